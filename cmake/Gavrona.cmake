@@ -1,0 +1,46 @@
+# Small helpers shared by every CMakeLists.txt of the project.
+
+# Adds a folder when it has a CMakeLists.txt (folders are filled in issue by issue).
+# GAVRONA_SKIP_DIRS (a list of folder names) leaves folders out of a local build.
+function(gavrona_optional_subdirectory dir)
+    if(dir IN_LIST GAVRONA_SKIP_DIRS)
+        return()
+    endif()
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+        add_subdirectory(${dir})
+    endif()
+endfunction()
+
+# Declares a stand-in engine library: gavrona_engine_library(NAME SOURCES ... DEPENDS ...)
+# Public headers live in include/ beside the sources and are included as <NAME/Header.h>
+# or plainly as <Header.h>.
+function(gavrona_engine_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+endfunction()
+
+# Declares a GoogleTest executable run through CTest:
+# gavrona_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
+function(gavrona_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    set(labels unit)
+    if(ARG_LABELS)
+        set(labels ${ARG_LABELS})
+    endif()
+    # Tests of threaded paths are built again under ThreadSanitizer by the "threaded-tests" target.
+    if("threads" IN_LIST labels)
+        if(NOT TARGET threaded-tests)
+            add_custom_target(threaded-tests)
+        endif()
+        add_dependencies(threaded-tests ${name})
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${labels}")
+endfunction()

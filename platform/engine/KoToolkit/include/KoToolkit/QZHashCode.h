@@ -1,0 +1,17 @@
+#pragma once
+
+#include <KoBase/PltxUnicodeString.h>
+
+#include <cstdint>
+
+namespace QZR
+{
+/// Hash codes that name cache files and key entries.
+class QZHashCode
+{
+public:
+    /// Signed 32-bit hash of a text, stable across runs and platforms.
+    static int32_t FastStringToHashCode(const PLTX::PltxUnicodeString& text);
+};
+
+} // namespace QZR

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <KoBase/PltxUnicodeString.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace QZR
+{
+/// The engine's process-wide log.
+///
+/// Records go to a text file, one line each: time, level, code, text, source file and line.
+/// The file is `$GAVRONA_LOG_FILE` when that is set, else "Gavrona/Orvalon.log" in the
+/// temporary folder (`$TMPDIR`, else "/tmp"); the path is fixed when the library loads. The last
+/// records are also kept in memory for inspection. Levels: 300 warning, 400 error, 500 fatal.
+class QZLogFile
+{
+public:
+    /// One record as kept in memory.
+    struct Record
+    {
+        int level = 0;
+        std::string code; ///< message code ("EAg034"), integer code as text, or empty
+        std::string text; ///< the message text, UTF-8
+        std::string file;
+        int line = 0;
+    };
+
+    /// The one log of the process; the flag is accepted for the engine's signature and ignored.
+    static QZLogFile* GetInstance(bool create = false);
+
+    /// A record with a message code (such as "EAg034").
+    void RecordLog(int level, const PLTX::PltxUnicodeString& code, const PLTX::PltxUnicodeString& text,
+                   const char* file, int line);
+    /// A record with an integer code (such as -100).
+    void RecordLog(int level, int code, const PLTX::PltxUnicodeString& text, const char* file, int line);
+    /// A record of plain text.
+    void RecordLog(int level, const PLTX::PltxUnicodeString& text, const char* file, int line);
+
+    /// Writes a record for a fatal signal. Safe to call from a signal handler: it only formats
+    /// into a fixed buffer and calls open and write.
+    static void Dump(int signalNumber);
+
+    /// Copies of the records kept in memory, oldest first (at most the last 4096).
+    std::vector<Record> GetRecords() const;
+    /// Forgets the records kept in memory (the file keeps them).
+    void ClearRecords();
+    /// Path of the log file.
+    static std::string GetLogFilePath();
+
+private:
+    QZLogFile() = default;
+    void write(Record record);
+
+    mutable std::mutex m_mutex;
+    std::vector<Record> m_records;
+    int m_fd = -1;
+};
+
+} // namespace QZR
+
+/// Records to the engine log with this source file and line.
+#define QZ_LOG(level, ...)                                                                         \
+    ::QZR::QZLogFile::GetInstance(false)->RecordLog(level, __VA_ARGS__, __FILE__, __LINE__)

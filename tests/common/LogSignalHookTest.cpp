@@ -1,0 +1,97 @@
+#include <LogSignalHook.h>
+
+#include <KoToolkit/QZLogFile.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+std::string readLog()
+{
+    std::ifstream in(QZR::QZLogFile::GetLogFilePath());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// The hook is in place as soon as the library is loaded, one handler for every signal.
+TEST(LogSignalHook, InstalledAtLoad)
+{
+    struct sigaction first = {};
+    ASSERT_EQ(0, sigaction(SIGINT, nullptr, &first));
+    EXPECT_NE(SIG_DFL, first.sa_handler);
+    for (int signalNumber : LogSignalHook::kSignals)
+    {
+        struct sigaction current = {};
+        ASSERT_EQ(0, sigaction(signalNumber, nullptr, &current));
+        EXPECT_EQ(first.sa_handler, current.sa_handler) << signalNumber;
+    }
+}
+
+// A child raising a fatal signal leaves a record and still dies by that signal. (The child
+// first puts the default action under the hook: a sanitizer's own handler would otherwise end
+// the process its own way.)
+TEST(LogSignalHook, ChildLogsAndStillDiesBySignal)
+{
+    for (int signalNumber : LogSignalHook::kSignals)
+    {
+        SCOPED_TRACE(signalNumber);
+        const std::string before = readLog();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            signal(signalNumber, SIG_DFL);
+            LogSignalHook reinstall;
+            (void)reinstall;
+            raise(signalNumber);
+            _exit(0); // only reached when the signal did not end the process
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited normally";
+        EXPECT_EQ(signalNumber, WTERMSIG(status));
+        const std::string after = readLog();
+        ASSERT_GT(after.size(), before.size());
+        EXPECT_NE(std::string::npos,
+                  after.find("fatal signal " + std::to_string(signalNumber), before.size()));
+    }
+}
+
+namespace
+{
+volatile sig_atomic_t g_hostHandlerRan = 0;
+void hostHandler(int)
+{
+    g_hostHandlerRan = 1;
+}
+} // namespace
+
+TEST(LogSignalHook, ChainsToTheHostsHandler)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // A host handler that was there before the hook still runs after the record.
+        struct sigaction host = {};
+        host.sa_handler = hostHandler;
+        sigaction(SIGTERM, &host, nullptr);
+        LogSignalHook reinstall;
+        (void)reinstall;
+        raise(SIGTERM);
+        _exit(g_hostHandlerRan ? 7 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(7, WEXITSTATUS(status));
+}

@@ -1,0 +1,194 @@
+#include <KoBase/PltxArray.h>
+#include <KoBase/PltxUnicodeString.h>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using PLTX::PltxUnicodeString;
+
+TEST(PltxUnicodeString, Utf8RoundTrips)
+{
+    struct Case
+    {
+        const char* name;
+        std::string utf8;
+        int length; // UTF-16 code units
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"ascii", "abc", 3},
+        {"latin-1", "Gr\xC3\xBC\xC3\x9F" "e", 5},
+        {"cjk", "\xE4\xB8\xAD\xE6\x96\x87", 2},
+        {"outside the BMP", "\xF0\x9F\x8C\x8D!", 3},
+        {"embedded NUL", std::string("a\0b", 3), 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PltxUnicodeString s;
+        s.FromStd(c.utf8, 250);
+        EXPECT_EQ(c.length, s.GetLength());
+        EXPECT_EQ(c.utf8, s.ToStd(250));
+    }
+}
+
+TEST(PltxUnicodeString, InvalidInputBecomesReplacementCharacters)
+{
+    PltxUnicodeString s;
+    s.FromStd("a\xFF" "b\xC3", 250);
+    EXPECT_EQ(u"a\uFFFDb\uFFFD", s.str());
+
+    // An unpaired surrogate cannot be written as UTF-8.
+    PltxUnicodeString lone(std::u16string{u'x', char16_t(0xD800), u'y'});
+    EXPECT_EQ("x\xEF\xBF\xBDy", lone.ToStd(250));
+}
+
+TEST(PltxUnicodeString, OtherCharsetsAreLatin1)
+{
+    PltxUnicodeString s;
+    s.FromStd("\xE9t\xE9", PLTX::PLTXCharset::ANSI);
+    EXPECT_EQ(u"\u00E9t\u00E9", s.str());
+    EXPECT_EQ("\xE9t\xE9", s.ToStd(PLTX::PLTXCharset::ANSI));
+    EXPECT_EQ("?", PltxUnicodeString(u"\u4E2D").ToStd(PLTX::PLTXCharset::ANSI));
+}
+
+TEST(PltxUnicodeString, SearchAndParts)
+{
+    PltxUnicodeString s("path/to/file.tar.gz");
+    EXPECT_EQ(4, s.Find(u'/'));
+    EXPECT_EQ(7, s.ReverseFind(u'/'));
+    EXPECT_EQ(-1, s.Find(u'#'));
+    EXPECT_EQ(-1, s.ReverseFind(u'#'));
+    EXPECT_EQ(12, s.Find(PltxUnicodeString(".tar")));
+    EXPECT_EQ(-1, s.Find(PltxUnicodeString("x"), 100));
+    EXPECT_EQ(PltxUnicodeString("to"), s.Mid(5, 2));
+    EXPECT_EQ(PltxUnicodeString("file.tar.gz"), s.Mid(8));
+    EXPECT_EQ(PltxUnicodeString(), s.Mid(100));
+    EXPECT_EQ(PltxUnicodeString("path"), s.Left(4));
+    EXPECT_EQ(s, s.Left(1000));
+    EXPECT_EQ(PltxUnicodeString(".gz"), s.Right(3));
+}
+
+TEST(PltxUnicodeString, Edits)
+{
+    PltxUnicodeString s("a-b-c");
+    EXPECT_EQ(2, s.Replace(PltxUnicodeString("-"), PltxUnicodeString("--")));
+    EXPECT_EQ(PltxUnicodeString("a--b--c"), s);
+    EXPECT_EQ(0, s.Replace(PltxUnicodeString(), PltxUnicodeString("x")));
+    EXPECT_EQ(5, s.Delete(1, 2));
+    EXPECT_EQ(PltxUnicodeString("ab--c"), s);
+    EXPECT_EQ(5, s.Delete(-1, 3)); // out of range: nothing
+    EXPECT_EQ(7, s.Insert(100, PltxUnicodeString("!!")));
+    EXPECT_EQ(PltxUnicodeString("ab--c!!"), s);
+}
+
+TEST(PltxUnicodeString, Trimming)
+{
+    struct Case
+    {
+        const char* text;
+        const char* chars; // null: no argument
+        const char* left;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"  a b \t\r\n", nullptr, "a b \t\r\n", "  a b"},
+        {"  a b  ", "", "a b  ", "  a b"}, // an empty set trims white space
+        {"xxaxx", "x", "axx", "xxa"},
+        {"xyx", "xy", "", ""},
+        {"", nullptr, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        PltxUnicodeString left(c.text), right(c.text);
+        if (c.chars)
+        {
+            left.TrimLeft(PltxUnicodeString(c.chars));
+            right.TrimRight(PltxUnicodeString(c.chars));
+        }
+        else
+        {
+            left.TrimLeft();
+            right.TrimRight();
+        }
+        EXPECT_EQ(PltxUnicodeString(c.left), left);
+        EXPECT_EQ(PltxUnicodeString(c.right), right);
+    }
+}
+
+TEST(PltxUnicodeString, CaseFolding)
+{
+    EXPECT_EQ(0, PltxUnicodeString("ImageCache").CompareNoCase(PltxUnicodeString("IMAGECACHE")));
+    EXPECT_EQ(0, PltxUnicodeString("\xC3\x84rger").CompareNoCase(PltxUnicodeString("\xC3\xA4RGER")));
+    EXPECT_EQ(0, PltxUnicodeString("\xD0\x9C\xD0\xB8\xD1\x80").CompareNoCase(
+                     PltxUnicodeString("\xD0\xBC\xD0\x98\xD0\xA0")));
+    EXPECT_NE(0, PltxUnicodeString("abc").CompareNoCase(PltxUnicodeString("abd")));
+    EXPECT_LT(PltxUnicodeString("ab").CompareNoCase(PltxUnicodeString("ABC")), 0);
+    EXPECT_NE(0, PltxUnicodeString("a").Compare(PltxUnicodeString("A")));
+    PltxUnicodeString s("Mixed \xC3\x9F");
+    EXPECT_EQ(PltxUnicodeString("MIXED \xC3\x9F"), PltxUnicodeString(s).MakeUpper());
+    EXPECT_EQ(PltxUnicodeString("mixed \xC3\x9F"), PltxUnicodeString(s).MakeLower());
+}
+
+TEST(PltxUnicodeString, NumberParsing)
+{
+    struct Case
+    {
+        const char* text;
+        int asInt;
+        unsigned asUInt;
+        long long asLong;
+        double asDouble;
+    };
+    const Case cases[] = {
+        {"42", 42, 42, 42, 42.0},
+        {"  -17xyz", -17, 0, -17, -17.0},
+        {"12ab", 12, 12, 12, 12.0},
+        {"", 0, 0, 0, 0.0},
+        {"abc", 0, 0, 0, 0.0},
+        {"+3.75", 3, 3, 3, 3.75},
+        {"99999999999", std::numeric_limits<int>::max(), std::numeric_limits<unsigned>::max(),
+         99999999999LL, 99999999999.0},
+        {"-99999999999", std::numeric_limits<int>::min(), 0, -99999999999LL, -99999999999.0},
+        {"-2147483648", std::numeric_limits<int>::min(), 0, -2147483648LL, -2147483648.0},
+        {"99999999999999999999999", std::numeric_limits<int>::max(),
+         std::numeric_limits<unsigned>::max(), std::numeric_limits<long long>::max(), 1e23},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        PltxUnicodeString s(c.text);
+        EXPECT_EQ(c.asInt, s.ToInt(10));
+        EXPECT_EQ(c.asUInt, s.ToUInt(10));
+        EXPECT_EQ(c.asLong, s.ToLong(10));
+        EXPECT_DOUBLE_EQ(c.asDouble, s.ToDouble());
+    }
+    EXPECT_EQ(255, PltxUnicodeString("ff").ToInt(16));
+}
+
+TEST(PltxUnicodeString, FormattingAndFrom)
+{
+    EXPECT_EQ(PltxUnicodeString("-2147483648"), PltxUnicodeString::From(-2147483648LL));
+    EXPECT_EQ(PltxUnicodeString("0"), PltxUnicodeString::From(0LL));
+    EXPECT_EQ(PltxUnicodeString("ff"), PltxUnicodeString::From(255LL, 16));
+    EXPECT_EQ(PltxUnicodeString("0.1"), PltxUnicodeString::From(0.1));
+    PltxUnicodeString s;
+    s.Format("%s_%d", "name\xE2\x82\xAC", 7);
+    EXPECT_EQ(PltxUnicodeString("name\xE2\x82\xAC_7"), s);
+    std::string longText(1000, 'x');
+    s.Format("%s", longText.c_str());
+    EXPECT_EQ(1000, s.GetLength());
+}
+
+TEST(PltxUnicodeString, Split)
+{
+    PLTX::PltxArray<PltxUnicodeString> parts;
+    EXPECT_EQ(3, PltxUnicodeString("a;;b;c").Split(PltxUnicodeString(";"), parts, false));
+    EXPECT_EQ(PltxUnicodeString("b"), parts.GetAt(1));
+    EXPECT_EQ(4, PltxUnicodeString("a;;b;c").Split(PltxUnicodeString(";"), parts, true));
+    EXPECT_EQ(PltxUnicodeString(), parts.GetAt(1));
+    EXPECT_EQ(0, PltxUnicodeString().Split(PltxUnicodeString(";"), parts, false));
+    EXPECT_EQ(0u, parts.GetSize());
+}

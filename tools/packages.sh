@@ -1,0 +1,25 @@
+# Debian packages the build, the tests and the demo need. Sourced by tools/test and tools/demo.
+GAVRONA_PACKAGES=(
+    cmake ninja-build g++ ccache pkg-config
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libboost-dev libboost-thread-dev libboost-system-dev
+    libpugixml-dev libcurl4-openssl-dev libzip-dev libssl-dev
+    libutfcpp-dev duktape-dev libcpp-httplib-dev
+    zip unzip
+)
+
+# Installs whatever of GAVRONA_PACKAGES is missing.
+gavrona_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "${GAVRONA_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
