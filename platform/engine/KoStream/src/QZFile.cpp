@@ -1,0 +1,521 @@
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZLogFile.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <link.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <vector>
+
+namespace QZR
+{
+namespace fs = std::filesystem;
+using PLTX::PltxUnicodeString;
+
+namespace
+{
+std::string toUtf8(const PltxUnicodeString& text)
+{
+    return text.ToStd();
+}
+
+PltxUnicodeString fromUtf8(const std::string& text)
+{
+    PltxUnicodeString result;
+    result.FromStd(text);
+    return result;
+}
+
+PltxUnicodeString describe(const char* call, const std::string& path, const std::string& reason)
+{
+    return fromUtf8(std::string("QZFile::") + call + " \"" + path + "\": " + reason);
+}
+
+PltxUnicodeString describe(const char* call, const std::string& path, const std::error_code& ec)
+{
+    return describe(call, path, ec.message());
+}
+
+// True when something (a file, a folder or a link, even a dangling one) has this name.
+bool hasEntry(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool isFolder(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_directory(fs::status(path, ec));
+}
+
+// The entry of `folder` equal to `name` without regard to case; the first in name order when
+// several are.
+std::optional<std::string> findNoCase(const std::string& folder, const std::string& name)
+{
+    const PltxUnicodeString wanted = fromUtf8(name);
+    std::optional<std::string> best;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? "." : folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+    {
+        std::string entry = it->path().filename().string();
+        if (fromUtf8(entry).CompareNoCase(wanted) == 0 && (!best || entry < *best))
+            best = std::move(entry);
+    }
+    return best;
+}
+
+std::string resolve(const std::string& path)
+{
+    if (path.empty() || hasEntry(path))
+        return path;
+
+    std::string result;
+    size_t pos = 0;
+    if (path[0] == '/')
+    {
+        result = "/";
+        pos = 1;
+    }
+    while (pos <= path.size())
+    {
+        const size_t next = path.find('/', pos);
+        const bool last = next == std::string::npos;
+        std::string component = path.substr(pos, last ? std::string::npos : next - pos);
+        if (!component.empty())
+        {
+            if (component != "." && component != ".." && !hasEntry(result + component))
+            {
+                std::optional<std::string> match = isFolder(result.empty() ? "." : result)
+                                                       ? findNoCase(result, component)
+                                                       : std::nullopt;
+                if (!match)
+                    return result + path.substr(pos);
+                component = std::move(*match);
+            }
+            result += component;
+            if (!last)
+                result += '/';
+        }
+        if (last)
+            break;
+        pos = next + 1;
+    }
+    return result;
+}
+
+// Splits a path into its folder part (with the trailing "/") and its file name.
+size_t nameStart(const PltxUnicodeString& path)
+{
+    return static_cast<size_t>(path.ReverseFind(u'/') + 1);
+}
+
+// Position of the extension's dot within a file name, or -1.
+int extensionDot(const PltxUnicodeString& name)
+{
+    return name.ReverseFind(u'.');
+}
+
+// The extension with exactly one leading dot; "" when nothing is left after the dots.
+PltxUnicodeString normaliseExt(PltxUnicodeString ext)
+{
+    ext.TrimLeft(u'.');
+    return ext.IsEmpty() ? ext : PltxUnicodeString(u".") + ext;
+}
+
+std::string joinFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+void collectFiles(const std::string& folder,
+                  const PltxUnicodeString& ext,
+                  bool recursive,
+                  std::vector<std::string>& found)
+{
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+    {
+        QZ_LOG(ec == std::errc::no_such_file_or_directory ? 300 : 400,
+               describe("FindFileExtPaths", folder, ec));
+        return;
+    }
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+    {
+        std::error_code statusError;
+        const std::string name = it->path().filename().string();
+        if (fs::is_directory(it->symlink_status(statusError)))
+            folders.push_back(name);
+        else if (fs::is_regular_file(it->status(statusError)) &&
+                 QZFile::GetExt(fromUtf8(name)).CompareNoCase(ext) == 0)
+            files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& name : files)
+        found.push_back(joinFolder(folder, name));
+    if (!recursive)
+        return;
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& name : folders)
+        collectFiles(joinFolder(folder, name) + "/", ext, recursive, found);
+}
+
+std::vector<std::string>
+findFiles(const PltxUnicodeString& folder, const PltxUnicodeString& ext, bool recursive)
+{
+    std::vector<std::string> found;
+    const PltxUnicodeString wanted = normaliseExt(ext);
+    const std::string actual = resolve(toUtf8(folder));
+    if (wanted.IsEmpty() || actual.empty())
+    {
+        QZ_LOG(400, describe("FindFileExtPaths", actual, "no folder or no extension"));
+        return found;
+    }
+    collectFiles(actual, wanted, recursive, found);
+    return found;
+}
+
+// File name of a library without "lib" in front and without ".so" and a version behind.
+std::string libraryStem(std::string name)
+{
+    const size_t so = name.find(".so");
+    if (so != std::string::npos && (so + 3 == name.size() || name[so + 3] == '.'))
+        name.erase(so);
+    if (name.rfind("lib", 0) == 0 && name.size() > 3)
+        name.erase(0, 3);
+    return name;
+}
+
+struct LibrarySearch
+{
+    PltxUnicodeString stem;
+    std::string path;
+};
+
+int visitLibrary(dl_phdr_info* info, size_t, void* data)
+{
+    auto* search = static_cast<LibrarySearch*>(data);
+    if (!info->dlpi_name || !*info->dlpi_name)
+        return 0;
+    const std::string path = info->dlpi_name;
+    const std::string stem = libraryStem(fs::path(path).filename().string());
+    if (fromUtf8(stem).CompareNoCase(search->stem) != 0)
+        return 0;
+    search->path = path;
+    return 1;
+}
+} // namespace
+
+PltxUnicodeString QZFile::GetActualPath(const PltxUnicodeString& path)
+{
+    return fromUtf8(resolve(toUtf8(path)));
+}
+
+bool QZFile::IsExist(const PltxUnicodeString& path)
+{
+    const std::string actual = resolve(toUtf8(path));
+    std::error_code ec;
+    return !actual.empty() && fs::exists(fs::status(actual, ec));
+}
+
+bool QZFile::Delete(const PltxUnicodeString& path)
+{
+    const std::string actual = resolve(toUtf8(path));
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(actual, ec);
+    if (actual.empty() || !fs::exists(status))
+    {
+        QZ_LOG(300, describe("Delete", actual, "no such file"));
+        return false;
+    }
+    if (fs::is_directory(status))
+    {
+        QZ_LOG(400, describe("Delete", actual, "is a folder"));
+        return false;
+    }
+    if (!fs::remove(actual, ec))
+    {
+        QZ_LOG(400, describe("Delete", actual, ec));
+        return false;
+    }
+    return true;
+}
+
+bool QZFile::MkDir(const PltxUnicodeString& path)
+{
+    const std::string actual = resolve(toUtf8(path));
+    if (actual.empty())
+        return false;
+    if (isFolder(actual))
+        return true;
+    std::error_code ec;
+    fs::create_directory(actual, ec);
+    if (!isFolder(actual))
+    {
+        QZ_LOG(400, describe("MkDir", actual, ec ? ec.message() : "not made"));
+        return false;
+    }
+    return true;
+}
+
+bool QZFile::MkDirEx(const PltxUnicodeString& path)
+{
+    const std::string actual = resolve(toUtf8(path));
+    if (actual.empty())
+        return false;
+    if (isFolder(actual))
+        return true;
+    std::error_code ec;
+    fs::create_directories(actual, ec);
+    if (!isFolder(actual))
+    {
+        QZ_LOG(400, describe("MkDirEx", actual, ec ? ec.message() : "not made"));
+        return false;
+    }
+    return true;
+}
+
+bool QZFile::RmDirEx(const PltxUnicodeString& path)
+{
+    const std::string actual = resolve(toUtf8(path));
+    std::error_code ec;
+    if (actual.empty() || !fs::is_directory(fs::symlink_status(actual, ec)))
+    {
+        QZ_LOG(400, describe("RmDirEx", actual, "no such folder"));
+        return false;
+    }
+    // Refuse the root and paths whose last step is "." or "..": they name a folder other than
+    // the one the text seems to name.
+    const size_t end = actual.find_last_not_of('/');
+    const size_t start = end == std::string::npos ? 0 : actual.rfind('/', end) + 1;
+    const std::string last = end == std::string::npos ? "" : actual.substr(start, end + 1 - start);
+    if (last.empty() || last == "." || last == "..")
+    {
+        QZ_LOG(400, describe("RmDirEx", actual, "refused"));
+        return false;
+    }
+    if (fs::remove_all(actual, ec) == static_cast<std::uintmax_t>(-1) || ec)
+    {
+        QZ_LOG(400, describe("RmDirEx", actual, ec));
+        return false;
+    }
+    return true;
+}
+
+bool QZFile::Rename(const PltxUnicodeString& from, const PltxUnicodeString& to)
+{
+    const std::string source = resolve(toUtf8(from));
+    std::string target = resolve(toUtf8(to));
+    if (source.empty() || target.empty() || !hasEntry(source))
+    {
+        QZ_LOG(400, describe("Rename", source, "no such file"));
+        return false;
+    }
+    // A change of case only: the target found is the source itself, so give it the new name.
+    if (target == source)
+        target = resolve(toUtf8(GetDir(to))) + toUtf8(GetName(to));
+    std::error_code ec;
+    fs::rename(source, target, ec);
+    if (ec)
+    {
+        QZ_LOG(400, describe("Rename", source + "\" to \"" + target, ec));
+        return false;
+    }
+    return true;
+}
+
+bool QZFile::Copy(const PltxUnicodeString& from, const PltxUnicodeString& to, bool overwrite)
+{
+    const std::string source = resolve(toUtf8(from));
+    const std::string target = resolve(toUtf8(to));
+    std::error_code ec;
+    if (source.empty() || target.empty() || !fs::is_regular_file(fs::status(source, ec)))
+    {
+        QZ_LOG(400, describe("Copy", source, "no such file"));
+        return false;
+    }
+    if (hasEntry(target) && fs::equivalent(source, target, ec))
+    {
+        QZ_LOG(400, describe("Copy", source, "source and target are one file"));
+        return false;
+    }
+    const auto options = overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none;
+    if (!fs::copy_file(source, target, options, ec))
+    {
+        QZ_LOG(400,
+               describe("Copy", source + "\" to \"" + target, ec ? ec.message() : "not copied"));
+        return false;
+    }
+    return true;
+}
+
+bool QZFile::GetStatus(const PltxUnicodeString& path, QZFileStatus& status)
+{
+    const std::string actual = resolve(toUtf8(path));
+    struct stat info = {};
+    if (actual.empty() || ::stat(actual.c_str(), &info) != 0)
+    {
+        QZ_LOG(300, describe("GetStatus", actual, "no such file"));
+        return false;
+    }
+    status.m_ctime = static_cast<int64_t>(info.st_ctime);
+    status.m_mtime = static_cast<int64_t>(info.st_mtime);
+    status.m_atime = static_cast<int64_t>(info.st_atime);
+    status.m_size = S_ISDIR(info.st_mode) ? 0 : static_cast<int64_t>(info.st_size);
+    return true;
+}
+
+PltxUnicodeString QZFile::GetDir(const PltxUnicodeString& path)
+{
+    return path.Left(static_cast<int>(nameStart(path)));
+}
+
+PltxUnicodeString QZFile::GetName(const PltxUnicodeString& path)
+{
+    return path.Mid(static_cast<int>(nameStart(path)));
+}
+
+PltxUnicodeString QZFile::GetTitle(const PltxUnicodeString& path)
+{
+    const PltxUnicodeString name = GetName(path);
+    const int dot = extensionDot(name);
+    return dot < 0 ? name : name.Left(dot);
+}
+
+PltxUnicodeString QZFile::GetExt(const PltxUnicodeString& path)
+{
+    const PltxUnicodeString name = GetName(path);
+    const int dot = extensionDot(name);
+    return dot < 0 ? PltxUnicodeString() : name.Mid(dot);
+}
+
+PltxUnicodeString QZFile::ChangeExt(const PltxUnicodeString& path, const PltxUnicodeString& ext)
+{
+    if (GetName(path).IsEmpty())
+        return path;
+    return GetDir(path) + GetTitle(path) + normaliseExt(ext);
+}
+
+void QZFile::SplitPath(const PltxUnicodeString& path,
+                       PltxUnicodeString& dir,
+                       PltxUnicodeString& title,
+                       PltxUnicodeString& ext)
+{
+    dir = GetDir(path);
+    title = GetTitle(path);
+    ext = GetExt(path);
+}
+
+PltxUnicodeString QZFile::GetAbsolutePath(const PltxUnicodeString& base,
+                                          const PltxUnicodeString& relative)
+{
+    const std::string rel = toUtf8(relative);
+    const std::string combined =
+        (!rel.empty() && rel[0] == '/') ? rel : joinFolder(toUtf8(base), rel);
+    if (combined.empty())
+        return PltxUnicodeString();
+
+    const bool absolute = combined[0] == '/';
+    std::vector<std::string> steps;
+    bool endsInFolder = true;
+    size_t pos = 0;
+    while (pos <= combined.size())
+    {
+        size_t next = combined.find('/', pos);
+        if (next == std::string::npos)
+            next = combined.size();
+        const std::string step = combined.substr(pos, next - pos);
+        endsInFolder = step.empty() || step == "." || step == "..";
+        if (step == "..")
+        {
+            if (!steps.empty() && steps.back() != "..")
+                steps.pop_back();
+            else if (!absolute)
+                steps.push_back(step);
+        }
+        else if (!step.empty() && step != ".")
+        {
+            steps.push_back(step);
+        }
+        pos = next + 1;
+    }
+
+    std::string result = absolute ? "/" : "";
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        if (i > 0)
+            result += '/';
+        result += steps[i];
+    }
+    if (steps.empty())
+        return fromUtf8(absolute ? "/" : "./");
+    if (endsInFolder)
+        result += '/';
+    return fromUtf8(result);
+}
+
+PltxUnicodeString QZFile::GetTemporaryPath()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = (tmp && *tmp) ? tmp : "/tmp";
+    if (folder.back() != '/')
+        folder += '/';
+    return fromUtf8(folder);
+}
+
+PltxUnicodeString QZFile::GetModulePath(const PltxUnicodeString& name)
+{
+    LibrarySearch search;
+    search.stem = fromUtf8(libraryStem(toUtf8(name)));
+    if (!search.stem.IsEmpty())
+        dl_iterate_phdr(visitLibrary, &search);
+    if (search.path.empty())
+    {
+        QZ_LOG(400, describe("GetModulePath", toUtf8(name), "no such library loaded"));
+        return PltxUnicodeString();
+    }
+    std::error_code ec;
+    fs::path full = fs::absolute(search.path, ec);
+    if (ec)
+    {
+        QZ_LOG(400, describe("GetModulePath", search.path, ec));
+        return PltxUnicodeString();
+    }
+    std::string folder = full.lexically_normal().parent_path().string();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return fromUtf8(folder);
+}
+
+bool QZFile::FindFileExtPaths(const PltxUnicodeString& folder,
+                              const PltxUnicodeString& ext,
+                              PLTX::PltxList<PltxUnicodeString>& paths,
+                              bool recursive)
+{
+    const std::vector<std::string> found = findFiles(folder, ext, recursive);
+    for (const std::string& path : found)
+        paths.AddTail(fromUtf8(path));
+    return !found.empty();
+}
+
+bool QZFile::FindFileExtPaths(const PltxUnicodeString& folder,
+                              const PltxUnicodeString& ext,
+                              PLTX::PltxArray<PltxUnicodeString>& paths,
+                              bool recursive)
+{
+    const std::vector<std::string> found = findFiles(folder, ext, recursive);
+    for (const std::string& path : found)
+        paths.Add(fromUtf8(path));
+    return !found.empty();
+}
+
+} // namespace QZR

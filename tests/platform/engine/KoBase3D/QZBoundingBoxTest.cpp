@@ -1,0 +1,97 @@
+#include <KoBase3D/QZBoundingBox.h>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using QZR::QZBoundingBox;
+using QZR::QZMatrix4d;
+using QZR::QZVector3d;
+
+TEST(QZBoundingBox, StartsNullAtTheOrigin)
+{
+    const QZBoundingBox box;
+    EXPECT_TRUE(box.IsNULL());
+    EXPECT_FALSE(box.IsValid());
+    EXPECT_EQ(box.GetMin(), QZVector3d());
+    EXPECT_EQ(box.GetMax(), QZVector3d());
+    EXPECT_EQ(box.GetCenter(), QZVector3d());
+    EXPECT_EQ(box.GetRadius(), 0);
+    EXPECT_FALSE(box.Contains(QZVector3d()));
+}
+
+TEST(QZBoundingBox, ExtendingAFreshBoxDoesNotTakeInTheOrigin)
+{
+    QZBoundingBox box;
+    box.Extend({10, 20, 30});
+    EXPECT_FALSE(box.IsNULL());
+    EXPECT_EQ(box.GetMin(), QZVector3d(10, 20, 30));
+    EXPECT_EQ(box.GetMax(), QZVector3d(10, 20, 30));
+    box.Extend({12, 18, 31});
+    box.Extend({std::nan(""), 0, 0});
+    EXPECT_EQ(box.GetMin(), QZVector3d(10, 18, 30));
+    EXPECT_EQ(box.GetMax(), QZVector3d(12, 20, 31));
+    EXPECT_EQ(box.GetCenter(), QZVector3d(11, 19, 30.5));
+    EXPECT_EQ(box.GetSize(), QZVector3d(2, 2, 1));
+    EXPECT_FALSE(box.Contains(QZVector3d()));
+
+    box.SetNULL();
+    EXPECT_TRUE(box.IsNULL());
+}
+
+TEST(QZBoundingBox, SettingACornerMakesABoxAndKeepsTheCornersAsGiven)
+{
+    QZBoundingBox box;
+    box.SetMax({1, 1, 1});
+    EXPECT_FALSE(box.IsNULL());
+    EXPECT_TRUE(box.IsValid());
+    box.SetMin({2, 0, 0});
+    EXPECT_EQ(box.GetMin(), QZVector3d(2, 0, 0));
+    EXPECT_FALSE(box.IsValid());
+}
+
+TEST(QZBoundingBox, MergeAndContains)
+{
+    QZBoundingBox box({0, 0, 0}, {1, 1, 1});
+    box.Merge(QZBoundingBox());
+    EXPECT_EQ(box, QZBoundingBox({0, 0, 0}, {1, 1, 1}));
+    box.Merge(QZBoundingBox({-1, 0.5, 0.5}, {0.5, 3, 0.5}));
+    EXPECT_EQ(box, QZBoundingBox({-1, 0, 0}, {1, 3, 1}));
+
+    QZBoundingBox fresh;
+    fresh.Merge(box);
+    EXPECT_EQ(fresh, box);
+
+    struct Case
+    {
+        QZVector3d point;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, true},
+        {{-1, 3, 1}, true},
+        {{1.0000001, 1, 1}, false},
+        {{0, -0.1, 0}, false},
+        {{0, 1, 1.5}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.point.x << "," << c.point.y << "," << c.point.z);
+        EXPECT_EQ(box.Contains(c.point), c.inside);
+    }
+
+    EXPECT_TRUE(box.Intersects(QZBoundingBox({1, 3, 1}, {2, 4, 2})));
+    EXPECT_FALSE(box.Intersects(QZBoundingBox({1.5, 0, 0}, {2, 1, 1})));
+    EXPECT_FALSE(box.Intersects(QZBoundingBox()));
+}
+
+TEST(QZBoundingBox, TransformedBoxHoldsEveryMovedCorner)
+{
+    const QZBoundingBox box({0, 0, 0}, {2, 1, 1});
+    QZMatrix4d m = QZMatrix4d::Translation({10, 0, 0});
+    m.Rotate({0, 0, 1}, 1.5707963267948966);
+    const QZBoundingBox moved = box.Transformed(m);
+    EXPECT_NEAR(moved.GetMin().x, 9, 1e-12);
+    EXPECT_NEAR(moved.GetMax().x, 10, 1e-12);
+    EXPECT_NEAR(moved.GetMin().y, 0, 1e-12);
+    EXPECT_NEAR(moved.GetMax().y, 2, 1e-12);
+    EXPECT_TRUE(QZBoundingBox().Transformed(m).IsNULL());
+}

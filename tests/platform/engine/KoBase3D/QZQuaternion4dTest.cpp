@@ -1,0 +1,64 @@
+#include <KoBase3D/QZQuaternion4d.h>
+#include <gtest/gtest.h>
+
+using QZR::QZMatrix4d;
+using QZR::QZQuaternion4d;
+using QZR::QZVector3d;
+
+namespace
+{
+void ExpectNear(const QZVector3d& actual, const QZVector3d& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-12);
+    EXPECT_NEAR(actual.y, expected.y, 1e-12);
+    EXPECT_NEAR(actual.z, expected.z, 1e-12);
+}
+
+struct Turn
+{
+    QZVector3d axis;
+    double radians;
+};
+const Turn kTurns[] = {
+    {{0, 0, 1}, 1.5707963267948966},
+    {{1, 0, 0}, -0.3},
+    {{1, 2, 3}, 2.5},
+    {{-4, 0.5, 2}, 3.1},
+};
+} // namespace
+
+TEST(QZQuaternion4d, RotationsAgreeWithTheMatrixRotation)
+{
+    const QZVector3d point(0.3, -1.2, 2.5);
+    for (const Turn& turn : kTurns)
+    {
+        SCOPED_TRACE(turn.radians);
+        const QZQuaternion4d q = QZQuaternion4d::FromAxisAngle(turn.axis, turn.radians);
+        const QZMatrix4d m = QZMatrix4d::Rotation(turn.axis, turn.radians);
+        EXPECT_NEAR(q.Length(), 1, 1e-12);
+        ExpectNear(q.Rotate(point), m.Transform(point));
+        ExpectNear(q.ToMatrix().Transform(point), m.Transform(point));
+        ExpectNear(q.Conjugate().Rotate(q.Rotate(point)), point);
+    }
+}
+
+TEST(QZQuaternion4d, ProductTurnsByTheRightFactorFirst)
+{
+    const QZQuaternion4d a = QZQuaternion4d::FromAxisAngle(kTurns[1].axis, kTurns[1].radians);
+    const QZQuaternion4d b = QZQuaternion4d::FromAxisAngle(kTurns[2].axis, kTurns[2].radians);
+    const QZVector3d point(1, 2, 3);
+    ExpectNear((a * b).Rotate(point), a.Rotate(b.Rotate(point)));
+    ExpectNear((a * b).ToMatrix().Transform(point), (a.ToMatrix() * b.ToMatrix()).Transform(point));
+}
+
+TEST(QZQuaternion4d, DegenerateInputsGiveTheIdentity)
+{
+    EXPECT_EQ(QZQuaternion4d::FromAxisAngle({0, 0, 0}, 1), QZQuaternion4d());
+    EXPECT_TRUE(QZQuaternion4d(0, 0, 0, 0).ToMatrix().IsIdentity());
+    QZQuaternion4d zero(0, 0, 0, 0);
+    EXPECT_EQ(zero.Normalize(), 0);
+    EXPECT_EQ(zero, QZQuaternion4d(0, 0, 0, 0));
+    // A quaternion that is not of length 1 still gives a pure rotation matrix.
+    const QZQuaternion4d scaled(0, 0, 2 * 0.7071067811865476, 2 * 0.7071067811865476);
+    ExpectNear(scaled.ToMatrix().Transform({1, 0, 0}), {0, 1, 0});
+}

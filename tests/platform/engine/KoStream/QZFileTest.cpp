@@ -1,0 +1,385 @@
+#include "TempFolder.h"
+
+#include <KoBase/PltxArray.h>
+#include <KoBase/PltxList.h>
+#include <KoBase/PltxUnicodeString.h>
+#include <KoStream/QZFile.h>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZFile;
+
+namespace
+{
+std::string Utf8(const PltxUnicodeString& text)
+{
+    return text.ToStd();
+}
+
+std::vector<std::string> Texts(const PLTX::PltxList<PltxUnicodeString>& list)
+{
+    std::vector<std::string> result;
+    for (const PltxUnicodeString& text : list.List())
+        result.push_back(Utf8(text));
+    return result;
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+} // namespace
+
+TEST(QZFilePathText, SplitsPathsIntoFolderNameTitleAndExtension)
+{
+    struct Case
+    {
+        const char* path;
+        const char* dir;
+        const char* name;
+        const char* title;
+        const char* ext;
+    };
+    const Case cases[] = {
+        {"a/b/c.txt", "a/b/", "c.txt", "c", ".txt"},
+        {"/srv/data.v2/file", "/srv/data.v2/", "file", "file", ""},
+        {"dir.d/archive.tar.gz", "dir.d/", "archive.tar.gz", "archive.tar", ".gz"},
+        {"/cache/Scenes/", "/cache/Scenes/", "", "", ""},
+        {"name.XML", "", "name.XML", "name", ".XML"},
+        {".hidden", "", ".hidden", "", ".hidden"},
+        {"/cache/.//Temp/temp.xml", "/cache/.//Temp/", "temp.xml", "temp", ".xml"},
+        {"trailing.", "", "trailing.", "trailing", "."},
+        {"", "", "", "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const PltxUnicodeString path(c.path);
+        EXPECT_EQ(Utf8(QZFile::GetDir(path)), c.dir);
+        EXPECT_EQ(Utf8(QZFile::GetName(path)), c.name);
+        EXPECT_EQ(Utf8(QZFile::GetTitle(path)), c.title);
+        EXPECT_EQ(Utf8(QZFile::GetExt(path)), c.ext);
+
+        PltxUnicodeString dir("x"), title("y"), ext("z");
+        QZFile::SplitPath(path, dir, title, ext);
+        EXPECT_EQ(Utf8(dir), c.dir);
+        EXPECT_EQ(Utf8(title), c.title);
+        EXPECT_EQ(Utf8(ext), c.ext);
+        EXPECT_EQ(dir + title + ext, path);
+    }
+}
+
+TEST(QZFilePathText, ChangesTheExtensionOfTheFileNameOnly)
+{
+    struct Case
+    {
+        const char* path;
+        const char* ext;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"cache/layer.gci", ".gci3d", "cache/layer.gci3d"},
+        {"cache/layer.gci", "gci3d", "cache/layer.gci3d"},
+        {"data.v1/layer", ".gci", "data.v1/layer.gci"},
+        {"cache/layer.gci", "", "cache/layer"},
+        {"cache/folder/", ".gci", "cache/folder/"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.path) + " + " + c.ext);
+        EXPECT_EQ(Utf8(QZFile::ChangeExt(c.path, c.ext)), c.expected);
+    }
+}
+
+TEST(QZFilePathText, ResolvesRelativePathsAgainstAFolder)
+{
+    struct Case
+    {
+        const char* base;
+        const char* relative;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/home/u/AppData/LocalLow/temp/",
+         "../Gavrona/Cache/",
+         "/home/u/AppData/LocalLow/Gavrona/Cache/"},
+        {"/opt/bin/", "./config/", "/opt/bin/config/"},
+        {"/opt/bin", "./config/", "/opt/bin/config/"},
+        {"/c/Cache/./", "./config/H_80/", "/c/Cache/config/H_80/"},
+        {"/opt/bin/", "Config/", "/opt/bin/Config/"},
+        {"/a/b/", "c.txt", "/a/b/c.txt"},
+        {"/a//b/", "./x/../c.txt", "/a/b/c.txt"},
+        {"/a/b/", "..", "/a/"},
+        {"/a/b/", "", "/a/b/"},
+        {"/a/b/", "../../../../x", "/x"},
+        {"/a/b/", "/etc//x/../y", "/etc/y"},
+        {"rel/dir/", "../../../up", "../up"},
+        {"rel/", "..", "./"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.base) + " + " + c.relative);
+        EXPECT_EQ(Utf8(QZFile::GetAbsolutePath(c.base, c.relative)), c.expected);
+    }
+}
+
+TEST(QZFilePathText, TemporaryPathFollowsTmpdirAndEndsInASeparator)
+{
+    {
+        ScopedEnv tmp("TMPDIR", "/var/tmp/gavrona");
+        EXPECT_EQ(Utf8(QZFile::GetTemporaryPath()), "/var/tmp/gavrona/");
+    }
+    {
+        ScopedEnv tmp("TMPDIR", nullptr);
+        EXPECT_EQ(Utf8(QZFile::GetTemporaryPath()), "/tmp/");
+    }
+    {
+        ScopedEnv tmp("TMPDIR", "");
+        EXPECT_EQ(Utf8(QZFile::GetTemporaryPath()), "/tmp/");
+    }
+}
+
+TEST(QZFileModulePath, FindsTheFolderOfALoadedLibrary)
+{
+    // The folder of libKoBase as the dynamic loader reports it for one of its functions.
+    Dl_info info = {};
+    auto from = static_cast<PltxUnicodeString (*)(long long, int)>(&PltxUnicodeString::From);
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(from), &info), 0);
+    const std::filesystem::path library = std::filesystem::absolute(info.dli_fname);
+    const std::string expected = library.parent_path().lexically_normal().string() + "/";
+
+    EXPECT_EQ(Utf8(QZFile::GetModulePath("KoBase")), expected);
+    EXPECT_EQ(Utf8(QZFile::GetModulePath("libKoBase.so")), expected);
+    EXPECT_TRUE(QZFile::IsExist(QZFile::GetModulePath("KoBase") + "libKoBase.so"));
+
+    EXPECT_EQ(Utf8(QZFile::GetModulePath("NoSuchLibrary")), "");
+    EXPECT_EQ(Utf8(QZFile::GetModulePath("")), "");
+}
+
+class QZFileDisk : public TempFolderTest
+{
+};
+
+TEST_F(QZFileDisk, MakesFoldersOneLevelOrAllLevels)
+{
+    EXPECT_FALSE(QZFile::MkDir(Path("x/y/")));
+    EXPECT_FALSE(QZFile::IsExist(Path("x")));
+
+    EXPECT_TRUE(QZFile::MkDirEx(Path("x/y/z/")));
+    EXPECT_TRUE(std::filesystem::is_directory(Disk("x/y/z")));
+    EXPECT_TRUE(QZFile::MkDirEx(Path("x/y/z")));
+    EXPECT_TRUE(QZFile::MkDir(Path("x/y")));
+    EXPECT_TRUE(QZFile::MkDir(Path("x/y/w/")));
+    EXPECT_TRUE(std::filesystem::is_directory(Disk("x/y/w")));
+
+    // A file standing where a folder should be.
+    WriteFile("blocker", "data");
+    EXPECT_FALSE(QZFile::MkDir(Path("blocker")));
+    EXPECT_FALSE(QZFile::MkDirEx(Path("blocker/sub/")));
+    EXPECT_EQ(ReadFile("blocker"), "data");
+}
+
+TEST_F(QZFileDisk, RemovesAFolderWithEverythingInItButNothingOutside)
+{
+    WriteFile("tree/a.txt", "a");
+    WriteFile("tree/sub/b.txt", "b");
+    WriteFile("outside/keep.txt", "keep");
+    std::filesystem::create_directory_symlink(Disk("outside"), Disk("tree/link"));
+
+    EXPECT_TRUE(QZFile::RmDirEx(Path("tree/")));
+    EXPECT_FALSE(OnDisk("tree"));
+    EXPECT_EQ(ReadFile("outside/keep.txt"), "keep");
+
+    EXPECT_FALSE(QZFile::RmDirEx(Path("tree")));
+    EXPECT_FALSE(QZFile::RmDirEx(Path("outside/keep.txt")));
+    EXPECT_TRUE(OnDisk("outside/keep.txt"));
+    // A path ending in ".." names another folder than it seems to: refused.
+    EXPECT_FALSE(QZFile::RmDirEx(Path("outside/..")));
+    EXPECT_FALSE(QZFile::RmDirEx(Path("outside/./")));
+    EXPECT_TRUE(OnDisk("outside/keep.txt"));
+}
+
+TEST_F(QZFileDisk, LooksUpEachComponentWithoutRegardToCase)
+{
+    WriteFile("config/x.xml", "<x/>");
+
+    EXPECT_TRUE(QZFile::IsExist(Path("Config/x.xml")));
+    EXPECT_TRUE(QZFile::IsExist(Path("CONFIG/X.XML")));
+    EXPECT_TRUE(QZFile::IsExist(Path("Config/")));
+    EXPECT_FALSE(QZFile::IsExist(Path("Config/y.xml")));
+    EXPECT_EQ(Utf8(QZFile::GetActualPath(Path("Config/X.xml"))), Disk("config/x.xml"));
+    // A name that does not exist yet keeps its own spelling inside the folder that does.
+    EXPECT_EQ(Utf8(QZFile::GetActualPath(Path("CONFIG/New/y.xml"))), Disk("config/New/y.xml"));
+
+    // Making a folder under "Config/" uses "config/"; no second folder appears.
+    EXPECT_TRUE(QZFile::MkDirEx(Path("Config/sub/")));
+    EXPECT_TRUE(std::filesystem::is_directory(Disk("config/sub")));
+    EXPECT_FALSE(OnDisk("Config"));
+
+    QZR::QZFile::QZFileStatus status;
+    EXPECT_TRUE(QZFile::GetStatus(Path("CONFIG/x.XML"), status));
+    EXPECT_EQ(status.m_size, 4);
+
+    EXPECT_TRUE(QZFile::Delete(Path("Config/X.XML")));
+    EXPECT_FALSE(OnDisk("config/x.xml"));
+}
+
+TEST_F(QZFileDisk, PrefersTheExactNameWhenSeveralDifferOnlyInCase)
+{
+    WriteFile("Data/a.txt", "upper");
+    WriteFile("data/a.txt", "lower");
+
+    EXPECT_EQ(Utf8(QZFile::GetActualPath(Path("data/a.txt"))), Disk("data/a.txt"));
+    EXPECT_EQ(Utf8(QZFile::GetActualPath(Path("Data/a.txt"))), Disk("Data/a.txt"));
+    // No exact match: the first in name order.
+    EXPECT_EQ(Utf8(QZFile::GetActualPath(Path("DATA/A.TXT"))), Disk("Data/a.txt"));
+}
+
+TEST_F(QZFileDisk, DeletesFilesButNotFolders)
+{
+    WriteFile("file.txt", "x");
+    ASSERT_TRUE(QZFile::MkDir(Path("folder")));
+
+    EXPECT_TRUE(QZFile::Delete(Path("file.txt")));
+    EXPECT_FALSE(OnDisk("file.txt"));
+    EXPECT_FALSE(QZFile::Delete(Path("file.txt")));
+    EXPECT_FALSE(QZFile::Delete(Path("folder")));
+    EXPECT_TRUE(OnDisk("folder"));
+    EXPECT_FALSE(QZFile::Delete(""));
+}
+
+TEST_F(QZFileDisk, RenameReplacesAnExistingTarget)
+{
+    WriteFile("new.tmp", "new");
+    WriteFile("doc.xml", "old");
+
+    EXPECT_TRUE(QZFile::Rename(Path("new.tmp"), Path("doc.xml")));
+    EXPECT_EQ(ReadFile("doc.xml"), "new");
+    EXPECT_FALSE(OnDisk("new.tmp"));
+
+    EXPECT_FALSE(QZFile::Rename(Path("missing"), Path("other")));
+    EXPECT_FALSE(OnDisk("other"));
+
+    // A change of case renames the file rather than finding it again.
+    EXPECT_TRUE(QZFile::Rename(Path("doc.xml"), Path("Doc.XML")));
+    EXPECT_TRUE(OnDisk("Doc.XML"));
+    EXPECT_FALSE(OnDisk("doc.xml"));
+}
+
+TEST_F(QZFileDisk, CopyOverwritesOnlyWhenAskedAndNeverOntoItself)
+{
+    WriteFile("src.gci", "source");
+    WriteFile("dst.gci", "target");
+
+    EXPECT_FALSE(QZFile::Copy(Path("src.gci"), Path("dst.gci"), false));
+    EXPECT_EQ(ReadFile("dst.gci"), "target");
+    EXPECT_TRUE(QZFile::Copy(Path("src.gci"), Path("dst.gci"), true));
+    EXPECT_EQ(ReadFile("dst.gci"), "source");
+    EXPECT_TRUE(QZFile::Copy(Path("src.gci"), Path("fresh.gci"), false));
+    EXPECT_EQ(ReadFile("fresh.gci"), "source");
+
+    EXPECT_FALSE(QZFile::Copy(Path("src.gci"), Path("SRC.gci"), true));
+    EXPECT_EQ(ReadFile("src.gci"), "source");
+    EXPECT_FALSE(QZFile::Copy(Path("missing.gci"), Path("dst.gci"), true));
+    EXPECT_EQ(ReadFile("dst.gci"), "source");
+    EXPECT_FALSE(QZFile::Copy(Path("src.gci"), Path("no/such/folder/x.gci"), true));
+}
+
+TEST_F(QZFileDisk, StatusGivesSizeAndTimesOrLeavesTheRecordAlone)
+{
+    WriteFile("data.gc", std::string(1234, 'x'));
+    QZR::QZFile::QZFileStatus status;
+    ASSERT_TRUE(QZFile::GetStatus(Path("data.gc"), status));
+    EXPECT_EQ(status.m_size, 1234);
+    EXPECT_GT(status.m_mtime, 0);
+
+    QZR::QZFile::QZFileStatus untouched;
+    untouched.m_size = 77;
+    EXPECT_FALSE(QZFile::GetStatus(Path("missing.gc"), untouched));
+    EXPECT_EQ(untouched.m_size, 77);
+}
+
+TEST_F(QZFileDisk, FindsFilesByExtensionWithOrWithoutTheDot)
+{
+    WriteFile("cache/a.gc", "");
+    WriteFile("cache/B.GC", "");
+    WriteFile("cache/c.gc00", "");
+    WriteFile("cache/d.cf", "");
+    WriteFile("cache/gc", "");
+    WriteFile("cache/Texture/e.Gc", "");
+    WriteFile("cache/Texture/deeper/f.gc", "");
+    ASSERT_TRUE(QZFile::MkDir(Path("cache/folder.gc")));
+
+    const std::vector<std::string> flat = {Disk("cache/B.GC"), Disk("cache/a.gc")};
+    const std::vector<std::string> deep = {Disk("cache/B.GC"),
+                                           Disk("cache/a.gc"),
+                                           Disk("cache/Texture/e.Gc"),
+                                           Disk("cache/Texture/deeper/f.gc")};
+    struct Case
+    {
+        const char* ext;
+        bool recursive;
+        const std::vector<std::string>& expected;
+    };
+    const Case cases[] = {
+        {".gc", false, flat},
+        {"gc", false, flat},
+        {".GC", false, flat},
+        {".gc", true, deep},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.ext) + (c.recursive ? " recursive" : ""));
+        PLTX::PltxList<PltxUnicodeString> found;
+        EXPECT_TRUE(QZFile::FindFileExtPaths(Path("cache/"), c.ext, found, c.recursive));
+        EXPECT_EQ(Texts(found), c.expected);
+    }
+}
+
+TEST_F(QZFileDisk, FindAppendsToWhatTheListHolds)
+{
+    WriteFile("models/house.3DS", "");
+    WriteFile("models/readme.txt", "");
+
+    PLTX::PltxList<PltxUnicodeString> list;
+    list.AddTail("earlier");
+    EXPECT_TRUE(QZFile::FindFileExtPaths(Path("Models"), "3ds", list, true));
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"earlier", Disk("models/house.3DS")}));
+
+    EXPECT_FALSE(QZFile::FindFileExtPaths(Path("models/"), ".ggm", list, true));
+    EXPECT_FALSE(QZFile::FindFileExtPaths(Path("models/"), "", list, true));
+    EXPECT_FALSE(QZFile::FindFileExtPaths(Path("missing/"), ".3ds", list, true));
+    EXPECT_EQ(list.GetCount(), 2);
+
+    PLTX::PltxArray<PltxUnicodeString> array;
+    EXPECT_TRUE(QZFile::FindFileExtPaths(Path("models/"), ".3ds", array, false));
+    ASSERT_EQ(array.GetSize(), 1u);
+    EXPECT_EQ(Utf8(array[0]), Disk("models/house.3DS"));
+}
