@@ -4,7 +4,6 @@
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/PltxVariant.h>
 #include <firebreath/variant.h>
-
 #include <string>
 #include <vector>
 

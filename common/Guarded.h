@@ -30,12 +30,7 @@ public:
     }
 
     /// Runs f on the value with the lock held and returns what f returns.
-    template <class F> auto With(F&& f) -> decltype(f(std::declval<T&>()))
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return f(m_value);
-    }
-    template <class F> auto With(F&& f) const -> decltype(f(std::declval<const T&>()))
+    template <class F> decltype(auto) With(F&& f)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return f(m_value);

@@ -1,7 +1,6 @@
 #include "LogSignalHook.h"
 
 #include <KoToolkit/QZLogFile.h>
-
 #include <csignal>
 
 const int LogSignalHook::kSignals[6] = {SIGINT, SIGILL, SIGFPE, SIGSEGV, SIGTERM, SIGABRT};

@@ -1,7 +1,5 @@
 #include <Base64.h>
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -59,8 +57,12 @@ TEST(Base64, LineBreaksAfterEvery76Characters)
         std::string tail;   // padding at the end
     };
     const Case cases[] = {
-        {56, 0, false, "=="}, {57, 1, true, ""},  {58, 1, false, "=="},
-        {59, 1, false, "="},  {114, 2, true, ""}, {115, 2, false, "=="},
+        {56, 0, false, "="},
+        {57, 1, true, ""},
+        {58, 1, false, "=="},
+        {59, 1, false, "="},
+        {114, 2, true, ""},
+        {115, 2, false, "=="},
     };
     for (const Case& c : cases)
     {
@@ -70,15 +72,19 @@ TEST(Base64, LineBreaksAfterEvery76Characters)
             bytes += static_cast<char>(i * 7);
         const std::string text = encode(bytes);
         size_t breaks = 0;
-        for (size_t pos = text.find("\r\n"); pos != std::string::npos; pos = text.find("\r\n", pos + 2))
+        for (size_t pos = text.find("\r\n"); pos != std::string::npos;
+             pos = text.find("\r\n", pos + 2))
         {
             ++breaks;
             EXPECT_EQ(0u, (pos - (breaks - 1) * 2) % 76) << "a line is not 76 characters";
         }
         EXPECT_EQ(c.lines, breaks);
-        EXPECT_EQ(c.endsWithBreak, text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
+        EXPECT_EQ(c.endsWithBreak,
+                  text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
         EXPECT_EQ((c.length + 2) / 3 * 4, joined(text).size());
         if (!c.tail.empty())
+        {
             EXPECT_EQ(c.tail, text.substr(text.size() - c.tail.size()));
+        }
     }
 }

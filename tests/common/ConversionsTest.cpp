@@ -1,8 +1,6 @@
 #include <Conversions.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 
 using PLTX::PltxVariant;
 
@@ -32,7 +30,8 @@ TEST(Conversions, VariantToScriptValueByType)
         {"long keeps the low 32 bits", PltxVariant(4, int64_t((1LL << 32) + 5)), FB::variant(5)},
         {"float", PltxVariant(5, 1.5), FB::variant(1.5)},
         {"double", PltxVariant(6, -2.25), FB::variant(-2.25)},
-        {"string", PltxVariant(PLTX::PltxUnicodeString("\xC3\xA9t\xC3\xA9")),
+        {"string",
+         PltxVariant(PLTX::PltxUnicodeString("\xC3\xA9t\xC3\xA9")),
          FB::variant(std::string("\xC3\xA9t\xC3\xA9"))},
         {"boolean", PltxVariant(12, int64_t(2)), FB::variant(true)},
         {"boolean false", PltxVariant(12, int64_t(0)), FB::variant(false)},
@@ -48,7 +47,9 @@ TEST(Conversions, VariantToScriptValueByType)
         const FB::variant v = VariantToScriptValue(c.in);
         ASSERT_EQ(c.out.type(), v.type());
         if (!c.out.empty())
+        {
             EXPECT_EQ(c.out.convert_cast<std::string>(), v.convert_cast<std::string>());
+        }
     }
 }
 

@@ -1,7 +1,5 @@
 #include <GlobalConstants.h>
-
 #include <gtest/gtest.h>
-
 #include <thread>
 #include <vector>
 
@@ -21,15 +19,18 @@ TEST(GlobalConstants, KeyDictionaryIsSafeAcrossThreads)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
     {
-        threads.emplace_back([t] {
-            for (int i = 0; i < 200; ++i)
+        threads.emplace_back(
+            [t]
             {
-                const auto key = PLTX::PltxUnicodeString::From(static_cast<long long>(t * 1000 + i));
-                g_dictCacheAccessKeys.With([&](auto& dict) { dict.SetAt(key, key); });
-                PLTX::PltxUnicodeString value;
-                g_dictCacheAccessKeys.With([&](auto& dict) { return dict.Lookup(key, value); });
-            }
-        });
+                for (int i = 0; i < 200; ++i)
+                {
+                    const auto key =
+                        PLTX::PltxUnicodeString::From(static_cast<long long>(t * 1000 + i));
+                    g_dictCacheAccessKeys.With([&](auto& dict) { dict.SetAt(key, key); });
+                    PLTX::PltxUnicodeString value;
+                    g_dictCacheAccessKeys.With([&](auto& dict) { return dict.Lookup(key, value); });
+                }
+            });
     }
     for (auto& thread : threads)
         thread.join();

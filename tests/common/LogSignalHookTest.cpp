@@ -1,11 +1,8 @@
-#include <LogSignalHook.h>
-
 #include <KoToolkit/QZLogFile.h>
-
-#include <gtest/gtest.h>
-
+#include <LogSignalHook.h>
 #include <csignal>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>

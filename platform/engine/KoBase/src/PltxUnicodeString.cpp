@@ -1,8 +1,5 @@
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
-
-#include <utf8.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utf8.h>
 #include <vector>
 
 namespace PLTX
@@ -29,7 +27,8 @@ char16_t foldLower(char16_t ch)
         return ch + 32;
     if (ch < 0x80)
         return ch;
-    if ((ch >= 0x00C0 && ch <= 0x00DE && ch != 0x00D7) || (ch >= 0x0391 && ch <= 0x03AB && ch != 0x03A2))
+    if ((ch >= 0x00C0 && ch <= 0x00DE && ch != 0x00D7) ||
+        (ch >= 0x0391 && ch <= 0x03AB && ch != 0x03A2))
         return ch + 32;
     if (ch >= 0x0410 && ch <= 0x042F)
         return ch + 32;
@@ -44,7 +43,8 @@ char16_t foldUpper(char16_t ch)
         return ch - 32;
     if (ch < 0x80)
         return ch;
-    if ((ch >= 0x00E0 && ch <= 0x00FE && ch != 0x00F7) || (ch >= 0x03B1 && ch <= 0x03CB && ch != 0x03C2))
+    if ((ch >= 0x00E0 && ch <= 0x00FE && ch != 0x00F7) ||
+        (ch >= 0x03B1 && ch <= 0x03CB && ch != 0x03C2))
         return ch - 32;
     if (ch >= 0x0430 && ch <= 0x044F)
         return ch - 32;
@@ -450,7 +450,8 @@ PltxUnicodeString& PltxUnicodeString::MakeReverse()
     return *this;
 }
 
-int PltxUnicodeString::Split(const PltxUnicodeString& separator, PltxArray<PltxUnicodeString>& parts,
+int PltxUnicodeString::Split(const PltxUnicodeString& separator,
+                             PltxArray<PltxUnicodeString>& parts,
                              bool keepEmpty) const
 {
     parts.RemoveAll();
@@ -465,8 +466,8 @@ int PltxUnicodeString::Split(const PltxUnicodeString& separator, PltxArray<PltxU
     for (;;)
     {
         size_t hit = m_text.find(separator.m_text, pos);
-        std::u16string part = m_text.substr(pos, hit == std::u16string::npos ? std::u16string::npos
-                                                                              : hit - pos);
+        std::u16string part =
+            m_text.substr(pos, hit == std::u16string::npos ? std::u16string::npos : hit - pos);
         if (keepEmpty || !part.empty())
             parts.Add(PltxUnicodeString(std::move(part)));
         if (hit == std::u16string::npos)
@@ -516,8 +517,8 @@ PltxUnicodeString PltxUnicodeString::From(long long value, int radix)
     if (value == 0)
         return PltxUnicodeString(u"0");
     const bool negative = value < 0;
-    unsigned long long magnitude =
-        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                            : static_cast<unsigned long long>(value);
     std::u16string digits;
     while (magnitude)
     {

@@ -1,5 +1,4 @@
 #include <KoBase/PltxVariant.h>
-
 #include <cmath>
 #include <limits>
 

@@ -2,9 +2,7 @@
 #include <KoBase/PltxDict.h>
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
-
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 

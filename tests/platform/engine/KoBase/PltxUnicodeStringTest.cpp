@@ -1,8 +1,6 @@
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
-
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using PLTX::PltxUnicodeString;
@@ -18,7 +16,10 @@ TEST(PltxUnicodeString, Utf8RoundTrips)
     const Case cases[] = {
         {"empty", "", 0},
         {"ascii", "abc", 3},
-        {"latin-1", "Gr\xC3\xBC\xC3\x9F" "e", 5},
+        {"latin-1",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         5},
         {"cjk", "\xE4\xB8\xAD\xE6\x96\x87", 2},
         {"outside the BMP", "\xF0\x9F\x8C\x8D!", 3},
         {"embedded NUL", std::string("a\0b", 3), 3},
@@ -36,7 +37,9 @@ TEST(PltxUnicodeString, Utf8RoundTrips)
 TEST(PltxUnicodeString, InvalidInputBecomesReplacementCharacters)
 {
     PltxUnicodeString s;
-    s.FromStd("a\xFF" "b\xC3", 250);
+    s.FromStd("a\xFF"
+              "b\xC3",
+              250);
     EXPECT_EQ(u"a\uFFFDb\uFFFD", s.str());
 
     // An unpaired surrogate cannot be written as UTF-8.
@@ -121,9 +124,11 @@ TEST(PltxUnicodeString, Trimming)
 TEST(PltxUnicodeString, CaseFolding)
 {
     EXPECT_EQ(0, PltxUnicodeString("ImageCache").CompareNoCase(PltxUnicodeString("IMAGECACHE")));
-    EXPECT_EQ(0, PltxUnicodeString("\xC3\x84rger").CompareNoCase(PltxUnicodeString("\xC3\xA4RGER")));
-    EXPECT_EQ(0, PltxUnicodeString("\xD0\x9C\xD0\xB8\xD1\x80").CompareNoCase(
-                     PltxUnicodeString("\xD0\xBC\xD0\x98\xD0\xA0")));
+    EXPECT_EQ(0,
+              PltxUnicodeString("\xC3\x84rger").CompareNoCase(PltxUnicodeString("\xC3\xA4RGER")));
+    EXPECT_EQ(0,
+              PltxUnicodeString("\xD0\x9C\xD0\xB8\xD1\x80")
+                  .CompareNoCase(PltxUnicodeString("\xD0\xBC\xD0\x98\xD0\xA0")));
     EXPECT_NE(0, PltxUnicodeString("abc").CompareNoCase(PltxUnicodeString("abd")));
     EXPECT_LT(PltxUnicodeString("ab").CompareNoCase(PltxUnicodeString("ABC")), 0);
     EXPECT_NE(0, PltxUnicodeString("a").Compare(PltxUnicodeString("A")));
@@ -149,12 +154,18 @@ TEST(PltxUnicodeString, NumberParsing)
         {"", 0, 0, 0, 0.0},
         {"abc", 0, 0, 0, 0.0},
         {"+3.75", 3, 3, 3, 3.75},
-        {"99999999999", std::numeric_limits<int>::max(), std::numeric_limits<unsigned>::max(),
-         99999999999LL, 99999999999.0},
+        {"99999999999",
+         std::numeric_limits<int>::max(),
+         std::numeric_limits<unsigned>::max(),
+         99999999999LL,
+         99999999999.0},
         {"-99999999999", std::numeric_limits<int>::min(), 0, -99999999999LL, -99999999999.0},
         {"-2147483648", std::numeric_limits<int>::min(), 0, -2147483648LL, -2147483648.0},
-        {"99999999999999999999999", std::numeric_limits<int>::max(),
-         std::numeric_limits<unsigned>::max(), std::numeric_limits<long long>::max(), 1e23},
+        {"99999999999999999999999",
+         std::numeric_limits<int>::max(),
+         std::numeric_limits<unsigned>::max(),
+         std::numeric_limits<long long>::max(),
+         1e23},
     };
     for (const Case& c : cases)
     {

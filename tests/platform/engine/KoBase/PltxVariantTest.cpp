@@ -1,7 +1,5 @@
 #include <KoBase/PltxVariant.h>
-
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using PLTX::PltxUnicodeString;

@@ -11,7 +11,10 @@ struct PltxPoint
     PltxPoint() = default;
     PltxPoint(int x_, int y_) : x(x_), y(y_) {}
 
-    friend bool operator==(const PltxPoint& a, const PltxPoint& b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator==(const PltxPoint& a, const PltxPoint& b)
+    {
+        return a.x == b.x && a.y == b.y;
+    }
     friend bool operator!=(const PltxPoint& a, const PltxPoint& b) { return !(a == b); }
 };
 

@@ -11,7 +11,10 @@ struct PltxPoint2D
     PltxPoint2D() = default;
     PltxPoint2D(double x_, double y_) : x(x_), y(y_) {}
 
-    friend bool operator==(const PltxPoint2D& a, const PltxPoint2D& b) { return a.x == b.x && a.y == b.y; }
+    friend bool operator==(const PltxPoint2D& a, const PltxPoint2D& b)
+    {
+        return a.x == b.x && a.y == b.y;
+    }
     friend bool operator!=(const PltxPoint2D& a, const PltxPoint2D& b) { return !(a == b); }
 };
 

@@ -12,7 +12,10 @@ struct PltxPoint3D
     PltxPoint3D() = default;
     PltxPoint3D(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
 
-    friend bool operator==(const PltxPoint3D& a, const PltxPoint3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    friend bool operator==(const PltxPoint3D& a, const PltxPoint3D& b)
+    {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
     friend bool operator!=(const PltxPoint3D& a, const PltxPoint3D& b) { return !(a == b); }
 };
 

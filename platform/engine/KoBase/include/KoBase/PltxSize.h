@@ -11,7 +11,10 @@ struct PltxSize
     PltxSize() = default;
     PltxSize(int cx_, int cy_) : cx(cx_), cy(cy_) {}
 
-    friend bool operator==(const PltxSize& a, const PltxSize& b) { return a.cx == b.cx && a.cy == b.cy; }
+    friend bool operator==(const PltxSize& a, const PltxSize& b)
+    {
+        return a.cx == b.cx && a.cy == b.cy;
+    }
     friend bool operator!=(const PltxSize& a, const PltxSize& b) { return !(a == b); }
 };
 

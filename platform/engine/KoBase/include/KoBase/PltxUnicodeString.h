@@ -1,7 +1,6 @@
 #pragma once
 
 #include <KoBase/PltxCharset.h>
-
 #include <cstdint>
 #include <string>
 
@@ -131,7 +130,8 @@ public:
 
     /// Splits at every occurrence of the separator into parts; `keepEmpty` keeps empty parts.
     /// Returns the number of parts. An empty text gives no part.
-    int Split(const PltxUnicodeString& separator, PltxArray<PltxUnicodeString>& parts,
+    int Split(const PltxUnicodeString& separator,
+              PltxArray<PltxUnicodeString>& parts,
               bool keepEmpty = false) const;
 
     // Formatting and numbers.

@@ -1,0 +1,99 @@
+#include <deque>
+#include <exception>
+#include <firebreath/BrowserThread.h>
+#include <mutex>
+#include <thread>
+
+namespace FB
+{
+
+namespace
+{
+
+struct Queue
+{
+    std::mutex mutex;
+    std::deque<std::function<void()>> tasks;
+    std::thread::id browserThread;
+};
+
+// Never destroyed: queued tasks may hold objects of a plug-in library that is already unloaded
+// when static destructors run.
+Queue& queue()
+{
+    static Queue* instance = new Queue;
+    return *instance;
+}
+
+} // namespace
+
+void BrowserThread::Post(std::function<void()> task)
+{
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.tasks.push_back(std::move(task));
+}
+
+std::size_t BrowserThread::RunPending()
+{
+    Queue& q = queue();
+    std::deque<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (q.browserThread == std::thread::id())
+        {
+            q.browserThread = std::this_thread::get_id();
+        }
+        if (q.browserThread != std::this_thread::get_id())
+        {
+            return 0;
+        }
+        tasks.swap(q.tasks);
+    }
+    for (auto& task : tasks)
+    {
+        try
+        {
+            task();
+        }
+        catch (const std::exception&)
+        {
+            // A failing task (a page listener that threw) must not stop the pump.
+        }
+    }
+    return tasks.size();
+}
+
+void BrowserThread::SetCurrentThread()
+{
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.browserThread = std::this_thread::get_id();
+}
+
+bool BrowserThread::IsBrowserThread()
+{
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    return q.browserThread != std::thread::id() && q.browserThread == std::this_thread::get_id();
+}
+
+std::size_t BrowserThread::PendingCount()
+{
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    return q.tasks.size();
+}
+
+std::size_t BrowserThread::DiscardPending()
+{
+    Queue& q = queue();
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        dropped.swap(q.tasks);
+    }
+    return dropped.size();
+}
+
+} // namespace FB

@@ -1,0 +1,8 @@
+#include <firebreath/PluginEvent.h>
+
+namespace FB
+{
+
+PluginEvent::~PluginEvent() = default;
+
+} // namespace FB

@@ -1,0 +1,8 @@
+#include <firebreath/PluginEventSink.h>
+
+namespace FB
+{
+
+PluginEventSink::~PluginEventSink() = default;
+
+} // namespace FB
