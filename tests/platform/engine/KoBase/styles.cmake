@@ -1,0 +1,1 @@
+list(APPEND KOBASE_TEST_SOURCES PltxStyleTest.cpp)
