@@ -1,0 +1,440 @@
+#include "ContentType.h"
+#include "ControlApi.h"
+#include "FixturePath.h"
+#include "RequestLog.h"
+#include "RuleBook.h"
+#include "UrlText.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <httplib.h>
+#include <mapserver/MapServer.h>
+#include <mutex>
+#include <sstream>
+#include <sys/socket.h>
+#include <system_error>
+#include <thread>
+
+#if defined(__SANITIZE_THREAD__)
+/// cpp-httplib is a prebuilt library without ThreadSanitizer instrumentation: the sanitizer cannot
+/// see the library's own synchronisation and reports the memcpy and memcmp calls it makes on its
+/// buffers. This ignores only calls made from inside the library; the handlers it calls are
+/// instrumented and still checked.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libcpp-httplib.so\n";
+}
+#endif
+
+namespace gavrona
+{
+namespace
+{
+/// Matches every path, line breaks and NULs included.
+const char* const kAnyPath = "[\\s\\S]*";
+
+/// Worker threads; each open connection holds one (also while idle in keep-alive), so there are
+/// enough for a download queue's connections and several delayed answers at once.
+constexpr std::size_t kWorkerThreads = 32;
+
+/// Seconds an idle keep-alive connection is kept (and holds its worker thread).
+constexpr time_t kKeepAliveSeconds = 2;
+
+/// Headers the HTTP library adds to a request itself.
+bool isAddedByLibrary(const std::string& name)
+{
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+           name == "LOCAL_PORT";
+}
+
+/// The contents of a regular file; nothing when it is not one or cannot be read.
+std::optional<std::string> readRegularFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        return std::nullopt;
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    if (stream.bad())
+        return std::nullopt;
+    return contents.str();
+}
+
+/// What one request is answered.
+struct Answer
+{
+    int status = 404;
+    std::string body;
+    std::string contentType = "text/plain";
+    std::chrono::milliseconds delay{0};
+    std::optional<std::size_t> truncateAfter;
+};
+} // namespace
+
+struct MapServer::Impl
+{
+    explicit Impl(Options givenOptions) : options(std::move(givenOptions)), control(rules, log) {}
+
+    void handle(const httplib::Request& request, httplib::Response& response);
+    Answer answerFromRoot(const std::string& method, const std::string& path) const;
+    void applyRule(const MapServerRule& rule, const std::string& path, Answer& answer) const;
+    /// Waits for `delay` or until the server stops.
+    void waitDelay(std::chrono::milliseconds delay);
+    static void send(const Answer& answer, httplib::Response& response);
+
+    const Options options;
+    RuleBook rules;
+    RequestLog log;
+    ControlApi control;
+
+    /// Serialises start and stop; held while they wait for threads.
+    std::mutex lifecycleMutex;
+    /// Guards the members below it; held only briefly, also by request handlers.
+    mutable std::mutex stateMutex;
+    std::filesystem::path root;
+    std::unique_ptr<httplib::Server> server;
+    std::thread listener;
+    int port = 0;
+    std::string lastError;
+
+    /// Guards `stopping`; delayed answers wait on `stopWake`.
+    std::mutex stopMutex;
+    std::condition_variable stopWake;
+    bool stopping = false;
+};
+
+void MapServer::Impl::handle(const httplib::Request& request, httplib::Response& response)
+{
+    RecordedRequest record;
+    record.method = request.method;
+    record.target = request.target;
+    auto [rawPath, query] = splitTarget(request.target);
+    const auto decodedPath = percentDecode(rawPath, false);
+    record.path = decodedPath ? *decodedPath : rawPath;
+    record.query = query;
+    record.params = parseQuery(query);
+
+    const std::string controlPrefix = kControlPrefix;
+    if (options.controlApi && decodedPath &&
+        decodedPath->compare(0, controlPrefix.size(), controlPrefix) == 0)
+    {
+        auto params = record.params;
+        const auto bodyParams = parseQuery(request.body);
+        params.insert(params.end(), bodyParams.begin(), bodyParams.end());
+        const auto answer =
+            control.handle(request.method, decodedPath->substr(controlPrefix.size()), params);
+        response.status = answer.status;
+        response.set_content(answer.body, answer.contentType.c_str());
+        return;
+    }
+
+    for (const auto& [name, value] : request.headers)
+    {
+        if (!isAddedByLibrary(name))
+            record.headers.emplace_back(name, value);
+    }
+    record.body = request.body;
+
+    Answer answer;
+    if (decodedPath)
+        answer = answerFromRoot(request.method, *decodedPath);
+    if (const auto rule = rules.take(request.method, record.path))
+        applyRule(*rule, record.path, answer);
+
+    record.status = answer.status;
+    log.add(std::move(record));
+
+    if (answer.delay.count() > 0)
+        waitDelay(answer.delay);
+    send(answer, response);
+}
+
+Answer MapServer::Impl::answerFromRoot(const std::string& method, const std::string& path) const
+{
+    Answer answer;
+    std::filesystem::path servedRoot;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        servedRoot = root;
+    }
+
+    std::optional<std::filesystem::path> file;
+    if (method == "GET" || method == "HEAD")
+    {
+        file = resolveFixturePath(servedRoot, path);
+        std::error_code error;
+        if (file && std::filesystem::is_directory(*file, error))
+            file = resolveFixturePath(servedRoot, path + "/index.xml");
+    }
+    else if (method == "POST")
+    {
+        file = resolveFixturePath(servedRoot, path + ".post");
+    }
+    else
+    {
+        answer.status = 405;
+        return answer;
+    }
+
+    const auto contents = file ? readRegularFile(*file) : std::nullopt;
+    if (!contents)
+        return answer;
+    answer.status = 200;
+    answer.body = *contents;
+    answer.contentType = contentTypeFor(method == "POST" ? path : file->filename().string());
+    return answer;
+}
+
+void MapServer::Impl::applyRule(const MapServerRule& rule,
+                                const std::string& path,
+                                Answer& answer) const
+{
+    if (rule.body)
+    {
+        answer.status = 200;
+        answer.body = *rule.body;
+        answer.contentType = rule.contentType.empty() ? contentTypeFor(path) : rule.contentType;
+    }
+    if (rule.status != 0)
+    {
+        answer.status = rule.status;
+        if (!rule.body && (rule.status < 200 || rule.status > 299))
+            answer.body.clear();
+    }
+    answer.delay = rule.delay;
+    answer.truncateAfter = rule.truncateAfter;
+}
+
+void MapServer::Impl::waitDelay(std::chrono::milliseconds delay)
+{
+    std::unique_lock<std::mutex> lock(stopMutex);
+    stopWake.wait_for(lock, delay, [this] { return stopping; });
+}
+
+void MapServer::Impl::send(const Answer& answer, httplib::Response& response)
+{
+    response.status = answer.status;
+    if (!answer.truncateAfter)
+    {
+        response.set_content(answer.body, answer.contentType.c_str());
+        return;
+    }
+
+    // Declare the whole length but send less, then fail the provider so the library closes the
+    // connection without sending the rest.
+    const auto body = std::make_shared<std::string>(answer.body);
+    const std::size_t sent =
+        std::min(*answer.truncateAfter, body->empty() ? std::size_t{0} : body->size() - 1);
+    const std::size_t declared = std::max(body->size(), sent + 1);
+    response.set_header("Connection", "close");
+    response.set_content_provider(
+        declared,
+        answer.contentType.c_str(),
+        [body, sent](std::size_t offset, std::size_t, httplib::DataSink& sink)
+        {
+            if (offset == 0 && sent > 0)
+                sink.write(body->data(), sent);
+            return false;
+        });
+}
+
+MapServer::MapServer(Options options) : m_impl(std::make_unique<Impl>(std::move(options))) {}
+
+MapServer::~MapServer()
+{
+    stop();
+}
+
+bool MapServer::start()
+{
+    std::lock_guard<std::mutex> lifecycle(m_impl->lifecycleMutex);
+    const auto fail = [this](const std::string& message)
+    {
+        std::lock_guard<std::mutex> lock(m_impl->stateMutex);
+        m_impl->lastError = message;
+        return false;
+    };
+    if (running())
+        return fail("the server is already running");
+
+    std::error_code error;
+    const auto root = std::filesystem::canonical(m_impl->options.root, error);
+    if (error || !std::filesystem::is_directory(root, error))
+        return fail("the root is not a folder: " + m_impl->options.root.string());
+
+    auto server = std::make_unique<httplib::Server>();
+    // The library's default also sets SO_REUSEPORT, which would let a second server share a
+    // busy port; keep only SO_REUSEADDR, so that a port in use refuses the bind.
+    server->set_socket_options(
+        [](int socket)
+        {
+            const int on = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        });
+    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    server->set_keep_alive_timeout(kKeepAliveSeconds);
+    Impl* impl = m_impl.get();
+    const auto handler = [impl](const httplib::Request& request, httplib::Response& response)
+    { impl->handle(request, response); };
+    server->Get(kAnyPath, handler);
+    server->Post(kAnyPath, handler);
+    server->Put(kAnyPath, handler);
+    server->Patch(kAnyPath, handler);
+    server->Delete(kAnyPath, handler);
+    server->Options(kAnyPath, handler);
+
+    int port = 0;
+    if (m_impl->options.port == 0)
+        port = server->bind_to_any_port("127.0.0.1");
+    else if (server->bind_to_port("127.0.0.1", m_impl->options.port))
+        port = m_impl->options.port;
+    if (port <= 0)
+        return fail("cannot bind 127.0.0.1 port " + std::to_string(m_impl->options.port));
+
+    {
+        std::lock_guard<std::mutex> lock(m_impl->stateMutex);
+        m_impl->root = root;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_impl->stopMutex);
+        m_impl->stopping = false;
+    }
+
+    // The library's stop() only works once its accept loop runs, so wait for that; the loop
+    // marks itself running first thing.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    httplib::Server* listening = server.get();
+    std::thread listener(
+        [listening, ended]
+        {
+            listening->listen_after_bind();
+            *ended = true;
+        });
+    while (!listening->is_running() && !*ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!listening->is_running())
+    {
+        listener.join();
+        return fail("the server did not start listening");
+    }
+
+    std::lock_guard<std::mutex> lock(m_impl->stateMutex);
+    m_impl->server = std::move(server);
+    m_impl->listener = std::move(listener);
+    m_impl->port = port;
+    m_impl->lastError.clear();
+    return true;
+}
+
+void MapServer::stop()
+{
+    std::lock_guard<std::mutex> lifecycle(m_impl->lifecycleMutex);
+    std::unique_ptr<httplib::Server> server;
+    std::thread listener;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->stateMutex);
+        server = std::move(m_impl->server);
+        listener = std::move(m_impl->listener);
+        m_impl->port = 0;
+    }
+    if (!server)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_impl->stopMutex);
+        m_impl->stopping = true;
+    }
+    m_impl->stopWake.notify_all();
+    server->stop();
+    listener.join();
+}
+
+bool MapServer::running() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->stateMutex);
+    return m_impl->server != nullptr;
+}
+
+int MapServer::port() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->stateMutex);
+    return m_impl->port;
+}
+
+std::string MapServer::baseUrl() const
+{
+    const int listening = port();
+    return listening == 0 ? std::string() : "http://127.0.0.1:" + std::to_string(listening);
+}
+
+std::string MapServer::url(const std::string& path) const
+{
+    const auto base = baseUrl();
+    return base.empty() ? base : base + path;
+}
+
+std::filesystem::path MapServer::root() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->stateMutex);
+    return m_impl->root.empty() ? m_impl->options.root : m_impl->root;
+}
+
+std::string MapServer::lastError() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->stateMutex);
+    return m_impl->lastError;
+}
+
+bool MapServer::setRule(const MapServerRule& rule)
+{
+    return m_impl->rules.set(rule);
+}
+
+void MapServer::clearRules()
+{
+    m_impl->rules.clear();
+}
+
+std::size_t MapServer::ruleCount() const
+{
+    return m_impl->rules.size();
+}
+
+std::vector<RecordedRequest> MapServer::requests() const
+{
+    return m_impl->log.snapshot();
+}
+
+std::size_t MapServer::requestCount(const std::string& path) const
+{
+    return m_impl->log.count(path);
+}
+
+std::size_t MapServer::requestCount() const
+{
+    return m_impl->log.size();
+}
+
+bool MapServer::waitForRequests(const std::string& path,
+                                std::size_t count,
+                                std::chrono::milliseconds timeout) const
+{
+    return m_impl->log.waitFor(path, count, timeout);
+}
+
+void MapServer::clearRequests()
+{
+    m_impl->log.clear();
+}
+
+void MapServer::reset()
+{
+    m_impl->rules.clear();
+    m_impl->log.clear();
+}
+
+} // namespace gavrona
