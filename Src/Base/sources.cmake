@@ -1,3 +1,3 @@
-# Scripting classes and their helpers, one source file each.
+# Helpers every scripting class uses.
 list(APPEND NPGAVRONA_SOURCES
     ${GAVRONA_SRC_DIR}/Base/EngineHandles.cpp)
