@@ -1,5 +1,4 @@
 #include <KoToolkit/QZLogFile.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +69,8 @@ size_t appendNumber(char* buffer, size_t used, size_t size, long value)
     char digits[24];
     int n = 0;
     bool negative = value < 0;
-    unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    unsigned long magnitude =
+        negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     do
     {
         digits[n++] = static_cast<char>('0' + magnitude % 10);
@@ -113,19 +113,25 @@ QZLogFile* QZLogFile::GetInstance(bool)
     return instance;
 }
 
-void QZLogFile::RecordLog(int level, const PLTX::PltxUnicodeString& code,
-                          const PLTX::PltxUnicodeString& text, const char* file, int line)
+void QZLogFile::RecordLog(int level,
+                          const PLTX::PltxUnicodeString& code,
+                          const PLTX::PltxUnicodeString& text,
+                          const char* file,
+                          int line)
 {
     write(Record{level, code.ToStd(), text.ToStd(), file ? file : "", line});
 }
 
-void QZLogFile::RecordLog(int level, int code, const PLTX::PltxUnicodeString& text, const char* file,
-                          int line)
+void QZLogFile::RecordLog(
+    int level, int code, const PLTX::PltxUnicodeString& text, const char* file, int line)
 {
     write(Record{level, std::to_string(code), text.ToStd(), file ? file : "", line});
 }
 
-void QZLogFile::RecordLog(int level, const PLTX::PltxUnicodeString& text, const char* file, int line)
+void QZLogFile::RecordLog(int level,
+                          const PLTX::PltxUnicodeString& text,
+                          const char* file,
+                          int line)
 {
     write(Record{level, std::string(), text.ToStd(), file ? file : "", line});
 }

@@ -1,5 +1,4 @@
 #include <KoToolkit/QZStringEx.h>
-
 #include <cstring>
 
 namespace QZR

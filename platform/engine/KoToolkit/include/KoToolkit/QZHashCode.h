@@ -1,7 +1,6 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
-
 #include <cstdint>
 
 namespace QZR

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
-
 #include <mutex>
 #include <string>
 #include <vector>
@@ -31,10 +30,14 @@ public:
     static QZLogFile* GetInstance(bool create = false);
 
     /// A record with a message code (such as "EAg034").
-    void RecordLog(int level, const PLTX::PltxUnicodeString& code, const PLTX::PltxUnicodeString& text,
-                   const char* file, int line);
+    void RecordLog(int level,
+                   const PLTX::PltxUnicodeString& code,
+                   const PLTX::PltxUnicodeString& text,
+                   const char* file,
+                   int line);
     /// A record with an integer code (such as -100).
-    void RecordLog(int level, int code, const PLTX::PltxUnicodeString& text, const char* file, int line);
+    void
+    RecordLog(int level, int code, const PLTX::PltxUnicodeString& text, const char* file, int line);
     /// A record of plain text.
     void RecordLog(int level, const PLTX::PltxUnicodeString& text, const char* file, int line);
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <KoBase/PltxUnicodeString.h>
+
+namespace QZR
+{
+/// Unpacking of zip archives.
+class QZCompress
+{
+public:
+    /// Unpacks the zip archive into the folder that holds it, keeping the archive's folders.
+    ///
+    /// Every entry is checked before anything is written: an archive with an entry that would
+    /// leave the folder (absolute path, "..", drive letter, backslash path, control character,
+    /// link, or a path through a link already in the folder) is refused whole. Each file is
+    /// written under a temporary name and all of them are renamed into place only once every
+    /// entry has been read whole, so a damaged archive leaves the folder as it was. With
+    /// `overwrite` false, files that already exist are kept. Link entries are never created.
+    /// Returns false, with a log record, for a missing file, a file that is no archive, a
+    /// truncated or damaged archive, a refused entry, or a write failure.
+    static bool MiniUnZip(const PLTX::PltxUnicodeString& archive, bool overwrite = true);
+
+    /// True when `name` may become a path below a folder: not empty, not absolute, no drive
+    /// letter, no ".." part, no NUL or other control character; with `allowFolders` false,
+    /// no '/' or '\\' either. '\\' counts as a folder separator.
+    static bool IsSafeRelativeName(const PLTX::PltxUnicodeString& name, bool allowFolders);
+};
+
+} // namespace QZR

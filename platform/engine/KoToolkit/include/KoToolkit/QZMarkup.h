@@ -1,0 +1,137 @@
+#pragma once
+
+#include <KoBase/PltxUnicodeString.h>
+#include <memory>
+#include <string>
+
+namespace QZR
+{
+/// An XML document walked and edited through two positions.
+///
+/// The main position is an element of the current level (or "before the first element" of the
+/// level); the child position is a child element of the main element (or "before its first
+/// child"). Searches move forward from a position, so walking a level with `FindElem` or the
+/// children with `FindChildElem` visits each element once. `IntoElem` makes the children of the
+/// main element the current level; `OutOfElem` goes back up. Names are compared exactly,
+/// prefixes included ("ovl:Layers" is a plain name). Texts are engine strings; the document is
+/// kept as UTF-8 and converted on `Load` and `Save`.
+///
+/// Encodings are the engine's charset codes: 250 UTF-8, 1200 UTF-16 little-endian, 1201 UTF-16
+/// big-endian, 0 ISO-8859-1, 134 GB18030 (also GB2312 and GBK), 136 Big5, 128 Shift_JIS,
+/// 129 EUC-KR, and 161, 162, 163, 177, 178, 186, 204, 222 and 238 for the Windows code pages of
+/// those charsets. A file declared in another encoding the C library converts reads and writes
+/// under its own name and reports -1. Characters the target encoding lacks are written as
+/// character references.
+class QZMarkup
+{
+public:
+    /// Charset code of UTF-8 (the default of a new document).
+    static constexpr int EncodingUtf8 = 250;
+    /// Charset code of UTF-16, little-endian.
+    static constexpr int EncodingUtf16LE = 1200;
+    /// Charset code of UTF-16, big-endian.
+    static constexpr int EncodingUtf16BE = 1201;
+
+    /// An empty document in UTF-8.
+    QZMarkup();
+    ~QZMarkup();
+    QZMarkup(const QZMarkup&) = delete;
+    QZMarkup& operator=(const QZMarkup&) = delete;
+
+    // Documents and files.
+    /// Reads the file: the encoding comes from its byte-order mark, else from its XML
+    /// declaration, else UTF-8. False (with a log record, and an empty document) when the file
+    /// cannot be read, its encoding is unknown or its bytes are not well-formed XML with one root.
+    bool Load(const PLTX::PltxUnicodeString& path);
+    /// Writes the document to the file in the current encoding, with an XML declaration naming
+    /// it (a byte-order mark too for UTF-16). The file is replaced only once the new one is
+    /// written whole; it keeps its mode. False (with a log record) when it cannot be written.
+    bool Save(const PLTX::PltxUnicodeString& path);
+    /// Charset code of the encoding `Save` writes (see the class comment).
+    int GetEncoding() const;
+    /// Sets the encoding `Save` writes; the code the document already has changes nothing.
+    /// False for an unknown code.
+    bool SetEncoding(int encoding);
+    /// Parses the text as the whole document; an empty text gives an empty document. False
+    /// (with a log record, and an empty document) for text that is not well-formed XML with one
+    /// root. An encoding named in the declaration becomes the document's encoding.
+    bool SetDoc(const PLTX::PltxUnicodeString& text);
+    /// The whole document as text: exactly the text read while nothing has been changed, else
+    /// the document written out with tab indentation.
+    PLTX::PltxUnicodeString GetDoc() const;
+    /// The element at the main position with everything inside it, as text; "" without one.
+    PLTX::PltxUnicodeString GetSubDoc() const;
+
+    // Positions.
+    /// Moves the main position to the next element of the current level (the first when there
+    /// is no main position) with that name, or of any name when `name` is empty; the child
+    /// position goes before the first child. False, with nothing moved, when there is none.
+    bool FindElem(const PLTX::PltxUnicodeString& name = PLTX::PltxUnicodeString());
+    /// Moves the child position to the next child of the main element after the child position
+    /// with that name (any name when empty). Without a main position, first finds the first
+    /// element of the level. False, with the child position unchanged, when there is none.
+    bool FindChildElem(const PLTX::PltxUnicodeString& name = PLTX::PltxUnicodeString());
+    /// Puts the child position before the first child of the main element.
+    void ResetChildPos();
+    /// Puts the main position before the first element of the current level.
+    void ResetMainPos();
+    /// Goes back to the document's top level, before its root element.
+    void ResetPos();
+    /// Makes the main element's children the current level: the child position becomes the main
+    /// position and the new child position is before its first child. False without a main
+    /// element.
+    bool IntoElem();
+    /// Goes back up one level: the parent becomes the main element and the element left becomes
+    /// the child position. False at the top level.
+    bool OutOfElem();
+
+    // Reading.
+    /// Name of the main element; "" without one.
+    PLTX::PltxUnicodeString GetTagName() const;
+    /// Name of the child element; "" without one.
+    PLTX::PltxUnicodeString GetChildTagName() const;
+    /// Text directly inside the main element (CDATA included, child elements left out); "".
+    PLTX::PltxUnicodeString GetData() const;
+    /// Text directly inside the child element; "" without one.
+    PLTX::PltxUnicodeString GetChildData() const;
+    /// Value of the main element's attribute; "" when absent.
+    PLTX::PltxUnicodeString GetAttrib(const PLTX::PltxUnicodeString& name) const;
+    /// Value of the child element's attribute; "" when absent.
+    PLTX::PltxUnicodeString GetChildAttrib(const PLTX::PltxUnicodeString& name) const;
+
+    // Editing.
+    /// Replaces the text of the main element; `flags` 1 writes it as a CDATA section. False
+    /// without a main element, or when the element holds child elements (they are kept).
+    bool SetData(const PLTX::PltxUnicodeString& text, int flags = 0);
+    /// Replaces the text of the child element, as `SetData` does.
+    bool SetChildData(const PLTX::PltxUnicodeString& text, int flags = 0);
+    /// Sets an attribute of the main element; false without one or for a name that is not an
+    /// XML name.
+    bool SetAttrib(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnicodeString& value);
+    /// Sets an attribute of the child element; false as for `SetAttrib`.
+    bool SetChildAttrib(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnicodeString& value);
+    /// Adds an element right after the main element (at the end of the level without one) and
+    /// makes it the main position. False for a name that is not an XML name, or for a second
+    /// root element.
+    bool AddElem(const PLTX::PltxUnicodeString& name,
+                 const PLTX::PltxUnicodeString& text = PLTX::PltxUnicodeString());
+    /// Adds a child element right after the child position (last, without one) and makes it the
+    /// child position. False without a main element or for a name that is not an XML name.
+    bool AddChildElem(const PLTX::PltxUnicodeString& name,
+                      const PLTX::PltxUnicodeString& text = PLTX::PltxUnicodeString());
+    /// Removes the main element with everything inside; the main position moves to the element
+    /// before it. False without a main element.
+    bool RemoveElem();
+    /// Removes the child element with everything inside; the child position moves to the child
+    /// before it. False without a child position.
+    bool RemoveChildElem();
+
+private:
+    struct Impl;
+    /// The document as the bytes of a file in its encoding; false with the reason.
+    bool encode(std::string& bytes, std::string& why);
+
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace QZR

@@ -1,0 +1,553 @@
+#include "QZAtomicFile.h"
+
+#include <KoToolkit/QZCompress.h>
+#include <KoToolkit/QZLogFile.h>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include <zip.h>
+
+namespace QZR
+{
+namespace
+{
+constexpr size_t kLinkTargetLimit = 4096;
+
+struct ArchiveCloser
+{
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct EntryFileCloser
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using EntryFile = std::unique_ptr<zip_file_t, EntryFileCloser>;
+
+// One entry to unpack.
+struct PlannedFile
+{
+    zip_uint64_t index = 0;
+    std::string path; // below the folder, '/'-separated, no empty or "." parts
+    zip_uint64_t size = 0;
+    bool sizeKnown = false;
+    std::string tempPath; // set once written
+};
+
+// Entry names go to the log with control characters and quotes made visible.
+std::string printable(const std::string& text)
+{
+    std::string result;
+    for (unsigned char c : text)
+    {
+        if (c < 0x20 || c == 0x7F || c == '"')
+        {
+            static const char digits[] = "0123456789ABCDEF";
+            result += "\\x";
+            result += digits[c >> 4];
+            result += digits[c & 15];
+        }
+        else
+        {
+            result += static_cast<char>(c);
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> splitParts(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path)
+    {
+        if (c == '/' || c == '\\')
+        {
+            parts.push_back(part);
+            part.clear();
+        }
+        else
+        {
+            part += c;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+// '/'-joined path without empty and "." parts; "" for the folder itself.
+std::string normalise(const std::string& path)
+{
+    std::string result;
+    for (const std::string& part : splitParts(path))
+    {
+        if (part.empty() || part == ".")
+            continue;
+        if (!result.empty())
+            result += '/';
+        result += part;
+    }
+    return result;
+}
+
+// Whether a link at `linkPath` (below the folder) pointing at `target` stays inside the
+// folder, judged on the names alone.
+bool linkStaysInside(const std::string& linkPath, const std::string& target)
+{
+    if (target.empty() || target[0] == '/' || target[0] == '\\' ||
+        (target.size() >= 2 && std::isalpha(static_cast<unsigned char>(target[0])) &&
+         target[1] == ':'))
+        return false;
+    for (unsigned char c : target)
+    {
+        if (c < 0x20 || c == 0x7F)
+            return false;
+    }
+    std::vector<std::string> stack = splitParts(linkPath);
+    stack.pop_back(); // the link's own name
+    for (const std::string& part : splitParts(target))
+    {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+        {
+            if (stack.empty())
+                return false;
+            stack.pop_back();
+        }
+        else
+        {
+            stack.push_back(part);
+        }
+    }
+    return true;
+}
+
+uint32_t readLe(const unsigned char* data, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | data[i];
+    return value;
+}
+
+uint64_t readLe64(const unsigned char* data)
+{
+    return (static_cast<uint64_t>(readLe(data + 4, 4)) << 32) | readLe(data, 4);
+}
+
+enum class RawNames
+{
+    Clean,
+    HasControl,
+    Unreadable
+};
+
+struct RawScan
+{
+    RawNames result = RawNames::Unreadable;
+    std::string name; // the first name with a control byte
+};
+
+// The zip library shows a NUL inside an entry name as a blank and other control bytes of a
+// name in the old PC code page as printable signs, so the raw names of the central directory
+// are read here to find them.
+RawScan scanRawNames(const std::string& path)
+{
+    RawScan scan;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return scan;
+    file.seekg(0, std::ios::end);
+    const std::streamoff fileSize = file.tellg();
+    if (fileSize < 22)
+        return scan;
+    const std::streamoff tailSize = std::min<std::streamoff>(fileSize, 0xFFFF + 22);
+    std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
+    file.seekg(fileSize - tailSize);
+    if (!file.read(reinterpret_cast<char*>(tail.data()), tailSize))
+        return scan;
+
+    // The end record is the last signature whose comment fits in the rest of the file.
+    std::streamoff endPos = -1;
+    for (std::streamoff at = tailSize - 22; at >= 0; --at)
+    {
+        const unsigned char* record = tail.data() + at;
+        if (readLe(record, 4) == 0x06054b50 && at + 22 + readLe(record + 20, 2) <= tailSize)
+        {
+            endPos = at;
+            break;
+        }
+    }
+    if (endPos < 0)
+        return scan;
+    const unsigned char* end = tail.data() + endPos;
+    const std::streamoff endFilePos = fileSize - tailSize + endPos;
+    uint64_t directorySize = readLe(end + 12, 4);
+    std::streamoff directoryEnd = endFilePos;
+    if (directorySize == 0xFFFFFFFFu || readLe(end + 16, 4) == 0xFFFFFFFFu ||
+        readLe(end + 10, 2) == 0xFFFF)
+    {
+        // Zip64: the zip64 end record (56 bytes) lies before its 20-byte locator.
+        const std::streamoff zip64Pos = endFilePos - 20 - 56;
+        if (zip64Pos < 0)
+            return scan;
+        unsigned char zip64[56];
+        file.seekg(zip64Pos);
+        if (!file.read(reinterpret_cast<char*>(zip64), sizeof zip64) ||
+            readLe(zip64, 4) != 0x06064b50)
+            return scan;
+        directorySize = readLe64(zip64 + 40);
+        directoryEnd = zip64Pos;
+    }
+    if (directorySize > static_cast<uint64_t>(directoryEnd))
+        return scan;
+
+    std::vector<unsigned char> directory(static_cast<size_t>(directorySize));
+    file.seekg(directoryEnd - static_cast<std::streamoff>(directorySize));
+    if (!file.read(reinterpret_cast<char*>(directory.data()),
+                   static_cast<std::streamsize>(directorySize)))
+        return scan;
+    size_t at = 0;
+    while (at + 46 <= directory.size() && readLe(&directory[at], 4) == 0x02014b50)
+    {
+        const size_t nameSize = readLe(&directory[at + 28], 2);
+        const size_t extraSize = readLe(&directory[at + 30], 2);
+        const size_t commentSize = readLe(&directory[at + 32], 2);
+        if (at + 46 + nameSize > directory.size())
+            return scan;
+        for (size_t i = at + 46; i < at + 46 + nameSize; ++i)
+        {
+            if (directory[i] < 0x20 || directory[i] == 0x7F)
+            {
+                scan.result = RawNames::HasControl;
+                scan.name.assign(reinterpret_cast<const char*>(&directory[at + 46]), nameSize);
+                return scan;
+            }
+        }
+        at += 46 + nameSize + extraSize + commentSize;
+    }
+    scan.result = RawNames::Clean;
+    return scan;
+}
+
+bool readLinkTarget(zip_t* archive, zip_uint64_t index, std::string& target)
+{
+    EntryFile entry(zip_fopen_index(archive, index, 0));
+    if (!entry)
+        return false;
+    char buffer[kLinkTargetLimit + 1];
+    const zip_int64_t size = zip_fread(entry.get(), buffer, sizeof buffer);
+    if (size < 0 || static_cast<size_t>(size) > kLinkTargetLimit)
+        return false;
+    target.assign(buffer, static_cast<size_t>(size));
+    return true;
+}
+
+// What the folder already holds along a planned path: a link anywhere on it, or a file where a
+// folder is needed, refuses the archive.
+bool checkOnDisk(const std::string& root,
+                 const std::string& path,
+                 bool lastIsFolder,
+                 std::string& why)
+{
+    const std::vector<std::string> parts = splitParts(path);
+    std::string current = root;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        current += "/" + parts[i];
+        struct stat info
+        {
+        };
+        if (::lstat(current.c_str(), &info) != 0)
+            return true; // nothing further exists below a missing part
+        if (S_ISLNK(info.st_mode))
+        {
+            why = "passes through a link in the folder";
+            return false;
+        }
+        const bool needsFolder = i + 1 < parts.size() || lastIsFolder;
+        if (needsFolder && !S_ISDIR(info.st_mode))
+        {
+            why = "needs a folder where a file is";
+            return false;
+        }
+        if (!needsFolder && S_ISDIR(info.st_mode))
+        {
+            why = "would replace a folder";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes the folder and its missing parents below root, noting each one made.
+bool makeFolders(const std::string& root, const std::string& path, std::vector<std::string>& made)
+{
+    std::string current = root;
+    for (const std::string& part : splitParts(path))
+    {
+        current += "/" + part;
+        if (::mkdir(current.c_str(), 0777) == 0)
+        {
+            made.push_back(current);
+            continue;
+        }
+        struct stat info
+        {
+        };
+        if (errno != EEXIST || ::lstat(current.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            return false;
+    }
+    return true;
+}
+
+bool unpackEntry(zip_t* archive, const std::string& root, PlannedFile& planned, std::string& why)
+{
+    EntryFile entry(zip_fopen_index(archive, planned.index, 0));
+    if (!entry)
+    {
+        why = zip_strerror(archive);
+        return false;
+    }
+    const int fd = detail::CreateTempSibling(root + "/" + planned.path, 0666, planned.tempPath);
+    if (fd < 0)
+    {
+        planned.tempPath.clear();
+        why = std::strerror(errno);
+        return false;
+    }
+    char buffer[64 * 1024];
+    zip_uint64_t total = 0;
+    bool ok = true;
+    for (;;)
+    {
+        const zip_int64_t count = zip_fread(entry.get(), buffer, sizeof buffer);
+        if (count < 0)
+        {
+            why = zip_file_strerror(entry.get());
+            ok = false;
+            break;
+        }
+        if (count == 0)
+            break;
+        total += static_cast<zip_uint64_t>(count);
+        if (!detail::WriteAll(fd, buffer, static_cast<size_t>(count)))
+        {
+            why = std::strerror(errno);
+            ok = false;
+            break;
+        }
+    }
+    if (ok && planned.sizeKnown && total != planned.size)
+    {
+        why = "the entry is shorter or longer than the archive says";
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok)
+    {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+} // namespace
+
+bool QZCompress::IsSafeRelativeName(const PLTX::PltxUnicodeString& name, bool allowFolders)
+{
+    const int length = name.GetLength();
+    if (length == 0)
+        return false;
+    for (int i = 0; i < length; ++i)
+    {
+        const char16_t c = name.GetAt(i);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            return false;
+        if (!allowFolders && (c == u'/' || c == u'\\'))
+            return false;
+    }
+    const char16_t first = name.GetAt(0);
+    if (first == u'/' || first == u'\\')
+        return false;
+    const bool letter = (first >= u'A' && first <= u'Z') || (first >= u'a' && first <= u'z');
+    if (letter && length >= 2 && name.GetAt(1) == u':')
+        return false;
+    int partStart = 0;
+    for (int i = 0; i <= length; ++i)
+    {
+        if (i < length && name.GetAt(i) != u'/' && name.GetAt(i) != u'\\')
+            continue;
+        if (i - partStart == 2 && name.GetAt(partStart) == u'.' &&
+            name.GetAt(partStart + 1) == u'.')
+            return false;
+        if (!allowFolders && i - partStart == 1 && name.GetAt(partStart) == u'.')
+            return false;
+        partStart = i + 1;
+    }
+    return true;
+}
+
+bool QZCompress::MiniUnZip(const PLTX::PltxUnicodeString& archivePath, bool overwrite)
+{
+    const std::string path = archivePath.ToStd();
+    struct stat info
+    {
+    };
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("MiniUnZip: no archive file at ") + archivePath);
+        return false;
+    }
+    const auto slash = path.find_last_of('/');
+    const std::string root = slash == std::string::npos ? std::string(".")
+                             : slash == 0               ? std::string()
+                                                        : path.substr(0, slash);
+
+    int error = 0;
+    Archive archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!archive)
+    {
+        zip_error_t details;
+        zip_error_init_with_code(&details, error);
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("MiniUnZip: ") + archivePath +
+                   " is no archive or is damaged (" + zip_error_strerror(&details) + ")");
+        zip_error_fini(&details);
+        return false;
+    }
+    const auto refuse = [&](const std::string& entry, const char* why)
+    {
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("MiniUnZip: ") + archivePath + " refused, entry \"" +
+                   printable(entry).c_str() + "\" " + why + "; nothing was unpacked");
+        return false;
+    };
+
+    const RawScan scan = scanRawNames(path);
+    switch (scan.result)
+    {
+    case RawNames::HasControl:
+        return refuse(scan.name, "has a NUL or control character in its name");
+    case RawNames::Unreadable:
+        return refuse(std::string(), "cannot be read from the archive's folder of names");
+    case RawNames::Clean:
+        break;
+    }
+
+    // Check every entry and plan the work before anything is written.
+    std::vector<PlannedFile> files;
+    std::set<std::string> folders;
+    std::set<std::string> filePaths;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+    {
+        const zip_uint64_t index = static_cast<zip_uint64_t>(i);
+        const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
+        if (!rawName)
+            return refuse(std::string(), "has no name");
+        const std::string name = rawName;
+        if (!IsSafeRelativeName(PLTX::PltxUnicodeString(name.c_str()), true))
+            return refuse(name, "would leave the folder or has a control character");
+
+        const std::string normal = normalise(name);
+        const bool isFolder = name.back() == '/' || name.back() == '\\';
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(archive.get(), index, 0, &system, &attributes);
+        const bool isLink = system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
+        if (isLink)
+        {
+            std::string target;
+            if (!readLinkTarget(archive.get(), index, target))
+                return refuse(name, "is a link that cannot be read");
+            if (!linkStaysInside(normal, target))
+                return refuse(name, "is a link that points out of the folder");
+            QZ_LOG(300,
+                   PLTX::PltxUnicodeString("MiniUnZip: link entry \"") + printable(name).c_str() +
+                       "\" of " + archivePath + " skipped");
+            continue;
+        }
+        if (normal.empty())
+            continue;
+
+        std::string why;
+        if (!checkOnDisk(root, normal, isFolder, why))
+            return refuse(name, why.c_str());
+        if (isFolder)
+        {
+            folders.insert(normal);
+            continue;
+        }
+        for (size_t at = normal.find('/'); at != std::string::npos; at = normal.find('/', at + 1))
+            folders.insert(normal.substr(0, at));
+
+        PlannedFile planned;
+        planned.index = index;
+        planned.path = normal;
+        zip_stat_t entryStat;
+        zip_stat_init(&entryStat);
+        if (zip_stat_index(archive.get(), index, 0, &entryStat) == 0 &&
+            (entryStat.valid & ZIP_STAT_SIZE))
+        {
+            planned.size = entryStat.size;
+            planned.sizeKnown = true;
+        }
+        if (!overwrite && ::access((root + "/" + normal).c_str(), F_OK) == 0)
+            continue;
+        filePaths.insert(normal);
+        files.push_back(planned);
+    }
+    for (const std::string& filePath : filePaths)
+    {
+        if (folders.count(filePath))
+            return refuse(filePath, "is both a file and a folder");
+    }
+
+    // Write every file under a temporary name; any failure removes what was written.
+    std::vector<std::string> madeFolders;
+    const auto rollBack = [&](const std::string& entry, const std::string& why)
+    {
+        for (const PlannedFile& planned : files)
+        {
+            if (!planned.tempPath.empty())
+                ::unlink(planned.tempPath.c_str());
+        }
+        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
+            ::rmdir(it->c_str());
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("MiniUnZip: ") + archivePath + " not unpacked, entry \"" +
+                   printable(entry).c_str() + "\": " + why.c_str());
+        return false;
+    };
+    for (const std::string& folder : folders)
+    {
+        if (!makeFolders(root, folder, madeFolders))
+            return rollBack(folder, std::string("cannot make the folder: ") + std::strerror(errno));
+    }
+    for (PlannedFile& planned : files)
+    {
+        std::string why;
+        if (!unpackEntry(archive.get(), root, planned, why))
+            return rollBack(planned.path, why);
+    }
+    for (PlannedFile& planned : files)
+    {
+        if (::rename(planned.tempPath.c_str(), (root + "/" + planned.path).c_str()) != 0)
+            return rollBack(planned.path, std::string("cannot rename: ") + std::strerror(errno));
+        planned.tempPath.clear();
+    }
+    return true;
+}
+
+} // namespace QZR

@@ -1,0 +1,782 @@
+#include "QZAtomicFile.h"
+
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iconv.h>
+#include <iterator>
+#include <pugixml.hpp>
+#include <string>
+#include <utf8.h>
+
+namespace QZR
+{
+namespace
+{
+// Whitespace-only text is kept when it is an element's whole content; declarations, comments,
+// processing instructions and the document type are kept so that a document saves back whole.
+constexpr unsigned int kParseFlags = pugi::parse_full | pugi::parse_ws_pcdata_single;
+constexpr unsigned int kWriteFlags = pugi::format_indent | pugi::format_no_declaration;
+
+struct EncodingName
+{
+    int code;
+    const char* name;    // written in the declaration and given to iconv
+    const char* aliases; // '|'-separated, compared without regard to case
+};
+
+const EncodingName kEncodings[] = {
+    {250, "UTF-8", "UTF8"},
+    {QZMarkup::EncodingUtf16LE, "UTF-16", "UTF-16LE|UTF16|UTF16LE|UCS-2|UCS-2LE|UNICODE"},
+    {QZMarkup::EncodingUtf16BE, "UTF-16", "UTF-16BE|UTF16BE|UCS-2BE"},
+    {0, "ISO-8859-1", "LATIN1|ISO_8859-1|ISO8859-1|L1|CP819"},
+    {134, "GB18030", "GB2312|GBK|CP936|EUC-CN"},
+    {136, "BIG5", "BIG-5|CP950"},
+    {128, "SHIFT_JIS", "SJIS|SHIFT-JIS|CP932|MS_KANJI|WINDOWS-31J"},
+    {129, "EUC-KR", "CP949|UHC|KS_C_5601-1987"},
+    {161, "WINDOWS-1253", "CP1253"},
+    {162, "WINDOWS-1254", "CP1254"},
+    {163, "WINDOWS-1258", "CP1258"},
+    {177, "WINDOWS-1255", "CP1255"},
+    {178, "WINDOWS-1256", "CP1256"},
+    {186, "WINDOWS-1257", "CP1257"},
+    {204, "WINDOWS-1251", "CP1251"},
+    {222, "WINDOWS-874", "CP874|TIS-620"},
+    {238, "WINDOWS-1250", "CP1250"},
+};
+constexpr int kOtherEncoding = -1;
+
+bool sameNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+int codeOfName(const std::string& name)
+{
+    for (const EncodingName& encoding : kEncodings)
+    {
+        if (sameNoCase(name, encoding.name))
+            return encoding.code;
+        std::string aliases = encoding.aliases;
+        size_t start = 0;
+        for (size_t bar = aliases.find('|'); start <= aliases.size();
+             bar = aliases.find('|', start))
+        {
+            if (bar == std::string::npos)
+                bar = aliases.size();
+            if (sameNoCase(name, aliases.substr(start, bar - start)))
+                return encoding.code;
+            start = bar + 1;
+        }
+    }
+    return kOtherEncoding;
+}
+
+const EncodingName* encodingOfCode(int code)
+{
+    for (const EncodingName& encoding : kEncodings)
+    {
+        if (encoding.code == code)
+            return &encoding;
+    }
+    return nullptr;
+}
+
+bool startsWith(const std::string& bytes, const char* prefix, size_t size)
+{
+    return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size) == 0;
+}
+
+// The encoding named by the XML declaration at the start of ASCII-compatible bytes; "" when
+// there is none.
+std::string declaredEncoding(const std::string& text)
+{
+    if (!startsWith(text, "<?xml", 5))
+        return std::string();
+    const size_t end = text.find("?>");
+    if (end == std::string::npos || end > 1024)
+        return std::string();
+    const std::string declaration = text.substr(0, end);
+    size_t at = declaration.find("encoding");
+    if (at == std::string::npos)
+        return std::string();
+    at += 8;
+    while (at < declaration.size() && std::isspace(static_cast<unsigned char>(declaration[at])))
+        ++at;
+    if (at >= declaration.size() || declaration[at] != '=')
+        return std::string();
+    ++at;
+    while (at < declaration.size() && std::isspace(static_cast<unsigned char>(declaration[at])))
+        ++at;
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
+        return std::string();
+    const char quote = declaration[at];
+    const size_t close = declaration.find(quote, at + 1);
+    if (close == std::string::npos)
+        return std::string();
+    return declaration.substr(at + 1, close - at - 1);
+}
+
+std::string fromUtf16(const std::string& bytes, size_t start, bool littleEndian)
+{
+    std::u16string units;
+    units.reserve((bytes.size() - start) / 2);
+    for (size_t i = start; i + 1 < bytes.size(); i += 2)
+    {
+        const auto low = static_cast<unsigned char>(bytes[littleEndian ? i : i + 1]);
+        const auto high = static_cast<unsigned char>(bytes[littleEndian ? i + 1 : i]);
+        units.push_back(static_cast<char16_t>(low | (high << 8)));
+    }
+    return PLTX::PltxUnicodeString(std::move(units)).ToStd();
+}
+
+std::string toUtf16(const std::string& utf8, bool littleEndian)
+{
+    PLTX::PltxUnicodeString text;
+    text.FromStd(utf8);
+    std::string bytes = littleEndian ? std::string("\xFF\xFE", 2) : std::string("\xFE\xFF", 2);
+    bytes.reserve(2 + 2 * static_cast<size_t>(text.GetLength()));
+    for (char16_t unit : text.str())
+    {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
+struct IconvCloser
+{
+    iconv_t handle;
+    ~IconvCloser()
+    {
+        if (handle != reinterpret_cast<iconv_t>(-1))
+            iconv_close(handle);
+    }
+};
+
+// Converts between UTF-8 and another encoding with the C library. Encoding to the other
+// encoding writes a character it lacks as a character reference; decoding fails on bytes that
+// are not of the encoding.
+bool convert(const std::string& input,
+             const std::string& from,
+             const std::string& to,
+             bool toOther,
+             std::string& output,
+             std::string& why)
+{
+    IconvCloser converter{iconv_open(to.c_str(), from.c_str())};
+    if (converter.handle == reinterpret_cast<iconv_t>(-1))
+    {
+        why = "the encoding \"" + (toOther ? to : from) + "\" is unknown";
+        return false;
+    }
+    output.clear();
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    char buffer[16384];
+    for (;;)
+    {
+        char* out = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t result = iconv(converter.handle, &in, &inLeft, &out, &outLeft);
+        output.append(buffer, static_cast<size_t>(out - buffer));
+        if (result != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG)
+            continue;
+        if (errno == EILSEQ && toOther)
+        {
+            // One UTF-8 character the target lacks becomes "&#x...;".
+            const char* next = in;
+            const uint32_t codePoint = utf8::unchecked::next(next);
+            char reference[16];
+            std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(codePoint));
+            output += reference;
+            inLeft -= static_cast<size_t>(next - in);
+            in = const_cast<char*>(next);
+            continue;
+        }
+        why = "the bytes are not of the encoding \"" + from + "\"";
+        return false;
+    }
+    // Ends a stateful encoding's last shift sequence.
+    char* out = buffer;
+    size_t outLeft = sizeof buffer;
+    iconv(converter.handle, nullptr, nullptr, &out, &outLeft);
+    output.append(buffer, static_cast<size_t>(out - buffer));
+    return true;
+}
+
+struct Decoded
+{
+    std::string text; // UTF-8
+    std::string name;
+    int code = QZMarkup::EncodingUtf8;
+    bool bom = false;
+};
+
+bool decode(const std::string& bytes, Decoded& decoded, std::string& why)
+{
+    if (startsWith(bytes, "\xEF\xBB\xBF", 3))
+    {
+        decoded = {bytes.substr(3), "UTF-8", QZMarkup::EncodingUtf8, true};
+    }
+    else if (startsWith(bytes, "\xFF\xFE\0\0", 4) || startsWith(bytes, "\0\0\xFE\xFF", 4))
+    {
+        why = "UTF-32 is not read";
+        return false;
+    }
+    else if (startsWith(bytes, "\xFF\xFE", 2) || startsWith(bytes, "<\0?\0", 4))
+    {
+        decoded = {fromUtf16(bytes, bytes[0] == '<' ? 0 : 2, true),
+                   "UTF-16",
+                   QZMarkup::EncodingUtf16LE,
+                   true};
+        return true;
+    }
+    else if (startsWith(bytes, "\xFE\xFF", 2) || startsWith(bytes, "\0<\0?", 4))
+    {
+        decoded = {fromUtf16(bytes, bytes[0] == '\0' ? 0 : 2, false),
+                   "UTF-16",
+                   QZMarkup::EncodingUtf16BE,
+                   true};
+        return true;
+    }
+    else
+    {
+        const std::string declared = declaredEncoding(bytes);
+        const int code = declared.empty() ? QZMarkup::EncodingUtf8 : codeOfName(declared);
+        if (code == QZMarkup::EncodingUtf16LE || code == QZMarkup::EncodingUtf16BE)
+        {
+            why = "the file declares UTF-16 but is not written in it";
+            return false;
+        }
+        if (code != QZMarkup::EncodingUtf8)
+        {
+            decoded.name = declared;
+            decoded.code = code;
+            decoded.bom = false;
+            return convert(bytes, declared, "UTF-8", false, decoded.text, why);
+        }
+        decoded = {bytes, declared.empty() ? "UTF-8" : declared, QZMarkup::EncodingUtf8, false};
+    }
+    if (!utf8::is_valid(decoded.text.begin(), decoded.text.end()))
+    {
+        why = "the bytes are not UTF-8";
+        return false;
+    }
+    return true;
+}
+
+// Letters, digits, '_', ':', '-', '.' and any non-ASCII character, not starting with a digit,
+// '-' or '.'.
+bool isXmlName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const bool start = std::isalpha(c) || c == '_' || c == ':' || c >= 0x80;
+        const bool inside = start || std::isdigit(c) || c == '-' || c == '.';
+        if (!(i == 0 ? start : inside))
+            return false;
+    }
+    return true;
+}
+
+struct StringWriter : pugi::xml_writer
+{
+    std::string text;
+    void write(const void* data, size_t size) override
+    {
+        text.append(static_cast<const char*>(data), size);
+    }
+};
+
+PLTX::PltxUnicodeString toText(const char* utf8)
+{
+    return PLTX::PltxUnicodeString(utf8);
+}
+
+pugi::xml_node nextElement(pugi::xml_node node)
+{
+    do
+        node = node.next_sibling();
+    while (node && node.type() != pugi::node_element);
+    return node;
+}
+
+pugi::xml_node previousElement(pugi::xml_node node)
+{
+    do
+        node = node.previous_sibling();
+    while (node && node.type() != pugi::node_element);
+    return node;
+}
+
+pugi::xml_node firstElement(pugi::xml_node parent)
+{
+    pugi::xml_node node = parent.first_child();
+    while (node && node.type() != pugi::node_element)
+        node = node.next_sibling();
+    return node;
+}
+
+pugi::xml_node findFrom(pugi::xml_node node, const std::string& name)
+{
+    for (; node; node = nextElement(node))
+    {
+        if (name.empty() || name == node.name())
+            return node;
+    }
+    return node;
+}
+
+PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
+{
+    std::string text;
+    for (pugi::xml_node part = node.first_child(); part; part = part.next_sibling())
+    {
+        if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata)
+            text += part.value();
+    }
+    return toText(text.c_str());
+}
+
+bool setDataOf(pugi::xml_node node, const PLTX::PltxUnicodeString& text, int flags)
+{
+    if (!node)
+        return false;
+    if (firstElement(node))
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString("QZMarkup: the text of <") + node.name() +
+                   "> is not set, it holds elements");
+        return false;
+    }
+    for (pugi::xml_node part = node.first_child(); part;)
+    {
+        const pugi::xml_node next = part.next_sibling();
+        if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata)
+            node.remove_child(part);
+        part = next;
+    }
+    if (!text.IsEmpty() || flags == 1)
+        node.append_child(flags == 1 ? pugi::node_cdata : pugi::node_pcdata)
+            .set_value(text.ToStd().c_str());
+    return true;
+}
+
+bool setAttribOf(pugi::xml_node node,
+                 const PLTX::PltxUnicodeString& name,
+                 const PLTX::PltxUnicodeString& value)
+{
+    const std::string narrow = name.ToStd();
+    if (!node || !isXmlName(narrow))
+        return false;
+    pugi::xml_attribute attribute = node.attribute(narrow.c_str());
+    if (!attribute)
+        attribute = node.append_attribute(narrow.c_str());
+    return attribute.set_value(value.ToStd().c_str());
+}
+} // namespace
+
+struct QZMarkup::Impl
+{
+    pugi::xml_document doc;
+    pugi::xml_node parent; // the element whose children are the current level, or the document
+    pugi::xml_node main;   // null: before the first element of the level
+    pugi::xml_node child;  // null: before the first child of main
+    std::string source;    // the text read, UTF-8
+    bool modified = false; // once true, the text is written out from the tree
+    std::string encodingName = "UTF-8";
+    int encoding = EncodingUtf8;
+    bool utf8Bom = false;
+
+    Impl() : parent(doc) {}
+
+    void clear()
+    {
+        doc.reset();
+        parent = doc;
+        main = pugi::xml_node();
+        child = pugi::xml_node();
+        source.clear();
+        modified = false;
+    }
+
+    bool parse(const std::string& text, std::string& why)
+    {
+        clear();
+        const pugi::xml_parse_result result =
+            doc.load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+        int roots = 0;
+        for (pugi::xml_node node = firstElement(doc); node; node = nextElement(node))
+            ++roots;
+        if (!result || roots != 1)
+        {
+            why = result ? std::string("the document needs exactly one root element")
+                         : std::string(result.description()) + " at byte " +
+                               std::to_string(result.offset);
+            clear();
+            return false;
+        }
+        source = text;
+        return true;
+    }
+
+    std::string write() const
+    {
+        StringWriter writer;
+        doc.save(writer, "\t", kWriteFlags, pugi::encoding_utf8);
+        return writer.text;
+    }
+};
+
+QZMarkup::QZMarkup() : m_impl(std::make_unique<Impl>()) {}
+
+QZMarkup::~QZMarkup() = default;
+
+bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
+{
+    std::ifstream file(path.ToStd(), std::ios::binary);
+    std::string bytes;
+    if (file)
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    Decoded decoded;
+    std::string why;
+    if (!file || file.bad())
+        why = "the file cannot be read";
+    else if (decode(bytes, decoded, why) && m_impl->parse(decoded.text, why))
+    {
+        m_impl->encodingName = decoded.name;
+        m_impl->encoding = decoded.code;
+        m_impl->utf8Bom = decoded.bom && decoded.code == EncodingUtf8;
+        return true;
+    }
+    m_impl->clear();
+    QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot load ") + path + ": " + why.c_str());
+    return false;
+}
+
+bool QZMarkup::Save(const PLTX::PltxUnicodeString& path)
+{
+    std::string bytes;
+    std::string why;
+    if (encode(bytes, why) && detail::WriteFileAtomically(path.ToStd(), bytes, 0, why))
+        return true;
+    QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot save ") + path + ": " + why.c_str());
+    return false;
+}
+
+bool QZMarkup::encode(std::string& bytes, std::string& why)
+{
+    Impl& impl = *m_impl;
+    if (!firstElement(impl.doc))
+    {
+        why = "the document is empty";
+        return false;
+    }
+    // The declaration names the encoding written.
+    std::string text;
+    pugi::xml_node declaration = impl.doc.first_child();
+    if (declaration.type() == pugi::node_declaration)
+    {
+        pugi::xml_attribute attribute = declaration.attribute("encoding");
+        if (!attribute)
+            attribute = declaration.append_attribute("encoding");
+        if (impl.encodingName != attribute.value())
+        {
+            attribute.set_value(impl.encodingName.c_str());
+            impl.modified = true;
+        }
+        text = impl.write();
+    }
+    else
+    {
+        text = "<?xml version=\"1.0\" encoding=\"" + impl.encodingName + "\"?>\n" + impl.write();
+    }
+
+    if (impl.encoding == EncodingUtf8)
+        bytes = impl.utf8Bom ? "\xEF\xBB\xBF" + text : text;
+    else if (impl.encoding == EncodingUtf16LE || impl.encoding == EncodingUtf16BE)
+        bytes = toUtf16(text, impl.encoding == EncodingUtf16LE);
+    else
+        return convert(text, "UTF-8", impl.encodingName, true, bytes, why);
+    return true;
+}
+
+int QZMarkup::GetEncoding() const
+{
+    return m_impl->encoding;
+}
+
+bool QZMarkup::SetEncoding(int encoding)
+{
+    if (encoding == m_impl->encoding)
+        return true;
+    const EncodingName* known = encodingOfCode(encoding);
+    if (!known)
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString("QZMarkup: unknown encoding ") +
+                   PLTX::PltxUnicodeString::From(static_cast<long long>(encoding)));
+        return false;
+    }
+    m_impl->encoding = encoding;
+    m_impl->encodingName = known->name;
+    m_impl->utf8Bom = false;
+    return true;
+}
+
+bool QZMarkup::SetDoc(const PLTX::PltxUnicodeString& text)
+{
+    const std::string utf8 = text.ToStd();
+    if (utf8.empty())
+    {
+        m_impl->clear();
+        return true;
+    }
+    std::string why;
+    if (!m_impl->parse(utf8, why))
+    {
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("QZMarkup: the text is no XML document: ") + why.c_str());
+        return false;
+    }
+    const std::string declared = declaredEncoding(utf8);
+    const int code = declared.empty() ? m_impl->encoding : codeOfName(declared);
+    if (code != kOtherEncoding && code != m_impl->encoding)
+        SetEncoding(code);
+    return true;
+}
+
+PLTX::PltxUnicodeString QZMarkup::GetDoc() const
+{
+    PLTX::PltxUnicodeString text;
+    text.FromStd(m_impl->modified ? m_impl->write() : m_impl->source);
+    return text;
+}
+
+PLTX::PltxUnicodeString QZMarkup::GetSubDoc() const
+{
+    if (!m_impl->main)
+        return PLTX::PltxUnicodeString();
+    StringWriter writer;
+    m_impl->main.print(writer, "\t", kWriteFlags, pugi::encoding_utf8);
+    PLTX::PltxUnicodeString text;
+    text.FromStd(writer.text);
+    return text;
+}
+
+bool QZMarkup::FindElem(const PLTX::PltxUnicodeString& name)
+{
+    Impl& impl = *m_impl;
+    const pugi::xml_node start = impl.main ? nextElement(impl.main) : firstElement(impl.parent);
+    const pugi::xml_node found = findFrom(start, name.ToStd());
+    if (!found)
+        return false;
+    impl.main = found;
+    impl.child = pugi::xml_node();
+    return true;
+}
+
+bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
+{
+    Impl& impl = *m_impl;
+    if (!impl.main && !FindElem())
+        return false;
+    const pugi::xml_node start = impl.child ? nextElement(impl.child) : firstElement(impl.main);
+    const pugi::xml_node found = findFrom(start, name.ToStd());
+    if (!found)
+        return false;
+    impl.child = found;
+    return true;
+}
+
+void QZMarkup::ResetChildPos()
+{
+    m_impl->child = pugi::xml_node();
+}
+
+void QZMarkup::ResetMainPos()
+{
+    m_impl->main = pugi::xml_node();
+    m_impl->child = pugi::xml_node();
+}
+
+void QZMarkup::ResetPos()
+{
+    m_impl->parent = m_impl->doc;
+    ResetMainPos();
+}
+
+bool QZMarkup::IntoElem()
+{
+    Impl& impl = *m_impl;
+    if (!impl.main)
+        return false;
+    impl.parent = impl.main;
+    impl.main = impl.child;
+    impl.child = pugi::xml_node();
+    return true;
+}
+
+bool QZMarkup::OutOfElem()
+{
+    Impl& impl = *m_impl;
+    if (impl.parent.type() != pugi::node_element)
+        return false;
+    impl.child = impl.main;
+    impl.main = impl.parent;
+    impl.parent = impl.parent.parent();
+    return true;
+}
+
+PLTX::PltxUnicodeString QZMarkup::GetTagName() const
+{
+    return toText(m_impl->main.name());
+}
+
+PLTX::PltxUnicodeString QZMarkup::GetChildTagName() const
+{
+    return toText(m_impl->child.name());
+}
+
+PLTX::PltxUnicodeString QZMarkup::GetData() const
+{
+    return dataOf(m_impl->main);
+}
+
+PLTX::PltxUnicodeString QZMarkup::GetChildData() const
+{
+    return dataOf(m_impl->child);
+}
+
+PLTX::PltxUnicodeString QZMarkup::GetAttrib(const PLTX::PltxUnicodeString& name) const
+{
+    return toText(m_impl->main.attribute(name.ToStd().c_str()).value());
+}
+
+PLTX::PltxUnicodeString QZMarkup::GetChildAttrib(const PLTX::PltxUnicodeString& name) const
+{
+    return toText(m_impl->child.attribute(name.ToStd().c_str()).value());
+}
+
+bool QZMarkup::SetData(const PLTX::PltxUnicodeString& text, int flags)
+{
+    const bool done = setDataOf(m_impl->main, text, flags);
+    m_impl->modified = m_impl->modified || done;
+    return done;
+}
+
+bool QZMarkup::SetChildData(const PLTX::PltxUnicodeString& text, int flags)
+{
+    const bool done = setDataOf(m_impl->child, text, flags);
+    m_impl->modified = m_impl->modified || done;
+    return done;
+}
+
+bool QZMarkup::SetAttrib(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnicodeString& value)
+{
+    const bool done = setAttribOf(m_impl->main, name, value);
+    m_impl->modified = m_impl->modified || done;
+    return done;
+}
+
+bool QZMarkup::SetChildAttrib(const PLTX::PltxUnicodeString& name,
+                              const PLTX::PltxUnicodeString& value)
+{
+    const bool done = setAttribOf(m_impl->child, name, value);
+    m_impl->modified = m_impl->modified || done;
+    return done;
+}
+
+bool QZMarkup::AddElem(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnicodeString& text)
+{
+    Impl& impl = *m_impl;
+    const std::string narrow = name.ToStd();
+    if (!isXmlName(narrow))
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: \"") + name + "\" is no element name");
+        return false;
+    }
+    if (impl.parent.type() == pugi::node_document && firstElement(impl.doc))
+    {
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("QZMarkup: a second root element <") + name +
+                   "> is refused");
+        return false;
+    }
+    pugi::xml_node added = impl.main ? impl.parent.insert_child_after(pugi::node_element, impl.main)
+                                     : impl.parent.append_child(pugi::node_element);
+    added.set_name(narrow.c_str());
+    if (!text.IsEmpty())
+        added.append_child(pugi::node_pcdata).set_value(text.ToStd().c_str());
+    impl.main = added;
+    impl.child = pugi::xml_node();
+    impl.modified = true;
+    return true;
+}
+
+bool QZMarkup::AddChildElem(const PLTX::PltxUnicodeString& name,
+                            const PLTX::PltxUnicodeString& text)
+{
+    Impl& impl = *m_impl;
+    const std::string narrow = name.ToStd();
+    if (!impl.main || !isXmlName(narrow))
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: child element \"") + name + "\" not added");
+        return false;
+    }
+    pugi::xml_node added = impl.child ? impl.main.insert_child_after(pugi::node_element, impl.child)
+                                      : impl.main.append_child(pugi::node_element);
+    added.set_name(narrow.c_str());
+    if (!text.IsEmpty())
+        added.append_child(pugi::node_pcdata).set_value(text.ToStd().c_str());
+    impl.child = added;
+    impl.modified = true;
+    return true;
+}
+
+bool QZMarkup::RemoveElem()
+{
+    Impl& impl = *m_impl;
+    if (!impl.main)
+        return false;
+    const pugi::xml_node previous = previousElement(impl.main);
+    impl.parent.remove_child(impl.main);
+    impl.main = previous;
+    impl.child = pugi::xml_node();
+    impl.modified = true;
+    return true;
+}
+
+bool QZMarkup::RemoveChildElem()
+{
+    Impl& impl = *m_impl;
+    if (!impl.child)
+        return false;
+    const pugi::xml_node previous = previousElement(impl.child);
+    impl.main.remove_child(impl.child);
+    impl.child = previous;
+    impl.modified = true;
+    return true;
+}
+
+} // namespace QZR

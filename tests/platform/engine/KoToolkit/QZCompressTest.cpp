@@ -1,0 +1,247 @@
+#include "TempFolder.h"
+
+#include <KoToolkit/QZCompress.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+#include <zip.h>
+
+using QZR::QZCompress;
+namespace fs = std::filesystem;
+
+namespace
+{
+struct Entry
+{
+    std::string name;
+    std::string content;
+    bool link = false; // a Unix link whose target is the content
+};
+
+// Writes an archive with the entries in order; contents are stored uncompressed so that tests
+// can find and damage them.
+void makeZip(const std::string& path, const std::vector<Entry>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const Entry& entry : entries)
+    {
+        zip_int64_t index = -1;
+        if (!entry.name.empty() && entry.name.back() == '/')
+        {
+            index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_GUESS);
+        }
+        else
+        {
+            zip_source_t* source =
+                zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
+            index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        }
+        ASSERT_GE(index, 0) << entry.name;
+        if (entry.link)
+            zip_file_set_external_attributes(archive,
+                                             static_cast<zip_uint64_t>(index),
+                                             0,
+                                             ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+// Names of everything below the folder, relative to it.
+std::vector<std::string> listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(item.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class QZCompressTest : public TempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        fs::create_directories(Path("cache/data"));
+        m_archive = Path("cache/data/pack.zip");
+    }
+
+    std::string m_archive;
+};
+
+TEST_F(QZCompressTest, GoodArchiveIsUnpackedBesideItself)
+{
+    makeZip(m_archive,
+            {{"scene.xml", "<ovl:Scene/>"},
+             {"models/tree/tree.ggm", std::string(100000, 'm')},
+             {"empty/", ""},
+             {"Gr\xC3\xBC\xC3\x9F"
+              "e.txt",
+              "u"}});
+    ASSERT_TRUE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+    EXPECT_EQ(ReadBytes(Path("cache/data/scene.xml")), "<ovl:Scene/>");
+    EXPECT_EQ(ReadBytes(Path("cache/data/models/tree/tree.ggm")), std::string(100000, 'm'));
+    EXPECT_TRUE(fs::is_directory(Path("cache/data/empty")));
+    EXPECT_EQ(listing(Path("cache")),
+              (std::vector<std::string>{"data",
+                                        "data/Gr\xC3\xBC\xC3\x9F"
+                                        "e.txt",
+                                        "data/empty",
+                                        "data/models",
+                                        "data/models/tree",
+                                        "data/models/tree/tree.ggm",
+                                        "data/pack.zip",
+                                        "data/scene.xml"})); // no temporary file is left
+}
+
+TEST_F(QZCompressTest, OverwriteFlagDecidesAboutExistingFiles)
+{
+    makeZip(m_archive, {{"scene.xml", "new"}, {"other.xml", "other"}});
+    WriteBytes(Path("cache/data/scene.xml"), "old");
+    ASSERT_TRUE(QZCompress::MiniUnZip(m_archive.c_str(), false));
+    EXPECT_EQ(ReadBytes(Path("cache/data/scene.xml")), "old");
+    EXPECT_EQ(ReadBytes(Path("cache/data/other.xml")), "other");
+    ASSERT_TRUE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+    EXPECT_EQ(ReadBytes(Path("cache/data/scene.xml")), "new");
+}
+
+TEST_F(QZCompressTest, HostileEntryRefusesTheWholeArchive)
+{
+    fs::create_directories(Path("outside"));
+    const std::string absolute = Path("outside/absolute.txt");
+    const std::vector<Entry> hostile = {
+        {"../evil.txt", "x"},
+        {"../../outside/evil.txt", "x"},
+        {"models/../../evil.txt", "x"},
+        {absolute, "x"},
+        {"..\\evil.txt", "x"},
+        {"models\\..\\..\\evil.txt", "x"},
+        {"\\outside\\evil.txt", "x"},
+        {"C:/evil.txt", "x"},
+        {"c:evil.txt", "x"},
+        {"bell\x07.txt", "x"},
+        {"line\nbreak.txt", "x"},
+        {"link", "../../outside", true},
+        {"models/link", "../../evil.txt", true},
+        {"abs-link", "/etc", true},
+    };
+    for (const Entry& entry : hostile)
+    {
+        SCOPED_TRACE(entry.name);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        // A good entry comes first: it must not be written either.
+        makeZip(m_archive, {{"good.txt", "good"}, {"models/good.ggm", "good"}, entry});
+        EXPECT_FALSE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+        EXPECT_TRUE(LoggedFailure());
+        EXPECT_EQ(listing(Path("cache")), (std::vector<std::string>{"data", "data/pack.zip"}));
+        EXPECT_EQ(listing(Path("outside")), std::vector<std::string>());
+        EXPECT_FALSE(fs::exists(Path("evil.txt")));
+    }
+}
+
+TEST_F(QZCompressTest, NulInsideAnEntryNameIsRefused)
+{
+    // The zip library cannot write such a name, so the bytes of a written archive are patched.
+    makeZip(m_archive, {{"good.txt", "good"}, {"evil.xmlX.txt", "x"}});
+    std::string bytes = ReadBytes(m_archive);
+    for (size_t at = bytes.find("evil.xmlX"); at != std::string::npos;
+         at = bytes.find("evil.xmlX", at))
+        bytes[at + 8] = '\0';
+    WriteBytes(m_archive, bytes);
+    EXPECT_FALSE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+    EXPECT_TRUE(LoggedFailure());
+    EXPECT_EQ(listing(Path("cache")), (std::vector<std::string>{"data", "data/pack.zip"}));
+}
+
+TEST_F(QZCompressTest, LinksAreNeverFollowedOrMade)
+{
+    // A link inside the folder is skipped, not made.
+    makeZip(m_archive, {{"inner", "models", true}, {"a.txt", "a"}});
+    ASSERT_TRUE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Path("cache/data/inner"))));
+    EXPECT_EQ(ReadBytes(Path("cache/data/a.txt")), "a");
+
+    // A link already in the folder is not written through.
+    fs::create_directories(Path("outside"));
+    fs::create_directory_symlink(Path("outside"), Path("cache/data/out"));
+    makeZip(m_archive, {{"out/evil.txt", "x"}});
+    EXPECT_FALSE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+    EXPECT_EQ(listing(Path("outside")), std::vector<std::string>());
+}
+
+TEST_F(QZCompressTest, DamagedArchiveWritesNothing)
+{
+    const std::string content = "THE-CONTENT-OF-THE-SECOND-FILE";
+    makeZip(m_archive, {{"first.txt", "first"}, {"second.txt", content}});
+    const std::string good = ReadBytes(m_archive);
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    std::string badCrc = good;
+    badCrc[badCrc.find(content)] = 'X';
+    const Case cases[] = {
+        {"truncated to half", good.substr(0, good.size() / 2)},
+        {"truncated by one byte", good.substr(0, good.size() - 1)},
+        {"content not matching its check sum", badCrc},
+        {"no archive at all", "<ovl:Scene/>"},
+        {"empty file", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        WriteBytes(m_archive, c.bytes);
+        EXPECT_FALSE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+        EXPECT_TRUE(LoggedFailure());
+        EXPECT_EQ(listing(Path("cache")), (std::vector<std::string>{"data", "data/pack.zip"}));
+    }
+    EXPECT_FALSE(QZCompress::MiniUnZip(Path("cache/data/missing.zip").c_str(), true));
+    EXPECT_FALSE(QZCompress::MiniUnZip(Path("cache/data").c_str(), true));
+}
+
+TEST(QZCompressNames, IsSafeRelativeName)
+{
+    struct Case
+    {
+        const char* name;
+        bool allowFolders;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"scene.xml", false, true},
+        {"models/tree.ggm", true, true},
+        {"models/tree.ggm", false, false},
+        {"models\\tree.ggm", false, false},
+        {"..", true, false},
+        {"..", false, false},
+        {".", false, false},
+        {"a/../b", true, false},
+        {"a\\..\\b", true, false},
+        {"..a/b..", true, true},
+        {"/etc/passwd", true, false},
+        {"\\\\server\\share", true, false},
+        {"C:", false, false},
+        {"d:\\x", true, false},
+        {"tab\tname", false, false},
+        {"del\x7F", false, false},
+        {"c1\xC2\x85", false, false},
+        {"", true, false},
+        {"\xE4\xB8\xAD\xE6\x96\x87", false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QZCompress::IsSafeRelativeName(c.name, c.allowFolders), c.safe);
+    }
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+#include "TempFolder.h"
+
+#include <KoToolkit/QZMarkup.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZMarkup;
+
+namespace
+{
+const char* const kList = "<root><a>1</a><b>2</b><a>3</a><c>4</c></root>";
+
+// Names of the children of the main element, in order.
+std::string childNames(QZMarkup& markup)
+{
+    markup.ResetChildPos();
+    std::string names;
+    while (markup.FindChildElem())
+        names += markup.GetChildTagName().ToStd() + ",";
+    return names;
+}
+
+class QZMarkupTest : public TempFolderTest
+{
+};
+
+TEST_F(QZMarkupTest, FindChildElemSearchesOnlyAfterTheChildPosition)
+{
+    enum Action
+    {
+        Find,
+        Reset
+    };
+    struct Step
+    {
+        Action action;
+        const char* name;
+        bool found;
+        const char* childData; // child position after the step
+    };
+    const Step steps[] = {
+        {Find, "a", true, "1"},
+        {Find, "a", true, "3"},
+        {Find, "b", false, "3"}, // "b" lies before the child position
+        {Find, "", true, "4"},   // an empty name matches any element
+        {Find, "", false, "4"},
+        {Reset, "", true, ""},
+        {Find, "b", true, "2"},
+        {Find, "missing", false, "2"},
+        {Find, "c", true, "4"},
+    };
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc(kList));
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const Step& step = steps[i];
+        if (step.action == Find)
+            EXPECT_EQ(markup.FindChildElem(step.name), step.found);
+        else
+            markup.ResetChildPos();
+        EXPECT_EQ(markup.GetChildData().ToStd(), step.childData);
+    }
+    // Without a main position the first element of the level became the main position.
+    EXPECT_EQ(markup.GetTagName().ToStd(), "root");
+}
+
+TEST_F(QZMarkupTest, FindElemWalksTheLevelForward)
+{
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc("<r><x>1</x><y>2</y><x>3</x></r>"));
+    ASSERT_TRUE(markup.FindElem("r"));
+    ASSERT_TRUE(markup.IntoElem());
+    std::string seen;
+    while (markup.FindElem("x"))
+        seen += markup.GetData().ToStd();
+    EXPECT_EQ(seen, "13");
+    EXPECT_FALSE(markup.FindElem("y")); // behind the main position
+    markup.ResetMainPos();
+    EXPECT_TRUE(markup.FindElem("y"));
+    EXPECT_EQ(markup.GetData().ToStd(), "2");
+}
+
+TEST_F(QZMarkupTest, AddChildElemInsertsRightAfterTheChildPosition)
+{
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc(kList));
+    ASSERT_TRUE(markup.FindChildElem("b"));
+    ASSERT_TRUE(markup.AddChildElem("x", "new"));
+    EXPECT_EQ(markup.GetChildTagName().ToStd(), "x");
+    ASSERT_TRUE(markup.AddChildElem("y"));
+    EXPECT_TRUE(markup.FindChildElem("a")); // the search goes on after the added element
+    EXPECT_EQ(markup.GetChildData().ToStd(), "3");
+    markup.ResetChildPos();
+    ASSERT_TRUE(markup.AddChildElem("z")); // no child position: appended
+    EXPECT_EQ(childNames(markup), "a,b,x,y,a,c,z,");
+
+    // The rewrite of a cache configuration: a missing element goes after the one it follows.
+    QZMarkup config;
+    ASSERT_TRUE(config.SetDoc("<GavronaCache><ovl:Version>5</ovl:Version>"
+                              "<ovl:CacheName>n</ovl:CacheName></GavronaCache>"));
+    ASSERT_TRUE(config.FindElem("GavronaCache"));
+    EXPECT_FALSE(config.FindChildElem("ovl:NetCachePath"));
+    ASSERT_TRUE(config.FindChildElem("ovl:Version"));
+    ASSERT_TRUE(config.AddChildElem("ovl:NetCachePath", "http://host"));
+    EXPECT_EQ(childNames(config), "ovl:Version,ovl:NetCachePath,ovl:CacheName,");
+}
+
+TEST_F(QZMarkupTest, RemoveChildElemMovesTheChildPositionBack)
+{
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc(kList));
+    ASSERT_TRUE(markup.FindChildElem("a"));
+    ASSERT_TRUE(markup.FindChildElem("a"));
+    ASSERT_TRUE(markup.RemoveChildElem());
+    EXPECT_EQ(markup.GetChildTagName().ToStd(), "b");
+    ASSERT_TRUE(markup.FindChildElem());
+    EXPECT_EQ(markup.GetChildTagName().ToStd(), "c");
+
+    // Removing the first child leaves the position before the first child, so removing every
+    // child in a loop visits each once.
+    markup.ResetChildPos();
+    int removed = 0;
+    while (markup.FindChildElem())
+    {
+        ASSERT_TRUE(markup.RemoveChildElem());
+        ++removed;
+    }
+    EXPECT_EQ(removed, 3);
+    EXPECT_EQ(childNames(markup), "");
+    EXPECT_FALSE(markup.RemoveChildElem());
+}
+
+TEST_F(QZMarkupTest, IntoElemAndOutOfElemKeepTheirPlaces)
+{
+    QZMarkup markup;
+    ASSERT_TRUE(
+        markup.SetDoc("<ovl:Scene><ovl:Name>s</ovl:Name>"
+                      "<ovl:Layers><ovl:Layer><ovl:LayerName>L1</ovl:LayerName></ovl:Layer>"
+                      "<ovl:Layer><ovl:LayerName>L2</ovl:LayerName></ovl:Layer></ovl:Layers>"
+                      "<ovl:Terrains><ovl:Terrain/></ovl:Terrains></ovl:Scene>"));
+    EXPECT_FALSE(markup.IntoElem()); // no main position yet
+    EXPECT_FALSE(markup.OutOfElem());
+    ASSERT_TRUE(markup.FindChildElem("ovl:Layers"));
+    ASSERT_TRUE(markup.IntoElem());
+    EXPECT_EQ(markup.GetTagName().ToStd(), "ovl:Layers");
+    std::string names;
+    while (markup.FindChildElem("ovl:Layer"))
+    {
+        ASSERT_TRUE(markup.IntoElem());
+        ASSERT_TRUE(markup.FindChildElem("ovl:LayerName"));
+        names += markup.GetChildData().ToStd();
+        ASSERT_TRUE(markup.OutOfElem());
+        EXPECT_EQ(markup.GetChildTagName().ToStd(), "ovl:Layer");
+    }
+    EXPECT_EQ(names, "L1L2");
+    ASSERT_TRUE(markup.OutOfElem());
+    EXPECT_EQ(markup.GetTagName().ToStd(), "ovl:Scene");
+    EXPECT_EQ(markup.GetChildTagName().ToStd(), "ovl:Layers");
+    EXPECT_TRUE(markup.FindChildElem("ovl:Terrains")); // after the element left
+    EXPECT_FALSE(markup.OutOfElem());
+
+    // Entering without a child position starts before the first child.
+    markup.ResetPos();
+    ASSERT_TRUE(markup.FindElem("ovl:Scene"));
+    ASSERT_TRUE(markup.IntoElem());
+    EXPECT_EQ(markup.GetTagName().ToStd(), "");
+    ASSERT_TRUE(markup.FindElem());
+    EXPECT_EQ(markup.GetTagName().ToStd(), "ovl:Name");
+}
+
+TEST_F(QZMarkupTest, GetSubDocGivesTheMainElementOnly)
+{
+    QZMarkup markup;
+    ASSERT_TRUE(
+        markup.SetDoc("<ovl:Layers><ovl:Layer a=\"1\"><ovl:LayerName>L&amp;1</ovl:LayerName>"
+                      "</ovl:Layer><ovl:Layer><ovl:LayerName>L2</ovl:LayerName></ovl:Layer>"
+                      "</ovl:Layers>"));
+    EXPECT_EQ(markup.GetSubDoc().ToStd(), "");
+    ASSERT_TRUE(markup.FindChildElem("ovl:Layer"));
+    ASSERT_TRUE(markup.IntoElem());
+    const std::string sub = markup.GetSubDoc().ToStd();
+    EXPECT_EQ(sub.find("L2"), std::string::npos);
+    QZMarkup copy;
+    ASSERT_TRUE(copy.SetDoc(sub.c_str()));
+    ASSERT_TRUE(copy.FindElem("ovl:Layer"));
+    EXPECT_EQ(copy.GetAttrib("a").ToStd(), "1");
+    ASSERT_TRUE(copy.FindChildElem("ovl:LayerName"));
+    EXPECT_EQ(copy.GetChildData().ToStd(), "L&1");
+}
+
+TEST_F(QZMarkupTest, MalformedTextIsRefused)
+{
+    const char* const texts[] = {
+        "<a>",
+        "<a></b>",
+        "<a/><b/>", // two roots
+        "just text",
+        "<a x=\"1></a>",
+        "<a><![CDATA[x</a>",
+        "<a><b></a></b>",
+        "<?xml version=\"1.0\"?>",
+        "<!-- only a comment -->",
+    };
+    for (const char* text : texts)
+    {
+        SCOPED_TRACE(text);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        QZMarkup markup;
+        EXPECT_FALSE(markup.SetDoc(text));
+        EXPECT_TRUE(LoggedFailure());
+        EXPECT_EQ(markup.GetDoc().ToStd(), "");
+        EXPECT_FALSE(markup.FindChildElem());
+
+        WriteBytes(Path("bad.xml"), text);
+        EXPECT_FALSE(markup.Load(Path("bad.xml").c_str()));
+    }
+    QZMarkup markup;
+    EXPECT_FALSE(markup.Load(Path("missing.xml").c_str()));
+    EXPECT_TRUE(markup.SetDoc("")); // an empty text is an empty document
+}
+
+TEST_F(QZMarkupTest, UnchangedDocumentGivesBackItsOwnText)
+{
+    // Readers cut the text at "<ovl:Terrains/>", so the text read must come back as it was.
+    const std::string text =
+        "<?xml version='1.0'?>\n<ovl:Scene x='1'>\n  <ovl:Terrains/>\n</ovl:Scene>\n";
+    WriteBytes(Path("scene.xml"), text);
+    QZMarkup markup;
+    ASSERT_TRUE(markup.Load(Path("scene.xml").c_str()));
+    EXPECT_EQ(markup.GetDoc().ToStd(), text);
+    ASSERT_TRUE(markup.FindChildElem("ovl:Terrains"));
+    ASSERT_TRUE(markup.SetChildAttrib("n", "2"));
+    EXPECT_NE(markup.GetDoc().ToStd().find("n=\"2\""), std::string::npos);
+}
+
+TEST_F(QZMarkupTest, EditingRefusesWhatWouldBreakTheDocument)
+{
+    QZMarkup markup;
+    EXPECT_FALSE(markup.AddChildElem("x")); // no main element
+    ASSERT_TRUE(markup.AddElem("ovl:Root"));
+    EXPECT_FALSE(markup.AddElem("second")); // one root only
+    for (const char* name : {"", "a b", "<x>", "1a", "a\"b", "a/b"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(markup.AddChildElem(name));
+        EXPECT_FALSE(markup.SetAttrib(name, "v"));
+    }
+    // Key index entries are named "ovl:" and a signed decimal hash.
+    ASSERT_TRUE(markup.AddChildElem("ovl:-1234567", "title"));
+    ASSERT_TRUE(markup.RemoveChildElem());
+    ASSERT_TRUE(markup.AddChildElem("ovl:Inner", "text"));
+    EXPECT_FALSE(markup.SetData("gone")); // the element holds elements: nothing is lost
+    EXPECT_EQ(childNames(markup), "ovl:Inner,");
+    markup.ResetChildPos();
+    ASSERT_TRUE(markup.FindChildElem("ovl:Inner"));
+    ASSERT_TRUE(markup.SetChildData("a < b & \"c\"]]>", 1));
+    ASSERT_TRUE(markup.SetAttrib("k", "<&\"'>"));
+
+    QZMarkup reread;
+    ASSERT_TRUE(reread.SetDoc(markup.GetDoc()));
+    ASSERT_TRUE(reread.FindElem("ovl:Root"));
+    EXPECT_EQ(reread.GetAttrib("k").ToStd(), "<&\"'>");
+    ASSERT_TRUE(reread.FindChildElem("ovl:Inner"));
+    EXPECT_EQ(reread.GetChildData().ToStd(), "a < b & \"c\"]]>");
+}
+
+TEST_F(QZMarkupTest, RemoveElemMovesTheMainPositionBack)
+{
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc("<r><a/><b/><c/></r>"));
+    ASSERT_TRUE(markup.FindElem("r"));
+    ASSERT_TRUE(markup.IntoElem());
+    ASSERT_TRUE(markup.FindElem("b"));
+    ASSERT_TRUE(markup.RemoveElem());
+    EXPECT_EQ(markup.GetTagName().ToStd(), "a");
+    ASSERT_TRUE(markup.FindElem());
+    EXPECT_EQ(markup.GetTagName().ToStd(), "c");
+    ASSERT_TRUE(markup.AddElem("d", "4")); // after the main element
+    ASSERT_TRUE(markup.OutOfElem());
+    EXPECT_EQ(childNames(markup), "a,c,d,");
+}
+
+TEST_F(QZMarkupTest, FileIsSavedInTheEncodingItWasReadIn)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;       // the file as written by another program
+        int encoding;            // reported by GetEncoding
+        std::string savedPrefix; // the saved file starts with these bytes
+    };
+    // "<?xml version="1.0" encoding="UTF-16"?><r><t>Grüße 𝄞</t></r>" in UTF-16 LE with BOM.
+    const std::u16string text16 =
+        u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r><t>Gr\u00FC\u00DFe \U0001D11E</t></r>";
+    std::string utf16le("\xFF\xFE", 2);
+    for (char16_t unit : text16)
+    {
+        utf16le += static_cast<char>(unit & 0xFF);
+        utf16le += static_cast<char>(unit >> 8);
+    }
+    const Case cases[] = {
+        {"UTF-16 LE", utf16le, QZMarkup::EncodingUtf16LE, std::string("\xFF\xFE<\0?\0", 6)},
+        {"UTF-8",
+         "<r><t>Gr\xC3\xBC\xC3\x9F"
+         "e \xF0\x9D\x84\x9E</t></r>",
+         250,
+         "<?xml"},
+        {"UTF-8 BOM",
+         "\xEF\xBB\xBF<r><t>Gr\xC3\xBC\xC3\x9F"
+         "e \xF0\x9D\x84\x9E</t></r>",
+         250,
+         "\xEF\xBB\xBF<?xml"},
+        // GB2312 has no musical symbol; it comes back as a character reference.
+        {"GB2312",
+         "<?xml version=\"1.0\" encoding=\"GB2312\"?><r><t>\xD6\xD0\xCE\xC4</t></r>",
+         134,
+         "<?xml version=\"1.0\" encoding=\"GB2312\"?>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("file.xml");
+        WriteBytes(path, c.bytes);
+        QZMarkup markup;
+        ASSERT_TRUE(markup.Load(path.c_str()));
+        EXPECT_EQ(markup.GetEncoding(), c.encoding);
+        ASSERT_TRUE(markup.FindChildElem("t"));
+        const PltxUnicodeString original = markup.GetChildData();
+        ASSERT_TRUE(markup.SetChildData(original + u"\U0001D11E"));
+        EXPECT_TRUE(markup.SetEncoding(markup.GetEncoding()));
+        ASSERT_TRUE(markup.Save(path.c_str()));
+
+        const std::string saved = ReadBytes(path);
+        EXPECT_EQ(saved.compare(0, c.savedPrefix.size(), c.savedPrefix), 0);
+        QZMarkup reread;
+        ASSERT_TRUE(reread.Load(path.c_str()));
+        EXPECT_EQ(reread.GetEncoding(), c.encoding);
+        ASSERT_TRUE(reread.FindChildElem("t"));
+        EXPECT_EQ(reread.GetChildData(), original + u"\U0001D11E");
+    }
+}
+
+TEST_F(QZMarkupTest, NewDocumentSavesAsUtf8AndSaveFailuresAreReported)
+{
+    QZMarkup markup;
+    EXPECT_EQ(markup.GetEncoding(), 250);
+    EXPECT_FALSE(markup.Save(Path("empty.xml").c_str())); // nothing to save
+    ASSERT_TRUE(markup.AddElem("GavronaTessaro4TForOrvalon"));
+    ASSERT_TRUE(markup.AddChildElem("ovl:UserSettings"));
+    ASSERT_TRUE(markup.IntoElem());
+    ASSERT_TRUE(markup.AddChildElem("ovl:CachePath", "default"));
+    ASSERT_TRUE(markup.OutOfElem());
+    EXPECT_FALSE(markup.SetEncoding(99999));
+    ASSERT_TRUE(markup.Save(Path("user.config").c_str()));
+    EXPECT_EQ(ReadBytes(Path("user.config")).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0),
+              0u);
+
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    WriteBytes(Path("file"), "x");
+    EXPECT_FALSE(markup.Save(Path("file/user.config").c_str())); // no such folder
+    EXPECT_TRUE(LoggedFailure());
+}
+
+} // namespace
