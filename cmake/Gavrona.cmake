@@ -39,8 +39,9 @@ function(gavrona_add_test name)
         endif()
         add_dependencies(threaded-tests ${name})
     endif()
+    string(REPLACE ";" "\\;" escapedLabels "${labels}")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${labels}")
+        PROPERTIES LABELS "${escapedLabels}")
 endfunction()

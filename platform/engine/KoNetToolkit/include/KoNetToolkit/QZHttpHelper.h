@@ -1,0 +1,125 @@
+#pragma once
+
+#include <KoBase/PltxUnicodeString.h>
+#include <cstdint>
+
+namespace QZR
+{
+/// Blocking HTTP and HTTPS requests and the splitting of web addresses.
+///
+/// Every request runs on the caller's thread with the connect and total timeouts below, sends
+/// the session cookie of its server when one is stored (QZGeoSpatialDownloadRequest's session
+/// dictionary), and sends `user` and `password` as basic authentication when `user` is not
+/// empty. Only "http://" and "https://" addresses are requested; blanks, controls and non-ASCII
+/// characters in an address are percent-encoded when it is sent. Failures are logged (the
+/// address without credentials, never a session id or password) and returned as false or "".
+///
+/// Parsed addresses: "scheme://[user[:password]@]host[:port][/path][?query][#fragment]", the
+/// scheme "http" or "https" in any case, the host a name, an IPv4 address or an IPv6 address in
+/// brackets, the port 1 to 65535 (80 and 443 when absent). A text without such a scheme, a plain
+/// local path among them, does not parse.
+class QZHttpHelper
+{
+public:
+    /// Service type given by QZParseURL2.
+    enum ServiceType : uint32_t
+    {
+        kServiceUnknown = 0,
+        kServiceHttp = 1,
+        kServiceHttps = 2,
+    };
+
+    /// Request method of RequestFile2 and RequestFile.
+    enum RequestMethod : int
+    {
+        kMethodGet = 0,
+        kMethodPost = 1, ///< a POST without a body
+    };
+
+    /// Default time allowed to connect, in milliseconds.
+    static constexpr long kDefaultConnectTimeoutMs = 10000;
+    /// Default time allowed for a whole request, in milliseconds.
+    static constexpr long kDefaultTotalTimeoutMs = 120000;
+
+    /// Sets the process-wide timeouts in milliseconds, each at least 1; false (nothing changed)
+    /// for a smaller value. They apply to requests started afterwards, download queues included.
+    static bool SetTimeouts(long connectTimeoutMs, long totalTimeoutMs);
+    /// Time allowed to connect, in milliseconds.
+    static long GetConnectTimeout();
+    /// Time allowed for a whole request, in milliseconds.
+    static long GetTotalTimeout();
+
+    /// True when the host of `url` answers HTTP at all (any status): a HEAD of "/" on that host,
+    /// limited to the connect timeout. False for an empty or unparsable address. The credentials
+    /// are accepted for the engine's argument list; the probe sends none.
+    static bool IsHostValide(const PLTX::PltxUnicodeString& url,
+                             const PLTX::PltxUnicodeString& user,
+                             const PLTX::PltxUnicodeString& password);
+
+    /// Downloads `url` into `localFile` (UTF-8 path; its folder must exist), blocking.
+    ///
+    /// The answer is written to a temporary file beside `localFile` and renamed over it once it
+    /// has arrived whole with a 2xx status, so an existing file is replaced only on success. A
+    /// status of 300 or more, a short answer, a timeout, an unknown method or an unusable address
+    /// give false and leave neither the temporary file nor a new `localFile` behind.
+    /// @param method kMethodGet or kMethodPost.
+    /// @param fileType accepted for the engine's argument list (1: binary); bytes are stored as
+    ///        received in every case.
+    static bool RequestFile2(const PLTX::PltxUnicodeString& url,
+                             const PLTX::PltxUnicodeString& localFile,
+                             const PLTX::PltxUnicodeString& user,
+                             const PLTX::PltxUnicodeString& password,
+                             int method,
+                             int fileType);
+
+    /// Downloads `url` as RequestFile2 does into a new file of the temporary folder ($TMPDIR,
+    /// else "/tmp") named "qz" + six characters + ".tmp", readable by the user only, and returns
+    /// that file's path; "" on failure (no file is left then). The caller deletes the file.
+    static PLTX::PltxUnicodeString RequestFile(const PLTX::PltxUnicodeString& url,
+                                               const PLTX::PltxUnicodeString& user,
+                                               const PLTX::PltxUnicodeString& password,
+                                               int method,
+                                               int fileType);
+
+    /// POSTs `fields` (sent as given, as "application/x-www-form-urlencoded") to `url`; true for
+    /// a whole 2xx answer.
+    static bool PostFields(const PLTX::PltxUnicodeString& url,
+                           const PLTX::PltxUnicodeString& fields,
+                           const PLTX::PltxUnicodeString& user,
+                           const PLTX::PltxUnicodeString& password);
+    /// As above, with the answer's body (read as UTF-8) in `answer`; `answer` is emptied on
+    /// failure.
+    static bool PostFields(const PLTX::PltxUnicodeString& url,
+                           const PLTX::PltxUnicodeString& fields,
+                           const PLTX::PltxUnicodeString& user,
+                           const PLTX::PltxUnicodeString& password,
+                           PLTX::PltxUnicodeString& answer);
+
+    /// Splits `url` into its host (IPv6 in brackets, credentials left out) and port (80 or 443
+    /// when absent); false, with both emptied, when it does not parse.
+    static bool QZParseURL(const PLTX::PltxUnicodeString& url,
+                           PLTX::PltxUnicodeString& host,
+                           unsigned short& port);
+
+    /// Splits `url` into its service type, server part (the host as QZParseURL gives it), path
+    /// part (percent-decoded, "/" when absent), query (as written, without "?") and port; false,
+    /// with every output emptied or 0, when it does not parse.
+    static bool QZParseURL2(const PLTX::PltxUnicodeString& url,
+                            uint32_t& serviceType,
+                            PLTX::PltxUnicodeString& server,
+                            PLTX::PltxUnicodeString& object,
+                            PLTX::PltxUnicodeString& query,
+                            unsigned short& port);
+
+    /// Splits `url` at its "?" into the address without parameters (scheme, authority without
+    /// credentials, and path, as written but percent-decoded, without a fragment) and the query
+    /// (as written, without "?"); false, with
+    /// both emptied, when it does not parse. The address of a URL built by a
+    /// QZGeoSpatialDownloadRequest builder therefore ends in the builder's path, so a caller can
+    /// cut the service address back out by length.
+    static bool QZParseURL3(const PLTX::PltxUnicodeString& url,
+                            PLTX::PltxUnicodeString& address,
+                            PLTX::PltxUnicodeString& rest);
+};
+
+} // namespace QZR

@@ -1,0 +1,497 @@
+#include "CurlTransfer.h"
+
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoToolkit/QZLogFile.h>
+#include <cctype>
+#include <fcntl.h>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+
+namespace QZR::net
+{
+namespace
+{
+constexpr const char* kUserAgent = "KoNetToolkit/1.0";
+constexpr long kMaxRedirects = 5;
+
+bool startsWithNoCase(const std::string& text, const char* prefix)
+{
+    for (std::size_t i = 0; prefix[i] != '\0'; ++i)
+    {
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                    static_cast<unsigned char>(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isValidHostChar(unsigned char c)
+{
+    if (c <= 0x20 || c == 0x7f)
+        return false;
+    static const std::string forbidden = "/?#@[]\\<>\"{}|^`%:";
+    return forbidden.find(static_cast<char>(c)) == std::string::npos;
+}
+
+bool parsePort(const std::string& text, unsigned short& port)
+{
+    if (text.empty() || text.size() > 5)
+        return false;
+    unsigned long value = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+    }
+    if (value == 0 || value > 65535)
+        return false;
+    port = static_cast<unsigned short>(value);
+    return true;
+}
+
+/// A session id goes into a cookie only when it cannot end the cookie or the header early.
+bool isSafeCookieValue(const std::string& value)
+{
+    if (value.empty())
+        return false;
+    for (unsigned char c : value)
+    {
+        if (c <= 0x20 || c >= 0x7f || c == ';' || c == ',' || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+/// A UTF-8 text for the log.
+PLTX::PltxUnicodeString logText(const std::string& text)
+{
+    PLTX::PltxUnicodeString result;
+    result.FromStd(text, PLTX::PLTXCharset::UTF8);
+    return result;
+}
+
+std::atomic<unsigned long> g_partialCounter{0};
+
+} // namespace
+
+void InitCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool ParseUrl(const std::string& url, UrlParts& parts)
+{
+    parts = UrlParts();
+    for (unsigned char c : url)
+    {
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    }
+    std::size_t pos = 0;
+    if (startsWithNoCase(url, "http://"))
+    {
+        parts.scheme = "http";
+        pos = 7;
+    }
+    else if (startsWithNoCase(url, "https://"))
+    {
+        parts.scheme = "https";
+        parts.https = true;
+        pos = 8;
+    }
+    else
+    {
+        return false;
+    }
+
+    const std::size_t authorityEnd = url.find_first_of("/?#", pos);
+    std::string authority =
+        url.substr(pos, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - pos);
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string::npos)
+        authority.erase(0, at + 1);
+    parts.authority = authority;
+
+    std::string portText;
+    bool hasPort = false;
+    if (!authority.empty() && authority[0] == '[')
+    {
+        const std::size_t close = authority.find(']');
+        if (close == std::string::npos || close == 1)
+            return false;
+        for (std::size_t i = 1; i < close; ++i)
+        {
+            const char c = authority[i];
+            if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'))
+                return false;
+        }
+        parts.host = authority.substr(0, close + 1);
+        const std::string after = authority.substr(close + 1);
+        if (!after.empty())
+        {
+            if (after[0] != ':')
+                return false;
+            hasPort = true;
+            portText = after.substr(1);
+        }
+    }
+    else
+    {
+        const std::size_t colon = authority.find(':');
+        parts.host = authority.substr(0, colon);
+        if (colon != std::string::npos)
+        {
+            hasPort = true;
+            portText = authority.substr(colon + 1);
+        }
+        if (parts.host.empty())
+            return false;
+        for (unsigned char c : parts.host)
+        {
+            if (!isValidHostChar(c))
+                return false;
+        }
+    }
+    parts.port = parts.https ? 443 : 80;
+    if (hasPort && !portText.empty() && !parsePort(portText, parts.port))
+        return false;
+
+    if (authorityEnd == std::string::npos)
+    {
+        parts.path = "/";
+        return true;
+    }
+    const std::size_t fragment = url.find('#', authorityEnd);
+    const std::string tail = url.substr(
+        authorityEnd, fragment == std::string::npos ? std::string::npos : fragment - authorityEnd);
+    const std::size_t question = tail.find('?');
+    parts.path = tail.substr(0, question);
+    if (question != std::string::npos)
+        parts.query = tail.substr(question + 1);
+    if (parts.path.empty())
+        parts.path = "/";
+    return true;
+}
+
+std::string PercentDecode(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0)
+        {
+            result += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        }
+        else
+        {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+std::string EncodeForWire(const std::string& url)
+{
+    static const char* digits = "0123456789ABCDEF";
+    static const std::string delimiters = "\"<>\\^`{|}";
+    std::string result;
+    result.reserve(url.size());
+    for (unsigned char c : url)
+    {
+        if (c <= 0x20 || c >= 0x7f || delimiters.find(static_cast<char>(c)) != std::string::npos)
+        {
+            result += '%';
+            result += digits[c >> 4];
+            result += digits[c & 0x0f];
+        }
+        else
+        {
+            result += static_cast<char>(c);
+        }
+    }
+    return result;
+}
+
+std::string LoggableUrl(const std::string& url)
+{
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return url;
+    const std::size_t start = scheme + 3;
+    const std::size_t end = url.find_first_of("/?#", start);
+    const std::size_t at = url.rfind('@', end == std::string::npos ? std::string::npos : end);
+    if (at == std::string::npos || at < start)
+        return url;
+    return url.substr(0, start) + url.substr(at + 1);
+}
+
+CurlTransfer::CurlTransfer(std::string url) : m_url(std::move(url)) {}
+
+CurlTransfer::CurlTransfer(std::string url, std::filesystem::path target, bool privateFile)
+    : m_url(std::move(url)), m_target(std::move(target)), m_toFile(true), m_privateFile(privateFile)
+{
+}
+
+CurlTransfer::~CurlTransfer()
+{
+    dropPartial();
+    if (m_curl)
+        curl_easy_cleanup(m_curl);
+}
+
+bool CurlTransfer::prepare(const std::string& user,
+                           const std::string& password,
+                           const std::atomic<bool>* cancel)
+{
+    UrlParts parts;
+    if (!ParseUrl(m_url, parts))
+    {
+        QZ_LOG(400, logText("Not an http or https address: " + LoggableUrl(m_url)));
+        return false;
+    }
+    InitCurl();
+    m_curl = curl_easy_init();
+    if (!m_curl)
+    {
+        QZ_LOG(400, logText("Cannot make a transfer for " + LoggableUrl(m_url)));
+        return false;
+    }
+    if (m_toFile && !openPartial())
+        return false;
+
+    m_cancel = cancel;
+    m_wireUrl = EncodeForWire(m_url);
+    curl_easy_setopt(m_curl, CURLOPT_URL, m_wireUrl.c_str());
+    curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, QZHttpHelper::GetConnectTimeout());
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, QZHttpHelper::GetTotalTimeout());
+    curl_easy_setopt(m_curl, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_PRIVATE, this);
+    if (!user.empty())
+    {
+        curl_easy_setopt(m_curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(m_curl, CURLOPT_USERNAME, user.c_str());
+        curl_easy_setopt(m_curl, CURLOPT_PASSWORD, password.c_str());
+    }
+
+    PLTX::PltxUnicodeString session;
+    if (QZGeoSpatialDownloadRequest::ms_strJsessionIDs.FindForUrl(
+            PLTX::PltxUnicodeString().FromStd(m_url), session))
+    {
+        const std::string value = session.ToStd();
+        if (isSafeCookieValue(value))
+        {
+            // Through the cookie engine, so that the id goes to this host only, also when a
+            // redirect leads elsewhere.
+            std::string domain = parts.host;
+            if (domain.size() > 2 && domain.front() == '[')
+                domain = domain.substr(1, domain.size() - 2);
+            const std::string line = domain + "\tFALSE\t/\tFALSE\t0\tJSESSIONID\t" + value;
+            curl_easy_setopt(m_curl, CURLOPT_COOKIEFILE, "");
+            curl_easy_setopt(m_curl, CURLOPT_COOKIELIST, line.c_str());
+        }
+        else
+        {
+            QZ_LOG(300, logText("Session id of unusable form not sent to " + LoggableUrl(m_url)));
+        }
+    }
+    return true;
+}
+
+void CurlTransfer::setPost(const std::string& body)
+{
+    if (!m_curl)
+        return;
+    m_postBody = body;
+    curl_easy_setopt(
+        m_curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_postBody.size()));
+    curl_easy_setopt(m_curl, CURLOPT_POSTFIELDS, m_postBody.data());
+}
+
+void CurlTransfer::setProbe(long timeoutMs)
+{
+    if (!m_curl)
+        return;
+    m_probe = true;
+    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+}
+
+bool CurlTransfer::perform()
+{
+    if (!m_curl)
+        return false;
+    return finish(curl_easy_perform(m_curl));
+}
+
+bool CurlTransfer::finish(CURLcode code)
+{
+    m_code = code;
+    m_status = 0;
+    if (!m_curl)
+        return false;
+    curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &m_status);
+
+    bool closeFailed = false;
+    if (m_file)
+    {
+        closeFailed = std::fclose(m_file) != 0;
+        m_file = nullptr;
+    }
+
+    if (code == CURLE_ABORTED_BY_CALLBACK && m_cancel && m_cancel->load())
+    {
+        // Cancelled by the owner: a failure, but nothing worth a log record.
+        dropPartial();
+        return false;
+    }
+    std::string reason;
+    if (code != CURLE_OK)
+    {
+        reason = curl_easy_strerror(code);
+    }
+    else if (m_writeFailed || closeFailed)
+    {
+        reason = m_toFile ? "the local file could not be written" : "the answer is too long";
+    }
+    else if (m_probe)
+    {
+        // Any answer at all tells that the host serves HTTP.
+        if (m_status <= 0)
+            reason = "no HTTP answer";
+    }
+    else if (m_status < 200 || m_status >= 300)
+    {
+        reason = "HTTP status " + std::to_string(m_status);
+    }
+    else
+    {
+        curl_off_t expected = -1;
+        curl_off_t received = 0;
+        curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+        curl_easy_getinfo(m_curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
+        if (expected >= 0 && received != expected)
+            reason = "short answer (" + std::to_string(received) + " of " +
+                     std::to_string(expected) + " bytes)";
+    }
+
+    if (reason.empty() && m_toFile)
+    {
+        std::error_code error;
+        std::filesystem::rename(m_partial, m_target, error);
+        if (error)
+            reason = "cannot replace " + m_target.string() + ": " + error.message();
+        else
+            m_partial.clear();
+    }
+    if (!reason.empty())
+    {
+        dropPartial();
+        QZ_LOG(400, logText("Request failed, " + reason + ": " + LoggableUrl(m_url)));
+        return false;
+    }
+    return true;
+}
+
+size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    const size_t bytes = size * count;
+    if (transfer->m_toFile)
+    {
+        if (!transfer->m_file || std::fwrite(data, 1, bytes, transfer->m_file) != bytes)
+        {
+            transfer->m_writeFailed = true;
+            return 0;
+        }
+        return bytes;
+    }
+    if (transfer->m_text.size() + bytes > kMaxTextBytes)
+    {
+        transfer->m_writeFailed = true;
+        return 0;
+    }
+    transfer->m_text.append(data, bytes);
+    return bytes;
+}
+
+int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* transfer = static_cast<CurlTransfer*>(self);
+    return transfer->m_cancel && transfer->m_cancel->load() ? 1 : 0;
+}
+
+bool CurlTransfer::openPartial()
+{
+    const std::string name = m_target.filename().string();
+    if (name.empty() || m_target.filename() == "." || m_target.filename() == "..")
+    {
+        QZ_LOG(400, logText("No local file named for " + LoggableUrl(m_url)));
+        return false;
+    }
+    m_partial = m_target;
+    m_partial +=
+        "." + std::to_string(::getpid()) + "-" + std::to_string(++g_partialCounter) + ".part";
+    const int fd = ::open(
+        m_partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, m_privateFile ? 0600 : 0666);
+    if (fd < 0)
+    {
+        const std::string message = std::system_category().message(errno);
+        m_partial.clear();
+        QZ_LOG(400, logText("Cannot create a file beside " + m_target.string() + ": " + message));
+        return false;
+    }
+    m_file = ::fdopen(fd, "wb");
+    if (!m_file)
+    {
+        ::close(fd);
+        dropPartial();
+        QZ_LOG(400, logText("Cannot write a file beside " + m_target.string()));
+        return false;
+    }
+    return true;
+}
+
+void CurlTransfer::dropPartial()
+{
+    if (m_file)
+    {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    if (!m_partial.empty())
+    {
+        std::error_code error;
+        std::filesystem::remove(m_partial, error);
+        m_partial.clear();
+    }
+}
+
+} // namespace QZR::net

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <curl/curl.h>
+#include <filesystem>
+#include <string>
+
+namespace QZR::net
+{
+/// Makes libcurl ready for the process; safe to call from any thread, any number of times.
+void InitCurl();
+
+/// The parts of an http or https address (UTF-8), as written unless said otherwise.
+struct UrlParts
+{
+    bool https = false;
+    std::string scheme;    ///< "http" or "https", lower case
+    std::string authority; ///< "host[:port]" as written, credentials left out
+    std::string host;      ///< an IPv6 address keeps its brackets
+    unsigned short port = 0;
+    std::string path;  ///< "/" when absent
+    std::string query; ///< without "?"
+};
+
+/// Splits an http or https address; false for anything else, for an empty or malformed host or
+/// port, and for an address holding a control character.
+bool ParseUrl(const std::string& url, UrlParts& parts);
+
+/// Percent-decodes "%XX" escapes; a "%" not followed by two hex digits stays as it is.
+std::string PercentDecode(const std::string& text);
+
+/// The URL as sent: bytes that may not stand in a URL (controls, blanks, non-ASCII and a few
+/// delimiters) percent-encoded, everything else (existing "%XX" escapes among it) unchanged.
+std::string EncodeForWire(const std::string& url);
+
+/// The URL for a log record: user name and password before "@" in the authority are left out.
+std::string LoggableUrl(const std::string& url);
+
+/// One HTTP transfer on one easy handle: the body goes to memory or into a file.
+///
+/// A file download writes to a temporary file beside the target ("<target>.<pid>-<n>.part") and
+/// renames it over the target only when the answer has arrived whole with a 2xx status; every
+/// other ending removes the temporary file and leaves the target as it was. The session cookie of
+/// the server (see QZGeoSpatialDownloadRequest::ms_strJsessionIDs), the credentials, the timeouts
+/// of QZHttpHelper and the cancel flag are applied by prepare().
+class CurlTransfer
+{
+public:
+    /// A transfer whose answer is kept in memory (at most kMaxTextBytes).
+    explicit CurlTransfer(std::string url);
+    /// A transfer whose answer goes to `target`; `privateFile` makes it readable by the user only.
+    CurlTransfer(std::string url, std::filesystem::path target, bool privateFile);
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    /// Longest answer kept in memory, in bytes; a longer one fails the transfer.
+    static constexpr std::size_t kMaxTextBytes = 64u << 20;
+
+    /// Makes the easy handle and, for a file download, the temporary file; false (logged) when the
+    /// URL is not http or https, the handle cannot be made or the file cannot be created.
+    bool
+    prepare(const std::string& user, const std::string& password, const std::atomic<bool>* cancel);
+    /// Sends `body` as a form-encoded POST instead of a GET; call after prepare().
+    void setPost(const std::string& body);
+    /// Asks for the headers only (HEAD) with `timeoutMs` as the whole transfer's limit; any HTTP
+    /// answer then counts as success.
+    void setProbe(long timeoutMs);
+
+    /// The easy handle made by prepare(), for a multi handle; null before.
+    CURL* handle() const { return m_curl; }
+    /// Runs the transfer on this thread and judges it; see finish().
+    bool perform();
+    /// Judges an ended transfer: true for a whole 2xx answer (the file then renamed into place).
+    /// Logs the reason of a failure, unless the transfer was cancelled.
+    bool finish(CURLcode code);
+
+    /// The libcurl result given to finish().
+    CURLcode code() const { return m_code; }
+    /// The HTTP status received, 0 when none.
+    long status() const { return m_status; }
+    /// The answer kept in memory.
+    const std::string& text() const { return m_text; }
+
+private:
+    static size_t onWrite(char* data, size_t size, size_t count, void* self);
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    bool openPartial();
+    void dropPartial();
+
+    std::string m_url;
+    std::string m_wireUrl;
+    std::filesystem::path m_target;
+    std::filesystem::path m_partial;
+    bool m_toFile = false;
+    bool m_privateFile = false;
+    bool m_probe = false;
+    std::FILE* m_file = nullptr;
+    bool m_writeFailed = false;
+    std::string m_text;
+    std::string m_postBody;
+    CURL* m_curl = nullptr;
+    const std::atomic<bool>* m_cancel = nullptr;
+    CURLcode m_code = CURLE_OK;
+    long m_status = 0;
+};
+
+} // namespace QZR::net

@@ -1,0 +1,243 @@
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+using PLTX::PltxUnicodeString;
+
+namespace QZR
+{
+namespace
+{
+/// The storage behind ms_strJsessionIDs, made on first use so that no static initialiser of
+/// another library can reach it before it exists.
+struct SessionStore
+{
+    std::mutex mutex;
+    std::map<PltxUnicodeString, PltxUnicodeString> ids;
+};
+
+SessionStore& sessionStore()
+{
+    static SessionStore store;
+    return store;
+}
+
+bool isUnreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+/// Percent-encodes one path segment as UTF-8; `keepSlash` keeps "/" (and turns "\" into it).
+PltxUnicodeString encodeSegment(const PltxUnicodeString& text, bool keepSlash)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string result;
+    for (unsigned char c : text.ToStd(PLTX::PLTXCharset::UTF8))
+    {
+        if (keepSlash && (c == '/' || c == '\\'))
+            result += '/';
+        else if (isUnreserved(c))
+            result += static_cast<char>(c);
+        else
+        {
+            result += '%';
+            result += digits[c >> 4];
+            result += digits[c & 0x0f];
+        }
+    }
+    return PltxUnicodeString(result.c_str());
+}
+
+/// The server address without trailing "/".
+PltxUnicodeString serverBase(const PltxUnicodeString& server)
+{
+    PltxUnicodeString base = server;
+    while (!base.IsEmpty() && base.GetAt(base.GetLength() - 1) == u'/')
+        base.Delete(base.GetLength() - 1);
+    return base;
+}
+
+/// The version as text with at least one decimal; 1.0 for a value that is not a finite number.
+PltxUnicodeString versionText(double version)
+{
+    if (!std::isfinite(version))
+        version = 1.0;
+    PltxUnicodeString text = PltxUnicodeString::From(version);
+    if (text.FindOneOf(PltxUnicodeString(".eE")) < 0)
+        text += ".0";
+    return text;
+}
+
+PltxUnicodeString withVersion(const PltxUnicodeString& address, double version)
+{
+    return address + "?version=" + versionText(version);
+}
+
+/// Whether `url` begins with the server address `server` at a boundary of the address.
+bool isUnderServer(const PltxUnicodeString& url, const PltxUnicodeString& server)
+{
+    const int length = server.GetLength();
+    if (length == 0 || url.GetLength() < length || url.Left(length) != server)
+        return false;
+    if (url.GetLength() == length || server.GetAt(length - 1) == u'/')
+        return true;
+    const char16_t next = url.GetAt(length);
+    return next == u'/' || next == u'?' || next == u'#';
+}
+
+} // namespace
+
+QZGeoSpatialDownloadRequest::SessionDict QZGeoSpatialDownloadRequest::ms_strJsessionIDs;
+
+void QZGeoSpatialDownloadRequest::SessionDict::SetAt(const PltxUnicodeString& server,
+                                                     const PltxUnicodeString& id)
+{
+    SessionStore& store = sessionStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    store.ids[server] = id;
+}
+
+bool QZGeoSpatialDownloadRequest::SessionDict::Lookup(const PltxUnicodeString& server,
+                                                      PltxUnicodeString& id) const
+{
+    SessionStore& store = sessionStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    const auto it = store.ids.find(server);
+    if (it == store.ids.end())
+        return false;
+    id = it->second;
+    return true;
+}
+
+bool QZGeoSpatialDownloadRequest::SessionDict::RemoveKey(const PltxUnicodeString& server)
+{
+    SessionStore& store = sessionStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    return store.ids.erase(server) > 0;
+}
+
+void QZGeoSpatialDownloadRequest::SessionDict::RemoveAll()
+{
+    SessionStore& store = sessionStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    store.ids.clear();
+}
+
+int QZGeoSpatialDownloadRequest::SessionDict::GetCount() const
+{
+    SessionStore& store = sessionStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    return static_cast<int>(store.ids.size());
+}
+
+bool QZGeoSpatialDownloadRequest::SessionDict::FindForUrl(const PltxUnicodeString& url,
+                                                          PltxUnicodeString& id) const
+{
+    SessionStore& store = sessionStore();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    int bestLength = 0;
+    for (const auto& [server, session] : store.ids)
+    {
+        if (server.GetLength() > bestLength && isUnderServer(url, server))
+        {
+            bestLength = server.GetLength();
+            id = session;
+        }
+    }
+    return bestLength > 0;
+}
+
+QZGeoSpatialDownloadRequest::QZGeoSpatialDownloadRequest(const PltxUnicodeString& url,
+                                                         const PltxUnicodeString& localFile)
+    : m_strURL(url), m_strLocalFile(localFile)
+{
+}
+
+PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetSceneListInfo(const PltxUnicodeString& server,
+                                                                   const PltxUnicodeString&,
+                                                                   const PltxUnicodeString&,
+                                                                   double version)
+{
+    return withVersion(serverBase(server) + "/scenes.xml", version);
+}
+
+PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetSceneInfo(const PltxUnicodeString& server,
+                                                               const PltxUnicodeString& sceneName,
+                                                               const PltxUnicodeString&,
+                                                               const PltxUnicodeString&,
+                                                               double version)
+{
+    return withVersion(
+        serverBase(server) + "/scenes/" + encodeSegment(sceneName, false) + ".scenezip", version);
+}
+
+PltxUnicodeString
+QZGeoSpatialDownloadRequest::UrlGetLayerListInfo(const PltxUnicodeString& server,
+                                                 const PltxUnicodeString& sceneName,
+                                                 const PltxUnicodeString&,
+                                                 const PltxUnicodeString&,
+                                                 double version)
+{
+    return withVersion(
+        serverBase(server) + "/scenes/" + encodeSegment(sceneName, false) + "/layers.xml", version);
+}
+
+PltxUnicodeString
+QZGeoSpatialDownloadRequest::UrlGetLayerStyleInfo(const PltxUnicodeString& server,
+                                                  const PltxUnicodeString& sceneName,
+                                                  const PltxUnicodeString& layerName,
+                                                  const PltxUnicodeString&,
+                                                  const PltxUnicodeString&,
+                                                  double version)
+{
+    return withVersion(serverBase(server) + "/scenes/" + encodeSegment(sceneName, false) +
+                           "/layers/" + encodeSegment(layerName, false) + "/style.xml",
+                       version);
+}
+
+PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetDataConfig(const PltxUnicodeString& server,
+                                                                const PltxUnicodeString& dataName,
+                                                                const PltxUnicodeString&,
+                                                                const PltxUnicodeString&,
+                                                                double version)
+{
+    return withVersion(serverBase(server) + "/datas/" + encodeSegment(dataName, false) + "/config",
+                       version);
+}
+
+PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetDataByPath(const PltxUnicodeString& server,
+                                                                const PltxUnicodeString& dataName,
+                                                                const PltxUnicodeString& filePath,
+                                                                int compress,
+                                                                const PltxUnicodeString&,
+                                                                const PltxUnicodeString&,
+                                                                double version)
+{
+    PltxUnicodeString path = encodeSegment(filePath, true);
+    path.TrimLeft(u'/');
+    PltxUnicodeString url = withVersion(serverBase(server) + "/datas/" +
+                                            encodeSegment(dataName, false) + "/data/path/" + path,
+                                        version);
+    if (compress != 0)
+        url += "&compressType=zip";
+    return url;
+}
+
+PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetUpdateTileInfo(
+    const PltxUnicodeString& server, const PltxUnicodeString& dataName, int64_t revision)
+{
+    return serverBase(server) + "/datas/" + encodeSegment(dataName, false) +
+           "/tileupdates.xml?revision=" + PltxUnicodeString::From(static_cast<long long>(revision));
+}
+
+PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetCacheAccessKey(const PltxUnicodeString& server,
+                                                                    const PltxUnicodeString&,
+                                                                    const PltxUnicodeString&,
+                                                                    double version)
+{
+    return withVersion(serverBase(server) + "/cacheaccesskey.xml", version);
+}
+
+} // namespace QZR

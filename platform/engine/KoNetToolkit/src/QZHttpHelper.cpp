@@ -1,0 +1,235 @@
+#include "CurlTransfer.h"
+
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoToolkit/QZLogFile.h>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <stdlib.h>
+#include <system_error>
+#include <unistd.h>
+
+using PLTX::PltxUnicodeString;
+
+namespace QZR
+{
+namespace
+{
+std::atomic<long> g_connectTimeoutMs{QZHttpHelper::kDefaultConnectTimeoutMs};
+std::atomic<long> g_totalTimeoutMs{QZHttpHelper::kDefaultTotalTimeoutMs};
+
+std::string toUtf8(const PltxUnicodeString& text)
+{
+    return text.ToStd(PLTX::PLTXCharset::UTF8);
+}
+
+PltxUnicodeString fromUtf8(const std::string& text)
+{
+    PltxUnicodeString result;
+    result.FromStd(text, PLTX::PLTXCharset::UTF8);
+    return result;
+}
+
+std::filesystem::path temporaryFolder()
+{
+    const char* folder = std::getenv("TMPDIR");
+    return (folder && *folder) ? std::filesystem::path(folder) : std::filesystem::path("/tmp");
+}
+
+/// Runs one download into `target`; the whole of RequestFile2 once its arguments are checked.
+bool downloadToFile(const std::string& url,
+                    const std::filesystem::path& target,
+                    const PltxUnicodeString& user,
+                    const PltxUnicodeString& password,
+                    int method,
+                    bool privateFile)
+{
+    if (method != QZHttpHelper::kMethodGet && method != QZHttpHelper::kMethodPost)
+    {
+        QZ_LOG(400, PltxUnicodeString().Format("Unknown request method %d", method));
+        return false;
+    }
+    net::CurlTransfer transfer(url, target, privateFile);
+    if (!transfer.prepare(toUtf8(user), toUtf8(password), nullptr))
+        return false;
+    if (method == QZHttpHelper::kMethodPost)
+        transfer.setPost(std::string());
+    return transfer.perform();
+}
+
+} // namespace
+
+bool QZHttpHelper::SetTimeouts(long connectTimeoutMs, long totalTimeoutMs)
+{
+    if (connectTimeoutMs < 1 || totalTimeoutMs < 1)
+    {
+        QZ_LOG(300,
+               PltxUnicodeString().Format("Timeouts refused: connect %ld ms, total %ld ms",
+                                          connectTimeoutMs,
+                                          totalTimeoutMs));
+        return false;
+    }
+    g_connectTimeoutMs = connectTimeoutMs;
+    g_totalTimeoutMs = totalTimeoutMs;
+    return true;
+}
+
+long QZHttpHelper::GetConnectTimeout()
+{
+    return g_connectTimeoutMs.load();
+}
+
+long QZHttpHelper::GetTotalTimeout()
+{
+    return g_totalTimeoutMs.load();
+}
+
+bool QZHttpHelper::IsHostValide(const PltxUnicodeString& url,
+                                const PltxUnicodeString& /*user*/,
+                                const PltxUnicodeString& /*password*/)
+{
+    net::UrlParts parts;
+    if (url.IsEmpty() || !net::ParseUrl(toUtf8(url), parts))
+    {
+        QZ_LOG(300,
+               PltxUnicodeString("Host check of an unusable address: ") +
+                   fromUtf8(net::LoggableUrl(toUtf8(url))));
+        return false;
+    }
+    net::CurlTransfer probe(parts.scheme + "://" + parts.authority + "/");
+    if (!probe.prepare(std::string(), std::string(), nullptr))
+        return false;
+    probe.setProbe(GetConnectTimeout());
+    return probe.perform();
+}
+
+bool QZHttpHelper::RequestFile2(const PltxUnicodeString& url,
+                                const PltxUnicodeString& localFile,
+                                const PltxUnicodeString& user,
+                                const PltxUnicodeString& password,
+                                int method,
+                                int /*fileType*/)
+{
+    if (localFile.IsEmpty())
+    {
+        QZ_LOG(400,
+               PltxUnicodeString("No local file for ") + fromUtf8(net::LoggableUrl(toUtf8(url))));
+        return false;
+    }
+    return downloadToFile(
+        toUtf8(url), std::filesystem::path(toUtf8(localFile)), user, password, method, false);
+}
+
+PltxUnicodeString QZHttpHelper::RequestFile(const PltxUnicodeString& url,
+                                            const PltxUnicodeString& user,
+                                            const PltxUnicodeString& password,
+                                            int method,
+                                            int /*fileType*/)
+{
+    std::string pattern = (temporaryFolder() / "qzXXXXXX.tmp").string();
+    const int fd = ::mkstemps(pattern.data(), 4);
+    if (fd < 0)
+    {
+        QZ_LOG(400,
+               PltxUnicodeString("Cannot create a temporary file in ") +
+                   fromUtf8(temporaryFolder().string()));
+        return PltxUnicodeString();
+    }
+    ::close(fd);
+    if (!downloadToFile(toUtf8(url), pattern, user, password, method, true))
+    {
+        std::error_code error;
+        std::filesystem::remove(pattern, error);
+        return PltxUnicodeString();
+    }
+    return fromUtf8(pattern);
+}
+
+bool QZHttpHelper::PostFields(const PltxUnicodeString& url,
+                              const PltxUnicodeString& fields,
+                              const PltxUnicodeString& user,
+                              const PltxUnicodeString& password)
+{
+    PltxUnicodeString answer;
+    return PostFields(url, fields, user, password, answer);
+}
+
+bool QZHttpHelper::PostFields(const PltxUnicodeString& url,
+                              const PltxUnicodeString& fields,
+                              const PltxUnicodeString& user,
+                              const PltxUnicodeString& password,
+                              PltxUnicodeString& answer)
+{
+    answer.Empty();
+    net::CurlTransfer transfer(toUtf8(url));
+    if (!transfer.prepare(toUtf8(user), toUtf8(password), nullptr))
+        return false;
+    transfer.setPost(toUtf8(fields));
+    if (!transfer.perform())
+        return false;
+    answer = fromUtf8(transfer.text());
+    return true;
+}
+
+bool QZHttpHelper::QZParseURL(const PltxUnicodeString& url,
+                              PltxUnicodeString& host,
+                              unsigned short& port)
+{
+    host.Empty();
+    port = 0;
+    net::UrlParts parts;
+    if (!net::ParseUrl(toUtf8(url), parts))
+        return false;
+    host = fromUtf8(parts.host);
+    port = parts.port;
+    return true;
+}
+
+bool QZHttpHelper::QZParseURL2(const PltxUnicodeString& url,
+                               uint32_t& serviceType,
+                               PltxUnicodeString& server,
+                               PltxUnicodeString& object,
+                               PltxUnicodeString& query,
+                               unsigned short& port)
+{
+    serviceType = kServiceUnknown;
+    server.Empty();
+    object.Empty();
+    query.Empty();
+    port = 0;
+    net::UrlParts parts;
+    if (!net::ParseUrl(toUtf8(url), parts))
+        return false;
+    serviceType = parts.https ? kServiceHttps : kServiceHttp;
+    server = fromUtf8(parts.host);
+    object = fromUtf8(net::PercentDecode(parts.path));
+    query = fromUtf8(parts.query);
+    port = parts.port;
+    return true;
+}
+
+bool QZHttpHelper::QZParseURL3(const PltxUnicodeString& url,
+                               PltxUnicodeString& address,
+                               PltxUnicodeString& rest)
+{
+    address.Empty();
+    rest.Empty();
+    const std::string text = toUtf8(url);
+    net::UrlParts parts;
+    if (!net::ParseUrl(text, parts))
+        return false;
+    // The address as written up to "?" or "#", so that a port written out stays written out,
+    // less any credentials, which must not reach folder names or logs.
+    const std::size_t authorityStart = text.find("://") + 3;
+    const std::size_t pathStart = text.find_first_of("/?#", authorityStart);
+    const std::string head =
+        text.substr(0, authorityStart) + parts.authority +
+        (pathStart == std::string::npos
+             ? std::string()
+             : text.substr(pathStart, text.find_first_of("?#", pathStart) - pathStart));
+    address = fromUtf8(net::PercentDecode(head));
+    rest = fromUtf8(parts.query);
+    return true;
+}
+
+} // namespace QZR

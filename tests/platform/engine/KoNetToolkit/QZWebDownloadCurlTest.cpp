@@ -1,0 +1,79 @@
+#include "NetTestSupport.h"
+
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZWebDownloadCurl.h>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+using QZR::QZGeoSpatialDownloadRequest;
+using QZR::QZWebDownloadCurl;
+using namespace std::chrono_literals;
+using namespace gavrona::nettest;
+
+namespace
+{
+class QZWebDownloadCurlTest : public NetFixture
+{
+};
+
+// Several transfers run at once: every slow request reaches the server before any is answered,
+// and a cancel ends the batch at once with every request unsuccessful and no file left.
+TEST_F(QZWebDownloadCurlTest, RunsTransfersTogetherAndStopsOnCancel)
+{
+    ASSERT_TRUE(writeFixture("slow", "s"));
+    gavrona::MapServerRule slow;
+    slow.path = "/slow";
+    slow.delay = 5000ms;
+    ASSERT_TRUE(mapServer().setRule(slow));
+
+    QZWebDownloadCurl downloader;
+    EXPECT_FALSE(downloader.SetMaxTransfers(0));
+    ASSERT_TRUE(downloader.SetMaxTransfers(3));
+    std::vector<QZGeoSpatialDownloadRequest> requests;
+    for (int i = 0; i < 5; ++i)
+        requests.emplace_back(u(url("/slow")), u((folder() / std::to_string(i)).string()));
+    std::vector<QZGeoSpatialDownloadRequest*> pointers;
+    for (auto& r : requests)
+        pointers.push_back(&r);
+
+    std::atomic<bool> cancel{false};
+    std::thread batch([&] { downloader.DownloadAll(pointers, &cancel); });
+    const bool together = mapServer().waitForRequests("/slow", 3, 3000ms);
+    const auto start = std::chrono::steady_clock::now();
+    cancel = true;
+    downloader.Wake();
+    batch.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+
+    EXPECT_TRUE(together);
+    EXPECT_EQ(3u, mapServer().requestCount("/slow"));
+    for (const auto& r : requests)
+        EXPECT_FALSE(r.GetSuccess());
+    EXPECT_TRUE(fileNames(folder()).empty());
+}
+
+TEST_F(QZWebDownloadCurlTest, ForegroundDownloadEndsSoonAfterCancel)
+{
+    ASSERT_TRUE(writeFixture("slow", "s"));
+    gavrona::MapServerRule slow;
+    slow.path = "/slow";
+    slow.delay = 5000ms;
+    ASSERT_TRUE(mapServer().setRule(slow));
+
+    QZWebDownloadCurl downloader;
+    QZGeoSpatialDownloadRequest request(u(url("/slow")), u((folder() / "slow").string()));
+    std::atomic<bool> cancel{false};
+    std::thread download([&] { downloader.Download(request, &cancel); });
+    ASSERT_TRUE(mapServer().waitForRequests("/slow", 1, 3000ms));
+    const auto start = std::chrono::steady_clock::now();
+    cancel = true;
+    download.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms);
+    EXPECT_FALSE(request.GetSuccess());
+    EXPECT_TRUE(fileNames(folder()).empty());
+}
+
+} // namespace
