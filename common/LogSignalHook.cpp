@@ -20,6 +20,7 @@ void onFatalSignal(int signalNumber)
 
 LogSignalHook::LogSignalHook()
 {
+    QZR::QZLogFile::PrepareDump();
     for (int signalNumber : kSignals)
     {
         // Installing again while the hook is in place would make it its own predecessor.

@@ -181,6 +181,12 @@ void QZLogFile::Dump(int signalNumber)
     }
 }
 
+void QZLogFile::PrepareDump()
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(g_logPath).parent_path(), ec);
+}
+
 std::vector<QZLogFile::Record> QZLogFile::GetRecords() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

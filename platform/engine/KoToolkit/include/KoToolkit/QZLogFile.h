@@ -45,6 +45,10 @@ public:
     /// into a fixed buffer and calls open and write.
     static void Dump(int signalNumber);
 
+    /// Makes the folder of the log file, so that `Dump` can write even before the first record.
+    /// Call it outside signal handlers (the signal hook calls it when it is installed).
+    static void PrepareDump();
+
     /// Copies of the records kept in memory, oldest first (at most the last 4096).
     std::vector<Record> GetRecords() const;
     /// Forgets the records kept in memory (the file keeps them).
