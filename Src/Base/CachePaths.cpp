@@ -1,0 +1,47 @@
+#include "Base/CachePaths.h"
+
+#include "GlobalConstants.h"
+
+#include <KoToolkit/QZLogFile.h>
+
+bool IsSafeFileName(const PLTX::PltxUnicodeString& name)
+{
+    const int length = name.GetLength();
+    bool safe = length > 0 && name != PLTX::PltxUnicodeString(u".") &&
+                name != PLTX::PltxUnicodeString(u"..");
+    for (int i = 0; safe && i < length; ++i)
+    {
+        const char16_t c = name.GetAt(i);
+        safe = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F) && c != u'/' && c != u'\\' &&
+               c != u':';
+    }
+    if (!safe)
+        QZ_LOG(400, PLTX::PltxUnicodeString("refused file name \"") + name + "\"");
+    return safe;
+}
+
+std::optional<PLTX::PltxUnicodeString>
+BuildCachePath(const PLTX::PltxUnicodeString& folder,
+               std::initializer_list<PLTX::PltxUnicodeString> names)
+{
+    const PLTX::PltxUnicodeString root = g_strCachePath.Get();
+    const char16_t last = root.GetAt(root.GetLength() - 1);
+    if (root.IsEmpty() || root == PLTX::PltxUnicodeString(u"default") ||
+        (last != u'/' && last != u'\\'))
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("the cache root is not settled"));
+        return std::nullopt;
+    }
+    PLTX::PltxUnicodeString path = root + folder;
+    bool first = true;
+    for (const PLTX::PltxUnicodeString& name : names)
+    {
+        if (!IsSafeFileName(name))
+            return std::nullopt;
+        if (!first)
+            path += u'/';
+        path += name;
+        first = false;
+    }
+    return path;
+}

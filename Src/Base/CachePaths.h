@@ -1,0 +1,23 @@
+#pragma once
+
+#include <KoBase/PltxUnicodeString.h>
+#include <initializer_list>
+#include <optional>
+
+/// True when `name` may become one file or folder name inside a cache folder: not empty, not
+/// "." or "..", and without a path separator ('/' or '\\'), a drive letter or other ':', a NUL
+/// or another control character. A refused name is logged.
+///
+/// Every name that comes from a page, a server or an archive passes here before it becomes part
+/// of a path; `BuildCachePath` calls it for each name it joins.
+bool IsSafeFileName(const PLTX::PltxUnicodeString& name);
+
+/// A path below the cache root: the root, then `folder` as written (one of the plug-in's own
+/// folder constants such as g_strDownloadsFolder, ending with "/"), then `names` joined with
+/// "/" (no trailing "/"; with no names the folder itself is given).
+///
+/// Gives nothing, with a log record, while the cache root is not settled (empty, "default", or
+/// without a trailing separator) and when a name fails `IsSafeFileName`.
+std::optional<PLTX::PltxUnicodeString>
+BuildCachePath(const PLTX::PltxUnicodeString& folder,
+               std::initializer_list<PLTX::PltxUnicodeString> names);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Geometry/VXGeometry.h"
+
+namespace QZR
+{
+class QZGeoPoint3D;
+}
+
+/// A 3D point geometry of the page (type 101) over an engine QZGeoPoint3D, which a new wrapper
+/// makes and owns.
+class VXGeoPoint3D : public VXGeometry
+{
+public:
+    VXGeoPoint3D();
+
+    double GetX() const;
+    void SetX(double x);
+    double GetY() const;
+    void SetY(double y);
+    double GetZ() const;
+    void SetZ(double z);
+    /// True only when x, y and z are all NaN.
+    bool IsEmpty() const override;
+
+protected:
+    bool Fits(const QZR::QZGeometry& geometry) const override;
+
+private:
+    QZR::QZGeoPoint3D* Point() const;
+};

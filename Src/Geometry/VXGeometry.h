@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Base/EngineHolder.h"
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <firebreath/JSAPIAuto.h>
+#include <string>
+
+namespace QZR
+{
+class QZGeometry;
+}
+class VXPoint2D;
+class VXRectangle2D;
+
+/// The base of every geometry of the page: a wrapper of one engine geometry with its ownership
+/// flag (true when new). A plain VXGeometry is what the page gets for an engine geometry of no
+/// shape class.
+///
+/// A wrapper without an engine geometry (made empty, or given 0 by "SetQZGeoObject") touches no
+/// engine: numbers read 0, booleans false, objects null, and edits do nothing.
+class VXGeometry : public FB::JSAPIAuto
+{
+public:
+    VXGeometry();
+    ~VXGeometry() override;
+
+    virtual int GetID() const;
+    virtual void SetID(int id);
+    /// A new rectangle holding the engine's bounds (recomputed first for a compound).
+    virtual boost::shared_ptr<VXRectangle2D> GetBounds() const;
+    /// A new point holding the engine's inner point.
+    virtual boost::shared_ptr<VXPoint2D> GetInnerPoint() const;
+    /// False here; the shape classes have their own rules.
+    virtual bool IsEmpty() const;
+    virtual bool IsValid() const;
+    /// Reads nothing and answers false.
+    virtual bool FromXML(const std::string& xml);
+    /// True when the point lies within the tolerance of the geometry; false for a null point.
+    virtual bool HitTest(const boost::shared_ptr<VXPoint2D>& point, double tolerance) const;
+    /// A copy reflected in the line through the two points; null when it cannot be copied or a
+    /// point is missing. This geometry is unchanged.
+    virtual boost::shared_ptr<VXGeometry> Mirror(const boost::shared_ptr<VXPoint2D>& first,
+                                                 const boost::shared_ptr<VXPoint2D>& second);
+    virtual void Offset(double dx, double dy);
+    /// Maps the bounds onto the rectangle; a plane text keeps positive sizes.
+    virtual void Resize(const boost::shared_ptr<VXRectangle2D>& rect);
+    /// Turns the geometry about the centre by the angle, in the engine's unit.
+    virtual void Rotate(const boost::shared_ptr<VXPoint2D>& center, double angle);
+    virtual void Inflate(double dx, double dy);
+    /// Clears the engine geometry.
+    virtual void SetEmpty();
+    /// A new owning wrapper of the same class over an engine copy; null when the type code has
+    /// no wrapper class or the engine cannot copy.
+    virtual boost::shared_ptr<VXGeometry> Clone();
+    virtual void SetAutoRelease(bool owned);
+    virtual bool GetAutoRelease() const;
+    /// The engine geometry's handle; 0 for none.
+    virtual int32_t GetQZGeoObject() const;
+    /// Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`; 0 leaves
+    /// the wrapper without one. An unknown, stale or unfitting handle changes nothing.
+    virtual void SetQZGeoObject(int32_t handle);
+    /// Replaces the engine geometry (null allowed): the old one is deleted when owned, the flag
+    /// stays as it was. A geometry of a class this wrapper cannot show changes nothing and gives
+    /// false.
+    virtual bool SetQZGeometry(QZR::QZGeometry* geometry);
+    /// Deletes the engine geometry when owned and leaves the wrapper without one.
+    virtual void ReleaseQZGeometry();
+
+    /// The engine type code; 0 without an engine geometry.
+    int GetType() const;
+    /// The engine geometry; null when there is none or it no longer exists.
+    QZR::QZGeometry* GetQZGeometry() const;
+
+    /// A new owning wrapper of the class for the geometry's type code, over a new empty engine
+    /// geometry of its own; null for null or a code without a class. `geometry` is only read.
+    static boost::shared_ptr<VXGeometry> CreateWrapperByType(const QZR::QZGeometry* geometry);
+
+protected:
+    /// True when this wrapper's class can show the engine geometry; every geometry fits here.
+    virtual bool Fits(const QZR::QZGeometry& geometry) const;
+
+private:
+    EngineHolder<QZR::QZGeometry> m_geometry;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <KoBase/PltxRect.h>
+#include <boost/shared_ptr.hpp>
+#include <firebreath/JSAPIAuto.h>
+
+class VXPoint;
+class VXPoint2D;
+
+/// An integer rectangle value of the page (screen convention: y grows downwards).
+///
+/// Edges are read as numbers and written from numbers truncated toward zero; a number beyond
+/// the 32-bit range is stored as the nearest 32-bit value and NaN as 0.
+class VXRect : public FB::JSAPIAuto
+{
+public:
+    VXRect();
+
+    double GetBottom() const { return m_rect.bottom; }
+    void SetBottom(double bottom);
+    /// A new point at the rectangle's centre.
+    boost::shared_ptr<VXPoint2D> GetCenter() const;
+    double GetHeight() const { return m_rect.Height(); }
+    double GetLeft() const { return m_rect.left; }
+    void SetLeft(double left);
+    double GetRight() const { return m_rect.right; }
+    void SetRight(double right);
+    double GetTop() const { return m_rect.top; }
+    void SetTop(double top);
+    double GetWidth() const { return m_rect.Width(); }
+    bool IsEmpty() const { return m_rect.IsEmpty(); }
+    /// True when left is not right of right and top not below bottom.
+    bool IsValid() const { return m_rect.left <= m_rect.right && m_rect.top <= m_rect.bottom; }
+    boost::shared_ptr<VXPoint> GetBottomRight() const;
+    boost::shared_ptr<VXPoint> GetTopLeft() const;
+
+    /// The engine rectangle, for the objects that pass it to the engine.
+    const PLTX::PltxRect& GetValue() const { return m_rect; }
+    void SetValue(const PLTX::PltxRect& rect) { m_rect = rect; }
+
+private:
+    PLTX::PltxRect m_rect;
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Base/EngineHolder.h"
+
+#include <KoBase/PltxArray.h>
+#include <KoBase/PltxUnicodeString.h>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <firebreath/JSAPIAuto.h>
+#include <string>
+#include <vector>
+
+namespace QZR
+{
+class QZStyle;
+}
+class VXPoint2D;
+
+/// A 3D style of the page over one engine QZStyle, which a new object makes and owns.
+///
+/// Colours are packed 32-bit integers (read back signed); sizes, heights, scales and tilings are
+/// held by the engine as 32-bit floats. The file properties take addresses, give the engine the
+/// local files of the download cache, and read back what the page gave. An object without an
+/// engine style reads 0, false, "" or null and changes nothing.
+class VXGeoStyle3D : public FB::JSAPIAuto
+{
+public:
+    VXGeoStyle3D();
+    ~VXGeoStyle3D() override;
+
+    int GetAltitudeMode() const;
+    void SetAltitudeMode(int mode);
+    double GetBottomAltitude() const;
+    void SetBottomAltitude(double altitude);
+    double GetExtendHeight() const;
+    void SetExtendHeight(double height);
+    int32_t GetFillForeColor() const;
+    /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
+    void SetFillForeColor(int64_t color);
+    int GetFill3DMode() const;
+    void SetFill3DMode(int mode);
+    int32_t GetLineColor() const;
+    void SetLineColor(int64_t color);
+    double GetLineWidth() const;
+    void SetLineWidth(double width);
+    int32_t GetMarkerColor() const;
+    void SetMarkerColor(int64_t color);
+    /// The text last given, else the engine's icon path.
+    std::string GetMarkerFile();
+    /// Gives the engine the cached file of the address; an address that cannot be fetched keeps
+    /// the engine's icon, and "" clears it.
+    void SetMarkerFile(const std::string& file);
+    double GetMarkerScale() const;
+    void SetMarkerScale(double scale);
+    double GetMarkerSize() const;
+    void SetMarkerSize(double size);
+    /// The text last given, else the engine's top texture.
+    std::string GetTopTextureFile();
+    /// As "MarkerFile", for the top texture.
+    void SetTopTextureFile(const std::string& file);
+    /// The texts last given, else the engine's side textures.
+    std::vector<std::string> GetSideTextureFiles();
+    /// Gives the engine the cached files that resolve, each followed by ";"; an empty list
+    /// leaves the engine's side textures.
+    void SetSideTextureFiles(const std::vector<std::string>& files);
+    double GetTilingU() const;
+    void SetTilingU(double tiling);
+    double GetTilingV() const;
+    void SetTilingV(double tiling);
+    boost::shared_ptr<VXPoint2D> GetIconAnchorPoint() const;
+    /// Anything but a point object changes nothing.
+    void SetIconAnchorPoint(const FB::variant& point);
+    bool GetIsMarkerSizeFixed() const;
+    void SetIsMarkerSizeFixed(bool fixed);
+    int GetMarkerSymbolID() const;
+    void SetMarkerSymbolID(int id);
+    int GetLineSymbolID() const;
+    void SetLineSymbolID(int id);
+    int GetFillSymbolID() const;
+    void SetFillSymbolID(int id);
+
+    /// A new owning style with a copy of the engine style; null without one.
+    boost::shared_ptr<VXGeoStyle3D> Clone() const;
+    void SetAutoRelease(bool owned);
+    bool GetAutoRelease() const;
+    /// The engine style's handle; 0 for none.
+    int32_t GetQZGeoObject() const;
+    /// As `SetQZStyle` with the style behind the handle; 0 leaves the object without one. An
+    /// unknown, stale or wrong-kind handle changes nothing.
+    void SetQZGeoObject(int32_t handle);
+    void RemoveSideTextureFiles();
+    /// Appends the cached file of the address to the pending side textures ("" when it cannot
+    /// be fetched).
+    void AddSideTextureFile(const std::string& file);
+    /// Gives the engine the pending side textures, each followed by ";".
+    void CommitSideTextureFiles();
+
+    /// Points the object at another engine style (null allowed); the current one is deleted
+    /// when owned, and the flag stays as it was.
+    void SetQZStyle(QZR::QZStyle* style);
+    /// The engine style; null when there is none or it no longer exists.
+    QZR::QZStyle* GetQZStyle() const;
+
+private:
+    std::string m_markerFile;
+    std::string m_topTextureFile;
+    std::vector<std::string> m_sideTextureFiles;
+    PLTX::PltxArray<PLTX::PltxUnicodeString> m_pendingSideTextures;
+    EngineHolder<QZR::QZStyle> m_style;
+};

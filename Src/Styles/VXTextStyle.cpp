@@ -1,0 +1,320 @@
+#include "Styles/VXTextStyle.h"
+
+#include "Base/EngineHandles.h"
+#include "Conversions.h"
+
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZTextStyle.h>
+#include <boost/make_shared.hpp>
+
+namespace
+{
+using QZR::QZTextStyle;
+
+// What `read` gives for the style; the type's zero without one.
+template <class F> auto readOr(const QZTextStyle* style, F read) -> decltype(read(*style))
+{
+    using R = decltype(read(*style));
+    return style ? read(*style) : R{};
+}
+
+// Runs `write` on the style when there is one.
+template <class F> void writeTo(QZTextStyle* style, F write)
+{
+    if (style)
+        write(*style);
+}
+} // namespace
+
+VXTextStyle::VXTextStyle()
+{
+    using T = VXTextStyle;
+    registerProperty("Alignment", FB::make_property(this, &T::GetAlignment, &T::SetAlignment));
+    registerProperty("BackColor", FB::make_property(this, &T::GetBackColor, &T::SetBackColor));
+    registerProperty("BackOpaque", FB::make_property(this, &T::GetBackOpaque, &T::SetBackOpaque));
+    registerProperty("Bold", FB::make_property(this, &T::GetBold, &T::SetBold));
+    registerProperty("FontHeight", FB::make_property(this, &T::GetFontHeight, &T::SetFontHeight));
+    registerProperty("FontName", FB::make_property(this, &T::GetFontName, &T::SetFontName));
+    registerProperty("FontScale", FB::make_property(this, &T::GetFontScale, &T::SetFontScale));
+    registerProperty("FontWidth", FB::make_property(this, &T::GetFontWidth, &T::SetFontWidth));
+    registerProperty("IsSizeFixed",
+                     FB::make_property(this, &T::GetIsSizeFixed, &T::SetIsSizeFixed));
+    registerProperty("FixedSize", FB::make_property(this, &T::GetFixedSize, &T::SetFixedSize));
+    registerProperty("Italic", FB::make_property(this, &T::GetItalic, &T::SetItalic));
+    registerProperty("ItalicAngle",
+                     FB::make_property(this, &T::GetItalicAngle, &T::SetItalicAngle));
+    registerProperty("OpaqueRate", FB::make_property(this, &T::GetOpaqueRate, &T::SetOpaqueRate));
+    registerProperty("Outline", FB::make_property(this, &T::GetOutline, &T::SetOutline));
+    registerProperty("Rotation", FB::make_property(this, &T::GetRotation, &T::SetRotation));
+    registerProperty("Shadow", FB::make_property(this, &T::GetShadow, &T::SetShadow));
+    registerProperty("Strikeout", FB::make_property(this, &T::GetStrikeout, &T::SetStrikeout));
+    registerProperty("Underline", FB::make_property(this, &T::GetUnderline, &T::SetUnderline));
+    registerProperty("Weight", FB::make_property(this, &T::GetWeight, &T::SetWeight));
+    registerProperty("ForeColor", FB::make_property(this, &T::GetForeColor, &T::SetForeColor));
+    registerMethod("Clone", FB::make_method(this, &T::Clone));
+    registerMethod("SetAutoRelease", FB::make_method(this, &T::SetAutoRelease));
+    registerMethod("GetAutoRelease", FB::make_method(this, &T::GetAutoRelease));
+    registerMethod("GetQZGeoObject", FB::make_method(this, &T::GetQZGeoObject));
+    registerMethod("SetQZGeoObject", FB::make_method(this, &T::SetQZGeoObject));
+    m_style.Reset(new QZTextStyle());
+}
+
+VXTextStyle::~VXTextStyle() = default;
+
+VXTextStyle::VXTextAlignment VXTextStyle::GetAlignment() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return int{s.GetAlign()}; });
+}
+
+void VXTextStyle::SetAlignment(VXTextAlignment alignment)
+{
+    writeTo(GetQZTextStyle(),
+            [alignment](QZTextStyle& s) { s.SetAlign(static_cast<uint8_t>(alignment)); });
+}
+
+int32_t VXTextStyle::GetBackColor() const
+{
+    return readOr(GetQZTextStyle(),
+                  [](const QZTextStyle& s) { return static_cast<int32_t>(s.GetBackColor()); });
+}
+
+void VXTextStyle::SetBackColor(int64_t color)
+{
+    writeTo(GetQZTextStyle(),
+            [color](QZTextStyle& s) { s.SetBackColor(static_cast<uint32_t>(color)); });
+}
+
+bool VXTextStyle::GetBackOpaque() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.IsBackOpaque(); });
+}
+
+void VXTextStyle::SetBackOpaque(bool opaque)
+{
+    writeTo(GetQZTextStyle(), [opaque](QZTextStyle& s) { s.SetBackOpaque(opaque); });
+}
+
+bool VXTextStyle::GetBold() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.IsBold(); });
+}
+
+void VXTextStyle::SetBold(bool bold)
+{
+    writeTo(GetQZTextStyle(), [bold](QZTextStyle& s) { s.SetBold(bold); });
+}
+
+double VXTextStyle::GetFontHeight() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.GetHeight(); });
+}
+
+void VXTextStyle::SetFontHeight(double height)
+{
+    writeTo(GetQZTextStyle(), [height](QZTextStyle& s) { s.SetHeight(height); });
+}
+
+std::string VXTextStyle::GetFontName() const
+{
+    return readOr(GetQZTextStyle(),
+                  [](const QZTextStyle& s) { return UnicodeToStdString(s.GetFaceName()); });
+}
+
+void VXTextStyle::SetFontName(const std::string& name)
+{
+    writeTo(GetQZTextStyle(), [&name](QZTextStyle& s) { s.SetFaceName(StdStringToUnicode(name)); });
+}
+
+double VXTextStyle::GetFontScale() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.GetText3DScale(); });
+}
+
+void VXTextStyle::SetFontScale(double scale)
+{
+    writeTo(GetQZTextStyle(), [scale](QZTextStyle& s) { s.SetText3DScale(scale); });
+}
+
+double VXTextStyle::GetFontWidth() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.GetWidth(); });
+}
+
+void VXTextStyle::SetFontWidth(double width)
+{
+    writeTo(GetQZTextStyle(), [width](QZTextStyle& s) { s.SetWidth(width); });
+}
+
+bool VXTextStyle::GetIsSizeFixed() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.IsFixedSize(); });
+}
+
+void VXTextStyle::SetIsSizeFixed(bool fixed)
+{
+    writeTo(GetQZTextStyle(), [fixed](QZTextStyle& s) { s.SetFixedSize(fixed); });
+}
+
+double VXTextStyle::GetFixedSize() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.GetSizeForFixed(); });
+}
+
+void VXTextStyle::SetFixedSize(double size)
+{
+    writeTo(GetQZTextStyle(), [size](QZTextStyle& s) { s.SetSizeForFixed(size); });
+}
+
+bool VXTextStyle::GetItalic() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.IsItalic(); });
+}
+
+void VXTextStyle::SetItalic(bool italic)
+{
+    writeTo(GetQZTextStyle(), [italic](QZTextStyle& s) { s.SetItalic(italic); });
+}
+
+double VXTextStyle::GetItalicAngle() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.GetItalicAngle(); });
+}
+
+void VXTextStyle::SetItalicAngle(double angle)
+{
+    writeTo(GetQZTextStyle(), [angle](QZTextStyle& s) { s.SetItalicAngle(angle); });
+}
+
+int VXTextStyle::GetOpaqueRate() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.GetText3DOpaque(); });
+}
+
+void VXTextStyle::SetOpaqueRate(int rate)
+{
+    writeTo(GetQZTextStyle(), [rate](QZTextStyle& s) { s.SetText3DOpaque(rate); });
+}
+
+bool VXTextStyle::GetOutline() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.IsHalo(); });
+}
+
+void VXTextStyle::SetOutline(bool outline)
+{
+    writeTo(GetQZTextStyle(), [outline](QZTextStyle& s) { s.SetHalo(outline); });
+}
+
+double VXTextStyle::GetRotation() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.GetAngle(); });
+}
+
+void VXTextStyle::SetRotation(double rotation)
+{
+    writeTo(GetQZTextStyle(), [rotation](QZTextStyle& s) { s.SetAngle(rotation); });
+}
+
+bool VXTextStyle::GetShadow() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.IsShadow(); });
+}
+
+void VXTextStyle::SetShadow(bool shadow)
+{
+    writeTo(GetQZTextStyle(), [shadow](QZTextStyle& s) { s.SetShadow(shadow); });
+}
+
+bool VXTextStyle::GetStrikeout() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.IsStrikeOut(); });
+}
+
+void VXTextStyle::SetStrikeout(bool strikeout)
+{
+    writeTo(GetQZTextStyle(), [strikeout](QZTextStyle& s) { s.SetStrikeOut(strikeout); });
+}
+
+bool VXTextStyle::GetUnderline() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.IsUnderline(); });
+}
+
+void VXTextStyle::SetUnderline(bool underline)
+{
+    writeTo(GetQZTextStyle(), [underline](QZTextStyle& s) { s.SetUnderline(underline); });
+}
+
+int VXTextStyle::GetWeight() const
+{
+    return readOr(GetQZTextStyle(), [](const QZTextStyle& s) { return s.GetWeight(); });
+}
+
+void VXTextStyle::SetWeight(int weight)
+{
+    writeTo(GetQZTextStyle(), [weight](QZTextStyle& s) { s.SetWeight(weight); });
+}
+
+int32_t VXTextStyle::GetForeColor() const
+{
+    return readOr(GetQZTextStyle(),
+                  [](const QZTextStyle& s) { return static_cast<int32_t>(s.GetForeColor()); });
+}
+
+void VXTextStyle::SetForeColor(int64_t color)
+{
+    writeTo(GetQZTextStyle(),
+            [color](QZTextStyle& s) { s.SetForeColor(static_cast<uint32_t>(color)); });
+}
+
+boost::shared_ptr<VXTextStyle> VXTextStyle::Clone() const
+{
+    const QZTextStyle* style = GetQZTextStyle();
+    if (!style)
+        return {};
+    auto copy = boost::make_shared<VXTextStyle>();
+    *copy->GetQZTextStyle() = *style;
+    return copy;
+}
+
+void VXTextStyle::SetAutoRelease(bool owned)
+{
+    m_style.SetOwned(owned);
+}
+
+bool VXTextStyle::GetAutoRelease() const
+{
+    return m_style.IsOwned();
+}
+
+int32_t VXTextStyle::GetQZGeoObject() const
+{
+    return EngineHandles::ToHandle(GetQZTextStyle());
+}
+
+void VXTextStyle::SetQZGeoObject(int32_t handle)
+{
+    if (handle == 0)
+    {
+        SetQZTextStyle(nullptr);
+        return;
+    }
+    QZTextStyle* style = EngineHandles::FromHandle<QZTextStyle>(handle);
+    if (!style)
+    {
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("SetQZGeoObject: no live text style behind the handle"));
+        return;
+    }
+    SetQZTextStyle(style);
+}
+
+QZTextStyle* VXTextStyle::GetQZTextStyle() const
+{
+    return m_style.Get();
+}
+
+void VXTextStyle::SetQZTextStyle(QZTextStyle* style)
+{
+    m_style.Reset(style);
+}

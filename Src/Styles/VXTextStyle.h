@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Base/EngineHolder.h"
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <firebreath/JSAPIAuto.h>
+#include <string>
+
+namespace QZR
+{
+class QZTextStyle;
+}
+
+/// A text style of the page over one engine QZTextStyle, which a new object makes and owns.
+///
+/// Colours are packed 32-bit values (read back signed); the alignment keeps its low 8 bits. An
+/// object without an engine text style reads 0, false or "" and changes nothing.
+class VXTextStyle : public FB::JSAPIAuto
+{
+public:
+    /// The engine's alignment codes, 0 to 255.
+    using VXTextAlignment = int;
+
+    VXTextStyle();
+    ~VXTextStyle() override;
+
+    VXTextAlignment GetAlignment() const;
+    /// Keeps the low 8 bits: 258 gives 2 and -1 gives 255.
+    void SetAlignment(VXTextAlignment alignment);
+    int32_t GetBackColor() const;
+    /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
+    void SetBackColor(int64_t color);
+    bool GetBackOpaque() const;
+    void SetBackOpaque(bool opaque);
+    bool GetBold() const;
+    void SetBold(bool bold);
+    double GetFontHeight() const;
+    void SetFontHeight(double height);
+    std::string GetFontName() const;
+    void SetFontName(const std::string& name);
+    double GetFontScale() const;
+    void SetFontScale(double scale);
+    double GetFontWidth() const;
+    void SetFontWidth(double width);
+    bool GetIsSizeFixed() const;
+    void SetIsSizeFixed(bool fixed);
+    double GetFixedSize() const;
+    void SetFixedSize(double size);
+    bool GetItalic() const;
+    void SetItalic(bool italic);
+    double GetItalicAngle() const;
+    void SetItalicAngle(double angle);
+    int GetOpaqueRate() const;
+    void SetOpaqueRate(int rate);
+    bool GetOutline() const;
+    void SetOutline(bool outline);
+    double GetRotation() const;
+    void SetRotation(double rotation);
+    bool GetShadow() const;
+    void SetShadow(bool shadow);
+    bool GetStrikeout() const;
+    void SetStrikeout(bool strikeout);
+    bool GetUnderline() const;
+    void SetUnderline(bool underline);
+    int GetWeight() const;
+    void SetWeight(int weight);
+    int32_t GetForeColor() const;
+    void SetForeColor(int64_t color);
+
+    /// A new owning text style with a copy of the engine text style; null without one.
+    boost::shared_ptr<VXTextStyle> Clone() const;
+    void SetAutoRelease(bool owned);
+    bool GetAutoRelease() const;
+    /// The engine text style's handle; 0 for none.
+    int32_t GetQZGeoObject() const;
+    /// As `SetQZTextStyle` with the text style behind the handle; 0 leaves the object without
+    /// one. An unknown, stale or wrong-kind handle changes nothing.
+    void SetQZGeoObject(int32_t handle);
+
+    /// Points the object at another engine text style (null allowed); the current one is
+    /// deleted when owned, and the flag stays as it was.
+    void SetQZTextStyle(QZR::QZTextStyle* style);
+    /// The engine text style; null when there is none or it no longer exists.
+    QZR::QZTextStyle* GetQZTextStyle() const;
+
+private:
+    EngineHolder<QZR::QZTextStyle> m_style;
+};

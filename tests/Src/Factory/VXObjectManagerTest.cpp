@@ -1,0 +1,294 @@
+#include "MapServerFixture.h"
+#include "TemporaryCacheRoot.h"
+
+#include <Base/EngineHandles.h>
+#include <Conversions.h>
+#include <Factory/VXObjectManager.h>
+#include <Geometry/VXGeoPoint3D.h>
+#include <Geometry/VXGeometry.h>
+#include <KoGeometry/QZGeoText.h>
+#include <KoGeometry3D/QZGeoPoint3D.h>
+#include <KoToolkit/QZHashCode.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+#include <zip.h>
+
+namespace fs = std::filesystem;
+using gavrona::testsupport::MapServerFixture;
+using gavrona::testsupport::TemporaryCacheRoot;
+
+namespace
+{
+std::string readText(const fs::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+// Every regular file below the folder, relative to it.
+std::vector<std::string> filesBelow(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+    {
+        if (it->is_regular_file())
+            files.push_back(fs::relative(it->path(), folder).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct ZipEntry
+{
+    std::string name;
+    std::string content;
+};
+
+// Writes a zip archive with the entries in order.
+void writeZip(const fs::path& path, const std::vector<ZipEntry>& entries)
+{
+    fs::create_directories(path.parent_path());
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const ZipEntry& entry : entries)
+    {
+        zip_source_t* source =
+            zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
+        ASSERT_GE(zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_GUESS), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+int liveGeometries()
+{
+    return QZR::QZGeometry::GetLiveInstances();
+}
+} // namespace
+
+// The one table of geometry classes: codes with a class make owning wrappers of it, every
+// other code gives null.
+TEST(VXObjectManager, CreateGeometryByTypeMakesTheClassOfTheCode)
+{
+    const int before = liveGeometries();
+    {
+        auto point = VXObjectManager::CreateGeometryByType(101);
+        ASSERT_TRUE(boost::dynamic_pointer_cast<VXGeoPoint3D>(point));
+        EXPECT_EQ(101, point->GetType());
+        EXPECT_TRUE(point->GetAutoRelease());
+        EXPECT_EQ(before + 1, liveGeometries());
+    }
+    EXPECT_EQ(before, liveGeometries());
+
+    for (int code : {0, -1, 7, 102, 104, 106, 1214, 1215, 1216, 1217, 99999})
+    {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(VXObjectManager::CreateGeometryByType(code));
+    }
+    EXPECT_EQ(before, liveGeometries());
+}
+
+// A wrapped geometry stays with whoever keeps it; the wrapper's own fresh one is deleted.
+TEST(VXObjectManager, WrapGeometryShowsWithoutOwning)
+{
+    const int before = liveGeometries();
+    auto kept = std::make_unique<QZR::QZGeoPoint3D>();
+    kept->SetX(4);
+    {
+        auto wrapper = VXObjectManager::WrapGeometry(kept.get());
+        ASSERT_TRUE(boost::dynamic_pointer_cast<VXGeoPoint3D>(wrapper));
+        EXPECT_FALSE(wrapper->GetAutoRelease());
+        EXPECT_EQ(EngineHandles::ToHandle(kept.get()), wrapper->GetQZGeoObject());
+        EXPECT_EQ(4.0, wrapper->GetProperty("X").convert_cast<double>());
+        EXPECT_EQ(before + 1, liveGeometries());
+    }
+    EXPECT_EQ(before + 1, liveGeometries()) << "the kept geometry outlives its view";
+
+    QZR::QZGeoText text;
+    EXPECT_FALSE(VXObjectManager::WrapGeometry(&text)) << "plane text has no wrapper class";
+    EXPECT_FALSE(VXObjectManager::WrapGeometry(nullptr));
+    EXPECT_EQ(before + 2, liveGeometries());
+}
+
+class DownloadToCacheTest : public MapServerFixture
+{
+protected:
+    // What the page gets for the address, as UTF-8.
+    std::string download(const std::string& address) const
+    {
+        return UnicodeToStdString(VXObjectManager::DownloadToCache(address));
+    }
+
+    // The cache file name for the address: its hash and the extension.
+    static std::string cacheName(const std::string& address, const std::string& extension)
+    {
+        return std::to_string(QZR::QZHashCode::FastStringToHashCode(StdStringToUnicode(address))) +
+               extension;
+    }
+
+    TemporaryCacheRoot m_cache;
+};
+
+TEST_F(DownloadToCacheTest, FetchesOnceAndThenServesTheCachedFile)
+{
+    ASSERT_TRUE(writeFixture("img/a.png", "picture bytes"));
+    const std::string address = url("/img/a.png");
+
+    const std::string local = download(address);
+    EXPECT_EQ((m_cache.downloads() / cacheName(address, ".png")).string(),
+              fs::path(local).lexically_normal().string());
+    EXPECT_EQ("picture bytes", readText(local));
+
+    EXPECT_EQ(local, download("  " + address + "\t")) << "the address is trimmed";
+    EXPECT_EQ(1u, mapServer().requestCount("/img/a.png"));
+}
+
+// Only the types the plug-in can use are fetched; the extension comes from the path alone.
+TEST_F(DownloadToCacheTest, FetchesOnlySupportedTypes)
+{
+    struct Case
+    {
+        const char* path;
+        bool served;
+    };
+    const Case cases[] = {
+        {"/f/route.fpf", true},
+        {"/f/photo.JPG", true},
+        {"/f/house.3DS", true},
+        {"/f/tile.png?style=x.exe", true},
+        {"/f/notes.txt", false},
+        {"/f/run.exe", false},
+        {"/f/noextension", false},
+        {"/f/dir.png/file", false},
+        {"/f/a.png%00x", false},
+        {"/f/long.pngpngpng", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const std::string path = std::string(c.path).substr(0, std::string(c.path).find('?'));
+        ASSERT_TRUE(writeFixture(path.substr(1), "data"));
+        const std::string local = download(url(c.path));
+        EXPECT_EQ(c.served, !local.empty());
+        EXPECT_EQ(c.served ? 1u : 0u, mapServer().requestCount(path)) << "nothing fetched in vain";
+    }
+}
+
+TEST_F(DownloadToCacheTest, TextsThatAreNoWebAddressGiveNothing)
+{
+    for (const char* text : {"",
+                             "   ",
+                             "not a url",
+                             "/tmp/a.png",
+                             "C:\\a.png",
+                             "file:///tmp/a.png",
+                             "ftp://127.0.0.1/a.png",
+                             "http://",
+                             "http:///a.png"})
+    {
+        SCOPED_TRACE(text);
+        EXPECT_EQ("", download(text));
+    }
+    EXPECT_EQ(0u, mapServer().requestCount());
+    EXPECT_TRUE(filesBelow(m_cache.root()).empty());
+}
+
+// An archive goes to a folder of its own, is unpacked there and gives its first model file.
+TEST_F(DownloadToCacheTest, AnArchiveYieldsItsModelFile)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<ZipEntry> entries;
+        std::string model; // relative to the archive's folder; "" for none
+    };
+    const Case cases[] = {
+        {"one", {{"tex/wall.png", "png"}, {"house/house.3ds", "3ds"}}, "house/house.3ds"},
+        {"two", {{"b.ggm", "ggm"}, {"a.3ds", "3ds"}}, "a.3ds"}, // model list order
+        {"none", {{"wall.png", "png"}}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("/m/") + c.name + ".zip";
+        writeZip(fixtureRoot() / path.substr(1), c.entries);
+        const std::string address = url(path);
+        const fs::path folder = m_cache.downloads() / cacheName(address, "");
+
+        const std::string model = download(address);
+        if (c.model.empty())
+            EXPECT_EQ("", model);
+        else
+            EXPECT_EQ((folder / c.model).string(), fs::path(model).lexically_normal().string());
+        EXPECT_TRUE(fs::exists(folder / cacheName(address, ".zip")));
+        EXPECT_EQ(download(address), model) << "served again from the cache";
+        EXPECT_EQ(1u, mapServer().requestCount(path));
+    }
+}
+
+// The model list holds "zip" in lower case: an archive spelt otherwise is handed out whole.
+TEST_F(DownloadToCacheTest, AnArchiveSpeltInCapitalsIsNotUnpacked)
+{
+    writeZip(fixtureRoot() / "m/B.ZIP", {{"b.3ds", "3ds"}});
+    const std::string address = url("/m/B.ZIP");
+    const std::string local = download(address);
+    EXPECT_EQ((m_cache.downloads() / cacheName(address, ".ZIP")).string(),
+              fs::path(local).lexically_normal().string());
+    EXPECT_EQ(std::vector<std::string>{cacheName(address, ".ZIP")},
+              filesBelow(m_cache.downloads()));
+}
+
+// Archives that cannot be unpacked safely are deleted and give nothing; nothing lands outside.
+TEST_F(DownloadToCacheTest, ABadArchiveIsDeleted)
+{
+    writeZip(fixtureRoot() / "m/evil.zip", {{"../../escaped.3ds", "3ds"}, {"ok.3ds", "3ds"}});
+    ASSERT_TRUE(writeFixture("m/broken.zip", "PK\x03\x04 not really an archive"));
+    for (const char* path : {"/m/evil.zip", "/m/broken.zip"})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_EQ("", download(url(path)));
+    }
+    EXPECT_TRUE(filesBelow(m_cache.root()).empty());
+    EXPECT_FALSE(fs::exists(m_cache.root() / "resource" / "escaped.3ds"));
+}
+
+// A failed or short transfer leaves no file that a later call could serve.
+TEST_F(DownloadToCacheTest, AFailedTransferLeavesNothingBehind)
+{
+    ASSERT_TRUE(writeFixture("img/big.png", std::string(4096, 'x')));
+    gavrona::MapServerRule truncated;
+    truncated.path = "/img/big.png";
+    truncated.truncateAfter = 100;
+    truncated.count = 1;
+    ASSERT_TRUE(mapServer().setRule(truncated));
+    EXPECT_EQ("", download(url("/img/big.png")));
+    EXPECT_TRUE(filesBelow(m_cache.root()).empty());
+
+    gavrona::MapServerRule broken;
+    broken.path = "/img/big.png";
+    broken.status = 500;
+    broken.count = 1;
+    ASSERT_TRUE(mapServer().setRule(broken));
+    EXPECT_EQ("", download(url("/img/big.png")));
+    EXPECT_EQ("", download(url("/img/missing.png")));
+    EXPECT_TRUE(filesBelow(m_cache.root()).empty());
+
+    const std::string local = download(url("/img/big.png"));
+    EXPECT_EQ(4096u, readText(local).size()) << "the next call fetches it whole";
+    EXPECT_EQ(3u, mapServer().requestCount("/img/big.png"));
+}
+
+TEST_F(DownloadToCacheTest, NothingIsFetchedBeforeTheCacheRootIsSettled)
+{
+    ASSERT_TRUE(writeFixture("img/a.png", "x"));
+    g_strCachePath.Set(PLTX::PltxUnicodeString("default"));
+    EXPECT_EQ("", download(url("/img/a.png")));
+    EXPECT_EQ(0u, mapServer().requestCount());
+}

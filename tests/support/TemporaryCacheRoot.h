@@ -1,0 +1,70 @@
+#pragma once
+
+#include "GlobalConstants.h"
+
+#include <KoBase/PltxList.h>
+#include <KoBase/PltxUnicodeString.h>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <system_error>
+
+namespace gavrona::testsupport
+{
+/// A fresh cache root under the temporary folder with the given supported extensions, set as
+/// the plug-in's settings for the object's life; the settings are restored and the folder with
+/// everything in it removed when it goes. For tests linked with the plug-in library.
+class TemporaryCacheRoot
+{
+public:
+    explicit TemporaryCacheRoot(
+        std::initializer_list<const char*> models = {"3ds", "ggm", "zip"},
+        std::initializer_list<const char*> images = {"png", "jpg", "jpeg", "bmp", "tga"})
+        : m_savedRoot(g_strCachePath.Get()), m_savedModels(g_listModelExtensions.Get()),
+          m_savedImages(g_listImageExtensions.Get())
+    {
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "gavrona-cache-XXXXXX").string();
+        if (!error && ::mkdtemp(pattern.data()) != nullptr)
+            m_root = std::filesystem::canonical(pattern, error);
+        g_strCachePath.Set(PLTX::PltxUnicodeString((m_root.string() + "/").c_str()));
+        g_listModelExtensions.Set(list(models));
+        g_listImageExtensions.Set(list(images));
+    }
+
+    ~TemporaryCacheRoot()
+    {
+        g_strCachePath.Set(m_savedRoot);
+        g_listModelExtensions.Set(m_savedModels);
+        g_listImageExtensions.Set(m_savedImages);
+        std::error_code error;
+        if (!m_root.empty())
+            std::filesystem::remove_all(m_root, error);
+    }
+
+    TemporaryCacheRoot(const TemporaryCacheRoot&) = delete;
+    TemporaryCacheRoot& operator=(const TemporaryCacheRoot&) = delete;
+
+    /// The cache root; empty when it could not be made.
+    const std::filesystem::path& root() const { return m_root; }
+    /// The folder of fetched resources below it.
+    std::filesystem::path downloads() const { return m_root / "resource" / "downloads"; }
+
+private:
+    static PLTX::PltxList<PLTX::PltxUnicodeString> list(std::initializer_list<const char*> names)
+    {
+        PLTX::PltxList<PLTX::PltxUnicodeString> result;
+        for (const char* name : names)
+            result.AddTail(PLTX::PltxUnicodeString(name));
+        return result;
+    }
+
+    PLTX::PltxUnicodeString m_savedRoot;
+    PLTX::PltxList<PLTX::PltxUnicodeString> m_savedModels;
+    PLTX::PltxList<PLTX::PltxUnicodeString> m_savedImages;
+    std::filesystem::path m_root;
+};
+
+} // namespace gavrona::testsupport
