@@ -25,6 +25,7 @@ const PLTX::PltxUnicodeString g_strDefaultCacheFolder(u"../Gavrona/Cache/");
 
 Guarded<PLTX::PltxUnicodeString> g_strCachePath(PLTX::PltxUnicodeString(u"default"));
 Guarded<PLTX::PltxUnicodeString> g_strTempSettingsFile;
+std::mutex g_mutexTempSettingsFile;
 Guarded<PLTX::PltxList<PLTX::PltxUnicodeString>> g_listModelExtensions;
 Guarded<PLTX::PltxList<PLTX::PltxUnicodeString>> g_listImageExtensions;
 Guarded<PLTX::PltxDict<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString>> g_dictCacheAccessKeys;

@@ -5,6 +5,7 @@
 #include <KoBase/PltxDict.h>
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
+#include <mutex>
 
 // File names, extensions and folder names the plug-in builds paths and requests from.
 // Read-only after load; safe to read from any thread.
@@ -61,6 +62,8 @@ extern const PLTX::PltxUnicodeString g_strDefaultCacheFolder; // "../Gavrona/Cac
 extern Guarded<PLTX::PltxUnicodeString> g_strCachePath;
 /// Path of the key-settings file "temp.xml" below the cache root; empty until settled.
 extern Guarded<PLTX::PltxUnicodeString> g_strTempSettingsFile;
+/// Held while "temp.xml" is read or written, so that a load, edit and save is one step.
+extern std::mutex g_mutexTempSettingsFile;
 /// Supported model file extensions, without dots.
 extern Guarded<PLTX::PltxList<PLTX::PltxUnicodeString>> g_listModelExtensions;
 /// Supported image file extensions, without dots.

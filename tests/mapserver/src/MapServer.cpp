@@ -81,7 +81,9 @@ struct MapServer::Impl
     explicit Impl(Options givenOptions) : options(std::move(givenOptions)), control(rules, log) {}
 
     void handle(const httplib::Request& request, httplib::Response& response);
-    Answer answerFromRoot(const std::string& method, const std::string& path) const;
+    Answer answerFromRoot(const std::string& method,
+                          const std::string& path,
+                          const std::string& body) const;
     void applyRule(const MapServerRule& rule, const std::string& path, Answer& answer) const;
     /// Waits for `delay` or until the server stops.
     void waitDelay(std::chrono::milliseconds delay);
@@ -142,7 +144,7 @@ void MapServer::Impl::handle(const httplib::Request& request, httplib::Response&
 
     Answer answer;
     if (decodedPath)
-        answer = answerFromRoot(request.method, *decodedPath);
+        answer = answerFromRoot(request.method, *decodedPath, request.body);
     if (const auto rule = rules.take(request.method, record.path))
         applyRule(*rule, record.path, answer);
 
@@ -154,7 +156,9 @@ void MapServer::Impl::handle(const httplib::Request& request, httplib::Response&
     send(answer, response);
 }
 
-Answer MapServer::Impl::answerFromRoot(const std::string& method, const std::string& path) const
+Answer MapServer::Impl::answerFromRoot(const std::string& method,
+                                       const std::string& path,
+                                       const std::string& body) const
 {
     Answer answer;
     std::filesystem::path servedRoot;
@@ -173,6 +177,14 @@ Answer MapServer::Impl::answerFromRoot(const std::string& method, const std::str
     }
     else if (method == "POST")
     {
+        // A "<path>.expect" fixture holds the only body the path accepts; any other is refused.
+        const auto expectFile = resolveFixturePath(servedRoot, path + ".expect");
+        const auto expected = expectFile ? readRegularFile(*expectFile) : std::nullopt;
+        if (expected && *expected != body)
+        {
+            answer.status = 403;
+            return answer;
+        }
         file = resolveFixturePath(servedRoot, path + ".post");
     }
     else

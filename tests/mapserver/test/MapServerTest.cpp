@@ -406,6 +406,32 @@ TEST_F(MapServerTest, PostIsRecordedAndAnsweredFromPostFile)
     EXPECT_TRUE(requests[2].body.empty());
 }
 
+TEST_F(MapServerTest, PostWithExpectFileAnswersOnlyTheExpectedBody)
+{
+    const std::string expected = "{\"jsessionID\":\"abc\",\"random\":\"42\"}";
+    ASSERT_TRUE(writeFixture("login.post", "welcome"));
+    ASSERT_TRUE(writeFixture("login.expect", expected));
+
+    auto result = HttpFetch::post(url("/login"), expected + " ");
+    EXPECT_EQ(403, result.status);
+    EXPECT_TRUE(result.body.empty());
+    result = HttpFetch::post(url("/login"), expected);
+    EXPECT_EQ(200, result.status);
+    EXPECT_EQ("welcome", result.body);
+
+    // The check holds before the rules: a rule may still change the answer.
+    MapServerRule rule;
+    rule.path = "/login";
+    rule.status = 500;
+    ASSERT_TRUE(mapServer().setRule(rule));
+    EXPECT_EQ(500, HttpFetch::post(url("/login"), expected).status);
+
+    const auto requests = mapServer().requests();
+    ASSERT_EQ(3u, requests.size());
+    EXPECT_EQ(403, requests[0].status);
+    EXPECT_EQ(expected, requests[1].body);
+}
+
 TEST_F(MapServerTest, PostRuleAnswersBody)
 {
     MapServerRule rule;

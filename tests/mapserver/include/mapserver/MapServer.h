@@ -17,7 +17,9 @@ namespace gavrona
 /// Serving: GET and HEAD of a path answer the file at that path under the root with a content
 /// type by extension; a path naming a folder answers the folder's "index.xml", or 404 when there
 /// is none. POST of a path answers the file named for the path with ".post" appended ("/login"
-/// answers "login.post"), or 404. Other methods answer 405. A path that cannot be decoded or
+/// answers "login.post"), or 404; when a file named for the path with ".expect" appended is
+/// there, only a body equal to its bytes is answered so, any other body 403 with an empty body.
+/// Other methods answer 405. A path that cannot be decoded or
 /// would leave the root ("..", a NUL, a backslash, a control character, a link leading out)
 /// answers 404 and reads nothing. The query string is not part of the file name. A body sent as
 /// application/x-www-form-urlencoded and larger than 8 KiB is refused by the HTTP library with

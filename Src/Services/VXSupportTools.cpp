@@ -1,0 +1,761 @@
+#include "Services/VXSupportTools.h"
+
+#include "Base/CachePaths.h"
+#include "GlobalConstants.h"
+#include "Services/ServiceAccessSettings.h"
+
+#include <KoBase/PltxArray.h>
+#include <KoBase/PltxList.h>
+#include <KoBase3D/QZBigInt.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoStream/QZCacheFile.h>
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZ3DesEncrypt.h>
+#include <KoToolkit/QZHashCode.h>
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <KoToolkit/QZStringEx.h>
+#include <array>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <sys/file.h>
+#include <system_error>
+#include <unistd.h>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZFile;
+using QZR::QZGeoSpatialDownloadRequest;
+using QZR::QZHttpHelper;
+using QZR::QZMarkup;
+
+namespace
+{
+/// Tile files of a cache and their continuation files.
+const PltxUnicodeString kTileFileExt(u".gc");
+const PltxUnicodeString kTileFileMoreExt(u".gc00");
+/// Folders of a model cache's textures, each with its own tile files.
+const char16_t* const kTextureFolders[] = {u"/Texture/", u"/Texture_LOD_1/", u"/Texture_LOD_2/"};
+
+/// Root of the version file and of "temp.xml"; the version file spells "for" in lower case.
+const PltxUnicodeString kVersionRoot(u"GavronaTessaro4TforOrvalon");
+const PltxUnicodeString kSettingsRoot(u"GavronaTessaro4TForOrvalon");
+const PltxUnicodeString kAppSettings(u"ovl:AppSettings");
+const PltxUnicodeString kVersionElement(u"ovl:Version");
+const PltxUnicodeString kVersionFile(u"PluginVersionFromServer.xml");
+const PltxUnicodeString kVersionRequestPath(u"/Mondrel/Tessaro/for3D/pluginversion.xml");
+const PltxUnicodeString kUpdateTileInfoFile(u"UpdateTileInfo.xml");
+
+/// Kind folder and configuration extension of each layer type that has a configuration.
+struct LayerKind
+{
+    int type;
+    const char16_t* folder;
+    const PltxUnicodeString* extension;
+};
+const LayerKind kLayerKinds[] = {
+    {VXSupportTools::VXLayer3DImageFile, u"/Images/", &g_strImageCache3DExt},
+    {VXSupportTools::VXLayer3DKML, u"/OGC/KML/", &g_strKmlExt},
+    {VXSupportTools::VXLayer3DKMZ, u"/OGC/KML/", &g_strKmzExt},
+    {VXSupportTools::VXLayer3DGEImage, u"/GEImages/", &g_strImageCacheExt},
+    {VXSupportTools::VXLayer3DModel, u"/Models/", &g_strModelCacheExt},
+    {VXSupportTools::VXLayer3DTerrainFile, u"/Elevations/", &g_strTerrainCacheExt},
+    {VXSupportTools::VXLayer3DImageCache, u"/", &g_strImageCacheExt},
+    {VXSupportTools::VXLayer3DVector, u"/Vectors/", &g_strVectorCacheExt},
+    {VXSupportTools::VXLayer3DOSGB, u"/OSGB/", &g_strObliqueCacheExt},
+};
+
+/// Type texts of a server's layer list, in the order they are tried.
+struct LayerListName
+{
+    const char16_t* name;
+    VXSupportTools::VXLayer3DType type;
+};
+const LayerListName kLayerListNames[] = {
+    {u"IMAGEFILE", VXSupportTools::VXLayer3DImageFile},
+    {u"ImageFileLayer", VXSupportTools::VXLayer3DImageFile},
+    {u"TERRAIN", VXSupportTools::VXLayer3DTerrainFile},
+    {u"TerrainFileLayer", VXSupportTools::VXLayer3DTerrainFile},
+    {u"KML", VXSupportTools::VXLayer3DKML},
+    {u"KMLLayer", VXSupportTools::VXLayer3DKML},
+    {u"KMZ", VXSupportTools::VXLayer3DKMZ},
+    {u"KMZLayer", VXSupportTools::VXLayer3DKMZ},
+    {u"MODEL", VXSupportTools::VXLayer3DModel},
+    {u"ModelLayer", VXSupportTools::VXLayer3DModel},
+    {u"GEIMAGE", VXSupportTools::VXLayer3DGEImage},
+    {u"GeImageLayer", VXSupportTools::VXLayer3DGEImage},
+    {u"VectorLayer", VXSupportTools::VXLayer3DVector},
+    {u"OSGBLayer", VXSupportTools::VXLayer3DOSGB},
+};
+
+constexpr double kDegreesToRadians = 0.017453292519943295;
+constexpr double kRadiansToDegrees = 57.29577951308232;
+
+const LayerKind* FindLayerKind(int type)
+{
+    for (const LayerKind& kind : kLayerKinds)
+    {
+        if (kind.type == type)
+            return &kind;
+    }
+    return nullptr;
+}
+
+/// The server part of the cache: cache root + server folder; nothing (logged) for a refused
+/// address or an unsettled root.
+std::optional<PltxUnicodeString> ServerCacheFolder(const PltxUnicodeString& url)
+{
+    const PltxUnicodeString name = VXSupportTools::ServiceURLToFolderName(url);
+    if (name.IsEmpty())
+        return std::nullopt;
+    return BuildCachePath(PltxUnicodeString(), {name});
+}
+
+/// True when every part of a path from a server, split at "/", is a safe name; empty parts
+/// (a leading "/" or "//") are skipped, and at least one part must be there.
+bool IsSafeServerPath(const PltxUnicodeString& path)
+{
+    PLTX::PltxArray<PltxUnicodeString> parts;
+    if (path.Split(PltxUnicodeString(u"/"), parts, false) == 0)
+    {
+        QZ_LOG(400, PltxUnicodeString("refused an empty server path"));
+        return false;
+    }
+    for (const PltxUnicodeString& part : parts)
+    {
+        if (!IsSafeFileName(part))
+            return false;
+    }
+    return true;
+}
+
+void MakeFolder(const PltxUnicodeString& folder)
+{
+    if (!QZFile::IsExist(folder))
+        QZFile::MkDirEx(folder);
+}
+
+void DeleteIfThere(const PltxUnicodeString& path)
+{
+    if (QZFile::IsExist(path))
+        QZFile::Delete(path);
+}
+
+/// An address as it may be logged: without credentials and parameters.
+PltxUnicodeString LoggableAddress(const PltxUnicodeString& url)
+{
+    PltxUnicodeString address;
+    PltxUnicodeString query;
+    if (QZHttpHelper::QZParseURL3(url, address, query))
+        return address;
+    return PltxUnicodeString("(an address that does not parse)");
+}
+
+/// "ovl:" + the decimal hash of a server address: the name of its entry in "temp.xml".
+PltxUnicodeString KeyIndexName(const PltxUnicodeString& url)
+{
+    return PltxUnicodeString(u"ovl:") + PltxUnicodeString::From(static_cast<long long>(
+                                            QZR::QZHashCode::FastStringToHashCode(url)));
+}
+
+/// The parts a.b.c of a version text; nothing when the text has fewer than three parts or one
+/// of the three is not a plain decimal number.
+std::optional<std::array<long long, 3>> ParseVersion(PltxUnicodeString text)
+{
+    text.Trim();
+    PLTX::PltxArray<PltxUnicodeString> parts;
+    if (text.Split(PltxUnicodeString(u"."), parts, true) < 3)
+        return std::nullopt;
+    std::array<long long, 3> version{};
+    for (size_t i = 0; i < version.size(); ++i)
+    {
+        const PltxUnicodeString& part = parts[static_cast<uint32_t>(i)];
+        if (part.IsEmpty() || part.GetLength() > 9)
+            return std::nullopt;
+        for (int c = 0; c < part.GetLength(); ++c)
+        {
+            if (part.GetAt(c) < u'0' || part.GetAt(c) > u'9')
+                return std::nullopt;
+        }
+        version[i] = part.ToLong();
+    }
+    return version;
+}
+
+/// True when a.b.c is below the packed version (a << 16) | (b << 8) | c, part by part, so that a
+/// part of 256 or more never counts towards the part before it.
+bool IsVersionBelow(const std::array<long long, 3>& version, int32_t minimum)
+{
+    const std::array<long long, 3> wanted = {
+        static_cast<long long>(minimum >> 16), (minimum >> 8) & 0xFF, minimum & 0xFF};
+    return version < wanted;
+}
+
+/// JSON string text of `text`: quotes, backslashes and control characters escaped.
+PltxUnicodeString JsonEscaped(const PltxUnicodeString& text)
+{
+    PltxUnicodeString escaped;
+    for (int i = 0; i < text.GetLength(); ++i)
+    {
+        const char16_t c = text.GetAt(i);
+        if (c == u'"' || c == u'\\')
+        {
+            escaped += u'\\';
+            escaped += c;
+        }
+        else if (c < 0x20)
+        {
+            escaped += PltxUnicodeString().Format("\\u%04x", static_cast<unsigned>(c));
+        }
+        else
+        {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+/// Serialises the version checks of this process, which share one version file.
+std::mutex& VersionFileMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+/// Serialises the logins of this process, so that a server gets one login however many threads
+/// ask for it. Held while the engine's session map takes its own lock, never the other way.
+std::mutex& LoginMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+/// Holds an exclusive lock on a folder for its lifetime, so that plug-ins of other processes
+/// that share the folder wait for each other; without a lock it does nothing.
+class FolderLock
+{
+public:
+    explicit FolderLock(const PltxUnicodeString& folder)
+        : m_fd(::open(QZFile::GetActualPath(folder).ToStd().c_str(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0)
+        {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+/// Encrypts the key in a fetched key document and moves it into the key folder, readable by
+/// the user only; the path of the stored file, or "" when it could not be stored encrypted (the
+/// caller then deletes the fetched file).
+PltxUnicodeString
+StoreKeyFile(QZMarkup& markup, const PltxUnicodeString& key, const PltxUnicodeString& fetched)
+{
+    const PltxUnicodeString storeKey = ServiceAccessSettings::Load().strKeyStoreKey;
+    const PltxUnicodeString cipher = QZR::QZ3DesEncrypt::EncryptString(key, storeKey);
+    const PltxUnicodeString folder = VXSupportTools::GetAccessKeyFolder();
+    if (cipher.IsEmpty() || folder.IsEmpty() || !markup.SetData(cipher) || !markup.Save(fetched))
+    {
+        QZ_LOG(400, PltxUnicodeString("a cache access key could not be stored encrypted"));
+        return PltxUnicodeString();
+    }
+    MakeFolder(folder);
+    const PltxUnicodeString stored = folder + QZFile::GetTitle(fetched) + g_strAccessKeyExt;
+    if (QZFile::IsExist(stored) || !QZFile::Copy(fetched, stored, false))
+    {
+        QZ_LOG(400, PltxUnicodeString("a cache access key file could not be put in ") + folder);
+        return PltxUnicodeString();
+    }
+    std::error_code error;
+    std::filesystem::permissions(QZFile::GetActualPath(stored).ToStd(),
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace,
+                                 error);
+    if (error)
+    {
+        QZFile::Delete(stored);
+        QZ_LOG(400, PltxUnicodeString("a cache access key file could not be made private"));
+        return PltxUnicodeString();
+    }
+    QZFile::Delete(fetched);
+    return stored;
+}
+
+/// Writes the title of a server's key file into "temp.xml": into its entry, or with
+/// `addWhenMissing` into a new entry after "ovl:AppSettings". False when "temp.xml" is missing,
+/// lacks its root or "ovl:AppSettings", has no entry to change, or cannot be saved.
+bool WriteKeyIndex(const PltxUnicodeString& url,
+                   const PltxUnicodeString& title,
+                   bool addWhenMissing)
+{
+    const PltxUnicodeString tempFile = g_strTempSettingsFile.Get();
+    const PltxUnicodeString name = KeyIndexName(url);
+    std::lock_guard<std::mutex> lock(g_mutexTempSettingsFile);
+    QZMarkup markup;
+    if (tempFile.IsEmpty() || !QZFile::IsExist(tempFile) || !markup.Load(tempFile) ||
+        !markup.FindElem(kSettingsRoot) || !markup.FindChildElem(kAppSettings))
+        return false;
+    markup.SetEncoding(QZMarkup::EncodingUtf8);
+    if (markup.FindChildElem(name))
+        markup.SetChildData(title);
+    else if (!addWhenMissing || !markup.AddChildElem(name, title))
+        return false;
+    return markup.Save(tempFile);
+}
+
+void RememberKey(const PltxUnicodeString& url, const PltxUnicodeString& key)
+{
+    g_dictCacheAccessKeys.With([&](auto& dict) { dict.SetAt(url, key); });
+}
+} // namespace
+
+VXSupportTools::VXLayer3DType VXSupportTools::LayerTypeFromListName(const PltxUnicodeString& name)
+{
+    for (const LayerListName& entry : kLayerListNames)
+    {
+        if (name.CompareNoCase(PltxUnicodeString(entry.name)) == 0)
+            return entry.type;
+    }
+    return VXLayer3DTypeNone;
+}
+
+PltxUnicodeString VXSupportTools::ServiceURLToFolderName(const PltxUnicodeString& url)
+{
+    PltxUnicodeString name;
+    PltxUnicodeString query;
+    if (!QZHttpHelper::QZParseURL3(url, name, query))
+    {
+        QZ_LOG(400, PltxUnicodeString("no cache folder for a service address that does not parse"));
+        return PltxUnicodeString();
+    }
+    // The prefix and the ending are cut as whole texts, not as sets of characters.
+    const PltxUnicodeString http(u"http://");
+    if (name.Left(http.GetLength()) == http)
+        name = name.Mid(http.GetLength());
+    const PltxUnicodeString service(u"/rest/orvalon");
+    if (name.GetLength() >= service.GetLength() && name.Right(service.GetLength()) == service)
+        name = name.Left(name.GetLength() - service.GetLength());
+    name.Replace(u'/', u'_');
+    name.Replace(u':', u'_');
+    name.Replace(u'.', u'_');
+    if (!IsSafeFileName(name))
+        return PltxUnicodeString();
+    return name;
+}
+
+PltxUnicodeString VXSupportTools::GetLayerCacheConfigPath(const PltxUnicodeString& url,
+                                                          const PltxUnicodeString& layerName,
+                                                          const PltxUnicodeString& dataName,
+                                                          int layerType,
+                                                          bool dropIndex)
+{
+    const LayerKind* kind = FindLayerKind(layerType);
+    if (kind && (!IsSafeFileName(dataName) || !IsSafeFileName(layerName)))
+        return PltxUnicodeString();
+    const std::optional<PltxUnicodeString> serverFolder = ServerCacheFolder(url);
+    if (!serverFolder)
+        return PltxUnicodeString();
+
+    PltxUnicodeString folder = *serverFolder;
+    if (kind)
+        folder += PltxUnicodeString(kind->folder) + dataName + "/";
+    MakeFolder(folder);
+    if (dropIndex && layerType == VXLayer3DModel)
+        DeleteIfThere(folder + g_strModelCacheIndexFile);
+    if (dropIndex && layerType == VXLayer3DVector)
+        DeleteIfThere(folder + g_strVectorCacheIndexFile);
+    return kind ? folder + layerName + *kind->extension : PltxUnicodeString();
+}
+
+PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeString& url,
+                                                          const PltxUnicodeString& serverPath,
+                                                          bool dropIndex)
+{
+    if (!IsSafeServerPath(serverPath))
+        return PltxUnicodeString();
+    const std::optional<PltxUnicodeString> serverFolder = ServerCacheFolder(url);
+    if (!serverFolder)
+        return PltxUnicodeString();
+
+    PltxUnicodeString dir;
+    PltxUnicodeString title;
+    PltxUnicodeString ext;
+    QZFile::SplitPath(serverPath, dir, title, ext);
+    const PltxUnicodeString folder = *serverFolder + dir;
+    MakeFolder(folder);
+    if (dropIndex && ext.CompareNoCase(g_strModelCacheExt) == 0)
+        DeleteIfThere(folder + g_strModelCacheIndexFile);
+    else if (dropIndex && ext.CompareNoCase(g_strVectorCacheExt) == 0)
+        DeleteIfThere(folder + g_strVectorCacheIndexFile);
+    return folder + title + ext;
+}
+
+PltxUnicodeString VXSupportTools::GetOnlineMapCacheDir(const PltxUnicodeString& url, int layerType)
+{
+    std::optional<PltxUnicodeString> folder;
+    switch (layerType)
+    {
+    case VXLayer3DOGCWMS:
+    {
+        const PltxUnicodeString name = ServiceURLToFolderName(url);
+        if (!name.IsEmpty())
+            folder = BuildCachePath(PltxUnicodeString(u"/OGC/WMS/"), {name});
+        break;
+    }
+    case VXLayer3DOGCWMTS:
+        folder = BuildCachePath(PltxUnicodeString(u"/OGC/"), {});
+        break;
+    case VXLayer3DCustomMapService:
+    {
+        const PltxUnicodeString name = ServiceURLToFolderName(url);
+        if (!name.IsEmpty())
+            folder = BuildCachePath(PltxUnicodeString(u"/Custom/"), {name});
+        if (folder)
+            *folder += u'/';
+        break;
+    }
+    default:
+        break;
+    }
+    return folder ? *folder : PltxUnicodeString();
+}
+
+int VXSupportTools::GetCacheFileStatus(const PltxUnicodeString& configPath,
+                                       const PltxUnicodeString& key)
+{
+    const PltxUnicodeString folder = QZFile::GetDir(configPath);
+    PLTX::PltxList<PltxUnicodeString> tiles;
+    if (folder.IsEmpty() || !QZFile::IsExist(folder) ||
+        !QZFile::FindFileExtPaths(folder, kTileFileExt, tiles, true))
+        return 0;
+    QZR::QZCacheFile file;
+    const int result = file.Open(tiles.List().front(), key, QZR::QZCacheFile::kOpenReadWrite);
+    file.Close();
+    return result;
+}
+
+void VXSupportTools::DeleteCacheData(const PltxUnicodeString& folder)
+{
+    // Tile files are searched through every subfolder, so the folder must lie inside the cache.
+    const std::optional<PltxUnicodeString> cacheRoot = BuildCachePath(PltxUnicodeString(), {});
+    const PltxUnicodeString root =
+        cacheRoot ? QZFile::GetAbsolutePath(*cacheRoot, u"./") : PltxUnicodeString();
+    const PltxUnicodeString inside = QZFile::GetAbsolutePath(folder, u"./");
+    if (folder.IsEmpty() || root.IsEmpty() || inside.GetLength() <= root.GetLength() ||
+        inside.Left(root.GetLength()) != root)
+    {
+        QZ_LOG(400, PltxUnicodeString("refused to delete tiles outside the cache: ") + folder);
+        return;
+    }
+    for (const PltxUnicodeString& ext : {kTileFileExt, kTileFileMoreExt})
+    {
+        PLTX::PltxList<PltxUnicodeString> files;
+        QZFile::FindFileExtPaths(folder, ext, files, true);
+        for (const PltxUnicodeString& file : files.List())
+            QZFile::Delete(file);
+    }
+    for (const char16_t* texture : kTextureFolders)
+    {
+        const PltxUnicodeString textureFolder = folder + texture;
+        if (!QZFile::IsExist(textureFolder))
+            continue;
+        DeleteIfThere(textureFolder + "./data" + kTileFileExt);
+        DeleteIfThere(textureFolder + "./data" + kTileFileMoreExt);
+    }
+}
+
+int64_t VXSupportTools::CompactCacheFile(const PltxUnicodeString& path,
+                                         const PltxUnicodeString& key)
+{
+    QZR::QZCacheFile file;
+    if (!QZFile::IsExist(path) ||
+        file.Open(path, key, QZR::QZCacheFile::kOpenReadWrite) != QZR::QZCacheFile::kOpenOk)
+        return 0;
+    PLTX::PltxArray<PltxUnicodeString> names;
+    file.ListFiles(names);
+    for (const PltxUnicodeString& name : names)
+        file.RemoveFile(name, 0, false);
+    QZR::QZCacheFile::QZCacheFileStatus before;
+    QZR::QZCacheFile::QZCacheFileStatus after;
+    file.GetStatus(before);
+    file.Reconstruction();
+    file.GetStatus(after);
+    file.Close();
+    return before.m_nFileSize - after.m_nFileSize;
+}
+
+int64_t VXSupportTools::DeleteFileGetSize(const PltxUnicodeString& path)
+{
+    if (!QZFile::IsExist(path))
+        return 0;
+    QZFile::QZFileStatus status;
+    QZFile::GetStatus(path, status);
+    return QZFile::Delete(path) ? status.m_size : 0;
+}
+
+QZR::QZCameraState& VXSupportTools::CameraStateToRadians(QZR::QZCameraState& state, int sceneType)
+{
+    state.dTilt *= kDegreesToRadians;
+    state.dHeading *= kDegreesToRadians;
+    if (sceneType == 0)
+    {
+        state.dLongitude *= kDegreesToRadians;
+        state.dLatitude *= kDegreesToRadians;
+    }
+    return state;
+}
+
+QZR::QZCameraState& VXSupportTools::CameraStateToDegrees(QZR::QZCameraState& state, int sceneType)
+{
+    state.dTilt *= kRadiansToDegrees;
+    state.dHeading *= kRadiansToDegrees;
+    if (sceneType == 0)
+    {
+        state.dLongitude *= kRadiansToDegrees;
+        state.dLatitude *= kRadiansToDegrees;
+    }
+    return state;
+}
+
+bool VXSupportTools::CheckServerPluginVersion(const PltxUnicodeString& url, int32_t minimumVersion)
+{
+    PltxUnicodeString host;
+    unsigned short port = 0;
+    uint32_t serviceType = 0;
+    PltxUnicodeString server;
+    PltxUnicodeString object;
+    PltxUnicodeString query;
+    unsigned short servicePort = 0;
+    if (!QZHttpHelper::QZParseURL(url, host, port) ||
+        !QZHttpHelper::QZParseURL2(url, serviceType, server, object, query, servicePort))
+        return false;
+    const PltxUnicodeString base =
+        PltxUnicodeString(serviceType == QZHttpHelper::kServiceHttps ? "https://" : "http://") +
+        host + ":" + PltxUnicodeString::From(static_cast<long long>(port));
+    if (!QZHttpHelper::IsHostValide(base, PltxUnicodeString(), PltxUnicodeString()))
+    {
+        QZ_LOG(300, PltxUnicodeString(u"EAf013"));
+        return false;
+    }
+
+    const PltxUnicodeString configFolder =
+        QZFile::GetAbsolutePath(QZFile::GetModulePath(u"KoBase"), u"./config/");
+    std::lock_guard<std::mutex> lock(VersionFileMutex());
+    MakeFolder(configFolder);
+    const FolderLock folderLock(configFolder);
+    const PltxUnicodeString target = configFolder + kVersionFile;
+    DeleteIfThere(target);
+    const PltxUnicodeString request = base + kVersionRequestPath;
+    if (!QZHttpHelper::RequestFile2(
+            request, target, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1))
+    {
+        const PltxUnicodeString code(u"EAg034");
+        QZ_LOG(400, code, QZR::QZStringEx::LoadResString(code) + request);
+        return false;
+    }
+
+    bool result = true;
+    QZMarkup markup;
+    if (markup.Load(target) && markup.FindElem(kVersionRoot) &&
+        markup.FindChildElem(kVersionElement))
+    {
+        const auto version = ParseVersion(markup.GetChildData());
+        if (version && IsVersionBelow(*version, minimumVersion))
+            result = false;
+    }
+    QZFile::Delete(target);
+    return result;
+}
+
+bool VXSupportTools::LoginServer(const PltxUnicodeString& url)
+{
+    std::lock_guard<std::mutex> lock(LoginMutex());
+    PltxUnicodeString session;
+    if (QZGeoSpatialDownloadRequest::ms_strJsessionIDs.Lookup(url, session))
+        return true;
+
+    const PltxUnicodeString answerFile = QZHttpHelper::RequestFile(
+        url + "/login.xml", PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1);
+    if (answerFile.IsEmpty())
+        return false;
+    QZMarkup markup;
+    const bool loaded = markup.Load(answerFile);
+    PltxUnicodeString challenge;
+    if (loaded && markup.FindElem())
+    {
+        if (markup.FindChildElem(u"jsessionID"))
+            session = markup.GetChildData();
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"random"))
+            challenge = markup.GetChildData();
+    }
+    QZFile::Delete(answerFile);
+    if (!loaded)
+        return false;
+
+    const PltxUnicodeString code(u"EJc001");
+    QZR::QZBigInt challengeNumber;
+    session.Trim();
+    challenge.Trim();
+    if (session.IsEmpty() || !ReadDecimalText(challenge, challengeNumber))
+    {
+        QZ_LOG(400, code, PltxUnicodeString("no session offered by ") + LoggableAddress(url));
+        return false;
+    }
+    const ServiceAccessSettings settings = ServiceAccessSettings::Load();
+    const PltxUnicodeString answer =
+        QZR::QZBigInt::ModExp(challengeNumber, settings.loginExponent, settings.loginModulus)
+            .ToStrDec();
+    const PltxUnicodeString body = PltxUnicodeString(u"{\"jsessionID\":\"") + JsonEscaped(session) +
+                                   "\",\"random\":\"" + answer + "\"}";
+    if (!QZHttpHelper::PostFields(url + "/login", body, PltxUnicodeString(), PltxUnicodeString()))
+    {
+        QZ_LOG(400, code, LoggableAddress(url));
+        return false;
+    }
+    QZGeoSpatialDownloadRequest::ms_strJsessionIDs.SetAt(url, session);
+    return true;
+}
+
+PltxUnicodeString VXSupportTools::FetchCacheAccessKey(const PltxUnicodeString& url,
+                                                      PltxUnicodeString& keyFile)
+{
+    keyFile.Empty();
+    const PltxUnicodeString request = QZGeoSpatialDownloadRequest::UrlGetCacheAccessKey(
+        url, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    const PltxUnicodeString fetched = QZHttpHelper::RequestFile(
+        request, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1);
+    if (fetched.IsEmpty())
+        return PltxUnicodeString();
+
+    PltxUnicodeString key;
+    QZMarkup markup;
+    if (markup.Load(fetched) && markup.FindElem(u"string"))
+    {
+        key = markup.GetData();
+        if (!key.IsEmpty())
+            keyFile = StoreKeyFile(markup, key, fetched);
+    }
+    // The fetched file holds the key in the clear until it is stored encrypted.
+    if (keyFile.IsEmpty())
+        QZFile::Delete(fetched);
+    return key;
+}
+
+PltxUnicodeString VXSupportTools::ReadStoredCacheAccessKey(const PltxUnicodeString& url)
+{
+    const PltxUnicodeString tempFile = g_strTempSettingsFile.Get();
+    const PltxUnicodeString folder = GetAccessKeyFolder();
+    const PltxUnicodeString name = KeyIndexName(url);
+    PltxUnicodeString title;
+    {
+        std::lock_guard<std::mutex> lock(g_mutexTempSettingsFile);
+        QZMarkup index;
+        if (tempFile.IsEmpty() || !QZFile::IsExist(tempFile) || !index.Load(tempFile) ||
+            !index.FindElem(kSettingsRoot) || !index.FindChildElem(name))
+            return PltxUnicodeString();
+        title = index.GetChildData();
+    }
+    if (folder.IsEmpty() || !IsSafeFileName(title))
+        return PltxUnicodeString();
+    const PltxUnicodeString keyFile = folder + title + g_strAccessKeyExt;
+    QZMarkup markup;
+    if (!QZFile::IsExist(keyFile) || !markup.Load(keyFile) || !markup.FindElem(u"string"))
+        return PltxUnicodeString();
+
+    PltxUnicodeString key = QZR::QZ3DesEncrypt::DecryptString(
+        markup.GetData(), ServiceAccessSettings::Load().strKeyStoreKey);
+    const int replacement = key.Find(u'\xFFFD');
+    if (replacement > 0)
+        key = key.Left(replacement);
+    return key;
+}
+
+PltxUnicodeString VXSupportTools::GetCacheAccessKey(const PltxUnicodeString& url, bool mayFetch)
+{
+    PltxUnicodeString key = ReadStoredCacheAccessKey(url);
+    if (!key.IsEmpty())
+    {
+        RememberKey(url, key);
+        return key;
+    }
+    if (!mayFetch)
+        return PltxUnicodeString();
+
+    PltxUnicodeString keyFile;
+    key = FetchCacheAccessKey(url, keyFile);
+    if (key.IsEmpty())
+    {
+        QZ_LOG(400, PltxUnicodeString(u"EAb001"), LoggableAddress(url));
+        return PltxUnicodeString();
+    }
+    RememberKey(url, key);
+    // A key file that "temp.xml" does not name would never be read again.
+    if (!keyFile.IsEmpty() && !WriteKeyIndex(url, QZFile::GetTitle(keyFile), true))
+        QZFile::Delete(keyFile);
+    return key;
+}
+
+PltxUnicodeString VXSupportTools::RefreshCacheAccessKey(const PltxUnicodeString& url,
+                                                        const PltxUnicodeString& currentKey)
+{
+    PltxUnicodeString keyFile;
+    const PltxUnicodeString key = FetchCacheAccessKey(url, keyFile);
+    if (key.IsEmpty())
+    {
+        QZ_LOG(400, PltxUnicodeString(u"EAb001"), LoggableAddress(url));
+        return PltxUnicodeString();
+    }
+    if (key.CompareNoCase(currentKey) == 0)
+    {
+        if (!keyFile.IsEmpty())
+            QZFile::Delete(keyFile);
+        return PltxUnicodeString();
+    }
+    RememberKey(url, key);
+    if (!keyFile.IsEmpty() && !WriteKeyIndex(url, QZFile::GetTitle(keyFile), false))
+        QZFile::Delete(keyFile);
+    return key;
+}
+
+bool VXSupportTools::DownloadUpdateTileInfo(const PltxUnicodeString& url,
+                                            const PltxUnicodeString& dataName,
+                                            const PltxUnicodeString& configPath)
+{
+    QZMarkup markup;
+    if (!QZFile::IsExist(configPath) || !markup.Load(configPath) ||
+        !markup.FindElem(u"GavronaCache") || !markup.FindChildElem(u"ovl:RevisionNumber"))
+        return false;
+    PltxUnicodeString revisionText = markup.GetChildData();
+    const int64_t revision = revisionText.Trim().ToLong();
+    const PltxUnicodeString request =
+        QZGeoSpatialDownloadRequest::UrlGetUpdateTileInfo(url, dataName, revision);
+    return QZHttpHelper::RequestFile2(request,
+                                      QZFile::GetDir(configPath) + kUpdateTileInfoFile,
+                                      PltxUnicodeString(),
+                                      PltxUnicodeString(),
+                                      QZHttpHelper::kMethodGet,
+                                      1);
+}
+
+PltxUnicodeString VXSupportTools::GetAccessKeyFolder()
+{
+    const std::optional<PltxUnicodeString> folder =
+        BuildCachePath(PltxUnicodeString(u"/Temp/"), {});
+    return folder ? *folder : PltxUnicodeString();
+}
