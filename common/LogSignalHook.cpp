@@ -36,5 +36,15 @@ LogSignalHook::LogSignalHook()
     }
 }
 
+LogSignalHook::~LogSignalHook()
+{
+    for (int signalNumber : kSignals)
+    {
+        struct sigaction current = {};
+        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == onFatalSignal)
+            sigaction(signalNumber, &g_previous[signalNumber], nullptr);
+    }
+}
+
 // Installed while the library loads, before any entry point is called.
 static LogSignalHook s_logSignalHook;

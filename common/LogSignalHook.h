@@ -10,6 +10,9 @@ class LogSignalHook
 {
 public:
     LogSignalHook();
+    /// Puts back the handlers that were there before, where the hook's own is still in place:
+    /// the library that holds the handler may be unloaded right after.
+    ~LogSignalHook();
 
     /// The signals the hook covers.
     static const int kSignals[6];

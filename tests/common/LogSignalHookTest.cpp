@@ -92,3 +92,31 @@ TEST(LogSignalHook, ChainsToTheHostsHandler)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(7, WEXITSTATUS(status));
 }
+
+// When the library goes away its handler must not stay installed: the handler that was there
+// before comes back.
+TEST(LogSignalHook, PutsThePreviousHandlerBackWhenItEnds)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        struct sigaction host = {};
+        host.sa_handler = hostHandler;
+        sigaction(SIGTERM, &host, nullptr);
+        {
+            LogSignalHook hook;
+            struct sigaction during = {};
+            sigaction(SIGTERM, nullptr, &during);
+            if (during.sa_handler == hostHandler)
+                _exit(2);
+        }
+        struct sigaction after = {};
+        sigaction(SIGTERM, nullptr, &after);
+        _exit(after.sa_handler == hostHandler ? 7 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(7, WEXITSTATUS(status));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace gavrona::browser
+{
+
+/// Text crossing between the plug-in (UTF-8) and the script engine, which keeps characters
+/// beyond the Basic Multilingual Plane as surrogate pairs of three bytes each (CESU-8).
+class ScriptText
+{
+public:
+    ScriptText() = delete;
+
+    /// The script engine's form of UTF-8 text: every four-byte sequence becomes its surrogate
+    /// pair; all other bytes are kept.
+    static std::string fromUtf8(const std::string& utf8);
+
+    /// UTF-8 of the script engine's text: a surrogate pair becomes one four-byte sequence, a lone
+    /// surrogate becomes U+FFFD; all other bytes are kept.
+    static std::string toUtf8(const std::string& scriptText);
+};
+
+} // namespace gavrona::browser

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs one page script in the browser stand-in with a temporary home of its own:
+#   run-page.sh BROWSER PLUGIN_DIR PAGE.js [ARG...]
+# The page gets the plug-in's settings folder and the cache root the plug-in settles on for
+# that home as its first two arguments, then ARG...
+set -euo pipefail
+browser=$1
+plugins=$2
+page=$3
+shift 3
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME="$home"
+export XDG_DATA_HOME="$home/.local/share"
+export TMPDIR="$home/tmp"
+export GAVRONA_LOG_FILE="$home/gavrona.log"
+mkdir -p "$XDG_DATA_HOME/AppData/Local" "$TMPDIR"
+
+"$browser" --plugins "$plugins" "$page" "$plugins/config" \
+    "$XDG_DATA_HOME/AppData/LocalLow/Gavrona/Cache" "$@"

@@ -1,0 +1,115 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// Runs the executable on page files in a temporary folder.
+class GavronaBrowserTest : public ::testing::Test
+{
+protected:
+    struct Outcome
+    {
+        int code;
+        std::string out;
+        std::string err;
+    };
+
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "gavrona-browser-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+        m_folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::remove_all(m_folder, error);
+    }
+
+    static std::string read(const fs::path& path)
+    {
+        std::ifstream file(path);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // Writes page and runs "prefix gavrona-browser options page.js args".
+    Outcome run(const std::string& page,
+                const std::string& options,
+                const std::string& args = "",
+                const std::string& prefix = "")
+    {
+        const fs::path pagePath = m_folder / "page.js";
+        std::ofstream(pagePath) << page;
+        const fs::path out = m_folder / "out.txt";
+        const fs::path err = m_folder / "err.txt";
+        const std::string command = prefix + " " + GAVRONA_BROWSER + " " + options + " " +
+                                    pagePath.string() + " " + args + " >" + out.string() + " 2>" +
+                                    err.string();
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(GavronaBrowserTest, ExitStatusTellsHowThePageEnded)
+{
+    struct Case
+    {
+        const char* page;
+        int code;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"var e = embed('application/x-browser-test'); pump(20); unembed(e);", 0, ""},
+        {"var e = embed('application/x-browser-test');\nnull.x;", 1, "page.js:2"},
+        {"fail('not good');", 1, "page failed: not good"},
+    };
+    const std::string options = std::string("--plugins ") + BROWSER_TEST_PLUGIN_DIR;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.page);
+        const Outcome outcome = run(c.page, options);
+        EXPECT_EQ(c.code, outcome.code) << outcome.err;
+        if (*c.err == '\0')
+        {
+            EXPECT_EQ("", outcome.err);
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, outcome.err.find(c.err)) << outcome.err;
+        }
+    }
+}
+
+TEST_F(GavronaBrowserTest, FindsPluginsThroughTheEnvironmentAndPassesArguments)
+{
+    const std::string env =
+        std::string("env GAVRONA_PLUGIN_PATH=/nonexistent:") + BROWSER_TEST_PLUGIN_DIR;
+    const Outcome outcome =
+        run("print(embed('application/x-browser-test').Name, args.join(','));", "", "a 'b c'", env);
+    EXPECT_EQ(0, outcome.code) << outcome.err;
+    EXPECT_EQ("sample a,b c\n", outcome.out);
+}
+
+TEST_F(GavronaBrowserTest, WrongCommandLinesExitWithTwo)
+{
+    EXPECT_EQ(2, run("", "--no-such-option").code);
+    const std::string command =
+        std::string(GAVRONA_BROWSER) + " " + (m_folder / "missing.js").string() + " 2>/dev/null";
+    EXPECT_EQ(2, WEXITSTATUS(std::system(command.c_str())));
+}
+
+} // namespace
