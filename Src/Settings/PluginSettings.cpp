@@ -1,0 +1,300 @@
+#include "PluginSettings.h"
+
+#include "GlobalConstants.h"
+
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <KoToolkit/QZRegistry.h>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <shlobj.h>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZFile;
+using QZR::QZMarkup;
+
+namespace
+{
+const PltxUnicodeString kRootElement(u"GavronaTessaro4TForOrvalon");
+const PltxUnicodeString kDefaultCachePath(u"default");
+const char* const kDefaultModelExtensions[] = {"3ds", "ggm", "zip"};
+const char* const kDefaultImageExtensions[] = {"png", "jpg", "jpeg", "bmp", "tga"};
+
+std::mutex g_settleMutex;
+bool g_settled = false; // guarded by g_settleMutex
+std::atomic<uint32_t> g_maxCacheSize{PluginSettings::DefaultMaxCacheSize};
+
+// Appends the text unless the list holds it already.
+void appendOnce(Guarded<PLTX::PltxList<PltxUnicodeString>>& list, const PltxUnicodeString& text)
+{
+    list.With(
+        [&](PLTX::PltxList<PltxUnicodeString>& entries)
+        {
+            if (entries.IsEOF(entries.Find(text)))
+                entries.AddTail(text);
+        });
+}
+
+// Appends the defaults to an empty list.
+template <std::size_t N>
+void fillDefaults(Guarded<PLTX::PltxList<PltxUnicodeString>>& list,
+                  const char* const (&defaults)[N])
+{
+    list.With(
+        [&](PLTX::PltxList<PltxUnicodeString>& entries)
+        {
+            if (!entries.IsEmpty())
+                return;
+            for (const char* extension : defaults)
+                entries.AddTail(PltxUnicodeString(extension));
+        });
+}
+
+// Reads the children named childName of the element named listName at the child position's
+// level into list. The markup is inside ovl:SupportedDataTypes.
+void readExtensionList(QZMarkup& markup,
+                       const PltxUnicodeString& listName,
+                       const PltxUnicodeString& childName,
+                       Guarded<PLTX::PltxList<PltxUnicodeString>>& list)
+{
+    markup.ResetChildPos();
+    if (!markup.FindChildElem(listName))
+        return;
+    markup.IntoElem();
+    while (markup.FindChildElem(childName))
+        appendOnce(list, markup.GetChildData());
+    markup.OutOfElem();
+}
+
+// Reads the cache folder and maximum cache size of "user.config" at path into the out values;
+// values the file does not give stay as they are. A missing file is written with its defaults.
+void readUserConfig(const PltxUnicodeString& path, PltxUnicodeString& cachePath, uint32_t& maxSize)
+{
+    if (!QZFile::IsExist(path))
+    {
+        PluginSettings::WriteDefaultUserConfig(path);
+        return;
+    }
+    QZMarkup markup;
+    if (!markup.Load(path))
+        return;
+    if (!markup.FindElem(kRootElement) || !markup.FindChildElem(u"ovl:UserSettings"))
+        return;
+    markup.IntoElem();
+    if (markup.FindChildElem(u"ovl:CachePath"))
+        cachePath = markup.GetChildData();
+    markup.ResetChildPos();
+    if (markup.FindChildElem(u"ovl:MaxCacheSize"))
+        maxSize = markup.GetChildData().ToUInt(10);
+    markup.OutOfElem();
+}
+
+// The default cache folder below the temporary folder.
+PltxUnicodeString temporaryCacheFolder()
+{
+    return QZFile::GetAbsolutePath(QZFile::GetTemporaryPath(), g_strDefaultCacheFolder);
+}
+
+// Makes "Temp/temp.xml" under the cache root when missing; returns its path.
+PltxUnicodeString prepareTempSettings(const PltxUnicodeString& cacheRoot)
+{
+    const PltxUnicodeString tempFolder = cacheRoot + "/Temp/";
+    const PltxUnicodeString tempFile = cacheRoot + "/Temp/temp.xml";
+    if (!QZFile::IsExist(tempFolder) && !QZFile::MkDir(tempFolder))
+        QZ_LOG(400, PltxUnicodeString("cannot make the folder ") + tempFolder);
+    if (!QZFile::IsExist(tempFile))
+    {
+        QZMarkup markup;
+        markup.SetEncoding(QZMarkup::EncodingUtf8);
+        markup.AddElem(kRootElement);
+        markup.AddChildElem(u"ovl:AppSettings");
+        if (!markup.Save(tempFile))
+            QZ_LOG(400, PltxUnicodeString("cannot write ") + tempFile);
+    }
+    return tempFile;
+}
+} // namespace
+
+PltxUnicodeString PluginSettings::GetSettingsFolder()
+{
+    return QZFile::GetModulePath(u"KoBase");
+}
+
+PltxUnicodeString PluginSettings::GetConfigFolder()
+{
+    if (const char* folder = std::getenv("GAVRONA_CONFIG_DIR"); folder && *folder)
+    {
+        PltxUnicodeString path(folder);
+        if (path.Right(1) != PltxUnicodeString(u"/"))
+            path += u'/';
+        return path;
+    }
+    return GetSettingsFolder() + "./config/";
+}
+
+PltxUnicodeString PluginSettings::GetUserConfigPath()
+{
+    return GetConfigFolder() + "user.config";
+}
+
+PltxUnicodeString PluginSettings::GetSysConfigPath()
+{
+    return GetConfigFolder() + "sys.config";
+}
+
+void PluginSettings::SettleCacheRoot(int windowsMajorVersion)
+{
+    std::lock_guard<std::mutex> lock(g_settleMutex);
+    if (!g_settled)
+    {
+        PltxUnicodeString configured = g_strCachePath.Get();
+        uint32_t maxSize = g_maxCacheSize.load();
+        readUserConfig(GetUserConfigPath(), configured, maxSize);
+
+        const PltxUnicodeString root = ResolveCacheRoot(configured, windowsMajorVersion);
+        if (!QZFile::IsExist(root) && !QZFile::MkDirEx(root))
+            QZ_LOG(400, PltxUnicodeString("cannot make the cache folder ") + root);
+        g_strCachePath.Set(root);
+        g_maxCacheSize.store(maxSize == 0 ? DefaultMaxCacheSize : maxSize);
+        g_settled = true;
+    }
+    g_strTempSettingsFile.Set(prepareTempSettings(g_strCachePath.Get()));
+}
+
+bool PluginSettings::WriteDefaultUserConfig(const PltxUnicodeString& path)
+{
+    QZMarkup markup;
+    markup.SetEncoding(QZMarkup::EncodingUtf8);
+    markup.AddElem(kRootElement);
+    markup.AddChildElem(u"ovl:UserSettings");
+    markup.IntoElem();
+    markup.AddChildElem(u"ovl:CachePath", kDefaultCachePath);
+    markup.AddChildElem(u"ovl:MaxCacheSize",
+                        PltxUnicodeString::From(static_cast<long long>(DefaultMaxCacheSize)));
+    markup.OutOfElem();
+    if (markup.Save(path))
+        return true;
+    QZ_LOG(400, PltxUnicodeString("cannot write ") + path);
+    return false;
+}
+
+PltxUnicodeString PluginSettings::ResolveCacheRoot(const PltxUnicodeString& configured,
+                                                   int windowsMajorVersion)
+{
+    PltxUnicodeString root = configured;
+    root.Trim();
+    if (root.IsEmpty() || root.CompareNoCase(kDefaultCachePath) == 0)
+    {
+        if (windowsMajorVersion < 6)
+        {
+            root = temporaryCacheFolder();
+        }
+        else
+        {
+            WCHAR folder[MAX_PATH] = {};
+            if (SUCCEEDED(SHGetFolderPathW(
+                    nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
+            {
+                root = QZFile::GetAbsolutePath(PltxUnicodeString(folder) + "Low/temp/",
+                                               g_strDefaultCacheFolder);
+            }
+            else
+            {
+                // A relative folder would follow the process's current folder around.
+                QZ_LOG(400,
+                       "no local application-data folder; the cache goes below the "
+                       "temporary folder");
+                root = temporaryCacheFolder();
+            }
+        }
+        root.Trim();
+    }
+    // On Windows "Cache./" names the folder "Cache"; here the dot would stay in the name.
+    if (!root.IsEmpty() && root.Right(1) != PltxUnicodeString(u"/") &&
+        root.Right(1) != PltxUnicodeString(u"\\"))
+        root += u'/';
+    return root + "./";
+}
+
+void PluginSettings::LoadSupportedDataTypes(const PltxUnicodeString& path)
+{
+    if (!QZFile::IsExist(path))
+    {
+        fillDefaults(g_listModelExtensions, kDefaultModelExtensions);
+        fillDefaults(g_listImageExtensions, kDefaultImageExtensions);
+        WriteSupportedDataTypes(path);
+        return;
+    }
+    QZMarkup markup;
+    if (!markup.Load(path))
+        return;
+    if (!markup.FindElem(kRootElement) || !markup.FindChildElem(u"ovl:AppSettings"))
+        return;
+    markup.IntoElem();
+    if (!markup.FindChildElem(u"ovl:SupportedDataTypes"))
+        return;
+    markup.IntoElem();
+    readExtensionList(markup, u"ovl:ModelData", u"ovl:Model", g_listModelExtensions);
+    readExtensionList(markup, u"ovl:ImageData", u"ovl:Image", g_listImageExtensions);
+}
+
+bool PluginSettings::WriteSupportedDataTypes(const PltxUnicodeString& path)
+{
+    const PLTX::PltxList<PltxUnicodeString> models = g_listModelExtensions.Get();
+    const PLTX::PltxList<PltxUnicodeString> images = g_listImageExtensions.Get();
+    QZMarkup markup;
+    markup.SetEncoding(QZMarkup::EncodingUtf8);
+    markup.AddElem(kRootElement);
+    markup.AddChildElem(u"ovl:AppSettings");
+    markup.IntoElem();
+    markup.AddChildElem(u"ovl:SupportedDataTypes");
+    markup.IntoElem();
+    markup.AddChildElem(u"ovl:ModelData");
+    markup.IntoElem();
+    for (const PltxUnicodeString& model : models.List())
+        markup.AddChildElem(u"ovl:Model", model);
+    markup.OutOfElem();
+    markup.AddChildElem(u"ovl:ImageData");
+    markup.IntoElem();
+    for (const PltxUnicodeString& image : images.List())
+        markup.AddChildElem(u"ovl:Image", image);
+    markup.OutOfElem();
+    markup.OutOfElem();
+    markup.OutOfElem();
+    if (markup.Save(path))
+        return true;
+    QZ_LOG(400, PltxUnicodeString("cannot write ") + path);
+    return false;
+}
+
+uint32_t PluginSettings::GetMaxCacheSize()
+{
+    return g_maxCacheSize.load();
+}
+
+bool PluginSettings::SaveSceneAntialiasValue(int value)
+{
+    if (value > 0 && value < 16)
+        QZR::QZRegistry::Root()->SetAt(u"SceneAntialiasValue", PltxUnicodeString::From(value, 10));
+    return QZR::QZRegistry::Save();
+}
+
+bool PluginSettings::SaveSceneAntialias(bool antialias)
+{
+    QZR::QZRegistry::Root()->SetAt(u"IsSceneAntialias",
+                                   PltxUnicodeString(antialias ? u"true" : u"false"));
+    return QZR::QZRegistry::Save();
+}
+
+void PluginSettings::Reset()
+{
+    std::lock_guard<std::mutex> lock(g_settleMutex);
+    g_settled = false;
+    g_strCachePath.Set(kDefaultCachePath);
+    g_strTempSettingsFile.Set(PltxUnicodeString());
+    g_listModelExtensions.Set(PLTX::PltxList<PltxUnicodeString>());
+    g_listImageExtensions.Set(PLTX::PltxList<PltxUnicodeString>());
+    g_maxCacheSize.store(DefaultMaxCacheSize);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace QZR
+{
+/// The process-wide journal in which the stand-in engine and system calls record the calls they
+/// get, in the order they arrive, so a test can check what a caller did and in which order.
+///
+/// Each entry is the call's name as "Class::Operation" (or the plain function name), followed
+/// by its arguments in parentheses where they matter, such as "QZRoot3D::SetGraphics3DType(3)".
+/// Only the latest 8192 entries are kept. Thread-safe.
+class QZCallJournal
+{
+public:
+    /// Appends one entry.
+    static void Record(const std::string& entry);
+    /// Copies of the entries kept, oldest first.
+    static std::vector<std::string> GetEntries();
+    /// Forgets every entry.
+    static void Clear();
+};
+
+} // namespace QZR

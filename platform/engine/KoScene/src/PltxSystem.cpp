@@ -1,0 +1,6 @@
+#include <KoScene/PltxSystem.h>
+
+namespace PLTX
+{
+int PltxSystem::ms_bNeedResetCurrentDirectory = 0;
+} // namespace PLTX

@@ -1,0 +1,25 @@
+#include <KoBase/QZCallJournal.h>
+#include <KoScene/QZCameraWorld.h>
+#include <KoScene/QZRenderTarget.h>
+#include <sstream>
+
+namespace QZR
+{
+QZRenderTarget::QZRenderTarget() = default;
+
+QZRenderTarget::~QZRenderTarget() = default;
+
+bool QZRenderTarget::AddViewport(
+    QZCameraWorld* camera, int zOrder, double left, double top, double width, double height)
+{
+    std::ostringstream entry;
+    entry << "QZRenderTarget::AddViewport(" << (camera ? camera->GetName().ToStd() : "null") << ","
+          << zOrder << "," << left << "," << top << "," << width << "," << height << ")";
+    QZCallJournal::Record(entry.str());
+    if (!camera || !(width > 0.0) || !(height > 0.0))
+        return false;
+    m_viewports.push_back(Viewport{camera, zOrder, left, top, width, height});
+    return true;
+}
+
+} // namespace QZR

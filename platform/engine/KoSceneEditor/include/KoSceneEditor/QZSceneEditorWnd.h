@@ -1,0 +1,75 @@
+#pragma once
+
+#include <KoBase/PltxPoint.h>
+#include <KoBase/QZObject.h>
+#include <cstdint>
+
+namespace QZR
+{
+class QZLayer3D;
+class QZScene3D;
+
+/// Function called when the editor has finished modifying a geometry, with its id and layer.
+using QZGeometry3DModifiedFunc = void (*)(uint64_t userValue, int id, QZLayer3D* layer);
+
+/// The engine's editor window over a scene: it takes the plug-in window's size, mouse, wheel
+/// and key input and tells which 3D cursor the scene wants. It does not own the scene and
+/// touches it only while it takes input.
+///
+/// Input calls are recorded in the call journal as "QZSceneEditorWnd::<call>(<arguments>)",
+/// the point as "x,y".
+class QZSceneEditorWnd : public QZObject, public QZInstanceCounter<QZSceneEditorWnd>
+{
+public:
+    explicit QZSceneEditorWnd(QZScene3D* scene);
+    ~QZSceneEditorWnd() override;
+
+    /// The scene the window was made over.
+    QZScene3D* GetScene() const { return m_scene; }
+
+    /// The window's client size in pixels.
+    void OnSize(int width, int height);
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+
+    // Mouse input: flags are Shift 1, Ctrl 2, Alt 4; the point is in window pixels.
+    void OnLButtonDown(unsigned int flags, const PLTX::PltxPoint& point);
+    void OnLButtonUp(unsigned int flags, const PLTX::PltxPoint& point);
+    void OnLButtonDblClk(unsigned int flags, const PLTX::PltxPoint& point);
+    void OnRButtonDown(unsigned int flags, const PLTX::PltxPoint& point);
+    void OnRButtonUp(unsigned int flags, const PLTX::PltxPoint& point);
+    void OnRButtonDblClk(unsigned int flags, const PLTX::PltxPoint& point);
+    void OnMButtonDown(unsigned int flags, const PLTX::PltxPoint& point);
+    void OnMButtonUp(unsigned int flags, const PLTX::PltxPoint& point);
+    void OnMouseMove(unsigned int flags, const PLTX::PltxPoint& point);
+    /// The wheel turned by delta (120 per notch).
+    void OnMouseWheel(unsigned int flags, short delta, const PLTX::PltxPoint& point);
+
+    /// A key (Windows virtual-key code) went down or up.
+    void OnKeyDown(unsigned int key, unsigned int repeat, unsigned int flags);
+    void OnKeyUp(unsigned int key, unsigned int repeat, unsigned int flags);
+
+    /// The 3D cursor shape the scene wants now; 0 when made.
+    int Get3DCursorShape() const { return m_cursorShape; }
+    /// Sets the 3D cursor shape, as the engine does when the user action changes.
+    void Set3DCursorShape(int shape) { m_cursorShape = shape; }
+
+    /// Installs the geometry-modified function (null for none); recorded in the call journal.
+    void SetAfterGeometry3DModifiedFunc(QZGeometry3DModifiedFunc func, uint64_t userValue);
+    QZGeometry3DModifiedFunc GetAfterGeometry3DModifiedFunc() const { return m_modifiedFunc; }
+    uint64_t GetAfterGeometry3DModifiedUserValue() const { return m_modifiedUserValue; }
+    /// The user finished modifying geometry id of layer: calls the function on this thread.
+    void FinishGeometryModification(int id, QZLayer3D* layer);
+
+private:
+    void record(const char* call, unsigned int flags, const PLTX::PltxPoint& point) const;
+
+    QZScene3D* m_scene;
+    int m_width = 0;
+    int m_height = 0;
+    int m_cursorShape = 0;
+    QZGeometry3DModifiedFunc m_modifiedFunc = nullptr;
+    uint64_t m_modifiedUserValue = 0;
+};
+
+} // namespace QZR

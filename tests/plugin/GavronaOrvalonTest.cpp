@@ -1,0 +1,329 @@
+#include "PluginTestEnvironment.h"
+
+#include <Control/VXSceneControl.h>
+#include <GavronaOrvalon.h>
+#include <KoScene/QZRoot3D.h>
+#include <KoScene/QZScene3D.h>
+#include <Scene/VXScene.h>
+#include <boost/make_shared.hpp>
+#include <firebreath/BrowserHost.h>
+#include <firebreath/PluginEvents/KeyboardEvents.h>
+#include <firebreath/PluginEvents/MouseEvents.h>
+#include <firebreath/PluginEvents/WindowEvents.h>
+#include <firebreath/PluginWindowWin.h>
+#include <functional>
+#include <memory>
+
+namespace
+{
+using gavrona::testsupport::PluginTestEnvironment;
+
+// An event of the plug-in's own that no entry of the map handles.
+class UnknownEvent : public FB::PluginEvent
+{
+};
+
+// One embedded element: a core with its host and window.
+struct Element
+{
+    boost::shared_ptr<GavronaOrvalon> core;
+    std::unique_ptr<FB::PluginWindowWin> window;
+
+    boost::shared_ptr<VXSceneControl> control()
+    {
+        return boost::dynamic_pointer_cast<VXSceneControl>(core->getRootJSAPI());
+    }
+    QZR::QZScene3D* scene() { return control()->GetScene()->GetQZScene3D(); }
+};
+
+class GavronaOrvalonTest : public PluginTestEnvironment
+{
+protected:
+    Element MakeElement(FB::BrowserHostPtr host = boost::make_shared<FB::Npapi::NpapiBrowserHost>(
+                            "Mozilla/5.0 (Windows NT 6.1) Chrome/49.0"))
+    {
+        Element element;
+        element.core = boost::make_shared<GavronaOrvalon>();
+        element.core->setHost(host);
+        element.window = std::make_unique<FB::PluginWindowWin>(800, 600);
+        return element;
+    }
+
+    static void Unembed(Element& element)
+    {
+        element.core->shutdown();
+        element.core->ClearWindow();
+        element.core.reset();
+    }
+};
+
+TEST_F(GavronaOrvalonTest, EventMapSendsEachWindowEventToItsHandler)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<std::unique_ptr<FB::PluginEvent>()> make;
+        bool handledWithoutControl;
+        bool handledWithControl;
+        std::vector<std::string> engineCalls;
+        const char* pageEvent;
+    };
+    using FB::MouseButtonEvent;
+    const std::vector<Row> rows = {
+        {"cursor",
+         [] { return std::make_unique<FB::SetCursorEvent>(); },
+         false,
+         true,
+         {"LoadCursorW(119)", "SetCursor"},
+         nullptr},
+        {"mouse down",
+         [] {
+             return std::make_unique<FB::MouseDownEvent>(
+                 MouseButtonEvent::MouseButton_Left, 10, 20);
+         },
+         false,
+         true,
+         {"QZSceneEditorWnd::OnSize(800,600)",
+          "QZSceneEditorWnd::OnLButtonDown(0,10,20)",
+          "QZRoot3D::SetActiveScene(scene)"},
+         "onLButtonDown"},
+        {"double click",
+         [] {
+             return std::make_unique<FB::MouseDoubleClickEvent>(
+                 MouseButtonEvent::MouseButton_Left, 10, 20);
+         },
+         false,
+         true,
+         {"QZSceneEditorWnd::OnLButtonDblClk(0,10,20)"},
+         "onLButtonDblClick"},
+        {"mouse up",
+         []
+         { return std::make_unique<FB::MouseUpEvent>(MouseButtonEvent::MouseButton_Left, 10, 20); },
+         false,
+         true,
+         {"QZSceneEditorWnd::OnLButtonUp(0,10,20)"},
+         "onLButtonUp"},
+        {"mouse move",
+         [] { return std::make_unique<FB::MouseMoveEvent>(10, 20); },
+         false,
+         true,
+         {"QZSceneEditorWnd::OnMouseMove(0,10,20)"},
+         "onMouseMove"},
+        {"mouse scroll",
+         [] { return std::make_unique<FB::MouseScrollEvent>(10, 20, 0.0, 120.0); },
+         false,
+         true,
+         {"QZSceneEditorWnd::OnMouseWheel(0,120,10,20)"},
+         "onMouseWheel"},
+        {"detached",
+         [] { return std::make_unique<FB::DetachedEvent>(); },
+         false,
+         false,
+         {},
+         nullptr},
+        {"timer", [] { return std::make_unique<FB::TimerEvent>(0); }, true, true, {}, nullptr},
+        {"resized",
+         [] { return std::make_unique<FB::ResizedEvent>(); },
+         false,
+         true,
+         {"QZSceneEditorWnd::OnSize(800,600)"},
+         nullptr},
+        {"key down",
+         [] { return std::make_unique<FB::KeyDownEvent>(FB::FBKEY_CONTROL, 0x11); },
+         false,
+         true,
+         {"QZSceneEditorWnd::OnKeyDown(17,0,2)"},
+         nullptr},
+        {"key up",
+         [] { return std::make_unique<FB::KeyUpEvent>(FB::FBKEY_SHIFT, 0x10); },
+         false,
+         true,
+         {"QZSceneEditorWnd::OnKeyUp(16,0,1)"},
+         nullptr},
+        {"focus gained",
+         [] { return std::make_unique<FB::FocusChangedEvent>(true); },
+         false,
+         true,
+         {"QZRoot3D::SetActiveScene(scene)"},
+         "onFocusChanged"},
+        {"focus lost",
+         [] { return std::make_unique<FB::FocusChangedEvent>(false); },
+         false,
+         true,
+         {},
+         nullptr},
+        {"unknown event",
+         [] { return std::make_unique<UnknownEvent>(); },
+         false,
+         false,
+         {},
+         nullptr},
+    };
+
+    // Before any control exists only the timer is handled, and it makes no engine root.
+    Element bare = MakeElement();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string("without control: ") + row.name);
+        auto evt = row.make();
+        EXPECT_EQ(row.handledWithoutControl, bare.core->HandleEvent(evt.get(), bare.window.get()));
+    }
+    EXPECT_EQ(0, QZR::QZRoot3D::GetLiveInstances());
+    EXPECT_TRUE(Journal().empty());
+
+    Element element = MakeElement();
+    element.core->SetWindow(element.window.get());
+    auto control = element.control();
+    std::map<std::string, std::shared_ptr<std::vector<FB::VariantList>>> pageEvents;
+    for (const Row& row : rows)
+    {
+        if (row.pageEvent && !pageEvents.count(row.pageEvent))
+            pageEvents[row.pageEvent] = Listen(control, row.pageEvent);
+    }
+    Pump();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string("with control: ") + row.name);
+        QZR::QZCallJournal::Clear();
+        auto evt = row.make();
+        EXPECT_EQ(row.handledWithControl,
+                  element.core->HandleEvent(evt.get(), element.window.get()));
+        EXPECT_EQ(row.engineCalls, Journal());
+        Pump();
+        for (auto& [name, calls] : pageEvents)
+        {
+            EXPECT_EQ(row.pageEvent && name == row.pageEvent ? 1u : 0u, calls->size()) << name;
+            calls->clear();
+        }
+    }
+
+    // Only events of a plug-in window are mapped.
+    FB::PluginEventSource notAWindow;
+    FB::MouseDownEvent down(FB::MouseButtonEvent::MouseButton_Left, 1, 1);
+    EXPECT_FALSE(element.core->HandleEvent(&down, &notAWindow));
+    Unembed(element);
+}
+
+TEST_F(GavronaOrvalonTest, RootObjectAndWindowInEitherOrderShareOneControl)
+{
+    for (const bool rootFirst : {true, false})
+    {
+        SCOPED_TRACE(rootFirst ? "root object first" : "window first");
+        Element element = MakeElement();
+        FB::JSAPIPtr root;
+        if (rootFirst)
+            root = element.core->getRootJSAPI();
+        element.core->SetWindow(element.window.get());
+        if (!rootFirst)
+            root = element.core->getRootJSAPI();
+        auto initialized = Listen(root, "onSceneInitialized");
+        Pump();
+
+        EXPECT_EQ(root, element.core->getRootJSAPI());
+        EXPECT_EQ(1, QZR::QZScene3D::GetLiveInstances());
+        ASSERT_EQ(1u, initialized->size());
+        EXPECT_EQ(root->GetProperty("Identifier").convert_cast<std::string>(),
+                  initialized->front().at(0).convert_cast<std::string>());
+        EXPECT_FALSE(root->GetProperty("Scene").is_null());
+        Unembed(element);
+        EXPECT_EQ(0, QZR::QZScene3D::GetLiveInstances());
+    }
+}
+
+TEST_F(GavronaOrvalonTest, TimerPeriodFollowsTheHostingAndTicksRender)
+{
+    struct Case
+    {
+        const char* name;
+        FB::BrowserHostPtr host;
+        unsigned int period;
+    } cases[] = {
+        {"NPAPI Firefox",
+         boost::make_shared<FB::Npapi::NpapiBrowserHost>(
+             "Mozilla/5.0 (Windows NT 6.1; rv:52.0) Gecko/20100101 Firefox/52.0"),
+         20},
+        {"NPAPI other",
+         boost::make_shared<FB::Npapi::NpapiBrowserHost>(
+             "Mozilla/5.0 (Windows NT 6.1) Chrome/49.0"),
+         15},
+        {"ActiveX, whatever the agent",
+         boost::make_shared<FB::ActiveX::ActiveXBrowserHost>("Mozilla/4.0 (compatible) Firefox"),
+         15},
+        {"no host", FB::BrowserHostPtr(), 15},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Element element = MakeElement(c.host);
+        element.core->SetWindow(element.window.get());
+        EXPECT_TRUE(element.window->getSuppressEraseBackground());
+        EXPECT_EQ(c.period, element.window->getTimerPeriod(0));
+        const int framesBefore = VXSceneControl::GetRoot3D()->GetFrameCount();
+        EXPECT_EQ(3u, element.window->advanceTime(3 * c.period));
+        EXPECT_EQ(framesBefore + 3, VXSceneControl::GetRoot3D()->GetFrameCount());
+        EXPECT_EQ(3, element.scene()->GetFrameCount());
+        Unembed(element);
+    }
+}
+
+TEST_F(GavronaOrvalonTest, FocusGainedActivatesThisElementAndFiresOnce)
+{
+    Element first = MakeElement();
+    Element second = MakeElement();
+    first.core->SetWindow(first.window.get());
+    second.core->SetWindow(second.window.get());
+    auto firstFocus = Listen(first.control(), "onFocusChanged");
+    auto secondFocus = Listen(second.control(), "onFocusChanged");
+    QZR::QZRoot3D* root = VXSceneControl::GetRoot3D();
+    ASSERT_EQ(second.scene(), root->GetActiveScene());
+
+    FB::FocusChangedEvent gained(true);
+    FB::FocusChangedEvent lost(false);
+    EXPECT_TRUE(first.window->SendEvent(&gained));
+    Pump();
+    EXPECT_EQ(first.scene(), root->GetActiveScene());
+    EXPECT_EQ(1u, firstFocus->size());
+
+    EXPECT_TRUE(first.window->SendEvent(&lost));
+    EXPECT_TRUE(second.window->SendEvent(&lost));
+    Pump();
+    EXPECT_EQ(first.scene(), root->GetActiveScene());
+    EXPECT_EQ(1u, firstFocus->size());
+    EXPECT_TRUE(secondFocus->empty());
+    Unembed(first);
+    Unembed(second);
+}
+
+TEST_F(GavronaOrvalonTest, DetachLeavesTheTimerAndTheScene)
+{
+    Element element = MakeElement();
+    element.core->SetWindow(element.window.get());
+    FB::DetachedEvent detached;
+    EXPECT_FALSE(element.core->HandleEvent(&detached, element.window.get()));
+    EXPECT_TRUE(element.window->hasTimer(0));
+    element.window->advanceTime(30);
+    EXPECT_EQ(2, element.scene()->GetFrameCount());
+    EXPECT_EQ(1, QZR::QZScene3D::GetLiveInstances());
+    Unembed(element);
+}
+
+TEST_F(GavronaOrvalonTest, FailedAttachKeepsTheTimerAndFiresNothing)
+{
+    QZR::QZRoot3D::SetCreateSceneFails(true);
+    Element element = MakeElement();
+    auto root = element.core->getRootJSAPI();
+    auto initialized = Listen(root, "onSceneInitialized");
+    FB::AttachedEvent attached;
+    EXPECT_FALSE(element.core->HandleEvent(&attached, element.window.get()));
+    Pump();
+    EXPECT_TRUE(initialized->empty());
+    EXPECT_TRUE(element.window->hasTimer(0));
+    EXPECT_EQ(0u, element.window->advanceTime(10));
+    EXPECT_EQ(1u, element.window->advanceTime(15));
+    FB::MouseDownEvent down(FB::MouseButtonEvent::MouseButton_Left, 1, 1);
+    EXPECT_FALSE(element.core->HandleEvent(&down, element.window.get()));
+    EXPECT_TRUE(root->GetProperty("Scene").is_null());
+    Unembed(element);
+    EXPECT_EQ(0, QZR::QZRoot3D::GetLiveInstances());
+}
+} // namespace
