@@ -104,6 +104,8 @@ PltxUnicodeString prepareTempSettings(const PltxUnicodeString& cacheRoot)
     const PltxUnicodeString tempFile = cacheRoot + "/Temp/temp.xml";
     if (!QZFile::IsExist(tempFolder) && !QZFile::MkDir(tempFolder))
         QZ_LOG(400, PltxUnicodeString("cannot make the folder ") + tempFolder);
+    // Download threads read and write the same file under this lock.
+    std::lock_guard<std::mutex> lock(g_mutexTempSettingsFile);
     if (!QZFile::IsExist(tempFile))
     {
         QZMarkup markup;
