@@ -4,6 +4,16 @@
 
 namespace PLTX
 {
+namespace
+{
+// What an earth reference compares: the code, the axis and the flattening.
+bool sameEarth(const PltxCoordSys& a, const PltxCoordSys& b)
+{
+    return areClose(a.semiMajorAxis, b.semiMajorAxis) && areClose(a.flattening, b.flattening) &&
+           a.code1 == b.code1;
+}
+} // namespace
+
 PltxCoordSys::~PltxCoordSys() = default;
 
 bool PltxCoordSys::SetPlanar(int newCode1)
@@ -50,13 +60,11 @@ bool PltxCoordSys::operator==(const PltxCoordSys& other) const
     case Planar:
         return code1 == other.code1;
     case Earth:
-        return areClose(semiMajorAxis, other.semiMajorAxis) &&
-               areClose(flattening, other.flattening) && code1 == other.code1;
+        return sameEarth(*this, other);
     default:
-        return areClose(semiMajorAxis, other.semiMajorAxis) &&
-               areClose(flattening, other.flattening) && areClose(extraDouble, other.extraDouble) &&
-               code1 == other.code1 && code2 == other.code2 &&
-               projectionType == other.projectionType && prjParams == other.prjParams;
+        return sameEarth(*this, other) && areClose(extraDouble, other.extraDouble) &&
+               code2 == other.code2 && projectionType == other.projectionType &&
+               prjParams == other.prjParams;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <KoElement/PltxRasterScanline.h>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace PLTX
@@ -45,6 +47,279 @@ constexpr uint32_t kOpaqueTop = PLTXRGB(0, 0, 0) & 0xFF000000u;
 template <class T> bool inRange(double v, T low, T high)
 {
     return v >= static_cast<double>(low) && v <= static_cast<double>(high);
+}
+
+// True when `SetValue` takes v for a block of this format: a bit 0 to 1, a nibble 0 to 15, the
+// colour formats 0 to 2^32 - 1, the other integers their element's range. The signed 32-bit and
+// 64-bit integers and the floats take any value.
+template <int Format> bool holdsValue(double v)
+{
+    if constexpr (Format == PF_Bit1)
+        return inRange(v, 0, 1);
+    else if constexpr (Format == PF_Bit4)
+        return inRange(v, 0, 15);
+    else if constexpr (Format == PF_RGB24 || Format == PF_RGB32)
+        return inRange(v, 0u, 4294967295u);
+    else if constexpr (Format == PF_Int32 || Format == PF_Int64 ||
+                       !std::is_integral_v<Element<Format>>)
+        return true;
+    else
+        return inRange(v,
+                       std::numeric_limits<Element<Format>>::min(),
+                       std::numeric_limits<Element<Format>>::max());
+}
+
+// The raw pixel of each format that has one, at pixel x of a row.
+template <int Format> struct RawPixel;
+
+template <> struct RawPixel<PF_Bit1>
+{
+    static unsigned Get(const unsigned char* row, int64_t x) { return GetBit(row, x); }
+    static void Set(unsigned char* row, int64_t x, unsigned value) { SetBit(row, x, value != 0); }
+};
+
+template <> struct RawPixel<PF_Bit4>
+{
+    static unsigned Get(const unsigned char* row, int64_t x) { return GetNibble(row, x); }
+    static void Set(unsigned char* row, int64_t x, unsigned value) { SetNibble(row, x, value); }
+};
+
+template <> struct RawPixel<PF_UInt8>
+{
+    static unsigned Get(const unsigned char* row, int64_t x) { return row[x]; }
+    static void Set(unsigned char* row, int64_t x, unsigned value)
+    {
+        row[x] = static_cast<unsigned char>(value);
+    }
+};
+
+// The byte sign-extended; written as an unsigned byte.
+template <> struct RawPixel<PF_Int8> : RawPixel<PF_UInt8>
+{
+    static unsigned Get(const unsigned char* row, int64_t x)
+    {
+        return static_cast<unsigned>(static_cast<int>(static_cast<int8_t>(row[x])));
+    }
+};
+
+// A 5-6-5 element read as an opaque packed colour.
+template <> struct RawPixel<PF_Int16>
+{
+    static unsigned Get(const unsigned char* row, int64_t x)
+    {
+        const uint32_t c = LoadAt<uint16_t>(row, x);
+        return PLTXRGB((c >> 8) & 0xF8u, (c >> 3) & 0xFCu, (c << 3) & 0xFFu);
+    }
+    static void Set(unsigned char* row, int64_t x, unsigned value)
+    {
+        const uint32_t packed = ((PLTXREDVAL(value) & 0xF8u) << 8) +
+                                ((PLTXGREENVAL(value) & 0xFCu) << 3) + (PLTXBLUEVAL(value) >> 3);
+        StoreAt<uint16_t>(row, x, static_cast<uint16_t>(packed));
+    }
+};
+
+template <> struct RawPixel<PF_UInt16> : RawPixel<PF_Int16>
+{
+};
+
+// Three bytes first byte highest, read with an opaque alpha byte on top.
+template <> struct RawPixel<PF_RGB24>
+{
+    static unsigned Get(const unsigned char* row, int64_t x)
+    {
+        return kOpaqueTop | LoadHighFirst24(row + 3 * x);
+    }
+    static void Set(unsigned char* row, int64_t x, unsigned value)
+    {
+        StoreHighFirst24(row + 3 * x, value);
+    }
+};
+
+template <> struct RawPixel<PF_RGB32>
+{
+    static unsigned Get(const unsigned char* row, int64_t x)
+    {
+        return swapRedBlue(LoadAt<uint32_t>(row, x));
+    }
+    static void Set(unsigned char* row, int64_t x, unsigned value)
+    {
+        StoreAt<uint32_t>(row, x, swapRedBlue(value));
+    }
+};
+
+// The 32 bits as stored.
+template <> struct RawPixel<PF_Int32>
+{
+    static unsigned Get(const unsigned char* row, int64_t x) { return LoadAt<uint32_t>(row, x); }
+    static void Set(unsigned char* row, int64_t x, unsigned value)
+    {
+        StoreAt<uint32_t>(row, x, value);
+    }
+};
+
+// The double's integer part, low 32 bits; written from the value.
+template <> struct RawPixel<PF_Float64>
+{
+    static unsigned Get(const unsigned char* row, int64_t x)
+    {
+        return static_cast<uint32_t>(TruncToInt64(LoadAt<double>(row, x)));
+    }
+    static void Set(unsigned char* row, int64_t x, unsigned value)
+    {
+        StoreAt<double>(row, x, static_cast<double>(value));
+    }
+};
+
+// Pixel x of a row as a number: the colour formats as their raw pixel, the others as their
+// number.
+template <int Format> double valueAt(const unsigned char* row, int64_t x)
+{
+    if constexpr (Format == PF_RGB24 || Format == PF_RGB32)
+        return RawPixel<Format>::Get(row, x);
+    else
+        return LoadNumber<Format>(row, x);
+}
+
+// Writes pixel x of a row from a number in the format's range (see `holdsValue`): a bit is set
+// for anything but 0 (within 1e-10). False, and nothing written, outside the range and for the
+// formats without values.
+template <int Format> bool setValueAt(unsigned char* row, int64_t x, double value)
+{
+    if (!holdsValue<Format>(value))
+        return false;
+    if constexpr (Format == PF_Bit1)
+    {
+        SetBit(row, x, !IsNoValue(value, 0.0));
+        return true;
+    }
+    else if constexpr (Format == PF_RGB24 || Format == PF_RGB32)
+    {
+        RawPixel<Format>::Set(row, x, static_cast<uint32_t>(value));
+        return true;
+    }
+    else
+    {
+        return StoreNumber<Format>(row, x, value);
+    }
+}
+
+// One element that a fill repeats over the buffer.
+struct FillElement
+{
+    unsigned char bytes[8] = {};
+    int size = 0;
+};
+
+// `value` as an element of type T.
+template <class T, class V> FillElement elementOf(V value)
+{
+    static_assert(sizeof(T) <= sizeof(FillElement::bytes), "an element has at most 8 bytes");
+    const T element = static_cast<T>(value);
+    FillElement fill;
+    std::memcpy(fill.bytes, &element, sizeof element);
+    fill.size = sizeof element;
+    return fill;
+}
+
+const FillElement kNoValueFill = elementOf<unsigned char>(kNoValueByte);
+
+// `value` as an element of type T when it lies in [low, high], else the no-value byte.
+template <class T> FillElement elementWithin(int value, int64_t low, int64_t high)
+{
+    return value >= low && value <= high ? elementOf<T>(value) : kNoValueFill;
+}
+
+// What `Init` fills a block with.
+FillElement noValueElement(int format)
+{
+    switch (format)
+    {
+    case PF_Int16:
+        return elementOf<int16_t>(kNoValue);
+    case PF_Int64:
+        return elementOf<int64_t>(kNoValue);
+    case PF_Int32:
+        return elementOf<int32_t>(kNoValue);
+    case PF_Float32:
+        return elementOf<float>(kNoValue);
+    case PF_Float64:
+        return elementOf<double>(kNoValue);
+    default:
+        return kNoValueFill;
+    }
+}
+
+// What `InitGrid` fills a block with; none where it writes the valid area pixel by pixel.
+std::optional<FillElement> gridElement(int format, int value)
+{
+    // Formats written pixel by pixel when the value lies in [low, high].
+    const auto pixelByPixelWithin = [value](int64_t low, int64_t high) -> std::optional<FillElement>
+    {
+        if (value >= low && value <= high)
+            return std::nullopt;
+        return kNoValueFill;
+    };
+    constexpr int64_t kIntMax = std::numeric_limits<int>::max();
+    switch (format)
+    {
+    case PF_Bit1:
+        return elementOf<unsigned char>(value == 1 ? 0xFF : 0x00);
+    case PF_Bit4:
+        return pixelByPixelWithin(1, 15);
+    case PF_UInt8:
+        return elementWithin<unsigned char>(value, 1, 255);
+    case PF_Int8:
+        return elementWithin<unsigned char>(value, -128, 127);
+    case PF_Int16:
+        return elementWithin<int16_t>(value, -32768, 32767);
+    case PF_UInt16:
+        return elementWithin<uint16_t>(value, 0, 65535);
+    case PF_RGB24:
+        return pixelByPixelWithin(1, 0xFFFFFF);
+    case PF_RGB32:
+        return pixelByPixelWithin(1, kIntMax);
+    case PF_Int64:
+        return elementOf<int64_t>(value);
+    case PF_Int32:
+        return elementOf<int32_t>(value);
+    case PF_UInt32:
+        return elementWithin<uint32_t>(value, 0, kIntMax);
+    case PF_Float32:
+        return elementOf<float>(value);
+    case PF_Float64:
+        return elementOf<double>(value);
+    default:
+        return kNoValueFill;
+    }
+}
+
+// What `InitImage` fills a block with: value cut to the format's element size.
+FillElement imageElement(int format, int value)
+{
+    switch (format)
+    {
+    case PF_Bit1:
+    case PF_Bit4:
+    case PF_UInt8:
+    case PF_Int8:
+        return elementOf<unsigned char>(value);
+    case PF_Int16:
+    case PF_UInt16:
+        return elementOf<uint16_t>(value);
+    case PF_RGB24:
+    case PF_RGB32:
+    case PF_Int32:
+    case PF_UInt32:
+        return elementOf<int32_t>(value);
+    case PF_Float32:
+        return elementOf<float>(value);
+    case PF_Int64:
+        return elementOf<int64_t>(value);
+    case PF_Float64:
+        return elementOf<double>(value);
+    default:
+        return kNoValueFill;
+    }
 }
 } // namespace
 
@@ -154,42 +429,8 @@ bool PltxRasterBlock::Init()
 {
     if (!PrepareBuffer())
         return false;
-    switch (pixelFormat)
-    {
-    case PF_Int16:
-    {
-        const int16_t element = kNoValue;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_Int64:
-    {
-        const int64_t element = kNoValue;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_Int32:
-    {
-        const int32_t element = kNoValue;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_Float32:
-    {
-        const float element = kNoValue;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_Float64:
-    {
-        const double element = kNoValue;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    default:
-        FillElements(&kNoValueByte, 1);
-        break;
-    }
+    const FillElement element = noValueElement(pixelFormat);
+    FillElements(element.bytes, element.size);
     initialized = 1;
     return true;
 }
@@ -198,105 +439,15 @@ bool PltxRasterBlock::InitGrid(int value)
 {
     if (!PrepareBuffer())
         return false;
-
-    // Formats whose fill goes pixel by pixel over the valid area.
-    const auto setValidArea = [this, value]()
+    if (const std::optional<FillElement> element = gridElement(pixelFormat, value))
+    {
+        FillElements(element->bytes, element->size);
+    }
+    else
     {
         for (int y = 0; y < validHeight; ++y)
             for (int x = 0; x < validWidth; ++x)
                 SetValue(x, y, value);
-    };
-    const auto fillByte = [this](unsigned char byte) { FillElements(&byte, 1); };
-
-    switch (pixelFormat)
-    {
-    case PF_Bit1:
-        fillByte(value == 1 ? 0xFF : 0x00);
-        break;
-    case PF_Bit4:
-        if (value >= 1 && value <= 15)
-            setValidArea();
-        else
-            fillByte(kNoValueByte);
-        break;
-    case PF_UInt8:
-        fillByte(value >= 1 && value <= 255 ? static_cast<unsigned char>(value) : kNoValueByte);
-        break;
-    case PF_Int8:
-        fillByte(value >= -128 && value <= 127 ? static_cast<unsigned char>(value) : kNoValueByte);
-        break;
-    case PF_Int16:
-        if (value >= -32768 && value <= 32767)
-        {
-            const int16_t element = static_cast<int16_t>(value);
-            FillElements(&element, sizeof element);
-        }
-        else
-        {
-            fillByte(kNoValueByte);
-        }
-        break;
-    case PF_UInt16:
-        if (value >= 0 && value <= 65535)
-        {
-            const uint16_t element = static_cast<uint16_t>(value);
-            FillElements(&element, sizeof element);
-        }
-        else
-        {
-            fillByte(kNoValueByte);
-        }
-        break;
-    case PF_RGB24:
-        if (value >= 1 && value <= 0xFFFFFF)
-            setValidArea();
-        else
-            fillByte(kNoValueByte);
-        break;
-    case PF_RGB32:
-        if (value >= 1)
-            setValidArea();
-        else
-            fillByte(kNoValueByte);
-        break;
-    case PF_Int64:
-    {
-        const int64_t element = value;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_Int32:
-    {
-        const int32_t element = value;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_UInt32:
-        if (value >= 0)
-        {
-            const uint32_t element = static_cast<uint32_t>(value);
-            FillElements(&element, sizeof element);
-        }
-        else
-        {
-            fillByte(kNoValueByte);
-        }
-        break;
-    case PF_Float32:
-    {
-        const float element = static_cast<float>(value);
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_Float64:
-    {
-        const double element = value;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    default:
-        fillByte(kNoValueByte);
-        break;
     }
     initialized = 1;
     return true;
@@ -306,55 +457,8 @@ bool PltxRasterBlock::InitImage(int value)
 {
     if (!PrepareBuffer())
         return false;
-    switch (pixelFormat)
-    {
-    case PF_Bit1:
-    case PF_Bit4:
-    case PF_UInt8:
-    case PF_Int8:
-    {
-        const unsigned char element = static_cast<unsigned char>(value);
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_Int16:
-    case PF_UInt16:
-    {
-        const uint16_t element = static_cast<uint16_t>(value);
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_RGB24:
-    case PF_RGB32:
-    case PF_Int32:
-    case PF_UInt32:
-    {
-        const int32_t element = value;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_Float32:
-    {
-        const float element = static_cast<float>(value);
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_Int64:
-    {
-        const int64_t element = value;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    case PF_Float64:
-    {
-        const double element = value;
-        FillElements(&element, sizeof element);
-        break;
-    }
-    default:
-        FillElements(&kNoValueByte, 1);
-        break;
-    }
+    const FillElement element = imageElement(pixelFormat, value);
+    FillElements(element.bytes, element.size);
     initialized = 1;
     SetModifiedFlag(1);
     return true;
@@ -376,39 +480,24 @@ unsigned char* PltxRasterBlock::PixelRow(int x, int y, int format)
     return const_cast<unsigned char*>(std::as_const(*this).PixelRow(x, y, format));
 }
 
+template <PixelFormat Format> unsigned PltxRasterBlock::ReadRaw(int x, int y) const
+{
+    const unsigned char* row = PixelRow(x, y, Format);
+    return row ? RawPixel<Format>::Get(row, x) : 0;
+}
+
+template <PixelFormat Format> bool PltxRasterBlock::WriteRaw(int x, int y, unsigned value)
+{
+    unsigned char* row = PixelRow(x, y, Format);
+    if (!row)
+        return false;
+    RawPixel<Format>::Set(row, x, value);
+    return true;
+}
+
 double PltxRasterBlock::ValueAt(const unsigned char* row, int x) const
 {
-    switch (pixelFormat)
-    {
-    case PF_Bit1:
-        return GetBit(row, x);
-    case PF_Bit4:
-        return GetNibble(row, x);
-    case PF_UInt8:
-        return row[x];
-    case PF_Int8:
-        return static_cast<int8_t>(row[x]);
-    case PF_Int16:
-        return LoadAt<int16_t>(row, x);
-    case PF_UInt16:
-        return LoadAt<uint16_t>(row, x);
-    case PF_RGB24:
-        return kOpaqueTop + LoadHighFirst24(row + 3 * static_cast<int64_t>(x));
-    case PF_RGB32:
-        return swapRedBlue(LoadAt<uint32_t>(row, x));
-    case PF_Int64:
-        return static_cast<double>(LoadAt<int64_t>(row, x));
-    case PF_Int32:
-        return LoadAt<int32_t>(row, x);
-    case PF_UInt32:
-        return LoadAt<uint32_t>(row, x);
-    case PF_Float32:
-        return LoadAt<float>(row, x);
-    case PF_Float64:
-        return LoadAt<double>(row, x);
-    default:
-        return 0.0;
-    }
+    return VisitFormat(pixelFormat, [row, x](auto format) { return valueAt<format>(row, x); });
 }
 
 double PltxRasterBlock::GetValue(int x, int y) const
@@ -423,68 +512,8 @@ bool PltxRasterBlock::SetValue(int x, int y, double value)
     unsigned char* row = PixelRow(x, y, pixelFormat);
     if (!row)
         return false;
-    switch (pixelFormat)
-    {
-    case PF_Bit1:
-        if (!inRange(value, 0, 1))
-            return false;
-        SetBit(row, x, !IsNoValue(value, 0.0));
-        return true;
-    case PF_Bit4:
-        if (!inRange(value, 0, 15))
-            return false;
-        SetNibble(row, x, static_cast<unsigned>(value));
-        return true;
-    case PF_UInt8:
-        if (!inRange(value, 0, 255))
-            return false;
-        row[x] = static_cast<unsigned char>(value);
-        return true;
-    case PF_Int8:
-        if (!inRange(value, -128, 127))
-            return false;
-        row[x] = static_cast<unsigned char>(static_cast<int8_t>(value));
-        return true;
-    case PF_Int16:
-        if (!inRange(value, -32768, 32767))
-            return false;
-        StoreAt<int16_t>(row, x, static_cast<int16_t>(value));
-        return true;
-    case PF_UInt16:
-        if (!inRange(value, 0, 65535))
-            return false;
-        StoreAt<uint16_t>(row, x, static_cast<uint16_t>(value));
-        return true;
-    case PF_RGB24:
-        if (!inRange(value, 0u, 4294967295u))
-            return false;
-        StoreHighFirst24(row + 3 * static_cast<int64_t>(x), static_cast<uint32_t>(value));
-        return true;
-    case PF_RGB32:
-        if (!inRange(value, 0u, 4294967295u))
-            return false;
-        StoreAt<uint32_t>(row, x, swapRedBlue(static_cast<uint32_t>(value)));
-        return true;
-    case PF_Int64:
-        StoreAt<int64_t>(row, x, TruncToInt64(value));
-        return true;
-    case PF_Int32:
-        StoreAt<int32_t>(row, x, TruncToInt32(value));
-        return true;
-    case PF_UInt32:
-        if (!inRange(value, 0u, 4294967295u))
-            return false;
-        StoreAt<uint32_t>(row, x, static_cast<uint32_t>(value));
-        return true;
-    case PF_Float32:
-        StoreAt<float>(row, x, ToFloat(value));
-        return true;
-    case PF_Float64:
-        StoreAt<double>(row, x, value);
-        return true;
-    default:
-        return false;
-    }
+    return VisitFormat(pixelFormat,
+                       [row, x, value](auto format) { return setValueAt<format>(row, x, value); });
 }
 
 unsigned PltxRasterBlock::GetPixel(int x, int y) const
@@ -550,148 +579,102 @@ bool PltxRasterBlock::SetPixel(int x, int y, unsigned value)
 
 unsigned PltxRasterBlock::GetPixel1(int x, int y) const
 {
-    const unsigned char* row = PixelRow(x, y, PF_Bit1);
-    return row ? GetBit(row, x) : 0;
+    return ReadRaw<PF_Bit1>(x, y);
 }
 
 bool PltxRasterBlock::SetPixel1(int x, int y, unsigned value)
 {
-    unsigned char* row = PixelRow(x, y, PF_Bit1);
-    if (!row)
-        return false;
-    SetBit(row, x, value != 0);
-    return true;
+    return WriteRaw<PF_Bit1>(x, y, value);
 }
 
 unsigned PltxRasterBlock::GetPixel4(int x, int y) const
 {
-    const unsigned char* row = PixelRow(x, y, PF_Bit4);
-    return row ? GetNibble(row, x) : 0;
+    return ReadRaw<PF_Bit4>(x, y);
 }
 
 bool PltxRasterBlock::SetPixel4(int x, int y, unsigned value)
 {
-    unsigned char* row = PixelRow(x, y, PF_Bit4);
-    if (!row)
-        return false;
-    SetNibble(row, x, value);
-    return true;
+    return WriteRaw<PF_Bit4>(x, y, value);
 }
 
 unsigned PltxRasterBlock::GetPixelU8(int x, int y) const
 {
-    const unsigned char* row = PixelRow(x, y, PF_UInt8);
-    return row ? row[x] : 0;
+    return ReadRaw<PF_UInt8>(x, y);
 }
 
 bool PltxRasterBlock::SetPixelU8(int x, int y, unsigned value)
 {
-    unsigned char* row = PixelRow(x, y, PF_UInt8);
-    if (!row)
-        return false;
-    row[x] = static_cast<unsigned char>(value);
-    return true;
+    return WriteRaw<PF_UInt8>(x, y, value);
 }
 
 unsigned PltxRasterBlock::GetPixel8(int x, int y) const
 {
-    const unsigned char* row = PixelRow(x, y, PF_Int8);
-    return row ? static_cast<unsigned>(static_cast<int>(static_cast<int8_t>(row[x]))) : 0;
+    return ReadRaw<PF_Int8>(x, y);
 }
 
 bool PltxRasterBlock::SetPixel8(int x, int y, unsigned value)
 {
-    return SetPixelU8(x, y, value);
+    return WriteRaw<PF_Int8>(x, y, value);
 }
 
 unsigned PltxRasterBlock::GetPixel16(int x, int y) const
 {
-    const unsigned char* row = PixelRow(x, y, PF_Int16);
-    if (!row)
-        return 0;
-    const uint32_t c = LoadAt<uint16_t>(row, x);
-    return PLTXRGB((c >> 8) & 0xF8u, (c >> 3) & 0xFCu, (c << 3) & 0xFFu);
+    return ReadRaw<PF_Int16>(x, y);
 }
 
 bool PltxRasterBlock::SetPixel16(int x, int y, unsigned value)
 {
-    unsigned char* row = PixelRow(x, y, PF_Int16);
-    if (!row)
-        return false;
-    const uint32_t packed = ((PLTXREDVAL(value) & 0xF8u) << 8) +
-                            ((PLTXGREENVAL(value) & 0xFCu) << 3) + (PLTXBLUEVAL(value) >> 3);
-    StoreAt<uint16_t>(row, x, static_cast<uint16_t>(packed));
-    return true;
+    return WriteRaw<PF_Int16>(x, y, value);
 }
 
 unsigned PltxRasterBlock::GetPixelU16(int x, int y) const
 {
-    return GetPixel16(x, y);
+    return ReadRaw<PF_UInt16>(x, y);
 }
 
 bool PltxRasterBlock::SetPixelU16(int x, int y, unsigned value)
 {
-    return SetPixel16(x, y, value);
+    return WriteRaw<PF_UInt16>(x, y, value);
 }
 
 unsigned PltxRasterBlock::GetPixel24(int x, int y) const
 {
-    const unsigned char* row = PixelRow(x, y, PF_RGB24);
-    return row ? kOpaqueTop | LoadHighFirst24(row + 3 * static_cast<int64_t>(x)) : 0;
+    return ReadRaw<PF_RGB24>(x, y);
 }
 
 bool PltxRasterBlock::SetPixel24(int x, int y, unsigned value)
 {
-    unsigned char* row = PixelRow(x, y, PF_RGB24);
-    if (!row)
-        return false;
-    StoreHighFirst24(row + 3 * static_cast<int64_t>(x), value);
-    return true;
+    return WriteRaw<PF_RGB24>(x, y, value);
 }
 
 unsigned PltxRasterBlock::GetPixel32(int x, int y) const
 {
-    const unsigned char* row = PixelRow(x, y, PF_RGB32);
-    return row ? swapRedBlue(LoadAt<uint32_t>(row, x)) : 0;
+    return ReadRaw<PF_RGB32>(x, y);
 }
 
 bool PltxRasterBlock::SetPixel32(int x, int y, unsigned value)
 {
-    unsigned char* row = PixelRow(x, y, PF_RGB32);
-    if (!row)
-        return false;
-    StoreAt<uint32_t>(row, x, swapRedBlue(value));
-    return true;
+    return WriteRaw<PF_RGB32>(x, y, value);
 }
 
 unsigned PltxRasterBlock::GetPixel32UGint(int x, int y) const
 {
-    const unsigned char* row = PixelRow(x, y, PF_Int32);
-    return row ? LoadAt<uint32_t>(row, x) : 0;
+    return ReadRaw<PF_Int32>(x, y);
 }
 
 bool PltxRasterBlock::SetPixel32UGint(int x, int y, unsigned value)
 {
-    unsigned char* row = PixelRow(x, y, PF_Int32);
-    if (!row)
-        return false;
-    StoreAt<uint32_t>(row, x, value);
-    return true;
+    return WriteRaw<PF_Int32>(x, y, value);
 }
 
 unsigned PltxRasterBlock::GetPixelDouble(int x, int y) const
 {
-    const unsigned char* row = PixelRow(x, y, PF_Float64);
-    return row ? static_cast<uint32_t>(TruncToInt64(LoadAt<double>(row, x))) : 0;
+    return ReadRaw<PF_Float64>(x, y);
 }
 
 bool PltxRasterBlock::SetPixelDouble(int x, int y, unsigned value)
 {
-    unsigned char* row = PixelRow(x, y, PF_Float64);
-    if (!row)
-        return false;
-    StoreAt<double>(row, x, static_cast<double>(value));
-    return true;
+    return WriteRaw<PF_Float64>(x, y, value);
 }
 
 int64_t PltxRasterBlock::ScanlineCopyCount(int row,
@@ -775,18 +758,9 @@ bool PltxRasterBlock::SearchExtremum(double& maxOut, double& minOut, const doubl
     {
         const unsigned char* row = buffer + static_cast<int64_t>(y) * widthBytes;
         for (int x = 0; x < validWidth; ++x)
-        {
-            const double v = ValueAt(row, x);
-            if ((noValue && IsNoValue(v, *noValue)) || IsFillerValue(v))
-                continue;
-            extremum.Take(v);
-        }
+            extremum.TakeData(ValueAt(row, x), noValue);
     }
-    if (!extremum.taken)
-        return false;
-    maxOut = extremum.maxValue;
-    minOut = extremum.minValue;
-    return true;
+    return extremum.Give(maxOut, minOut);
 }
 
 bool PltxRasterBlock::CalcuExtremum(double& maxOut, double& minOut, double noValue) const

@@ -3,10 +3,94 @@
 #include <KoElement/PltxRasterScanline.h>
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace PLTX
 {
 using namespace raster;
+
+namespace
+{
+// Raw pixel x of a row: three bytes first byte highest, four bytes with the last one highest, the
+// low 32 bits of a 64-bit integer, or the integer part of any other number. 0 for format 321 and
+// the formats without numbers.
+template <int Format> int pixelAt(const unsigned char* row, int64_t x)
+{
+    if constexpr (Format == PF_RGB24)
+        return static_cast<int>(LoadHighFirst24(row + 3 * x));
+    else if constexpr (Format == PF_RGB32)
+        return static_cast<int>((static_cast<uint32_t>(row[4 * x + 3]) << 24) |
+                                LoadHighFirst24(row + 4 * x));
+    else if constexpr (Format == PF_Int64)
+        return static_cast<int32_t>(static_cast<uint32_t>(LoadElement<Format>(row, x)));
+    else if constexpr (std::is_floating_point_v<Element<Format>>)
+        return TruncToInt32(LoadElement<Format>(row, x));
+    else if constexpr (kIsNumber<Format> && Format != PF_UInt32)
+        return static_cast<int>(LoadElement<Format>(row, x));
+    else
+        return 0;
+}
+
+// Writes raw pixel x of a row as `pixelAt` reads it, the fourth byte of format 32 cleared.
+// False, and nothing written, for format 321 and the formats without numbers.
+template <int Format> bool setPixelAt(unsigned char* row, int64_t x, int value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    if constexpr (Format == PF_RGB24)
+    {
+        StoreHighFirst24(row + 3 * x, bits);
+        return true;
+    }
+    else if constexpr (Format == PF_RGB32)
+    {
+        StoreHighFirst24(row + 4 * x, bits);
+        row[4 * x + 3] = 0;
+        return true;
+    }
+    else if constexpr (kIsNumber<Format> && Format != PF_UInt32)
+    {
+        StoreInteger<Format>(row, x, value);
+        return true;
+    }
+    else
+    {
+        return false;
+    }
+}
+
+// Pixel x of a row as a number: format 24 first byte lowest, format 32 a signed 32-bit integer.
+template <int Format> double valueAt(const unsigned char* row, int64_t x)
+{
+    if constexpr (Format == PF_RGB24)
+        return row[3 * x] + row[3 * x + 1] * 256.0 + row[3 * x + 2] * 65536.0;
+    else if constexpr (Format == PF_RGB32)
+        return LoadNumber<PF_Int32>(row, x);
+    else
+        return LoadNumber<Format>(row, x);
+}
+
+// Writes pixel x of a row as `valueAt` reads it.
+template <int Format> bool setValueAt(unsigned char* row, int64_t x, double value)
+{
+    if constexpr (Format == PF_RGB24)
+    {
+        const int64_t integer = TruncToInt64(value);
+        unsigned char* p = row + 3 * x;
+        p[0] = static_cast<unsigned char>(integer);
+        p[1] = static_cast<unsigned char>(integer >> 8);
+        p[2] = static_cast<unsigned char>(integer >> 16);
+        return true;
+    }
+    else if constexpr (Format == PF_RGB32)
+    {
+        return StoreNumber<PF_Int32>(row, x, value);
+    }
+    else
+    {
+        return StoreNumber<Format>(row, x, value);
+    }
+}
+} // namespace
 
 PltxRasterScanline::PltxRasterScanline() = default;
 PltxRasterScanline::PltxRasterScanline(const PltxRasterScanline& other) = default;
@@ -49,38 +133,7 @@ int PltxRasterScanline::GetPixel(int x) const
     if (!Contains(x))
         return 0;
     const unsigned char* row = data.GetData();
-    switch (pixelFormat)
-    {
-    case PF_Bit1:
-        return static_cast<int>(GetBit(row, x));
-    case PF_Bit4:
-        return static_cast<int>(GetNibble(row, x));
-    case PF_UInt8:
-        return row[x];
-    case PF_Int8:
-        return static_cast<int8_t>(row[x]);
-    case PF_Int16:
-        return LoadAt<int16_t>(row, x);
-    case PF_UInt16:
-        return LoadAt<uint16_t>(row, x);
-    case PF_RGB24:
-        return static_cast<int>(LoadHighFirst24(row + 3 * static_cast<int64_t>(x)));
-    case PF_RGB32:
-    {
-        const unsigned char* p = row + 4 * static_cast<int64_t>(x);
-        return static_cast<int>((static_cast<uint32_t>(p[3]) << 24) | LoadHighFirst24(p));
-    }
-    case PF_Int64:
-        return static_cast<int32_t>(static_cast<uint32_t>(LoadAt<int64_t>(row, x)));
-    case PF_Int32:
-        return LoadAt<int32_t>(row, x);
-    case PF_Float32:
-        return TruncToInt32(LoadAt<float>(row, x));
-    case PF_Float64:
-        return TruncToInt32(LoadAt<double>(row, x));
-    default:
-        return 0;
-    }
+    return VisitFormat(pixelFormat, [row, x](auto format) { return pixelAt<format>(row, x); });
 }
 
 bool PltxRasterScanline::SetPixel(int x, int value)
@@ -88,48 +141,8 @@ bool PltxRasterScanline::SetPixel(int x, int value)
     if (!Contains(x))
         return false;
     unsigned char* row = data.GetData();
-    const uint32_t bits = static_cast<uint32_t>(value);
-    switch (pixelFormat)
-    {
-    case PF_Bit1:
-        SetBit(row, x, value != 0);
-        return true;
-    case PF_Bit4:
-        SetNibble(row, x, bits);
-        return true;
-    case PF_UInt8:
-    case PF_Int8:
-        row[x] = static_cast<unsigned char>(bits);
-        return true;
-    case PF_Int16:
-    case PF_UInt16:
-        StoreAt<uint16_t>(row, x, static_cast<uint16_t>(bits));
-        return true;
-    case PF_RGB24:
-        StoreHighFirst24(row + 3 * static_cast<int64_t>(x), bits);
-        return true;
-    case PF_RGB32:
-    {
-        unsigned char* p = row + 4 * static_cast<int64_t>(x);
-        StoreHighFirst24(p, bits);
-        p[3] = 0;
-        return true;
-    }
-    case PF_Int64:
-        StoreAt<int64_t>(row, x, value);
-        return true;
-    case PF_Int32:
-        StoreAt<int32_t>(row, x, value);
-        return true;
-    case PF_Float32:
-        StoreAt<float>(row, x, static_cast<float>(value));
-        return true;
-    case PF_Float64:
-        StoreAt<double>(row, x, value);
-        return true;
-    default:
-        return false;
-    }
+    return VisitFormat(pixelFormat,
+                       [row, x, value](auto format) { return setPixelAt<format>(row, x, value); });
 }
 
 double PltxRasterScanline::GetValue(int x) const
@@ -137,39 +150,7 @@ double PltxRasterScanline::GetValue(int x) const
     if (!Contains(x))
         return 0.0;
     const unsigned char* row = data.GetData();
-    switch (pixelFormat)
-    {
-    case PF_Bit1:
-        return GetBit(row, x);
-    case PF_Bit4:
-        return GetNibble(row, x);
-    case PF_UInt8:
-        return row[x];
-    case PF_Int8:
-        return static_cast<int8_t>(row[x]);
-    case PF_Int16:
-        return LoadAt<int16_t>(row, x);
-    case PF_UInt16:
-        return LoadAt<uint16_t>(row, x);
-    case PF_RGB24:
-    {
-        const unsigned char* p = row + 3 * static_cast<int64_t>(x);
-        return p[0] + p[1] * 256.0 + p[2] * 65536.0;
-    }
-    case PF_RGB32:
-    case PF_Int32:
-        return LoadAt<int32_t>(row, x);
-    case PF_UInt32:
-        return LoadAt<uint32_t>(row, x);
-    case PF_Int64:
-        return static_cast<double>(LoadAt<int64_t>(row, x));
-    case PF_Float32:
-        return LoadAt<float>(row, x);
-    case PF_Float64:
-        return LoadAt<double>(row, x);
-    default:
-        return 0.0;
-    }
+    return VisitFormat(pixelFormat, [row, x](auto format) { return valueAt<format>(row, x); });
 }
 
 bool PltxRasterScanline::SetValue(int x, double value)
@@ -177,68 +158,19 @@ bool PltxRasterScanline::SetValue(int x, double value)
     if (!Contains(x))
         return false;
     unsigned char* row = data.GetData();
-    const int64_t integer = TruncToInt64(value);
-    switch (pixelFormat)
-    {
-    case PF_Bit1:
-        SetBit(row, x, integer != 0);
-        return true;
-    case PF_Bit4:
-        SetNibble(row, x, static_cast<unsigned>(integer));
-        return true;
-    case PF_UInt8:
-    case PF_Int8:
-        row[x] = static_cast<unsigned char>(integer);
-        return true;
-    case PF_Int16:
-    case PF_UInt16:
-        StoreAt<uint16_t>(row, x, static_cast<uint16_t>(integer));
-        return true;
-    case PF_RGB24:
-    {
-        unsigned char* p = row + 3 * static_cast<int64_t>(x);
-        p[0] = static_cast<unsigned char>(integer);
-        p[1] = static_cast<unsigned char>(integer >> 8);
-        p[2] = static_cast<unsigned char>(integer >> 16);
-        return true;
-    }
-    case PF_RGB32:
-    case PF_Int32:
-        StoreAt<int32_t>(row, x, TruncToInt32(value));
-        return true;
-    case PF_UInt32:
-        StoreAt<uint32_t>(row, x, static_cast<uint32_t>(integer));
-        return true;
-    case PF_Int64:
-        StoreAt<int64_t>(row, x, integer);
-        return true;
-    case PF_Float32:
-        StoreAt<float>(row, x, ToFloat(value));
-        return true;
-    case PF_Float64:
-        StoreAt<double>(row, x, value);
-        return true;
-    default:
-        return false;
-    }
+    return VisitFormat(pixelFormat,
+                       [row, x, value](auto format) { return setValueAt<format>(row, x, value); });
 }
 
 bool PltxRasterScanline::CalcuExtremum(double& maxValue, double& minValue, int noValue) const
 {
     if (!HasValues(pixelFormat) || (width > 0 && !Contains(width - 1)))
         return false;
+    const double skipped = noValue;
     Extremum extremum;
     for (int x = 0; x < width; ++x)
-    {
-        const double v = GetValue(x);
-        if (!IsNoValue(v, noValue) && !IsFillerValue(v))
-            extremum.Take(v);
-    }
-    if (!extremum.taken)
-        return false;
-    maxValue = extremum.maxValue;
-    minValue = extremum.minValue;
-    return true;
+        extremum.TakeData(GetValue(x), &skipped);
+    return extremum.Give(maxValue, minValue);
 }
 
 void PltxRasterScanline::SwapBlueRed()

@@ -3,6 +3,8 @@
 // Pixel addressing, element access and value conversions shared by scan lines and blocks.
 // Nothing here checks bounds: callers check a row or an area once and then address freely.
 
+#include "Closeness.h"
+
 #include <KoBase/PltxArray.h>
 #include <KoElement/PltxPixelFormat.h>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace PLTX
 {
@@ -181,8 +184,7 @@ inline bool IsFillerValue(double v)
 /// True when v is the no-value within 1e-10.
 inline bool IsNoValue(double v, double noValue)
 {
-    const double d = v - noValue;
-    return -1e-10 < d && d < 1e-10;
+    return areClose(v, noValue);
 }
 
 /// Running maximum and minimum of the values taken.
@@ -192,8 +194,11 @@ struct Extremum
     double maxValue = 0.0;
     double minValue = 0.0;
 
-    void Take(double v)
+    /// Takes v unless it is the no-value (when `noValue` is not null) or a filler value.
+    void TakeData(double v, const double* noValue)
     {
+        if ((noValue && IsNoValue(v, *noValue)) || IsFillerValue(v))
+            return;
         if (!taken)
         {
             taken = true;
@@ -205,7 +210,161 @@ struct Extremum
         if (v < minValue)
             minValue = v;
     }
+
+    /// Gives the maximum and minimum taken; false, and both outputs left alone, when none was.
+    bool Give(double& maxOut, double& minOut) const
+    {
+        if (!taken)
+            return false;
+        maxOut = maxValue;
+        minOut = minValue;
+        return true;
+    }
 };
+
+/// A pixel format as a compile-time constant.
+template <int Format> using FormatTag = std::integral_constant<int, Format>;
+
+/// Calls `visit` with the tag of `format`, or with the tag of `PF_None` for a code outside the
+/// table. The one switch over the formats: what a pixel operation does per format is written once
+/// as a template on the tag and inlined into it.
+template <class Visit> decltype(auto) VisitFormat(int format, Visit&& visit)
+{
+    switch (format)
+    {
+    case PF_Bit1:
+        return visit(FormatTag<PF_Bit1>());
+    case PF_Bit4:
+        return visit(FormatTag<PF_Bit4>());
+    case PF_UInt8:
+        return visit(FormatTag<PF_UInt8>());
+    case PF_Int8:
+        return visit(FormatTag<PF_Int8>());
+    case PF_Int16:
+        return visit(FormatTag<PF_Int16>());
+    case PF_UInt16:
+        return visit(FormatTag<PF_UInt16>());
+    case PF_RGB24:
+        return visit(FormatTag<PF_RGB24>());
+    case PF_RGB32:
+        return visit(FormatTag<PF_RGB32>());
+    case PF_RGB48:
+        return visit(FormatTag<PF_RGB48>());
+    case PF_Int32:
+        return visit(FormatTag<PF_Int32>());
+    case PF_UInt32:
+        return visit(FormatTag<PF_UInt32>());
+    case PF_Int64:
+        return visit(FormatTag<PF_Int64>());
+    case PF_Float32:
+        return visit(FormatTag<PF_Float32>());
+    case PF_Float64:
+        return visit(FormatTag<PF_Float64>());
+    default:
+        return visit(FormatTag<PF_None>());
+    }
+}
+
+/// A type carried as a value.
+template <class T> struct TypeTag
+{
+    using type = T;
+};
+
+/// The type of one pixel of the formats whose pixel is a number of whole bytes; void for bits,
+/// nibbles, the colour formats and unknown codes.
+template <int Format> constexpr auto ElementTag()
+{
+    if constexpr (Format == PF_UInt8)
+        return TypeTag<uint8_t>();
+    else if constexpr (Format == PF_Int8)
+        return TypeTag<int8_t>();
+    else if constexpr (Format == PF_Int16)
+        return TypeTag<int16_t>();
+    else if constexpr (Format == PF_UInt16)
+        return TypeTag<uint16_t>();
+    else if constexpr (Format == PF_Int32)
+        return TypeTag<int32_t>();
+    else if constexpr (Format == PF_UInt32)
+        return TypeTag<uint32_t>();
+    else if constexpr (Format == PF_Int64)
+        return TypeTag<int64_t>();
+    else if constexpr (Format == PF_Float32)
+        return TypeTag<float>();
+    else if constexpr (Format == PF_Float64)
+        return TypeTag<double>();
+    else
+        return TypeTag<void>();
+}
+template <int Format> using Element = typename decltype(ElementTag<Format>())::type;
+
+/// True for the formats whose pixels are plain numbers: bits, nibbles and the element formats.
+template <int Format>
+constexpr bool kIsNumber =
+    Format == PF_Bit1 || Format == PF_Bit4 || !std::is_void_v<Element<Format>>;
+
+/// Pixel x of a row of a plain-number format in its own type: unsigned for bits and nibbles,
+/// else the element.
+template <int Format> auto LoadElement(const unsigned char* row, int64_t x)
+{
+    static_assert(kIsNumber<Format>, "the format's pixels are not plain numbers");
+    if constexpr (Format == PF_Bit1)
+        return GetBit(row, x);
+    else if constexpr (Format == PF_Bit4)
+        return GetNibble(row, x);
+    else
+        return LoadAt<Element<Format>>(row, x);
+}
+
+/// Writes pixel x of a row of a plain-number format from an integer: the low bits the format
+/// holds (a bit is set when the integer is not 0); floats take the integer's value.
+template <int Format> void StoreInteger(unsigned char* row, int64_t x, int64_t value)
+{
+    static_assert(kIsNumber<Format>, "the format's pixels are not plain numbers");
+    if constexpr (Format == PF_Bit1)
+        SetBit(row, x, value != 0);
+    else if constexpr (Format == PF_Bit4)
+        SetNibble(row, x, static_cast<unsigned>(value));
+    else if constexpr (std::is_integral_v<Element<Format>>)
+    {
+        using Bits = std::make_unsigned_t<Element<Format>>;
+        StoreAt<Bits>(row, x, static_cast<Bits>(value));
+    }
+    else
+        StoreAt<Element<Format>>(row, x, static_cast<Element<Format>>(value));
+}
+
+/// Pixel x of a row as a number; 0.0 for the formats whose pixels are not plain numbers (the
+/// colour formats, which blocks and scan lines read each in their own way, and unknown codes).
+template <int Format> double LoadNumber(const unsigned char* row, int64_t x)
+{
+    if constexpr (kIsNumber<Format>)
+        return static_cast<double>(LoadElement<Format>(row, x));
+    else
+        return 0.0;
+}
+
+/// Writes pixel x of a row from a number: integer formats take the low bits of the integer
+/// part (the signed 32-bit integer clamps to its range, as the integer part does to 64 bits),
+/// floats the value. No range check. False, and nothing written, for the formats whose pixels
+/// are not plain numbers.
+template <int Format> bool StoreNumber(unsigned char* row, int64_t x, double value)
+{
+    if constexpr (!kIsNumber<Format>)
+        return false;
+    else
+    {
+        if constexpr (Format == PF_Int32)
+            StoreAt<int32_t>(row, x, TruncToInt32(value));
+        else if constexpr (Format == PF_Float32)
+            StoreAt<float>(row, x, ToFloat(value));
+        else if constexpr (Format == PF_Float64)
+            StoreAt<double>(row, x, value);
+        else
+            StoreInteger<Format>(row, x, TruncToInt64(value));
+        return true;
+    }
+}
 
 /// Resizes a pixel buffer to n bytes, new bytes 0. False, and no change, for a negative n, more
 /// than 2^31 - 1 bytes or memory that cannot be had.

@@ -202,6 +202,10 @@ private:
     /// inside the buffer; else null.
     const unsigned char* PixelRow(int x, int y, int format) const;
     unsigned char* PixelRow(int x, int y, int format);
+    /// Raw pixel (x, y) read or written as a pixel of `Format`: 0, or false and nothing written,
+    /// outside the buffer.
+    template <PixelFormat Format> unsigned ReadRaw(int x, int y) const;
+    template <PixelFormat Format> bool WriteRaw(int x, int y, unsigned value);
     /// Pixel x of a row as a number, unchecked.
     double ValueAt(const unsigned char* row, int x) const;
     /// True when the valid area is not empty and lies inside the buffer.

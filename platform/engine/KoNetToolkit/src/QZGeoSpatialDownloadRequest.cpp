@@ -75,6 +75,18 @@ PltxUnicodeString withVersion(const PltxUnicodeString& address, double version)
     return address + "?version=" + versionText(version);
 }
 
+/// The address of one scene of a server, without trailing "/".
+PltxUnicodeString sceneAddress(const PltxUnicodeString& server, const PltxUnicodeString& sceneName)
+{
+    return serverBase(server) + "/scenes/" + encodeSegment(sceneName, false);
+}
+
+/// The address of one data set of a server, without trailing "/".
+PltxUnicodeString dataAddress(const PltxUnicodeString& server, const PltxUnicodeString& dataName)
+{
+    return serverBase(server) + "/datas/" + encodeSegment(dataName, false);
+}
+
 /// Whether `url` begins with the server address `server` at a boundary of the address.
 bool isUnderServer(const PltxUnicodeString& url, const PltxUnicodeString& server)
 {
@@ -169,8 +181,7 @@ PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetSceneInfo(const PltxUnicode
                                                                const PltxUnicodeString&,
                                                                double version)
 {
-    return withVersion(
-        serverBase(server) + "/scenes/" + encodeSegment(sceneName, false) + ".scenezip", version);
+    return withVersion(sceneAddress(server, sceneName) + ".scenezip", version);
 }
 
 PltxUnicodeString
@@ -180,8 +191,7 @@ QZGeoSpatialDownloadRequest::UrlGetLayerListInfo(const PltxUnicodeString& server
                                                  const PltxUnicodeString&,
                                                  double version)
 {
-    return withVersion(
-        serverBase(server) + "/scenes/" + encodeSegment(sceneName, false) + "/layers.xml", version);
+    return withVersion(sceneAddress(server, sceneName) + "/layers.xml", version);
 }
 
 PltxUnicodeString
@@ -192,8 +202,8 @@ QZGeoSpatialDownloadRequest::UrlGetLayerStyleInfo(const PltxUnicodeString& serve
                                                   const PltxUnicodeString&,
                                                   double version)
 {
-    return withVersion(serverBase(server) + "/scenes/" + encodeSegment(sceneName, false) +
-                           "/layers/" + encodeSegment(layerName, false) + "/style.xml",
+    return withVersion(sceneAddress(server, sceneName) + "/layers/" +
+                           encodeSegment(layerName, false) + "/style.xml",
                        version);
 }
 
@@ -203,8 +213,7 @@ PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetDataConfig(const PltxUnicod
                                                                 const PltxUnicodeString&,
                                                                 double version)
 {
-    return withVersion(serverBase(server) + "/datas/" + encodeSegment(dataName, false) + "/config",
-                       version);
+    return withVersion(dataAddress(server, dataName) + "/config", version);
 }
 
 PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetDataByPath(const PltxUnicodeString& server,
@@ -217,9 +226,8 @@ PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetDataByPath(const PltxUnicod
 {
     PltxUnicodeString path = encodeSegment(filePath, true);
     path.TrimLeft(u'/');
-    PltxUnicodeString url = withVersion(serverBase(server) + "/datas/" +
-                                            encodeSegment(dataName, false) + "/data/path/" + path,
-                                        version);
+    PltxUnicodeString url =
+        withVersion(dataAddress(server, dataName) + "/data/path/" + path, version);
     if (compress != 0)
         url += "&compressType=zip";
     return url;
@@ -228,7 +236,7 @@ PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetDataByPath(const PltxUnicod
 PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetUpdateTileInfo(
     const PltxUnicodeString& server, const PltxUnicodeString& dataName, int64_t revision)
 {
-    return serverBase(server) + "/datas/" + encodeSegment(dataName, false) +
+    return dataAddress(server, dataName) +
            "/tileupdates.xml?revision=" + PltxUnicodeString::From(static_cast<long long>(revision));
 }
 

@@ -195,6 +195,28 @@ std::string libraryStem(std::string name)
     return name;
 }
 
+// Makes the folder `path` names, with the folders above it when `withParents`; true when the
+// folder is there afterwards, whoever made it.
+bool makeFolder(const char* call, const PltxUnicodeString& path, bool withParents)
+{
+    const std::string actual = resolve(toUtf8(path));
+    if (actual.empty())
+        return false;
+    if (isFolder(actual))
+        return true;
+    std::error_code ec;
+    if (withParents)
+        fs::create_directories(actual, ec);
+    else
+        fs::create_directory(actual, ec);
+    if (!isFolder(actual))
+    {
+        QZ_LOG(400, describe(call, actual, ec ? ec.message() : "not made"));
+        return false;
+    }
+    return true;
+}
+
 struct LibrarySearch
 {
     PltxUnicodeString stem;
@@ -252,36 +274,12 @@ bool QZFile::Delete(const PltxUnicodeString& path)
 
 bool QZFile::MkDir(const PltxUnicodeString& path)
 {
-    const std::string actual = resolve(toUtf8(path));
-    if (actual.empty())
-        return false;
-    if (isFolder(actual))
-        return true;
-    std::error_code ec;
-    fs::create_directory(actual, ec);
-    if (!isFolder(actual))
-    {
-        QZ_LOG(400, describe("MkDir", actual, ec ? ec.message() : "not made"));
-        return false;
-    }
-    return true;
+    return makeFolder("MkDir", path, false);
 }
 
 bool QZFile::MkDirEx(const PltxUnicodeString& path)
 {
-    const std::string actual = resolve(toUtf8(path));
-    if (actual.empty())
-        return false;
-    if (isFolder(actual))
-        return true;
-    std::error_code ec;
-    fs::create_directories(actual, ec);
-    if (!isFolder(actual))
-    {
-        QZ_LOG(400, describe("MkDirEx", actual, ec ? ec.message() : "not made"));
-        return false;
-    }
-    return true;
+    return makeFolder("MkDirEx", path, true);
 }
 
 bool QZFile::RmDirEx(const PltxUnicodeString& path)
