@@ -4,6 +4,12 @@
 #include "Conversions.h"
 #include "Geometry/VXGeoPoint3D.h"
 #include "Geometry/VXGeometry.h"
+#include "Geometry3D/VXGeoCompound.h"
+#include "Geometry3D/VXGeoLine3D.h"
+#include "Geometry3D/VXGeoPicture3D.h"
+#include "Geometry3D/VXGeoPlacemark.h"
+#include "Geometry3D/VXGeoRegion3D.h"
+#include "Geometry3D/VXGeoText3D.h"
 #include "GlobalConstants.h"
 
 #include <KoBase/PltxArray.h>
@@ -35,6 +41,12 @@ struct GeometryClass
 // geometries get their wrappers from here. A code without a row has no wrapper class.
 const GeometryClass kGeometryClasses[] = {
     {101, &makeGeometry<VXGeoPoint3D>},
+    {103, &makeGeometry<VXGeoLine3D>},
+    {105, &makeGeometry<VXGeoRegion3D>},
+    {107, &makeGeometry<VXGeoText3D>},
+    {108, &makeGeometry<VXGeoPlacemark>},
+    {1000, &makeGeometry<VXGeoCompound>},
+    {1202, &makeGeometry<VXGeoPicture3D>},
 };
 
 bool isOneOf(const PltxUnicodeString& text,

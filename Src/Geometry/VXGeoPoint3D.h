@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Geometry/VXGeometry.h"
+#include "Geometry3D/VXGeometry3D.h"
 
 namespace QZR
 {
@@ -9,7 +9,7 @@ class QZGeoPoint3D;
 
 /// A 3D point geometry of the page (type 101) over an engine QZGeoPoint3D, which a new wrapper
 /// makes and owns.
-class VXGeoPoint3D : public VXGeometry
+class VXGeoPoint3D : public VXGeometry3D
 {
 public:
     VXGeoPoint3D();

@@ -174,6 +174,14 @@ boost::shared_ptr<VXGeometry> VXGeometry::Clone()
 
 void VXGeometry::SetAutoRelease(bool owned)
 {
+    // The engine object that holds this geometry deletes it; an owning view would do so again.
+    if (owned && m_holder)
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString("SetAutoRelease: a geometry held inside another stays "
+                                       "a view"));
+        return;
+    }
     m_geometry.SetOwned(owned);
 }
 

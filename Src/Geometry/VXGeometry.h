@@ -2,6 +2,7 @@
 
 #include "Base/EngineHolder.h"
 
+#include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <firebreath/JSAPIAuto.h>
@@ -20,7 +21,10 @@ class VXRectangle2D;
 ///
 /// A wrapper without an engine geometry (made empty, or given 0 by "SetQZGeoObject") touches no
 /// engine: numbers read 0, booleans false, objects null, and edits do nothing.
-class VXGeometry : public FB::JSAPIAuto
+///
+/// A view of a geometry that another wrapper's engine object holds (the inner geometry of a
+/// placemark, a part of a compound) keeps that wrapper alive (`SetHolder`).
+class VXGeometry : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXGeometry>
 {
 public:
     VXGeometry();
@@ -54,6 +58,7 @@ public:
     /// A new owning wrapper of the same class over an engine copy; null when the type code has
     /// no wrapper class or the engine cannot copy.
     virtual boost::shared_ptr<VXGeometry> Clone();
+    /// Sets the ownership flag; a view that keeps a holder (`SetHolder`) stays a view.
     virtual void SetAutoRelease(bool owned);
     virtual bool GetAutoRelease() const;
     /// The engine geometry's handle; 0 for none.
@@ -72,6 +77,9 @@ public:
     int GetType() const;
     /// The engine geometry; null when there is none or it no longer exists.
     QZR::QZGeometry* GetQZGeometry() const;
+    /// Keeps `holder`, the wrapper whose engine object holds this wrapper's engine geometry,
+    /// alive as long as this wrapper.
+    void SetHolder(const boost::shared_ptr<const FB::JSAPI>& holder) { m_holder = holder; }
 
     /// A new owning wrapper of the class for the geometry's type code, over a new empty engine
     /// geometry of its own; null for null or a code without a class. `geometry` is only read.
@@ -82,5 +90,7 @@ protected:
     virtual bool Fits(const QZR::QZGeometry& geometry) const;
 
 private:
+    // Declared first, so the holder goes last.
+    boost::shared_ptr<const FB::JSAPI> m_holder;
     EngineHolder<QZR::QZGeometry> m_geometry;
 };

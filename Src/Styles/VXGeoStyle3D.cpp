@@ -407,6 +407,12 @@ boost::shared_ptr<VXGeoStyle3D> VXGeoStyle3D::Clone() const
 
 void VXGeoStyle3D::SetAutoRelease(bool owned)
 {
+    // The engine object that holds this style deletes it; an owning view would do so again.
+    if (owned && m_holder)
+    {
+        QZ_LOG(300, PltxUnicodeString("SetAutoRelease: a style held inside another stays a view"));
+        return;
+    }
     m_style.SetOwned(owned);
 }
 

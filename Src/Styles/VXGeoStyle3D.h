@@ -81,6 +81,7 @@ public:
 
     /// A new owning style with a copy of the engine style; null without one.
     boost::shared_ptr<VXGeoStyle3D> Clone() const;
+    /// Sets the ownership flag; a view that keeps a holder (`SetHolder`) stays a view.
     void SetAutoRelease(bool owned);
     bool GetAutoRelease() const;
     /// The engine style's handle; 0 for none.
@@ -100,8 +101,13 @@ public:
     void SetQZStyle(QZR::QZStyle* style);
     /// The engine style; null when there is none or it no longer exists.
     QZR::QZStyle* GetQZStyle() const;
+    /// Keeps `holder`, the wrapper whose engine object holds this object's engine style, alive
+    /// as long as this object.
+    void SetHolder(const boost::shared_ptr<const FB::JSAPI>& holder) { m_holder = holder; }
 
 private:
+    // Declared first, so the holder goes last.
+    boost::shared_ptr<const FB::JSAPI> m_holder;
     std::string m_markerFile;
     std::string m_topTextureFile;
     std::vector<std::string> m_sideTextureFiles;

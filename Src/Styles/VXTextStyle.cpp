@@ -279,6 +279,14 @@ boost::shared_ptr<VXTextStyle> VXTextStyle::Clone() const
 
 void VXTextStyle::SetAutoRelease(bool owned)
 {
+    // The engine object that holds this text style deletes it; an owning view would do so again.
+    if (owned && m_holder)
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString("SetAutoRelease: a text style held inside another stays a "
+                                       "view"));
+        return;
+    }
     m_style.SetOwned(owned);
 }
 

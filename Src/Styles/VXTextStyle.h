@@ -70,6 +70,7 @@ public:
 
     /// A new owning text style with a copy of the engine text style; null without one.
     boost::shared_ptr<VXTextStyle> Clone() const;
+    /// Sets the ownership flag; a view that keeps a holder (`SetHolder`) stays a view.
     void SetAutoRelease(bool owned);
     bool GetAutoRelease() const;
     /// The engine text style's handle; 0 for none.
@@ -83,7 +84,12 @@ public:
     void SetQZTextStyle(QZR::QZTextStyle* style);
     /// The engine text style; null when there is none or it no longer exists.
     QZR::QZTextStyle* GetQZTextStyle() const;
+    /// Keeps `holder`, the wrapper whose engine object holds this object's engine text style,
+    /// alive as long as this object.
+    void SetHolder(const boost::shared_ptr<const FB::JSAPI>& holder) { m_holder = holder; }
 
 private:
+    // Declared first, so the holder goes last.
+    boost::shared_ptr<const FB::JSAPI> m_holder;
     EngineHolder<QZR::QZTextStyle> m_style;
 };

@@ -15,7 +15,7 @@ QZGeometry::~QZGeometry() = default;
 
 PLTX::PltxRect2D QZGeometry::GetBounds() const
 {
-    if (m_boundsDirty)
+    if (m_boundsDirty || !IsBoundsCached())
     {
         m_bounds = ComputeBounds();
         m_boundsDirty = false;

@@ -21,6 +21,12 @@ void QZGeoPoint3D::SetY(double y)
     SetBoundsDirty(true);
 }
 
+void QZGeoPoint3D::SetZ(double z)
+{
+    m_z = z;
+    SetBoundsDirty(true);
+}
+
 bool QZGeoPoint3D::IsValid() const
 {
     return !std::isnan(m_x) && !std::isnan(m_y);
@@ -37,18 +43,32 @@ void QZGeoPoint3D::Clear()
     SetBoundsDirty(true);
 }
 
-PLTX::PltxRect2D QZGeoPoint3D::ComputeBounds() const
+PLTX::PltxPoint3D QZGeoPoint3D::GetPosition() const
 {
-    if (!IsValid())
-        return PLTX::PltxRect2D();
-    return PLTX::PltxRect2D(m_x, m_y, m_x, m_y);
+    return PLTX::PltxPoint3D(m_x, m_y, m_z);
 }
 
-void QZGeoPoint3D::MapPoints(const std::function<PLTX::PltxPoint2D(const PLTX::PltxPoint2D&)>& map)
+bool QZGeoPoint3D::SetPosition(const PLTX::PltxPoint3D& position)
 {
-    const PLTX::PltxPoint2D moved = map(PLTX::PltxPoint2D(m_x, m_y));
+    m_x = position.x;
+    m_y = position.y;
+    m_z = position.z;
+    SetBoundsDirty(true);
+    return true;
+}
+
+void QZGeoPoint3D::ForEachPoint3D(const std::function<void(const PLTX::PltxPoint3D&)>& visit) const
+{
+    visit(PLTX::PltxPoint3D(m_x, m_y, m_z));
+}
+
+void QZGeoPoint3D::MapPoints3D(
+    const std::function<PLTX::PltxPoint3D(const PLTX::PltxPoint3D&)>& map)
+{
+    const PLTX::PltxPoint3D moved = map(PLTX::PltxPoint3D(m_x, m_y, m_z));
     m_x = moved.x;
     m_y = moved.y;
+    m_z = moved.z;
 }
 
 } // namespace QZR

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <KoBase3D/QZVector3d.h>
 #include <cmath>
 
 namespace QZR
@@ -10,6 +11,29 @@ class QZMathEngine
 public:
     /// True when the value is NaN (of any kind).
     static bool IsRealNaN(double value) { return std::isnan(value); }
+
+    /// The angle in radians.
+    static double DegreesToRadians(double degrees) { return degrees * 0.017453292519943295; }
+    /// The central angle, in radians, between two places on a sphere (longitudes and latitudes
+    /// in radians), by the spherical law of cosines.
+    static double
+    SphericalDistanceCos(double longitude1, double latitude1, double longitude2, double latitude2)
+    {
+        const double cosine =
+            std::sin(latitude1) * std::sin(latitude2) +
+            std::cos(latitude1) * std::cos(latitude2) * std::cos(longitude2 - longitude1);
+        return std::acos(std::fmin(1.0, std::fmax(-1.0, cosine)));
+    }
+
+    /// The Cartesian position of a spherical one: longitude and latitude in radians, radius in
+    /// the unit of the result. The z axis points to the north pole, the x axis to longitude 0 on
+    /// the equator, the y axis to longitude 90 degrees east.
+    static QZVector3d SphericalToCartesian(double longitude, double latitude, double radius)
+    {
+        return QZVector3d(radius * std::cos(latitude) * std::cos(longitude),
+                          radius * std::cos(latitude) * std::sin(longitude),
+                          radius * std::sin(latitude));
+    }
 };
 
 } // namespace QZR

@@ -37,10 +37,10 @@ public:
     /// Grows the text box as a resize into the inflated bounds does.
     bool Inflate(double dx, double dy) override;
     void Clear() override;
+    void MapPoints(const std::function<PLTX::PltxPoint2D(const PLTX::PltxPoint2D&)>& map) override;
 
 protected:
     PLTX::PltxRect2D ComputeBounds() const override;
-    void MapPoints(const std::function<PLTX::PltxPoint2D(const PLTX::PltxPoint2D&)>& map) override;
 
 private:
     int CharacterCount() const;

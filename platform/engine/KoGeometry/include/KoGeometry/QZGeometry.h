@@ -7,6 +7,8 @@
 
 namespace QZR
 {
+class QZStyle;
+
 /// The engine's base of every 2D and 3D geometry.
 ///
 /// A geometry has an identifier, a type code (`GetType`) and plane bounds that it caches: the
@@ -60,12 +62,25 @@ public:
     /// Removes every coordinate; the geometry is invalid afterwards.
     virtual void Clear() = 0;
 
+    /// The style the geometry is drawn with, which the geometry keeps; null for a geometry
+    /// without one of its own (the plane geometries).
+    virtual QZStyle* GetStyle() { return nullptr; }
+    /// True when `geometry` is this geometry or is held inside it at any depth (the parts of a
+    /// compound, the inner geometry of a placemark).
+    virtual bool HoldsGeometry(const QZGeometry* geometry) const { return geometry == this; }
+
+    /// Moves every plane point that defines the shape through `map`; the plane edits are built
+    /// on it, and geometries that hold others pass it on to them. The caller marks the bounds
+    /// dirty.
+    virtual void
+    MapPoints(const std::function<PLTX::PltxPoint2D(const PLTX::PltxPoint2D&)>& map) = 0;
+
 protected:
     /// The bounds computed from the shape.
     virtual PLTX::PltxRect2D ComputeBounds() const = 0;
-    /// Moves every plane point that defines the shape through `map`.
-    virtual void
-    MapPoints(const std::function<PLTX::PltxPoint2D(const PLTX::PltxPoint2D&)>& map) = 0;
+    /// False for a geometry whose shape lies in geometries edited behind its back, so that its
+    /// bounds are computed on every read.
+    virtual bool IsBoundsCached() const { return true; }
 
 private:
     int m_id = 0;

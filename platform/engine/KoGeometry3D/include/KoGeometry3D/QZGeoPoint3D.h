@@ -4,8 +4,8 @@
 
 namespace QZR
 {
-/// The engine's 3D point (type 101): one position, (0, 0, 0) when new. Its bounds are the
-/// point itself; cleared, its coordinates are NaN and it is invalid.
+/// The engine's 3D point (type 101): one position, (0, 0, 0) when new. Its bounds and box are
+/// the point itself; cleared, its coordinates are NaN and it is invalid.
 class QZGeoPoint3D : public QZGeometry3D
 {
 public:
@@ -24,7 +24,7 @@ public:
     double GetY() const { return m_y; }
     void SetY(double y);
     double GetZ() const { return m_z; }
-    void SetZ(double z) { m_z = z; }
+    void SetZ(double z);
 
     /// True when x and y are numbers.
     bool IsValid() const override;
@@ -32,9 +32,13 @@ public:
     bool HitTest(const PLTX::PltxPoint2D& point, double tolerance) const override;
     void Clear() override;
 
-protected:
-    PLTX::PltxRect2D ComputeBounds() const override;
-    void MapPoints(const std::function<PLTX::PltxPoint2D(const PLTX::PltxPoint2D&)>& map) override;
+    /// The point itself.
+    PLTX::PltxPoint3D GetPosition() const override;
+    /// Moves the point there, also when it was cleared.
+    bool SetPosition(const PLTX::PltxPoint3D& position) override;
+    void ForEachPoint3D(const std::function<void(const PLTX::PltxPoint3D&)>& visit) const override;
+    void
+    MapPoints3D(const std::function<PLTX::PltxPoint3D(const PLTX::PltxPoint3D&)>& map) override;
 
 private:
     double m_x = 0;

@@ -1,0 +1,131 @@
+#include "Geometry3D/VXGeoCompound.h"
+
+#include "Factory/VXObjectManager.h"
+
+#include <KoGeometry/QZGeoCompound.h>
+#include <KoToolkit/QZLogFile.h>
+
+VXGeoCompound::VXGeoCompound()
+{
+    using C = VXGeoCompound;
+    registerProperty("PartCount", FB::make_property(this, &C::GetPartCount));
+    registerMethod("AddPart", FB::make_method(this, &C::AddPart));
+    registerMethod("GetPart", FB::make_method(this, &C::GetPart));
+    registerMethod("IndexOf", FB::make_method(this, &C::IndexOf));
+    registerMethod("InsertPart", FB::make_method(this, &C::InsertPart));
+    registerMethod("RemovePart", FB::make_method(this, &C::RemovePart));
+    registerMethod("SetPart", FB::make_method(this, &C::SetPart));
+    registerMethod("Adjust", FB::make_method(this, &C::Adjust));
+    SetQZGeometry(new QZR::QZGeoCompound());
+}
+
+int VXGeoCompound::GetPartCount() const
+{
+    const QZR::QZGeoCompound* compound = Compound();
+    return compound ? compound->GetSubCount() : 0;
+}
+
+int VXGeoCompound::AddPart(const boost::shared_ptr<VXGeometry>& part)
+{
+    QZR::QZGeoCompound* compound = Compound();
+    QZR::QZGeometry* geometry = Takeable(part);
+    if (!compound || !geometry || !compound->AddCompound(geometry, true))
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("AddPart: the part was not taken"));
+        return -1;
+    }
+    TakeOver(part);
+    return compound->GetSubCount() - 1;
+}
+
+boost::shared_ptr<VXGeometry> VXGeoCompound::GetPart(int index)
+{
+    const QZR::QZGeoCompound* compound = Compound();
+    if (!compound || index < 0 || index >= compound->GetSubCount())
+        return {};
+    boost::shared_ptr<VXGeometry> view =
+        VXObjectManager::WrapGeometry(compound->GetGeometry(index));
+    if (view)
+        view->SetHolder(Self());
+    return view;
+}
+
+int VXGeoCompound::IndexOf(const boost::shared_ptr<VXGeometry>& part) const
+{
+    const QZR::QZGeoCompound* compound = Compound();
+    const QZR::QZGeometry* geometry = part ? part->GetQZGeometry() : nullptr;
+    if (!compound || !geometry)
+        return -1;
+    for (int i = 0; i < compound->GetSubCount(); ++i)
+    {
+        if (compound->GetGeometry(i) == geometry)
+            return i;
+    }
+    return -1;
+}
+
+bool VXGeoCompound::InsertPart(int index, const boost::shared_ptr<VXGeometry>& part)
+{
+    QZR::QZGeoCompound* compound = Compound();
+    QZR::QZGeometry* geometry = Takeable(part);
+    if (!compound || !geometry || !compound->InsertCompound(index, geometry))
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("InsertPart: the part was not taken"));
+        return false;
+    }
+    TakeOver(part);
+    return true;
+}
+
+bool VXGeoCompound::RemovePart(int index)
+{
+    QZR::QZGeoCompound* compound = Compound();
+    return compound && compound->RemoveGeometry(index, true);
+}
+
+bool VXGeoCompound::SetPart(int index, const boost::shared_ptr<VXGeometry>& part)
+{
+    QZR::QZGeoCompound* compound = Compound();
+    QZR::QZGeometry* geometry = Takeable(part);
+    if (!compound || !geometry || !compound->SetCompound(index, geometry))
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("SetPart: the part was not taken"));
+        return false;
+    }
+    TakeOver(part);
+    return true;
+}
+
+void VXGeoCompound::Adjust(bool removeInvalid)
+{
+    if (QZR::QZGeoCompound* compound = Compound())
+        compound->Adjust(removeInvalid);
+}
+
+bool VXGeoCompound::IsEmpty() const
+{
+    const QZR::QZGeoCompound* compound = Compound();
+    return compound && compound->GetSubCount() < 1;
+}
+
+bool VXGeoCompound::Fits(const QZR::QZGeometry& geometry) const
+{
+    return dynamic_cast<const QZR::QZGeoCompound*>(&geometry) != nullptr;
+}
+
+QZR::QZGeoCompound* VXGeoCompound::Compound() const
+{
+    return dynamic_cast<QZR::QZGeoCompound*>(GetQZGeometry());
+}
+
+QZR::QZGeometry* VXGeoCompound::Takeable(const boost::shared_ptr<VXGeometry>& part) const
+{
+    // Only an owner can hand its geometry on; a view's geometry belongs to something else.
+    return part && part->GetAutoRelease() ? part->GetQZGeometry() : nullptr;
+}
+
+void VXGeoCompound::TakeOver(const boost::shared_ptr<VXGeometry>& part)
+{
+    part->SetAutoRelease(false);
+    part->SetHolder(Self());
+}

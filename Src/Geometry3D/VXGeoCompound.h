@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Geometry3D/VXGeometry3D.h"
+
+namespace QZR
+{
+class QZGeoCompound;
+}
+
+/// A compound geometry of the page (type 1000) over an engine QZGeoCompound, which a new
+/// wrapper makes and owns: an ordered list of part geometries kept inside the engine compound.
+///
+/// A geometry object given as a part is taken over: the compound holds its engine geometry and
+/// the object becomes a view of it that keeps the compound alive; only an object that owns its
+/// engine geometry can be given. "GetPart" makes a new view each call. The engine compound is a
+/// plane geometry: the 3D names of VXGeometry3D give their failure values on it.
+class VXGeoCompound : public VXGeometry3D
+{
+public:
+    VXGeoCompound();
+
+    int GetPartCount() const;
+    /// Takes the part over; its index, or -1 when it cannot be taken.
+    int AddPart(const boost::shared_ptr<VXGeometry>& part);
+    /// A new view of the part; null for an index out of range or a part whose class has no
+    /// wrapper.
+    boost::shared_ptr<VXGeometry> GetPart(int index);
+    /// The index of the part that is the very engine geometry of the object; -1 for none or
+    /// null.
+    int IndexOf(const boost::shared_ptr<VXGeometry>& part) const;
+    /// Takes the part over before the index (0 to "PartCount"); false when it cannot be taken.
+    bool InsertPart(int index, const boost::shared_ptr<VXGeometry>& part);
+    /// Removes and deletes the part at the index; false out of range.
+    bool RemovePart(int index);
+    /// Takes the part over in place of the one at the index, which is deleted; false when it
+    /// cannot be taken.
+    bool SetPart(int index, const boost::shared_ptr<VXGeometry>& part);
+    /// Tidies the parts: nested compounds give up their parts to this one; with true, parts
+    /// without valid coordinates go as well.
+    void Adjust(bool removeInvalid);
+
+    /// True without parts.
+    bool IsEmpty() const override;
+
+protected:
+    bool Fits(const QZR::QZGeometry& geometry) const override;
+
+private:
+    QZR::QZGeoCompound* Compound() const;
+    /// The engine geometry of a part object that may be given to the compound; else null.
+    QZR::QZGeometry* Takeable(const boost::shared_ptr<VXGeometry>& part) const;
+    /// Makes the given part object a view of what the compound now holds.
+    void TakeOver(const boost::shared_ptr<VXGeometry>& part);
+};

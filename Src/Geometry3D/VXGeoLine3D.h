@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Geometry3D/VXGeoMultiPart3D.h"
+
+/// A 3D line of the page (type 103) over an engine QZGeoLine3D, which a new wrapper makes and
+/// owns: one or more sub-lines, each a run of 3D points.
+class VXGeoLine3D : public VXGeoMultiPart3D
+{
+public:
+    VXGeoLine3D();
+
+    /// The 3D length of all sub-lines, in the engine's units.
+    double GetLength() const;
+    /// True with no sub-line or fewer than two points in all.
+    bool IsEmpty() const override;
+
+protected:
+    bool Fits(const QZR::QZGeometry& geometry) const override;
+};

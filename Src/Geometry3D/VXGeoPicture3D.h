@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Geometry3D/VXGeometry3D.h"
+
+#include <string>
+
+namespace QZR
+{
+class QZGeoGroundOverlay;
+}
+
+/// A picture laid on the ground (type 1202) over an engine QZGeoGroundOverlay, which a new
+/// wrapper makes and owns, with the engine's default size and no image. "DataName" is a text
+/// that only this wrapper keeps.
+class VXGeoPicture3D : public VXGeometry3D
+{
+public:
+    VXGeoPicture3D();
+
+    double GetHeight() const;
+    /// The engine refuses a negative height; nothing is reported.
+    void SetHeight(double height);
+    double GetWidth() const;
+    /// The engine refuses a negative width; nothing is reported.
+    void SetWidth(double width);
+    std::string GetDataName() const { return m_dataName; }
+    void SetDataName(const std::string& name) { m_dataName = name; }
+    /// Loads the image that the web address names, through the download cache. When it cannot
+    /// be fetched or is no image the engine can read, the picture keeps the image it had.
+    void FromImageFile(const std::string& address);
+
+    /// True while the picture has no image.
+    bool IsEmpty() const override;
+
+protected:
+    bool Fits(const QZR::QZGeometry& geometry) const override;
+
+private:
+    QZR::QZGeoGroundOverlay* Overlay() const;
+
+    std::string m_dataName;
+};

@@ -1,0 +1,123 @@
+#include "Geometry3D/VXGeoPlacemark.h"
+
+#include "Conversions.h"
+#include "Factory/VXObjectManager.h"
+#include "Styles/VXTextStyle.h"
+
+#include <KoGeometry3D/QZGeoPlacemark.h>
+#include <KoToolkit/QZLogFile.h>
+
+VXGeoPlacemark::VXGeoPlacemark()
+{
+    using P = VXGeoPlacemark;
+    registerProperty("Geometry", FB::make_property(this, &P::GetGeometry, &P::SetGeometry));
+    registerProperty("Name", FB::make_property(this, &P::GetName, &P::SetName));
+    registerProperty("NameStyle", FB::make_property(this, &P::GetNameStyle, &P::SetNameStyle));
+    SetQZGeometry(new QZR::QZGeoPlacemark());
+}
+
+VXGeoPlacemark::~VXGeoPlacemark() = default;
+
+boost::shared_ptr<VXGeometry> VXGeoPlacemark::GetGeometry()
+{
+    if (boost::shared_ptr<VXGeometry> view = m_geometryView.lock())
+        return view;
+    QZR::QZGeoPlacemark* placemark = Placemark();
+    QZR::QZGeometry* inner = placemark ? placemark->GetGeometry() : nullptr;
+    if (!inner)
+        return {};
+    boost::shared_ptr<VXGeometry> view = VXObjectManager::WrapGeometry(inner);
+    if (!view)
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString().Format("Geometry: no wrapper class for type %d",
+                                                inner->GetType()));
+        return {};
+    }
+    view->SetAutoRelease(false);
+    view->SetHolder(Self());
+    m_geometryView = view;
+    return view;
+}
+
+void VXGeoPlacemark::SetGeometry(const boost::shared_ptr<VXGeometry>& geometry)
+{
+    QZR::QZGeoPlacemark* placemark = Placemark();
+    QZR::QZGeometry* given = geometry ? geometry->GetQZGeometry() : nullptr;
+    if (!placemark || !given || !geometry->GetAutoRelease())
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString("Geometry: only a geometry that owns its engine "
+                                       "geometry is taken"));
+        return;
+    }
+    if (given->HoldsGeometry(placemark) || placemark->HoldsGeometry(given))
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString("Geometry: the placemark would hold itself, or holds "
+                                       "the geometry already"));
+        return;
+    }
+    m_geometryView = geometry;
+    placemark->SetGeometryNull();
+    placemark->SetGeometry(given);
+    geometry->SetAutoRelease(false);
+    geometry->SetHolder(Self());
+}
+
+std::string VXGeoPlacemark::GetName() const
+{
+    const QZR::QZGeoPlacemark* placemark = Placemark();
+    return placemark ? UnicodeToStdString(placemark->GetName()) : std::string();
+}
+
+void VXGeoPlacemark::SetName(const std::string& name)
+{
+    if (QZR::QZGeoPlacemark* placemark = Placemark())
+        placemark->SetName(StdStringToUnicode(name));
+}
+
+boost::shared_ptr<VXTextStyle> VXGeoPlacemark::GetNameStyle()
+{
+    QZR::QZGeoPlacemark* placemark = Placemark();
+    return m_nameStyleView.Get(placemark ? placemark->GetNameTextStyle() : nullptr, Self());
+}
+
+void VXGeoPlacemark::SetNameStyle(const boost::shared_ptr<VXTextStyle>& style)
+{
+    QZR::QZGeoPlacemark* placemark = Placemark();
+    if (!placemark)
+        return;
+    m_nameStyleView.Take(
+        style,
+        placemark->GetNameTextStyle(),
+        [placemark](const QZR::QZTextStyle& settings) { placemark->SetNameTextStyle(settings); },
+        Self());
+}
+
+bool VXGeoPlacemark::IsEmpty() const
+{
+    const QZR::QZGeoPlacemark* placemark = Placemark();
+    return placemark && !placemark->GetInnestGeometry();
+}
+
+bool VXGeoPlacemark::SetQZGeometry(QZR::QZGeometry* geometry)
+{
+    if (!VXGeometry3D::SetQZGeometry(geometry))
+        return false;
+    // The inner geometry of another placemark may be of another class: the view is made anew.
+    m_geometryView.reset();
+    QZR::QZGeoPlacemark* placemark = Placemark();
+    m_nameStyleView.Repoint(placemark ? placemark->GetNameTextStyle() : nullptr);
+    return true;
+}
+
+bool VXGeoPlacemark::Fits(const QZR::QZGeometry& geometry) const
+{
+    return dynamic_cast<const QZR::QZGeoPlacemark*>(&geometry) != nullptr;
+}
+
+QZR::QZGeoPlacemark* VXGeoPlacemark::Placemark() const
+{
+    return dynamic_cast<QZR::QZGeoPlacemark*>(GetQZGeometry());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Geometry3D/VXGeoMultiPart3D.h"
+
+/// A 3D region of the page (type 105) over an engine QZGeoRegion3D, which a new wrapper makes
+/// and owns: one or more rings, each a run of 3D points.
+class VXGeoRegion3D : public VXGeoMultiPart3D
+{
+public:
+    VXGeoRegion3D();
+
+    /// The 3D length of all rings, each closed, in the engine's units.
+    double GetPerimeter() const;
+    /// The plane area, holes taken off, in the engine's units.
+    double GetArea() const;
+    /// True with no ring or fewer than three points in all.
+    bool IsEmpty() const override;
+
+protected:
+    bool Fits(const QZR::QZGeometry& geometry) const override;
+};

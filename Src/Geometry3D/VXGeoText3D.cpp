@@ -1,0 +1,146 @@
+#include "Geometry3D/VXGeoText3D.h"
+
+#include "Conversions.h"
+#include "Geometry/VXPoint3D.h"
+#include "Geometry3D/VXTextPart3D.h"
+#include "Styles/VXTextStyle.h"
+
+#include <KoGeometry3D/QZGeoText3D.h>
+#include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
+
+VXGeoText3D::VXGeoText3D()
+{
+    using T = VXGeoText3D;
+    registerProperty("PartCount", FB::make_property(this, &T::GetPartCount));
+    registerProperty("Text", FB::make_property(this, &T::GetText));
+    registerProperty("TextStyle", FB::make_property(this, &T::GetTextStyle, &T::SetTextStyle));
+    registerMethod("AddPart", FB::make_method(this, &T::AddPart));
+    registerMethod("GetPart", FB::make_method(this, &T::GetPart));
+    registerMethod("IndexOf", FB::make_method(this, &T::IndexOf));
+    registerMethod("InsertPart", FB::make_method(this, &T::InsertPart));
+    registerMethod("RemovePart", FB::make_method(this, &T::RemovePart));
+    registerMethod("SetPart", FB::make_method(this, &T::SetPart));
+    SetQZGeometry(new QZR::QZGeoText3D());
+}
+
+VXGeoText3D::~VXGeoText3D() = default;
+
+int VXGeoText3D::GetPartCount() const
+{
+    const QZR::QZGeoText3D* text = Text();
+    return text ? text->GetSubCount() : 0;
+}
+
+std::string VXGeoText3D::GetText() const
+{
+    const QZR::QZGeoText3D* text = Text();
+    if (!text)
+        return std::string();
+    PLTX::PltxUnicodeString joined;
+    for (int i = 0; i < text->GetSubCount(); ++i)
+        joined += text->GetSub(i)->GetText();
+    return UnicodeToStdString(joined);
+}
+
+boost::shared_ptr<VXTextStyle> VXGeoText3D::GetTextStyle()
+{
+    QZR::QZGeoText3D* text = Text();
+    return m_textStyleView.Get(text ? text->GetTextStyle() : nullptr, Self());
+}
+
+void VXGeoText3D::SetTextStyle(const boost::shared_ptr<VXTextStyle>& style)
+{
+    QZR::QZGeoText3D* text = Text();
+    if (!text)
+        return;
+    m_textStyleView.Take(
+        style,
+        text->GetTextStyle(),
+        [text](const QZR::QZTextStyle& settings) { text->SetTextStyle(settings); },
+        Self());
+}
+
+int VXGeoText3D::AddPart(const boost::shared_ptr<VXTextPart3D>& part)
+{
+    QZR::QZGeoText3D* text = Text();
+    if (!text || !part)
+        return 0;
+    if (!text->AddSub(part->GetAnchorPoint()->GetValue(), part->GetSubText()))
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("AddPart: the engine refused the text part"));
+        return 0;
+    }
+    return 1;
+}
+
+boost::shared_ptr<VXTextPart3D> VXGeoText3D::GetPart(int index) const
+{
+    const QZR::QZGeoText3D* text = Text();
+    const QZR::QZSubText3D* sub = text ? text->GetSub(index) : nullptr;
+    if (!sub)
+        return {};
+    auto part = boost::make_shared<VXTextPart3D>();
+    part->SetSubText(*sub);
+    part->SetAnchorPoint(boost::make_shared<VXPoint3D>(text->GetSubAnchor(index)));
+    return part;
+}
+
+int VXGeoText3D::IndexOf(const boost::shared_ptr<VXTextPart3D>& part) const
+{
+    const QZR::QZGeoText3D* text = Text();
+    if (!text || !part)
+        return -1;
+    const QZR::QZSubText3D wanted = part->GetSubText();
+    for (int i = 0; i < text->GetSubCount(); ++i)
+    {
+        if (text->GetSub(i)->GetText() == wanted.GetText())
+            return i;
+    }
+    return -1;
+}
+
+bool VXGeoText3D::InsertPart(int index, const boost::shared_ptr<VXTextPart3D>& part)
+{
+    QZR::QZGeoText3D* text = Text();
+    return text && part &&
+           text->InsertSub(index, part->GetAnchorPoint()->GetValue(), part->GetSubText());
+}
+
+bool VXGeoText3D::RemovePart(int index)
+{
+    QZR::QZGeoText3D* text = Text();
+    return text && text->DelSub(index);
+}
+
+bool VXGeoText3D::SetPart(int index, const boost::shared_ptr<VXTextPart3D>& part)
+{
+    QZR::QZGeoText3D* text = Text();
+    return text && part &&
+           text->SetSub(index, part->GetAnchorPoint()->GetValue(), part->GetSubText());
+}
+
+bool VXGeoText3D::IsEmpty() const
+{
+    const QZR::QZGeoText3D* text = Text();
+    return text && text->GetSubCount() < 1;
+}
+
+bool VXGeoText3D::SetQZGeometry(QZR::QZGeometry* geometry)
+{
+    if (!VXGeometry3D::SetQZGeometry(geometry))
+        return false;
+    QZR::QZGeoText3D* text = Text();
+    m_textStyleView.Repoint(text ? text->GetTextStyle() : nullptr);
+    return true;
+}
+
+bool VXGeoText3D::Fits(const QZR::QZGeometry& geometry) const
+{
+    return dynamic_cast<const QZR::QZGeoText3D*>(&geometry) != nullptr;
+}
+
+QZR::QZGeoText3D* VXGeoText3D::Text() const
+{
+    return dynamic_cast<QZR::QZGeoText3D*>(GetQZGeometry());
+}

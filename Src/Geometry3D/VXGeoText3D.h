@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Geometry3D/TextStyleViewCache.h"
+#include "Geometry3D/VXGeometry3D.h"
+
+#include <string>
+
+namespace QZR
+{
+class QZGeoText3D;
+}
+class VXTextPart3D;
+class VXTextStyle;
+
+/// A 3D text of the page (type 107) over an engine QZGeoText3D, which a new wrapper makes and
+/// owns: parts, each a string at its own anchor, drawn with one text style. Parts are copied in
+/// and out; the part objects are never kept.
+///
+/// "TextStyle" hands out a view of the text's own text style, the same object while the page
+/// holds it; writing an owning text style copies its settings into the text and turns that very
+/// object into the view. When the engine text is replaced the view follows the new one.
+class VXGeoText3D : public VXGeometry3D
+{
+public:
+    VXGeoText3D();
+    ~VXGeoText3D() override;
+
+    int GetPartCount() const;
+    /// The strings of all parts in order, with nothing between them.
+    std::string GetText() const;
+    /// The view of the text's text style; null without an engine text.
+    boost::shared_ptr<VXTextStyle> GetTextStyle();
+    /// Takes the settings of an owning text style, which becomes the view; anything else
+    /// changes nothing.
+    void SetTextStyle(const boost::shared_ptr<VXTextStyle>& style);
+    /// Appends a copy of the part: 1 when the engine took it, else 0.
+    int AddPart(const boost::shared_ptr<VXTextPart3D>& part);
+    /// A new part holding a copy of the engine part; null for an index out of range.
+    boost::shared_ptr<VXTextPart3D> GetPart(int index) const;
+    /// The index of the first part with the same string (anchor and turn not compared); -1 for
+    /// none or null.
+    int IndexOf(const boost::shared_ptr<VXTextPart3D>& part) const;
+    /// Puts a copy of the part before the index (0 to "PartCount"); false when refused.
+    bool InsertPart(int index, const boost::shared_ptr<VXTextPart3D>& part);
+    bool RemovePart(int index);
+    /// Replaces the part at the index with a copy; false when refused.
+    bool SetPart(int index, const boost::shared_ptr<VXTextPart3D>& part);
+
+    /// True without parts.
+    bool IsEmpty() const override;
+    /// Replaces the engine text as VXGeometry3D does and points the text style view at the new
+    /// text's style (at none for null).
+    bool SetQZGeometry(QZR::QZGeometry* geometry) override;
+
+protected:
+    bool Fits(const QZR::QZGeometry& geometry) const override;
+
+private:
+    QZR::QZGeoText3D* Text() const;
+
+    TextStyleViewCache m_textStyleView;
+};

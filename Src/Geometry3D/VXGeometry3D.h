@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Geometry/VXGeometry.h"
+
+#include <boost/weak_ptr.hpp>
+
+namespace QZR
+{
+class QZGeometry3D;
+}
+class VXBoundingBox;
+class VXGeoStyle3D;
+class VXPoint3D;
+class VXVector3D;
+
+/// The base of every 3D shape of the page: the 3D style, the box, the placement (position,
+/// rotation and scale about the three axes, in the engine's units) and the 3D edits of an
+/// engine QZGeometry3D. Never made on its own.
+///
+/// Its names act only on an engine geometry that really is 3D; on any other (a compound's, or
+/// none) numbers read 0, objects null, and edits and writes do nothing.
+///
+/// "Style3D" hands out a view of the engine geometry's own style: the same object while the page
+/// holds it, keeping this wrapper alive. When the engine geometry is replaced the view is
+/// pointed at the new geometry's style, or at none.
+class VXGeometry3D : public VXGeometry
+{
+public:
+    VXGeometry3D();
+    ~VXGeometry3D() override;
+
+    /// The view of the engine geometry's style; null without a 3D engine geometry.
+    virtual boost::shared_ptr<VXGeoStyle3D> GetStyle3D();
+    /// Copies an owning style into the engine geometry's style. While no view has been made the
+    /// given object becomes one (it no longer owns a style of its own); after that it stays an
+    /// independent owning style. A style that does not own its engine style changes nothing.
+    virtual void SetStyle3D(const boost::shared_ptr<VXGeoStyle3D>& style);
+    /// A new box holding the engine geometry's box.
+    virtual boost::shared_ptr<VXBoundingBox> GetBoundingBox() const;
+    /// A new point holding the engine's inner point; default coordinates for an invalid
+    /// geometry.
+    virtual boost::shared_ptr<VXPoint3D> GetInnerPoint3D() const;
+    /// A new point holding the position.
+    virtual boost::shared_ptr<VXPoint3D> GetPosition() const;
+    /// Moves the geometry to the point's coordinates; null changes nothing.
+    virtual void SetPosition(const boost::shared_ptr<VXPoint3D>& position);
+    virtual double GetRotationX() const;
+    virtual void SetRotationX(double angle);
+    virtual double GetRotationY() const;
+    virtual void SetRotationY(double angle);
+    virtual double GetRotationZ() const;
+    virtual void SetRotationZ(double angle);
+    virtual double GetScaleX() const;
+    virtual void SetScaleX(double scale);
+    virtual double GetScaleY() const;
+    virtual void SetScaleY(double scale);
+    virtual double GetScaleZ() const;
+    virtual void SetScaleZ(double scale);
+    virtual double GetVolume() const;
+    /// A copy of the same class reflected in the plane through the three points; null when a
+    /// point is missing, or the engine cannot copy or reflect. This geometry is unchanged.
+    virtual boost::shared_ptr<VXGeometry> Mirror3D(const boost::shared_ptr<VXPoint3D>& first,
+                                                   const boost::shared_ptr<VXPoint3D>& second,
+                                                   const boost::shared_ptr<VXPoint3D>& third);
+    virtual void Offset3D(double dx, double dy, double dz);
+    /// Maps the geometry's box onto the given box; null changes nothing.
+    virtual void Resize3D(const boost::shared_ptr<VXBoundingBox>& box);
+    /// Turns the geometry about the axis through its position by the angle, in the engine's
+    /// unit; a null axis changes nothing.
+    virtual void Rotate3D(const boost::shared_ptr<VXVector3D>& axis, double angle);
+    virtual void Inflate3D(double dx, double dy, double dz);
+
+    /// Replaces the engine geometry as VXGeometry does, then points the style view at the new
+    /// geometry's style (at none for null or a plane geometry).
+    bool SetQZGeometry(QZR::QZGeometry* geometry) override;
+
+protected:
+    /// The engine geometry when it is 3D; else null.
+    QZR::QZGeometry3D* Geometry3D() const;
+    /// This wrapper for the views it hands out to keep alive; null when no shared pointer holds
+    /// it.
+    boost::shared_ptr<const FB::JSAPI> Self() const;
+
+private:
+    enum class Axis
+    {
+        X,
+        Y,
+        Z
+    };
+
+    double RotationOf(Axis axis) const;
+    void SetRotationOf(Axis axis, double angle);
+    double ScaleOf(Axis axis) const;
+    void SetScaleOf(Axis axis, double scale);
+    boost::shared_ptr<VXGeoStyle3D> MakeStyleView();
+
+    boost::weak_ptr<VXGeoStyle3D> m_styleView;
+    bool m_styleViewMade = false;
+};
