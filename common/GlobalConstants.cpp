@@ -12,6 +12,7 @@ const PLTX::PltxUnicodeString g_strKmzExt(u".kmz");
 const PLTX::PltxUnicodeString g_strKmlExt(u".kml");
 const PLTX::PltxUnicodeString g_strVolumeExt(u".gcvo");
 const PLTX::PltxUnicodeString g_strDownloadsFolder(u"./resource/downloads/");
+const PLTX::PltxUnicodeString g_strExportsFolder(u"exports/");
 const PLTX::PltxUnicodeString g_strSysConfigFile(u"./config/sys.config");
 const PLTX::PltxUnicodeString g_strUserConfigFile(u"./config/user.config");
 const PLTX::PltxUnicodeString g_strAccessKeyExt(u".tmp");

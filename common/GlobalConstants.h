@@ -34,6 +34,8 @@ extern const PLTX::PltxUnicodeString g_strKmlExt; // ".kml"
 extern const PLTX::PltxUnicodeString g_strVolumeExt; // ".gcvo"
 /// Folder of fetched resources, appended to the cache root.
 extern const PLTX::PltxUnicodeString g_strDownloadsFolder; // "./resource/downloads/"
+/// Folder of the files a page has written (scene images), appended to the cache root.
+extern const PLTX::PltxUnicodeString g_strExportsFolder; // "exports/"
 /// System settings file, appended to the folder of the engine base library.
 extern const PLTX::PltxUnicodeString g_strSysConfigFile; // "./config/sys.config"
 /// User settings file, appended to the folder of the engine base library.

@@ -1,23 +1,184 @@
 #include "VXScene.h"
 
-#include <Layers/VXLayer3Ds.h>
-#include <Layers/VXTerrainLayers.h>
-#include <Settings/PluginSettings.h>
+#include "Base/CachePaths.h"
+#include "Camera/VXCamera.h"
+#include "Camera/VXFlyManager.h"
+#include "Camera/VXFlyingOperator.h"
+#include "Conversions.h"
+#include "Geometry/VXGeometry.h"
+#include "Geometry/VXPoint2D.h"
+#include "Geometry/VXPoint3D.h"
+#include "Geometry/VXRectangle2D.h"
+#include "GlobalConstants.h"
+#include "Layers/VXLayer3Ds.h"
+#include "Layers/VXTerrainLayers.h"
+#include "Scene/SceneLink.h"
+#include "Scene/VXAtmosphere.h"
+#include "Scene/VXGlobalImage.h"
+#include "Scene/VXSceneOption.h"
+#include "Scene/VXSplitter.h"
+#include "Scene/VXStereo.h"
+#include "Scene/VXSun.h"
+#include "Scene/VXUnderground.h"
+#include "Services/VXSupportTools.h"
+#include "Settings/PluginSettings.h"
+
+#include <KoBase3D/QZCameraState.h>
+#include <KoBase3D/QZMathEngine.h>
+#include <KoBase3D/QZVector3d.h>
+#include <KoFileParser/QZExchangeParams.h>
+#include <KoFileParser/QZExchangeParamsManager.h>
+#include <KoFileParser/QZFileParseToolkit.h>
+#include <KoGeometry/QZGeometry.h>
+#include <KoNetToolkit/QZWebDownloadCurl.h>
+#include <KoRender/QZGlobalGrid.h>
+#include <KoRender/QZImageData.h>
+#include <KoRender/QZScale.h>
+#include <KoRender/QZSplitter.h>
+#include <KoScene/QZCameraWorld.h>
+#include <KoScene/QZLatLongGrid.h>
+#include <KoScene/QZRenderParam.h>
+#include <KoScene/QZRenderTarget.h>
+#include <KoScene/QZScene3D.h>
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+using PLTX::PltxUnicodeString;
+
+namespace
+{
+constexpr double kDegreesToRadians = 0.017453292519943295;
+constexpr double kRadiansToDegrees = 57.29577951308232;
+// Radius of the sphere that spherical distances are measured on, in metres.
+constexpr double kEarthRadius = 6378137.0;
+// Type code of a model, the geometry the camera can follow.
+constexpr int kModelType = 1201;
+
+// The longitude taken into 0 to 360 as adding or subtracting whole turns would: below 0 whole
+// turns are added until it is 0 or more, above 360 they are taken off until it is 360 or less.
+double wrapLongitude(double longitude)
+{
+    if (longitude < 0.0)
+    {
+        const double rest = std::fmod(longitude, 360.0);
+        return rest < 0.0 ? rest + 360.0 : rest;
+    }
+    if (longitude > 360.0)
+    {
+        const double rest = std::fmod(longitude, 360.0);
+        return rest == 0.0 ? 360.0 : rest;
+    }
+    return longitude;
+}
+
+// The file the page may write for `name`: a plain file name goes into the cache root's exports
+// folder, a full path only when it lies there; nothing, with a log record, for anything else.
+std::optional<PltxUnicodeString> exportPath(const PltxUnicodeString& name)
+{
+    const std::optional<PltxUnicodeString> folder = BuildCachePath(g_strExportsFolder, {});
+    if (!folder)
+        return std::nullopt;
+    if (name.FindOneOf(PltxUnicodeString(u"/\\:")) < 0)
+        return BuildCachePath(g_strExportsFolder, {name});
+
+    namespace fs = std::filesystem;
+    const fs::path exports = fs::u8path(folder->ToStd()).lexically_normal();
+    const fs::path requested = fs::u8path(name.ToStd()).lexically_normal();
+    const fs::path parent = requested.parent_path() / "";
+    if (requested.is_absolute() && parent == exports &&
+        IsSafeFileName(StdStringToUnicode(requested.filename().u8string())))
+        return StdStringToUnicode(requested.u8string());
+    QZ_LOG(400, PltxUnicodeString("a scene image may be written only to the exports folder"));
+    return std::nullopt;
+}
+} // namespace
 
 VXScene::VXScene() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
-    // Collections.
-    registerProperty("TerrainLayers", FB::make_property(this, &VXScene::GetTerrainLayers));
-    registerProperty("Layer3Ds", FB::make_property(this, &VXScene::GetLayer3Ds));
+    using S = VXScene;
+    // Name and collections.
+    registerProperty("Name", FB::make_property(this, &S::GetName, &S::SetName));
+    registerProperty("TrackingLayer3D", FB::make_property(this, &S::GetTrackingLayer3D));
+    registerProperty("ScreenLayer3D", FB::make_property(this, &S::GetScreenLayer3D));
+    registerProperty("TerrainLayers", FB::make_property(this, &S::GetTerrainLayers));
+    registerProperty("FlyingOperator", FB::make_property(this, &S::GetFlyingOperator));
+    registerProperty("Layer3Ds", FB::make_property(this, &S::GetLayer3Ds));
+    // Cameras, scene parts and view.
+    registerProperty("Camera", FB::make_property(this, &S::GetCamera, &S::SetCamera));
+    registerProperty("Atmosphere", FB::make_property(this, &S::GetAtmosphere));
+    registerProperty("FirstPersonCamera",
+                     FB::make_property(this, &S::GetFirstPersonCamera, &S::SetFirstPersonCamera));
+    registerProperty(
+        "TerrainExaggeration",
+        FB::make_property(this, &S::GetTerrainExaggeration, &S::SetTerrainExaggeration));
+    registerProperty("CurrentScale", FB::make_property(this, &S::GetCurrentScale));
+    registerProperty("ViewWndWidth", FB::make_property(this, &S::GetViewWndWidth));
+    registerProperty("ViewWndHeight", FB::make_property(this, &S::GetViewWndHeight));
+    registerProperty("FlyManager", FB::make_property(this, &S::GetFlyManager));
+    registerProperty("AutoLockOffset",
+                     FB::make_property(this, &S::GetAutoLockOffset, &S::SetAutoLockOffset));
+    registerProperty("Bounds", FB::make_property(this, &S::GetBounds, &S::SetBounds));
+    registerProperty("IsFirstPersonView",
+                     FB::make_property(this, &S::IsFirstPersonView, &S::SetFirstPersonView));
+    registerProperty("Fov", FB::make_property(this, &S::GetFov, &S::SetFov));
+    registerProperty("GlobalImage", FB::make_property(this, &S::GetGlobalImage));
+    registerProperty("Underground", FB::make_property(this, &S::GetUnderground));
+    registerProperty("Stereo", FB::make_property(this, &S::GetStereo));
+    registerProperty("Sun", FB::make_property(this, &S::GetSun));
+    registerProperty("SceneOption", FB::make_property(this, &S::GetSceneOption));
+    registerProperty("CollisionDetection",
+                     FB::make_property(this, &S::GetCollisionDetection, &S::SetCollisionDetection));
+    registerProperty("CollisionDistanceThreshold",
+                     FB::make_property(this,
+                                       &S::GetCollisionDistanceThreshold,
+                                       &S::SetCollisionDistanceThreshold));
+    registerProperty("WalkingMode",
+                     FB::make_property(this, &S::GetWalkingMode, &S::SetWalkingMode));
+    registerProperty("MultiViewportMode",
+                     FB::make_property(this, &S::GetMultiViewportMode, &S::SetMultiViewportMode));
+    registerProperty(
+        "CameraNearClipDistance",
+        FB::make_property(this, &S::GetCameraNearClipDistance, &S::SetCameraNearClipDistance));
+    registerProperty(
+        "CameraFarClipDistance",
+        FB::make_property(this, &S::GetCameraFarClipDistance, &S::SetCameraFarClipDistance));
+    // Drawing and opening.
+    registerMethod("Refresh", FB::make_method(this, &S::Refresh));
+    registerMethod("ViewEntire", FB::make_method(this, &S::ViewEntire));
+    registerMethod("Close", FB::make_method(this, &S::Close));
+    registerMethod("Open", FB::make_method(this, &S::Open));
+    registerMethod("SetRefreshRaster", FB::make_method(this, &S::SetRefreshRaster));
+    registerMethod("ResetTerrain", FB::make_method(this, &S::ResetTerrain));
+    registerMethod("GetAverageFPS", FB::make_method(this, &S::GetAverageFPS));
+    registerMethod("GetViewProjectMatrixState",
+                   FB::make_method(this, &S::GetViewProjectMatrixState));
+    // Measuring, following and export.
+    registerMethod("GetHeight", FB::make_method(this, &S::GetHeight));
+    registerMethod("GetAltitude", FB::make_method(this, &S::GetAltitude));
+    registerMethod("SetAutoLockTarget", FB::make_method(this, &S::SetAutoLockTarget));
+    registerMethod("UnLockTarget", FB::make_method(this, &S::UnLockTarget));
+    registerMethod("OutputSceneToFile", FB::make_method(this, &S::OutputSceneToFile));
+    registerMethod("SetConfigueDownType", FB::make_method(this, &S::SetConfigueDownType));
+    // Splitters.
+    registerMethod("GetSplitter", FB::make_method(this, &S::GetSplitter));
+    registerMethod("AddSplitter", FB::make_method(this, &S::AddSplitter));
+    registerMethod("RemoveSplitter", FB::make_method(this, &S::RemoveSplitter));
+    registerMethod("SplitterCount", FB::make_method(this, &S::SplitterCount));
+    registerMethod("ComputeSphericalDistance", FB::make_method(this, &S::ComputeSphericalDistance));
 }
 
+// The download queue's holder stops and deletes it.
 VXScene::~VXScene() = default;
 
 void VXScene::shutdown()
 {
-    m_pQZScene3D = nullptr;
-    m_pSceneEditorWnd = nullptr;
+    Detach();
+    m_pDownloadQueue.Reset(nullptr);
 }
 
 void VXScene::Attach()
@@ -42,16 +203,66 @@ void VXScene::Detach()
         m_VXLayer3Ds->SetQZScene3D(nullptr);
     if (m_VXTerrainLayers)
         m_VXTerrainLayers->SetQZScene3D(nullptr);
+    if (m_VXFlyManager)
+        m_VXFlyManager->BindScene(nullptr);
+    m_VXAutoLockTarget.reset();
 }
 
-void VXScene::LoadSupportedDataTypes(const PLTX::PltxUnicodeString& path)
+void VXScene::LoadSupportedDataTypes(const PltxUnicodeString& path)
 {
     PluginSettings::LoadSupportedDataTypes(path);
 }
 
-void VXScene::WriteSupportedDataTypes(const PLTX::PltxUnicodeString& path)
+void VXScene::WriteSupportedDataTypes(const PltxUnicodeString& path)
 {
     PluginSettings::WriteSupportedDataTypes(path);
+}
+
+QZR::QZDownloadQueue* VXScene::GetDownloadQueue()
+{
+    if (!m_pQZScene3D)
+        return nullptr;
+    if (!m_pDownloadQueue)
+    {
+        m_pDownloadQueue.Reset(new QZR::QZDownloadQueue());
+        m_pDownloadQueue->SetWebDownloader(std::make_unique<QZR::QZWebDownloadCurl>());
+        m_pDownloadQueue->SetDownloadType(-1);
+    }
+    return m_pDownloadQueue.Get();
+}
+
+QZR::QZCameraWorld* VXScene::GetQZCamera() const
+{
+    return m_pQZScene3D ? m_pQZScene3D->GetCamera(u"Camera") : nullptr;
+}
+
+QZR::QZGlobalGrid* VXScene::GetQZGlobalGrid() const
+{
+    QZR::QZRenderParam* param = m_pQZScene3D ? m_pQZScene3D->GetRenderParam() : nullptr;
+    return param ? param->GetGlobalGrid() : nullptr;
+}
+
+std::string VXScene::GetName() const
+{
+    return m_pQZScene3D ? UnicodeToStdString(m_pQZScene3D->GetName()) : std::string();
+}
+
+void VXScene::SetName(const std::string& name)
+{
+    if (m_pQZScene3D)
+        m_pQZScene3D->SetName(StdStringToUnicode(name));
+}
+
+FB::JSAPIPtr VXScene::GetTrackingLayer3D() const
+{
+    QZ_LOG(400, PltxUnicodeString("the scene has no tracking layer object yet"));
+    return {};
+}
+
+FB::JSAPIPtr VXScene::GetScreenLayer3D() const
+{
+    QZ_LOG(400, PltxUnicodeString("the scene has no screen layer object yet"));
+    return {};
 }
 
 boost::shared_ptr<VXTerrainLayers> VXScene::GetTerrainLayers() const
@@ -59,7 +270,500 @@ boost::shared_ptr<VXTerrainLayers> VXScene::GetTerrainLayers() const
     return m_VXTerrainLayers;
 }
 
+boost::shared_ptr<VXFlyingOperator> VXScene::GetFlyingOperator()
+{
+    if (!m_pQZScene3D)
+        return {};
+    if (!m_VXFlyingOperator)
+        m_VXFlyingOperator = boost::make_shared<VXFlyingOperator>(SceneLink(shared_from_this()));
+    return m_VXFlyingOperator;
+}
+
 boost::shared_ptr<VXLayer3Ds> VXScene::GetLayer3Ds() const
 {
     return m_VXLayer3Ds;
+}
+
+boost::shared_ptr<VXCamera> VXScene::GetCamera()
+{
+    QZR::QZCameraWorld* camera = GetQZCamera();
+    if (!camera)
+        return {};
+    if (!m_VXCamera)
+        m_VXCamera = boost::make_shared<VXCamera>();
+    QZR::QZCameraState& state = m_VXCamera->GetCameraState();
+    camera->GetCameraState(&state);
+    VXSupportTools::CameraStateToDegrees(state, m_pQZScene3D->GetType());
+    return m_VXCamera;
+}
+
+void VXScene::SetCamera(const boost::shared_ptr<VXCamera>& camera)
+{
+    QZR::QZCameraWorld* engineCamera = GetQZCamera();
+    if (!engineCamera || !camera)
+    {
+        QZ_LOG(400, PltxUnicodeString("Camera: no camera object or no engine camera"));
+        return;
+    }
+    m_VXCamera = camera;
+    QZR::QZCameraState state = camera->GetCameraState();
+    VXSupportTools::CameraStateToRadians(state, m_pQZScene3D->GetType());
+    engineCamera->SetCameraState(&state);
+}
+
+boost::shared_ptr<VXAtmosphere> VXScene::GetAtmosphere()
+{
+    if (!m_pQZScene3D)
+        return {};
+    return boost::make_shared<VXAtmosphere>(SceneLink(shared_from_this()));
+}
+
+boost::shared_ptr<VXCamera> VXScene::GetFirstPersonCamera()
+{
+    QZR::QZCameraWorld* camera = GetQZCamera();
+    if (!camera)
+        return {};
+    if (!m_VXFirstPersonCamera)
+        m_VXFirstPersonCamera = boost::make_shared<VXCamera>();
+    QZR::QZCameraState& state = m_VXFirstPersonCamera->GetCameraState();
+    camera->GetFirstPersonCameraState(&state);
+    state.dAltitude = state.dSecondAltitude;
+    VXSupportTools::CameraStateToDegrees(state, m_pQZScene3D->GetType());
+    return m_VXFirstPersonCamera;
+}
+
+void VXScene::SetFirstPersonCamera(const boost::shared_ptr<VXCamera>& camera)
+{
+    QZR::QZCameraWorld* engineCamera = GetQZCamera();
+    if (!engineCamera || !camera)
+    {
+        QZ_LOG(400, PltxUnicodeString("FirstPersonCamera: no camera object or no engine camera"));
+        return;
+    }
+    m_VXFirstPersonCamera = camera;
+    QZR::QZCameraState state = camera->GetCameraState();
+    state.dSecondAltitude = state.dAltitude;
+    VXSupportTools::CameraStateToRadians(state, m_pQZScene3D->GetType());
+    engineCamera->SetFirstPersonCameraState(&state);
+}
+
+double VXScene::GetTerrainExaggeration() const
+{
+    const QZR::QZGlobalGrid* grid = GetQZGlobalGrid();
+    return grid ? grid->GetDefaultTerrainScale() : 0.0;
+}
+
+void VXScene::SetTerrainExaggeration(double scale)
+{
+    if (QZR::QZGlobalGrid* grid = GetQZGlobalGrid())
+        grid->SetDefaultTerrainScale(scale);
+}
+
+double VXScene::GetCurrentScale() const
+{
+    const QZR::QZScale* scale = m_pQZScene3D ? m_pQZScene3D->GetScale() : nullptr;
+    if (!scale)
+        return 0.0;
+    const double value = scale->GetScale();
+    return value > 0.0 ? 1.0 / value : value;
+}
+
+int VXScene::GetViewWndWidth() const
+{
+    const QZR::QZRenderTarget* target = m_pQZScene3D ? m_pQZScene3D->GetRenderTarget() : nullptr;
+    return target ? target->GetWidth() : -1;
+}
+
+int VXScene::GetViewWndHeight() const
+{
+    const QZR::QZRenderTarget* target = m_pQZScene3D ? m_pQZScene3D->GetRenderTarget() : nullptr;
+    return target ? target->GetHeight() : -1;
+}
+
+boost::shared_ptr<VXFlyManager> VXScene::GetFlyManager()
+{
+    if (!m_pQZScene3D)
+        return {};
+    if (!m_VXFlyManager)
+    {
+        m_VXFlyManager = boost::make_shared<VXFlyManager>();
+        m_VXFlyManager->BindScene(m_pQZScene3D);
+    }
+    return m_VXFlyManager;
+}
+
+boost::shared_ptr<VXPoint3D> VXScene::GetAutoLockOffset() const
+{
+    if (!m_pQZScene3D)
+        return {};
+    const QZR::QZVector3d offset = m_pQZScene3D->GetTrackOffset();
+    return boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(offset.x, offset.y, offset.z));
+}
+
+void VXScene::SetAutoLockOffset(const boost::shared_ptr<VXPoint3D>& offset)
+{
+    if (!m_pQZScene3D || !offset)
+        return;
+    QZR::QZVector3d vector;
+    VXPoint3D::ToPltxPoint3D(offset, vector);
+    m_pQZScene3D->SetTrackOffset(vector);
+}
+
+boost::shared_ptr<VXRectangle2D> VXScene::GetBounds() const
+{
+    if (!m_pQZScene3D)
+        return {};
+    return boost::make_shared<VXRectangle2D>(m_pQZScene3D->GetViewRect());
+}
+
+void VXScene::SetBounds(const boost::shared_ptr<VXRectangle2D>& bounds)
+{
+    if (!m_pQZScene3D || !bounds)
+        return;
+    const PLTX::PltxRect2D& rect = bounds->GetValue();
+    m_pQZScene3D->SetViewRect(rect.left, rect.bottom, rect.right, rect.top);
+}
+
+bool VXScene::IsFirstPersonView() const
+{
+    return false;
+}
+
+void VXScene::SetFirstPersonView(bool) {}
+
+double VXScene::GetFov() const
+{
+    const QZR::QZCameraWorld* camera = GetQZCamera();
+    return camera ? camera->GetFov() * kRadiansToDegrees : 0.0;
+}
+
+void VXScene::SetFov(double fov)
+{
+    if (QZR::QZCameraWorld* camera = GetQZCamera())
+        camera->SetFov(fov * kDegreesToRadians);
+}
+
+boost::shared_ptr<VXGlobalImage> VXScene::GetGlobalImage()
+{
+    if (!m_pQZScene3D)
+        return {};
+    return boost::make_shared<VXGlobalImage>(SceneLink(shared_from_this()));
+}
+
+boost::shared_ptr<VXUnderground> VXScene::GetUnderground()
+{
+    if (!m_pQZScene3D)
+        return {};
+    return boost::make_shared<VXUnderground>(SceneLink(shared_from_this()));
+}
+
+boost::shared_ptr<VXStereo> VXScene::GetStereo()
+{
+    if (!m_pQZScene3D)
+        return {};
+    if (!m_VXStereo)
+        m_VXStereo = boost::make_shared<VXStereo>(SceneLink(shared_from_this()));
+    return m_VXStereo;
+}
+
+boost::shared_ptr<VXSun> VXScene::GetSun()
+{
+    if (!m_pQZScene3D)
+        return {};
+    if (!m_VXSun)
+        m_VXSun = boost::make_shared<VXSun>(SceneLink(shared_from_this()));
+    return m_VXSun;
+}
+
+boost::shared_ptr<VXSceneOption> VXScene::GetSceneOption()
+{
+    if (!m_pQZScene3D)
+        return {};
+    if (!m_VXSceneOption)
+        m_VXSceneOption = boost::make_shared<VXSceneOption>(SceneLink(shared_from_this()));
+    return m_VXSceneOption;
+}
+
+bool VXScene::GetCollisionDetection() const
+{
+    const QZR::QZCameraWorld* camera = GetQZCamera();
+    return camera && camera->GetIndoorColliDetection();
+}
+
+void VXScene::SetCollisionDetection(bool detect)
+{
+    if (QZR::QZCameraWorld* camera = GetQZCamera())
+        camera->SetIndoorColliDetection(detect);
+}
+
+double VXScene::GetCollisionDistanceThreshold() const
+{
+    const QZR::QZCameraWorld* camera = GetQZCamera();
+    return camera ? camera->GetIndoorColliDistance() : 0.0;
+}
+
+void VXScene::SetCollisionDistanceThreshold(double distance)
+{
+    QZR::QZCameraWorld* camera = GetQZCamera();
+    if (camera && distance > 0.0)
+        camera->SetIndoorColliDistance(distance);
+}
+
+int VXScene::GetWalkingMode() const
+{
+    const QZR::QZCameraWorld* camera = GetQZCamera();
+    return camera ? camera->GetWalkingMode() : 0;
+}
+
+void VXScene::SetWalkingMode(int mode)
+{
+    if (QZR::QZCameraWorld* camera = GetQZCamera())
+        camera->SetWalkingMode(mode);
+}
+
+int VXScene::GetMultiViewportMode() const
+{
+    return m_pQZScene3D ? m_pQZScene3D->GetMultiViewportMode() : 0;
+}
+
+void VXScene::SetMultiViewportMode(int mode)
+{
+    if (m_pQZScene3D)
+        m_pQZScene3D->SetMultiViewportMode(mode);
+}
+
+double VXScene::GetCameraNearClipDistance() const
+{
+    const QZR::QZCameraWorld* camera = GetQZCamera();
+    return camera ? camera->GetNearDist() : 0.0;
+}
+
+void VXScene::SetCameraNearClipDistance(double distance)
+{
+    QZR::QZCameraWorld* camera = GetQZCamera();
+    if (!camera || !std::isfinite(distance) || distance < 1e-10)
+        return;
+    camera->SetNearDist(distance);
+    camera->Update();
+}
+
+double VXScene::GetCameraFarClipDistance() const
+{
+    const QZR::QZCameraWorld* camera = GetQZCamera();
+    return camera ? camera->GetFarDist() : 0.0;
+}
+
+void VXScene::SetCameraFarClipDistance(double distance)
+{
+    QZR::QZCameraWorld* camera = GetQZCamera();
+    if (!camera || !std::isfinite(distance) || distance < 1e-10 || distance < camera->GetNearDist())
+        return;
+    camera->SetFarDist(distance);
+    camera->Update();
+}
+
+void VXScene::Refresh()
+{
+    if (!m_pQZScene3D)
+        return;
+    m_pQZScene3D->m_bNeedRefresh = true;
+    m_pQZScene3D->Refresh();
+}
+
+void VXScene::ViewEntire()
+{
+    if (QZR::QZCameraWorld* camera = GetQZCamera())
+        camera->ViewEntire();
+}
+
+void VXScene::Close()
+{
+    if (!m_pQZScene3D)
+        return;
+    m_pQZScene3D->Reset();
+    m_pQZScene3D->SetDrawMode(1);
+    m_pQZScene3D->SetName(PltxUnicodeString());
+    if (QZR::QZLatLongGrid* grid = m_pQZScene3D->GetLatLongGrid())
+        grid->SetVisible(false);
+    if (m_VXLayer3Ds)
+        m_VXLayer3Ds->RemoveAll();
+    // The terrain collection empties itself through its script method.
+    if (m_VXTerrainLayers && m_VXTerrainLayers->HasMethod("RemoveAll"))
+        m_VXTerrainLayers->Invoke("RemoveAll", FB::VariantList{});
+    Refresh();
+}
+
+bool VXScene::Open(const std::string&, const std::string&)
+{
+    QZ_LOG(400, PltxUnicodeString("Open: this scene cannot open a server's scene"));
+    return false;
+}
+
+void VXScene::SetRefreshRaster(bool) {}
+
+void VXScene::ResetTerrain()
+{
+    if (QZR::QZGlobalGrid* grid = GetQZGlobalGrid())
+        grid->ResetTerrain();
+}
+
+float VXScene::GetAverageFPS() const
+{
+    return m_pQZScene3D ? m_pQZScene3D->GetAverageFPS() : 0.0f;
+}
+
+bool VXScene::GetViewProjectMatrixState() const
+{
+    const QZR::QZCameraWorld* camera = GetQZCamera();
+    return camera && camera->GetViewProjectMatrixState();
+}
+
+double VXScene::GetHeight(double longitude, double latitude) const
+{
+    if (!m_pQZScene3D)
+        return 0.0;
+    return m_pQZScene3D->GetHeight(
+        longitude * kDegreesToRadians, latitude * kDegreesToRadians, true);
+}
+
+double VXScene::GetAltitude(double longitude, double latitude) const
+{
+    const QZR::QZGlobalGrid* grid = GetQZGlobalGrid();
+    double altitude = 0.0;
+    if (grid)
+        grid->GetTerrainAltitude(
+            longitude * kDegreesToRadians, latitude * kDegreesToRadians, altitude);
+    return altitude;
+}
+
+void VXScene::SetAutoLockTarget(const boost::shared_ptr<VXGeometry>& model)
+{
+    if (!m_pQZScene3D || !model)
+        return;
+    QZR::QZGeometry* geometry = model->GetQZGeometry();
+    if (geometry && geometry->GetType() != kModelType)
+    {
+        QZ_LOG(400, PltxUnicodeString("SetAutoLockTarget: the geometry is no model"));
+        return;
+    }
+    m_pQZScene3D->SetTrackingGeometry(geometry);
+    m_VXAutoLockTarget = geometry ? model : boost::shared_ptr<VXGeometry>();
+}
+
+void VXScene::UnLockTarget()
+{
+    if (!m_pQZScene3D)
+        return;
+    m_pQZScene3D->SetTrackingGeometry(nullptr);
+    m_VXAutoLockTarget.reset();
+}
+
+bool VXScene::OutputSceneToFile(const std::string& path, int exportType, bool backBuffer)
+{
+    if (!m_pQZScene3D)
+        return false;
+    const std::optional<PltxUnicodeString> file = exportPath(StdStringToUnicode(path));
+    if (!file)
+        return false;
+    const PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
+    if (!QZR::QZFile::IsExist(folder) && !QZR::QZFile::MkDirEx(folder))
+    {
+        QZ_LOG(400, PltxUnicodeString("the exports folder cannot be made: ") + folder);
+        return false;
+    }
+
+    // Both holders release what they hold on every way out.
+    EngineHolder<QZR::QZExchangeParams> params(
+        QZR::QZExchangeParamsManager::MakeExportParams(exportType));
+    if (!params)
+    {
+        QZ_LOG(400, PltxUnicodeString().Format("no export parameters for type %d", exportType));
+        return false;
+    }
+    params->SetFilePathName(*file);
+    EngineHolder<QZR::QZImageData> image(m_pQZScene3D->GetBufferData(backBuffer));
+    if (!image)
+    {
+        QZ_LOG(400, PltxUnicodeString("the scene gave no image"));
+        return false;
+    }
+    return QZR::QZFileParseToolkit::SaveImageData(
+        params.Get(), image.Get(), false, PLTX::PltxRect2D());
+}
+
+void VXScene::SetConfigueDownType(int type)
+{
+    if (type < 0 || type > 2)
+    {
+        QZ_LOG(400,
+               PltxUnicodeString().Format("SetConfigueDownType: %d is no download type", type));
+        return;
+    }
+    m_nConfigueDownType = type;
+}
+
+boost::shared_ptr<VXSplitter> VXScene::GetSplitter(const std::string& name) const
+{
+    if (!m_pQZScene3D)
+        return {};
+    auto it = m_mapSplitters.find(StdStringToUnicode(name));
+    return it == m_mapSplitters.end() ? boost::shared_ptr<VXSplitter>() : it->second;
+}
+
+boost::shared_ptr<VXSplitter> VXScene::AddSplitter(const std::string& name)
+{
+    if (!m_pQZScene3D)
+        return {};
+    const PltxUnicodeString key = StdStringToUnicode(name);
+    QZR::QZSplitter* splitter = m_pQZScene3D->AddSplitter(key);
+    if (!splitter)
+    {
+        QZ_LOG(400, PltxUnicodeString("AddSplitter: the scene made no splitter for ") + key);
+        return {};
+    }
+    auto wrapper = boost::make_shared<VXSplitter>(SceneLink(shared_from_this()), splitter);
+    m_mapSplitters.emplace(key, wrapper);
+    return wrapper;
+}
+
+bool VXScene::RemoveSplitter(const std::string& name)
+{
+    if (!m_pQZScene3D)
+        return false;
+    const PltxUnicodeString key = StdStringToUnicode(name);
+    auto it = m_mapSplitters.find(key);
+    if (it != m_mapSplitters.end())
+    {
+        it->second->Clear();
+        m_mapSplitters.erase(it);
+    }
+    return m_pQZScene3D->RemoveSplitter(key);
+}
+
+int VXScene::SplitterCount() const
+{
+    return m_pQZScene3D ? static_cast<int>(m_pQZScene3D->GetAllSplitters().size()) : 0;
+}
+
+double VXScene::ComputeSphericalDistance(const boost::shared_ptr<VXPoint2D>& first,
+                                         const boost::shared_ptr<VXPoint2D>& second) const
+{
+    if (!m_pQZScene3D || !first || !second)
+        return -1.0;
+    const double coordinates[] = {first->GetX(), first->GetY(), second->GetX(), second->GetY()};
+    for (double coordinate : coordinates)
+    {
+        if (!std::isfinite(coordinate))
+        {
+            QZ_LOG(400, PltxUnicodeString("ComputeSphericalDistance: a coordinate is not finite"));
+            return -1.0;
+        }
+    }
+    using QZR::QZMathEngine;
+    const double longitude1 = QZMathEngine::DegreesToRadians(wrapLongitude(first->GetX()));
+    const double latitude1 = QZMathEngine::DegreesToRadians(first->GetY());
+    const double longitude2 = QZMathEngine::DegreesToRadians(wrapLongitude(second->GetX()));
+    const double latitude2 = QZMathEngine::DegreesToRadians(second->GetY());
+    return QZMathEngine::SphericalDistanceCos(longitude1, latitude1, longitude2, latitude2) *
+           kEarthRadius;
 }

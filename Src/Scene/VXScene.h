@@ -1,35 +1,67 @@
 #pragma once
 
+#include "Base/EngineHolder.h"
+
 #include <KoBase/PltxUnicodeString.h>
+#include <KoNetToolkit/QZDownloadQueue.h>
+#include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
+#include <firebreath/APITypes.h>
 #include <firebreath/JSAPIAuto.h>
+#include <map>
+#include <string>
 
 namespace QZR
 {
+class QZCameraWorld;
+class QZGlobalGrid;
 class QZScene3D;
 class QZSceneEditorWnd;
 } // namespace QZR
 
+class VXAtmosphere;
+class VXCamera;
+class VXFlyManager;
+class VXFlyingOperator;
+class VXGeometry;
+class VXGlobalImage;
 class VXLayer3Ds;
+class VXPoint2D;
+class VXPoint3D;
+class VXRectangle2D;
+class VXSceneOption;
+class VXSplitter;
+class VXStereo;
+class VXSun;
 class VXTerrainLayers;
+class VXUnderground;
 
 /// The page's object for the one engine scene of a plug-in element, reached through the
-/// control's "Scene" property. It owns no engine object: the control sets the engine scene and
-/// the editor window before Attach and they are cleared by Detach or shutdown.
-class VXScene : public FB::JSAPIAuto
+/// control's "Scene" property: the scene's collections, its parts (camera, sun, stereo,
+/// atmosphere, underground, global image, scene options, splitters), the flight objects and a
+/// few measuring operations.
+///
+/// It owns no engine object: the control sets the engine scene and the editor window before
+/// Attach, and Detach or shutdown clear them. The parts it hands out reach the engine scene
+/// through this object, so once it is detached every part, like every call here, gives its
+/// failure value (false, 0, -1, "" or null) and touches no engine object. Most object properties
+/// give the same object on every read; "Atmosphere", "GlobalImage", "Underground", "Bounds" and
+/// "AutoLockOffset" give a new one. Angles cross the script interface in degrees.
+class VXScene : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXScene>
 {
 public:
     VXScene();
+    /// Stops and deletes the download queue when shutdown has not.
     ~VXScene() override;
 
-    /// Clears the engine pointers; the object answers with its failure values from then on.
+    /// Detaches, and stops and deletes the download queue.
     void shutdown() override;
 
     /// Makes the terrain and 3D layer collections (when missing) and gives them the engine
     /// scene.
     void Attach();
-    /// Forgets the engine scene and the editor window, and takes the engine scene back from the
-    /// collections.
+    /// Forgets the engine scene and the editor window, takes the engine scene back from the
+    /// collections and the flight manager, and lets the followed geometry go.
     void Detach();
 
     /// The engine scene; null before Attach and after Detach.
@@ -47,15 +79,158 @@ public:
     /// Writes "sys.config" at path from the supported extensions.
     void WriteSupportedDataTypes(const PLTX::PltxUnicodeString& path);
 
+    /// How layer configurations are downloaded: 0 one download each, 1 one archive of all, 2
+    /// the local cache only; 0 until "SetConfigueDownType" sets another.
+    int GetConfigueDownType() const { return m_nConfigueDownType; }
+    /// The scene's background download queue, made on first use (curl downloader, download type
+    /// -1); null while detached. Stopped and deleted by shutdown or when the object dies.
+    QZR::QZDownloadQueue* GetDownloadQueue();
+
     // Script properties.
+    /// "Name": the engine scene's name; "" while detached.
+    std::string GetName() const;
+    void SetName(const std::string& name);
+    /// "TrackingLayer3D", "ScreenLayer3D": null, with a log record, until the scene has them.
+    FB::JSAPIPtr GetTrackingLayer3D() const;
+    FB::JSAPIPtr GetScreenLayer3D() const;
     /// "TerrainLayers": the terrain layer collection; null before Attach.
     boost::shared_ptr<VXTerrainLayers> GetTerrainLayers() const;
+    /// "FlyingOperator": made on the first read.
+    boost::shared_ptr<VXFlyingOperator> GetFlyingOperator();
     /// "Layer3Ds": the 3D layer collection; null before Attach.
     boost::shared_ptr<VXLayer3Ds> GetLayer3Ds() const;
+    /// "Camera": the scene's camera object, filled from the engine camera "Camera" in degrees on
+    /// every read. Setting keeps the page's object as the scene's camera object and moves the
+    /// engine camera to a copy converted to radians; the page's object keeps its degrees.
+    boost::shared_ptr<VXCamera> GetCamera();
+    void SetCamera(const boost::shared_ptr<VXCamera>& camera);
+    /// "Atmosphere": a new object on every read.
+    boost::shared_ptr<VXAtmosphere> GetAtmosphere();
+    /// "FirstPersonCamera": as "Camera" for the first-person viewpoint, whose altitude travels
+    /// in the engine record's second altitude.
+    boost::shared_ptr<VXCamera> GetFirstPersonCamera();
+    void SetFirstPersonCamera(const boost::shared_ptr<VXCamera>& camera);
+    /// "TerrainExaggeration": the factor terrain heights are drawn with.
+    double GetTerrainExaggeration() const;
+    void SetTerrainExaggeration(double scale);
+    /// "CurrentScale": the denominator of the view's scale (1000 for 1:1000); the engine's
+    /// value itself when it is 0 or less.
+    double GetCurrentScale() const;
+    /// "ViewWndWidth", "ViewWndHeight": size of the view in pixels; -1 without render target.
+    int GetViewWndWidth() const;
+    int GetViewWndHeight() const;
+    /// "FlyManager": made on the first read, its engine flight manager bound to the scene.
+    boost::shared_ptr<VXFlyManager> GetFlyManager();
+    /// "AutoLockOffset": where the camera stays relative to the geometry it follows; a new point
+    /// on every read.
+    boost::shared_ptr<VXPoint3D> GetAutoLockOffset() const;
+    void SetAutoLockOffset(const boost::shared_ptr<VXPoint3D>& offset);
+    /// "Bounds": the view rectangle last set; a new rectangle on every read.
+    boost::shared_ptr<VXRectangle2D> GetBounds() const;
+    void SetBounds(const boost::shared_ptr<VXRectangle2D>& bounds);
+    /// "IsFirstPersonView": always false; setting it is ignored.
+    bool IsFirstPersonView() const;
+    void SetFirstPersonView(bool firstPerson);
+    /// "Fov": the camera's vertical field of view, in degrees.
+    double GetFov() const;
+    void SetFov(double fov);
+    /// "GlobalImage", "Underground": a new object on every read.
+    boost::shared_ptr<VXGlobalImage> GetGlobalImage();
+    boost::shared_ptr<VXUnderground> GetUnderground();
+    /// "Stereo", "Sun", "SceneOption": made on the first read.
+    boost::shared_ptr<VXStereo> GetStereo();
+    boost::shared_ptr<VXSun> GetSun();
+    boost::shared_ptr<VXSceneOption> GetSceneOption();
+    /// "CollisionDetection".
+    bool GetCollisionDetection() const;
+    void SetCollisionDetection(bool detect);
+    /// "CollisionDistanceThreshold", in metres; values of 0 or less are ignored.
+    double GetCollisionDistanceThreshold() const;
+    void SetCollisionDistanceThreshold(double distance);
+    /// "WalkingMode", "MultiViewportMode": the engine's codes, passed unchanged.
+    int GetWalkingMode() const;
+    void SetWalkingMode(int mode);
+    int GetMultiViewportMode() const;
+    void SetMultiViewportMode(int mode);
+    /// "CameraNearClipDistance", in metres; a value that is negative, within 10^-10 of 0 or not
+    /// finite is ignored.
+    double GetCameraNearClipDistance() const;
+    void SetCameraNearClipDistance(double distance);
+    /// "CameraFarClipDistance": as the near distance, and also ignored below the near distance.
+    double GetCameraFarClipDistance() const;
+    void SetCameraFarClipDistance(double distance);
+
+    // Script methods.
+    /// "Refresh": draws the scene anew.
+    void Refresh();
+    /// "ViewEntire": shows the whole globe.
+    void ViewEntire();
+    /// "Close": empties the scene: resets it, sets draw mode 1 and an empty name, hides the
+    /// grid, removes every layer and terrain layer and refreshes.
+    void Close();
+    /// "Open": false, with a log record, until the scene can open a server's scene.
+    bool Open(const std::string& server, const std::string& sceneName);
+    /// "SetRefreshRaster": accepted and ignored.
+    void SetRefreshRaster(bool refresh);
+    /// "ResetTerrain": loads the terrain anew.
+    void ResetTerrain();
+    /// "GetAverageFPS": frames per second; 0 while detached.
+    float GetAverageFPS() const;
+    /// "GetViewProjectMatrixState": whether the camera's matrices are up to date.
+    bool GetViewProjectMatrixState() const;
+    /// "GetHeight": the surface height, in metres, at the place (degrees).
+    double GetHeight(double longitude, double latitude) const;
+    /// "GetAltitude": the terrain's altitude, in metres, at the place (degrees); 0 without
+    /// terrain.
+    double GetAltitude(double longitude, double latitude) const;
+    /// "SetAutoLockTarget": the camera follows the model (a geometry of type 1201); the scene
+    /// keeps the model object while the engine follows its geometry.
+    void SetAutoLockTarget(const boost::shared_ptr<VXGeometry>& model);
+    /// "UnLockTarget": the camera follows nothing.
+    void UnLockTarget();
+    /// "OutputSceneToFile": writes the scene's image in the export format to the file, which
+    /// must lie in the cache root's "exports/" folder: a plain file name is put there, a path
+    /// elsewhere is refused. False when refused or when the engine cannot export.
+    bool OutputSceneToFile(const std::string& path, int exportType, bool backBuffer);
+    /// "SetConfigueDownType": 0, 1 or 2 (see GetConfigueDownType); other values are ignored.
+    void SetConfigueDownType(int type);
+    /// "GetSplitter": the splitter object kept under the name; null when there is none.
+    boost::shared_ptr<VXSplitter> GetSplitter(const std::string& name) const;
+    /// "AddSplitter": a new splitter object over the engine splitter of that name (made when
+    /// missing); the first object added under a name is the one the scene keeps. Null for an
+    /// empty name.
+    boost::shared_ptr<VXSplitter> AddSplitter(const std::string& name);
+    /// "RemoveSplitter": clears and forgets the object kept under the name, then removes the
+    /// engine splitter; the engine's answer.
+    bool RemoveSplitter(const std::string& name);
+    /// "SplitterCount": the number of engine splitters.
+    int SplitterCount() const;
+    /// "ComputeSphericalDistance": the great-circle distance, in metres on a sphere of radius
+    /// 6378137, between two places (X longitude, Y latitude, in degrees; longitudes are taken
+    /// into 0 to 360). -1 while detached, for a missing point or a coordinate that is not finite.
+    double ComputeSphericalDistance(const boost::shared_ptr<VXPoint2D>& first,
+                                    const boost::shared_ptr<VXPoint2D>& second) const;
 
 private:
+    /// The engine camera "Camera"; null while detached or when the scene has none.
+    QZR::QZCameraWorld* GetQZCamera() const;
+    /// The global grid of the scene's render parameters; null while detached.
+    QZR::QZGlobalGrid* GetQZGlobalGrid() const;
+
     boost::shared_ptr<VXTerrainLayers> m_VXTerrainLayers;
     boost::shared_ptr<VXLayer3Ds> m_VXLayer3Ds;
+    boost::shared_ptr<VXCamera> m_VXCamera;
+    boost::shared_ptr<VXCamera> m_VXFirstPersonCamera;
+    boost::shared_ptr<VXFlyingOperator> m_VXFlyingOperator;
+    boost::shared_ptr<VXSceneOption> m_VXSceneOption;
+    boost::shared_ptr<VXStereo> m_VXStereo;
+    boost::shared_ptr<VXSun> m_VXSun;
+    boost::shared_ptr<VXFlyManager> m_VXFlyManager;
+    /// The model whose engine geometry the engine camera follows, kept so the geometry lives.
+    boost::shared_ptr<VXGeometry> m_VXAutoLockTarget;
+    int m_nConfigueDownType = 0;
+    EngineHolder<QZR::QZDownloadQueue> m_pDownloadQueue;
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     QZR::QZSceneEditorWnd* m_pSceneEditorWnd = nullptr;
+    std::map<PLTX::PltxUnicodeString, boost::shared_ptr<VXSplitter>> m_mapSplitters;
 };

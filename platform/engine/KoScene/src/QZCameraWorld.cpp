@@ -20,4 +20,53 @@ void QZCameraWorld::EndFlight()
         m_endFlyFunc(m_endFlyUserValue);
 }
 
+void QZCameraWorld::ResetMotion()
+{
+    QZCallJournal::Record("QZCameraWorld::ResetMotion");
+}
+
+void QZCameraWorld::GetCameraState(QZCameraState* state) const
+{
+    if (state)
+        *state = m_state;
+}
+
+void QZCameraWorld::SetCameraState(const QZCameraState* state)
+{
+    QZCallJournal::Record("QZCameraWorld::SetCameraState");
+    if (!state)
+        return;
+    m_state = *state;
+    m_matricesCurrent = false;
+}
+
+void QZCameraWorld::GetFirstPersonCameraState(QZCameraState* state) const
+{
+    if (state)
+        *state = m_firstPersonState;
+}
+
+void QZCameraWorld::SetFirstPersonCameraState(const QZCameraState* state)
+{
+    QZCallJournal::Record("QZCameraWorld::SetFirstPersonCameraState");
+    if (!state)
+        return;
+    m_firstPersonState = *state;
+    m_matricesCurrent = false;
+}
+
+void QZCameraWorld::ViewEntire()
+{
+    QZCallJournal::Record("QZCameraWorld::ViewEntire");
+    m_state = QZCameraState();
+    m_state.dAltitude = 2.0e7;
+    m_matricesCurrent = false;
+}
+
+void QZCameraWorld::Update()
+{
+    QZCallJournal::Record("QZCameraWorld::Update");
+    m_matricesCurrent = true;
+}
+
 } // namespace QZR

@@ -1,9 +1,262 @@
+#include <KoBase/PltxArray.h>
+#include <KoBase/QZCallJournal.h>
+#include <KoScene/QZLayer3D.h>
+#include <KoScene/QZLayer3DManager.h>
 #include <KoScene/QZLayer3Ds.h>
+#include <KoScene/QZLayerURLParameter.h>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+using PLTX::PltxUnicodeString;
 
 namespace QZR
 {
+namespace
+{
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+bool EndsWithNoCase(const PltxUnicodeString& text, const char16_t* ending)
+{
+    const PltxUnicodeString wanted(ending);
+    return text.GetLength() >= wanted.GetLength() &&
+           text.Right(wanted.GetLength()).CompareNoCase(wanted) == 0;
+}
+
+/// The file title of a path: after its last "/" and before its last ".".
+PltxUnicodeString TitleOf(const PltxUnicodeString& path)
+{
+    PltxUnicodeString name = path.Mid(path.ReverseFind(u'/') + 1);
+    const int dot = name.ReverseFind(u'.');
+    return dot > 0 ? name.Left(dot) : name;
+}
+} // namespace
+
 QZLayer3Ds::QZLayer3Ds() = default;
 
-QZLayer3Ds::~QZLayer3Ds() = default;
+QZLayer3Ds::~QZLayer3Ds()
+{
+    Release();
+}
+
+int QZLayer3Ds::GetCount() const
+{
+    Lock lock(m_mutex);
+    return static_cast<int>(m_layers.size());
+}
+
+bool QZLayer3Ds::GetVisible() const
+{
+    Lock lock(m_mutex);
+    return m_visible;
+}
+
+void QZLayer3Ds::SetVisible(bool visible)
+{
+    Lock lock(m_mutex);
+    m_visible = visible;
+}
+
+int QZLayer3Ds::FindName(const PltxUnicodeString& name) const
+{
+    Lock lock(m_mutex);
+    for (size_t i = 0; i < m_layers.size(); ++i)
+    {
+        if (m_layers[i]->GetName() == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QZLayer3D* QZLayer3Ds::GetLayer(const PltxUnicodeString& name) const
+{
+    Lock lock(m_mutex);
+    return GetLayerAt(FindName(name));
+}
+
+QZLayer3D* QZLayer3Ds::GetLayerAt(int index) const
+{
+    Lock lock(m_mutex);
+    if (index < 0 || index >= static_cast<int>(m_layers.size()))
+        return nullptr;
+    return m_layers[static_cast<size_t>(index)];
+}
+
+int QZLayer3Ds::IndexOf(const QZLayer3D* layer) const
+{
+    const auto it = std::find(m_layers.begin(), m_layers.end(), layer);
+    return it == m_layers.end() ? -1 : static_cast<int>(it - m_layers.begin());
+}
+
+QZLayer3D* QZLayer3Ds::Adopt(QZLayer3D* layer, int index)
+{
+    const size_t at = index <= 0 ? 0 : std::min(static_cast<size_t>(index), m_layers.size());
+    m_layers.insert(m_layers.begin() + static_cast<std::ptrdiff_t>(at), layer);
+    layer->m_layer3Ds = this;
+    return layer;
+}
+
+QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path)
+{
+    QZCallJournal::Record("QZLayer3Ds::AddLayer(" + path.ToStd() + ")");
+    if (!EndsWithNoCase(path, u".kml") && !EndsWithNoCase(path, u".kmz"))
+        return nullptr;
+    std::unique_ptr<QZLayer3D> layer(QZLayer3DManager::CreateLayer3D(2));
+    if (!layer || !layer->Open(path, PltxUnicodeString()))
+        return nullptr;
+    layer->SetName(TitleOf(path));
+    Lock lock(m_mutex);
+    return Adopt(layer.release(), 0);
+}
+
+QZLayer3D* QZLayer3Ds::AddLayer(int kind,
+                                const PltxUnicodeString& path,
+                                const PltxUnicodeString& key,
+                                const PltxUnicodeString& name,
+                                const PltxUnicodeString& text,
+                                bool open)
+{
+    QZCallJournal::Record("QZLayer3Ds::AddLayer(" + std::to_string(kind) + "," + path.ToStd() +
+                          "," + name.ToStd() + "," + text.ToStd() + "," +
+                          (open ? "true" : "false") + ")");
+    std::unique_ptr<QZLayer3D> layer(QZLayer3DManager::CreateLayer3D(kind));
+    if (!layer)
+        return nullptr;
+    if (open && !layer->Open(path, key))
+        return nullptr;
+    if (!open)
+        layer->SetAccessKey(key);
+    layer->SetName(name);
+    Lock lock(m_mutex);
+    return Adopt(layer.release(), 0);
+}
+
+QZLayer3D* QZLayer3Ds::AddLayer(QZLayerURLParameter& parameter)
+{
+    QZCallJournal::Record("QZLayer3Ds::AddLayer(record " + std::to_string(parameter.m_nLayerType) +
+                          "," + parameter.m_strLayerName.ToStd() + "," +
+                          std::to_string(parameter.m_bFlag) + ")");
+    std::unique_ptr<QZLayer3D> layer(QZLayer3DManager::CreateLayer3D(parameter.m_nLayerType));
+    if (!layer)
+        return nullptr;
+    layer->SetName(parameter.m_strLayerName);
+    layer->SetServerURL(parameter.m_strURL);
+    if (!parameter.m_strLayersID.IsEmpty())
+    {
+        PLTX::PltxArray<PltxUnicodeString> names;
+        parameter.m_strLayersID.Split(PltxUnicodeString(u","), names, false);
+        layer->SetSubLayerNames(names);
+    }
+    Lock lock(m_mutex);
+    parameter.m_strLocalCachePath =
+        m_cacheDirectory.IsEmpty()
+            ? PltxUnicodeString()
+            : m_cacheDirectory + u"URLLayers/" + parameter.m_strLayerName + u"/";
+    return Adopt(layer.release(), 0);
+}
+
+bool QZLayer3Ds::InsertLayer(QZLayer3D* layer, int index)
+{
+    Lock lock(m_mutex);
+    if (!layer || layer->m_layer3Ds)
+        return false;
+    Adopt(layer, index);
+    return true;
+}
+
+bool QZLayer3Ds::RemoveAt(int index, int release)
+{
+    QZCallJournal::Record("QZLayer3Ds::RemoveAt(" + std::to_string(index) + "," +
+                          std::to_string(release) + ")");
+    QZLayer3D* layer = nullptr;
+    {
+        Lock lock(m_mutex);
+        layer = GetLayerAt(index);
+        if (!layer)
+            return false;
+        m_layers.erase(m_layers.begin() + index);
+        layer->m_layer3Ds = nullptr;
+        if (release)
+            delete layer;
+    }
+    return true;
+}
+
+void QZLayer3Ds::Release()
+{
+    QZCallJournal::Record("QZLayer3Ds::Release");
+    Lock lock(m_mutex);
+    std::vector<QZLayer3D*> layers;
+    layers.swap(m_layers);
+    for (QZLayer3D* layer : layers)
+        delete layer;
+}
+
+bool QZLayer3Ds::MoveTo(int index, int target)
+{
+    Lock lock(m_mutex);
+    const int count = GetCount();
+    if (index < 0 || index >= count || target < 0 || target >= count)
+        return false;
+    QZLayer3D* layer = m_layers[static_cast<size_t>(index)];
+    m_layers.erase(m_layers.begin() + index);
+    m_layers.insert(m_layers.begin() + target, layer);
+    return true;
+}
+
+bool QZLayer3Ds::MoveTop(int index)
+{
+    return MoveTo(index, 0);
+}
+
+bool QZLayer3Ds::MoveBottom(int index)
+{
+    Lock lock(m_mutex);
+    return MoveTo(index, GetCount() - 1);
+}
+
+bool QZLayer3Ds::MoveUp(int index)
+{
+    return index > 0 && MoveTo(index, index - 1);
+}
+
+bool QZLayer3Ds::MoveDown(int index)
+{
+    Lock lock(m_mutex);
+    return index + 1 < GetCount() && MoveTo(index, index + 1);
+}
+
+bool QZLayer3Ds::RefreshRasterLayer(QZLayer3D* layer)
+{
+    Lock lock(m_mutex);
+    if (!layer || IndexOf(layer) < 0)
+        return false;
+    QZCallJournal::Record("QZLayer3Ds::RefreshRasterLayer(" + layer->GetName().ToStd() + ")");
+    return true;
+}
+
+void QZLayer3Ds::SetCacheDirectory(const PltxUnicodeString& folder)
+{
+    Lock lock(m_mutex);
+    m_cacheDirectory = folder;
+}
+
+PltxUnicodeString QZLayer3Ds::GetCacheDirectory() const
+{
+    Lock lock(m_mutex);
+    return m_cacheDirectory;
+}
+
+SyncLayer3Ds::SyncLayer3Ds(QZLayer3Ds* layers) : m_layers(layers)
+{
+    if (m_layers)
+        m_layers->m_mutex.lock();
+}
+
+SyncLayer3Ds::~SyncLayer3Ds()
+{
+    if (m_layers)
+        m_layers->m_mutex.unlock();
+}
 
 } // namespace QZR

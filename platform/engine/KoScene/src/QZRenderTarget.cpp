@@ -2,6 +2,7 @@
 #include <KoScene/QZCameraWorld.h>
 #include <KoScene/QZRenderTarget.h>
 #include <sstream>
+#include <string>
 
 namespace QZR
 {
@@ -20,6 +21,30 @@ bool QZRenderTarget::AddViewport(
         return false;
     m_viewports.push_back(Viewport{camera, zOrder, left, top, width, height});
     return true;
+}
+
+void QZRenderTarget::SetAlwaysActive(bool active)
+{
+    QZCallJournal::Record(std::string("QZRenderTarget::SetAlwaysActive(") +
+                          (active ? "true" : "false") + ")");
+    m_alwaysActive.store(active);
+}
+
+void QZRenderTarget::UpdateDepthBuffer()
+{
+    QZCallJournal::Record("QZRenderTarget::UpdateDepthBuffer");
+}
+
+int QZRenderTarget::GetWidth() const
+{
+    RECT rect{};
+    return m_window && GetWindowRect(m_window, &rect) ? rect.right - rect.left : 0;
+}
+
+int QZRenderTarget::GetHeight() const
+{
+    RECT rect{};
+    return m_window && GetWindowRect(m_window, &rect) ? rect.bottom - rect.top : 0;
 }
 
 } // namespace QZR

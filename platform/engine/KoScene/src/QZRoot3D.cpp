@@ -43,6 +43,7 @@ QZScene3D* QZRoot3D::CreateScene(HWND window, HDC dc)
     if (!m_graphics || !window || m_scenes.count(window) || g_createSceneFails.load())
         return nullptr;
     auto scene = std::make_unique<QZScene3D>(window);
+    scene->SetGraphics3D(m_graphics.get());
     QZScene3D* made = scene.get();
     m_scenes.emplace(window, std::move(scene));
     return made;

@@ -56,7 +56,7 @@ TEST(QZRoot3DTest, SceneOwnsItsPartsAndCallsItsCallbacks)
     ASSERT_NE(nullptr, scene);
     EXPECT_FALSE(scene->InitializeScene(u"", 0, 96));
     EXPECT_TRUE(scene->InitializeScene(u"", 96, 96));
-    EXPECT_TRUE(scene->GetLatLongGrid()->GetVisible());
+    EXPECT_TRUE(scene->GetLatLongGrid()->IsVisible());
 
     QZR::QZCameraWorld* camera = scene->CreateCamera(u"Camera");
     ASSERT_NE(nullptr, camera);

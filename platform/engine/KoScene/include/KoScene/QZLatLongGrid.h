@@ -1,6 +1,6 @@
 #pragma once
 
-#include <KoScene/QZRenderObject.h>
+#include <KoRender/QZRenderObject.h>
 
 namespace QZR
 {
@@ -13,6 +13,14 @@ public:
 
     /// Shows or hides the grid; recorded in the call journal.
     void SetVisible(bool visible) override;
+
+    /// True while the grid lines are labelled with their latitudes and longitudes (true when
+    /// made).
+    bool IsVisibleLatLongText() const { return m_textVisible; }
+    void SetVisibleLatLongText(bool visible) { m_textVisible = visible; }
+
+private:
+    bool m_textVisible = true;
 };
 
 } // namespace QZR

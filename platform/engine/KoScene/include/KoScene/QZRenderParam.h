@@ -5,6 +5,7 @@
 
 namespace QZR
 {
+class QZGlobalGrid;
 class QZStyle;
 
 /// The render parameters of a scene, among them the style record the scene draws its own
@@ -17,9 +18,12 @@ public:
 
     /// The style record of the parameters; never null.
     QZStyle* GetStyle() const { return m_style.get(); }
+    /// The grid the globe and its terrain are drawn on; never null.
+    QZGlobalGrid* GetGlobalGrid() const { return m_globalGrid.get(); }
 
 private:
     std::unique_ptr<QZStyle> m_style;
+    std::unique_ptr<QZGlobalGrid> m_globalGrid;
 };
 
 } // namespace QZR

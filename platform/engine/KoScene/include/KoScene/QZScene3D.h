@@ -1,20 +1,57 @@
 #pragma once
 
+#include <KoBase/PltxRect2D.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
+#include <KoBase3D/QZVector3d.h>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 #include <windows.h>
 
 namespace QZR
 {
+class QZAtmosphere;
+class QZBubble;
+class QZControlPlane;
+class QZGeometry;
+class QZGlobalImage;
+class QZImageData;
+class QZOcean;
+class QZProgressBar;
+class QZScale;
+class QZSplitter;
+class QZStar3D;
+class QZSunLight;
+class QZUnderground;
 class QZCameraWorld;
+class QZGraphics3D;
+class QZStatusBar;
+class QZTrackingLayer3D;
 class QZLatLongGrid;
 class QZLayer3Ds;
 class QZRenderParam;
 class QZRenderTarget;
 class QZTerrainLayer3Ds;
+
+/// How a scene draws in stereo (the engine's codes; any value is kept).
+enum StereoMode : int
+{
+    StereoNone = 0,
+    StereoAnaglyph = 1,
+    StereoQuadBuffer = 2,
+    StereoSideBySide = 3
+};
+
+/// Where a stereo scene puts the plane of zero parallax (the engine's codes; any value is kept).
+enum ParallaxMode : int
+{
+    ParallaxPositive = 0,
+    ParallaxNegative = 1
+};
 
 /// Function called when the user selects a geometry of the scene, with its id.
 using QZGeometrySelected3DFunc = void (*)(uint64_t userValue, int id);
@@ -53,6 +90,14 @@ public:
     QZLayer3Ds* GetLayer3Ds() const { return m_layer3Ds.get(); }
     QZTerrainLayer3Ds* GetTerrainLayer3Ds() const { return m_terrainLayer3Ds.get(); }
 
+    // Layers: where they keep their caches, and the extent of the whole scene.
+    /// The folder below which layers made from URL parameters keep their caches (given to the
+    /// layer collection); recorded in the call journal.
+    void SetCacheDirectory(const PLTX::PltxUnicodeString& folder);
+    PLTX::PltxUnicodeString GetCacheDirectory() const;
+    /// Computes the scene's extent again from its layers; recorded in the call journal.
+    void ResetGlobalRect();
+
     /// Installs the geometry-selected function (null for none); recorded in the call journal.
     void SetGeometrySelected3DFunc(QZGeometrySelected3DFunc func, uint64_t userValue);
     QZGeometrySelected3DFunc GetGeometrySelected3DFunc() const { return m_selectedFunc; }
@@ -65,12 +110,131 @@ public:
     QZBubbleEventFunc GetBubbleEventFunc() const { return m_bubbleFunc; }
     uint64_t GetBubbleEventUserValue() const { return m_bubbleUserValue; }
 
+    // What the scene control reaches: selection, snapping, status bar, bubble events.
+    /// True while the scene highlights the object under the mouse; false when made.
+    bool IsDynamicSelection() const { return m_dynamicSelection.load(); }
+    /// Recorded in the call journal.
+    void SetDynamicSelection(bool dynamic);
+    /// How picks snap to what is drawn (the engine's codes); 0 when made.
+    int GetSnapMode() const { return m_snapMode.load(); }
+    /// Recorded in the call journal.
+    void SetSnapMode(int mode);
+    /// The graphics device the scene draws with (its root's); null when it has none.
+    QZGraphics3D* GetGraphics3D() const { return m_graphics; }
+    void SetGraphics3D(QZGraphics3D* graphics) { m_graphics = graphics; }
+    /// The status line drawn over the scene.
+    QZStatusBar* GetStatusBar() const { return m_statusBar.get(); }
+    /// The scene's own tracking layer, in no layer collection.
+    QZTrackingLayer3D* GetTrackingLayer3D() const { return m_trackingLayer3D.get(); }
+    /// While true the engine draws every frame anew, whether anything changed or not; false
+    /// when made.
+    std::atomic<bool> m_bAlwaysUpdate{false};
+    /// An event (engine code) of the bubble: calls the bubble-event function on this thread.
+    void RaiseBubbleEvent(int64_t bubble, int64_t eventType);
+    /// Number of bubbles the scene shows.
+    int GetBubbleCount() const { return static_cast<int>(m_bubbles.size()); }
+    /// The bubble at the position; null outside the list.
+    QZBubble* GetBubble(int index) const;
+    /// Appends the bubble, which the scene keeps from then on; its position, or -1 (nothing
+    /// kept) for null or a bubble the scene holds already. Recorded in the call journal.
+    int AddBubble(QZBubble* bubble);
+    /// Puts the bubble before the one at index (at the end for the count), kept as by
+    /// `AddBubble`; -1 (nothing kept) for an index outside 0 to the count, null or a bubble
+    /// held already. Recorded in the call journal.
+    int InsertBubble(int index, QZBubble* bubble);
+    /// Deletes the bubble at the position, every bubble for -1; nothing for another position.
+    /// Recorded in the call journal.
+    void RemoveBubble(int index);
+
+    // Scene settings, parts, stereo, view, splitters and export.
+    const PLTX::PltxUnicodeString& GetName() const { return m_name; }
+    /// Recorded in the call journal.
+    void SetName(const PLTX::PltxUnicodeString& name);
+    /// The scene's kind: 0 a globe (camera places in radians), 2 a plane (places in the scene's
+    /// own units); 0 when made.
+    int GetType() const { return m_type; }
+    void SetType(int type) { m_type = type; }
+
+    QZSunLight* GetSunLight() const { return m_sunLight.get(); }
+    QZAtmosphere* GetAtmosphere() const { return m_atmosphere.get(); }
+    QZUnderground* GetUnderground() const { return m_underground.get(); }
+    QZGlobalImage* GetGlobalImage() const { return m_globalImage.get(); }
+    QZStar3D* GetStar3D() const { return m_star3D.get(); }
+    QZControlPlane* GetControlPlane() const { return m_controlPlane.get(); }
+    QZScale* GetScale() const { return m_scale.get(); }
+    QZProgressBar* GetProgressbar() const { return m_progressBar.get(); }
+    QZOcean* GetOcean() const { return m_ocean.get(); }
+
+    /// Stereo drawing; off when made, with mode and parallax 0, separation 0.065 and angle 0.
+    bool IsStereoEnable() const { return m_stereoEnable; }
+    void SetStereoEnable(bool enable) { m_stereoEnable = enable; }
+    StereoMode GetStereoMode() const { return m_stereoMode; }
+    void SetStereoMode(StereoMode mode) { m_stereoMode = mode; }
+    ParallaxMode GetParallaxMode() const { return m_parallaxMode; }
+    void SetParallaxMode(ParallaxMode mode) { m_parallaxMode = mode; }
+    double GetCameraSeparation() const { return m_cameraSeparation; }
+    void SetCameraSeparation(double separation) { m_cameraSeparation = separation; }
+    double GetCameraAngle() const { return m_cameraAngle; }
+    void SetCameraAngle(double angle) { m_cameraAngle = angle; }
+
+    /// The geometry the camera follows (not owned; null for none); recorded in the call journal.
+    void SetTrackingGeometry(QZGeometry* geometry);
+    QZGeometry* GetTrackingGeometry() const { return m_trackingGeometry; }
+    /// Where the camera stays relative to the geometry it follows.
+    void SetTrackOffset(const QZVector3d& offset) { m_trackOffset = offset; }
+    QZVector3d GetTrackOffset() const { return m_trackOffset; }
+    /// The part of the scene the view shows, by its left, bottom, right and top edges.
+    void SetViewRect(double left, double bottom, double right, double top);
+    PLTX::PltxRect2D GetViewRect() const { return m_viewRect; }
+    /// How the render target is divided into viewports (the engine's codes); 0 when made.
+    int GetMultiViewportMode() const { return m_multiViewportMode; }
+    void SetMultiViewportMode(int mode) { m_multiViewportMode = mode; }
+    /// How the scene is drawn (the engine's codes); 0 when made. Recorded in the call journal.
+    void SetDrawMode(int mode);
+    int GetDrawMode() const { return m_drawMode; }
+
+    /// Set to ask for the next frame to be drawn anew; the frame clears it.
+    bool m_bNeedRefresh = false;
+    /// Draws the scene anew at the next frame; recorded in the call journal.
+    void Refresh();
+    /// Puts the scene's view back as it was made: no geometry followed, no track offset, no
+    /// view rectangle. Recorded in the call journal.
+    void Reset();
+    /// Frames drawn per second since the first frame; 0 before the second frame.
+    float GetAverageFPS() const;
+    /// The surface height, in metres, at the place (longitude and latitude in radians): the
+    /// terrain's altitude, 0 without terrain. `withTerrain` false gives 0.
+    double GetHeight(double longitude, double latitude, bool withTerrain) const;
+
+    /// The scene's image as drawn, the size of the render target's window (the back buffer when
+    /// `backBuffer` is true); the caller deletes it. Null when the window has no size or the
+    /// failure switch is on.
+    QZImageData* GetBufferData(bool backBuffer) const;
+    /// Makes every GetBufferData fail (true) or work again (false); for tests.
+    static void SetBufferDataFails(bool fail);
+
+    /// Makes the splitter of that name, or gives the one the scene has under it; null for an
+    /// empty name. Recorded in the call journal.
+    QZSplitter* AddSplitter(const PLTX::PltxUnicodeString& name);
+    /// The splitter of that name; null when there is none.
+    QZSplitter* GetSplitter(const PLTX::PltxUnicodeString& name) const;
+    /// Deletes the splitter of that name; false when there is none. Recorded in the call
+    /// journal.
+    bool RemoveSplitter(const PLTX::PltxUnicodeString& name);
+    /// The splitters by name.
+    const std::map<PLTX::PltxUnicodeString, std::unique_ptr<QZSplitter>>& GetAllSplitters() const
+    {
+        return m_splitters;
+    }
+
     /// Draws one frame (called by the root).
     void RenderFrame();
     /// Frames drawn so far.
     int GetFrameCount() const { return m_frames; }
 
 private:
+    int InsertBubbleAt(int index, QZBubble* bubble);
+
     HWND m_window;
     bool m_initialized = false;
     int m_dpiX = 0;
@@ -86,6 +250,38 @@ private:
     uint64_t m_selectedUserValue = 0;
     QZBubbleEventFunc m_bubbleFunc = nullptr;
     uint64_t m_bubbleUserValue = 0;
+    std::atomic<bool> m_dynamicSelection{false};
+    std::atomic<int> m_snapMode{0};
+    QZGraphics3D* m_graphics = nullptr;
+    std::unique_ptr<QZStatusBar> m_statusBar;
+    std::unique_ptr<QZTrackingLayer3D> m_trackingLayer3D;
+    std::vector<std::unique_ptr<QZBubble>> m_bubbles;
+
+    // Scene settings, parts, stereo, view, splitters.
+    PLTX::PltxUnicodeString m_name;
+    int m_type = 0;
+    std::unique_ptr<QZSunLight> m_sunLight;
+    std::unique_ptr<QZAtmosphere> m_atmosphere;
+    std::unique_ptr<QZUnderground> m_underground;
+    std::unique_ptr<QZGlobalImage> m_globalImage;
+    std::unique_ptr<QZStar3D> m_star3D;
+    std::unique_ptr<QZControlPlane> m_controlPlane;
+    std::unique_ptr<QZScale> m_scale;
+    std::unique_ptr<QZProgressBar> m_progressBar;
+    std::unique_ptr<QZOcean> m_ocean;
+    bool m_stereoEnable = false;
+    StereoMode m_stereoMode = StereoNone;
+    ParallaxMode m_parallaxMode = ParallaxPositive;
+    double m_cameraSeparation = 0.065;
+    double m_cameraAngle = 0.0;
+    QZGeometry* m_trackingGeometry = nullptr;
+    QZVector3d m_trackOffset;
+    PLTX::PltxRect2D m_viewRect;
+    int m_multiViewportMode = 0;
+    int m_drawMode = 0;
+    std::chrono::steady_clock::time_point m_firstFrameTime;
+    std::chrono::steady_clock::time_point m_lastFrameTime;
+    std::map<PLTX::PltxUnicodeString, std::unique_ptr<QZSplitter>> m_splitters;
 };
 
 } // namespace QZR

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Scene/VXScene.h"
+
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+
+/// How a part of the scene that the page holds reaches the engine scene: through the page's
+/// scene object, never on its own. Detach and shutdown clear the scene object's engine pointer,
+/// and the scene object may be gone, so a part kept by the page afterwards reaches nothing and
+/// gives its failure value.
+class SceneLink
+{
+public:
+    /// A link to no scene.
+    SceneLink() = default;
+    explicit SceneLink(const boost::shared_ptr<VXScene>& scene) : m_scene(scene) {}
+
+    /// The engine scene while the scene object lives and is attached; null otherwise.
+    QZR::QZScene3D* GetQZScene3D() const
+    {
+        const boost::shared_ptr<VXScene> scene = m_scene.lock();
+        return scene ? scene->GetQZScene3D() : nullptr;
+    }
+
+private:
+    boost::weak_ptr<VXScene> m_scene;
+};

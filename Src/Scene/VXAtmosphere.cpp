@@ -1,0 +1,51 @@
+#include "Scene/VXAtmosphere.h"
+
+#include "Geometry/VXRectangle2D.h"
+
+#include <KoRender/QZAtmosphere.h>
+#include <KoScene/QZScene3D.h>
+#include <boost/make_shared.hpp>
+
+VXAtmosphere::VXAtmosphere(const SceneLink& scene) : m_scene(scene)
+{
+    using A = VXAtmosphere;
+    registerProperty("SwipeEnabled",
+                     FB::make_property(this, &A::GetSwipeEnabled, &A::SetSwipeEnabled));
+    registerProperty("SwipeRegion",
+                     FB::make_property(this, &A::GetSwipeRegion, &A::SetSwipeRegion));
+}
+
+VXAtmosphere::~VXAtmosphere() = default;
+
+QZR::QZAtmosphere* VXAtmosphere::GetQZAtmosphere() const
+{
+    QZR::QZScene3D* scene = m_scene.GetQZScene3D();
+    return scene ? scene->GetAtmosphere() : nullptr;
+}
+
+bool VXAtmosphere::GetSwipeEnabled() const
+{
+    const QZR::QZAtmosphere* atmosphere = GetQZAtmosphere();
+    return atmosphere && atmosphere->GetScissorEnable();
+}
+
+void VXAtmosphere::SetSwipeEnabled(bool enabled)
+{
+    if (QZR::QZAtmosphere* atmosphere = GetQZAtmosphere())
+        atmosphere->SetScissorEnable(enabled);
+}
+
+boost::shared_ptr<VXRectangle2D> VXAtmosphere::GetSwipeRegion() const
+{
+    const QZR::QZAtmosphere* atmosphere = GetQZAtmosphere();
+    if (!atmosphere)
+        return {};
+    return boost::make_shared<VXRectangle2D>(atmosphere->GetScissorBox());
+}
+
+void VXAtmosphere::SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& region)
+{
+    QZR::QZAtmosphere* atmosphere = GetQZAtmosphere();
+    if (atmosphere && region)
+        atmosphere->SetScissorBox(region->GetValue());
+}

@@ -1,0 +1,198 @@
+#include "Scene/VXGlobalImage.h"
+
+#include "Conversions.h"
+#include "Factory/VXObjectManager.h"
+#include "Geometry/VXGeometry.h"
+#include "Geometry/VXRectangle2D.h"
+
+#include <KoGeometry/QZGeometry.h>
+#include <KoRender/QZGlobalImage.h>
+#include <KoScene/QZScene3D.h>
+#include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
+
+namespace
+{
+// Type codes of the geometries the globe's surface can be cut away with.
+constexpr int kRegionType = 105;
+constexpr int kModelType = 1201;
+} // namespace
+
+VXGlobalImage::VXGlobalImage(const SceneLink& scene) : m_scene(scene)
+{
+    using G = VXGlobalImage;
+    // Properties.
+    registerProperty("Transparency",
+                     FB::make_property(this, &G::GetTransparency, &G::SetTransparency));
+    registerProperty("ExcavationRegionCount",
+                     FB::make_property(this, &G::GetExcavationRegionCount));
+    registerProperty("SwipeEnabled",
+                     FB::make_property(this, &G::GetSwipeEnabled, &G::SetSwipeEnabled));
+    registerProperty("SwipeRegion",
+                     FB::make_property(this, &G::GetSwipeRegion, &G::SetSwipeRegion));
+    registerProperty("Visible", FB::make_property(this, &G::GetVisible, &G::SetVisible));
+    // Excavation regions.
+    registerMethod("AddExcavationRegion", FB::make_method(this, &G::AddExcavationRegion));
+    registerMethod("AddExcavationModel", FB::make_method(this, &G::AddExcavationModel));
+    registerMethod("ClearExcavationRegions", FB::make_method(this, &G::ClearExcavationRegions));
+    registerMethod("GetExcavationRegion", FB::make_method(this, &G::GetExcavationRegion));
+    registerMethod("GetExcavationRegionTag", FB::make_method(this, &G::GetExcavationRegionTag));
+    registerMethod("IndexOfExcavationRegion", FB::make_method(this, &G::IndexOfExcavationRegion));
+    registerMethod("RemoveExcavationRegion", FB::make_method(this, &G::RemoveExcavationRegion));
+    registerMethod("SetExcavationRegionTag", FB::make_method(this, &G::SetExcavationRegionTag));
+}
+
+VXGlobalImage::~VXGlobalImage() = default;
+
+QZR::QZGlobalImage* VXGlobalImage::GetQZGlobalImage() const
+{
+    QZR::QZScene3D* scene = m_scene.GetQZScene3D();
+    return scene ? scene->GetGlobalImage() : nullptr;
+}
+
+QZR::QZGlobalImage* VXGlobalImage::GetQZGlobalImageFor(int index) const
+{
+    QZR::QZGlobalImage* image = GetQZGlobalImage();
+    if (!image)
+        return nullptr;
+    if (index < 0 || index >= image->GetExcavationRegionCount())
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString().Format("excavation region %d does not exist", index));
+        return nullptr;
+    }
+    return image;
+}
+
+double VXGlobalImage::GetTransparency() const
+{
+    const QZR::QZGlobalImage* image = GetQZGlobalImage();
+    return image ? image->GetTransparency() : 0.0;
+}
+
+void VXGlobalImage::SetTransparency(double transparency)
+{
+    if (QZR::QZGlobalImage* image = GetQZGlobalImage())
+        image->SetTransparency(transparency);
+}
+
+int VXGlobalImage::GetExcavationRegionCount() const
+{
+    const QZR::QZGlobalImage* image = GetQZGlobalImage();
+    return image ? image->GetExcavationRegionCount() : 0;
+}
+
+bool VXGlobalImage::GetSwipeEnabled() const
+{
+    const QZR::QZGlobalImage* image = GetQZGlobalImage();
+    return image && image->GetScissorEnable();
+}
+
+void VXGlobalImage::SetSwipeEnabled(bool enabled)
+{
+    if (QZR::QZGlobalImage* image = GetQZGlobalImage())
+        image->SetScissorEnable(enabled);
+}
+
+boost::shared_ptr<VXRectangle2D> VXGlobalImage::GetSwipeRegion() const
+{
+    const QZR::QZGlobalImage* image = GetQZGlobalImage();
+    if (!image)
+        return {};
+    return boost::make_shared<VXRectangle2D>(image->GetScissorBox());
+}
+
+void VXGlobalImage::SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& region)
+{
+    QZR::QZGlobalImage* image = GetQZGlobalImage();
+    if (image && region)
+        image->SetScissorBox(region->GetValue());
+}
+
+bool VXGlobalImage::GetVisible() const
+{
+    const QZR::QZGlobalImage* image = GetQZGlobalImage();
+    return image && image->IsVisible();
+}
+
+void VXGlobalImage::SetVisible(bool visible)
+{
+    if (QZR::QZGlobalImage* image = GetQZGlobalImage())
+        image->SetVisible(visible);
+}
+
+int VXGlobalImage::AddExcavation(const boost::shared_ptr<VXGeometry>& geometry,
+                                 const std::string& tag,
+                                 int type)
+{
+    QZR::QZGlobalImage* image = GetQZGlobalImage();
+    if (!image)
+        return -1;
+    QZR::QZGeometry* engineGeometry = geometry ? geometry->GetQZGeometry() : nullptr;
+    if (!engineGeometry || engineGeometry->GetType() != type)
+    {
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString().Format("an excavation needs a geometry of type %d", type));
+        return -1;
+    }
+    // The global image takes the geometry over; one that the object only shows belongs to
+    // something else, which would delete it a second time.
+    if (!geometry->GetAutoRelease())
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("the excavation geometry belongs to something else"));
+        return -1;
+    }
+    const int index = image->AddExcavationRegion(engineGeometry, StdStringToUnicode(tag));
+    if (index >= 0)
+        geometry->SetAutoRelease(false);
+    return index;
+}
+
+int VXGlobalImage::AddExcavationRegion(const boost::shared_ptr<VXGeometry>& region,
+                                       const std::string& tag)
+{
+    return AddExcavation(region, tag, kRegionType);
+}
+
+int VXGlobalImage::AddExcavationModel(const boost::shared_ptr<VXGeometry>& model,
+                                      const std::string& tag)
+{
+    return AddExcavation(model, tag, kModelType);
+}
+
+void VXGlobalImage::ClearExcavationRegions()
+{
+    if (QZR::QZGlobalImage* image = GetQZGlobalImage())
+        image->ReleaseAllExcavationRegion();
+}
+
+boost::shared_ptr<VXGeometry> VXGlobalImage::GetExcavationRegion(int index) const
+{
+    const QZR::QZGlobalImage* image = GetQZGlobalImageFor(index);
+    if (!image)
+        return {};
+    return VXObjectManager::WrapGeometry(image->GetExcavationRegion(index));
+}
+
+std::string VXGlobalImage::GetExcavationRegionTag(int index) const
+{
+    const QZR::QZGlobalImage* image = GetQZGlobalImageFor(index);
+    return image ? UnicodeToStdString(image->GetExcavationRegionTag(index)) : std::string();
+}
+
+int VXGlobalImage::IndexOfExcavationRegion(const std::string& tag) const
+{
+    const QZR::QZGlobalImage* image = GetQZGlobalImage();
+    return image ? image->IndexofExcavationRegion(StdStringToUnicode(tag)) : -1;
+}
+
+bool VXGlobalImage::RemoveExcavationRegion(int index)
+{
+    QZR::QZGlobalImage* image = GetQZGlobalImageFor(index);
+    return image && image->DeleteAtExcavationRegion(index);
+}
+
+bool VXGlobalImage::SetExcavationRegionTag(int index, const std::string& tag)
+{
+    QZR::QZGlobalImage* image = GetQZGlobalImageFor(index);
+    return image && image->SetExcavationRegionTag(index, StdStringToUnicode(tag));
+}

@@ -1,0 +1,145 @@
+#include "Scene/VXSplitter.h"
+
+#include <KoRender/QZSplitter.h>
+#include <KoScene/QZScene3D.h>
+#include <atomic>
+#include <boost/weak_ptr.hpp>
+#include <firebreath/BrowserThread.h>
+#include <map>
+#include <mutex>
+
+namespace
+{
+// Splitter objects by number, so a ratio callback reaches only an object that is still alive.
+struct SplitterRegistry
+{
+    std::mutex mutex;
+    std::map<uint64_t, boost::weak_ptr<VXSplitter>> splitters;
+};
+
+SplitterRegistry& splitterRegistry()
+{
+    static SplitterRegistry registry;
+    return registry;
+}
+
+std::atomic<uint64_t> g_nextSplitterId{1};
+} // namespace
+
+VXSplitter::VXSplitter(const SceneLink& scene, QZR::QZSplitter* splitter)
+    : m_scene(scene), m_pQZSplitter(splitter, false), m_nInstanceId(g_nextSplitterId++)
+{
+    using S = VXSplitter;
+    registerProperty("IsVisible", FB::make_property(this, &S::IsVisible, &S::SetVisible));
+    registerProperty("SplitRatio", FB::make_property(this, &S::GetSplitRatio, &S::SetSplitRatio));
+    registerProperty(
+        "SplitterOrientation",
+        FB::make_property(this, &S::GetSplitterOrientation, &S::SetSplitterOrientation));
+    registerMethod("CallBack", FB::make_method(this, &S::CallBack));
+}
+
+VXSplitter::~VXSplitter()
+{
+    Unregister();
+    SplitterRegistry& registry = splitterRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.splitters.erase(m_nInstanceId);
+}
+
+QZR::QZSplitter* VXSplitter::GetQZSplitter() const
+{
+    return m_scene.GetQZScene3D() ? m_pQZSplitter.Get() : nullptr;
+}
+
+void VXSplitter::Unregister()
+{
+    // The splitter may outlive the attachment (a detached scene is destroyed right after), so
+    // only its own liveness is asked here.
+    QZR::QZSplitter* splitter = m_pQZSplitter.Get();
+    if (splitter && splitter->GetSplitRatioChangedFunc() == &VXSplitter::OnSplitterChange &&
+        splitter->GetSplitRatioChangedUserValue() == m_nInstanceId)
+        splitter->SetSplitRatioChangedFunc(nullptr, 0);
+}
+
+void VXSplitter::Clear()
+{
+    Unregister();
+    m_pQZSplitter.Reset(nullptr);
+}
+
+bool VXSplitter::IsVisible() const
+{
+    const QZR::QZSplitter* splitter = GetQZSplitter();
+    return splitter && splitter->IsVisible();
+}
+
+void VXSplitter::SetVisible(bool visible)
+{
+    if (QZR::QZSplitter* splitter = GetQZSplitter())
+        splitter->SetVisible(visible);
+}
+
+float VXSplitter::GetSplitRatio() const
+{
+    const QZR::QZSplitter* splitter = GetQZSplitter();
+    return splitter ? splitter->GetSplitRatio() : 0.0f;
+}
+
+void VXSplitter::SetSplitRatio(double ratio)
+{
+    QZR::QZSplitter* splitter = GetQZSplitter();
+    if (splitter && ratio >= 0.0 && ratio <= 1.0)
+        splitter->SetSplitRatio(static_cast<float>(ratio));
+}
+
+int VXSplitter::GetSplitterOrientation() const
+{
+    const QZR::QZSplitter* splitter = GetQZSplitter();
+    return splitter ? static_cast<int>(splitter->GetOrientation()) : 0;
+}
+
+void VXSplitter::SetSplitterOrientation(int orientation)
+{
+    if (QZR::QZSplitter* splitter = GetQZSplitter())
+        splitter->SetOrientation(static_cast<QZR::SplitterOrientation>(orientation));
+}
+
+void VXSplitter::CallBack()
+{
+    QZR::QZSplitter* splitter = GetQZSplitter();
+    if (!splitter)
+        return;
+    {
+        SplitterRegistry& registry = splitterRegistry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        registry.splitters[m_nInstanceId] = weak_from_this();
+    }
+    splitter->SetSplitRatioChangedFunc(&VXSplitter::OnSplitterChange, m_nInstanceId);
+}
+
+boost::shared_ptr<VXSplitter> VXSplitter::FromInstanceNumber(uint64_t number)
+{
+    SplitterRegistry& registry = splitterRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto it = registry.splitters.find(number);
+    return it == registry.splitters.end() ? boost::shared_ptr<VXSplitter>() : it->second.lock();
+}
+
+void VXSplitter::OnSplitterChange(uint64_t userValue, float)
+{
+    if (userValue == 0)
+        return;
+    // The engine calls on a thread of its own: the object is looked up, and the ratio read, on
+    // the browser thread, where the page's objects live.
+    FB::BrowserThread::Post(
+        [userValue]
+        {
+            if (boost::shared_ptr<VXSplitter> splitter = FromInstanceNumber(userValue))
+                splitter->FireOnSplitterChange(splitter->GetSplitRatio());
+        });
+}
+
+void VXSplitter::FireOnSplitterChange(float ratio)
+{
+    FireEvent("onSplitterChange", FB::VariantList{static_cast<double>(ratio)});
+}

@@ -1,0 +1,93 @@
+#include "Scene/VXSun.h"
+
+#include <KoRender/QZSunLight.h>
+#include <KoScene/QZScene3D.h>
+#include <KoToolkit/QZLogFile.h>
+#include <limits>
+
+VXSun::VXSun(const SceneLink& scene) : m_scene(scene)
+{
+    using S = VXSun;
+    registerProperty("IsVisible", FB::make_property(this, &S::IsVisible, &S::SetVisible));
+    registerProperty("DateTime", FB::make_property(this, &S::GetDateTime, &S::SetDateTime));
+    registerProperty("BaseUtcOffset",
+                     FB::make_property(this, &S::GetBaseUtcOffset, &S::SetBaseUtcOffset));
+    registerProperty("TimeSliderVisible",
+                     FB::make_property(this, &S::GetTimeSliderVisible, &S::SetTimeSliderVisible));
+    registerMethod("UpdateTimeBySlider", FB::make_method(this, &S::UpdateTimeBySlider));
+}
+
+VXSun::~VXSun() = default;
+
+QZR::QZSunLight* VXSun::GetQZSunLight() const
+{
+    QZR::QZScene3D* scene = m_scene.GetQZScene3D();
+    return scene ? scene->GetSunLight() : nullptr;
+}
+
+bool VXSun::IsVisible() const
+{
+    const QZR::QZSunLight* sun = GetQZSunLight();
+    return sun && sun->IsVisible();
+}
+
+void VXSun::SetVisible(bool visible)
+{
+    if (QZR::QZSunLight* sun = GetQZSunLight())
+        sun->SetVisible(visible);
+}
+
+double VXSun::GetDateTime() const
+{
+    const QZR::QZSunLight* sun = GetQZSunLight();
+    return sun ? sun->GetDateTime().GetTime() : 0.0;
+}
+
+void VXSun::SetDateTime(double dateTime)
+{
+    if (QZR::QZSunLight* sun = GetQZSunLight())
+        sun->UpdateDateTime(PLTX::PltxTime(dateTime));
+}
+
+int VXSun::GetBaseUtcOffset() const
+{
+    const QZR::QZSunLight* sun = GetQZSunLight();
+    if (!sun)
+        return 0;
+    const int32_t bias = sun->GetCurrentTimeZone().nBias;
+    return bias == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
+                                                       : -bias;
+}
+
+void VXSun::SetBaseUtcOffset(int offset)
+{
+    QZR::QZSunLight* sun = GetQZSunLight();
+    if (!sun)
+        return;
+    if (offset == std::numeric_limits<int>::min())
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("BaseUtcOffset: the offset has no opposite"));
+        return;
+    }
+    QZR::_TimeZoneInfo zone;
+    zone.nBias = -offset;
+    sun->SetCurrentTimeZone(zone);
+}
+
+bool VXSun::GetTimeSliderVisible() const
+{
+    const QZR::QZSunLight* sun = GetQZSunLight();
+    return sun && sun->GetTimeSliderVisible();
+}
+
+void VXSun::SetTimeSliderVisible(bool visible)
+{
+    if (QZR::QZSunLight* sun = GetQZSunLight())
+        sun->SetTimeSliderVisible(visible);
+}
+
+void VXSun::UpdateTimeBySlider(double position)
+{
+    if (QZR::QZSunLight* sun = GetQZSunLight())
+        sun->UpdateTimeBySlider(position);
+}

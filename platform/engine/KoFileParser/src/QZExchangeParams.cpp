@@ -1,0 +1,14 @@
+#include <KoFileParser/QZExchangeParams.h>
+
+namespace QZR
+{
+QZExchangeParams::QZExchangeParams(QZExportFileType type) : m_type(type) {}
+
+QZExchangeParams::~QZExchangeParams() = default;
+
+void QZExchangeParams::SetFilePathName(const PLTX::PltxUnicodeString& path)
+{
+    m_path = path;
+}
+
+} // namespace QZR

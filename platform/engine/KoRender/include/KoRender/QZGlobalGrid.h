@@ -1,0 +1,40 @@
+#pragma once
+
+#include <KoBase/QZObject.h>
+#include <functional>
+
+namespace QZR
+{
+/// The grid of tiles that a scene's globe and its terrain are drawn on. The render parameters
+/// make it and delete it with themselves.
+class QZGlobalGrid : public QZObject, public QZInstanceCounter<QZGlobalGrid>
+{
+public:
+    /// The loaded terrain: its altitude in metres at a place given in radians.
+    using TerrainFunc = std::function<double(double longitude, double latitude)>;
+
+    QZGlobalGrid();
+    ~QZGlobalGrid() override;
+
+    /// The factor terrain heights are drawn with (1 when made).
+    double GetDefaultTerrainScale() const { return m_terrainScale; }
+    void SetDefaultTerrainScale(double scale);
+
+    /// Drops the terrain tiles drawn so far, so they are loaded again; recorded in the call
+    /// journal.
+    void ResetTerrain();
+
+    /// Writes the terrain's altitude, in metres, at the place (longitude and latitude in
+    /// radians) into `altitude` and gives true; without loaded terrain gives false and leaves
+    /// `altitude` as it is.
+    bool GetTerrainAltitude(double longitude, double latitude, double& altitude) const;
+    /// Loads terrain (an empty function unloads it); terrain comes from the scene's terrain
+    /// layers.
+    void SetTerrain(TerrainFunc terrain);
+
+private:
+    double m_terrainScale = 1.0;
+    TerrainFunc m_terrain;
+};
+
+} // namespace QZR

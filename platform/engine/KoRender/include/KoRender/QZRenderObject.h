@@ -1,0 +1,36 @@
+#pragma once
+
+#include <KoBase/PltxRect2D.h>
+#include <KoBase/QZObject.h>
+
+namespace QZR
+{
+/// Base of the engine's render objects that a scene owns (grid, sun light, atmosphere and the
+/// like): they can be shown or hidden and drawn only inside a swipe rectangle. Visible when
+/// made, with no swipe rectangle in use.
+class QZRenderObject : public QZObject
+{
+public:
+    QZRenderObject();
+    ~QZRenderObject() override;
+
+    /// Shows (true) or hides (false) the object.
+    virtual void SetVisible(bool visible);
+    /// True while the object is shown.
+    virtual bool IsVisible() const;
+
+    /// The swipe rectangle, in fractions of the view (empty when made).
+    virtual PLTX::PltxRect2D GetScissorBox() const;
+    /// Sets the swipe rectangle; it is used only while the swipe is enabled.
+    virtual void SetScissorBox(const PLTX::PltxRect2D& box);
+    /// True while the object is drawn only inside its swipe rectangle.
+    virtual bool GetScissorEnable() const;
+    virtual void SetScissorEnable(bool enable);
+
+private:
+    bool m_visible = true;
+    PLTX::PltxRect2D m_scissorBox;
+    bool m_scissorEnable = false;
+};
+
+} // namespace QZR

@@ -1,0 +1,9 @@
+#include <KoRender/QZControlPlane.h>
+
+namespace QZR
+{
+QZControlPlane::QZControlPlane() = default;
+
+QZControlPlane::~QZControlPlane() = default;
+
+} // namespace QZR

@@ -1,0 +1,9 @@
+#include <KoRender/QZOcean.h>
+
+namespace QZR
+{
+QZOcean::QZOcean() = default;
+
+QZOcean::~QZOcean() = default;
+
+} // namespace QZR

@@ -1,0 +1,9 @@
+#include <KoRender/QZProgressBar.h>
+
+namespace QZR
+{
+QZProgressBar::QZProgressBar() = default;
+
+QZProgressBar::~QZProgressBar() = default;
+
+} // namespace QZR

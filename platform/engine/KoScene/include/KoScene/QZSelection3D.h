@@ -1,0 +1,53 @@
+#pragma once
+
+#include <KoBase/PltxArray.h>
+#include <KoBase/QZObject.h>
+#include <KoToolkit/QZStyle.h>
+#include <KoToolkit/QZTextStyle.h>
+#include <cstdint>
+#include <vector>
+
+namespace QZR
+{
+class QZLayer3D;
+
+/// The selected objects of one layer, by identifier in the order they were selected, and the
+/// styles selected objects are drawn with. The layer owns its selection.
+class QZSelection3D : public QZObject, public QZInstanceCounter<QZSelection3D>
+{
+public:
+    explicit QZSelection3D(QZLayer3D* layer);
+    ~QZSelection3D() override;
+    QZSelection3D(const QZSelection3D&) = delete;
+    QZSelection3D& operator=(const QZSelection3D&) = delete;
+
+    int GetSize() const { return static_cast<int>(m_ids.size()); }
+    bool IsEmpty() const { return m_ids.empty(); }
+    /// The identifier at the position; 0 out of range.
+    uint32_t GetAt(int index) const;
+    /// Selects the identifier (again at the end when it was selected); its position.
+    int Add(uint32_t id);
+    /// Selects each identifier in order as Add does; the number selected.
+    int Append(const PLTX::PltxArray<unsigned int>& ids);
+    /// Position of the identifier searching from `start`; -1 when absent.
+    int FindID(uint32_t id, int start) const;
+    /// Removes `count` positions from `index` (as many as there are); out of range nothing.
+    void RemoveAt(int index, int count);
+    void RemoveAll();
+
+    QZLayer3D* GetLayer3D() const { return m_layer; }
+    QZStyle& GetStyle3D() { return m_style; }
+    /// Copies the style.
+    void SetStyle3D(const QZStyle& style) { m_style = style; }
+    QZTextStyle& GetTextStyle() { return m_textStyle; }
+    /// Copies the text style.
+    void SetTextStyle(const QZTextStyle& style) { m_textStyle = style; }
+
+private:
+    QZLayer3D* m_layer;
+    std::vector<uint32_t> m_ids;
+    QZStyle m_style;
+    QZTextStyle m_textStyle;
+};
+
+} // namespace QZR

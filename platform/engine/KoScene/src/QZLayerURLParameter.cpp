@@ -1,0 +1,7 @@
+#include <KoScene/QZLayerURLParameter.h>
+
+namespace QZR
+{
+QZLayerURLParameter::QZLayerURLParameter() = default;
+
+} // namespace QZR

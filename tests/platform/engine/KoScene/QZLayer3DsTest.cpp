@@ -1,0 +1,201 @@
+#include <KoBase/QZCallJournal.h>
+#include <KoLayer3DFile/QZLayer3DFile.h>
+#include <KoLayer3DFile/QZLayer3DOSGBFile.h>
+#include <KoLayer3DFile/QZLayer3DVolumeFile.h>
+#include <KoScene/QZLayer3D.h>
+#include <KoScene/QZLayer3DManager.h>
+#include <KoScene/QZLayer3Ds.h>
+#include <KoScene/QZLayerURLParameter.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using PLTX::PltxUnicodeString;
+using QZR::QZLayer3D;
+using QZR::QZLayer3Ds;
+
+int LiveLayers()
+{
+    return QZR::QZInstanceCounter<QZLayer3D>::GetLiveInstances();
+}
+
+PltxUnicodeString Text(const std::string& text)
+{
+    return PltxUnicodeString(text.c_str());
+}
+
+// One collection and a folder of configuration files.
+class QZLayer3DsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "gavrona-engine-layers-XXXXXX").string();
+        ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
+        m_folder = pattern;
+    }
+    void TearDown() override
+    {
+        m_layers.reset();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    PltxUnicodeString write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(m_folder / name, std::ios::binary) << text;
+        return Text((m_folder / name).string());
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> result;
+        for (int i = 0; i < m_layers->GetCount(); ++i)
+            result.push_back(m_layers->GetLayerAt(i)->GetName().ToStd());
+        return result;
+    }
+    QZLayer3D* add(const std::string& name)
+    {
+        return m_layers->AddLayer(22, Text(""), Text(""), Text(name), Text(""), false);
+    }
+
+    std::filesystem::path m_folder;
+    std::unique_ptr<QZLayer3Ds> m_layers = std::make_unique<QZLayer3Ds>();
+};
+
+TEST_F(QZLayer3DsTest, TheFileLibraryMakesItsKinds)
+{
+    std::unique_ptr<QZLayer3D> image(QZR::QZLayer3DManager::CreateLayer3D(1));
+    std::unique_ptr<QZLayer3D> oblique(QZR::QZLayer3DManager::CreateLayer3D(15));
+    std::unique_ptr<QZLayer3D> volume(QZR::QZLayer3DManager::CreateLayer3D(21));
+    EXPECT_TRUE(dynamic_cast<QZR::QZLayer3DFile*>(image.get()));
+    EXPECT_TRUE(dynamic_cast<QZR::QZLayer3DOSGBFile*>(oblique.get()));
+    EXPECT_TRUE(dynamic_cast<QZR::QZLayer3DVolumeFile*>(volume.get()));
+    EXPECT_EQ(nullptr, QZR::QZLayer3DManager::CreateLayer3D(17));
+    QZR::QZLayer3DManager::SetCreateFails(true);
+    EXPECT_EQ(nullptr, QZR::QZLayer3DManager::CreateLayer3D(10));
+    QZR::QZLayer3DManager::SetCreateFails(false);
+}
+
+TEST_F(QZLayer3DsTest, AddedLayersGoFirstAndOpenTheirConfiguration)
+{
+    const PltxUnicodeString config =
+        write("roads.gcv", "<GavronaCache><ovl:DataType>203</ovl:DataType></GavronaCache>");
+    QZLayer3D* roads = m_layers->AddLayer(10, config, Text("k"), Text("roads"), Text(""), true);
+    ASSERT_TRUE(roads);
+    EXPECT_TRUE(roads->IsOpened());
+    EXPECT_EQ(203, roads->GetDataType());
+    EXPECT_EQ("k", roads->GetAccessKey().ToStd());
+    EXPECT_EQ(m_layers.get(), roads->GetLayer3Ds());
+    ASSERT_TRUE(add("online"));
+    EXPECT_EQ((std::vector<std::string>{"online", "roads"}), names());
+
+    const int live = LiveLayers();
+    EXPECT_FALSE(
+        m_layers->AddLayer(10, write("bad.gcv", "<not xml"), Text(""), Text("b"), Text(""), true));
+    EXPECT_FALSE(m_layers->AddLayer(
+        10, Text((m_folder / "none.gcv").string()), Text(""), Text("n"), Text(""), true));
+    EXPECT_FALSE(m_layers->AddLayer(write("x.txt", "<kml/>")));
+    EXPECT_EQ(live, LiveLayers()) << "a layer that does not open is not kept";
+    EXPECT_EQ(2, m_layers->GetCount());
+
+    QZLayer3D* kml = m_layers->AddLayer(write("places.kml", "<kml><Document/></kml>"));
+    ASSERT_TRUE(kml);
+    EXPECT_EQ(2, kml->GetType());
+    EXPECT_EQ("places", kml->GetName().ToStd());
+}
+
+TEST_F(QZLayer3DsTest, ARecordNamesTheLayersCacheAndSubLayers)
+{
+    m_layers->SetCacheDirectory(Text("/cache/./"));
+    QZR::QZLayerURLParameter record;
+    record.m_nLayerType = 11;
+    record.m_strLayerName = Text("wms");
+    record.m_strLayersID = Text("a,b");
+    QZLayer3D* layer = m_layers->AddLayer(record);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ("/cache/./URLLayers/wms/", record.m_strLocalCachePath.ToStd());
+    PLTX::PltxArray<PltxUnicodeString> subLayers;
+    layer->GetSubLayerNames(subLayers);
+    EXPECT_EQ(2u, subLayers.GetSize());
+    record.m_nLayerType = 17;
+    EXPECT_FALSE(m_layers->AddLayer(record));
+}
+
+TEST_F(QZLayer3DsTest, InsertRemoveAndReleaseKeepOneOwner)
+{
+    ASSERT_TRUE(add("a"));
+    ASSERT_TRUE(add("b"));
+    auto free = std::unique_ptr<QZLayer3D>(QZR::QZLayer3DManager::CreateLayer3D(10));
+    free->SetName(Text("free"));
+    ASSERT_TRUE(m_layers->InsertLayer(free.get(), 1));
+    QZLayer3D* inserted = free.release();
+    EXPECT_EQ((std::vector<std::string>{"b", "free", "a"}), names());
+    EXPECT_FALSE(m_layers->InsertLayer(inserted, 0)) << "already in a collection";
+
+    const int live = LiveLayers();
+    ASSERT_TRUE(m_layers->RemoveAt(1, 0));
+    EXPECT_EQ(live, LiveLayers()) << "handed back, not deleted";
+    EXPECT_EQ(nullptr, inserted->GetLayer3Ds());
+    ASSERT_TRUE(m_layers->InsertLayer(inserted, 99));
+    EXPECT_EQ((std::vector<std::string>{"b", "a", "free"}), names());
+    EXPECT_TRUE(m_layers->RemoveAt(0, 1));
+    EXPECT_EQ(live - 1, LiveLayers());
+    EXPECT_FALSE(m_layers->RemoveAt(2, 1));
+    m_layers->Release();
+    EXPECT_EQ(live - 3, LiveLayers());
+    EXPECT_EQ(0, m_layers->GetCount());
+}
+
+TEST_F(QZLayer3DsTest, APlaceholderIsOpenedOnAnotherThreadUnderTheLayerLock)
+{
+    const PltxUnicodeString config = write("m.gcm", "<GavronaCache/>");
+    QZLayer3D* placeholder = m_layers->AddLayer(7, config, Text("key"), Text("m"), Text(""), false);
+    ASSERT_TRUE(placeholder);
+    EXPECT_FALSE(placeholder->IsOpened());
+    EXPECT_TRUE(placeholder->GetDataPath().IsEmpty());
+
+    std::atomic<bool> opened{false};
+    std::thread loader;
+    {
+        QZR::SyncLayer3Ds sync(m_layers.get());
+        loader = std::thread(
+            [&]
+            {
+                QZR::SyncLayer3Ds inner(m_layers.get());
+                opened = m_layers->GetLayerAt(0)->Open(config, Text("key"));
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(opened.load()) << "the loader waits for the lock";
+        EXPECT_EQ(1, m_layers->GetCount()) << "the lock is recursive for its holder";
+    }
+    loader.join();
+    EXPECT_TRUE(opened.load());
+    EXPECT_TRUE(placeholder->IsOpened());
+    EXPECT_EQ(config, placeholder->GetDataPath());
+}
+
+TEST_F(QZLayer3DsTest, MovesStayInsideTheCollection)
+{
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(add(name));
+    EXPECT_TRUE(m_layers->MoveBottom(0));
+    EXPECT_EQ((std::vector<std::string>{"b", "a", "c"}), names());
+    EXPECT_TRUE(m_layers->MoveTop(2));
+    EXPECT_FALSE(m_layers->MoveUp(0));
+    EXPECT_FALSE(m_layers->MoveDown(2));
+    EXPECT_FALSE(m_layers->MoveTo(0, 3));
+    EXPECT_TRUE(m_layers->MoveTo(0, 2));
+    EXPECT_EQ((std::vector<std::string>{"b", "a", "c"}), names());
+    EXPECT_EQ(1, m_layers->FindName(Text("a")));
+    EXPECT_EQ(-1, m_layers->FindName(Text("A")));
+}
+} // namespace
