@@ -7,7 +7,9 @@
 ///
 /// Lock order, for code that must hold two at once: the settings (`g_strCachePath`,
 /// `g_strTempSettingsFile`, the extension lists), then `g_dictCacheAccessKeys`, then the
-/// "temp.xml" file lock, then the engine's session map.
+/// "temp.xml" file lock, then the engine's session map. The engine's layer lock
+/// (QZR::SyncLayer3Ds) comes before all of these; the layer collection's wrapper list and the
+/// registry of layer wrappers come after them and are never held together.
 template <class T> class Guarded
 {
 public:

@@ -1,8 +1,817 @@
-#include "VXLayer3Ds.h"
+#include "Layers/VXLayer3Ds.h"
 
-VXLayer3Ds::VXLayer3Ds() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>") {}
+#include "Base/CachePaths.h"
+#include "Conversions.h"
+#include "GlobalConstants.h"
+#include "Layers/VXCacheConfigue.h"
+#include "Layers/VXLayer3D.h"
+#include "Layers/VXLayer3DOSGBFile.h"
+#include "Layers/VXLayer3DURLParam.h"
+#include "Layers/VXLayer3DVolumeFile.h"
+#include "Layers/VXTheme3D.h"
+#include "Services/VXSupportTools.h"
+
+#include <KoBase/PltxArray.h>
+#include <KoCacheFile/QZMapCacheFile.h>
+#include <KoLayer3DFile/QZLayer3DFile.h>
+#include <KoMapServiceStub/QZCustomMapServiceParams.h>
+#include <KoMapServiceStub/QZCustomMapServiceStub.h>
+#include <KoMapServiceStub/QZMapServiceParamsManager.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoScene/QZLayer3D.h>
+#include <KoScene/QZLayer3DManager.h>
+#include <KoScene/QZLayer3Ds.h>
+#include <KoScene/QZLayerURLParameter.h>
+#include <KoScene/QZScene3D.h>
+#include <KoScene/QZTheme3D.h>
+#include <KoStream/QZFile.h>
+#include <KoTheme3DBase/QZTheme3DBaseFactory.h>
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <KoToolkit/QZStringEx.h>
+#include <atomic>
+#include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
+#include <firebreath/BrowserThread.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZFile;
+using QZR::QZHttpHelper;
+
+namespace
+{
+using Types = VXSupportTools;
+
+/// The code logged when a configuration download fails, resolved to its text.
+const PltxUnicodeString kDownloadFailed(u"EAg034");
+/// The code logged with the path of a layer file that does not open.
+const PltxUnicodeString kLayerDidNotOpen(u"EAe004");
+/// The status of GetCacheFileStatus for tiles made under another key.
+constexpr int kStaleTiles = 3;
+/// The scene type of a plane scene, whose extent follows its layers.
+constexpr int kPlaneScene = 2;
+/// Layer types the snap mode refreshes.
+constexpr int kSnapTypes[] = {
+    3, Types::VXLayer3DModel, Types::VXLayer3DVector, Types::VXLayer3DOSGB};
+
+/// Collections reachable by the engine's tile-URL callbacks, by registry number.
+struct CallbackRegistry
+{
+    std::mutex mutex;
+    std::map<uint64_t, boost::weak_ptr<VXLayer3Ds>> collections;
+    uint64_t next = 1;
+};
+
+CallbackRegistry& Callbacks()
+{
+    static CallbackRegistry registry;
+    return registry;
+}
+
+PltxUnicodeString Trimmed(const std::string& text)
+{
+    PltxUnicodeString value = StdStringToUnicode(text);
+    value.Trim();
+    return value;
+}
+
+/// Kinds that "Add" opens from a cache configuration. Volume layers have no configuration file
+/// in the cache layout, so "Add" makes none.
+bool IsConfigueKind(int type)
+{
+    return type == Types::VXLayer3DImageFile || type == Types::VXLayer3DGEImage ||
+           type == Types::VXLayer3DModel || type == Types::VXLayer3DVector;
+}
+
+bool IsKmlKind(int type)
+{
+    return type == Types::VXLayer3DKML || type == Types::VXLayer3DKMZ;
+}
+
+/// True when the server answers; logs in first when it has no session yet. `hostValid` tells
+/// whether it answered; false is returned only for a failed login.
+bool ReachServer(const PltxUnicodeString& server, bool& hostValid)
+{
+    hostValid = QZHttpHelper::IsHostValide(server, PltxUnicodeString(), PltxUnicodeString());
+    PltxUnicodeString session;
+    if (hostValid && !QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.Lookup(server, session))
+        return VXSupportTools::LoginServer(server);
+    return true;
+}
+
+/// Fetches `url` into `path`; a failure is logged and keeps the file that was there.
+bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
+{
+    if (QZHttpHelper::RequestFile2(
+            url, path, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1))
+        return true;
+    QZ_LOG(400, kDownloadFailed, QZR::QZStringEx::LoadResString(kDownloadFailed) + url);
+    return false;
+}
+
+/// The cache access key of a server: the one known to the process, else the stored or (when
+/// the server answers) fetched one; "" when there is none.
+PltxUnicodeString AccessKeyOf(const PltxUnicodeString& server, bool hostValid)
+{
+    PltxUnicodeString key;
+    if (g_dictCacheAccessKeys.With([&](auto& keys) { return keys.Lookup(server, key); }))
+        return key;
+    return VXSupportTools::GetCacheAccessKey(server, hostValid);
+}
+
+/// Throws away the tiles of a configuration that no longer open with `key`; true when it did.
+bool DropStaleTiles(const PltxUnicodeString& configPath, const PltxUnicodeString& key)
+{
+    if (VXSupportTools::GetCacheFileStatus(configPath, key) != kStaleTiles)
+        return false;
+    VXSupportTools::DeleteCacheData(QZFile::GetDir(configPath));
+    return true;
+}
+
+/// Gives the layer the server's newer access key, when the server has one.
+void RefreshAccessKey(QZR::QZLayer3D& layer,
+                      const PltxUnicodeString& server,
+                      const PltxUnicodeString& key)
+{
+    const PltxUnicodeString fresh = VXSupportTools::RefreshCacheAccessKey(server, key);
+    if (!fresh.IsEmpty())
+        layer.SetAccessKey(fresh);
+}
+
+/// Sets the child's text, or adds the child holding it after the child `after`.
+void SetOrAddChild(QZR::QZMarkup& markup,
+                   const char16_t* name,
+                   const PltxUnicodeString& text,
+                   const char16_t* after)
+{
+    if (markup.FindChildElem(name))
+    {
+        markup.IntoElem();
+        markup.SetData(text, 0);
+        markup.OutOfElem();
+        return;
+    }
+    markup.FindChildElem(after);
+    markup.AddChildElem(name, text);
+}
+} // namespace
+
+VXLayer3Ds::VXLayer3Ds()
+{
+    using C = VXLayer3Ds;
+    registerProperty("Count", FB::make_property(this, &C::GetCount));
+    registerProperty("IsVisible", FB::make_property(this, &C::GetIsVisible, &C::SetIsVisible));
+    registerMethod("get_Item", FB::make_method(this, &C::get_Item));
+    registerMethod("Add", FB::make_method(this, &C::Add));
+    registerMethod("RemoveAll", FB::make_method(this, &C::RemoveAll));
+    registerMethod("RemoveAt", FB::make_method(this, &C::RemoveAt));
+    registerMethod("Insert", FB::make_method(this, &C::Insert));
+    registerMethod("IndexOf", FB::make_method(this, &C::IndexOf));
+    registerMethod("MoveTo", FB::make_method(this, &C::MoveTo));
+    registerMethod("MoveToTop", FB::make_method(this, &C::MoveToTop));
+    registerMethod("MoveToBottom", FB::make_method(this, &C::MoveToBottom));
+    registerMethod("MoveUp", FB::make_method(this, &C::MoveUp));
+    registerMethod("MoveDown", FB::make_method(this, &C::MoveDown));
+    registerMethod("CreateLayer3DWithTheme3D", FB::make_method(this, &C::CreateLayer3DWithTheme3D));
+    registerMethod("CreateLayer3D", FB::make_method(this, &C::CreateLayer3D));
+    registerMethod("AddOnlineMap", FB::make_method(this, &C::AddOnlineMap));
+}
 
 VXLayer3Ds::~VXLayer3Ds()
 {
+    if (m_callbackNumber)
+    {
+        CallbackRegistry& registry = Callbacks();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        registry.collections.erase(m_callbackNumber);
+    }
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    m_listLayers.RemoveAll();
     m_pQZScene3D = nullptr;
+}
+
+QZR::QZLayer3Ds* VXLayer3Ds::EngineLayers() const
+{
+    return m_pQZScene3D ? m_pQZScene3D->GetLayer3Ds() : nullptr;
+}
+
+// The wrapper list.
+
+void VXLayer3Ds::ListAtHead(const boost::shared_ptr<VXLayer3D>& wrapper)
+{
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    m_listLayers.AddHead(wrapper);
+}
+
+void VXLayer3Ds::AddWrapper(const boost::shared_ptr<VXLayer3D>& wrapper)
+{
+    if (wrapper)
+        ListAtHead(wrapper);
+}
+
+boost::shared_ptr<VXLayer3D> VXLayer3Ds::WrapListed(QZR::QZLayer3D* layer,
+                                                    const boost::shared_ptr<VXLayer3D>& wrapper,
+                                                    const std::string& dataName)
+{
+    wrapper->SetOwnership(false);
+    wrapper->SetQZLayer3D(layer);
+    wrapper->SetDataName(dataName);
+    ListAtHead(wrapper);
+    return wrapper;
+}
+
+boost::shared_ptr<VXLayer3D> VXLayer3Ds::FindWrapperOfLayer(const QZR::QZLayer3D* layer) const
+{
+    if (!layer)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    for (const auto& wrapper : m_listLayers.List())
+    {
+        if (wrapper->GetQZLayer3D() == layer)
+            return wrapper;
+    }
+    return nullptr;
+}
+
+bool VXLayer3Ds::RemoveWrapperOfLayer(const QZR::QZLayer3D* layer)
+{
+    boost::shared_ptr<VXLayer3D> removed;
+    {
+        std::lock_guard<std::mutex> lock(m_listMutex);
+        for (auto position = m_listLayers.GetHeadPosition(); !m_listLayers.IsEOF(position);)
+        {
+            if (layer && m_listLayers.GetAt(position)->GetQZLayer3D() == layer)
+            {
+                removed = m_listLayers.GetAt(position);
+                m_listLayers.RemoveAt(position);
+                break;
+            }
+            m_listLayers.GetNext(position);
+        }
+    }
+    if (!removed)
+        return false;
+    removed->Unbind();
+    return true;
+}
+
+void VXLayer3Ds::DetachAllWrappers()
+{
+    PLTX::PltxList<boost::shared_ptr<VXLayer3D>> wrappers;
+    {
+        std::lock_guard<std::mutex> lock(m_listMutex);
+        std::swap(wrappers, m_listLayers);
+    }
+    for (const auto& wrapper : wrappers.List())
+        wrapper->Unbind();
+}
+
+void VXLayer3Ds::RefreshSnapLayers()
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    if (!engine)
+        return;
+    std::vector<boost::shared_ptr<VXLayer3D>> wrappers;
+    {
+        std::lock_guard<std::mutex> lock(m_listMutex);
+        wrappers.assign(m_listLayers.List().begin(), m_listLayers.List().end());
+    }
+    for (const auto& wrapper : wrappers)
+    {
+        const int type = wrapper->GetType();
+        if (std::find(std::begin(kSnapTypes), std::end(kSnapTypes), type) == std::end(kSnapTypes))
+            continue;
+        wrapper->Refresh();
+        engine->RefreshRasterLayer(wrapper->GetQZLayer3D());
+    }
+}
+
+// Reading.
+
+int VXLayer3Ds::GetCount() const
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    return engine ? engine->GetCount() : 0;
+}
+
+bool VXLayer3Ds::GetIsVisible() const
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    return engine && engine->GetVisible();
+}
+
+void VXLayer3Ds::SetIsVisible(bool visible)
+{
+    if (QZR::QZLayer3Ds* engine = EngineLayers())
+        engine->SetVisible(visible);
+}
+
+int VXLayer3Ds::IndexOfKey(const FB::variant& key) const
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    if (!engine)
+        return -1;
+    if (key.is_of_type<std::string>())
+    {
+        const std::string& name = key.cast<std::string>();
+        return name.empty() ? -1 : engine->FindName(StdStringToUnicode(name));
+    }
+    int index = -1;
+    try
+    {
+        index = key.convert_cast<int>();
+    }
+    catch (const FB::bad_variant_cast&)
+    {
+        return -1;
+    }
+    return index >= 0 && index < engine->GetCount() ? index : -1;
+}
+
+boost::shared_ptr<VXLayer3D> VXLayer3Ds::get_Item(const FB::variant& key)
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    if (!engine)
+        return nullptr;
+    QZR::SyncLayer3Ds sync(engine);
+    return FindWrapperOfLayer(engine->GetLayerAt(IndexOfKey(key)));
+}
+
+int VXLayer3Ds::IndexOf(const std::string& name) const
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    return engine ? engine->FindName(StdStringToUnicode(name)) : -1;
+}
+
+// Adding.
+
+boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
+                                             const std::string& layerName,
+                                             const std::string& dataName,
+                                             int layerType)
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    if (!engine)
+        return nullptr;
+    const PltxUnicodeString serverText = Trimmed(server);
+    const PltxUnicodeString layerText = Trimmed(layerName);
+    const PltxUnicodeString dataText = Trimmed(dataName);
+
+    // A layer of that name that the page got for the same data is given back.
+    if (engine->GetCount() > 0 && engine->FindName(layerText) >= 0)
+    {
+        std::lock_guard<std::mutex> lock(m_listMutex);
+        for (const auto& wrapper : m_listLayers.List())
+        {
+            if (wrapper->GetDataName() == dataName)
+                return wrapper;
+        }
+    }
+    // Kinds that make no layer here touch neither the server nor the cache.
+    if (!IsConfigueKind(layerType) && !IsKmlKind(layerType))
+        return nullptr;
+
+    bool hostValid = false;
+    if (!ReachServer(serverText, hostValid))
+        return nullptr;
+    const PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
+        serverText, layerText, dataText, layerType, hostValid);
+    if (configPath.IsEmpty())
+        return nullptr;
+
+    // A configuration from a server is always fetched anew; the cached one is replaced only
+    // once the new one has arrived whole.
+    PltxUnicodeString url;
+    QZR::QZLayer3D* layer = nullptr;
+    bool staleKey = false;
+    if (IsKmlKind(layerType))
+    {
+        if (hostValid)
+        {
+            const PltxUnicodeString extension(layerType == Types::VXLayer3DKML ? u"kml" : u"kmz");
+            url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataByPath(serverText,
+                                                                     dataText,
+                                                                     layerText + u"." + extension,
+                                                                     0,
+                                                                     PltxUnicodeString(),
+                                                                     PltxUnicodeString(),
+                                                                     1.0);
+            if (!Fetch(url, configPath))
+                return nullptr;
+        }
+        if (QZFile::IsExist(configPath))
+        {
+            layer = engine->AddLayer(configPath);
+            if (!layer)
+                QZ_LOG(400, kLayerDidNotOpen, configPath);
+        }
+    }
+    else
+    {
+        if (hostValid)
+        {
+            url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
+                serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+            if (!Fetch(url, configPath))
+                return nullptr;
+        }
+        if (!QZFile::IsExist(configPath))
+            return nullptr;
+        const PltxUnicodeString key = AccessKeyOf(serverText, hostValid);
+        if (key.IsEmpty())
+            return nullptr;
+        RewriteCacheConfigue(configPath, serverText);
+        staleKey = DropStaleTiles(configPath, key);
+        layer = engine->AddLayer(layerType, configPath, key, layerText, PltxUnicodeString(), true);
+        if (layer && layer->GetType() != Types::VXLayer3DKML && !staleKey)
+            RefreshAccessKey(*layer, serverText, key);
+    }
+    if (!layer)
+        return nullptr;
+    layer->SetName(layerText);
+    layer->SetCaption(layerText);
+    // The service address, from which "UpdateData" fetches the configuration again and under
+    // which the access key is known; empty for a layer read from the local cache only.
+    layer->SetServerURL(url.IsEmpty() ? PltxUnicodeString() : serverText);
+    auto wrapper = boost::make_shared<VXLayer3D>();
+    wrapper->SetCacheConfiguePath(configPath);
+    return WrapListed(layer, wrapper, dataName);
+}
+
+boost::shared_ptr<VXLayer3D>
+VXLayer3Ds::CreateLayer3D(const boost::shared_ptr<VXLayer3DURLParam>& param)
+{
+    if (m_pQZScene3D)
+        m_pQZScene3D->SetCacheDirectory(g_strCachePath.Get());
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    if (!param || !engine)
+        return nullptr;
+    QZR::QZLayerURLParameter& record = param->GetParameter();
+    if (record.m_nLayerType == Types::VXLayer3DCustomMapService)
+        return CreateCustomServiceLayer(param);
+    // The engine keeps the layer's cache in a folder named after the layer.
+    if (!IsSafeFileName(record.m_strLayerName))
+        return nullptr;
+    record.m_bFlag = 0;
+    record.m_strDataTime = ReadConfigueDataTime(param->GetXml());
+    QZR::QZLayer3D* layer = engine->AddLayer(record);
+    if (!layer)
+        return nullptr;
+    layer->SetName(record.m_strLayerName);
+    boost::shared_ptr<VXLayer3D> wrapper;
+    if (record.m_nLayerType == Types::VXLayer3DOSGB)
+        wrapper = boost::make_shared<VXLayer3DOSGBFile>();
+    else if (record.m_nLayerType == Types::VXLayer3DVolumeFile)
+        wrapper = boost::make_shared<VXLayer3DVolumeFile>();
+    else
+        wrapper = boost::make_shared<VXLayer3D>();
+    wrapper->SetCacheConfiguePath(record.m_strLocalCachePath);
+    return WrapListed(layer, wrapper, UnicodeToStdString(record.m_strDataName));
+}
+
+boost::shared_ptr<VXLayer3D>
+VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
+                                     const std::string& layerName,
+                                     const std::string& dataName,
+                                     int layerType,
+                                     const boost::shared_ptr<VXTheme3D>& theme)
+{
+    // Only vector layers carry thematic maps; other kinds touch nothing.
+    if (layerType != Types::VXLayer3DVector || !theme || !theme->GetQZTheme3D())
+        return nullptr;
+    const PltxUnicodeString serverText = Trimmed(server);
+    const PltxUnicodeString layerText = Trimmed(layerName);
+    const PltxUnicodeString dataText = Trimmed(dataName);
+    bool hostValid = false;
+    if (!ReachServer(serverText, hostValid))
+        return nullptr;
+    const PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
+        serverText, layerText, dataText, layerType, hostValid);
+    if (configPath.IsEmpty())
+        return nullptr;
+    std::unique_ptr<QZR::QZLayer3D> layer(QZR::QZLayer3DManager::CreateLayer3D(layerType));
+    if (!layer)
+        return nullptr;
+    PltxUnicodeString key;
+    bool staleKey = false;
+    if (QZFile::IsExist(configPath))
+    {
+        key = AccessKeyOf(serverText, hostValid);
+        if (key.IsEmpty())
+            return nullptr;
+        staleKey = DropStaleTiles(configPath, key);
+    }
+    if (!layer->Open(configPath, key))
+    {
+        QZ_LOG(400, kLayerDidNotOpen, configPath);
+        return nullptr;
+    }
+    if (!staleKey)
+        RefreshAccessKey(*layer, serverText, key);
+    layer->SetServerURL(PltxUnicodeString());
+
+    // A name no layer of the scene has: the data name, else the data name with "#n".
+    PltxUnicodeString name = dataText;
+    if (QZR::QZLayer3Ds* engine = EngineLayers())
+    {
+        for (long long n = 1; engine->FindName(name) >= 0; ++n)
+            name = dataText + u"#" + PltxUnicodeString::From(n);
+    }
+    layer->SetName(name);
+    layer->SetCaption(name);
+
+    QZR::QZTheme3DBaseFactory factory;
+    if (QZR::QZTheme3D* copy = factory.CloneTheme3D(theme->GetQZTheme3D()))
+    {
+        layer->SetTheme3D(copy);
+        if (copy->GetType() == QZR::QZTheme3D::Theme3DGraph)
+            layer->SetGraphTheme3DMode(0);
+        layer->Refresh(false);
+    }
+    // The wrapper owns the layer until "Insert" puts it into the scene.
+    auto wrapper = boost::make_shared<VXLayer3D>();
+    wrapper->SetQZLayer3D(layer.release());
+    wrapper->SetDataName(UnicodeToStdString(name));
+    wrapper->SetCacheConfiguePath(configPath);
+    return wrapper;
+}
+
+boost::shared_ptr<VXLayer3D> VXLayer3Ds::AddOnlineMap(const std::string& name,
+                                                      int layerType,
+                                                      const std::string& text1,
+                                                      const std::string& text2,
+                                                      bool keepPosition)
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    if (!engine || layerType < Types::VXLayer3DOnlineMap1 || layerType > Types::VXLayer3DOnlineMap3)
+        return nullptr;
+    QZR::QZLayerURLParameter record;
+    record.m_strDataName = StdStringToUnicode(name);
+    record.m_strLayerName = record.m_strDataName;
+    record.m_nLayerType = layerType;
+    record.m_strText1 = StdStringToUnicode(text1);
+    record.m_strText2 = StdStringToUnicode(text2);
+    // The engine keeps the layer's cache in a folder named after the layer.
+    if (!IsSafeFileName(record.m_strLayerName))
+        return nullptr;
+    QZR::SyncLayer3Ds sync(engine);
+    QZR::QZLayer3D* layer = engine->AddLayer(record);
+    if (!layer)
+        return nullptr;
+    auto wrapper = WrapListed(layer, boost::make_shared<VXLayer3D>(), name);
+    if (!keepPosition)
+        engine->MoveBottom(0);
+    return wrapper;
+}
+
+// Insert, removal and moves.
+
+bool VXLayer3Ds::Insert(const boost::shared_ptr<VXLayer3D>& layer, int index)
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    QZR::QZLayer3D* engineLayer = layer ? layer->GetQZLayer3D() : nullptr;
+    if (!engine || index < 0 || !engineLayer)
+        return false;
+    // Only a layer that its wrapper alone holds may move into the scene: one that a collection
+    // (of this or another element) holds would end up owned twice.
+    if (!layer->GetOwnership() || engineLayer->GetLayer3Ds())
+        return false;
+    {
+        QZR::SyncLayer3Ds sync(engine);
+        if (engine->FindName(engineLayer->GetName()) >= 0)
+            return false;
+        layer->SetOwnership(false);
+        if (!engine->InsertLayer(engineLayer, index))
+        {
+            layer->SetOwnership(true);
+            return false;
+        }
+    }
+    ListAtHead(layer);
+    if (m_pQZScene3D->GetType() == kPlaneScene)
+        m_pQZScene3D->ResetGlobalRect();
+    return true;
+}
+
+bool VXLayer3Ds::RemoveAt(const FB::variant& key)
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    if (!engine)
+        return false;
+    QZR::SyncLayer3Ds sync(engine);
+    const int index = IndexOfKey(key);
+    QZR::QZLayer3D* layer = engine->GetLayerAt(index);
+    if (!layer)
+        return false;
+    RemoveWrapperOfLayer(layer);
+    VXLayer3D::UnbindWrappersOf(layer);
+    return engine->RemoveAt(index, 1);
+}
+
+void VXLayer3Ds::RemoveAll()
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    if (engine)
+    {
+        QZR::SyncLayer3Ds sync(engine);
+        for (int i = 0; i < engine->GetCount(); ++i)
+            VXLayer3D::UnbindWrappersOf(engine->GetLayerAt(i));
+        engine->Release();
+    }
+    DetachAllWrappers();
+    if (m_pQZScene3D)
+        m_pQZScene3D->Refresh();
+}
+
+bool VXLayer3Ds::MoveTo(int index, int target)
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    return engine && engine->MoveTo(index, target);
+}
+
+bool VXLayer3Ds::MoveToTop(int index)
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    return engine && engine->MoveTop(index);
+}
+
+bool VXLayer3Ds::MoveToBottom(int index)
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    return engine && engine->MoveBottom(index);
+}
+
+bool VXLayer3Ds::MoveUp(int index)
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    return engine && engine->MoveUp(index);
+}
+
+bool VXLayer3Ds::MoveDown(int index)
+{
+    QZR::QZLayer3Ds* engine = EngineLayers();
+    return engine && engine->MoveDown(index);
+}
+
+// Configurations.
+
+PltxUnicodeString VXLayer3Ds::ReadConfigueDataTime(const std::string& xml)
+{
+    QZR::QZMarkup markup;
+    if (xml.empty() || !markup.SetDoc(StdStringToUnicode(xml)))
+        return PltxUnicodeString();
+    markup.ResetChildPos();
+    if (!markup.FindChildElem(u"ovl:ConfigueDataTime"))
+        return PltxUnicodeString();
+    return markup.GetChildData();
+}
+
+bool VXLayer3Ds::RewriteCacheConfigue(const PltxUnicodeString& path,
+                                      const PltxUnicodeString& server)
+{
+    QZR::QZMarkup markup;
+    if (!markup.Load(path))
+        return false;
+    markup.SetEncoding(markup.GetEncoding());
+    bool found = false;
+    for (const char16_t* root : {u"GavronaCache",
+                                 u"GavronaGlobalCache",
+                                 u"GavronaCache_Unicode",
+                                 u"GavronaGlobalCache_Unicode"})
+    {
+        markup.ResetPos();
+        if ((found = markup.FindElem(root)))
+            break;
+    }
+    if (!found)
+        return false;
+    SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:Version");
+    markup.ResetChildPos();
+    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
+    // Searched on from the store type, as the engine's own rewrite does.
+    if (markup.FindChildElem(u"ovl:LocalCachePath"))
+        markup.SetChildData(PltxUnicodeString());
+    return markup.Save(path);
+}
+
+// Custom map services.
+
+uint64_t VXLayer3Ds::CallbackNumber()
+{
+    if (m_callbackNumber)
+        return m_callbackNumber;
+    boost::weak_ptr<VXLayer3Ds> self = weak_from_this();
+    if (self.expired())
+        return 0;
+    CallbackRegistry& registry = Callbacks();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    m_callbackNumber = registry.next++;
+    registry.collections[m_callbackNumber] = self;
+    return m_callbackNumber;
+}
+
+boost::shared_ptr<VXLayer3D>
+VXLayer3Ds::CreateCustomServiceLayer(const boost::shared_ptr<VXLayer3DURLParam>& param)
+{
+    if (!param)
+        return nullptr;
+    const QZR::QZLayerURLParameter record = param->GetParameter();
+    const boost::shared_ptr<VXCacheConfigue> cache = param->GetCacheConfigue();
+    if (!cache)
+        return nullptr;
+    PltxUnicodeString url = record.m_strURL;
+    url.Trim();
+
+    std::unique_ptr<QZR::QZLayer3D> made(QZR::QZLayer3DManager::CreateLayer3D(1));
+    auto* layer = dynamic_cast<QZR::QZLayer3DFile*>(made.get());
+    if (!layer)
+        return nullptr;
+    std::unique_ptr<QZR::QZMapServiceParams> madeParams(
+        QZR::QZMapServiceParamsManager::MakeParams(QZR::QZCustomMapServiceParams::kCode));
+    auto* params = dynamic_cast<QZR::QZCustomMapServiceParams*>(madeParams.get());
+    if (!params)
+        return nullptr;
+    // Without a folder in the cache (a refused address, an unsettled root) there is no tile
+    // cache to open.
+    const PltxUnicodeString cacheDir =
+        VXSupportTools::GetOnlineMapCacheDir(url, Types::VXLayer3DCustomMapService);
+    if (cacheDir.IsEmpty())
+        return nullptr;
+    params->m_strServiceAddress = url;
+    PLTX::PltxArray<double> scales(cache->GetScales());
+    if (!params->InitParams(url, cache->GetMapCacheFile(), cache->GetPrjCoordSysText(), scales))
+        return nullptr;
+    const PltxUnicodeString name = params->GetLayerName();
+    if (!IsSafeFileName(name))
+        return nullptr;
+    const PltxUnicodeString tileCache = cacheDir + name + u"/" + name + u".gci";
+    if (!layer->Open(tileCache, QZR::QZLayer3DFile::kServiceDataKind, params, PltxUnicodeString()))
+        return nullptr;
+    layer->SetName(cache->GetMapCacheFile().GetCacheName());
+    const uint64_t number = CallbackNumber();
+    if (QZR::QZCustomMapServiceStub* stub = layer->GetMapServiceStub(); stub && number)
+    {
+        stub->SetGenerateURLProc(&VXLayer3Ds::OnGenerateURL, number);
+        stub->SetLayer3D(layer);
+    }
+    // The wrapper owns the layer until "Insert" puts it into the scene.
+    auto wrapper = boost::make_shared<VXLayer3D>();
+    wrapper->SetQZLayer3D(made.release());
+    wrapper->SetDataName(UnicodeToStdString(record.m_strDataName));
+    return wrapper;
+}
+
+void VXLayer3Ds::OnGenerateURL(
+    uint64_t userValue, QZR::QZLayer3D* layer, double scale, int row, int column)
+{
+    if (!layer || !userValue)
+        return;
+    boost::weak_ptr<VXLayer3Ds> weak;
+    {
+        CallbackRegistry& registry = Callbacks();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        const auto it = registry.collections.find(userValue);
+        if (it == registry.collections.end())
+            return;
+        weak = it->second;
+    }
+    if (FB::BrowserThread::IsBrowserThread())
+    {
+        if (auto collection = weak.lock())
+            collection->AnswerTileRequest(layer, scale, row, column);
+        return;
+    }
+    // The wrapper and the page live on the browser thread; the layer may be gone by the time
+    // the task runs there, so it goes by its identity.
+    const uint64_t serial = layer->GetObjectSerial();
+    FB::BrowserThread::Post(
+        [weak, layer, serial, scale, row, column]()
+        {
+            auto collection = weak.lock();
+            if (collection && QZR::QZObject::IsAlive(layer, serial))
+                collection->AnswerTileRequest(layer, scale, row, column);
+        });
+}
+
+void VXLayer3Ds::AnswerTileRequest(QZR::QZLayer3D* layer, double scale, int row, int column)
+{
+    if (!m_tileCallbackLayer)
+    {
+        m_tileCallbackLayer = boost::make_shared<VXLayer3D>();
+        m_tileCallbackLayer->SetOwnership(false);
+    }
+    m_tileCallbackLayer->SetQZLayer3D(layer);
+    FireGenerateURL(m_tileCallbackLayer, scale, row, column);
+}
+
+void VXLayer3Ds::FireGenerateURL(const boost::shared_ptr<VXLayer3D>& layer,
+                                 double scale,
+                                 int row,
+                                 int column)
+{
+    FireEvent("onGenerateURL", FB::VariantList{FB::variant(layer), scale, row, column});
 }

@@ -1,16 +1,39 @@
 #pragma once
 
+#include <KoBase/PltxList.h>
+#include <KoBase/PltxUnicodeString.h>
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
 #include <firebreath/JSAPIAuto.h>
+#include <mutex>
+#include <string>
 
 namespace QZR
 {
+class QZLayer3D;
+class QZLayer3Ds;
 class QZScene3D;
-}
+} // namespace QZR
+
+class VXLayer3D;
+class VXLayer3DURLParam;
+class VXTheme3D;
 
 /// The page's collection of the 3D layers of one scene; it fronts the engine scene's layer
 /// collection. The scene object gives it the engine scene when it attaches and takes it back
-/// when it detaches.
-class VXLayer3Ds : public FB::JSAPIAuto
+/// when it detaches; while detached every call gives its failure value.
+///
+/// It keeps one wrapper per layer it hands out (the wrapper list, newest first), so the page
+/// gets the same object for the same layer every time. Listed wrappers never own their layers:
+/// the engine collection does. Wrappers of layers that are not yet in the scene (a themed layer,
+/// a custom map-service layer) own them until "Insert".
+///
+/// Locks: work on the engine collection that must stay consistent across several calls (insert,
+/// removal) holds the engine's layer lock (QZR::SyncLayer3Ds); the wrapper list has a lock of
+/// its own, held only while the list itself is read or changed and never while anything else is
+/// called, so it may be taken inside the engine lock and from engine threads.
+class VXLayer3Ds : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXLayer3Ds>
 {
 public:
     VXLayer3Ds();
@@ -21,6 +44,110 @@ public:
     /// Sets the engine scene (null to detach); the collection does not own it.
     void SetQZScene3D(QZR::QZScene3D* scene) { m_pQZScene3D = scene; }
 
+    // Script properties and methods.
+
+    /// "Count": the number of layers in the engine collection.
+    int GetCount() const;
+    /// "IsVisible": whether the collection as a whole is drawn.
+    bool GetIsVisible() const;
+    void SetIsVisible(bool visible);
+    /// The listed wrapper of a layer by name (a text) or index (anything else); null for an
+    /// empty name, an index outside the collection, or a layer no wrapper holds.
+    boost::shared_ptr<VXLayer3D> get_Item(const FB::variant& key);
+    /// Adds a layer from a data service (or, when the server does not answer, from the local
+    /// cache) by layer kind (1, 4, 7, 10 from a cache configuration; 2 KML and 102 KMZ from
+    /// a file); null when no layer is made. A layer of that name whose wrapper has the same data
+    /// name is given back instead.
+    boost::shared_ptr<VXLayer3D> Add(const std::string& server,
+                                     const std::string& layerName,
+                                     const std::string& dataName,
+                                     int layerType);
+    /// Releases every engine layer; every wrapper is unbound and the list emptied.
+    void RemoveAll();
+    /// Removes the layer by name or index; its wrappers are unbound. False when there is none.
+    bool RemoveAt(const FB::variant& key);
+    /// Puts a layer that its wrapper owns, and that no collection holds, into the engine
+    /// collection at the index (the head for 0, the tail past the end); the wrapper then no
+    /// longer owns it and is listed. False for a negative index, a wrapper without a layer or
+    /// not owning it, and a layer whose name the collection holds.
+    bool Insert(const boost::shared_ptr<VXLayer3D>& layer, int index);
+    /// Index of the layer of that name; -1 when absent.
+    int IndexOf(const std::string& name) const;
+    bool MoveTo(int index, int target);
+    bool MoveToTop(int index);
+    bool MoveToBottom(int index);
+    bool MoveUp(int index);
+    bool MoveDown(int index);
+    /// A vector layer (kind 10) opened from the cached configuration, named after the data
+    /// name ("#n" appended while the name is taken), drawing a copy of the thematic map; not in
+    /// the scene and owned by the returned wrapper until "Insert". Null otherwise.
+    boost::shared_ptr<VXLayer3D>
+    CreateLayer3DWithTheme3D(const std::string& server,
+                             const std::string& layerName,
+                             const std::string& dataName,
+                             int layerType,
+                             const boost::shared_ptr<VXTheme3D>& theme);
+    /// Adds the layer the parameter object describes (kind 17: a custom map-service layer, not
+    /// yet in the scene); null when none is made.
+    boost::shared_ptr<VXLayer3D> CreateLayer3D(const boost::shared_ptr<VXLayer3DURLParam>& param);
+    /// Adds an online-map layer (kinds 22 to 24), moved to the bottom unless `keepPosition`;
+    /// null otherwise.
+    boost::shared_ptr<VXLayer3D> AddOnlineMap(const std::string& name,
+                                              int layerType,
+                                              const std::string& text1,
+                                              const std::string& text2,
+                                              bool keepPosition);
+
+    // For other parts of the plug-in.
+
+    /// The first listed wrapper of the layer; null when none holds it. Any thread.
+    boost::shared_ptr<VXLayer3D> FindWrapperOfLayer(const QZR::QZLayer3D* layer) const;
+    /// Takes the first listed wrapper of the layer off the list and unbinds it; false when none
+    /// holds it.
+    bool RemoveWrapperOfLayer(const QZR::QZLayer3D* layer);
+    /// Unbinds every listed wrapper and empties the list.
+    void DetachAllWrappers();
+    /// Lists a wrapper at the head (the scene's placeholder layers); it must not own its layer.
+    void AddWrapper(const boost::shared_ptr<VXLayer3D>& wrapper);
+    /// Refreshes, in list order, every listed layer of type 3, 7, 10 or 15 as its "Refresh" does
+    /// and then has the engine collection refresh it as a raster layer (for the snap mode of the
+    /// control). Does nothing while detached.
+    void RefreshSnapLayers();
+
+    /// The text of "ovl:ConfigueDataTime" in an XML text; "" when there is none.
+    static PLTX::PltxUnicodeString ReadConfigueDataTime(const std::string& xml);
+    /// Rewrites a downloaded cache configuration for the scene: "ovl:NetCachePath" becomes the
+    /// server address, "ovl:StoreType" "SingleFile", "ovl:LocalCachePath" empty; a document of
+    /// another root is left as it is. False when nothing was written.
+    static bool RewriteCacheConfigue(const PLTX::PltxUnicodeString& path,
+                                     const PLTX::PltxUnicodeString& server);
+
+    /// A custom map-service layer (kind 17) over a tile cache in the local cache, whose tile
+    /// addresses the page gives through "onGenerateURL"; owned by the returned wrapper, not yet
+    /// in the scene. Null when the description is incomplete or the layer does not open.
+    boost::shared_ptr<VXLayer3D>
+    CreateCustomServiceLayer(const boost::shared_ptr<VXLayer3DURLParam>& param);
+    /// The engine's tile-URL function; the user value is the collection's registry number. On
+    /// the browser thread the event is fired at once, from other threads it is posted there.
+    static void
+    OnGenerateURL(uint64_t userValue, QZR::QZLayer3D* layer, double scale, int row, int column);
+    /// Fires "onGenerateURL" with the wrapper, the scale, the row and the column.
+    void
+    FireGenerateURL(const boost::shared_ptr<VXLayer3D>& layer, double scale, int row, int column);
+
 private:
+    QZR::QZLayer3Ds* EngineLayers() const;
+    void ListAtHead(const boost::shared_ptr<VXLayer3D>& wrapper);
+    boost::shared_ptr<VXLayer3D> WrapListed(QZR::QZLayer3D* layer,
+                                            const boost::shared_ptr<VXLayer3D>& wrapper,
+                                            const std::string& dataName);
+    int IndexOfKey(const FB::variant& key) const;
+    void AnswerTileRequest(QZR::QZLayer3D* layer, double scale, int row, int column);
+    uint64_t CallbackNumber();
+
     QZR::QZScene3D* m_pQZScene3D = nullptr;
+    mutable std::mutex m_listMutex;
+    PLTX::PltxList<boost::shared_ptr<VXLayer3D>> m_listLayers;
+    boost::shared_ptr<VXLayer3D> m_tileCallbackLayer;
+    uint64_t m_callbackNumber = 0;
 };

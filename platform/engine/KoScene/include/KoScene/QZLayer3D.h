@@ -68,9 +68,10 @@ public:
     /// Opens the layer on a file: a KML document (".kml", root "kml", whose placemarks and
     /// folders become the feature container), a KMZ archive (".kmz"), or else a cache
     /// configuration (any well-formed XML document). Keeps the access key. False, with the
-    /// layer as it was, for a file that is missing or does not read. Safe on any thread while
-    /// the holder of the layer keeps it alive (SyncLayer3Ds of its collection). Recorded in the
-    /// call journal (without the key).
+    /// layer as it was, for a file that is missing or does not read. A placeholder layer (added
+    /// unopened) may be opened on any thread while SyncLayer3Ds of its collection is held; what
+    /// a layer read before (its features) goes when it is opened again. Recorded in the call
+    /// journal (without the key).
     virtual bool Open(const PLTX::PltxUnicodeString& path, const PLTX::PltxUnicodeString& key);
     /// True once `Open` succeeded.
     bool IsOpened() const;

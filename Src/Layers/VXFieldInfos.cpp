@@ -1,0 +1,5 @@
+#include "Layers/VXFieldInfos.h"
+
+VXFieldInfos::VXFieldInfos() = default;
+
+VXFieldInfos::~VXFieldInfos() = default;

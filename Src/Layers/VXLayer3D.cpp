@@ -1,0 +1,1302 @@
+#include "Layers/VXLayer3D.h"
+
+#include "Base/CachePaths.h"
+#include "Conversions.h"
+#include "Factory/VXObjectManager.h"
+#include "Geometry/VXGeometry.h"
+#include "Geometry/VXPoint3D.h"
+#include "Geometry/VXRectangle2D.h"
+#include "GlobalConstants.h"
+#include "Layers/VXDownloadRequest.h"
+#include "Layers/VXFeature3D.h"
+#include "Layers/VXFeature3Ds.h"
+#include "Layers/VXFieldInfos.h"
+#include "Layers/VXSelection3D.h"
+#include "Layers/VXVolume3D.h"
+#include "Services/VXSupportTools.h"
+#include "Styles/VXGeoStyle3D.h"
+
+#include <KoBase/PltxList.h>
+#include <KoBase3D/QZVector3d.h>
+#include <KoGeometry/QZGeometry.h>
+#include <KoGeometry/QZGeometryManager.h>
+#include <KoLayer3DFile/QZLayer3DFile.h>
+#include <KoLayer3DFile/QZLayer3DOSGBFile.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoScene/QZLayer3D.h>
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZColorValue3D.h>
+#include <KoToolkit/QZMarkup.h>
+#include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <set>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZFile;
+
+namespace
+{
+// Layer types and data types the wrapper tells apart.
+constexpr int kImageFile = VXSupportTools::VXLayer3DImageFile;
+constexpr int kKml = VXSupportTools::VXLayer3DKML;
+constexpr int kModel = VXSupportTools::VXLayer3DModel;
+constexpr int kVector = VXSupportTools::VXLayer3DVector;
+constexpr int kWms = VXSupportTools::VXLayer3DOGCWMS;
+constexpr int kOblique = VXSupportTools::VXLayer3DOSGB;
+constexpr int kStreamedDataType = 108;
+constexpr int kTexturedImageDataType = 203;
+constexpr int kRegion3DType = 105;
+constexpr int kBooleanField = 1;
+constexpr int kShadowType = 2;
+constexpr double kMillimetresPerInch = 25.4;
+
+/// Every wrapper bound to a layer, by layer: a wrapper is listed once, under the layer it is
+/// bound to, from `SetQZLayer3D` until it is unbound, bound elsewhere or gone.
+struct WrapperRegistry
+{
+    struct Entry
+    {
+        const VXLayer3D* wrapper;
+        boost::weak_ptr<VXLayer3D> weak;
+    };
+    std::mutex mutex;
+    std::multimap<const QZR::QZLayer3D*, Entry> entries;
+};
+
+WrapperRegistry& Registry()
+{
+    static WrapperRegistry registry;
+    return registry;
+}
+
+/// A style object that shows a style it does not own: the style its constructor made is
+/// deleted.
+boost::shared_ptr<VXGeoStyle3D> MakeStyleView()
+{
+    auto style = boost::make_shared<VXGeoStyle3D>();
+    style->SetQZStyle(nullptr);
+    style->SetAutoRelease(false);
+    return style;
+}
+
+/// Makes the page's style object a view of `target`: its own style is deleted.
+void TurnIntoView(VXGeoStyle3D& style, QZR::QZStyle* target)
+{
+    style.SetQZStyle(nullptr);
+    style.SetAutoRelease(false);
+    style.SetQZStyle(target);
+}
+
+std::set<int> ToSet(const std::vector<int>& ids)
+{
+    return std::set<int>(ids.begin(), ids.end());
+}
+
+/// Freed bytes as the page gets them: the total kept modulo 2^32, in KiB, rounded up.
+int ToKibibytes(uint32_t total)
+{
+    return static_cast<int>(std::ceil(static_cast<float>(total) / 1024.0f));
+}
+
+void AddFreed(uint32_t& total, int64_t freed)
+{
+    total += static_cast<uint32_t>(static_cast<uint64_t>(freed));
+}
+
+bool IsVersion5OrAbove(double version)
+{
+    return std::fabs(version - 5.0) < 1e-6 || version > 5.0;
+}
+
+/// Rewrites a vector cache configuration fetched anew for single-file tiles fetched from
+/// `server`; a configuration of another root or below version 5 stays as fetched.
+void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
+{
+    QZR::QZMarkup markup;
+    if (!markup.Load(path))
+        return;
+    markup.SetEncoding(markup.GetEncoding());
+    if (!markup.FindElem(u"GavronaCache"))
+    {
+        markup.ResetPos();
+        if (!markup.FindElem(u"GavronaCache_Unicode"))
+            return;
+    }
+    double version = 0;
+    if (markup.FindChildElem(u"ovl:Version"))
+        version = static_cast<float>(markup.GetChildData().ToDouble());
+    markup.ResetChildPos();
+    if (!IsVersion5OrAbove(version))
+        return;
+    if (markup.FindChildElem(u"ovl:Provider"))
+    {
+        markup.IntoElem();
+        markup.SetData(server, 0);
+        markup.OutOfElem();
+    }
+    markup.ResetChildPos();
+    if (markup.FindChildElem(u"ovl:TileStorageType"))
+    {
+        markup.SetChildData(PltxUnicodeString(u"SingleFile"));
+    }
+    else
+    {
+        markup.FindChildElem(u"ovl:DatasetType");
+        markup.AddChildElem(u"ovl:TileStorageType", u"SingleFile");
+    }
+    markup.ResetChildPos();
+    markup.Save(path);
+}
+} // namespace
+
+VXLayer3D::VXLayer3D()
+{
+    using L = VXLayer3D;
+    // Properties.
+    registerProperty("Name", FB::make_property(this, &L::GetName));
+    registerProperty("Type", FB::make_property(this, &L::GetType));
+    registerProperty("Bounds", FB::make_property(this, &L::GetBounds));
+    registerProperty("Feature3Ds", FB::make_property(this, &L::GetFeature3Ds));
+    registerProperty("Selection3D", FB::make_property(this, &L::GetSelection3D));
+    registerProperty("Caption", FB::make_property(this, &L::GetCaption, &L::SetCaption));
+    registerProperty("Description",
+                     FB::make_property(this, &L::GetDescription, &L::SetDescription));
+    registerProperty("IsVisible", FB::make_property(this, &L::GetIsVisible, &L::SetIsVisible));
+    registerProperty("IsEditable", FB::make_property(this, &L::GetIsEditable, &L::SetIsEditable));
+    registerProperty("IsAlwaysRender",
+                     FB::make_property(this, &L::GetIsAlwaysRender, &L::SetIsAlwaysRender));
+    registerProperty("IsSelectable",
+                     FB::make_property(this, &L::GetIsSelectable, &L::SetIsSelectable));
+    registerProperty("IsShadowEnable",
+                     FB::make_property(this, &L::GetIsShadowEnable, &L::SetIsShadowEnable));
+    registerProperty("MaxVisibleAltitude",
+                     FB::make_property(this, &L::GetMaxVisibleAltitude, &L::SetMaxVisibleAltitude));
+    registerProperty("MinVisibleAltitude",
+                     FB::make_property(this, &L::GetMinVisibleAltitude, &L::SetMinVisibleAltitude));
+    registerProperty("Style3D", FB::make_property(this, &L::GetStyle3D, &L::SetStyle3D));
+    registerProperty("SwipeRegion",
+                     FB::make_property(this, &L::GetSwipeRegion, &L::SetSwipeRegion));
+    registerProperty("SelectStyle",
+                     FB::make_property(this, &L::GetSelectStyle, &L::SetSelectStyle));
+    registerProperty("IsTransparent",
+                     FB::make_property(this, &L::GetIsTransparent, &L::SetIsTransparent));
+    registerProperty("TransparentColor",
+                     FB::make_property(this, &L::GetTransparentColor, &L::SetTransparentColor));
+    registerProperty("TransparentColorTolerance",
+                     FB::make_property(
+                         this, &L::GetTransparentColorTolerance, &L::SetTransparentColorTolerance));
+    registerProperty("DataType", FB::make_property(this, &L::GetDataType));
+    registerProperty("DataName", FB::make_property(this, &L::GetDataName));
+    registerProperty("FieldInfos", FB::make_property(this, &L::GetFieldInfos));
+    registerProperty("OpaqueRate", FB::make_property(this, &L::GetOpaqueRate, &L::SetOpaqueRate));
+    registerProperty("ImageType", FB::make_property(this, &L::GetImageType));
+    registerProperty("DPI", FB::make_property(this, &L::GetDPI));
+    registerProperty("Snap", FB::make_property(this, &L::GetSnap, &L::SetSnap));
+    registerProperty("EndlevelCenterBounds", FB::make_property(this, &L::GetBounds));
+    registerProperty(
+        "MaxObjectVisibleDistance",
+        FB::make_property(this, &L::GetMaxObjectVisibleDistance, &L::SetMaxObjectVisibleDistance));
+    registerProperty(
+        "MinObjectVisibleDistance",
+        FB::make_property(this, &L::GetMinObjectVisibleDistance, &L::SetMinObjectVisibleDistance));
+    registerProperty("RenderingWithMultiResolution",
+                     FB::make_property(this,
+                                       &L::GetRenderingWithMultiResolution,
+                                       &L::SetRenderingWithMultiResolution));
+    registerProperty(
+        "IsBackgroundTransparent",
+        FB::make_property(this, &L::GetIsBackgroundTransparent, &L::SetIsBackgroundTransparent));
+    registerProperty("UpdateSize", FB::make_property(this, &L::GetUpdateSize, &L::SetUpdateSize));
+    registerProperty("SwipeEnabled",
+                     FB::make_property(this, &L::GetSwipeEnabled, &L::SetSwipeEnabled));
+    // Sub-layers of a web map service layer.
+    registerMethod("GetSubLayerCount", FB::make_method(this, &L::GetSubLayerCount));
+    registerMethod("GetSubLayer", FB::make_method(this, &L::GetSubLayer));
+    registerMethod("GetVisibleSubLayerCount", FB::make_method(this, &L::GetVisibleSubLayerCount));
+    registerMethod("GetVisibleSubLayer", FB::make_method(this, &L::GetVisibleSubLayer));
+    registerMethod("ClearVisibleSubLayers", FB::make_method(this, &L::ClearVisibleSubLayers));
+    registerMethod("AddVisibleSubLayer", FB::make_method(this, &L::AddVisibleSubLayer));
+    registerMethod("CommitVisibleSubLayers", FB::make_method(this, &L::CommitVisibleSubLayers));
+    // Features, data and drawing.
+    registerMethod("FindFeature3DByID", FB::make_method(this, &L::FindFeature3DByID));
+    registerMethod("FromXML", FB::make_method(this, &L::FromXML));
+    registerMethod("ToXML", FB::make_method(this, &L::ToXML));
+    registerMethod("UpdateAttributeCacheFile", FB::make_method(this, &L::UpdateAttributeCacheFile));
+    registerMethod("SetObjectVisible", FB::make_method(this, &L::SetObjectVisible));
+    registerMethod("UpdateSelection", FB::make_method(this, &L::UpdateSelection));
+    registerMethod("UpdateCacheFile", FB::make_method(this, &L::UpdateCacheFile));
+    registerMethod("UpdateData", FB::make_method(this, &L::UpdateData));
+    registerMethod("ReleaseSelection", FB::make_method(this, &L::ReleaseSelection));
+    registerMethod("GetFieldValue", FB::make_method(this, &L::GetFieldValue));
+    registerMethod("Refresh", FB::make_method(this, &L::Refresh));
+    registerMethod("GetDataStreamingProgress", FB::make_method(this, &L::GetDataStreamingProgress));
+    registerMethod("SetLoadTextureLOD", FB::make_method(this, &L::SetLoadTextureLOD));
+    registerMethod("RenderWithoutTexture", FB::make_method(this, &L::RenderWithoutTexture));
+    registerMethod("SetDownloadRequest", FB::make_method(this, &L::SetDownloadRequest));
+    registerMethod("SetCustomClipPlane", FB::make_method(this, &L::SetCustomClipPlane));
+    registerMethod("ClearCustomClipPlane", FB::make_method(this, &L::ClearCustomClipPlane));
+    registerMethod("ClipByBox", FB::make_method(this, &L::ClipByBox));
+    registerMethod("SetViewportVisible", FB::make_method(this, &L::SetViewportVisible));
+    registerMethod("GetViewportVisible", FB::make_method(this, &L::GetViewportVisible));
+    // Oblique-photography layers.
+    registerProperty("FlattenRegionCount", FB::make_property(this, &L::GetFlattenRegionCount));
+    registerProperty("IsExcavation",
+                     FB::make_property(this, &L::GetIsExcavation, &L::SetIsExcavation));
+    registerProperty("SelectionFiltrateByTransparency",
+                     FB::make_property(this,
+                                       &L::GetSelectionFiltrateByTransparency,
+                                       &L::SetSelectionFiltrateByTransparency));
+    registerProperty("getAutoRelease",
+                     FB::make_property(this, &L::GetLayerAutoRelease, &L::SetLayerAutoRelease));
+    registerMethod("AddFlattenRegion", FB::make_method(this, &L::AddFlattenRegion));
+    registerMethod("ClearFlattenRegions", FB::make_method(this, &L::ClearFlattenRegions));
+    registerMethod("GetFlattenRegion", FB::make_method(this, &L::GetFlattenRegion));
+    registerMethod("GetFlattenRegionTag", FB::make_method(this, &L::GetFlattenRegionTag));
+    registerMethod("IndexOfFlattenRegion", FB::make_method(this, &L::IndexOfFlattenRegion));
+    registerMethod("RemoveFlattenRegion", FB::make_method(this, &L::RemoveFlattenRegion));
+    registerMethod("SetFlattenRegionTag", FB::make_method(this, &L::SetFlattenRegionTag));
+    registerMethod("SetObjectsColor", FB::make_method(this, &L::SetObjectsColor));
+    registerMethod("GetObjectsColorIDs", FB::make_method(this, &L::GetObjectsColorIDs));
+    registerMethod("GetObjectsColorValues", FB::make_method(this, &L::GetObjectsColorValues));
+    registerMethod("RemoveObjectsColor", FB::make_method(this, &L::RemoveObjectsColor));
+    registerMethod("ClearObjectsColor", FB::make_method(this, &L::ClearObjectsColor));
+    registerMethod("GetVolume3D", FB::make_method(this, &L::GetVolume3D));
+    registerMethod("GetAllFieldValueOfLastSelectedObject",
+                   FB::make_method(this, &L::GetAllFieldValueOfLastSelectedObject));
+}
+
+VXLayer3D::~VXLayer3D()
+{
+    Deregister();
+}
+
+// Binding.
+
+void VXLayer3D::SetQZLayer3D(QZR::QZLayer3D* layer)
+{
+    m_layer.Reset(layer);
+    Register();
+}
+
+QZR::QZLayer3D* VXLayer3D::GetQZLayer3D() const
+{
+    return m_layer.Get();
+}
+
+bool VXLayer3D::GetOwnership() const
+{
+    return m_layer.IsOwned();
+}
+
+void VXLayer3D::SetOwnership(bool owned)
+{
+    m_layer.SetOwned(owned);
+}
+
+void VXLayer3D::Unbind()
+{
+    Deregister();
+    m_layer.Release();
+    if (m_style3D)
+        m_style3D->SetQZStyle(nullptr);
+    if (m_selectStyle)
+        m_selectStyle->SetQZStyle(nullptr);
+    if (m_selection)
+        m_selection->Unbind();
+    if (m_features)
+        m_features->SetQZContainer(nullptr);
+}
+
+void VXLayer3D::UnbindWrappersOf(const QZR::QZLayer3D* layer)
+{
+    if (!layer)
+        return;
+    std::vector<boost::shared_ptr<VXLayer3D>> wrappers;
+    {
+        WrapperRegistry& registry = Registry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        const auto range = registry.entries.equal_range(layer);
+        for (auto it = range.first; it != range.second; ++it)
+        {
+            if (auto wrapper = it->second.weak.lock())
+                wrappers.push_back(wrapper);
+        }
+        registry.entries.erase(range.first, range.second);
+    }
+    for (const auto& wrapper : wrappers)
+    {
+        wrapper->m_registered = nullptr;
+        wrapper->Unbind();
+    }
+}
+
+void VXLayer3D::Register()
+{
+    Deregister();
+    QZR::QZLayer3D* layer = m_layer.Get();
+    boost::weak_ptr<VXLayer3D> self = weak_from_this();
+    // A wrapper no shared pointer holds is never handed to a page, and is not listed.
+    if (!layer || self.expired())
+        return;
+    WrapperRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.entries.emplace(layer, WrapperRegistry::Entry{this, self});
+    m_registered = layer;
+}
+
+void VXLayer3D::Deregister()
+{
+    if (!m_registered)
+        return;
+    WrapperRegistry& registry = Registry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    const auto range = registry.entries.equal_range(m_registered);
+    for (auto it = range.first; it != range.second;)
+    {
+        if (it->second.wrapper == this || it->second.weak.expired())
+            it = registry.entries.erase(it);
+        else
+            ++it;
+    }
+    m_registered = nullptr;
+}
+
+// Kinds.
+
+int VXLayer3D::LayerType() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer ? layer->GetType() : 0;
+}
+
+QZR::QZLayer3DFile* VXLayer3D::ImageFile() const
+{
+    return LayerType() == kImageFile ? dynamic_cast<QZR::QZLayer3DFile*>(m_layer.Get()) : nullptr;
+}
+
+QZR::QZLayer3DOSGBFile* VXLayer3D::ObliqueLayer() const
+{
+    return LayerType() == kOblique ? dynamic_cast<QZR::QZLayer3DOSGBFile*>(m_layer.Get()) : nullptr;
+}
+
+// Properties.
+
+std::string VXLayer3D::GetName() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer ? UnicodeToStdString(layer->GetName()) : std::string();
+}
+
+int VXLayer3D::GetType() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer)
+        return 0;
+    const int type = layer->GetType();
+    if (type == kKml && QZFile::GetExt(layer->GetDataPath()).CompareNoCase(g_strKmzExt) == 0)
+        return VXSupportTools::VXLayer3DKMZ;
+    return type;
+}
+
+boost::shared_ptr<VXRectangle2D> VXLayer3D::GetBounds()
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer)
+        return nullptr;
+    if (!m_bounds)
+        m_bounds = boost::make_shared<VXRectangle2D>();
+    m_bounds->SetValue(layer->GetBounds());
+    return m_bounds;
+}
+
+boost::shared_ptr<VXFeature3Ds> VXLayer3D::GetFeature3Ds()
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (LayerType() != kKml)
+        return boost::make_shared<VXFeature3Ds>();
+    if (!m_features)
+    {
+        m_features = boost::make_shared<VXFeature3Ds>();
+        m_features->SetQZContainer(nullptr);
+        m_features->SetAutoRelease(false);
+    }
+    m_features->SetQZContainer(layer->GetFeatureContainer());
+    return m_features;
+}
+
+boost::shared_ptr<VXSelection3D> VXLayer3D::GetSelection3D()
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer)
+        return nullptr;
+    if (!m_selection)
+        m_selection = boost::make_shared<VXSelection3D>();
+    m_selection->SetQZSelection3D(layer->GetSelection3D());
+    m_selection->InitLayer3D();
+    return m_selection;
+}
+
+std::string VXLayer3D::GetCaption() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer ? UnicodeToStdString(layer->GetCaption()) : std::string();
+}
+
+void VXLayer3D::SetCaption(const std::string& caption)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetCaption(StdStringToUnicode(caption));
+}
+
+std::string VXLayer3D::GetDescription() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer ? UnicodeToStdString(layer->GetDescription()) : std::string();
+}
+
+void VXLayer3D::SetDescription(const std::string& description)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetDescription(StdStringToUnicode(description));
+}
+
+bool VXLayer3D::GetIsVisible() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer && layer->GetVisible() != 0;
+}
+
+void VXLayer3D::SetIsVisible(bool visible)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetVisible(visible);
+}
+
+bool VXLayer3D::GetIsEditable() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer && layer->GetEditable() != 0;
+}
+
+void VXLayer3D::SetIsEditable(bool editable)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetEditable(editable);
+}
+
+bool VXLayer3D::GetIsAlwaysRender() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer && layer->GetAlwaysRender();
+}
+
+void VXLayer3D::SetIsAlwaysRender(bool always)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetAlwaysRender(always);
+}
+
+bool VXLayer3D::GetIsSelectable() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer && layer->GetSelectable() != 0;
+}
+
+void VXLayer3D::SetIsSelectable(bool selectable)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetSelectable(selectable);
+}
+
+bool VXLayer3D::GetIsShadowEnable() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer && layer->GetCastShadow() != 0;
+}
+
+void VXLayer3D::SetIsShadowEnable(bool enable)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetCastShadow(enable ? kShadowType : 0);
+}
+
+double VXLayer3D::GetMaxVisibleAltitude() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer ? layer->GetVisibleAltitudeMax() : 0.0;
+}
+
+void VXLayer3D::SetMaxVisibleAltitude(double altitude)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetVisibleAltitudeMax(altitude);
+}
+
+double VXLayer3D::GetMinVisibleAltitude() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer ? layer->GetVisibleAltitudeMin() : 0.0;
+}
+
+void VXLayer3D::SetMinVisibleAltitude(double altitude)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetVisibleAltitudeMin(altitude);
+}
+
+boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetStyle3D()
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    const int type = LayerType();
+    if (type != kVector && type != kOblique)
+        return m_style3D;
+    if (!m_style3D)
+        m_style3D = MakeStyleView();
+    m_style3D->SetQZStyle(&layer->GetStyle3D());
+    return m_style3D;
+}
+
+void VXLayer3D::SetStyle3D(const boost::shared_ptr<VXGeoStyle3D>& style)
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer || !style || !style->GetAutoRelease() || !style->GetQZStyle())
+        return;
+    if (m_style3D && m_style3D->GetQZStyle() == style->GetQZStyle())
+        return;
+    const int type = LayerType();
+    if (type != kVector && type != kOblique)
+        return;
+    layer->SetStyle3D(*style->GetQZStyle());
+    TurnIntoView(*style, &layer->GetStyle3D());
+    m_style3D = style;
+}
+
+boost::shared_ptr<VXRectangle2D> VXLayer3D::GetSwipeRegion() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer)
+        return nullptr;
+    auto region = boost::make_shared<VXRectangle2D>();
+    region->SetValue(layer->GetSwipeRegion());
+    return region;
+}
+
+void VXLayer3D::SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& region)
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (layer && region)
+        layer->SetSwipeRegion(region->GetValue());
+}
+
+boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetSelectStyle()
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    const int type = LayerType();
+    if (type != kVector && type != kModel && type != kKml)
+        return m_selectStyle;
+    if (!m_selectStyle)
+        m_selectStyle = MakeStyleView();
+    m_selectStyle->SetQZStyle(layer->GetSelectStyle());
+    return m_selectStyle;
+}
+
+void VXLayer3D::SetSelectStyle(const boost::shared_ptr<VXGeoStyle3D>& style)
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer || !style || !style->GetAutoRelease() || !style->GetQZStyle())
+        return;
+    if (m_selectStyle && m_selectStyle->GetQZStyle() == style->GetQZStyle())
+        return;
+    const int type = LayerType();
+    if (type != kVector && type != kModel && type != kKml && type != kOblique)
+        return;
+    layer->SetSelectStyle(*style->GetQZStyle());
+    TurnIntoView(*style, layer->GetSelectStyle());
+    m_selectStyle = style;
+}
+
+bool VXLayer3D::GetIsTransparent() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return LayerType() == kImageFile && layer->GetTransparent();
+}
+
+void VXLayer3D::SetIsTransparent(bool transparent)
+{
+    if (LayerType() == kImageFile)
+        m_layer->SetTransparent(transparent);
+}
+
+int32_t VXLayer3D::GetTransparentColor() const
+{
+    return LayerType() == kImageFile ? static_cast<int32_t>(m_layer->GetTransparentColor()) : 0;
+}
+
+void VXLayer3D::SetTransparentColor(int64_t color)
+{
+    if (LayerType() == kImageFile)
+        m_layer->SetTransparentColor(static_cast<uint32_t>(color));
+}
+
+uint8_t VXLayer3D::GetTransparentColorTolerance() const
+{
+    return LayerType() == kImageFile ? m_layer->GetColorTolerance() : 0;
+}
+
+void VXLayer3D::SetTransparentColorTolerance(uint8_t tolerance)
+{
+    if (LayerType() == kImageFile)
+        m_layer->SetColorTolerance(tolerance);
+}
+
+int VXLayer3D::GetDataType() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer ? layer->GetDataType() : 0;
+}
+
+int VXLayer3D::GetOpaqueRate() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer)
+        return 0;
+    const double rate = (1.0 - layer->GetOpacity()) * 100.0;
+    return static_cast<int>(rate > 0 ? rate + 0.5 : rate - 0.5);
+}
+
+void VXLayer3D::SetOpaqueRate(int rate)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetOpacity(1.0 - rate / 100.0);
+}
+
+int VXLayer3D::GetImageType() const
+{
+    QZR::QZLayer3DFile* layer = ImageFile();
+    return layer ? layer->GetImageType() : 0;
+}
+
+int VXLayer3D::GetDPI() const
+{
+    QZR::QZLayer3DFile* layer = ImageFile();
+    return layer ? static_cast<int>(layer->GetCoordRatio() * kMillimetresPerInch) : 0;
+}
+
+bool VXLayer3D::GetSnap() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer && layer->GetSnap();
+}
+
+void VXLayer3D::SetSnap(bool snap)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetSnap(snap);
+}
+
+double VXLayer3D::GetMaxObjectVisibleDistance() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer ? layer->GetVisibleDistanceMax() : 0.0;
+}
+
+void VXLayer3D::SetMaxObjectVisibleDistance(double distance)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetVisibleDistanceMax(distance);
+}
+
+double VXLayer3D::GetMinObjectVisibleDistance() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer ? layer->GetVisibleDistanceMin() : 0.0;
+}
+
+void VXLayer3D::SetMinObjectVisibleDistance(double distance)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetVisibleDistanceMin(distance);
+}
+
+bool VXLayer3D::GetRenderingWithMultiResolution() const
+{
+    return LayerType() == kWms && m_layer->GetMultiResolution();
+}
+
+void VXLayer3D::SetRenderingWithMultiResolution(bool multi)
+{
+    if (LayerType() == kWms)
+        m_layer->SetMultiResolution(multi);
+}
+
+bool VXLayer3D::GetIsBackgroundTransparent() const
+{
+    return LayerType() == kWms && m_layer->GetBackgroundTransparent();
+}
+
+void VXLayer3D::SetIsBackgroundTransparent(bool transparent)
+{
+    if (LayerType() == kWms)
+        m_layer->SetBackgroundTransparent(transparent);
+}
+
+int VXLayer3D::GetUpdateSize() const
+{
+    return LayerType() == kVector ? m_layer->GetUpdateSize() : -1;
+}
+
+void VXLayer3D::SetUpdateSize(int size)
+{
+    if (LayerType() == kVector)
+        m_layer->SetUpdateSize(size);
+}
+
+bool VXLayer3D::GetSwipeEnabled() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer && layer->GetSwipeEnabled();
+}
+
+void VXLayer3D::SetSwipeEnabled(bool enabled)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetSwipeEnabled(enabled);
+}
+
+int VXLayer3D::GetFlattenRegionCount() const
+{
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    return layer ? layer->GetFlattenRegionCount() : 0;
+}
+
+bool VXLayer3D::GetIsExcavation() const
+{
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    return layer && layer->IsExcavation();
+}
+
+void VXLayer3D::SetIsExcavation(bool excavation)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = ObliqueLayer())
+        layer->SetExcavation(excavation);
+}
+
+double VXLayer3D::GetSelectionFiltrateByTransparency() const
+{
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    return layer ? layer->GetSelectionFiltrateByTransparency() : 0.0;
+}
+
+void VXLayer3D::SetSelectionFiltrateByTransparency(double filter)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = ObliqueLayer())
+        layer->SetSelectionFiltrateByTransparency(filter);
+}
+
+bool VXLayer3D::GetLayerAutoRelease() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer && layer->GetAutoRelease();
+}
+
+void VXLayer3D::SetLayerAutoRelease(bool release)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetAutoRelease(release);
+}
+
+// Sub-layers.
+
+void VXLayer3D::FillSubLayers()
+{
+    if (m_subLayers.IsEmpty())
+        m_layer->GetSubLayerNames(m_subLayers);
+}
+
+void VXLayer3D::FillVisibleSubLayers()
+{
+    if (m_visibleSubLayers.IsEmpty())
+        m_layer->GetVisibleSubLayerNames(m_visibleSubLayers);
+}
+
+int VXLayer3D::GetSubLayerCount()
+{
+    if (LayerType() != kWms)
+        return 0;
+    FillSubLayers();
+    return static_cast<int>(m_subLayers.GetSize());
+}
+
+std::string VXLayer3D::GetSubLayer(int index)
+{
+    if (LayerType() != kWms)
+        return std::string();
+    FillSubLayers();
+    const auto at = static_cast<uint32_t>(index);
+    return at < m_subLayers.GetSize() ? UnicodeToStdString(m_subLayers[at]) : std::string();
+}
+
+int VXLayer3D::GetVisibleSubLayerCount()
+{
+    if (LayerType() != kWms)
+        return 0;
+    FillVisibleSubLayers();
+    return static_cast<int>(m_visibleSubLayers.GetSize());
+}
+
+std::string VXLayer3D::GetVisibleSubLayer(int index)
+{
+    if (LayerType() != kWms)
+        return std::string();
+    FillVisibleSubLayers();
+    const auto at = static_cast<uint32_t>(index);
+    return at < m_visibleSubLayers.GetSize() ? UnicodeToStdString(m_visibleSubLayers[at])
+                                             : std::string();
+}
+
+void VXLayer3D::ClearVisibleSubLayers()
+{
+    if (LayerType() == kWms)
+        m_visibleSubLayers.RemoveAll();
+}
+
+void VXLayer3D::AddVisibleSubLayer(const std::string& name)
+{
+    if (LayerType() == kWms)
+        m_visibleSubLayers.Add(StdStringToUnicode(name));
+}
+
+void VXLayer3D::CommitVisibleSubLayers()
+{
+    if (LayerType() != kWms)
+        return;
+    m_layer->SetVisibleSubLayers(m_visibleSubLayers);
+    m_visibleSubLayers.RemoveAll();
+    m_layer->GetVisibleSubLayerNames(m_visibleSubLayers);
+}
+
+// Methods.
+
+void VXLayer3D::FromXML(const std::string& xml)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->FromXML(StdStringToUnicode(xml), 0);
+}
+
+std::string VXLayer3D::ToXML() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    PltxUnicodeString xml;
+    if (layer)
+        layer->ToXML(xml, 0, PltxUnicodeString());
+    return UnicodeToStdString(xml);
+}
+
+bool VXLayer3D::SetObjectVisible(const std::vector<int>& ids, bool visible)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetObjectsVisible(ToSet(ids), visible ? 1 : 0);
+    return true;
+}
+
+void VXLayer3D::UpdateSelection()
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->UpdateSelection();
+}
+
+void VXLayer3D::ReleaseSelection()
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->ReleaseSelection();
+}
+
+void VXLayer3D::Refresh()
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->Refresh(false);
+}
+
+float VXLayer3D::GetDataStreamingProgress() const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer)
+        return 0.0f;
+    return layer->GetDataType() == kStreamedDataType ? 1.0f : layer->GetStreamingProgress();
+}
+
+void VXLayer3D::SetLoadTextureLOD(bool first, bool second, bool third)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetLoadTextureLOD(first, second, third);
+}
+
+void VXLayer3D::RenderWithoutTexture(bool without)
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->SetRenderWithoutTexture(without);
+}
+
+void VXLayer3D::SetDownloadRequest(const boost::shared_ptr<VXDownloadRequest>& request)
+{
+    QZR::QZLayer3DFile* layer = ImageFile();
+    if (layer && request)
+        layer->SetURLRequest(request->GetRequest());
+}
+
+void VXLayer3D::SetCustomClipPlane(const boost::shared_ptr<VXPoint3D>& first,
+                                   const boost::shared_ptr<VXPoint3D>& second,
+                                   const boost::shared_ptr<VXPoint3D>& third)
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer || !first || !second || !third)
+        return;
+    QZR::QZVector3d a;
+    QZR::QZVector3d b;
+    QZR::QZVector3d c;
+    VXPoint3D::ToPltxPoint3D(first, a);
+    VXPoint3D::ToPltxPoint3D(second, b);
+    VXPoint3D::ToPltxPoint3D(third, c);
+    layer->SetCustomClipPlane(a, b, c);
+}
+
+void VXLayer3D::ClearCustomClipPlane()
+{
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->ClearCustomClipPlanes();
+}
+
+void VXLayer3D::ClipByBox(const boost::shared_ptr<VXGeometry>& box, int mode)
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (layer && box && box->GetQZGeometry())
+        layer->ClipByBox(box->GetQZGeometry(), mode);
+}
+
+void VXLayer3D::SetViewportVisible(int16_t viewport, bool visible)
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (layer && viewport >= 0 && viewport <= 15)
+        layer->SetVisibleInViewprt(viewport, visible ? 1 : 0);
+}
+
+bool VXLayer3D::GetViewportVisible(int16_t viewport) const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    return layer && viewport >= 0 && viewport <= 15 && layer->GetVisibleInViewport(viewport) != 0;
+}
+
+// Oblique-photography layers.
+
+bool VXLayer3D::AddFlattenRegion(const boost::shared_ptr<VXGeometry>& region,
+                                 const std::string& tag)
+{
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    if (!layer || !region || !region->GetQZGeometry())
+        return false;
+    QZR::QZGeometry* copy = QZR::QZGeometryManager::CloneGeometry(region->GetQZGeometry());
+    if (!copy)
+        return false;
+    if (layer->AddFlattenRegion(copy, StdStringToUnicode(tag)) == 0)
+    {
+        // The layer did not take the copy.
+        delete copy;
+        return false;
+    }
+    return true;
+}
+
+void VXLayer3D::ClearFlattenRegions()
+{
+    if (QZR::QZLayer3DOSGBFile* layer = ObliqueLayer())
+        layer->ReleaseAllFlattenRegions();
+}
+
+boost::shared_ptr<VXGeometry> VXLayer3D::GetFlattenRegion(int index)
+{
+    if (!m_layer.Get())
+        return nullptr;
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    if (!layer)
+        return VXObjectManager::CreateGeometryByType(kRegion3DType);
+    QZR::QZGeometry* region = layer->GetFlattenRegion(index);
+    if (!region)
+        return nullptr;
+    auto result = VXObjectManager::CreateGeometryByType(kRegion3DType);
+    QZR::QZGeometry* copy = QZR::QZGeometryManager::CloneGeometry(region);
+    if (!result || !copy || !result->SetQZGeometry(copy))
+    {
+        delete copy;
+        return nullptr;
+    }
+    return result;
+}
+
+std::string VXLayer3D::GetFlattenRegionTag(int index) const
+{
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    return layer ? UnicodeToStdString(layer->GetFlattenRegionTag(index)) : std::string();
+}
+
+int VXLayer3D::IndexOfFlattenRegion(const std::string& tag) const
+{
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    return layer ? layer->IndexofFlattenRegion(StdStringToUnicode(tag)) : -1;
+}
+
+bool VXLayer3D::RemoveFlattenRegion(int index)
+{
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    return layer && layer->DeleteAtFlattenRegion(index);
+}
+
+bool VXLayer3D::SetFlattenRegionTag(int index, const std::string& tag)
+{
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    return layer && layer->SetFlattenRegionTag(index, StdStringToUnicode(tag));
+}
+
+void VXLayer3D::SetObjectsColor(const std::vector<int>& ids, int64_t color)
+{
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    if (!layer)
+        return;
+    std::map<int, QZR::QZColorValue3D> colors;
+    layer->GetObjsColor(colors);
+    QZR::QZColorValue3D value;
+    value.SetValue(static_cast<uint32_t>(color));
+    for (const int id : ids)
+        colors[id] = value;
+    layer->SetObjsColor(colors);
+}
+
+std::vector<int> VXLayer3D::GetObjectsColorIDs() const
+{
+    std::vector<int> ids;
+    if (QZR::QZLayer3DOSGBFile* layer = ObliqueLayer())
+    {
+        std::map<int, QZR::QZColorValue3D> colors;
+        layer->GetObjsColor(colors);
+        for (const auto& entry : colors)
+            ids.push_back(entry.first);
+    }
+    return ids;
+}
+
+std::vector<int32_t> VXLayer3D::GetObjectsColorValues() const
+{
+    std::vector<int32_t> values;
+    if (QZR::QZLayer3DOSGBFile* layer = ObliqueLayer())
+    {
+        std::map<int, QZR::QZColorValue3D> colors;
+        layer->GetObjsColor(colors);
+        for (const auto& entry : colors)
+            values.push_back(static_cast<int32_t>(entry.second.GetValue()));
+    }
+    return values;
+}
+
+void VXLayer3D::RemoveObjectsColor(const std::vector<int>& ids)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = ObliqueLayer())
+        layer->ResetObjsColor(ToSet(ids));
+}
+
+void VXLayer3D::ClearObjectsColor()
+{
+    if (QZR::QZLayer3DOSGBFile* layer = ObliqueLayer())
+        layer->ResetObjsColor();
+}
+
+FB::VariantList VXLayer3D::GetAllFieldValueOfLastSelectedObject() const
+{
+    FB::VariantList result;
+    QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
+    PLTX::PltxArray<PLTX::PltxVariant> values;
+    if (!layer || !layer->GetAllFieldValueOfLastSelected(values))
+        return result;
+    std::vector<QZR::QZLayerField> fields;
+    layer->GetFieldInfos(fields);
+    for (uint32_t i = 0; i < values.GetSize(); ++i)
+    {
+        const PLTX::PltxVariant& value = values[i];
+        if (i < fields.size() && fields[i].type == kBooleanField &&
+            value.GetType() != PLTX::PltxVariant::Null)
+            result.emplace_back((value.ToLong() & 0xFF) != 0);
+        else
+            result.push_back(VariantToScriptValue(value));
+    }
+    return result;
+}
+
+boost::shared_ptr<VXVolume3D> VXLayer3D::GetVolume3D()
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer)
+        return nullptr;
+    auto volume = boost::make_shared<VXVolume3D>();
+    volume->SetLayer(layer);
+    return volume;
+}
+
+// Data operations.
+
+boost::shared_ptr<VXFieldInfos> VXLayer3D::GetFieldInfos()
+{
+    const int type = LayerType();
+    if (type != kVector && type != kOblique)
+        return m_fieldInfos;
+    if (!m_fieldInfos)
+        m_fieldInfos = boost::make_shared<VXFieldInfos>();
+    std::vector<QZR::QZLayerField> fields;
+    m_layer->GetFieldInfos(fields);
+    PLTX::PltxFieldInfos& list = m_fieldInfos->GetFieldInfos();
+    list.RemoveAll();
+    for (const QZR::QZLayerField& field : fields)
+        list.AddField(field.name,
+                      static_cast<PLTX::PltxFieldInfo::FieldType>(field.type),
+                      0,
+                      0,
+                      0,
+                      0,
+                      PltxUnicodeString(),
+                      PltxUnicodeString());
+    return m_fieldInfos;
+}
+
+FB::variant VXLayer3D::GetFieldValue(const FB::variant& key) const
+{
+    QZR::QZLayer3D* layer = m_layer.Get();
+    if (!layer)
+        return FB::variant();
+    PLTX::PltxVariant value;
+    if (key.is_of_type<std::string>())
+    {
+        layer->GetFieldValue(StdStringToUnicode(key.cast<std::string>()), value);
+    }
+    else
+    {
+        int index = 0;
+        try
+        {
+            index = key.convert_cast<int>();
+        }
+        catch (const FB::bad_variant_cast&)
+        {
+            return FB::variant();
+        }
+        layer->GetFieldValue(index, value);
+    }
+    switch (value.GetType())
+    {
+    case PLTX::PltxVariant::Int:
+        return value.ToInt();
+    case PLTX::PltxVariant::Float:
+    case PLTX::PltxVariant::Double:
+        return value.ToDouble();
+    case PLTX::PltxVariant::String:
+        return UnicodeToStdString(value.ToString());
+    default:
+        return FB::variant();
+    }
+}
+
+boost::shared_ptr<VXFeature3D> VXLayer3D::FindFeature3DByID(int id)
+{
+    const int type = LayerType();
+    if (type != kModel && type != kKml && type != kVector)
+        return nullptr;
+    QZR::QZKmlFeature3D* feature = m_layer->GetFeatureByID(id);
+    if (!feature)
+        return nullptr;
+    auto result = boost::make_shared<VXFeature3D>();
+    result->SetQZFeature(nullptr);
+    result->SetAutoRelease(false);
+    result->SetQZFeature(feature);
+    result->SetLayer3D(m_layer.Get(), id);
+    return result;
+}
+
+int VXLayer3D::UpdateCacheFile()
+{
+    const int type = LayerType();
+    uint32_t total = 0;
+    if (type == kImageFile || type == kModel || type == kVector)
+    {
+        const PltxUnicodeString folder = QZFile::GetDir(m_cacheConfiguePath);
+        if (folder.IsEmpty())
+            return 0;
+        PLTX::PltxList<PltxUnicodeString> paths;
+        const PltxUnicodeString extension =
+            QZFile::FindFileExtPaths(folder, u".cf", paths, true) ? u".cf" : u".gc";
+        std::vector<PltxUnicodeString> folders = {folder};
+        if (m_layer->GetDataType() == kTexturedImageDataType)
+        {
+            for (const char16_t* texture : {u"Texture/", u"Texture_LOD_1/", u"Texture_LOD_2/"})
+                folders.push_back(folder + texture);
+        }
+        // One list serves every search; each pass walks it whole (compacting a file again
+        // frees nothing more).
+        for (const PltxUnicodeString& searched : folders)
+        {
+            QZFile::FindFileExtPaths(searched, extension, paths, true);
+            for (const PltxUnicodeString& path : paths.List())
+                AddFreed(total, VXSupportTools::CompactCacheFile(path, m_layer->GetAccessKey()));
+        }
+    }
+    else if (type == kKml)
+    {
+        AddFreed(total, VXSupportTools::DeleteFileGetSize(m_cacheConfiguePath));
+    }
+    return ToKibibytes(total);
+}
+
+int VXLayer3D::UpdateAttributeCacheFile()
+{
+    if (LayerType() != kVector)
+        return 0;
+    // The caption comes from the page: it must stay a plain name in the layer's folder.
+    const PltxUnicodeString caption = m_layer->GetCaption();
+    const PltxUnicodeString folder = QZFile::GetDir(m_layer->GetDataPath());
+    if (folder.IsEmpty() || !IsSafeFileName(caption + u"_att"))
+        return 0;
+    const PltxUnicodeString base = folder + caption + u"_att";
+    const PltxUnicodeString path = QZFile::IsExist(base + u".gc") ? base + u".gc" : base + u".cf";
+    const int64_t freed = VXSupportTools::CompactCacheFile(path, m_layer->GetAccessKey());
+    return ToKibibytes(static_cast<uint32_t>(static_cast<uint64_t>(freed)));
+}
+
+bool VXLayer3D::UpdateData()
+{
+    if (LayerType() != kVector)
+        return false;
+    QZR::QZLayer3D* layer = m_layer.Get();
+    const PltxUnicodeString server = layer->GetServerURL();
+    // The server knows the configuration by the data set's name, which the layer name need not
+    // be.
+    PltxUnicodeString name = StdStringToUnicode(m_dataName);
+    name.Trim();
+    if (name.IsEmpty())
+        name = layer->GetName();
+    const PltxUnicodeString path = layer->GetDataPath();
+    if (server.IsEmpty() || path.IsEmpty())
+        return false;
+    VXSupportTools::DownloadUpdateTileInfo(server, name, path);
+    // The configuration is replaced only once the new one has arrived whole.
+    const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
+        server, name, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    if (!QZR::QZHttpHelper::RequestFile2(
+            url, path, PltxUnicodeString(), PltxUnicodeString(), QZR::QZHttpHelper::kMethodGet, 1))
+        return false;
+    RewriteUpdatedConfigue(path, server);
+    PltxUnicodeString key;
+    g_dictCacheAccessKeys.With([&](auto& keys) { keys.Lookup(server, key); });
+    layer->Refresh(false);
+    if (layer->Open(path, key))
+        layer->SetName(QZFile::GetTitle(path));
+    return true;
+}

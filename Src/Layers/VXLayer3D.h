@@ -1,0 +1,277 @@
+#pragma once
+
+#include "Base/EngineHolder.h"
+
+#include <KoBase/PltxArray.h>
+#include <KoBase/PltxUnicodeString.h>
+#include <KoScene/QZLayer3D.h>
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <firebreath/JSAPIAuto.h>
+#include <string>
+#include <vector>
+
+namespace QZR
+{
+class QZLayer3DFile;
+class QZLayer3DOSGBFile;
+} // namespace QZR
+
+class VXDownloadRequest;
+class VXFeature3D;
+class VXFeature3Ds;
+class VXFieldInfos;
+class VXGeometry;
+class VXGeoStyle3D;
+class VXPoint3D;
+class VXRectangle2D;
+class VXSelection3D;
+class VXVolume3D;
+
+/// The page's object of one 3D layer of the engine scene.
+///
+/// The layer collection, the scene's loading, the tile-URL event, a fetch and the selection
+/// hand these out; the page never makes one. Whoever makes a wrapper sets its engine layer, its
+/// ownership (an owning wrapper deletes its layer when it dies or gets another) and its data
+/// name. Most operations forward to the engine layer, many only for some layer types (1 image
+/// file, 2 KML, 7 model, 10 vector, 11 web map service, 15 oblique photography, 21 volume).
+///
+/// Every wrapper bound to a layer is listed in one process-wide registry, so that when a
+/// collection removes the layer it unbinds all of them at once (`UnbindWrappersOf`), together
+/// with the style, selection and feature objects they handed out. A wrapper without an engine
+/// layer, never bound, unbound, or whose layer the engine deleted, answers every getter with
+/// the value the tables give for other layer types, else false, 0, "" or null, and ignores
+/// every setter and method.
+class VXLayer3D : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXLayer3D>
+{
+public:
+    VXLayer3D();
+    ~VXLayer3D() override;
+
+    // What the makers of wrappers set.
+
+    /// Points the wrapper at a layer (null for none); the previous one is deleted when owned.
+    /// The ownership stays as it was.
+    void SetQZLayer3D(QZR::QZLayer3D* layer);
+    /// The engine layer; null when there is none or it no longer exists.
+    QZR::QZLayer3D* GetQZLayer3D() const;
+    /// True while the wrapper deletes its engine layer when it dies (true when made).
+    bool GetOwnership() const;
+    void SetOwnership(bool owned);
+    /// Lets the layer go without deleting it, and unbinds the objects handed out for it.
+    void Unbind();
+    /// Unbinds every wrapper bound to the layer (see `Unbind`).
+    static void UnbindWrappersOf(const QZR::QZLayer3D* layer);
+    /// The value of "DataName".
+    const std::string& GetDataName() const { return m_dataName; }
+    void SetDataName(const std::string& name) { m_dataName = name; }
+    /// Local path of the layer's cache configuration; "UpdateCacheFile" works in its folder.
+    const PLTX::PltxUnicodeString& GetCacheConfiguePath() const { return m_cacheConfiguePath; }
+    void SetCacheConfiguePath(const PLTX::PltxUnicodeString& path) { m_cacheConfiguePath = path; }
+
+    // Script properties.
+
+    /// "Name": the engine layer's name.
+    std::string GetName() const;
+    /// "Type": the layer type; 102 for a KML layer whose data file is a ".kmz" (any case); 0
+    /// without a layer.
+    int GetType() const;
+    /// "Bounds" and "EndlevelCenterBounds": the layer's extent, written into one rectangle
+    /// object that both return.
+    boost::shared_ptr<VXRectangle2D> GetBounds();
+    /// "Feature3Ds": for a KML layer the one collection over its placemarks, refreshed on every
+    /// read; for other layers a new empty collection.
+    boost::shared_ptr<VXFeature3Ds> GetFeature3Ds();
+    /// "Selection3D": the one selection object, pointed at the layer's selection on every read.
+    boost::shared_ptr<VXSelection3D> GetSelection3D();
+    std::string GetCaption() const;
+    void SetCaption(const std::string& caption);
+    std::string GetDescription() const;
+    void SetDescription(const std::string& description);
+    bool GetIsVisible() const;
+    void SetIsVisible(bool visible);
+    bool GetIsEditable() const;
+    void SetIsEditable(bool editable);
+    bool GetIsAlwaysRender() const;
+    void SetIsAlwaysRender(bool always);
+    bool GetIsSelectable() const;
+    void SetIsSelectable(bool selectable);
+    /// True while the layer casts shadows; setting true asks for shadow type 2.
+    bool GetIsShadowEnable() const;
+    void SetIsShadowEnable(bool enable);
+    double GetMaxVisibleAltitude() const;
+    void SetMaxVisibleAltitude(double altitude);
+    double GetMinVisibleAltitude() const;
+    void SetMinVisibleAltitude(double altitude);
+    /// "Style3D" (vector and oblique-photography layers): the page's object showing the
+    /// layer's own style.
+    boost::shared_ptr<VXGeoStyle3D> GetStyle3D();
+    /// Gives the layer a copy of an owning style object, which from then on shows the layer's
+    /// style; a style object that owns no style, or the one already shown, changes nothing.
+    void SetStyle3D(const boost::shared_ptr<VXGeoStyle3D>& style);
+    /// "SwipeRegion": a new rectangle holding the layer's swipe region.
+    boost::shared_ptr<VXRectangle2D> GetSwipeRegion() const;
+    void SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& region);
+    /// "SelectStyle": as "Style3D" for the layer's selection style (types 10, 7, 2 and 15).
+    boost::shared_ptr<VXGeoStyle3D> GetSelectStyle();
+    void SetSelectStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
+    /// Image-file layers; false for others.
+    bool GetIsTransparent() const;
+    void SetIsTransparent(bool transparent);
+    /// Image-file layers: the packed colour drawn clear (read back signed); 0 for others. The
+    /// low 32 bits of the number are taken.
+    int32_t GetTransparentColor() const;
+    void SetTransparentColor(int64_t color);
+    /// Image-file layers: 0 to 255; 0 for others.
+    uint8_t GetTransparentColorTolerance() const;
+    void SetTransparentColorTolerance(uint8_t tolerance);
+    int GetDataType() const;
+    /// "OpaqueRate": the opacity in percent, rounded half away from zero.
+    int GetOpaqueRate() const;
+    /// Sets the opacity to 1 - rate / 100.
+    void SetOpaqueRate(int rate);
+    /// Image-file layers: the image type; 0 for others.
+    int GetImageType() const;
+    /// Image-file layers: the coordinate ratio times 25.4, truncated; 0 for others.
+    int GetDPI() const;
+    bool GetSnap() const;
+    void SetSnap(bool snap);
+    double GetMaxObjectVisibleDistance() const;
+    void SetMaxObjectVisibleDistance(double distance);
+    double GetMinObjectVisibleDistance() const;
+    void SetMinObjectVisibleDistance(double distance);
+    /// Web map service layers; false for others.
+    bool GetRenderingWithMultiResolution() const;
+    void SetRenderingWithMultiResolution(bool multi);
+    bool GetIsBackgroundTransparent() const;
+    void SetIsBackgroundTransparent(bool transparent);
+    /// Vector layers; -1 for others.
+    int GetUpdateSize() const;
+    void SetUpdateSize(int size);
+    bool GetSwipeEnabled() const;
+    void SetSwipeEnabled(bool enabled);
+    /// Oblique-photography layers: the number of flattening regions; 0 for others.
+    int GetFlattenRegionCount() const;
+    bool GetIsExcavation() const;
+    void SetIsExcavation(bool excavation);
+    double GetSelectionFiltrateByTransparency() const;
+    void SetSelectionFiltrateByTransparency(double filter);
+    /// "getAutoRelease": the engine layer's own release flag, not the wrapper's ownership.
+    bool GetLayerAutoRelease() const;
+    void SetLayerAutoRelease(bool release);
+
+    // Script methods: sub-layers of a web map service layer (0, "" and nothing for others).
+
+    int GetSubLayerCount();
+    /// "" for an index outside the list.
+    std::string GetSubLayer(int index);
+    int GetVisibleSubLayerCount();
+    std::string GetVisibleSubLayer(int index);
+    /// Empties the page's visible list; the next read fills it from the layer again.
+    void ClearVisibleSubLayers();
+    /// Appends a name to the page's visible list.
+    void AddVisibleSubLayer(const std::string& name);
+    /// Gives the page's visible list to the layer and reads it back.
+    void CommitVisibleSubLayers();
+
+    // Script methods.
+
+    /// Reads the layer's settings from XML.
+    void FromXML(const std::string& xml);
+    /// The layer's settings as XML; "" without a layer.
+    std::string ToXML() const;
+    /// Shows or hides the objects; true.
+    bool SetObjectVisible(const std::vector<int>& ids, bool visible);
+    /// Redraws the selection after it changed.
+    void UpdateSelection();
+    void ReleaseSelection();
+    /// Reloads what the layer draws.
+    void Refresh();
+    /// 1 for data type 108, else the layer's streaming progress; 0 without a layer.
+    float GetDataStreamingProgress() const;
+    void SetLoadTextureLOD(bool first, bool second, bool third);
+    void RenderWithoutTexture(bool without);
+    /// Image-file layers: gives the layer a copy of the tile request.
+    void SetDownloadRequest(const boost::shared_ptr<VXDownloadRequest>& request);
+    void SetCustomClipPlane(const boost::shared_ptr<VXPoint3D>& first,
+                            const boost::shared_ptr<VXPoint3D>& second,
+                            const boost::shared_ptr<VXPoint3D>& third);
+    void ClearCustomClipPlane();
+    /// Clips the layer by the box's engine geometry; `mode` is passed through.
+    void ClipByBox(const boost::shared_ptr<VXGeometry>& box, int mode);
+    /// Viewports 0 to 15; others nothing.
+    void SetViewportVisible(int16_t viewport, bool visible);
+    /// Viewports 0 to 15; false for others.
+    bool GetViewportVisible(int16_t viewport) const;
+
+    // Script methods of oblique-photography layers (false, -1, "", null or nothing for others).
+
+    /// Gives the layer a copy of a 3D region with the tag; true when the layer took it.
+    bool AddFlattenRegion(const boost::shared_ptr<VXGeometry>& region, const std::string& tag);
+    void ClearFlattenRegions();
+    /// A new region object holding a copy of the region at the index; a new empty region for
+    /// other layer types; null for an index outside the list and without a layer.
+    boost::shared_ptr<VXGeometry> GetFlattenRegion(int index);
+    std::string GetFlattenRegionTag(int index) const;
+    int IndexOfFlattenRegion(const std::string& tag) const;
+    bool RemoveFlattenRegion(int index);
+    bool SetFlattenRegionTag(int index, const std::string& tag);
+    /// Colours the objects (the low 32 bits of the number, packed); others keep theirs.
+    void SetObjectsColor(const std::vector<int>& ids, int64_t color);
+    /// The coloured objects' identifiers, ascending.
+    std::vector<int> GetObjectsColorIDs() const;
+    /// Their packed colours (read back signed), in the same order.
+    std::vector<int32_t> GetObjectsColorValues() const;
+    void RemoveObjectsColor(const std::vector<int>& ids);
+    void ClearObjectsColor();
+    /// The attribute values of the object selected last; a boolean field gives a boolean.
+    FB::VariantList GetAllFieldValueOfLastSelectedObject() const;
+
+    /// "GetVolume3D": a new volume object bound to this layer; null without a layer.
+    boost::shared_ptr<VXVolume3D> GetVolume3D();
+
+    // Data operations.
+
+    /// "FieldInfos" (vector and oblique-photography layers): the one field list object, filled
+    /// from the layer on every read; null for other types.
+    boost::shared_ptr<VXFieldInfos> GetFieldInfos();
+    /// A field value of the object selected last: by name for a text key, else by position.
+    /// Empty when there is none.
+    FB::variant GetFieldValue(const FB::variant& key) const;
+    /// A new feature object over the layer's feature with the identifier (types 2, 7 and 10);
+    /// null when there is none.
+    boost::shared_ptr<VXFeature3D> FindFeature3DByID(int id);
+    /// Shrinks the layer's cached tile files (types 1, 7, 10) or deletes its KML file (type
+    /// 2); the space freed in KiB, rounded up.
+    int UpdateCacheFile();
+    /// Shrinks a vector layer's attribute cache; the space freed in KiB, rounded up.
+    int UpdateAttributeCacheFile();
+    /// Fetches a vector layer's configuration again, rewrites it for single-file tiles and
+    /// reopens the layer; false for other types and when the download fails (the old
+    /// configuration is kept then).
+    bool UpdateData();
+
+private:
+    QZR::QZLayer3DFile* ImageFile() const;
+    QZR::QZLayer3DOSGBFile* ObliqueLayer() const;
+    int LayerType() const;
+    void Register();
+    void Deregister();
+    void FillSubLayers();
+    void FillVisibleSubLayers();
+
+    boost::shared_ptr<VXRectangle2D> m_bounds;
+    boost::shared_ptr<VXSelection3D> m_selection;
+    boost::shared_ptr<VXFeature3Ds> m_features;
+    boost::shared_ptr<VXGeoStyle3D> m_style3D;
+    boost::shared_ptr<VXGeoStyle3D> m_selectStyle;
+    boost::shared_ptr<VXFieldInfos> m_fieldInfos;
+    EngineHolder<QZR::QZLayer3D> m_layer;
+    /// The layer the registry lists this wrapper under.
+    const QZR::QZLayer3D* m_registered = nullptr;
+    std::string m_dataName;
+    PLTX::PltxArray<PLTX::PltxUnicodeString> m_subLayers;
+    PLTX::PltxArray<PLTX::PltxUnicodeString> m_visibleSubLayers;
+    PLTX::PltxUnicodeString m_cacheConfiguePath;
+};

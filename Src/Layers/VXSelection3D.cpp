@@ -1,0 +1,178 @@
+#include "Layers/VXSelection3D.h"
+
+#include "Layers/VXLayer3D.h"
+#include "Styles/VXGeoStyle3D.h"
+#include "Styles/VXTextStyle.h"
+
+#include <KoBase/PltxArray.h>
+#include <KoScene/QZLayer3D.h>
+#include <KoScene/QZSelection3D.h>
+#include <boost/make_shared.hpp>
+
+namespace
+{
+/// A style object that shows styles it does not own: its own new style is deleted.
+template <class Style, class Setter> boost::shared_ptr<Style> MakeView(Setter clear)
+{
+    auto style = boost::make_shared<Style>();
+    ((*style).*clear)(nullptr);
+    style->SetAutoRelease(false);
+    return style;
+}
+} // namespace
+
+VXSelection3D::VXSelection3D()
+{
+    using S = VXSelection3D;
+    registerProperty("Count", FB::make_property(this, &S::GetCount));
+    registerProperty("IsEmpty", FB::make_property(this, &S::GetIsEmpty));
+    registerProperty("Layer3D", FB::make_property(this, &S::GetLayer3D));
+    registerProperty("Style3D", FB::make_property(this, &S::GetStyle3D, &S::SetStyle3D));
+    registerProperty("TextStyle", FB::make_property(this, &S::GetTextStyle, &S::SetTextStyle));
+    registerMethod("get_Item", FB::make_method(this, &S::get_Item));
+    registerMethod("Add", FB::make_method(this, &S::Add));
+    registerMethod("RemoveAll", FB::make_method(this, &S::RemoveAll));
+    registerMethod("RemoveAt", FB::make_method(this, &S::RemoveAt));
+    registerMethod("Remove", FB::make_method(this, &S::Remove));
+    registerMethod("Append", FB::make_method(this, &S::Append));
+}
+
+VXSelection3D::~VXSelection3D() = default;
+
+void VXSelection3D::SetQZSelection3D(QZR::QZSelection3D* selection)
+{
+    m_selection.Reset(selection);
+}
+
+QZR::QZSelection3D* VXSelection3D::GetQZSelection3D() const
+{
+    return m_selection.Get();
+}
+
+bool VXSelection3D::InitLayer3D()
+{
+    if (m_layer)
+        return false;
+    m_layer = boost::make_shared<VXLayer3D>();
+    QZR::QZSelection3D* selection = m_selection.Get();
+    if (!selection)
+        return false;
+    m_layer->SetOwnership(false);
+    m_layer->SetQZLayer3D(selection->GetLayer3D());
+    return true;
+}
+
+void VXSelection3D::Unbind()
+{
+    m_selection.Reset(nullptr);
+    if (m_style)
+        m_style->SetQZStyle(nullptr);
+    if (m_textStyle)
+        m_textStyle->SetQZTextStyle(nullptr);
+}
+
+int VXSelection3D::GetCount() const
+{
+    QZR::QZSelection3D* selection = m_selection.Get();
+    return selection ? selection->GetSize() : 0;
+}
+
+bool VXSelection3D::GetIsEmpty() const
+{
+    QZR::QZSelection3D* selection = m_selection.Get();
+    return selection ? selection->IsEmpty() : true;
+}
+
+boost::shared_ptr<VXLayer3D> VXSelection3D::GetLayer3D()
+{
+    if (!m_layer)
+        InitLayer3D();
+    return m_layer;
+}
+
+boost::shared_ptr<VXGeoStyle3D> VXSelection3D::GetStyle3D()
+{
+    if (!m_style)
+        m_style = MakeView<VXGeoStyle3D>(&VXGeoStyle3D::SetQZStyle);
+    QZR::QZSelection3D* selection = m_selection.Get();
+    m_style->SetQZStyle(selection ? &selection->GetStyle3D() : nullptr);
+    return m_style;
+}
+
+void VXSelection3D::SetStyle3D(const boost::shared_ptr<VXGeoStyle3D>& style)
+{
+    QZR::QZSelection3D* selection = m_selection.Get();
+    if (!selection || !style || !style->GetQZStyle())
+        return;
+    selection->SetStyle3D(*style->GetQZStyle());
+    GetStyle3D();
+}
+
+boost::shared_ptr<VXTextStyle> VXSelection3D::GetTextStyle()
+{
+    if (!m_textStyle)
+        m_textStyle = MakeView<VXTextStyle>(&VXTextStyle::SetQZTextStyle);
+    QZR::QZSelection3D* selection = m_selection.Get();
+    m_textStyle->SetQZTextStyle(selection ? &selection->GetTextStyle() : nullptr);
+    return m_textStyle;
+}
+
+void VXSelection3D::SetTextStyle(const boost::shared_ptr<VXTextStyle>& style)
+{
+    QZR::QZSelection3D* selection = m_selection.Get();
+    if (selection && style && style->GetQZTextStyle())
+        selection->SetTextStyle(*style->GetQZTextStyle());
+}
+
+int VXSelection3D::get_Item(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return -1;
+    return static_cast<int>(m_selection->GetAt(index));
+}
+
+int VXSelection3D::Add(int id)
+{
+    QZR::QZSelection3D* selection = m_selection.Get();
+    if (!selection)
+        return -1;
+    selection->Add(static_cast<uint32_t>(id));
+    if (m_layer)
+        m_layer->UpdateSelection();
+    return GetCount() - 1;
+}
+
+void VXSelection3D::RemoveAll()
+{
+    QZR::QZSelection3D* selection = m_selection.Get();
+    if (!selection)
+        return;
+    if (QZR::QZLayer3D* layer = selection->GetLayer3D())
+        layer->ReleaseSelection();
+    selection->RemoveAll();
+}
+
+void VXSelection3D::RemoveAt(int index, int count)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    m_selection->RemoveAt(index, count);
+}
+
+void VXSelection3D::Remove(int id)
+{
+    QZR::QZSelection3D* selection = m_selection.Get();
+    if (!selection || id < 0)
+        return;
+    const int index = selection->FindID(static_cast<uint32_t>(id), 0);
+    if (index >= 0)
+        selection->RemoveAt(index, 1);
+}
+
+int VXSelection3D::Append(const std::vector<unsigned int>& ids)
+{
+    QZR::QZSelection3D* selection = m_selection.Get();
+    if (!selection)
+        return -1;
+    return selection->Append(PLTX::PltxArray<unsigned int>(ids));
+}

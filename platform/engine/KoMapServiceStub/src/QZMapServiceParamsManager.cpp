@@ -1,0 +1,27 @@
+#include <KoBase/QZCallJournal.h>
+#include <KoMapServiceStub/QZCustomMapServiceParams.h>
+#include <KoMapServiceStub/QZMapServiceParamsManager.h>
+#include <atomic>
+#include <string>
+
+namespace QZR
+{
+namespace
+{
+std::atomic<bool> g_makeFails{false};
+} // namespace
+
+QZMapServiceParams* QZMapServiceParamsManager::MakeParams(int code)
+{
+    QZCallJournal::Record("QZMapServiceParamsManager::MakeParams(" + std::to_string(code) + ")");
+    if (g_makeFails.load() || code != QZCustomMapServiceParams::kCode)
+        return nullptr;
+    return new QZCustomMapServiceParams();
+}
+
+void QZMapServiceParamsManager::SetMakeFails(bool fails)
+{
+    g_makeFails = fails;
+}
+
+} // namespace QZR

@@ -1,0 +1,656 @@
+#include "LayersTestSupport.h"
+#include "ScriptNames.h"
+
+#include <Factory/VXObjectManager.h>
+#include <Geometry/VXGeometry.h>
+#include <Geometry/VXPoint3D.h>
+#include <Geometry/VXRectangle2D.h>
+#include <KoBase/QZCallJournal.h>
+#include <KoGeometry/QZGeometry.h>
+#include <KoLayer3DFile/QZLayer3DFile.h>
+#include <KoLayer3DFile/QZLayer3DOSGBFile.h>
+#include <KoScene/QZSelection3D.h>
+#include <KoToolkit/QZStyle.h>
+#include <Layers/VXDownloadRequest.h>
+#include <Layers/VXFeature3D.h>
+#include <Layers/VXFeature3Ds.h>
+#include <Layers/VXFieldInfos.h>
+#include <Layers/VXSelection3D.h>
+#include <Layers/VXVolume3D.h>
+#include <Styles/VXGeoStyle3D.h>
+#include <algorithm>
+#include <cmath>
+
+using namespace gavrona::testsupport;
+using gavrona::layerstest::configue;
+using gavrona::layerstest::ScratchFolder;
+using gavrona::layerstest::u;
+
+namespace
+{
+using Layer = boost::shared_ptr<VXLayer3D>;
+
+bool Journaled(const std::string& entry)
+{
+    const auto entries = QZR::QZCallJournal::GetEntries();
+    return std::find(entries.begin(), entries.end(), entry) != entries.end();
+}
+
+// An attribute table of three fields and two objects.
+const std::string kAttributes = "<ovl:Fields><ovl:Field name=\"Open\" type=\"1\"/>"
+                                "<ovl:Field name=\"NAME\" type=\"9\"/>"
+                                "<ovl:Field name=\"Floors\" type=\"3\"/></ovl:Fields>"
+                                "<ovl:Objects><ovl:Object id=\"7\"><ovl:Value>1</ovl:Value>"
+                                "<ovl:Value>Town hall</ovl:Value><ovl:Value>4</ovl:Value>"
+                                "</ovl:Object><ovl:Object id=\"9\"><ovl:Value>0</ovl:Value>"
+                                "<ovl:Value>Mill</ovl:Value><ovl:Value>2.5</ovl:Value>"
+                                "</ovl:Object></ovl:Objects>";
+
+TEST(VXLayer3DNamesTest, RegistersItsScriptNamesInOrder)
+{
+    ExpectScriptNames(VXLayer3D(),
+                      {{"Name", kGet},
+                       {"Type", kGet},
+                       {"Bounds", kGet},
+                       {"Feature3Ds", kGet},
+                       {"Selection3D", kGet},
+                       {"Caption", kGetSet},
+                       {"Description", kGetSet},
+                       {"IsVisible", kGetSet},
+                       {"IsEditable", kGetSet},
+                       {"IsAlwaysRender", kGetSet},
+                       {"IsSelectable", kGetSet},
+                       {"IsShadowEnable", kGetSet},
+                       {"MaxVisibleAltitude", kGetSet},
+                       {"MinVisibleAltitude", kGetSet},
+                       {"Style3D", kGetSet},
+                       {"SwipeRegion", kGetSet},
+                       {"SelectStyle", kGetSet},
+                       {"IsTransparent", kGetSet},
+                       {"TransparentColor", kGetSet},
+                       {"TransparentColorTolerance", kGetSet},
+                       {"DataType", kGet},
+                       {"DataName", kGet},
+                       {"FieldInfos", kGet},
+                       {"OpaqueRate", kGetSet},
+                       {"ImageType", kGet},
+                       {"DPI", kGet},
+                       {"Snap", kGetSet},
+                       {"EndlevelCenterBounds", kGet},
+                       {"MaxObjectVisibleDistance", kGetSet},
+                       {"MinObjectVisibleDistance", kGetSet},
+                       {"RenderingWithMultiResolution", kGetSet},
+                       {"IsBackgroundTransparent", kGetSet},
+                       {"UpdateSize", kGetSet},
+                       {"SwipeEnabled", kGetSet},
+                       {"GetSubLayerCount", kMethod},
+                       {"GetSubLayer", kMethod},
+                       {"GetVisibleSubLayerCount", kMethod},
+                       {"GetVisibleSubLayer", kMethod},
+                       {"ClearVisibleSubLayers", kMethod},
+                       {"AddVisibleSubLayer", kMethod},
+                       {"CommitVisibleSubLayers", kMethod},
+                       {"FindFeature3DByID", kMethod},
+                       {"FromXML", kMethod},
+                       {"ToXML", kMethod},
+                       {"UpdateAttributeCacheFile", kMethod},
+                       {"SetObjectVisible", kMethod},
+                       {"UpdateSelection", kMethod},
+                       {"UpdateCacheFile", kMethod},
+                       {"UpdateData", kMethod},
+                       {"ReleaseSelection", kMethod},
+                       {"GetFieldValue", kMethod},
+                       {"Refresh", kMethod},
+                       {"GetDataStreamingProgress", kMethod},
+                       {"SetLoadTextureLOD", kMethod},
+                       {"RenderWithoutTexture", kMethod},
+                       {"SetDownloadRequest", kMethod},
+                       {"SetCustomClipPlane", kMethod},
+                       {"ClearCustomClipPlane", kMethod},
+                       {"ClipByBox", kMethod},
+                       {"SetViewportVisible", kMethod},
+                       {"GetViewportVisible", kMethod},
+                       {"FlattenRegionCount", kGet},
+                       {"IsExcavation", kGetSet},
+                       {"SelectionFiltrateByTransparency", kGetSet},
+                       {"getAutoRelease", kGetSet},
+                       {"AddFlattenRegion", kMethod},
+                       {"ClearFlattenRegions", kMethod},
+                       {"GetFlattenRegion", kMethod},
+                       {"GetFlattenRegionTag", kMethod},
+                       {"IndexOfFlattenRegion", kMethod},
+                       {"RemoveFlattenRegion", kMethod},
+                       {"SetFlattenRegionTag", kMethod},
+                       {"SetObjectsColor", kMethod},
+                       {"GetObjectsColorIDs", kMethod},
+                       {"GetObjectsColorValues", kMethod},
+                       {"RemoveObjectsColor", kMethod},
+                       {"ClearObjectsColor", kMethod},
+                       {"GetVolume3D", kMethod},
+                       {"GetAllFieldValueOfLastSelectedObject", kMethod}});
+}
+
+class VXLayer3DTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QZR::QZCallJournal::Clear(); }
+
+    ScratchFolder m_files;
+};
+
+// A property that only some layer type has: what it reads there after a write, and what every
+// other layer (and a wrapper without a layer) reads after the same write.
+struct GatedProperty
+{
+    const char* name;
+    int type;
+    FB::variant written;
+    FB::variant read;
+    FB::variant otherwise;
+};
+
+const GatedProperty kGated[] = {
+    {"IsTransparent", 1, true, true, false},
+    {"TransparentColor", 1, 4278190335.0, -16776961, 0}, // 0xFF0000FF reads back signed
+    {"TransparentColorTolerance", 1, 200, 200, 0},
+    {"RenderingWithMultiResolution", 11, true, true, false},
+    {"IsBackgroundTransparent", 11, true, true, false},
+    {"UpdateSize", 10, 250, 250, -1},
+    {"IsExcavation", 15, true, true, false},
+    {"SelectionFiltrateByTransparency", 15, 0.25, 0.25, 0.0},
+};
+
+// Read-only values of the types that have them, on fresh layers.
+struct GatedValue
+{
+    const char* name;
+    int type;
+    FB::variant value;
+    FB::variant otherwise;
+};
+
+const GatedValue kGatedValues[] = {
+    {"ImageType", 1, 0, 0},
+    {"DPI", 1, 90, 0}, // 25.4 / 0.28 = 90.71 truncated
+    {"FlattenRegionCount", 15, 0, 0},
+    {"UpdateSize", 10, 0, -1},
+};
+
+const int kKinds[] = {0, 1, 2, 7, 10, 11, 15, 21};
+
+TEST_F(VXLayer3DTest, TypeRestrictedPropertiesActOnlyForTheirTypes)
+{
+    for (const int kind : kKinds)
+    {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        const Layer layer = kind ? m_files.wrap(kind) : boost::make_shared<VXLayer3D>();
+        for (const GatedValue& row : kGatedValues)
+        {
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(kind == row.type ? row.value : row.otherwise, Get(layer, row.name));
+        }
+        for (const GatedProperty& row : kGated)
+        {
+            SCOPED_TRACE(row.name);
+            Set(layer, row.name, row.written);
+            EXPECT_EQ(kind == row.type ? row.read : row.otherwise, Get(layer, row.name));
+        }
+        EXPECT_EQ(0, Call(layer, "GetSubLayerCount").convert_cast<int>());
+        EXPECT_EQ(-1, Call(layer, "IndexOfFlattenRegion", {"a"}).convert_cast<int>());
+        EXPECT_FALSE(Call(layer, "RemoveFlattenRegion", {0}).convert_cast<bool>());
+        EXPECT_EQ("", Call(layer, "GetFlattenRegionTag", {0}).convert_cast<std::string>());
+        EXPECT_EQ(kind == 10 || kind == 15, !Get(layer, "FieldInfos").is_null());
+        EXPECT_EQ(kind == 10 || kind == 15, !Get(layer, "Style3D").is_null());
+        EXPECT_TRUE(Call(layer, "GetObjectsColorIDs").convert_cast<FB::VariantList>().empty());
+        EXPECT_TRUE(Call(layer, "FindFeature3DByID", {1}).is_null());
+    }
+}
+
+TEST_F(VXLayer3DTest, AWrapperWithoutALayerAnswersFailureValuesAndIgnoresWrites)
+{
+    const Layer layer = boost::make_shared<VXLayer3D>();
+    Set(layer, "Caption", "x");
+    Set(layer, "IsVisible", true);
+    Set(layer, "OpaqueRate", 30);
+    Set(layer, "SwipeRegion", boost::make_shared<VXRectangle2D>(PLTX::PltxRect2D(1, 1, 2, 2)));
+    Call(layer, "FromXML", {"<Layer3D><Caption>y</Caption></Layer3D>"});
+    Call(layer, "SetObjectsColor", {FB::VariantList{1}, 255});
+    Call(layer, "CommitVisibleSubLayers");
+    EXPECT_EQ("", Get(layer, "Name").convert_cast<std::string>());
+    EXPECT_EQ("", Get(layer, "Caption").convert_cast<std::string>());
+    EXPECT_EQ(0, Get(layer, "Type").convert_cast<int>());
+    EXPECT_FALSE(Get(layer, "IsVisible").convert_cast<bool>());
+    EXPECT_EQ(0, Get(layer, "OpaqueRate").convert_cast<int>());
+    EXPECT_TRUE(Get(layer, "Bounds").is_null());
+    EXPECT_TRUE(Get(layer, "SwipeRegion").is_null());
+    EXPECT_TRUE(Get(layer, "Selection3D").is_null());
+    EXPECT_TRUE(Get(layer, "Style3D").is_null());
+    EXPECT_TRUE(Get(layer, "SelectStyle").is_null());
+    EXPECT_TRUE(Call(layer, "GetFlattenRegion", {0}).is_null());
+    EXPECT_TRUE(Call(layer, "GetVolume3D").is_null());
+    EXPECT_EQ("", Call(layer, "ToXML").convert_cast<std::string>());
+    EXPECT_EQ(0.0f, Call(layer, "GetDataStreamingProgress").convert_cast<float>());
+    EXPECT_TRUE(Call(layer, "GetFieldValue", {"NAME"}).empty());
+    EXPECT_TRUE(Call(layer, "SetObjectVisible", {FB::VariantList{1}, false}).convert_cast<bool>());
+    EXPECT_FALSE(Call(layer, "UpdateData").convert_cast<bool>());
+    EXPECT_EQ(0, Call(layer, "UpdateCacheFile").convert_cast<int>());
+    EXPECT_TRUE(Call(layer, "GetAllFieldValueOfLastSelectedObject")
+                    .convert_cast<FB::VariantList>()
+                    .empty());
+}
+
+struct OpacityCase
+{
+    double opacity;
+    int rate;
+};
+
+// The rate is the transparency in percent, rounded half away from zero.
+const OpacityCase kOpacities[] = {
+    {0.7, 30}, {1.0, 0}, {0.0, 100}, {0.994, 1}, {1.006, -1}, {1.004, 0}, {1.5, -50}};
+
+TEST_F(VXLayer3DTest, OpaqueRateIsTheEngineOpacityInPercent)
+{
+    const Layer layer = m_files.wrap(10);
+    for (const OpacityCase& c : kOpacities)
+    {
+        SCOPED_TRACE(c.opacity);
+        layer->GetQZLayer3D()->SetOpacity(c.opacity);
+        EXPECT_EQ(c.rate, Get(layer, "OpaqueRate").convert_cast<int>());
+    }
+    Set(layer, "OpaqueRate", 30);
+    EXPECT_DOUBLE_EQ(0.7, layer->GetQZLayer3D()->GetOpacity());
+    EXPECT_EQ(30, Get(layer, "OpaqueRate").convert_cast<int>());
+}
+
+struct DpiCase
+{
+    const char* ratio;
+    int dpi;
+    int imageType;
+};
+
+TEST_F(VXLayer3DTest, DpiIsTheCoordinateRatioInInchesTruncated)
+{
+    const DpiCase cases[] = {{"3.5714285714285716", 90, 3}, {"3.0", 76, 147}, {"0.5", 12, 0}};
+    for (const DpiCase& c : cases)
+    {
+        SCOPED_TRACE(c.ratio);
+        const Layer layer =
+            m_files.wrap(1,
+                         "image.gci3d",
+                         configue("<ovl:CoordRatio>" + std::string(c.ratio) +
+                                  "</ovl:CoordRatio><ovl:ImageType>" + std::to_string(c.imageType) +
+                                  "</ovl:ImageType>"));
+        EXPECT_EQ(c.dpi, Get(layer, "DPI").convert_cast<int>());
+        EXPECT_EQ(c.imageType, Get(layer, "ImageType").convert_cast<int>());
+    }
+}
+
+TEST_F(VXLayer3DTest, PlainSettingsReachTheEngineLayer)
+{
+    const Layer layer = m_files.wrap(7);
+    QZR::QZLayer3D* engine = layer->GetQZLayer3D();
+    Set(layer,
+        "Caption",
+        "Stra\xC3\x9F"
+        "e");
+    Set(layer, "Description", "d");
+    Set(layer, "IsVisible", false);
+    Set(layer, "IsEditable", true);
+    Set(layer, "IsSelectable", false);
+    Set(layer, "IsAlwaysRender", true);
+    Set(layer, "IsShadowEnable", true);
+    Set(layer, "MaxVisibleAltitude", 9000.0);
+    Set(layer, "MinObjectVisibleDistance", 12.0);
+    Set(layer, "Snap", true);
+    Set(layer, "SwipeEnabled", true);
+    Set(layer, "getAutoRelease", true);
+    EXPECT_EQ(u("Stra\xC3\x9F"
+                "e"),
+              engine->GetCaption());
+    EXPECT_EQ(0, engine->GetVisible());
+    EXPECT_EQ(1, engine->GetEditable());
+    EXPECT_EQ(0, engine->GetSelectable());
+    EXPECT_EQ(2, engine->GetCastShadow());
+    EXPECT_EQ(9000.0, engine->GetVisibleAltitudeMax());
+    EXPECT_EQ(12.0, engine->GetVisibleDistanceMin());
+    EXPECT_TRUE(engine->GetSnap() && engine->GetSwipeEnabled() && engine->GetAlwaysRender());
+    EXPECT_TRUE(engine->GetAutoRelease());
+    EXPECT_TRUE(layer->GetOwnership()) << "getAutoRelease is the engine's flag, not the wrapper's";
+    Set(layer, "IsShadowEnable", false);
+    EXPECT_EQ(0, engine->GetCastShadow());
+
+    auto region = boost::make_shared<VXRectangle2D>(PLTX::PltxRect2D(0.1, 0.9, 0.5, 0.2));
+    Set(layer, "SwipeRegion", region);
+    auto read = Get(layer, "SwipeRegion").convert_cast<boost::shared_ptr<VXRectangle2D>>();
+    EXPECT_NE(region, read);
+    EXPECT_EQ(0.5, read->GetRight());
+}
+
+TEST_F(VXLayer3DTest, ViewportsOutsideZeroToFifteenAreIgnored)
+{
+    const Layer layer = m_files.wrap(10);
+    Call(layer, "SetViewportVisible", {3, false});
+    Call(layer, "SetViewportVisible", {16, false});
+    Call(layer, "SetViewportVisible", {-1, false});
+    EXPECT_FALSE(Call(layer, "GetViewportVisible", {3}).convert_cast<bool>());
+    EXPECT_TRUE(Call(layer, "GetViewportVisible", {15}).convert_cast<bool>());
+    EXPECT_FALSE(Call(layer, "GetViewportVisible", {16}).convert_cast<bool>());
+    EXPECT_FALSE(Call(layer, "GetViewportVisible", {-1}).convert_cast<bool>());
+    EXPECT_THROW(Call(layer, "GetViewportVisible", {40000}), FB::script_error)
+        << "beyond 16 bits the framework refuses the argument";
+}
+
+TEST_F(VXLayer3DTest, TypeOfKmlLayersTellsKmzFilesApart)
+{
+    const struct
+    {
+        const char* file;
+        int type;
+    } cases[] = {{"a.kml", 2}, {"b.KMZ", 102}, {"c.kmz", 102}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string kmz("PK\x03\x04rest", 8);
+        const std::string kml = "<kml><Document/></kml>";
+        const std::string name = c.file;
+        const Layer layer = m_files.wrap(2, name, c.type == 2 ? kml : kmz);
+        EXPECT_EQ(c.type, Get(layer, "Type").convert_cast<int>());
+    }
+}
+
+TEST_F(VXLayer3DTest, BothBoundsPropertiesShareOneObject)
+{
+    const Layer layer = m_files.wrap(
+        10,
+        "roads.gcv",
+        configue("<ovl:Bounds><ovl:Left>100</ovl:Left><ovl:Top>40</ovl:Top>"
+                 "<ovl:Right>101</ovl:Right><ovl:Bottom>39</ovl:Bottom></ovl:Bounds>"));
+    auto bounds = Get(layer, "Bounds").convert_cast<boost::shared_ptr<VXRectangle2D>>();
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(100, bounds->GetLeft());
+    EXPECT_EQ(39, bounds->GetBottom());
+    bounds->SetLeft(0);
+    auto again =
+        Get(layer, "EndlevelCenterBounds").convert_cast<boost::shared_ptr<VXRectangle2D>>();
+    EXPECT_EQ(bounds, again);
+    EXPECT_EQ(100, bounds->GetLeft()) << "reading again writes the engine's bounds back";
+}
+
+TEST_F(VXLayer3DTest, WmsSubLayersAreCommittedFromThePagesList)
+{
+    const Layer layer = m_files.wrap(11);
+    PLTX::PltxArray<PLTX::PltxUnicodeString> names;
+    for (const char* name : {"roads", "rivers", "towns"})
+        names.Add(u(name));
+    layer->GetQZLayer3D()->SetSubLayerNames(names);
+
+    EXPECT_EQ(3, Call(layer, "GetSubLayerCount").convert_cast<int>());
+    EXPECT_EQ("rivers", Call(layer, "GetSubLayer", {1}).convert_cast<std::string>());
+    EXPECT_EQ("", Call(layer, "GetSubLayer", {-1}).convert_cast<std::string>());
+    EXPECT_EQ("", Call(layer, "GetSubLayer", {3}).convert_cast<std::string>());
+    EXPECT_EQ(3, Call(layer, "GetVisibleSubLayerCount").convert_cast<int>());
+
+    Call(layer, "ClearVisibleSubLayers");
+    Call(layer, "AddVisibleSubLayer", {"towns"});
+    Call(layer, "AddVisibleSubLayer", {"roads"});
+    EXPECT_EQ(2, Call(layer, "GetVisibleSubLayerCount").convert_cast<int>());
+    Call(layer, "CommitVisibleSubLayers");
+    EXPECT_TRUE(Journaled("QZLayer3D::SetVisibleSubLayers(2)"));
+    EXPECT_EQ(2, Call(layer, "GetVisibleSubLayerCount").convert_cast<int>());
+    EXPECT_EQ("towns", Call(layer, "GetVisibleSubLayer", {0}).convert_cast<std::string>());
+
+    Call(layer, "ClearVisibleSubLayers");
+    EXPECT_EQ(2, Call(layer, "GetVisibleSubLayerCount").convert_cast<int>())
+        << "an emptied list is read again from the layer";
+}
+
+TEST_F(VXLayer3DTest, ObjectColoursKeepTheObjectsNotNamed)
+{
+    const Layer layer = m_files.wrap(15);
+    Call(layer, "SetObjectsColor", {FB::VariantList{7}, 255.0});
+    Call(layer, "SetObjectsColor", {FB::VariantList{5, 3, 5}, 2164195328.0}); // 0x80FF0000
+    EXPECT_EQ((std::vector<int>{3, 5, 7}),
+              Call(layer, "GetObjectsColorIDs").convert_cast<std::vector<int>>());
+    EXPECT_EQ((std::vector<int>{-2130771968, -2130771968, 255}),
+              Call(layer, "GetObjectsColorValues").convert_cast<std::vector<int>>());
+    Call(layer, "RemoveObjectsColor", {FB::VariantList{5, 11}});
+    EXPECT_EQ((std::vector<int>{3, 7}),
+              Call(layer, "GetObjectsColorIDs").convert_cast<std::vector<int>>());
+    Call(layer, "ClearObjectsColor");
+    EXPECT_TRUE(Call(layer, "GetObjectsColorIDs").convert_cast<std::vector<int>>().empty());
+}
+
+TEST_F(VXLayer3DTest, FlatteningRegionsAreCopiesKeptByTheLayer)
+{
+    const Layer layer = m_files.wrap(15);
+    auto region = VXObjectManager::CreateGeometryByType(105);
+    auto point = VXObjectManager::CreateGeometryByType(101);
+    ASSERT_TRUE(region && point);
+    const int geometries = QZR::QZInstanceCounter<QZR::QZGeometry>::GetLiveInstances();
+
+    EXPECT_TRUE(Call(layer, "AddFlattenRegion", {region, "a"}).convert_cast<bool>());
+    EXPECT_TRUE(Call(layer, "AddFlattenRegion", {region, "b"}).convert_cast<bool>());
+    EXPECT_FALSE(Call(layer, "AddFlattenRegion", {point, "p"}).convert_cast<bool>());
+    EXPECT_FALSE(Call(layer, "AddFlattenRegion", {FB::FBNull(), "n"}).convert_cast<bool>());
+    EXPECT_EQ(geometries + 2, QZR::QZInstanceCounter<QZR::QZGeometry>::GetLiveInstances())
+        << "the layer keeps two copies; the refused copy is not left behind";
+    EXPECT_EQ(2, Get(layer, "FlattenRegionCount").convert_cast<int>());
+
+    auto first = Call(layer, "GetFlattenRegion", {0}).convert_cast<boost::shared_ptr<VXGeometry>>();
+    auto again = Call(layer, "GetFlattenRegion", {0}).convert_cast<boost::shared_ptr<VXGeometry>>();
+    ASSERT_TRUE(first && again);
+    EXPECT_NE(first, again);
+    EXPECT_EQ(105, first->GetType());
+    auto* osgb = dynamic_cast<QZR::QZLayer3DOSGBFile*>(layer->GetQZLayer3D());
+    EXPECT_NE(osgb->GetFlattenRegion(0), first->GetQZGeometry()) << "the page gets a copy";
+    EXPECT_TRUE(Call(layer, "GetFlattenRegion", {2}).is_null());
+    EXPECT_TRUE(Call(layer, "GetFlattenRegion", {-1}).is_null());
+
+    EXPECT_EQ(1, Call(layer, "IndexOfFlattenRegion", {"b"}).convert_cast<int>());
+    EXPECT_TRUE(Call(layer, "SetFlattenRegionTag", {1, "c"}).convert_cast<bool>());
+    EXPECT_FALSE(Call(layer, "SetFlattenRegionTag", {2, "d"}).convert_cast<bool>());
+    EXPECT_EQ("c", Call(layer, "GetFlattenRegionTag", {1}).convert_cast<std::string>());
+    EXPECT_TRUE(Call(layer, "RemoveFlattenRegion", {0}).convert_cast<bool>());
+    EXPECT_EQ("c", Call(layer, "GetFlattenRegionTag", {0}).convert_cast<std::string>());
+    Call(layer, "ClearFlattenRegions");
+    EXPECT_EQ(0, Get(layer, "FlattenRegionCount").convert_cast<int>());
+
+    auto empty = Call(m_files.wrap(10), "GetFlattenRegion", {0})
+                     .convert_cast<boost::shared_ptr<VXGeometry>>();
+    ASSERT_TRUE(empty) << "other layers give a new empty region";
+    EXPECT_EQ(105, empty->GetType());
+}
+
+TEST_F(VXLayer3DTest, Style3DSetOnceTurnsThePagesObjectIntoAViewOfTheLayersStyle)
+{
+    const Layer vector = m_files.wrap(10);
+    QZR::QZLayer3D* engine = vector->GetQZLayer3D();
+    auto view = Get(vector, "Style3D").convert_cast<boost::shared_ptr<VXGeoStyle3D>>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view, Get(vector, "Style3D").convert_cast<boost::shared_ptr<VXGeoStyle3D>>());
+    EXPECT_EQ(&engine->GetStyle3D(), view->GetQZStyle());
+    EXPECT_FALSE(view->GetAutoRelease());
+
+    auto style = boost::make_shared<VXGeoStyle3D>();
+    Set(style, "LineWidth", 4.0);
+    const int styles = QZR::QZInstanceCounter<QZR::QZStyle>::GetLiveInstances();
+    Set(vector, "Style3D", style);
+    EXPECT_EQ(4.0, engine->GetStyle3D().GetLineWidth());
+    EXPECT_EQ(&engine->GetStyle3D(), style->GetQZStyle());
+    EXPECT_FALSE(style->GetAutoRelease());
+    EXPECT_EQ(styles - 1, QZR::QZInstanceCounter<QZR::QZStyle>::GetLiveInstances())
+        << "the page's own style was deleted";
+    Set(style, "LineWidth", 6.0);
+    EXPECT_EQ(6.0, engine->GetStyle3D().GetLineWidth()) << "a live view";
+
+    // A view of another layer's style owns nothing and is refused.
+    const Layer other = m_files.wrap(15);
+    Set(other, "Style3D", style);
+    EXPECT_EQ(&engine->GetStyle3D(), style->GetQZStyle());
+
+    // Layers without their own style refuse styles and give the cached object, none here.
+    const Layer model = m_files.wrap(7);
+    auto owned = boost::make_shared<VXGeoStyle3D>();
+    Set(model, "Style3D", owned);
+    EXPECT_TRUE(owned->GetAutoRelease());
+    EXPECT_TRUE(Get(model, "Style3D").is_null());
+}
+
+TEST_F(VXLayer3DTest, SelectStyleIsCopiedIntoTheLayersSelectionStyle)
+{
+    const Layer model = m_files.wrap(7);
+    auto style = boost::make_shared<VXGeoStyle3D>();
+    Set(style, "LineWidth", 3.0);
+    Set(model, "SelectStyle", style);
+    EXPECT_EQ(3.0, model->GetQZLayer3D()->GetSelectStyle()->GetLineWidth());
+    EXPECT_EQ(style, Get(model, "SelectStyle").convert_cast<boost::shared_ptr<VXGeoStyle3D>>());
+    EXPECT_EQ(model->GetQZLayer3D()->GetSelectStyle(), style->GetQZStyle());
+
+    const Layer image = m_files.wrap(1);
+    auto refused = boost::make_shared<VXGeoStyle3D>();
+    Set(image, "SelectStyle", refused);
+    EXPECT_TRUE(refused->GetAutoRelease());
+    EXPECT_TRUE(Get(image, "SelectStyle").is_null());
+}
+
+TEST_F(VXLayer3DTest, FeaturesOfKmlLayersComeFromTheirPlacemarks)
+{
+    const Layer kml = m_files.wrap(
+        2,
+        "places.kml",
+        "<kml><Document><name>doc</name><Placemark id=\"7\"><name>Well</name></Placemark>"
+        "<Folder><name>f</name><Placemark><name>Gate</name></Placemark></Folder>"
+        "</Document></kml>");
+    auto features = Get(kml, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(features);
+    EXPECT_EQ(features, Get(kml, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>());
+    EXPECT_FALSE(features->GetAutoRelease());
+    ASSERT_EQ(1u, features->GetItems().size()); // the document
+    auto document = boost::dynamic_pointer_cast<VXFeature3Ds>(features->GetItems()[0]);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(2u, document->GetItems().size());
+
+    auto well = Call(kml, "FindFeature3DByID", {7}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+    ASSERT_TRUE(well);
+    EXPECT_EQ(u("Well"), well->GetQZFeature()->GetName());
+    EXPECT_FALSE(well->GetAutoRelease());
+    EXPECT_EQ(kml->GetQZLayer3D(), well->GetLayer3D());
+    EXPECT_TRUE(Call(kml, "FindFeature3DByID", {99}).is_null());
+
+    const Layer model = m_files.wrap(7);
+    auto a = Get(model, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    auto b = Get(model, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b) << "other layers give a new empty collection on every read";
+    EXPECT_TRUE(a->GetItems().empty());
+}
+
+TEST_F(VXLayer3DTest, AttributesOfTheObjectSelectedLast)
+{
+    const Layer vector = m_files.wrap(10, "roads.gcv", configue(kAttributes));
+    auto selection = Get(vector, "Selection3D").convert_cast<boost::shared_ptr<VXSelection3D>>();
+    ASSERT_TRUE(selection);
+    EXPECT_TRUE(Call(vector, "GetFieldValue", {"NAME"}).empty()) << "nothing selected yet";
+    Call(selection, "Add", {9});
+    Call(selection, "Add", {7});
+    EXPECT_EQ("Town hall", Call(vector, "GetFieldValue", {"NAME"}).convert_cast<std::string>());
+    EXPECT_EQ(4, Call(vector, "GetFieldValue", {2}).convert_cast<int>());
+    EXPECT_TRUE(Call(vector, "GetFieldValue", {"2"}).empty()) << "a text asks by name";
+    EXPECT_TRUE(Call(vector, "GetFieldValue", {"Missing"}).empty());
+
+    auto fields = Get(vector, "FieldInfos").convert_cast<boost::shared_ptr<VXFieldInfos>>();
+    ASSERT_TRUE(fields);
+    ASSERT_EQ(3u, fields->GetFieldInfos().GetSize());
+    EXPECT_EQ(u("Floors"), fields->GetFieldInfos()[2].name);
+    EXPECT_EQ(fields, Get(vector, "FieldInfos").convert_cast<boost::shared_ptr<VXFieldInfos>>());
+    EXPECT_EQ(3u, fields->GetFieldInfos().GetSize()) << "filled anew, not appended";
+
+    const Layer osgb = m_files.wrap(15, "city.gcp", configue(kAttributes));
+    EXPECT_TRUE(
+        Call(osgb, "GetAllFieldValueOfLastSelectedObject").convert_cast<FB::VariantList>().empty());
+    osgb->GetQZLayer3D()->GetSelection3D()->Add(9);
+    const FB::VariantList values =
+        Call(osgb, "GetAllFieldValueOfLastSelectedObject").convert_cast<FB::VariantList>();
+    ASSERT_EQ(3u, values.size());
+    EXPECT_EQ(FB::variant(false), values[0]) << "a boolean field gives a boolean";
+    EXPECT_EQ(FB::variant(std::string("Mill")), values[1]);
+    EXPECT_EQ(FB::variant(2.5), values[2]);
+}
+
+TEST_F(VXLayer3DTest, SettingsGoToXmlAndBack)
+{
+    const Layer source = m_files.wrap(10);
+    Set(source, "Caption", "roads & rivers");
+    Set(source, "IsVisible", false);
+    Set(source, "MaxVisibleAltitude", 1500.5);
+    const std::string xml = Call(source, "ToXML").convert_cast<std::string>();
+    EXPECT_NE(std::string::npos, xml.find("Layer3D"));
+
+    const Layer target = m_files.wrap(7);
+    Call(target, "FromXML", {xml});
+    EXPECT_EQ("roads & rivers", Get(target, "Caption").convert_cast<std::string>());
+    EXPECT_FALSE(Get(target, "IsVisible").convert_cast<bool>());
+    EXPECT_EQ(1500.5, Get(target, "MaxVisibleAltitude").convert_cast<double>());
+    Call(target, "FromXML", {"not xml"});
+    EXPECT_EQ("roads & rivers", Get(target, "Caption").convert_cast<std::string>());
+}
+
+TEST_F(VXLayer3DTest, DrawingCallsReachTheEngineLayer)
+{
+    const Layer image = m_files.wrap(1, "i.gci3d", configue("<ovl:DataType>108</ovl:DataType>"));
+    Call(image, "Refresh");
+    Call(image, "SetLoadTextureLOD", {true, false, true});
+    Call(image, "RenderWithoutTexture", {true});
+    Call(image,
+         "SetCustomClipPlane",
+         {boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(1, 2, 3)),
+          boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(4, 5, 6)),
+          boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(7, 8, 9))});
+    Call(image, "ClearCustomClipPlane");
+    EXPECT_TRUE(
+        Call(image, "SetObjectVisible", {FB::VariantList{4, 2, 4}, false}).convert_cast<bool>());
+    for (const char* entry : {"QZLayer3D::Refresh(false)",
+                              "QZLayer3D::SetLoadTextureLOD(1,0,1)",
+                              "QZLayer3D::SetRenderWithoutTexture(1)",
+                              "QZLayer3D::SetCustomClipPlane(1 2 3,4 5 6,7 8 9)",
+                              "QZLayer3D::ClearCustomClipPlanes",
+                              "QZLayer3D::SetObjectsVisible(2,4,0)"})
+        EXPECT_TRUE(Journaled(entry)) << entry;
+    EXPECT_EQ(108, Get(image, "DataType").convert_cast<int>());
+    EXPECT_EQ(1.0f, Call(image, "GetDataStreamingProgress").convert_cast<float>());
+    EXPECT_EQ(0.0f, Call(m_files.wrap(7), "GetDataStreamingProgress").convert_cast<float>())
+        << "an unopened layer has streamed nothing";
+
+    auto request = boost::make_shared<VXDownloadRequest>();
+    Set(request, "TileURL", "http://t/1.png");
+    Set(request, "TileScale", 0.0002);
+    Call(image, "SetDownloadRequest", {request});
+    Call(m_files.wrap(10), "SetDownloadRequest", {request});
+    const auto& requests =
+        dynamic_cast<QZR::QZLayer3DFile*>(image->GetQZLayer3D())->GetURLRequests();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ(5000, requests[0].m_nScale);
+    EXPECT_TRUE(Journaled("QZLayer3DFile::SetURLRequest(http://t/1.png,5000,0,0)"));
+
+    auto volume = Call(image, "GetVolume3D").convert_cast<boost::shared_ptr<VXVolume3D>>();
+    ASSERT_TRUE(volume);
+    EXPECT_NE(volume, Call(image, "GetVolume3D").convert_cast<boost::shared_ptr<VXVolume3D>>());
+    EXPECT_EQ(image->GetQZLayer3D(), volume->GetLayer());
+}
+
+TEST_F(VXLayer3DTest, AnOwningWrapperDeletesItsLayerAndAViewDoesNot)
+{
+    const int layers = QZR::QZInstanceCounter<QZR::QZLayer3D>::GetLiveInstances();
+    std::unique_ptr<QZR::QZLayer3D> kept(m_files.openLayer(10));
+    {
+        Layer owner = m_files.wrap(7);
+        auto view = boost::make_shared<VXLayer3D>();
+        view->SetOwnership(false);
+        view->SetQZLayer3D(kept.get());
+        EXPECT_EQ(layers + 2, QZR::QZInstanceCounter<QZR::QZLayer3D>::GetLiveInstances());
+    }
+    EXPECT_EQ(layers + 1, QZR::QZInstanceCounter<QZR::QZLayer3D>::GetLiveInstances());
+}
+} // namespace

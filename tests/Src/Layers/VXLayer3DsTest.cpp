@@ -1,0 +1,832 @@
+#include "LayersTestSupport.h"
+#include "PluginTestEnvironment.h"
+#include "ScopedMapServer.h"
+#include "ScriptNames.h"
+#include "TemporaryCacheRoot.h"
+
+#include <Conversions.h>
+#include <GlobalConstants.h>
+#include <KoBase/QZCallJournal.h>
+#include <KoLayer3DFile/QZLayer3DFile.h>
+#include <KoMapServiceStub/QZCustomMapServiceParams.h>
+#include <KoMapServiceStub/QZCustomMapServiceStub.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoScene/QZLayer3Ds.h>
+#include <KoScene/QZScene3D.h>
+#include <KoScene/QZTheme3D.h>
+#include <KoStream/QZCacheFile.h>
+#include <KoTheme3DBase/QZTheme3DBaseFactory.h>
+#include <KoTheme3DBase/QZTheme3DGraph.h>
+#include <KoTheme3DBase/QZTheme3DUnique.h>
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <Layers/VXCacheConfigue.h>
+#include <Layers/VXDownloadRequest.h>
+#include <Layers/VXLayer3DOSGBFile.h>
+#include <Layers/VXLayer3DURLParam.h>
+#include <Layers/VXLayer3DVolumeFile.h>
+#include <Layers/VXLayer3Ds.h>
+#include <Layers/VXSelection3D.h>
+#include <Layers/VXTheme3D.h>
+#include <Services/VXSupportTools.h>
+#include <Styles/VXGeoStyle3D.h>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <firebreath/PluginWindowWin.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace gavrona::testsupport;
+using gavrona::layerstest::configue;
+using gavrona::layerstest::readText;
+using gavrona::layerstest::u;
+using gavrona::layerstest::writeText;
+
+namespace
+{
+using Layer = boost::shared_ptr<VXLayer3D>;
+using Layers = boost::shared_ptr<VXLayer3Ds>;
+
+int LiveLayers()
+{
+    return QZR::QZInstanceCounter<QZR::QZLayer3D>::GetLiveInstances();
+}
+
+bool Logged(const std::string& code)
+{
+    for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+    {
+        if (record.level == 400 && record.code == code)
+            return true;
+    }
+    return false;
+}
+
+bool Journaled(const std::string& entry)
+{
+    const auto entries = QZR::QZCallJournal::GetEntries();
+    return std::find(entries.begin(), entries.end(), entry) != entries.end();
+}
+
+/// A port of 127.0.0.1 on which nothing listens (bound once, then released).
+int ClosedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// A configuration as a server gives it: no network path, no store type, a local path.
+const std::string kServedConfigue = configue("<ovl:Version>5.0</ovl:Version>"
+                                             "<ovl:CacheName>roads</ovl:CacheName>"
+                                             "<ovl:LocalCachePath>D:/cache</ovl:LocalCachePath>");
+
+TEST(VXLayer3DsNamesTest, RegistersItsScriptNamesInOrder)
+{
+    ExpectScriptNames(VXLayer3Ds(),
+                      {{"Count", kGet},
+                       {"IsVisible", kGetSet},
+                       {"get_Item", kMethod},
+                       {"Add", kMethod},
+                       {"RemoveAll", kMethod},
+                       {"RemoveAt", kMethod},
+                       {"Insert", kMethod},
+                       {"IndexOf", kMethod},
+                       {"MoveTo", kMethod},
+                       {"MoveToTop", kMethod},
+                       {"MoveToBottom", kMethod},
+                       {"MoveUp", kMethod},
+                       {"MoveDown", kMethod},
+                       {"CreateLayer3DWithTheme3D", kMethod},
+                       {"CreateLayer3D", kMethod},
+                       {"AddOnlineMap", kMethod}});
+}
+
+// One engine scene with its collection, one temporary cache root and one loopback map server
+// that holds a session and serves the cache access key "KEY1".
+class VXLayer3DsTest : public PluginTestEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        PluginTestEnvironment::SetUp();
+        ASSERT_TRUE(m_server.started()) << m_server.server().lastError();
+        m_cache = std::make_unique<TemporaryCacheRoot>();
+        m_scene = std::make_unique<QZR::QZScene3D>(m_window.getHWND());
+        m_layers = boost::make_shared<VXLayer3Ds>();
+        m_layers->SetQZScene3D(m_scene.get());
+        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.SetAt(u(server()), u("s1"));
+        ASSERT_TRUE(serve("rest/orvalon/cacheaccesskey.xml", "<string>KEY1</string>"));
+    }
+
+    void TearDown() override
+    {
+        m_layers->SetQZScene3D(nullptr);
+        m_scene.reset();
+        m_layers.reset();
+        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.RemoveAll();
+        g_dictCacheAccessKeys.With([](auto& keys) { keys.RemoveAll(); });
+        QZR::QZTheme3DBaseFactory::SetCloneFails(false);
+        QZR::QZCustomMapServiceParams::SetInitFails(false);
+        m_cache.reset();
+        PluginTestEnvironment::TearDown();
+    }
+
+    std::string server() const { return m_server.baseUrl() + "/rest/orvalon"; }
+    bool serve(const std::string& path, const std::string& text)
+    {
+        return m_server.writeFile(path, text);
+    }
+    /// Serves a data set's configuration.
+    bool serveConfigue(const std::string& data, const std::string& text = kServedConfigue)
+    {
+        return serve("rest/orvalon/datas/" + data + "/config", text);
+    }
+    /// The cache folder of the server.
+    std::filesystem::path serverFolder(const std::string& address) const
+    {
+        return m_cache->root() / VXSupportTools::ServiceURLToFolderName(u(address)).ToStd();
+    }
+    std::filesystem::path
+    configPath(const std::string& folder, const std::string& data, const std::string& file) const
+    {
+        return serverFolder(server()) / folder / data / file;
+    }
+
+    Layer add(const std::string& layer, const std::string& data, int kind)
+    {
+        return Call(m_layers, "Add", {server(), layer, data, kind}).convert_cast<Layer>();
+    }
+    Layer onlineMap(const std::string& name, bool keepPosition = true)
+    {
+        return Call(m_layers, "AddOnlineMap", {name, 22, "", "", keepPosition})
+            .convert_cast<Layer>();
+    }
+    /// The engine collection's names in drawing order.
+    std::vector<std::string> order() const
+    {
+        std::vector<std::string> names;
+        QZR::QZLayer3Ds* engine = m_scene->GetLayer3Ds();
+        for (int i = 0; i < engine->GetCount(); ++i)
+            names.push_back(engine->GetLayerAt(i)->GetName().ToStd());
+        return names;
+    }
+    /// A wrapper owning a new vector layer of that name, in no collection.
+    Layer freeLayer(const std::string& name)
+    {
+        auto wrapper = boost::make_shared<VXLayer3D>();
+        wrapper->SetQZLayer3D(QZR::QZLayer3DManager::CreateLayer3D(10));
+        wrapper->GetQZLayer3D()->SetName(u(name));
+        return wrapper;
+    }
+
+    ScopedMapServer m_server;
+    std::unique_ptr<TemporaryCacheRoot> m_cache;
+    FB::PluginWindowWin m_window{100, 100};
+    std::unique_ptr<QZR::QZScene3D> m_scene;
+    Layers m_layers;
+};
+
+struct AddCase
+{
+    int kind;
+    const char* folder;
+    const char* file; // the configuration's name for the layer "lyr"
+    const char* served;
+};
+
+const AddCase kAdds[] = {
+    {1, "Images", "lyr.gci3d", "rest/orvalon/datas/d1/config"},
+    {4, "GEImages", "lyr.gci", "rest/orvalon/datas/d4/config"},
+    {7, "Models", "lyr.gcm", "rest/orvalon/datas/d7/config"},
+    {10, "Vectors", "lyr.gcv", "rest/orvalon/datas/d10/config"},
+    {2, "OGC/KML", "lyr.kml", "rest/orvalon/datas/d2/data/path/lyr.kml"},
+    {102, "OGC/KML", "lyr.kmz", "rest/orvalon/datas/d102/data/path/lyr.kmz"},
+};
+
+TEST_F(VXLayer3DsTest, AddFetchesTheConfigurationOfEachKindAndListsANonOwningWrapper)
+{
+    for (const AddCase& c : kAdds)
+    {
+        const std::string data = "d" + std::to_string(c.kind);
+        SCOPED_TRACE(data);
+        const bool kml = c.kind == 2 || c.kind == 102;
+        const std::string served = c.kind == 2     ? "<kml><Document/></kml>"
+                                   : c.kind == 102 ? std::string("PK\x03\x04zip", 7)
+                                                   : kServedConfigue;
+        ASSERT_TRUE(serve(c.served, served));
+        const int count = Get(m_layers, "Count").convert_cast<int>();
+
+        const Layer layer = add(" lyr ", data, c.kind);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(1u, m_server.server().requestCount("/" + std::string(c.served)));
+        EXPECT_EQ(count + 1, Get(m_layers, "Count").convert_cast<int>());
+        EXPECT_EQ(layer, Call(m_layers, "get_Item", {0}).convert_cast<Layer>());
+        EXPECT_EQ(c.kind, Get(layer, "Type").convert_cast<int>());
+        EXPECT_EQ("lyr", Get(layer, "Name").convert_cast<std::string>());
+        EXPECT_EQ("lyr", Get(layer, "Caption").convert_cast<std::string>());
+        EXPECT_EQ(data, Get(layer, "DataName").convert_cast<std::string>());
+        EXPECT_FALSE(layer->GetOwnership());
+
+        const std::filesystem::path path = configPath(c.folder, data, c.file);
+        QZR::QZLayer3D* engine = layer->GetQZLayer3D();
+        EXPECT_TRUE(engine->IsOpened());
+        EXPECT_EQ(path.string(), engine->GetDataPath().ToStd());
+        EXPECT_EQ(server(), engine->GetServerURL().ToStd());
+        EXPECT_EQ(path.string(), layer->GetCacheConfiguePath().ToStd());
+        if (kml)
+        {
+            EXPECT_EQ(served, readText(path));
+            continue;
+        }
+        EXPECT_EQ("KEY1", engine->GetAccessKey().ToStd());
+        const std::string rewritten = readText(path);
+        EXPECT_NE(std::string::npos,
+                  rewritten.find("<ovl:NetCachePath>" + server() + "</ovl:NetCachePath>"));
+        EXPECT_NE(std::string::npos, rewritten.find("<ovl:StoreType>SingleFile</ovl:StoreType>"));
+        EXPECT_EQ(std::string::npos, rewritten.find("D:/cache"));
+    }
+}
+
+TEST_F(VXLayer3DsTest, KindsThatMakeNoLayerTouchNeitherServerNorCache)
+{
+    // A file at the path a server configuration of kind 15 would have.
+    const std::filesystem::path cached = configPath("OSGB", "d", "lyr.gcp");
+    writeText(cached, "old");
+    m_server.server().clearRequests();
+    for (const int kind : {0, 3, 8, 9, 11, 12, 15, 17, 21, 22})
+    {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(serveConfigue("d"));
+        EXPECT_FALSE(add("lyr", "d", kind));
+    }
+    EXPECT_EQ(0u, m_server.server().requestCount());
+    for (const auto& request : m_server.server().requests())
+        ADD_FAILURE() << request.method << " " << request.path;
+    EXPECT_EQ("old", readText(cached));
+    EXPECT_EQ(0, Get(m_layers, "Count").convert_cast<int>());
+}
+
+TEST_F(VXLayer3DsTest, AFailedDownloadKeepsTheCachedConfiguration)
+{
+    const std::filesystem::path cached = configPath("Vectors", "roads", "roads.gcv");
+    writeText(cached, "cached before");
+    gavrona::MapServerRule rule;
+    rule.path = "/rest/orvalon/datas/roads/config";
+    rule.status = 503;
+    ASSERT_TRUE(m_server.server().setRule(rule));
+    EXPECT_FALSE(add("roads", "roads", 10));
+    EXPECT_TRUE(Logged("EAg034"));
+    EXPECT_EQ("cached before", readText(cached));
+
+    // A transfer cut short is no configuration either.
+    rule.status = 0;
+    rule.body = kServedConfigue;
+    rule.truncateAfter = 20;
+    ASSERT_TRUE(m_server.server().setRule(rule));
+    EXPECT_FALSE(add("roads", "roads", 10));
+    EXPECT_EQ("cached before", readText(cached));
+
+    ASSERT_TRUE(serve("rest/orvalon/datas/k/data/path/k.kml", "<kml/>"));
+    rule.path = "/rest/orvalon/datas/k/data/path/k.kml";
+    rule.truncateAfter.reset();
+    rule.body.reset();
+    rule.status = 404;
+    ASSERT_TRUE(m_server.server().setRule(rule));
+    EXPECT_FALSE(add("k", "k", 2));
+    EXPECT_EQ(0, Get(m_layers, "Count").convert_cast<int>());
+}
+
+TEST_F(VXLayer3DsTest, AServerThatDoesNotAnswerLeavesTheLocalCache)
+{
+    const std::string offline =
+        "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/rest/orvalon";
+    const std::filesystem::path cached = serverFolder(offline) / "Models" / "city" / "blocks.gcm";
+    writeText(cached, kServedConfigue);
+    g_dictCacheAccessKeys.With([&](auto& keys) { keys.SetAt(u(offline), u("KEY0")); });
+
+    const Layer layer = Call(m_layers, "Add", {offline, "blocks", "city", 7}).convert_cast<Layer>();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ("KEY0", layer->GetQZLayer3D()->GetAccessKey().ToStd());
+    EXPECT_EQ("", layer->GetQZLayer3D()->GetServerURL().ToStd()) << "nothing was fetched";
+    EXPECT_FALSE(Call(m_layers, "Add", {offline, "other", "city", 7}).convert_cast<Layer>())
+        << "no configuration in the cache";
+}
+
+TEST_F(VXLayer3DsTest, AddNeedsALoginAndAnAccessKey)
+{
+    ASSERT_TRUE(serveConfigue("roads"));
+    const std::string unknown = m_server.baseUrl() + "/other";
+    EXPECT_FALSE(Call(m_layers, "Add", {unknown, "roads", "roads", 10}).convert_cast<Layer>())
+        << "no session and no login";
+    EXPECT_EQ(0u, m_server.server().requestCount("/other/datas/roads/config"));
+
+    ASSERT_TRUE(serve("rest/orvalon/cacheaccesskey.xml", "<string></string>"));
+    EXPECT_FALSE(add("roads", "roads", 10)) << "no access key";
+    EXPECT_EQ(0, Get(m_layers, "Count").convert_cast<int>());
+}
+
+TEST_F(VXLayer3DsTest, AddGivesBackTheWrapperOfTheSameData)
+{
+    ASSERT_TRUE(serveConfigue("roads"));
+    ASSERT_TRUE(serveConfigue("roads2"));
+    const Layer first = add("roads", "roads", 10);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, add("roads", "roads", 10));
+    EXPECT_EQ(1u, m_server.server().requestCount("/rest/orvalon/datas/roads/config"));
+    const Layer second = add("roads", "roads2", 10);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ((std::vector<std::string>{"roads", "roads"}), order());
+}
+
+TEST_F(VXLayer3DsTest, ConfigurationRewriteKeepsTheEnginesPlaces)
+{
+    const struct
+    {
+        const char* served;
+        const char* expected; // the root's children afterwards
+    } cases[] = {
+        {"<ovl:Version>5</ovl:Version><ovl:CacheName>c</ovl:CacheName>"
+         "<ovl:LocalCachePath>x</ovl:LocalCachePath>",
+         "ovl:Version=5;ovl:NetCachePath=S;ovl:CacheName=c;ovl:StoreType=SingleFile;"
+         "ovl:LocalCachePath=;"},
+        {"<ovl:NetCachePath>old</ovl:NetCachePath><ovl:Version>5</ovl:Version>"
+         "<ovl:StoreType>Loose</ovl:StoreType><ovl:CacheName>c</ovl:CacheName>",
+         "ovl:NetCachePath=S;ovl:Version=5;ovl:StoreType=SingleFile;ovl:CacheName=c;"},
+        // The local path before the store type is not reached by the search.
+        {"<ovl:LocalCachePath>x</ovl:LocalCachePath><ovl:CacheName>c</ovl:CacheName>",
+         "ovl:LocalCachePath=x;ovl:CacheName=c;ovl:StoreType=SingleFile;ovl:NetCachePath=S;"},
+    };
+    gavrona::layerstest::ScratchFolder files;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.served);
+        const std::filesystem::path path = files.path("c.gcv");
+        writeText(path, configue(c.served, "GavronaGlobalCache_Unicode"));
+        ASSERT_TRUE(VXLayer3Ds::RewriteCacheConfigue(u(path.string()), u("S")));
+        QZR::QZMarkup markup;
+        ASSERT_TRUE(markup.Load(u(path.string())));
+        ASSERT_TRUE(markup.FindElem(u("GavronaGlobalCache_Unicode")));
+        std::string children;
+        while (markup.FindChildElem())
+            children +=
+                markup.GetChildTagName().ToStd() + "=" + markup.GetChildData().ToStd() + ";";
+        EXPECT_EQ(c.expected, children);
+    }
+    const std::filesystem::path other = files.path("other.gcv");
+    const std::string untouched = configue("<ovl:Version>5</ovl:Version>", "SomethingElse");
+    writeText(other, untouched);
+    EXPECT_FALSE(VXLayer3Ds::RewriteCacheConfigue(u(other.string()), u("S")));
+    EXPECT_EQ(untouched, readText(other));
+}
+
+TEST_F(VXLayer3DsTest, GetItemGivesTheListedWrapperByNameOrIndex)
+{
+    const Layer a = onlineMap("a");
+    const Layer b = onlineMap("b");
+    m_scene->GetLayer3Ds()->AddLayer(22, u(""), u(""), u("bare"), u(""), false);
+    EXPECT_EQ(b, Call(m_layers, "get_Item", {1}).convert_cast<Layer>());
+    EXPECT_EQ(a, Call(m_layers, "get_Item", {"a"}).convert_cast<Layer>());
+    EXPECT_EQ(a, Call(m_layers, "get_Item", {2.0}).convert_cast<Layer>());
+    for (const FB::variant& key : {FB::variant(""),
+                                   FB::variant(-1),
+                                   FB::variant(3),
+                                   FB::variant("bare"),
+                                   FB::variant(0),
+                                   FB::variant("zzz"),
+                                   FB::variant(FB::VariantList{})})
+        EXPECT_TRUE(Call(m_layers, "get_Item", {key}).is_null());
+    EXPECT_EQ(1, Call(m_layers, "IndexOf", {"b"}).convert_cast<int>());
+    EXPECT_EQ(-1, Call(m_layers, "IndexOf", {"zzz"}).convert_cast<int>());
+}
+
+TEST_F(VXLayer3DsTest, MovesKeepTheEngineOrder)
+{
+    for (const char* name : {"a", "b", "c", "d"})
+        ASSERT_TRUE(onlineMap(name));
+    ASSERT_EQ((std::vector<std::string>{"d", "c", "b", "a"}), order()) << "new layers go first";
+    const struct
+    {
+        const char* move;
+        FB::VariantList args;
+        bool result;
+        std::vector<std::string> order;
+    } steps[] = {
+        {"MoveToTop", {3}, true, {"a", "d", "c", "b"}},
+        {"MoveToBottom", {0}, true, {"d", "c", "b", "a"}},
+        {"MoveUp", {2}, true, {"d", "b", "c", "a"}},
+        {"MoveUp", {0}, false, {"d", "b", "c", "a"}},
+        {"MoveDown", {3}, false, {"d", "b", "c", "a"}},
+        {"MoveDown", {0}, true, {"b", "d", "c", "a"}},
+        {"MoveTo", {0, 2}, true, {"d", "c", "b", "a"}},
+        {"MoveTo", {0, 4}, false, {"d", "c", "b", "a"}},
+        {"MoveToTop", {-1}, false, {"d", "c", "b", "a"}},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.move);
+        EXPECT_EQ(step.result, Call(m_layers, step.move, step.args).convert_cast<bool>());
+        EXPECT_EQ(step.order, order());
+    }
+    EXPECT_EQ(Call(m_layers, "get_Item", {"c"}).convert_cast<Layer>(),
+              Call(m_layers, "get_Item", {1}).convert_cast<Layer>())
+        << "wrappers follow their layers";
+}
+
+TEST_F(VXLayer3DsTest, InsertTakesOnlyALayerItsWrapperAloneOwns)
+{
+    ASSERT_TRUE(onlineMap("a"));
+    ASSERT_TRUE(onlineMap("b"));
+    const Layer free = freeLayer("free");
+    EXPECT_FALSE(Call(m_layers, "Insert", {free, -1}).convert_cast<bool>());
+    EXPECT_TRUE(Call(m_layers, "Insert", {free, 1}).convert_cast<bool>());
+    EXPECT_EQ((std::vector<std::string>{"b", "free", "a"}), order());
+    EXPECT_FALSE(free->GetOwnership());
+    EXPECT_EQ(free, Call(m_layers, "get_Item", {"free"}).convert_cast<Layer>());
+
+    EXPECT_FALSE(Call(m_layers, "Insert", {free, 0}).convert_cast<bool>()) << "held already";
+    const Layer twin = freeLayer("free");
+    EXPECT_FALSE(Call(m_layers, "Insert", {twin, 0}).convert_cast<bool>()) << "name taken";
+    EXPECT_TRUE(twin->GetOwnership());
+    const Layer last = freeLayer("last");
+    EXPECT_TRUE(Call(m_layers, "Insert", {last, 99}).convert_cast<bool>());
+    EXPECT_EQ("last", order().back());
+
+    // A layer of another element's collection stays where it is.
+    FB::PluginWindowWin window{10, 10};
+    QZR::QZScene3D otherScene(window.getHWND());
+    auto others = boost::make_shared<VXLayer3Ds>();
+    others->SetQZScene3D(&otherScene);
+    const Layer foreign =
+        Call(others, "AddOnlineMap", {"foreign", 23, "", "", true}).convert_cast<Layer>();
+    ASSERT_TRUE(foreign);
+    EXPECT_FALSE(Call(m_layers, "Insert", {foreign, 0}).convert_cast<bool>());
+    EXPECT_EQ(otherScene.GetLayer3Ds(), foreign->GetQZLayer3D()->GetLayer3Ds());
+    EXPECT_EQ(4, Get(m_layers, "Count").convert_cast<int>());
+    others->SetQZScene3D(nullptr);
+}
+
+TEST_F(VXLayer3DsTest, RemovingALayerUnbindsEveryPageObjectOfIt)
+{
+    ASSERT_TRUE(serveConfigue("roads"));
+    const Layer roads = add("roads", "roads", 10);
+    const Layer keep = onlineMap("keep");
+    ASSERT_TRUE(roads && keep);
+    auto selection = Get(roads, "Selection3D").convert_cast<boost::shared_ptr<VXSelection3D>>();
+    Call(selection, "Add", {5});
+    auto selectionLayer = Get(selection, "Layer3D").convert_cast<Layer>();
+    auto style = Get(roads, "Style3D").convert_cast<boost::shared_ptr<VXGeoStyle3D>>();
+    auto selectStyle = Get(selection, "Style3D").convert_cast<boost::shared_ptr<VXGeoStyle3D>>();
+    ASSERT_TRUE(selection && selectionLayer && style && selectStyle);
+    const int live = LiveLayers();
+
+    EXPECT_FALSE(Call(m_layers, "RemoveAt", {""}).convert_cast<bool>());
+    EXPECT_FALSE(Call(m_layers, "RemoveAt", {"zzz"}).convert_cast<bool>());
+    EXPECT_FALSE(Call(m_layers, "RemoveAt", {2}).convert_cast<bool>());
+    EXPECT_TRUE(Call(m_layers, "RemoveAt", {"roads"}).convert_cast<bool>());
+    EXPECT_EQ(live - 1, LiveLayers());
+    EXPECT_EQ((std::vector<std::string>{"keep"}), order());
+
+    for (const Layer& wrapper : {roads, selectionLayer})
+    {
+        EXPECT_EQ(nullptr, wrapper->GetQZLayer3D());
+        EXPECT_EQ("", Get(wrapper, "Name").convert_cast<std::string>());
+        EXPECT_EQ(-1, Get(wrapper, "UpdateSize").convert_cast<int>());
+        EXPECT_TRUE(Get(wrapper, "Bounds").is_null());
+        Set(wrapper, "Caption", "after");
+    }
+    EXPECT_EQ(nullptr, style->GetQZStyle());
+    EXPECT_EQ(nullptr, selectStyle->GetQZStyle());
+    Set(style, "LineWidth", 2.0);
+    EXPECT_EQ(0.0, Get(style, "LineWidth").convert_cast<double>());
+    EXPECT_EQ(0, Get(selection, "Count").convert_cast<int>());
+    EXPECT_EQ(-1, Call(selection, "Add", {6}).convert_cast<int>());
+    EXPECT_TRUE(Call(m_layers, "get_Item", {"roads"}).is_null());
+
+    EXPECT_TRUE(Call(m_layers, "RemoveAt", {0}).convert_cast<bool>());
+    EXPECT_EQ(nullptr, keep->GetQZLayer3D());
+}
+
+TEST_F(VXLayer3DsTest, RemoveAllReleasesEveryLayer)
+{
+    const Layer a = onlineMap("a");
+    const Layer b = onlineMap("b");
+    const int live = LiveLayers();
+    Call(m_layers, "RemoveAll");
+    EXPECT_EQ(live - 2, LiveLayers());
+    EXPECT_EQ(0, Get(m_layers, "Count").convert_cast<int>());
+    EXPECT_EQ(nullptr, a->GetQZLayer3D());
+    EXPECT_EQ(nullptr, b->GetQZLayer3D());
+    EXPECT_TRUE(Journaled("QZLayer3Ds::Release"));
+    EXPECT_TRUE(Journaled("QZScene3D::Refresh"));
+    EXPECT_FALSE(m_layers->FindWrapperOfLayer(nullptr));
+}
+
+TEST_F(VXLayer3DsTest, PageObjectsOutliveTheEngineScene)
+{
+    const Layer layer = onlineMap("a");
+    auto selection = Get(layer, "Selection3D").convert_cast<boost::shared_ptr<VXSelection3D>>();
+    ASSERT_TRUE(selection);
+    m_layers->SetQZScene3D(nullptr);
+    m_scene.reset();
+    EXPECT_EQ("", Get(layer, "Name").convert_cast<std::string>());
+    EXPECT_EQ(0, Get(selection, "Count").convert_cast<int>());
+    EXPECT_TRUE(Get(selection, "Layer3D").convert_cast<Layer>()->GetQZLayer3D() == nullptr);
+    EXPECT_EQ(0, Get(m_layers, "Count").convert_cast<int>());
+    EXPECT_TRUE(Call(m_layers, "get_Item", {0}).is_null());
+    EXPECT_FALSE(Call(m_layers, "Insert", {freeLayer("x"), 0}).convert_cast<bool>());
+    Call(m_layers, "RemoveAll");
+}
+
+TEST_F(VXLayer3DsTest, AddOnlineMapTakesTheOnlineKindsOnly)
+{
+    const Layer first =
+        Call(m_layers, "AddOnlineMap", {"streets", 23, "t1", "t2", false}).convert_cast<Layer>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(23, Get(first, "Type").convert_cast<int>());
+    EXPECT_EQ("streets", Get(first, "DataName").convert_cast<std::string>());
+    EXPECT_TRUE(Journaled("QZLayer3Ds::AddLayer(record 23,streets,1)"));
+    ASSERT_TRUE(Call(m_layers, "AddOnlineMap", {"sat", 24, "", "", false}).convert_cast<Layer>());
+    EXPECT_EQ((std::vector<std::string>{"streets", "sat"}), order()) << "moved to the bottom";
+    ASSERT_TRUE(Call(m_layers, "AddOnlineMap", {"top", 22, "", "", true}).convert_cast<Layer>());
+    EXPECT_EQ("top", order().front());
+    for (const int kind : {21, 25, 10})
+        EXPECT_TRUE(Call(m_layers, "AddOnlineMap", {"x", kind, "", "", true}).is_null());
+    EXPECT_TRUE(Call(m_layers, "AddOnlineMap", {"../up", 22, "", "", true}).is_null());
+}
+
+TEST_F(VXLayer3DsTest, CreateLayer3DMakesTheWrapperOfTheKind)
+{
+    EXPECT_TRUE(Call(m_layers, "CreateLayer3D", {FB::FBNull()}).is_null());
+    const struct
+    {
+        int kind;
+        const char* name;
+    } cases[] = {{15, "city"}, {21, "cloud"}, {11, "wms"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        auto param = boost::make_shared<VXLayer3DURLParam>();
+        Set(param, "LayerType", c.kind);
+        Set(param, "LayerName", c.name);
+        Set(param, "DataName", std::string(c.name) + "-data");
+        Set(param, "LayersID", "a,b");
+        Call(param, "SetXml", {"<c><ovl:ConfigueDataTime>2021-05-01</ovl:ConfigueDataTime></c>"});
+        const Layer layer = Call(m_layers, "CreateLayer3D", {param}).convert_cast<Layer>();
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(c.kind == 15, bool(boost::dynamic_pointer_cast<VXLayer3DOSGBFile>(layer)));
+        EXPECT_EQ(c.kind == 21, bool(boost::dynamic_pointer_cast<VXLayer3DVolumeFile>(layer)));
+        EXPECT_EQ(c.name, Get(layer, "Name").convert_cast<std::string>());
+        EXPECT_EQ(std::string(c.name) + "-data",
+                  Get(layer, "DataName").convert_cast<std::string>());
+        EXPECT_FALSE(layer->GetOwnership());
+        EXPECT_EQ(layer, Call(m_layers, "get_Item", {0}).convert_cast<Layer>());
+        const QZR::QZLayerURLParameter& record = param->GetParameter();
+        EXPECT_EQ(0, record.m_bFlag);
+        EXPECT_EQ("2021-05-01", record.m_strDataTime.ToStd());
+        EXPECT_EQ(g_strCachePath.Get().ToStd() + "URLLayers/" + c.name + "/",
+                  layer->GetCacheConfiguePath().ToStd());
+    }
+    EXPECT_TRUE(Journaled("QZScene3D::SetCacheDirectory(" + g_strCachePath.Get().ToStd() + ")"));
+    const Layer wms = Call(m_layers, "get_Item", {"wms"}).convert_cast<Layer>();
+    EXPECT_EQ(2, Call(wms, "GetSubLayerCount").convert_cast<int>());
+
+    auto unsafe = boost::make_shared<VXLayer3DURLParam>();
+    Set(unsafe, "LayerType", 15);
+    Set(unsafe, "LayerName", "../outside");
+    EXPECT_TRUE(Call(m_layers, "CreateLayer3D", {unsafe}).is_null());
+    EXPECT_EQ(1, unsafe->GetParameter().m_bFlag);
+}
+
+TEST_F(VXLayer3DsTest, AThemedLayerIsOwnedByItsWrapperUntilInserted)
+{
+    ASSERT_TRUE(serveConfigue("city"));
+    ASSERT_TRUE(add("roads", "city", 10)); // caches the configuration; named "roads"
+    ASSERT_TRUE(onlineMap("city"));
+    ASSERT_TRUE(onlineMap("city#1"));
+    auto theme = boost::make_shared<VXTheme3D>(new QZR::QZTheme3DGraph());
+    const int count = Get(m_layers, "Count").convert_cast<int>();
+    const int live = LiveLayers();
+
+    Layer themed =
+        Call(m_layers, "CreateLayer3DWithTheme3D", {server(), "roads", "city", 10, theme})
+            .convert_cast<Layer>();
+    ASSERT_TRUE(themed);
+    EXPECT_EQ("city#2", Get(themed, "Name").convert_cast<std::string>());
+    EXPECT_EQ("city#2", Get(themed, "DataName").convert_cast<std::string>());
+    EXPECT_TRUE(themed->GetOwnership());
+    QZR::QZTheme3D* copy = themed->GetQZLayer3D()->GetTheme3D();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(theme->GetQZTheme3D(), copy);
+    EXPECT_EQ(4, copy->GetType());
+    EXPECT_TRUE(Journaled("QZLayer3D::SetGraphTheme3DMode(0)"));
+    EXPECT_EQ(count, Get(m_layers, "Count").convert_cast<int>()) << "not in the scene yet";
+    EXPECT_EQ(live + 1, LiveLayers());
+    themed.reset();
+    EXPECT_EQ(live, LiveLayers()) << "dropped before Insert, the layer goes with its wrapper";
+
+    QZR::QZTheme3DBaseFactory::SetCloneFails(true);
+    themed = Call(m_layers, "CreateLayer3DWithTheme3D", {server(), "roads", "city", 10, theme})
+                 .convert_cast<Layer>();
+    ASSERT_TRUE(themed);
+    EXPECT_EQ(nullptr, themed->GetQZLayer3D()->GetTheme3D());
+    EXPECT_TRUE(Call(m_layers, "Insert", {themed, 0}).convert_cast<bool>());
+    EXPECT_FALSE(themed->GetOwnership());
+    EXPECT_EQ(themed, Call(m_layers, "get_Item", {"city#2"}).convert_cast<Layer>());
+
+    EXPECT_TRUE(Call(m_layers, "CreateLayer3DWithTheme3D", {server(), "roads", "city", 7, theme})
+                    .is_null());
+    EXPECT_TRUE(Call(m_layers, "CreateLayer3DWithTheme3D", {server(), "none", "none", 10, theme})
+                    .is_null());
+    EXPECT_TRUE(Logged("EAe004")) << "a configuration that is not cached does not open";
+}
+
+// A custom map-service parameter object whose tiles the page addresses.
+boost::shared_ptr<VXLayer3DURLParam> CustomService(const std::string& cacheName)
+{
+    auto cache = boost::make_shared<VXCacheConfigue>();
+    Set(cache, "LayerName", cacheName);
+    Set(cache, "MapScales", FB::VariantList{0.0002, 0.0001});
+    auto param = boost::make_shared<VXLayer3DURLParam>();
+    Set(param, "LayerType", 17);
+    Set(param, "LayerURL", " http://tiles.example:8080/maps ");
+    Set(param, "CacheConfigue", cache);
+    return param;
+}
+
+TEST_F(VXLayer3DsTest, ACustomServiceLayerAsksThePageForTileAddresses)
+{
+    auto events = Listen(m_layers, "onGenerateURL");
+    const int count = Get(m_layers, "Count").convert_cast<int>();
+    const Layer layer =
+        Call(m_layers, "CreateLayer3D", {CustomService("tiles")}).convert_cast<Layer>();
+    ASSERT_TRUE(layer);
+    EXPECT_TRUE(layer->GetOwnership());
+    EXPECT_EQ(count, Get(m_layers, "Count").convert_cast<int>());
+    EXPECT_EQ(1, Get(layer, "Type").convert_cast<int>());
+    EXPECT_EQ("tiles", Get(layer, "Name").convert_cast<std::string>());
+    const std::string folder =
+        VXSupportTools::GetOnlineMapCacheDir(u("http://tiles.example:8080/maps"), 17).ToStd();
+    EXPECT_NE(std::string::npos, folder.find("/Custom/tiles_example_8080_maps/"));
+    EXPECT_TRUE(Journaled("QZLayer3DFile::Open(" + folder + "tiles/tiles.gci,9,)"));
+    auto* file = dynamic_cast<QZR::QZLayer3DFile*>(layer->GetQZLayer3D());
+    ASSERT_TRUE(file && file->GetMapServiceStub());
+
+    ASSERT_TRUE(file->GetMapServiceStub()->RequestTileURL(0.0002, 3, 4));
+    std::thread engineThread([file] { file->GetMapServiceStub()->RequestTileURL(0.0001, 5, 6); });
+    engineThread.join();
+    Pump(); // runs the posted request, which fires its event
+    Pump();
+    ASSERT_EQ(2u, events->size());
+    const FB::VariantList& first = (*events)[0];
+    ASSERT_EQ(4u, first.size());
+    const Layer asked = first[0].convert_cast<Layer>();
+    ASSERT_TRUE(asked);
+    EXPECT_NE(layer, asked);
+    EXPECT_EQ(layer->GetQZLayer3D(), asked->GetQZLayer3D());
+    EXPECT_FALSE(asked->GetOwnership());
+    EXPECT_EQ(0.0002, first[1].convert_cast<double>());
+    EXPECT_EQ(3, first[2].convert_cast<int>());
+    EXPECT_EQ(4, first[3].convert_cast<int>());
+    EXPECT_EQ(asked, (*events)[1][0].convert_cast<Layer>()) << "one wrapper for every request";
+    EXPECT_EQ(5, (*events)[1][2].convert_cast<int>());
+
+    auto request = boost::make_shared<VXDownloadRequest>();
+    Set(request, "TileURL", "http://t/3/4.png");
+    Call(asked, "SetDownloadRequest", {request});
+    ASSERT_EQ(1u, file->GetURLRequests().size());
+
+    EXPECT_TRUE(Call(m_layers, "Insert", {layer, 0}).convert_cast<bool>());
+    EXPECT_FALSE(layer->GetOwnership());
+}
+
+TEST_F(VXLayer3DsTest, ACustomServiceThatDoesNotSetUpLeavesNothingBehind)
+{
+    const int live = LiveLayers();
+    QZR::QZCustomMapServiceParams::SetInitFails(true);
+    EXPECT_TRUE(Call(m_layers, "CreateLayer3D", {CustomService("tiles")}).is_null());
+    QZR::QZCustomMapServiceParams::SetInitFails(false);
+    EXPECT_TRUE(Call(m_layers, "CreateLayer3D", {CustomService("../x")}).is_null());
+    auto bare = boost::make_shared<VXLayer3DURLParam>();
+    Set(bare, "LayerType", 17);
+    EXPECT_TRUE(Call(m_layers, "CreateLayer3D", {bare}).is_null()) << "no cache description";
+    EXPECT_EQ(live, LiveLayers());
+    EXPECT_EQ(0, QZR::QZInstanceCounter<QZR::QZMapServiceParams>::GetLiveInstances());
+}
+
+TEST_F(VXLayer3DsTest, SnapLayersAreRefreshedInListOrder)
+{
+    ASSERT_TRUE(serveConfigue("m"));
+    ASSERT_TRUE(add("models", "m", 7));
+    ASSERT_TRUE(onlineMap("online"));
+    auto param = boost::make_shared<VXLayer3DURLParam>();
+    Set(param, "LayerType", 15);
+    Set(param, "LayerName", "oblique");
+    ASSERT_TRUE(Call(m_layers, "CreateLayer3D", {param}).convert_cast<Layer>());
+    QZR::QZCallJournal::Clear();
+    m_layers->RefreshSnapLayers();
+    EXPECT_EQ((std::vector<std::string>{"QZLayer3D::Refresh(false)",
+                                        "QZLayer3Ds::RefreshRasterLayer(oblique)",
+                                        "QZLayer3D::Refresh(false)",
+                                        "QZLayer3Ds::RefreshRasterLayer(models)"}),
+              Journal());
+}
+} // namespace
+
+namespace
+{
+TEST_F(VXLayer3DsTest, UpdateDataFetchesTheConfigurationAgainForSingleFileTiles)
+{
+    ASSERT_TRUE(serveConfigue("roads"));
+    const Layer roads = add("roads", "roads", 10);
+    ASSERT_TRUE(roads);
+    const std::filesystem::path path = configPath("Vectors", "roads", "roads.gcv");
+    const std::string updated =
+        configue("<ovl:Version>5.0</ovl:Version><ovl:Provider>elsewhere</ovl:Provider>"
+                 "<ovl:DatasetType>Line</ovl:DatasetType><ovl:Extra/>");
+    ASSERT_TRUE(serveConfigue("roads", updated));
+    QZR::QZCallJournal::Clear();
+
+    EXPECT_TRUE(Call(roads, "UpdateData").convert_cast<bool>());
+    EXPECT_EQ(2u, m_server.server().requestCount("/rest/orvalon/datas/roads/config"));
+    QZR::QZMarkup markup;
+    ASSERT_TRUE(markup.Load(u(path.string())));
+    ASSERT_TRUE(markup.FindElem(u("GavronaCache")));
+    std::string children;
+    while (markup.FindChildElem())
+        children += markup.GetChildTagName().ToStd() + "=" + markup.GetChildData().ToStd() + ";";
+    EXPECT_EQ("ovl:Version=5.0;ovl:Provider=" + server() +
+                  ";ovl:DatasetType=Line;ovl:TileStorageType=SingleFile;ovl:Extra=;",
+              children);
+    EXPECT_TRUE(Journaled("QZLayer3D::Open(" + path.string() + ")"));
+    EXPECT_EQ("roads", Get(roads, "Name").convert_cast<std::string>());
+
+    gavrona::MapServerRule rule;
+    rule.path = "/rest/orvalon/datas/roads/config";
+    rule.status = 500;
+    ASSERT_TRUE(m_server.server().setRule(rule));
+    const std::string before = readText(path);
+    EXPECT_FALSE(Call(roads, "UpdateData").convert_cast<bool>());
+    EXPECT_EQ(before, readText(path)) << "the configuration stays until a new one arrives whole";
+
+    ASSERT_TRUE(serveConfigue("m"));
+    const Layer model = add("m", "m", 7);
+    ASSERT_TRUE(model);
+    m_server.server().clearRequests();
+    EXPECT_FALSE(Call(model, "UpdateData").convert_cast<bool>());
+    EXPECT_EQ(0u, m_server.server().requestCount());
+}
+
+TEST_F(VXLayer3DsTest, UpdateCacheFileOfAKmlLayerDeletesItsFile)
+{
+    ASSERT_TRUE(serve("rest/orvalon/datas/k/data/path/k.kml",
+                      "<kml><Document/></kml>" + std::string(1025 - 22, ' ')));
+    const Layer kml = add("k", "k", 2);
+    ASSERT_TRUE(kml);
+    const std::filesystem::path path = configPath("OGC/KML", "k", "k.kml");
+    ASSERT_EQ(1025u, std::filesystem::file_size(path));
+    EXPECT_EQ(2, Call(kml, "UpdateCacheFile").convert_cast<int>()) << "KiB, rounded up";
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(0, Call(kml, "UpdateCacheFile").convert_cast<int>());
+    EXPECT_EQ(0, Call(onlineMap("o"), "UpdateCacheFile").convert_cast<int>());
+}
+
+TEST_F(VXLayer3DsTest, TheAttributeCacheStaysInTheLayersFolder)
+{
+    ASSERT_TRUE(serveConfigue("roads"));
+    const Layer roads = add("roads", "roads", 10);
+    ASSERT_TRUE(roads);
+    const auto makeTiles = [](const std::filesystem::path& path)
+    {
+        QZR::QZCacheFile file;
+        ASSERT_EQ(QZR::QZCacheFile::kOpenOk,
+                  file.Open(u(path.string()), u("KEY1"), QZR::QZCacheFile::kOpenCreate));
+        ASSERT_TRUE(file.AddFile(u("0/0/0.png"), std::string(5000, 'x'), 1));
+    };
+    const std::filesystem::path own = configPath("Vectors", "roads", "roads_att.gc");
+    const std::filesystem::path outside = configPath("Vectors", "", "victim_att.gc");
+    makeTiles(own);
+    makeTiles(outside);
+    const auto outsideSize = std::filesystem::file_size(outside);
+
+    Set(roads, "Caption", "../victim");
+    EXPECT_EQ(0, Call(roads, "UpdateAttributeCacheFile").convert_cast<int>());
+    EXPECT_EQ(outsideSize, std::filesystem::file_size(outside)) << "a caption is no path";
+
+    Set(roads, "Caption", "roads");
+    EXPECT_LT(0, Call(roads, "UpdateAttributeCacheFile").convert_cast<int>());
+    EXPECT_GT(outsideSize, std::filesystem::file_size(own));
+    EXPECT_EQ(0, Call(onlineMap("o"), "UpdateAttributeCacheFile").convert_cast<int>());
+}
+} // namespace
