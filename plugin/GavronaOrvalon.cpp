@@ -1,5 +1,9 @@
 #include "GavronaOrvalon.h"
 
+#include "FetchLayer3DFinishEvent.h"
+#include "FetchModelFinishEvent.h"
+#include "FetchPicture3DFinishEvent.h"
+
 #include <Control/VXSceneControl.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
@@ -41,7 +45,10 @@ bool GavronaOrvalon::HandleEvent(FB::PluginEvent* evt, FB::PluginEventSource* so
             .on(&GavronaOrvalon::onWindowResized)
             .on(&GavronaOrvalon::onKeyDown)
             .on(&GavronaOrvalon::onKeyUp)
-            .on(&GavronaOrvalon::onFocusChanged);
+            .on(&GavronaOrvalon::onFocusChanged)
+            .on(&GavronaOrvalon::onFetchModelFinished)
+            .on(&GavronaOrvalon::onFetchLayer3DFinished)
+            .on(&GavronaOrvalon::onFetchPicture3DFinished);
     return map.dispatch(*this, evt, source);
 }
 
@@ -152,4 +159,25 @@ bool GavronaOrvalon::onFocusChanged(FB::FocusChangedEvent* evt, FB::PluginWindow
         return true;
     m_VXSceneControl->ActivateScene();
     return m_VXSceneControl->OnFocusChanged();
+}
+
+bool GavronaOrvalon::onFetchModelFinished(FetchModelFinishEvent* evt, FB::PluginWindow*)
+{
+    if (m_VXSceneControl)
+        m_VXSceneControl->OnFetchModelFinished(evt);
+    return true;
+}
+
+bool GavronaOrvalon::onFetchLayer3DFinished(FetchLayer3DFinishEvent* evt, FB::PluginWindow*)
+{
+    if (m_VXSceneControl)
+        m_VXSceneControl->OnFetchLayer3DFinished(evt);
+    return true;
+}
+
+bool GavronaOrvalon::onFetchPicture3DFinished(FetchPicture3DFinishEvent* evt, FB::PluginWindow*)
+{
+    if (m_VXSceneControl)
+        m_VXSceneControl->OnFetchPicture3DFinished(evt);
+    return true;
 }

@@ -21,6 +21,9 @@ class ResizedEvent;
 class TimerEvent;
 } // namespace FB
 
+class FetchLayer3DFinishEvent;
+class FetchModelFinishEvent;
+class FetchPicture3DFinishEvent;
 class VXSceneControl;
 
 /// The plug-in core of one embedded element: it keeps the element's root scripting object,
@@ -64,6 +67,12 @@ public:
     virtual bool onKeyUp(FB::KeyUpEvent* evt, FB::PluginWindow* window);
     /// Focus gained makes this element's scene the active one and fires "onFocusChanged".
     virtual bool onFocusChanged(FB::FocusChangedEvent* evt, FB::PluginWindow* window);
+
+    // The plug-in's own fetch events, sent by the object manager on its thread; each passes the
+    // event to the control and is handled.
+    bool onFetchModelFinished(FetchModelFinishEvent* evt, FB::PluginWindow* window);
+    bool onFetchLayer3DFinished(FetchLayer3DFinishEvent* evt, FB::PluginWindow* window);
+    bool onFetchPicture3DFinished(FetchPicture3DFinishEvent* evt, FB::PluginWindow* window);
 
     /// The render timer's period in ms for the core's browser host.
     unsigned int GetTimerPeriod() const;

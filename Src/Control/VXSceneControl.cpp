@@ -1,18 +1,50 @@
 #include "VXSceneControl.h"
 
+#include <Bubbles/VXBubble.h>
+#include <Bubbles/VXBubbles.h>
+#include <Conversions.h>
 #include <Factory/VXObjectManager.h>
+#include <FetchLayer3DFinishEvent.h>
+#include <FetchModelFinishEvent.h>
+#include <FetchPicture3DFinishEvent.h>
+#include <Geometry/VXPoint.h>
+#include <Geometry/VXPoint3D.h>
+#include <Geometry3D/VXGeoLine3D.h>
+#include <Geometry3D/VXGeoPicture3D.h>
+#include <Geometry3D/VXGeoRegion3D.h>
+#include <KoBase3D/QZMathEngine.h>
+#include <KoBase3D/QZVector3d.h>
+#include <KoGeometry/QZGeometry.h>
+#include <KoGeometry/QZGeometryManager.h>
+#include <KoGeometry3D/QZGeoGroundOverlay.h>
+#include <KoGeometry3D/QZGeoLine3D.h>
+#include <KoGeometry3D/QZGeoModel.h>
+#include <KoGeometry3D/QZGeoRegion3D.h>
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoRender/QZBubble.h>
 #include <KoScene/PltxSystem.h>
 #include <KoScene/QZCameraWorld.h>
 #include <KoScene/QZGraphics3D.h>
 #include <KoScene/QZLatLongGrid.h>
+#include <KoScene/QZLayer3D.h>
 #include <KoScene/QZRenderParam.h>
 #include <KoScene/QZRenderTarget.h>
 #include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
+#include <KoScene/QZStatusBar.h>
+#include <KoScene/QZTrackingLayer3D.h>
 #include <KoSceneEditor/QZSceneEditorWnd.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <KoToolkit/QZStringEx.h>
 #include <KoToolkit/QZStyle.h>
+#include <Layers/VXLayer3D.h>
+#include <Layers/VXLayer3Ds.h>
+#include <Lists/VXLayer3DServicesList.h>
+#include <Lists/VXLayer3DWMTSServicesList.h>
+#include <Lists/VXSceneServicesList.h>
+#include <Models/VXGeoModel.h>
 #include <PluginIdentity.h>
 #include <Scene/VXScene.h>
 #include <Settings/PluginSettings.h>
@@ -20,6 +52,7 @@
 #include <atomic>
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
+#include <cmath>
 #include <cstdint>
 #include <firebreath/PluginEvents/KeyboardEvents.h>
 #include <firebreath/PluginEvents/MouseEvents.h>
@@ -28,6 +61,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 using PLTX::PltxUnicodeString;
@@ -76,18 +110,77 @@ HINSTANCE moduleInstance()
     return module;
 }
 
-// A window coordinate as the page receives it: its low 16 bits, unsigned.
-int pagePosition(int coordinate)
-{
-    return static_cast<int>(static_cast<uint16_t>(coordinate));
-}
-
 // The wheel delta truncated to 16 bits.
 short wheelDelta(double delta)
 {
     if (!(delta > std::numeric_limits<int>::min() && delta < std::numeric_limits<int>::max()))
         return 0;
     return static_cast<short>(static_cast<int>(delta));
+}
+
+// What "PixelToGlobe" answers where no globe is seen.
+constexpr double kNoGlobe = std::numeric_limits<double>::max();
+// The earth's radius of the globe, in metres.
+constexpr double kEarthRadius = 6378137.0;
+constexpr double kDegreesToRadians = 0.017453292519943295;
+
+// User actions under which "PixelToGlobe" reads the depth of the frame on screen as it is, even
+// while a mouse button is held.
+bool isQuietAction(int action)
+{
+    return action == 1 || action == 2 || action == 3 || action == 4 || action == 105;
+}
+
+// A projected device coordinate rounded half away from zero; nothing when it is not finite or
+// its integer leaves the range of int.
+std::optional<int> roundToPixel(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double rounded = value > 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
+    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+// A message-code record: the code and its resource text, followed by the argument.
+void logCode(int level, const char16_t* code, const PltxUnicodeString& argument = {})
+{
+    const PltxUnicodeString text(code);
+    QZ_LOG(level, text, QZR::QZStringEx::LoadResString(text) + argument);
+}
+
+// The text of the root's child element, "" when either is missing.
+PltxUnicodeString childText(QZR::QZMarkup& markup, const char16_t* child)
+{
+    markup.ResetChildPos();
+    return markup.FindChildElem(PltxUnicodeString(child)) ? markup.GetChildData()
+                                                          : PltxUnicodeString();
+}
+
+// Root element of the plug-in's version files.
+const char16_t* const kVersionRoot = u"GavronaTessaro4TforOrvalon";
+
+// A measured geometry for the page: a copy of the engine's drawing when it is of the expected
+// type, owned by a new wrapper; null for any other geometry.
+template <class Wrapper>
+boost::shared_ptr<Wrapper> measuredGeometry(QZR::QZGeometry* geometry, int expectedType)
+{
+    if (!geometry || geometry->GetType() != expectedType)
+        return boost::shared_ptr<Wrapper>();
+    QZR::QZGeometry* copy = QZR::QZGeometryManager::CloneGeometry(geometry);
+    if (!copy)
+    {
+        QZ_LOG(400, "the measured geometry cannot be copied");
+        return boost::shared_ptr<Wrapper>();
+    }
+    auto wrapper = boost::make_shared<Wrapper>();
+    if (!wrapper->SetQZGeometry(copy))
+    {
+        delete copy;
+        return boost::shared_ptr<Wrapper>();
+    }
+    return wrapper;
 }
 
 // Modifier flags of a key event from the framework's key code: Ctrl 2, Alt 4, Shift 1.
@@ -110,10 +203,23 @@ unsigned int keyCodeFlags(FB::FBKeyCode key)
 VXSceneControl::VXSceneControl()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_nInstanceId(g_nextInstanceId++)
 {
-    // Identity and the scene's objects.
+    // Identity, activity and selection.
     registerProperty("Identifier", FB::make_property(this, &VXSceneControl::GetIdentifier));
+    registerProperty(
+        "IsAlwaysActive",
+        FB::make_property(this, &VXSceneControl::IsAlwaysActive, &VXSceneControl::SetAlwaysActive));
+    registerProperty(
+        "IsAlwaysUpdate",
+        FB::make_property(this, &VXSceneControl::IsAlwaysUpdate, &VXSceneControl::SetAlwaysUpdate));
+    registerProperty("IsDynamicSelection",
+                     FB::make_property(this,
+                                       &VXSceneControl::IsDynamicSelection,
+                                       &VXSceneControl::SetDynamicSelection));
+    // The scene's objects and the render system.
     registerProperty("Scene", FB::make_property(this, &VXSceneControl::GetScene));
     registerProperty("ObjectManager", FB::make_property(this, &VXSceneControl::GetObjectManager));
+    registerProperty("IsRenderSystemSupported",
+                     FB::make_property(this, &VXSceneControl::IsRenderSystemSupported));
     // Scene antialiasing.
     registerProperty("SceneAntialiasValue",
                      FB::make_property(this,
@@ -131,6 +237,32 @@ VXSceneControl::VXSceneControl()
                      FB::make_property(this,
                                        &VXSceneControl::GetSceneAntialiasValueEffectNext,
                                        &VXSceneControl::SetSceneAntialiasValueEffectNext));
+    // Display, window and user action.
+    registerProperty(
+        "IsFPSVisible",
+        FB::make_property(this, &VXSceneControl::IsFPSVisible, &VXSceneControl::SetFPSVisible));
+    registerProperty("ControlOffsetX", FB::make_property(this, &VXSceneControl::GetControlOffsetX));
+    registerProperty("ControlOffsetY", FB::make_property(this, &VXSceneControl::GetControlOffsetY));
+    registerProperty("SceneUserAction",
+                     FB::make_property(this,
+                                       &VXSceneControl::GetSceneUserAction,
+                                       &VXSceneControl::SetSceneUserAction));
+    // Service lists and bubbles, made on first read.
+    registerProperty("SceneServicesList",
+                     FB::make_property(this, &VXSceneControl::GetSceneServicesList));
+    registerProperty("Layer3DServicesList",
+                     FB::make_property(this, &VXSceneControl::GetLayer3DServicesList));
+    registerProperty("Layer3DWMTSServicesList",
+                     FB::make_property(this, &VXSceneControl::GetLayer3DWMTSServicesList));
+    registerProperty("Bubbles", FB::make_property(this, &VXSceneControl::GetBubbles));
+    registerProperty(
+        "SnapMode",
+        FB::make_property(this, &VXSceneControl::GetSnapMode, &VXSceneControl::SetSnapMode));
+    // Methods.
+    registerMethod("PixelToGlobe", FB::make_method(this, &VXSceneControl::PixelToGlobe));
+    registerMethod("GlobeToPixel", FB::make_method(this, &VXSceneControl::GlobeToPixel));
+    registerMethod("CheckPluginUpdate", FB::make_method(this, &VXSceneControl::CheckPluginUpdate));
+    registerMethod("GetPluginVersion", FB::make_method(this, &VXSceneControl::GetPluginVersion));
 }
 
 VXSceneControl::~VXSceneControl()
@@ -220,6 +352,9 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
     scene->SetBubbleEventFunc(&VXSceneControl::OnBubbleEvent, m_nInstanceId);
     m_pSceneEditorWnd->SetAfterGeometry3DModifiedFunc(&VXSceneControl::OnGeometryModified,
                                                       m_nInstanceId);
+    // A bubble collection the page read before attach fronts this scene from now on.
+    if (m_VXBubbles)
+        m_VXBubbles->SetQZScene3D(scene);
 
     // 14-16: the scene object, the object factory, the active scene.
     m_VXScene = boost::make_shared<VXScene>();
@@ -251,6 +386,8 @@ void VXSceneControl::shutdown()
         return;
     m_bShutDown = true;
     DetachScene();
+    if (m_VXBubbles)
+        m_VXBubbles->SetQZScene3D(nullptr);
     m_pSceneEditorWnd.Reset(nullptr);
 
     EngineRoot& state = engineRoot();
@@ -322,8 +459,8 @@ bool VXSceneControl::OnMouseButtonDown(FB::MouseDownEvent* evt, FB::PluginWindow
     const int shape = m_pSceneEditorWnd->Get3DCursorShape();
     const unsigned int flags = KeyStateFlags();
     const PLTX::PltxPoint point(evt->m_x, evt->m_y);
-    const int x = pagePosition(evt->m_x);
-    const int y = pagePosition(evt->m_y);
+    const int x = PagePosition(evt->m_x);
+    const int y = PagePosition(evt->m_y);
     switch (evt->m_Btn)
     {
     case FB::MouseButtonEvent::MouseButton_Left:
@@ -352,8 +489,8 @@ bool VXSceneControl::OnMouseButtonUp(FB::MouseUpEvent* evt, FB::PluginWindow*)
         return false;
     const int shape = m_pSceneEditorWnd->Get3DCursorShape();
     const PLTX::PltxPoint point(evt->m_x, evt->m_y);
-    const int x = pagePosition(evt->m_x);
-    const int y = pagePosition(evt->m_y);
+    const int x = PagePosition(evt->m_x);
+    const int y = PagePosition(evt->m_y);
     switch (evt->m_Btn)
     {
     case FB::MouseButtonEvent::MouseButton_Left:
@@ -380,8 +517,8 @@ bool VXSceneControl::OnMouseDoubleClick(FB::MouseDoubleClickEvent* evt, FB::Plug
     if (!m_pSceneEditorWnd || m_pSceneEditorWnd->Get3DCursorShape() == 2)
         return false;
     const PLTX::PltxPoint point(evt->m_x, evt->m_y);
-    const int x = pagePosition(evt->m_x);
-    const int y = pagePosition(evt->m_y);
+    const int x = PagePosition(evt->m_x);
+    const int y = PagePosition(evt->m_y);
     if (evt->m_Btn == FB::MouseButtonEvent::MouseButton_Left)
     {
         m_pSceneEditorWnd->OnLButtonDblClk(0, point);
@@ -407,7 +544,7 @@ bool VXSceneControl::OnMouseMove(FB::MouseMoveEvent* evt, FB::PluginWindow*)
     if (m_pSceneEditorWnd)
     {
         m_pSceneEditorWnd->OnMouseMove(flags, PLTX::PltxPoint(evt->m_x, evt->m_y));
-        FireOnMouseMove(pagePosition(evt->m_x), pagePosition(evt->m_y), 0);
+        FireOnMouseMove(PagePosition(evt->m_x), PagePosition(evt->m_y), 0);
     }
     return true;
 }
@@ -418,7 +555,7 @@ bool VXSceneControl::OnMouseWheel(FB::MouseScrollEvent* evt, FB::PluginWindow*)
     {
         m_pSceneEditorWnd->OnMouseWheel(
             0, wheelDelta(evt->m_dy), PLTX::PltxPoint(evt->m_x, evt->m_y));
-        FireOnMouseWheel(pagePosition(evt->m_x), pagePosition(evt->m_y), 64);
+        FireOnMouseWheel(PagePosition(evt->m_x), PagePosition(evt->m_y), 64);
     }
     return true;
 }
@@ -522,6 +659,11 @@ int VXSceneControl::CursorResourceForShape(int shape)
     }
 }
 
+int VXSceneControl::PagePosition(int coordinate)
+{
+    return static_cast<int>(static_cast<int16_t>(static_cast<uint16_t>(coordinate)));
+}
+
 boost::shared_ptr<VXSceneControl> VXSceneControl::FromInstanceNumber(uint64_t number)
 {
     if (number == 0)
@@ -546,16 +688,171 @@ void VXSceneControl::OnObjectSelected(uint64_t userValue, int id)
         control->FireOnObjectSelected(id);
 }
 
-void VXSceneControl::OnBubbleEvent(uint64_t, int64_t, int64_t)
+void VXSceneControl::OnBubbleEvent(uint64_t userValue, int64_t bubble, int64_t eventType)
 {
-    // Bubbles reach the page through their scripting object; as long as bubbles have none,
-    // their events are not passed on.
+    if (userValue == 0 || bubble == 0)
+        return;
+    auto control = FromInstanceNumber(userValue);
+    if (!control)
+        return;
+    // A view of the scene's bubble: the object lets its own new bubble go and keeps none.
+    auto wrapper = boost::make_shared<VXBubble>();
+    wrapper->ReleaseQZBubble();
+    wrapper->SetQZBubble(reinterpret_cast<QZR::QZBubble*>(static_cast<intptr_t>(bubble)));
+    wrapper->SetAutoRelease(false);
+    control->FireOnBubbleEvent(static_cast<int>(static_cast<uint32_t>(eventType)), wrapper);
 }
 
-void VXSceneControl::OnGeometryModified(uint64_t, int, QZR::QZLayer3D*)
+void VXSceneControl::OnGeometryModified(uint64_t userValue, int id, QZR::QZLayer3D* layer)
 {
-    // An edit reaches the page under the name of the layer's scripting object; as long as the
-    // scene's layers have none, edits are not passed on.
+    if (id == 0 || !layer)
+        return;
+    auto control = FromInstanceNumber(userValue);
+    if (!control || !control->m_VXScene)
+        return;
+    // The collection's wrapper list is searched under its lock: this runs on an engine thread.
+    if (auto layers = control->m_VXScene->GetLayer3Ds())
+    {
+        if (auto wrapper = layers->FindWrapperOfLayer(layer))
+        {
+            control->FireOnGeometryModified(id, wrapper->GetName());
+            return;
+        }
+    }
+    QZR::QZScene3D* scene = control->m_VXScene->GetQZScene3D();
+    if (scene && layer == scene->GetTrackingLayer3D())
+    {
+        control->FireOnGeometryModified(id, "TrackingLayer");
+        return;
+    }
+    // A layer the page holds no object for: the engine layer's own name.
+    control->FireOnGeometryModified(id, UnicodeToStdString(layer->GetName()));
+}
+
+void VXSceneControl::OnMeasureDistance(uint64_t userValue,
+                                       double&,
+                                       double&,
+                                       double&,
+                                       int,
+                                       double d1,
+                                       double,
+                                       double d3,
+                                       double,
+                                       double,
+                                       double,
+                                       double,
+                                       QZR::QZGeometry* geometry)
+{
+    if (auto control = FromInstanceNumber(userValue))
+        control->FireOnMeasureDistance(
+            d1, d3, measuredGeometry<VXGeoLine3D>(geometry, QZR::QZGeoLine3D::kType));
+}
+
+void VXSceneControl::OnMeasureArea(uint64_t userValue,
+                                   double&,
+                                   double&,
+                                   double&,
+                                   int,
+                                   double,
+                                   double,
+                                   double,
+                                   double d4,
+                                   double,
+                                   double,
+                                   double,
+                                   QZR::QZGeometry* geometry)
+{
+    if (auto control = FromInstanceNumber(userValue))
+        control->FireOnMeasureArea(
+            d4, measuredGeometry<VXGeoRegion3D>(geometry, QZR::QZGeoRegion3D::kType));
+}
+
+void VXSceneControl::OnMeasureHeight(uint64_t userValue,
+                                     double&,
+                                     double&,
+                                     double&,
+                                     int,
+                                     double,
+                                     double,
+                                     double,
+                                     double,
+                                     double d5,
+                                     double,
+                                     double,
+                                     QZR::QZGeometry* geometry)
+{
+    if (auto control = FromInstanceNumber(userValue))
+        control->FireOnMeasureHeight(
+            d5, measuredGeometry<VXGeoLine3D>(geometry, QZR::QZGeoLine3D::kType));
+}
+
+void VXSceneControl::OnMeasureDistanceFinished(
+    uint64_t userValue, QZR::QZGeometry* geometry, double e1, double, double, double, double)
+{
+    if (auto control = FromInstanceNumber(userValue))
+        control->FireOnMeasureDistanceFinished(
+            e1, measuredGeometry<VXGeoLine3D>(geometry, QZR::QZGeoLine3D::kType));
+}
+
+void VXSceneControl::OnMeasureAreaFinished(
+    uint64_t userValue, QZR::QZGeometry* geometry, double, double e2, double, double, double)
+{
+    if (auto control = FromInstanceNumber(userValue))
+        control->FireOnMeasureAreaFinished(
+            e2, measuredGeometry<VXGeoRegion3D>(geometry, QZR::QZGeoRegion3D::kType));
+}
+
+void VXSceneControl::OnMeasureHeightFinished(
+    uint64_t userValue, QZR::QZGeometry* geometry, double, double, double e3, double, double)
+{
+    if (auto control = FromInstanceNumber(userValue))
+        control->FireOnMeasureHeightFinished(
+            e3, measuredGeometry<VXGeoLine3D>(geometry, QZR::QZGeoLine3D::kType));
+}
+
+bool VXSceneControl::OnFetchModelFinished(FetchModelFinishEvent* evt)
+{
+    if (!evt || !evt->m_pModel)
+        return true;
+    auto model = boost::make_shared<VXGeoModel>();
+    if (model->SetQZGeometry(evt->m_pModel))
+    {
+        evt->m_pModel = nullptr;
+        FireOnFetchModelFinished(model);
+    }
+    return true;
+}
+
+bool VXSceneControl::OnFetchPicture3DFinished(FetchPicture3DFinishEvent* evt)
+{
+    if (!evt || !evt->m_pPicture)
+        return true;
+    auto picture = boost::make_shared<VXGeoPicture3D>();
+    if (picture->SetQZGeometry(evt->m_pPicture))
+    {
+        evt->m_pPicture = nullptr;
+        FireOnFetchPicture3DFinished(picture);
+    }
+    return true;
+}
+
+bool VXSceneControl::OnFetchLayer3DFinished(FetchLayer3DFinishEvent* evt)
+{
+    if (!evt)
+        return true;
+    if (evt->m_pLayer)
+    {
+        // The wrapper keeps its default ownership: the layer is in no scene yet.
+        auto layer = boost::make_shared<VXLayer3D>();
+        layer->SetQZLayer3D(evt->m_pLayer);
+        evt->m_pLayer = nullptr;
+        if (evt->m_pName)
+            layer->SetDataName(UnicodeToStdString(*evt->m_pName));
+        FireOnFetchLayer3DFinished(layer);
+    }
+    delete evt->m_pName;
+    evt->m_pName = nullptr;
+    return true;
 }
 
 void VXSceneControl::FireOnSceneInitialized(const std::string& identifier)
@@ -633,6 +930,66 @@ void VXSceneControl::FireOnMouseMove(int x, int y, int button)
     FireEvent("onMouseMove", FB::VariantList{x, y, button});
 }
 
+void VXSceneControl::FireOnMeasureDistance(double value1,
+                                           double value2,
+                                           const boost::shared_ptr<VXGeoLine3D>& line)
+{
+    FireEvent("onMeasureDistance", FB::VariantList{value1, value2, line});
+}
+
+void VXSceneControl::FireOnMeasureArea(double value, const boost::shared_ptr<VXGeoRegion3D>& region)
+{
+    FireEvent("onMeasureArea", FB::VariantList{value, region});
+}
+
+void VXSceneControl::FireOnMeasureHeight(double value, const boost::shared_ptr<VXGeoLine3D>& line)
+{
+    FireEvent("onMeasureHeight", FB::VariantList{value, line});
+}
+
+void VXSceneControl::FireOnMeasureDistanceFinished(double value,
+                                                   const boost::shared_ptr<VXGeoLine3D>& line)
+{
+    FireEvent("onMeasureDistanceFinished", FB::VariantList{value, line});
+}
+
+void VXSceneControl::FireOnMeasureAreaFinished(double value,
+                                               const boost::shared_ptr<VXGeoRegion3D>& region)
+{
+    FireEvent("onMeasureAreaFinished", FB::VariantList{value, region});
+}
+
+void VXSceneControl::FireOnMeasureHeightFinished(double value,
+                                                 const boost::shared_ptr<VXGeoLine3D>& line)
+{
+    FireEvent("onMeasureHeightFinished", FB::VariantList{value, line});
+}
+
+void VXSceneControl::FireOnBubbleEvent(int eventType, const boost::shared_ptr<VXBubble>& bubble)
+{
+    FireEvent("onBubbleEvent", FB::VariantList{eventType, bubble});
+}
+
+void VXSceneControl::FireOnFetchModelFinished(const boost::shared_ptr<VXGeoModel>& model)
+{
+    FireEvent("onFetchModelFinished", FB::VariantList{model});
+}
+
+void VXSceneControl::FireOnFetchPicture3DFinished(const boost::shared_ptr<VXGeoPicture3D>& picture)
+{
+    FireEvent("onFetchPicture3DFinished", FB::VariantList{picture});
+}
+
+void VXSceneControl::FireOnFetchLayer3DFinished(const boost::shared_ptr<VXLayer3D>& layer)
+{
+    FireEvent("onFetchLayer3DFinished", FB::VariantList{layer});
+}
+
+void VXSceneControl::FireOnGeometryModified(int id, const std::string& layerName)
+{
+    FireEvent("onGeometryModified", FB::VariantList{id, layerName});
+}
+
 std::string VXSceneControl::GetIdentifier() const
 {
     PltxUnicodeString identifier;
@@ -665,4 +1022,298 @@ void VXSceneControl::SetSceneAntialiasValueEffectNext(int value)
 {
     if (!PluginSettings::SaveSceneAntialiasValue(value))
         FireOnSceneAntialiasFailed();
+}
+
+void VXSceneControl::SetAlwaysActive(bool active)
+{
+    m_bAlwaysActive = active;
+    QZR::QZScene3D* scene = m_VXScene ? m_VXScene->GetQZScene3D() : nullptr;
+    if (scene && scene->GetRenderTarget())
+        scene->GetRenderTarget()->SetAlwaysActive(active);
+}
+
+void VXSceneControl::SetAlwaysUpdate(bool update)
+{
+    m_bAlwaysUpdate = update;
+    // This element's own scene, not whichever scene another element made active last.
+    if (m_pQZScene3D)
+        m_pQZScene3D->m_bAlwaysUpdate.store(update);
+}
+
+bool VXSceneControl::IsDynamicSelection() const
+{
+    return m_pSceneEditorWnd && m_pQZScene3D && m_pQZScene3D->IsDynamicSelection();
+}
+
+void VXSceneControl::SetDynamicSelection(bool dynamic)
+{
+    if (m_pSceneEditorWnd && m_pQZScene3D)
+        m_pQZScene3D->SetDynamicSelection(dynamic);
+}
+
+bool VXSceneControl::IsRenderSystemSupported() const
+{
+    if (!m_pSceneEditorWnd || !m_pQZScene3D)
+        return false;
+    QZR::QZGraphics3D* graphics = m_pQZScene3D->GetGraphics3D();
+    return graphics && graphics->IsRenderSystemSupported();
+}
+
+bool VXSceneControl::IsFPSVisible() const
+{
+    // This element's own scene, not whichever scene another element made active last.
+    return m_pQZScene3D && m_pQZScene3D->GetStatusBar() &&
+           m_pQZScene3D->GetStatusBar()->IsFPSVisible();
+}
+
+void VXSceneControl::SetFPSVisible(bool visible)
+{
+    if (m_pQZScene3D && m_pQZScene3D->GetStatusBar())
+        m_pQZScene3D->GetStatusBar()->SetFPSVisible(visible);
+}
+
+int VXSceneControl::ControlOffset(bool horizontal) const
+{
+    if (!m_pSceneEditorWnd || !m_pQZScene3D || !m_pQZScene3D->GetRenderTarget())
+        return -1;
+    HWND window = m_pQZScene3D->GetRenderTarget()->GetWindow();
+    if (!window)
+        return -1;
+    HWND parent = GetParent(window);
+    RECT windowRect{};
+    RECT parentRect{};
+    if (!parent || !GetWindowRect(window, &windowRect) || !GetWindowRect(parent, &parentRect))
+        return -1;
+    return horizontal ? windowRect.left - parentRect.left : windowRect.top - parentRect.top;
+}
+
+int VXSceneControl::GetControlOffsetX() const
+{
+    return ControlOffset(true);
+}
+
+int VXSceneControl::GetControlOffsetY() const
+{
+    return ControlOffset(false);
+}
+
+void VXSceneControl::SetSceneUserAction(int action)
+{
+    QZR::QZSceneEditorWnd* editor = m_pSceneEditorWnd.Get();
+    if (!editor)
+        return;
+    m_nSceneUserAction = action;
+    QZR::QZTracking3DFunc tracking = nullptr;
+    QZR::QZTracked3DFunc tracked = nullptr;
+    switch (action)
+    {
+    case 31:
+    case 37:
+    case 39:
+        tracking = &VXSceneControl::OnMeasureDistance;
+        tracked = &VXSceneControl::OnMeasureDistanceFinished;
+        break;
+    case 32:
+    case 38:
+        tracking = &VXSceneControl::OnMeasureArea;
+        tracked = &VXSceneControl::OnMeasureAreaFinished;
+        break;
+    case 33:
+        tracking = &VXSceneControl::OnMeasureHeight;
+        tracked = &VXSceneControl::OnMeasureHeightFinished;
+        break;
+    case 10:
+        editor->SetUserAction(10, 1);
+        return;
+    case 105:
+        editor->SetUserAction(105, 0);
+        return;
+    default:
+        editor->SetUserAction(1, 0);
+        return;
+    }
+    // Measuring: callbacks installed earlier stay until others replace them.
+    editor->SetTracking3DFunc(tracking, m_nInstanceId);
+    editor->SetTracked3DFunc(tracked, m_nInstanceId);
+    editor->SetUserAction(action, 0);
+}
+
+boost::shared_ptr<VXSceneServicesList> VXSceneControl::GetSceneServicesList()
+{
+    if (!m_VXSceneServicesList)
+        m_VXSceneServicesList = boost::make_shared<VXSceneServicesList>();
+    return m_VXSceneServicesList;
+}
+
+boost::shared_ptr<VXLayer3DServicesList> VXSceneControl::GetLayer3DServicesList()
+{
+    if (!m_VXLayer3DServicesList)
+        m_VXLayer3DServicesList = boost::make_shared<VXLayer3DServicesList>();
+    return m_VXLayer3DServicesList;
+}
+
+boost::shared_ptr<VXLayer3DWMTSServicesList> VXSceneControl::GetLayer3DWMTSServicesList()
+{
+    if (!m_VXLayer3DWMTSServicesList)
+        m_VXLayer3DWMTSServicesList = boost::make_shared<VXLayer3DWMTSServicesList>();
+    return m_VXLayer3DWMTSServicesList;
+}
+
+boost::shared_ptr<VXBubbles> VXSceneControl::GetBubbles()
+{
+    if (!m_VXBubbles)
+    {
+        m_VXBubbles = boost::make_shared<VXBubbles>();
+        if (m_pSceneEditorWnd)
+            m_VXBubbles->SetQZScene3D(m_pQZScene3D);
+    }
+    return m_VXBubbles;
+}
+
+int VXSceneControl::GetSnapMode() const
+{
+    return m_pSceneEditorWnd && m_pQZScene3D ? m_pQZScene3D->GetSnapMode() : 0;
+}
+
+void VXSceneControl::SetSnapMode(int mode)
+{
+    if (!m_pSceneEditorWnd || !m_pQZScene3D || mode == m_pQZScene3D->GetSnapMode())
+        return;
+    if (m_VXScene)
+    {
+        if (QZR::QZCameraWorld* camera = m_pQZScene3D->GetCamera(u"Camera"))
+            camera->ResetMotion();
+    }
+    m_pQZScene3D->SetSnapMode(mode);
+    if (m_VXScene)
+    {
+        if (auto layers = m_VXScene->GetLayer3Ds())
+            layers->RefreshSnapLayers();
+        m_VXScene->Refresh();
+    }
+}
+
+boost::shared_ptr<VXPoint3D> VXSceneControl::PixelToGlobe(const boost::shared_ptr<VXPoint>& point,
+                                                          int mode)
+{
+    auto result = boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(kNoGlobe, kNoGlobe, kNoGlobe));
+    QZR::QZSceneEditorWnd* editor = m_pSceneEditorWnd.Get();
+    if (!editor || !point)
+        return result;
+    const PLTX::PltxPoint pixel = point->GetValue();
+    const int pickMode = mode != 0 ? 1 : 0;
+    // While a button drags the view the depth of the frame on screen is read anew first.
+    if (pickMode == 0 && editor->GetMouseButtonID() != 0 && !isQuietAction(editor->GetUserAction()))
+    {
+        if (m_pQZScene3D && m_pQZScene3D->GetRenderTarget())
+            m_pQZScene3D->GetRenderTarget()->UpdateDepthBuffer();
+    }
+    QZR::QZVector3d position;
+    if (editor->PixelToGlobal(position, pixel, pickMode))
+        result->SetValue(PLTX::PltxPoint3D(position.x, position.y, position.z));
+    return result;
+}
+
+boost::shared_ptr<VXPoint> VXSceneControl::GlobeToPixel(const boost::shared_ptr<VXPoint3D>& point)
+{
+    QZR::QZSceneEditorWnd* editor = m_pSceneEditorWnd.Get();
+    if (!editor || !m_pQZScene3D || !point)
+        return boost::shared_ptr<VXPoint>();
+    const PLTX::PltxPoint3D& place = point->GetValue();
+    const QZR::QZVector3d cartesian = QZR::QZMathEngine::SphericalToCartesian(
+        place.x * kDegreesToRadians, place.y * kDegreesToRadians, kEarthRadius + place.z);
+    QZR::QZVector3d screen;
+    if (QZR::QZGraphics3D* graphics = m_pQZScene3D->GetGraphics3D())
+        graphics->Project(cartesian, screen);
+    const std::optional<int> x = roundToPixel(screen.x);
+    const std::optional<int> y = roundToPixel(screen.y);
+    if (!x || !y)
+    {
+        QZ_LOG(400, "the position has no window pixel");
+        return boost::shared_ptr<VXPoint>();
+    }
+    return boost::make_shared<VXPoint>(editor->DeviceToLogical(PLTX::PltxPoint(*x, *y)));
+}
+
+std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
+{
+    if (m_bShutDown)
+        return std::string();
+    // The downloaded version file never outlives the check, whatever became of it.
+    const PltxUnicodeString folder = PluginSettings::GetConfigFolder();
+    const PltxUnicodeString downloaded = folder + "PluginVersionFromServer.xml";
+    struct DeleteOnExit
+    {
+        const PltxUnicodeString& path;
+        ~DeleteOnExit()
+        {
+            if (QZR::QZFile::IsExist(path))
+                QZR::QZFile::Delete(path);
+        }
+    } deleteDownloaded{downloaded};
+
+    const PltxUnicodeString server = StdStringToUnicode(address);
+    if (server.IsEmpty() ||
+        !QZR::QZHttpHelper::IsHostValide(server, PltxUnicodeString(), PltxUnicodeString()))
+    {
+        logCode(300, u"EAf013");
+        return std::string();
+    }
+    if (!QZR::QZFile::IsExist(folder))
+        QZR::QZFile::MkDirEx(folder);
+    const PltxUnicodeString localFile = folder + "pluginversion.xml";
+    if (!QZR::QZFile::IsExist(localFile))
+    {
+        logCode(500, u"ELe014");
+        return std::string();
+    }
+    if (QZR::QZFile::IsExist(downloaded))
+        QZR::QZFile::Delete(downloaded);
+    if (!QZR::QZHttpHelper::RequestFile2(server,
+                                         downloaded,
+                                         PltxUnicodeString(),
+                                         PltxUnicodeString(),
+                                         QZR::QZHttpHelper::kMethodGet,
+                                         1))
+    {
+        logCode(400, u"EAg034", server);
+        return std::string();
+    }
+
+    PltxUnicodeString serverVersion;
+    PltxUnicodeString updateUrl;
+    QZR::QZMarkup serverFile;
+    if (serverFile.Load(QZR::QZFile::GetActualPath(downloaded)) &&
+        serverFile.FindElem(kVersionRoot))
+    {
+        serverVersion = childText(serverFile, u"ovl:PackageVersion");
+        updateUrl = childText(serverFile, u"ovl:UpdateUrl");
+    }
+    PltxUnicodeString localVersion;
+    QZR::QZMarkup local;
+    if (local.Load(QZR::QZFile::GetActualPath(localFile)) && local.FindElem(kVersionRoot))
+        localVersion = childText(local, u"ovl:PackageVersion");
+    if (serverVersion.IsEmpty() || localVersion.IsEmpty())
+    {
+        logCode(400, u"EAf016");
+        return std::string();
+    }
+    return serverVersion.ToLong() > localVersion.ToLong() ? UnicodeToStdString(updateUrl)
+                                                          : std::string();
+}
+
+std::string VXSceneControl::GetPluginVersion()
+{
+    if (m_bShutDown)
+        return std::string();
+    const PltxUnicodeString file = PluginSettings::GetConfigFolder() + "pluginversion.xml";
+    if (!QZR::QZFile::IsExist(file))
+    {
+        logCode(500, u"ELe014");
+        return std::string();
+    }
+    QZR::QZMarkup markup;
+    if (!markup.Load(QZR::QZFile::GetActualPath(file)) || !markup.FindElem(kVersionRoot))
+        return std::string();
+    return UnicodeToStdString(childText(markup, u"ovl:Version"));
 }

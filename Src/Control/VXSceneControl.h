@@ -24,14 +24,30 @@ class PluginWindow;
 
 namespace QZR
 {
+class QZGeometry;
 class QZLayer3D;
 class QZRoot3D;
 class QZScene3D;
 class QZSceneEditorWnd;
 } // namespace QZR
 
+class FetchLayer3DFinishEvent;
+class FetchModelFinishEvent;
+class FetchPicture3DFinishEvent;
+class VXBubble;
+class VXBubbles;
+class VXGeoLine3D;
+class VXGeoModel;
+class VXGeoPicture3D;
+class VXGeoRegion3D;
+class VXLayer3D;
+class VXLayer3DServicesList;
+class VXLayer3DWMTSServicesList;
 class VXObjectManager;
+class VXPoint;
+class VXPoint3D;
 class VXScene;
+class VXSceneServicesList;
 
 /// The page's root object, one per embedded element. It brings the element's engine scene to
 /// life on the plug-in window, renders the one engine root of the process on each timer tick,
@@ -92,12 +108,90 @@ public:
 
     /// The cursor resource shown for an engine 3D cursor shape.
     static int CursorResourceForShape(int shape);
+    /// The page's value of a window coordinate: its low 16 bits, signed, so a captured mouse
+    /// left of or above the window gives a small negative number.
+    static int PagePosition(int coordinate);
 
-    // Engine callbacks; the user value is the control's registry number.
+    // Fetch events of the object manager, on the thread that sends them. The wrapper made for
+    // the payload takes it over (the event's pointer is cleared); a failed fetch (no payload)
+    // fires nothing. Each returns true.
+    bool OnFetchModelFinished(FetchModelFinishEvent* evt);
+    bool OnFetchPicture3DFinished(FetchPicture3DFinishEvent* evt);
+    /// Also deletes the event's name, layer or not.
+    bool OnFetchLayer3DFinished(FetchLayer3DFinishEvent* evt);
+
+    // Engine callbacks, on the engine's threads; the user value is the control's registry
+    // number.
     static void OnFlownEnd(uint64_t userValue);
     static void OnObjectSelected(uint64_t userValue, int id);
+    /// Fires "onBubbleEvent" with a view of the scene's bubble and the low 32 bits of the type.
     static void OnBubbleEvent(uint64_t userValue, int64_t bubble, int64_t eventType);
+    /// Fires "onGeometryModified" with the name of the layer's scripting object, else
+    /// "TrackingLayer" for the scene's tracking layer, else the engine layer's own name.
     static void OnGeometryModified(uint64_t userValue, int id, QZR::QZLayer3D* layer);
+    // Measuring, while the user draws (tracking) and when the drawing is done (tracked): each
+    // fires its event with a copy of a drawn line (distance, height) or region (area), or null
+    // for any other geometry.
+    static void OnMeasureDistance(uint64_t userValue,
+                                  double& x,
+                                  double& y,
+                                  double& z,
+                                  int count,
+                                  double d1,
+                                  double d2,
+                                  double d3,
+                                  double d4,
+                                  double d5,
+                                  double d6,
+                                  double d7,
+                                  QZR::QZGeometry* geometry);
+    static void OnMeasureArea(uint64_t userValue,
+                              double& x,
+                              double& y,
+                              double& z,
+                              int count,
+                              double d1,
+                              double d2,
+                              double d3,
+                              double d4,
+                              double d5,
+                              double d6,
+                              double d7,
+                              QZR::QZGeometry* geometry);
+    static void OnMeasureHeight(uint64_t userValue,
+                                double& x,
+                                double& y,
+                                double& z,
+                                int count,
+                                double d1,
+                                double d2,
+                                double d3,
+                                double d4,
+                                double d5,
+                                double d6,
+                                double d7,
+                                QZR::QZGeometry* geometry);
+    static void OnMeasureDistanceFinished(uint64_t userValue,
+                                          QZR::QZGeometry* geometry,
+                                          double e1,
+                                          double e2,
+                                          double e3,
+                                          double e4,
+                                          double e5);
+    static void OnMeasureAreaFinished(uint64_t userValue,
+                                      QZR::QZGeometry* geometry,
+                                      double e1,
+                                      double e2,
+                                      double e3,
+                                      double e4,
+                                      double e5);
+    static void OnMeasureHeightFinished(uint64_t userValue,
+                                        QZR::QZGeometry* geometry,
+                                        double e1,
+                                        double e2,
+                                        double e3,
+                                        double e4,
+                                        double e5);
 
     // Page events.
     void FireOnSceneInitialized(const std::string& identifier);
@@ -115,12 +209,39 @@ public:
     void FireOnMButtonUp(int x, int y, int button);
     void FireOnMouseWheel(int x, int y, int button);
     void FireOnMouseMove(int x, int y, int button);
+    void
+    FireOnMeasureDistance(double value1, double value2, const boost::shared_ptr<VXGeoLine3D>& line);
+    void FireOnMeasureArea(double value, const boost::shared_ptr<VXGeoRegion3D>& region);
+    void FireOnMeasureHeight(double value, const boost::shared_ptr<VXGeoLine3D>& line);
+    void FireOnMeasureDistanceFinished(double value, const boost::shared_ptr<VXGeoLine3D>& line);
+    void FireOnMeasureAreaFinished(double value, const boost::shared_ptr<VXGeoRegion3D>& region);
+    void FireOnMeasureHeightFinished(double value, const boost::shared_ptr<VXGeoLine3D>& line);
+    void FireOnBubbleEvent(int eventType, const boost::shared_ptr<VXBubble>& bubble);
+    void FireOnFetchModelFinished(const boost::shared_ptr<VXGeoModel>& model);
+    void FireOnFetchPicture3DFinished(const boost::shared_ptr<VXGeoPicture3D>& picture);
+    void FireOnFetchLayer3DFinished(const boost::shared_ptr<VXLayer3D>& layer);
+    void FireOnGeometryModified(int id, const std::string& layerName);
 
     // Script properties.
     /// "Identifier": a text that tells this element apart from the others of the process.
     std::string GetIdentifier() const;
+    /// "IsAlwaysActive": the stored value (false until set); setting also tells the scene's
+    /// render target to draw while the window is inactive.
+    bool IsAlwaysActive() const { return m_bAlwaysActive; }
+    void SetAlwaysActive(bool active);
+    /// "IsAlwaysUpdate": the stored value (false until set); setting also makes this element's
+    /// engine scene draw every frame anew.
+    bool IsAlwaysUpdate() const { return m_bAlwaysUpdate; }
+    void SetAlwaysUpdate(bool update);
+    /// "IsDynamicSelection" of the engine scene; false, and setting does nothing, without
+    /// editor window.
+    bool IsDynamicSelection() const;
+    void SetDynamicSelection(bool dynamic);
     /// "ObjectManager": the object factory made at attach; empty before.
     boost::shared_ptr<VXObjectManager> GetObjectManager() const;
+    /// "IsRenderSystemSupported": the engine graphics' support test; false without editor
+    /// window, engine scene or graphics.
+    bool IsRenderSystemSupported() const;
     /// "SceneAntialiasValue", initially -1.
     int GetSceneAntialiasValue() const { return m_nSceneAntialiasValue; }
     void SetSceneAntialiasValue(int value) { m_nSceneAntialiasValue = value; }
@@ -134,6 +255,48 @@ public:
     /// start.
     int GetSceneAntialiasValueEffectNext() const;
     void SetSceneAntialiasValueEffectNext(int value);
+    /// "IsFPSVisible": the frame-rate display of this element's scene; false, and setting does
+    /// nothing, without engine scene.
+    bool IsFPSVisible() const;
+    void SetFPSVisible(bool visible);
+    /// "ControlOffsetX" and "ControlOffsetY": the render target window's position within its
+    /// parent window, in screen pixels; -1 without editor window, target window or parent.
+    int GetControlOffsetX() const;
+    int GetControlOffsetY() const;
+    /// "SceneUserAction": the stored value (0 until set). Setting stores it and gives the
+    /// engine the user action; the measuring actions (31, 37, 39 distance; 32, 38 area; 33
+    /// height) first install their callbacks. Without editor window setting does nothing.
+    int GetSceneUserAction() const { return m_nSceneUserAction; }
+    void SetSceneUserAction(int action);
+    /// "SceneServicesList", "Layer3DServicesList", "Layer3DWMTSServicesList" and "Bubbles":
+    /// made on the first read, the same object afterwards.
+    boost::shared_ptr<VXSceneServicesList> GetSceneServicesList();
+    boost::shared_ptr<VXLayer3DServicesList> GetLayer3DServicesList();
+    boost::shared_ptr<VXLayer3DWMTSServicesList> GetLayer3DWMTSServicesList();
+    /// The collection is given this element's engine scene while there is an editor window.
+    boost::shared_ptr<VXBubbles> GetBubbles();
+    /// "SnapMode" of the engine scene; 0 without editor window. Setting a new mode stops the
+    /// camera's motion, refreshes the layers that snapping reads and the scene; setting the
+    /// current mode, or any mode without editor window, does nothing.
+    int GetSnapMode() const;
+    void SetSnapMode(int mode);
+
+    // Script methods.
+    /// "PixelToGlobe": the globe position under the window pixel, looked at on the terrain
+    /// (mode 0) or the nearest object (any other mode); x, y and z of 1.7976931348623157e308
+    /// where no globe is seen, without editor window or for a null point.
+    boost::shared_ptr<VXPoint3D> PixelToGlobe(const boost::shared_ptr<VXPoint>& point, int mode);
+    /// "GlobeToPixel": the logical window pixel of a position (longitude and latitude in
+    /// degrees, height in metres); null without editor window, for a null point and where the
+    /// position has no pixel (not finite, or beyond the integer range).
+    boost::shared_ptr<VXPoint> GlobeToPixel(const boost::shared_ptr<VXPoint3D>& point);
+    /// "CheckPluginUpdate": the update address the server's version file names when its package
+    /// version is greater than the installed one; "" otherwise and on every failure (logged).
+    /// The downloaded version file is deleted on every path.
+    std::string CheckPluginUpdate(const std::string& address);
+    /// "GetPluginVersion": the installed plug-in version ("ovl:Version" of
+    /// "pluginversion.xml"); "" when the file or the element is missing.
+    std::string GetPluginVersion();
 
     /// The control's number in the process: the user value of its engine callbacks, and what
     /// objects that must reach their control later keep in place of its address.
@@ -144,13 +307,22 @@ public:
 private:
     /// Modifier flags of the editor window (Shift 1, Ctrl 2, Alt 4) from GetKeyState.
     static unsigned int KeyStateFlags();
+    /// The control's window offset within its parent (x or y); -1 when it cannot be had.
+    int ControlOffset(bool horizontal) const;
 
     HWND m_hWnd = nullptr;
     EngineHolder<QZR::QZSceneEditorWnd> m_pSceneEditorWnd;
     bool m_bSceneAntialias = true;
     int m_nSceneAntialiasValue = -1;
+    bool m_bAlwaysUpdate = false;
+    bool m_bAlwaysActive = false;
     boost::shared_ptr<VXScene> m_VXScene;
     boost::shared_ptr<VXObjectManager> m_VXObjectManager;
+    boost::shared_ptr<VXSceneServicesList> m_VXSceneServicesList;
+    boost::shared_ptr<VXLayer3DServicesList> m_VXLayer3DServicesList;
+    boost::shared_ptr<VXLayer3DWMTSServicesList> m_VXLayer3DWMTSServicesList;
+    boost::shared_ptr<VXBubbles> m_VXBubbles;
+    int m_nSceneUserAction = 0;
     FB::PluginWindow* m_pPluginWindow = nullptr;
     bool m_bSized = false;
 

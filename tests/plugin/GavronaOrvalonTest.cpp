@@ -1,9 +1,18 @@
 #include "PluginTestEnvironment.h"
 
 #include <Control/VXSceneControl.h>
+#include <FetchLayer3DFinishEvent.h>
+#include <FetchModelFinishEvent.h>
+#include <FetchPicture3DFinishEvent.h>
 #include <GavronaOrvalon.h>
+#include <Geometry3D/VXGeoPicture3D.h>
+#include <KoGeometry3D/QZGeoGroundOverlay.h>
+#include <KoGeometry3D/QZGeoModel.h>
+#include <KoScene/QZLayer3D.h>
 #include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
+#include <Layers/VXLayer3D.h>
+#include <Models/VXGeoModel.h>
 #include <Scene/VXScene.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/BrowserHost.h>
@@ -12,7 +21,9 @@
 #include <firebreath/PluginEvents/WindowEvents.h>
 #include <firebreath/PluginWindowWin.h>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -325,5 +336,86 @@ TEST_F(GavronaOrvalonTest, FailedAttachKeepsTheTimerAndFiresNothing)
     EXPECT_TRUE(root->GetProperty("Scene").is_null());
     Unembed(element);
     EXPECT_EQ(0, QZR::QZRoot3D::GetLiveInstances());
+}
+
+// The object manager's fetch events, sent through the window on its own thread: a payload
+// reaches the page in an owning wrapper, a failed fetch reaches it not at all.
+TEST_F(GavronaOrvalonTest, FetchEventsHandThePayloadToThePageOrNothing)
+{
+    Element element = MakeElement();
+    element.core->SetWindow(element.window.get());
+    auto control = element.control();
+    auto models = Listen(control, "onFetchModelFinished");
+    auto pictures = Listen(control, "onFetchPicture3DFinished");
+    auto layers = Listen(control, "onFetchLayer3DFinished");
+    Pump();
+    const int geometriesBefore = QZR::QZGeometry::GetLiveInstances();
+    const int layersBefore = QZR::QZLayer3D::GetLiveInstances();
+
+    std::thread download(
+        [&]
+        {
+            FetchModelFinishEvent model(new QZR::QZGeoModel());
+            FetchPicture3DFinishEvent picture(new QZR::QZGeoGroundOverlay());
+            FetchLayer3DFinishEvent layer(new PLTX::PltxUnicodeString(u"Roads"),
+                                          new QZR::QZLayer3D(10));
+            FetchModelFinishEvent noModel;
+            FetchPicture3DFinishEvent noPicture;
+            FetchLayer3DFinishEvent noLayer;
+            for (FB::PluginEvent* evt : std::initializer_list<FB::PluginEvent*>{
+                     &model, &picture, &layer, &noModel, &noPicture, &noLayer})
+                EXPECT_TRUE(element.window->SendEvent(evt));
+            EXPECT_EQ(nullptr, model.m_pModel);
+            EXPECT_EQ(nullptr, picture.m_pPicture);
+            EXPECT_EQ(nullptr, layer.m_pLayer);
+            EXPECT_EQ(nullptr, layer.m_pName) << "the handler frees the name";
+        });
+    download.join();
+    EXPECT_TRUE(models->empty()) << "page events wait for the browser thread";
+    Pump();
+
+    ASSERT_EQ(1u, models->size());
+    ASSERT_EQ(1u, pictures->size());
+    ASSERT_EQ(1u, layers->size());
+    auto model = models->front().at(0).convert_cast<boost::shared_ptr<VXGeoModel>>();
+    auto picture = pictures->front().at(0).convert_cast<boost::shared_ptr<VXGeoPicture3D>>();
+    auto layer = layers->front().at(0).convert_cast<boost::shared_ptr<VXLayer3D>>();
+    ASSERT_TRUE(model && picture && layer);
+    EXPECT_EQ(1201, model->GetType());
+    EXPECT_EQ(1202, picture->GetType());
+    EXPECT_TRUE(model->GetAutoRelease());
+    EXPECT_TRUE(picture->GetAutoRelease());
+    EXPECT_TRUE(layer->GetOwnership());
+    EXPECT_EQ("Roads", layer->GetDataName());
+    EXPECT_EQ(10, layer->GetQZLayer3D()->GetType());
+
+    // The wrappers own what they were handed: nothing outlives them.
+    models->clear();
+    pictures->clear();
+    layers->clear();
+    model.reset();
+    picture.reset();
+    layer.reset();
+    EXPECT_EQ(geometriesBefore, QZR::QZGeometry::GetLiveInstances());
+    EXPECT_EQ(layersBefore, QZR::QZLayer3D::GetLiveInstances());
+    Unembed(element);
+}
+
+TEST_F(GavronaOrvalonTest, FetchEventsWithoutControlAreHandledAndFreeTheirPayload)
+{
+    Element bare = MakeElement();
+    const int geometriesBefore = QZR::QZGeometry::GetLiveInstances();
+    const int layersBefore = QZR::QZLayer3D::GetLiveInstances();
+    {
+        FetchModelFinishEvent model(new QZR::QZGeoModel());
+        FetchLayer3DFinishEvent layer(new PLTX::PltxUnicodeString(u"Roads"),
+                                      new QZR::QZLayer3D(10));
+        FetchPicture3DFinishEvent picture(new QZR::QZGeoGroundOverlay());
+        EXPECT_TRUE(bare.core->HandleEvent(&model, bare.window.get()));
+        EXPECT_TRUE(bare.core->HandleEvent(&layer, bare.window.get()));
+        EXPECT_TRUE(bare.core->HandleEvent(&picture, bare.window.get()));
+    }
+    EXPECT_EQ(geometriesBefore, QZR::QZGeometry::GetLiveInstances());
+    EXPECT_EQ(layersBefore, QZR::QZLayer3D::GetLiveInstances());
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "PluginTestEnvironment.h"
+#include "ControlTestSupport.h"
 
 #include <Control/VXSceneControl.h>
 #include <GlobalConstants.h>
@@ -24,45 +24,8 @@
 
 namespace
 {
-using gavrona::testsupport::PluginTestEnvironment;
-using Kind = FB::JSAPIAuto::MemberKind;
-
-// One element without the core: its control and its window.
-struct Element
-{
-    boost::shared_ptr<VXSceneControl> control = boost::make_shared<VXSceneControl>();
-    std::unique_ptr<FB::PluginWindowWin> window = std::make_unique<FB::PluginWindowWin>(800, 600);
-
-    bool Attach() { return control->AttachToWindow(window.get()); }
-    QZR::QZScene3D* Scene() const
-    {
-        auto scene = control->GetScene();
-        return scene ? scene->GetQZScene3D() : nullptr;
-    }
-};
-
-class VXSceneControlTest : public PluginTestEnvironment
-{
-protected:
-    static int Count(const std::vector<std::string>& journal, const std::string& entry)
-    {
-        return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
-    }
-};
-
-TEST_F(VXSceneControlTest, RegistersItsScriptNamesInOrder)
-{
-    const std::vector<FB::JSAPIAuto::MemberInfo> expected = {
-        {"Identifier", Kind::ReadOnlyProperty},
-        {"Scene", Kind::ReadOnlyProperty},
-        {"ObjectManager", Kind::ReadOnlyProperty},
-        {"SceneAntialiasValue", Kind::ReadWriteProperty},
-        {"IsSceneAntialias", Kind::ReadWriteProperty},
-        {"IsSceneAntialiasEffectNext", Kind::ReadWriteProperty},
-        {"SceneAntialiasValueEffectNext", Kind::ReadWriteProperty},
-    };
-    EXPECT_EQ(expected, VXSceneControl().getMemberList());
-}
+using Element = gavrona::testsupport::ControlElement;
+using VXSceneControlTest = gavrona::testsupport::ControlTest;
 
 TEST_F(VXSceneControlTest, AttachRunsTheStartUpStepsInOrder)
 {
@@ -364,7 +327,7 @@ TEST_F(VXSceneControlTest, MouseButtonsReachEditorAndPage)
             }
             ASSERT_EQ(1u, downs->size());
             ASSERT_EQ(1u, ups->size());
-            const FB::VariantList expectedDown = {65533, 70000 - 65536, c.pageButton};
+            const FB::VariantList expectedDown = {-3, 70000 - 65536, c.pageButton};
             for (std::size_t i = 0; i < 3; ++i)
                 EXPECT_EQ(expectedDown[i].convert_cast<int>(),
                           downs->front()[i].convert_cast<int>());

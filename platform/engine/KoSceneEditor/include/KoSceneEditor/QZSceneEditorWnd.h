@@ -2,6 +2,7 @@
 
 #include <KoBase/PltxPoint.h>
 #include <KoBase/QZObject.h>
+#include <KoSceneEditor/QZSceneWindow.h>
 #include <cstdint>
 
 namespace QZR
@@ -13,12 +14,13 @@ class QZScene3D;
 using QZGeometry3DModifiedFunc = void (*)(uint64_t userValue, int id, QZLayer3D* layer);
 
 /// The engine's editor window over a scene: it takes the plug-in window's size, mouse, wheel
-/// and key input and tells which 3D cursor the scene wants. It does not own the scene and
-/// touches it only while it takes input.
+/// and key input, keeps the user action (its `QZSceneWindow` part) and tells which 3D cursor
+/// the scene wants. It does not own the scene and touches it only while it takes input.
 ///
 /// Input calls are recorded in the call journal as "QZSceneEditorWnd::<call>(<arguments>)",
-/// the point as "x,y".
-class QZSceneEditorWnd : public QZObject, public QZInstanceCounter<QZSceneEditorWnd>
+/// the point as "x,y". A button down marks the button held (`GetMouseButtonID`), its button up
+/// clears it.
+class QZSceneEditorWnd : public QZSceneWindow, public QZInstanceCounter<QZSceneEditorWnd>
 {
 public:
     explicit QZSceneEditorWnd(QZScene3D* scene);
@@ -49,6 +51,17 @@ public:
     void OnKeyDown(unsigned int key, unsigned int repeat, unsigned int flags);
     void OnKeyUp(unsigned int key, unsigned int repeat, unsigned int flags);
 
+    /// Sets the user action and its option (the engine's meaning); recorded as
+    /// "QZSceneEditorWnd::SetUserAction(action,option)".
+    void SetUserAction(int action, int option);
+    /// The option given with the last user action; 0 when made.
+    int GetUserActionOption() const { return m_userActionOption; }
+
+    /// A device point (physical pixels) in logical pixels: scaled by 96 over the scene's DPI,
+    /// rounded half away from zero; unchanged while the scene has no DPI. Recorded as
+    /// "QZSceneEditorWnd::DeviceToLogical(x,y)".
+    PLTX::PltxPoint DeviceToLogical(const PLTX::PltxPoint& point) const;
+
     /// The 3D cursor shape the scene wants now; 0 when made.
     int Get3DCursorShape() const { return m_cursorShape; }
     /// Sets the 3D cursor shape, as the engine does when the user action changes.
@@ -68,6 +81,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_cursorShape = 0;
+    int m_userActionOption = 0;
     QZGeometry3DModifiedFunc m_modifiedFunc = nullptr;
     uint64_t m_modifiedUserValue = 0;
 };

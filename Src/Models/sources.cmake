@@ -1,0 +1,3 @@
+# Models placed in the scene.
+list(APPEND NPGAVRONA_SOURCES
+    ${GAVRONA_SRC_DIR}/Models/VXGeoModel.cpp)
