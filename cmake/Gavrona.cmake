@@ -39,9 +39,14 @@ function(gavrona_add_test name)
         endif()
         add_dependencies(threaded-tests ${name})
     endif()
-    string(REPLACE ";" "\\;" escapedLabels "${labels}")
+    # Discovered tests carry one label: a list would not survive the discovery step.
+    if("threads" IN_LIST labels)
+        set(label threads)
+    else()
+        list(GET labels 0 label)
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${escapedLabels}")
+        PROPERTIES LABELS ${label})
 endfunction()
