@@ -1,5 +1,6 @@
 #include "VXSceneControl.h"
 
+#include <Base/InstanceRegistry.h>
 #include <Bubbles/VXBubble.h>
 #include <Bubbles/VXBubbles.h>
 #include <Conversions.h>
@@ -51,16 +52,14 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/make_shared.hpp>
-#include <boost/weak_ptr.hpp>
 #include <cmath>
 #include <cstdint>
 #include <firebreath/PluginEvents/KeyboardEvents.h>
 #include <firebreath/PluginEvents/MouseEvents.h>
 #include <firebreath/PluginEvents/WindowEvents.h>
 #include <firebreath/PluginWindowWin.h>
+#include <iterator>
 #include <limits>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -85,19 +84,7 @@ EngineRoot& engineRoot()
 }
 
 // Controls by number, so engine callbacks reach only a control that is still alive.
-struct ControlRegistry
-{
-    std::mutex mutex;
-    std::map<uint64_t, boost::weak_ptr<VXSceneControl>> controls;
-};
-
-ControlRegistry& controlRegistry()
-{
-    static ControlRegistry registry;
-    return registry;
-}
-
-std::atomic<uint64_t> g_nextInstanceId{1};
+using ControlRegistry = InstanceRegistry<VXSceneControl>;
 
 // The plug-in module's instance handle, from which its cursors are loaded.
 HINSTANCE moduleInstance()
@@ -183,6 +170,130 @@ boost::shared_ptr<Wrapper> measuredGeometry(QZR::QZGeometry* geometry, int expec
     return wrapper;
 }
 
+// Raises a page event on the control of the number while it lives: how the engine callbacks
+// reach their control.
+void fireOnControl(uint64_t number, const char* event, const FB::VariantList& values)
+{
+    if (auto control = VXSceneControl::FromInstanceNumber(number))
+        control->FireEvent(event, values);
+}
+
+// Raises a measuring event on the control of the number while it lives: the drawing's values,
+// then a copy of the drawing when it is an engine Drawing (null for any other geometry), owned by
+// a new Wrapper.
+template <class Wrapper, class Drawing>
+void fireMeasured(uint64_t number,
+                  const char* event,
+                  FB::VariantList values,
+                  QZR::QZGeometry* geometry)
+{
+    auto control = VXSceneControl::FromInstanceNumber(number);
+    if (!control)
+        return;
+    values.emplace_back(measuredGeometry<Wrapper>(geometry, Drawing::kType));
+    control->FireEvent(event, values);
+}
+
+// The kinds of mouse-button input the control passes on.
+enum ButtonInput
+{
+    kButtonDown,
+    kButtonUp,
+    kDoubleClick
+};
+
+// Where one kind of input of one button goes: the editor window's handler and the page event,
+// with the button's code in that event.
+struct ButtonRoute
+{
+    ButtonInput input;
+    FB::MouseButtonEvent::MouseButton button;
+    void (QZR::QZSceneEditorWnd::*handler)(unsigned int, const PLTX::PltxPoint&);
+    const char* event;
+    int pageButton;
+};
+
+constexpr auto kLeft = FB::MouseButtonEvent::MouseButton_Left;
+constexpr auto kRight = FB::MouseButtonEvent::MouseButton_Right;
+constexpr auto kMiddle = FB::MouseButtonEvent::MouseButton_Middle;
+using Editor = QZR::QZSceneEditorWnd;
+
+// Every route, one line each; the middle button's double click has none and goes nowhere.
+const ButtonRoute kButtonRoutes[] = {
+    {kButtonDown, kLeft, &Editor::OnLButtonDown, "onLButtonDown", 1},
+    {kButtonDown, kRight, &Editor::OnRButtonDown, "onRButtonDown", 2},
+    {kButtonDown, kMiddle, &Editor::OnMButtonDown, "onMButtonDown", 32},
+    {kButtonUp, kLeft, &Editor::OnLButtonUp, "onLButtonUp", 1},
+    {kButtonUp, kRight, &Editor::OnRButtonUp, "onRButtonUp", 2},
+    {kButtonUp, kMiddle, &Editor::OnMButtonUp, "onMButtonUp", 32},
+    {kDoubleClick, kLeft, &Editor::OnLButtonDblClk, "onLButtonDblClick", 1},
+    {kDoubleClick, kRight, &Editor::OnRButtonDblClk, "onRButtonDblClick", 2},
+};
+
+// Gives the event's button to the editor window with the modifier flags and, when fire is true,
+// raises the route's page event at the page position; input without route is ignored.
+void passButton(ButtonInput input,
+                const FB::MouseButtonEvent& evt,
+                unsigned int flags,
+                bool fire,
+                Editor& editor,
+                VXSceneControl& control)
+{
+    const ButtonRoute* route = std::find_if(std::begin(kButtonRoutes),
+                                            std::end(kButtonRoutes),
+                                            [input, &evt](const ButtonRoute& r)
+                                            { return r.input == input && r.button == evt.m_Btn; });
+    if (route == std::end(kButtonRoutes))
+        return;
+    (editor.*route->handler)(flags, PLTX::PltxPoint(evt.m_x, evt.m_y));
+    if (fire)
+        control.FireEvent(route->event,
+                          FB::VariantList{VXSceneControl::PagePosition(evt.m_x),
+                                          VXSceneControl::PagePosition(evt.m_y),
+                                          route->pageButton});
+}
+
+// A fetched geometry for the page: a new Wrapper takes the event's payload over (clearing the
+// event's pointer) and is raised with event; nothing without payload or when the wrapper refuses
+// it.
+template <class Wrapper, class Payload>
+void fireFetched(VXSceneControl& control, Payload*& payload, const char* event)
+{
+    if (!payload)
+        return;
+    auto wrapper = boost::make_shared<Wrapper>();
+    if (wrapper->SetQZGeometry(payload))
+    {
+        payload = nullptr;
+        control.FireEvent(event, FB::VariantList{wrapper});
+    }
+}
+
+// The object of a made-on-first-read property: made now when there is none yet.
+template <class T> const boost::shared_ptr<T>& madeOnFirstRead(boost::shared_ptr<T>& object)
+{
+    if (!object)
+        object = boost::make_shared<T>();
+    return object;
+}
+
+// The page's name of a layer whose geometry was modified: its scripting object's name, else
+// "TrackingLayer" for the scene's tracking layer, else the engine layer's own name.
+std::string modifiedLayerName(const VXScene& sceneObject, QZR::QZLayer3D* layer)
+{
+    // The collection's wrapper list is searched under its lock: this runs on an engine thread.
+    if (auto layers = sceneObject.GetLayer3Ds())
+    {
+        if (auto wrapper = layers->FindWrapperOfLayer(layer))
+            return wrapper->GetName();
+    }
+    QZR::QZScene3D* scene = sceneObject.GetQZScene3D();
+    if (scene && layer == scene->GetTrackingLayer3D())
+        return "TrackingLayer";
+    // A layer the page holds no object for: the engine layer's own name.
+    return UnicodeToStdString(layer->GetName());
+}
+
 // Modifier flags of a key event from the framework's key code: Ctrl 2, Alt 4, Shift 1.
 unsigned int keyCodeFlags(FB::FBKeyCode key)
 {
@@ -201,7 +312,7 @@ unsigned int keyCodeFlags(FB::FBKeyCode key)
 } // namespace
 
 VXSceneControl::VXSceneControl()
-    : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_nInstanceId(g_nextInstanceId++)
+    : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_nInstanceId(ControlRegistry::NextNumber())
 {
     // Identity, activity and selection.
     registerProperty("Identifier", FB::make_property(this, &VXSceneControl::GetIdentifier));
@@ -270,9 +381,7 @@ VXSceneControl::~VXSceneControl()
     // A control that goes without being shut down takes its engine scene with it, so neither
     // the root nor a scene object the page still holds keeps pointing at it.
     shutdown();
-    ControlRegistry& registry = controlRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.controls.erase(m_nInstanceId);
+    ControlRegistry::Remove(m_nInstanceId);
 }
 
 QZR::QZRoot3D* VXSceneControl::GetRoot3D()
@@ -318,11 +427,7 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
     }
     m_pQZScene3D = scene;
     engineRoot().liveScenes.push_back(scene);
-    {
-        ControlRegistry& registry = controlRegistry();
-        std::lock_guard<std::mutex> lock(registry.mutex);
-        registry.controls[m_nInstanceId] = weak_from_this();
-    }
+    ControlRegistry::Add(m_nInstanceId, weak_from_this());
 
     // 6: the engine's XML parser library, beside the engine's base library.
     const PltxUnicodeString parserLibrary = QZR::QZFile::GetModulePath(u"KoBase") + "LIBEXPAT.DLL";
@@ -369,7 +474,7 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
     m_VXScene->LoadSupportedDataTypes(PluginSettings::GetSysConfigPath());
 
     // 21-22.
-    FireOnSceneInitialized(GetIdentifier());
+    FireEvent("onSceneInitialized", FB::VariantList{GetIdentifier()});
     return true;
 }
 
@@ -435,14 +540,14 @@ bool VXSceneControl::WriteDefaultUserConfig(const PltxUnicodeString& path)
     return PluginSettings::WriteDefaultUserConfig(path);
 }
 
-unsigned int VXSceneControl::KeyStateFlags()
+unsigned int VXSceneControl::KeyStateFlags(SHORT (*readKey)(int))
 {
     unsigned int flags = 0;
-    if (GetKeyState(VK_CONTROL) < 0)
+    if (readKey(VK_CONTROL) < 0)
         flags |= 2;
-    if (GetKeyState(VK_SHIFT) < 0)
+    if (readKey(VK_SHIFT) < 0)
         flags |= 1;
-    if (GetKeyState(VK_MENU) < 0)
+    if (readKey(VK_MENU) < 0)
         flags |= 4;
     return flags;
 }
@@ -456,29 +561,9 @@ bool VXSceneControl::OnMouseButtonDown(FB::MouseDownEvent* evt, FB::PluginWindow
         m_pSceneEditorWnd->OnSize(window->getWindowWidth(), window->getWindowHeight());
         m_bSized = true;
     }
-    const int shape = m_pSceneEditorWnd->Get3DCursorShape();
-    const unsigned int flags = KeyStateFlags();
-    const PLTX::PltxPoint point(evt->m_x, evt->m_y);
-    const int x = PagePosition(evt->m_x);
-    const int y = PagePosition(evt->m_y);
-    switch (evt->m_Btn)
-    {
-    case FB::MouseButtonEvent::MouseButton_Left:
-        m_pSceneEditorWnd->OnLButtonDown(flags, point);
-        if (shape != 2)
-            FireOnLButtonDown(x, y, 1);
-        break;
-    case FB::MouseButtonEvent::MouseButton_Right:
-        m_pSceneEditorWnd->OnRButtonDown(flags, point);
-        if (shape != 2)
-            FireOnRButtonDown(x, y, 2);
-        break;
-    case FB::MouseButtonEvent::MouseButton_Middle:
-        m_pSceneEditorWnd->OnMButtonDown(flags, point);
-        if (shape != 2)
-            FireOnMButtonDown(x, y, 32);
-        break;
-    }
+    const bool fire = m_pSceneEditorWnd->Get3DCursorShape() != 2;
+    passButton(
+        kButtonDown, *evt, KeyStateFlags(&GetKeyState), fire, *m_pSceneEditorWnd.Get(), *this);
     ActivateScene();
     return true;
 }
@@ -487,28 +572,8 @@ bool VXSceneControl::OnMouseButtonUp(FB::MouseUpEvent* evt, FB::PluginWindow*)
 {
     if (!m_pSceneEditorWnd)
         return false;
-    const int shape = m_pSceneEditorWnd->Get3DCursorShape();
-    const PLTX::PltxPoint point(evt->m_x, evt->m_y);
-    const int x = PagePosition(evt->m_x);
-    const int y = PagePosition(evt->m_y);
-    switch (evt->m_Btn)
-    {
-    case FB::MouseButtonEvent::MouseButton_Left:
-        m_pSceneEditorWnd->OnLButtonUp(0, point);
-        if (shape != 2)
-            FireOnLButtonUp(x, y, 1);
-        break;
-    case FB::MouseButtonEvent::MouseButton_Right:
-        m_pSceneEditorWnd->OnRButtonUp(0, point);
-        if (shape != 2)
-            FireOnRButtonUp(x, y, 2);
-        break;
-    case FB::MouseButtonEvent::MouseButton_Middle:
-        m_pSceneEditorWnd->OnMButtonUp(0, point);
-        if (shape != 2)
-            FireOnMButtonUp(x, y, 32);
-        break;
-    }
+    const bool fire = m_pSceneEditorWnd->Get3DCursorShape() != 2;
+    passButton(kButtonUp, *evt, 0, fire, *m_pSceneEditorWnd.Get(), *this);
     return true;
 }
 
@@ -516,35 +581,18 @@ bool VXSceneControl::OnMouseDoubleClick(FB::MouseDoubleClickEvent* evt, FB::Plug
 {
     if (!m_pSceneEditorWnd || m_pSceneEditorWnd->Get3DCursorShape() == 2)
         return false;
-    const PLTX::PltxPoint point(evt->m_x, evt->m_y);
-    const int x = PagePosition(evt->m_x);
-    const int y = PagePosition(evt->m_y);
-    if (evt->m_Btn == FB::MouseButtonEvent::MouseButton_Left)
-    {
-        m_pSceneEditorWnd->OnLButtonDblClk(0, point);
-        FireOnLButtonDblClick(x, y, 1);
-    }
-    else if (evt->m_Btn == FB::MouseButtonEvent::MouseButton_Right)
-    {
-        m_pSceneEditorWnd->OnRButtonDblClk(0, point);
-        FireOnRButtonDblClick(x, y, 2);
-    }
+    passButton(kDoubleClick, *evt, 0, true, *m_pSceneEditorWnd.Get(), *this);
     return true;
 }
 
 bool VXSceneControl::OnMouseMove(FB::MouseMoveEvent* evt, FB::PluginWindow*)
 {
-    unsigned int flags = 0;
-    if (GetAsyncKeyState(VK_CONTROL) < 0)
-        flags |= 2;
-    if (GetAsyncKeyState(VK_SHIFT) < 0)
-        flags |= 1;
-    if (GetAsyncKeyState(VK_MENU) < 0)
-        flags |= 4;
+    const unsigned int flags = KeyStateFlags(&GetAsyncKeyState);
     if (m_pSceneEditorWnd)
     {
         m_pSceneEditorWnd->OnMouseMove(flags, PLTX::PltxPoint(evt->m_x, evt->m_y));
-        FireOnMouseMove(PagePosition(evt->m_x), PagePosition(evt->m_y), 0);
+        FireEvent("onMouseMove",
+                  FB::VariantList{PagePosition(evt->m_x), PagePosition(evt->m_y), 0});
     }
     return true;
 }
@@ -555,7 +603,8 @@ bool VXSceneControl::OnMouseWheel(FB::MouseScrollEvent* evt, FB::PluginWindow*)
     {
         m_pSceneEditorWnd->OnMouseWheel(
             0, wheelDelta(evt->m_dy), PLTX::PltxPoint(evt->m_x, evt->m_y));
-        FireOnMouseWheel(PagePosition(evt->m_x), PagePosition(evt->m_y), 64);
+        FireEvent("onMouseWheel",
+                  FB::VariantList{PagePosition(evt->m_x), PagePosition(evt->m_y), 64});
     }
     return true;
 }
@@ -606,7 +655,7 @@ bool VXSceneControl::OnSetCursor(FB::CursorEvents*, FB::PluginWindow*)
 bool VXSceneControl::OnFocusChanged()
 {
     if (!m_bShutDown)
-        FireOnFocusChanged();
+        FireEvent("onFocusChanged", FB::VariantList{});
     return true;
 }
 
@@ -666,26 +715,19 @@ int VXSceneControl::PagePosition(int coordinate)
 
 boost::shared_ptr<VXSceneControl> VXSceneControl::FromInstanceNumber(uint64_t number)
 {
-    if (number == 0)
-        return boost::shared_ptr<VXSceneControl>();
-    ControlRegistry& registry = controlRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    auto it = registry.controls.find(number);
-    return it == registry.controls.end() ? boost::shared_ptr<VXSceneControl>() : it->second.lock();
+    return ControlRegistry::Find(number);
 }
 
 void VXSceneControl::OnFlownEnd(uint64_t userValue)
 {
-    if (auto control = FromInstanceNumber(userValue))
-        control->FireOnFlownEnd();
+    fireOnControl(userValue, "onFlownEnd", FB::VariantList{});
 }
 
 void VXSceneControl::OnObjectSelected(uint64_t userValue, int id)
 {
     if (id <= 0)
         return;
-    if (auto control = FromInstanceNumber(userValue))
-        control->FireOnObjectSelected(id);
+    fireOnControl(userValue, "onObjectSelected", FB::VariantList{id});
 }
 
 void VXSceneControl::OnBubbleEvent(uint64_t userValue, int64_t bubble, int64_t eventType)
@@ -700,7 +742,9 @@ void VXSceneControl::OnBubbleEvent(uint64_t userValue, int64_t bubble, int64_t e
     wrapper->ReleaseQZBubble();
     wrapper->SetQZBubble(reinterpret_cast<QZR::QZBubble*>(static_cast<intptr_t>(bubble)));
     wrapper->SetAutoRelease(false);
-    control->FireOnBubbleEvent(static_cast<int>(static_cast<uint32_t>(eventType)), wrapper);
+    control->FireEvent(
+        "onBubbleEvent",
+        FB::VariantList{static_cast<int>(static_cast<uint32_t>(eventType)), wrapper});
 }
 
 void VXSceneControl::OnGeometryModified(uint64_t userValue, int id, QZR::QZLayer3D* layer)
@@ -710,23 +754,8 @@ void VXSceneControl::OnGeometryModified(uint64_t userValue, int id, QZR::QZLayer
     auto control = FromInstanceNumber(userValue);
     if (!control || !control->m_VXScene)
         return;
-    // The collection's wrapper list is searched under its lock: this runs on an engine thread.
-    if (auto layers = control->m_VXScene->GetLayer3Ds())
-    {
-        if (auto wrapper = layers->FindWrapperOfLayer(layer))
-        {
-            control->FireOnGeometryModified(id, wrapper->GetName());
-            return;
-        }
-    }
-    QZR::QZScene3D* scene = control->m_VXScene->GetQZScene3D();
-    if (scene && layer == scene->GetTrackingLayer3D())
-    {
-        control->FireOnGeometryModified(id, "TrackingLayer");
-        return;
-    }
-    // A layer the page holds no object for: the engine layer's own name.
-    control->FireOnGeometryModified(id, UnicodeToStdString(layer->GetName()));
+    control->FireEvent("onGeometryModified",
+                       FB::VariantList{id, modifiedLayerName(*control->m_VXScene, layer)});
 }
 
 void VXSceneControl::OnMeasureDistance(uint64_t userValue,
@@ -743,9 +772,8 @@ void VXSceneControl::OnMeasureDistance(uint64_t userValue,
                                        double,
                                        QZR::QZGeometry* geometry)
 {
-    if (auto control = FromInstanceNumber(userValue))
-        control->FireOnMeasureDistance(
-            d1, d3, measuredGeometry<VXGeoLine3D>(geometry, QZR::QZGeoLine3D::kType));
+    fireMeasured<VXGeoLine3D, QZR::QZGeoLine3D>(
+        userValue, "onMeasureDistance", FB::VariantList{d1, d3}, geometry);
 }
 
 void VXSceneControl::OnMeasureArea(uint64_t userValue,
@@ -762,9 +790,8 @@ void VXSceneControl::OnMeasureArea(uint64_t userValue,
                                    double,
                                    QZR::QZGeometry* geometry)
 {
-    if (auto control = FromInstanceNumber(userValue))
-        control->FireOnMeasureArea(
-            d4, measuredGeometry<VXGeoRegion3D>(geometry, QZR::QZGeoRegion3D::kType));
+    fireMeasured<VXGeoRegion3D, QZR::QZGeoRegion3D>(
+        userValue, "onMeasureArea", FB::VariantList{d4}, geometry);
 }
 
 void VXSceneControl::OnMeasureHeight(uint64_t userValue,
@@ -781,58 +808,42 @@ void VXSceneControl::OnMeasureHeight(uint64_t userValue,
                                      double,
                                      QZR::QZGeometry* geometry)
 {
-    if (auto control = FromInstanceNumber(userValue))
-        control->FireOnMeasureHeight(
-            d5, measuredGeometry<VXGeoLine3D>(geometry, QZR::QZGeoLine3D::kType));
+    fireMeasured<VXGeoLine3D, QZR::QZGeoLine3D>(
+        userValue, "onMeasureHeight", FB::VariantList{d5}, geometry);
 }
 
 void VXSceneControl::OnMeasureDistanceFinished(
     uint64_t userValue, QZR::QZGeometry* geometry, double e1, double, double, double, double)
 {
-    if (auto control = FromInstanceNumber(userValue))
-        control->FireOnMeasureDistanceFinished(
-            e1, measuredGeometry<VXGeoLine3D>(geometry, QZR::QZGeoLine3D::kType));
+    fireMeasured<VXGeoLine3D, QZR::QZGeoLine3D>(
+        userValue, "onMeasureDistanceFinished", FB::VariantList{e1}, geometry);
 }
 
 void VXSceneControl::OnMeasureAreaFinished(
     uint64_t userValue, QZR::QZGeometry* geometry, double, double e2, double, double, double)
 {
-    if (auto control = FromInstanceNumber(userValue))
-        control->FireOnMeasureAreaFinished(
-            e2, measuredGeometry<VXGeoRegion3D>(geometry, QZR::QZGeoRegion3D::kType));
+    fireMeasured<VXGeoRegion3D, QZR::QZGeoRegion3D>(
+        userValue, "onMeasureAreaFinished", FB::VariantList{e2}, geometry);
 }
 
 void VXSceneControl::OnMeasureHeightFinished(
     uint64_t userValue, QZR::QZGeometry* geometry, double, double, double e3, double, double)
 {
-    if (auto control = FromInstanceNumber(userValue))
-        control->FireOnMeasureHeightFinished(
-            e3, measuredGeometry<VXGeoLine3D>(geometry, QZR::QZGeoLine3D::kType));
+    fireMeasured<VXGeoLine3D, QZR::QZGeoLine3D>(
+        userValue, "onMeasureHeightFinished", FB::VariantList{e3}, geometry);
 }
 
 bool VXSceneControl::OnFetchModelFinished(FetchModelFinishEvent* evt)
 {
-    if (!evt || !evt->m_pModel)
-        return true;
-    auto model = boost::make_shared<VXGeoModel>();
-    if (model->SetQZGeometry(evt->m_pModel))
-    {
-        evt->m_pModel = nullptr;
-        FireOnFetchModelFinished(model);
-    }
+    if (evt)
+        fireFetched<VXGeoModel>(*this, evt->m_pModel, "onFetchModelFinished");
     return true;
 }
 
 bool VXSceneControl::OnFetchPicture3DFinished(FetchPicture3DFinishEvent* evt)
 {
-    if (!evt || !evt->m_pPicture)
-        return true;
-    auto picture = boost::make_shared<VXGeoPicture3D>();
-    if (picture->SetQZGeometry(evt->m_pPicture))
-    {
-        evt->m_pPicture = nullptr;
-        FireOnFetchPicture3DFinished(picture);
-    }
+    if (evt)
+        fireFetched<VXGeoPicture3D>(*this, evt->m_pPicture, "onFetchPicture3DFinished");
     return true;
 }
 
@@ -848,146 +859,11 @@ bool VXSceneControl::OnFetchLayer3DFinished(FetchLayer3DFinishEvent* evt)
         evt->m_pLayer = nullptr;
         if (evt->m_pName)
             layer->SetDataName(UnicodeToStdString(*evt->m_pName));
-        FireOnFetchLayer3DFinished(layer);
+        FireEvent("onFetchLayer3DFinished", FB::VariantList{layer});
     }
     delete evt->m_pName;
     evt->m_pName = nullptr;
     return true;
-}
-
-void VXSceneControl::FireOnSceneInitialized(const std::string& identifier)
-{
-    FireEvent("onSceneInitialized", FB::VariantList{identifier});
-}
-
-void VXSceneControl::FireOnSceneAntialiasFailed()
-{
-    FireEvent("onSceneAntialiasFailed", FB::VariantList{});
-}
-
-void VXSceneControl::FireOnFocusChanged()
-{
-    FireEvent("onFocusChanged", FB::VariantList{});
-}
-
-void VXSceneControl::FireOnFlownEnd()
-{
-    FireEvent("onFlownEnd", FB::VariantList{});
-}
-
-void VXSceneControl::FireOnObjectSelected(int id)
-{
-    FireEvent("onObjectSelected", FB::VariantList{id});
-}
-
-void VXSceneControl::FireOnLButtonDown(int x, int y, int button)
-{
-    FireEvent("onLButtonDown", FB::VariantList{x, y, button});
-}
-
-void VXSceneControl::FireOnLButtonDblClick(int x, int y, int button)
-{
-    FireEvent("onLButtonDblClick", FB::VariantList{x, y, button});
-}
-
-void VXSceneControl::FireOnLButtonUp(int x, int y, int button)
-{
-    FireEvent("onLButtonUp", FB::VariantList{x, y, button});
-}
-
-void VXSceneControl::FireOnRButtonDown(int x, int y, int button)
-{
-    FireEvent("onRButtonDown", FB::VariantList{x, y, button});
-}
-
-void VXSceneControl::FireOnRButtonDblClick(int x, int y, int button)
-{
-    FireEvent("onRButtonDblClick", FB::VariantList{x, y, button});
-}
-
-void VXSceneControl::FireOnRButtonUp(int x, int y, int button)
-{
-    FireEvent("onRButtonUp", FB::VariantList{x, y, button});
-}
-
-void VXSceneControl::FireOnMButtonDown(int x, int y, int button)
-{
-    FireEvent("onMButtonDown", FB::VariantList{x, y, button});
-}
-
-void VXSceneControl::FireOnMButtonUp(int x, int y, int button)
-{
-    FireEvent("onMButtonUp", FB::VariantList{x, y, button});
-}
-
-void VXSceneControl::FireOnMouseWheel(int x, int y, int button)
-{
-    FireEvent("onMouseWheel", FB::VariantList{x, y, button});
-}
-
-void VXSceneControl::FireOnMouseMove(int x, int y, int button)
-{
-    FireEvent("onMouseMove", FB::VariantList{x, y, button});
-}
-
-void VXSceneControl::FireOnMeasureDistance(double value1,
-                                           double value2,
-                                           const boost::shared_ptr<VXGeoLine3D>& line)
-{
-    FireEvent("onMeasureDistance", FB::VariantList{value1, value2, line});
-}
-
-void VXSceneControl::FireOnMeasureArea(double value, const boost::shared_ptr<VXGeoRegion3D>& region)
-{
-    FireEvent("onMeasureArea", FB::VariantList{value, region});
-}
-
-void VXSceneControl::FireOnMeasureHeight(double value, const boost::shared_ptr<VXGeoLine3D>& line)
-{
-    FireEvent("onMeasureHeight", FB::VariantList{value, line});
-}
-
-void VXSceneControl::FireOnMeasureDistanceFinished(double value,
-                                                   const boost::shared_ptr<VXGeoLine3D>& line)
-{
-    FireEvent("onMeasureDistanceFinished", FB::VariantList{value, line});
-}
-
-void VXSceneControl::FireOnMeasureAreaFinished(double value,
-                                               const boost::shared_ptr<VXGeoRegion3D>& region)
-{
-    FireEvent("onMeasureAreaFinished", FB::VariantList{value, region});
-}
-
-void VXSceneControl::FireOnMeasureHeightFinished(double value,
-                                                 const boost::shared_ptr<VXGeoLine3D>& line)
-{
-    FireEvent("onMeasureHeightFinished", FB::VariantList{value, line});
-}
-
-void VXSceneControl::FireOnBubbleEvent(int eventType, const boost::shared_ptr<VXBubble>& bubble)
-{
-    FireEvent("onBubbleEvent", FB::VariantList{eventType, bubble});
-}
-
-void VXSceneControl::FireOnFetchModelFinished(const boost::shared_ptr<VXGeoModel>& model)
-{
-    FireEvent("onFetchModelFinished", FB::VariantList{model});
-}
-
-void VXSceneControl::FireOnFetchPicture3DFinished(const boost::shared_ptr<VXGeoPicture3D>& picture)
-{
-    FireEvent("onFetchPicture3DFinished", FB::VariantList{picture});
-}
-
-void VXSceneControl::FireOnFetchLayer3DFinished(const boost::shared_ptr<VXLayer3D>& layer)
-{
-    FireEvent("onFetchLayer3DFinished", FB::VariantList{layer});
-}
-
-void VXSceneControl::FireOnGeometryModified(int id, const std::string& layerName)
-{
-    FireEvent("onGeometryModified", FB::VariantList{id, layerName});
 }
 
 std::string VXSceneControl::GetIdentifier() const
@@ -1010,7 +886,7 @@ bool VXSceneControl::IsSceneAntialiasEffectNext() const
 void VXSceneControl::SetSceneAntialiasEffectNext(bool antialias)
 {
     if (!PluginSettings::SaveSceneAntialias(antialias))
-        FireOnSceneAntialiasFailed();
+        FireEvent("onSceneAntialiasFailed", FB::VariantList{});
 }
 
 int VXSceneControl::GetSceneAntialiasValueEffectNext() const
@@ -1021,7 +897,7 @@ int VXSceneControl::GetSceneAntialiasValueEffectNext() const
 void VXSceneControl::SetSceneAntialiasValueEffectNext(int value)
 {
     if (!PluginSettings::SaveSceneAntialiasValue(value))
-        FireOnSceneAntialiasFailed();
+        FireEvent("onSceneAntialiasFailed", FB::VariantList{});
 }
 
 void VXSceneControl::SetAlwaysActive(bool active)
@@ -1140,23 +1016,17 @@ void VXSceneControl::SetSceneUserAction(int action)
 
 boost::shared_ptr<VXSceneServicesList> VXSceneControl::GetSceneServicesList()
 {
-    if (!m_VXSceneServicesList)
-        m_VXSceneServicesList = boost::make_shared<VXSceneServicesList>();
-    return m_VXSceneServicesList;
+    return madeOnFirstRead(m_VXSceneServicesList);
 }
 
 boost::shared_ptr<VXLayer3DServicesList> VXSceneControl::GetLayer3DServicesList()
 {
-    if (!m_VXLayer3DServicesList)
-        m_VXLayer3DServicesList = boost::make_shared<VXLayer3DServicesList>();
-    return m_VXLayer3DServicesList;
+    return madeOnFirstRead(m_VXLayer3DServicesList);
 }
 
 boost::shared_ptr<VXLayer3DWMTSServicesList> VXSceneControl::GetLayer3DWMTSServicesList()
 {
-    if (!m_VXLayer3DWMTSServicesList)
-        m_VXLayer3DWMTSServicesList = boost::make_shared<VXLayer3DWMTSServicesList>();
-    return m_VXLayer3DWMTSServicesList;
+    return madeOnFirstRead(m_VXLayer3DWMTSServicesList);
 }
 
 boost::shared_ptr<VXBubbles> VXSceneControl::GetBubbles()

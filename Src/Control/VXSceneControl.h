@@ -2,11 +2,13 @@
 
 #include <Base/EngineHolder.h>
 #include <KoBase/PltxUnicodeString.h>
+#include <KoSceneEditor/QZSceneWindow.h>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <firebreath/JSAPIAuto.h>
 #include <string>
+#include <type_traits>
 #include <windows.h>
 
 namespace FB
@@ -24,7 +26,6 @@ class PluginWindow;
 
 namespace QZR
 {
-class QZGeometry;
 class QZLayer3D;
 class QZRoot3D;
 class QZScene3D;
@@ -34,13 +35,7 @@ class QZSceneEditorWnd;
 class FetchLayer3DFinishEvent;
 class FetchModelFinishEvent;
 class FetchPicture3DFinishEvent;
-class VXBubble;
 class VXBubbles;
-class VXGeoLine3D;
-class VXGeoModel;
-class VXGeoPicture3D;
-class VXGeoRegion3D;
-class VXLayer3D;
 class VXLayer3DServicesList;
 class VXLayer3DWMTSServicesList;
 class VXObjectManager;
@@ -130,97 +125,16 @@ public:
     /// "TrackingLayer" for the scene's tracking layer, else the engine layer's own name.
     static void OnGeometryModified(uint64_t userValue, int id, QZR::QZLayer3D* layer);
     // Measuring, while the user draws (tracking) and when the drawing is done (tracked): each
-    // fires its event with a copy of a drawn line (distance, height) or region (area), or null
-    // for any other geometry.
-    static void OnMeasureDistance(uint64_t userValue,
-                                  double& x,
-                                  double& y,
-                                  double& z,
-                                  int count,
-                                  double d1,
-                                  double d2,
-                                  double d3,
-                                  double d4,
-                                  double d5,
-                                  double d6,
-                                  double d7,
-                                  QZR::QZGeometry* geometry);
-    static void OnMeasureArea(uint64_t userValue,
-                              double& x,
-                              double& y,
-                              double& z,
-                              int count,
-                              double d1,
-                              double d2,
-                              double d3,
-                              double d4,
-                              double d5,
-                              double d6,
-                              double d7,
-                              QZR::QZGeometry* geometry);
-    static void OnMeasureHeight(uint64_t userValue,
-                                double& x,
-                                double& y,
-                                double& z,
-                                int count,
-                                double d1,
-                                double d2,
-                                double d3,
-                                double d4,
-                                double d5,
-                                double d6,
-                                double d7,
-                                QZR::QZGeometry* geometry);
-    static void OnMeasureDistanceFinished(uint64_t userValue,
-                                          QZR::QZGeometry* geometry,
-                                          double e1,
-                                          double e2,
-                                          double e3,
-                                          double e4,
-                                          double e5);
-    static void OnMeasureAreaFinished(uint64_t userValue,
-                                      QZR::QZGeometry* geometry,
-                                      double e1,
-                                      double e2,
-                                      double e3,
-                                      double e4,
-                                      double e5);
-    static void OnMeasureHeightFinished(uint64_t userValue,
-                                        QZR::QZGeometry* geometry,
-                                        double e1,
-                                        double e2,
-                                        double e3,
-                                        double e4,
-                                        double e5);
-
-    // Page events.
-    void FireOnSceneInitialized(const std::string& identifier);
-    void FireOnSceneAntialiasFailed();
-    void FireOnFocusChanged();
-    void FireOnFlownEnd();
-    void FireOnObjectSelected(int id);
-    void FireOnLButtonDown(int x, int y, int button);
-    void FireOnLButtonDblClick(int x, int y, int button);
-    void FireOnLButtonUp(int x, int y, int button);
-    void FireOnRButtonDown(int x, int y, int button);
-    void FireOnRButtonDblClick(int x, int y, int button);
-    void FireOnRButtonUp(int x, int y, int button);
-    void FireOnMButtonDown(int x, int y, int button);
-    void FireOnMButtonUp(int x, int y, int button);
-    void FireOnMouseWheel(int x, int y, int button);
-    void FireOnMouseMove(int x, int y, int button);
-    void
-    FireOnMeasureDistance(double value1, double value2, const boost::shared_ptr<VXGeoLine3D>& line);
-    void FireOnMeasureArea(double value, const boost::shared_ptr<VXGeoRegion3D>& region);
-    void FireOnMeasureHeight(double value, const boost::shared_ptr<VXGeoLine3D>& line);
-    void FireOnMeasureDistanceFinished(double value, const boost::shared_ptr<VXGeoLine3D>& line);
-    void FireOnMeasureAreaFinished(double value, const boost::shared_ptr<VXGeoRegion3D>& region);
-    void FireOnMeasureHeightFinished(double value, const boost::shared_ptr<VXGeoLine3D>& line);
-    void FireOnBubbleEvent(int eventType, const boost::shared_ptr<VXBubble>& bubble);
-    void FireOnFetchModelFinished(const boost::shared_ptr<VXGeoModel>& model);
-    void FireOnFetchPicture3DFinished(const boost::shared_ptr<VXGeoPicture3D>& picture);
-    void FireOnFetchLayer3DFinished(const boost::shared_ptr<VXLayer3D>& layer);
-    void FireOnGeometryModified(int id, const std::string& layerName);
+    // fires its event with the drawing's values and a copy of a drawn line (distance, height) or
+    // region (area), or null for any other geometry.
+    using MeasureTracking = std::remove_pointer_t<QZR::QZTracking3DFunc>;
+    using MeasureTracked = std::remove_pointer_t<QZR::QZTracked3DFunc>;
+    static MeasureTracking OnMeasureDistance;
+    static MeasureTracking OnMeasureArea;
+    static MeasureTracking OnMeasureHeight;
+    static MeasureTracked OnMeasureDistanceFinished;
+    static MeasureTracked OnMeasureAreaFinished;
+    static MeasureTracked OnMeasureHeightFinished;
 
     // Script properties.
     /// "Identifier": a text that tells this element apart from the others of the process.
@@ -305,8 +219,9 @@ public:
     static boost::shared_ptr<VXSceneControl> FromInstanceNumber(uint64_t number);
 
 private:
-    /// Modifier flags of the editor window (Shift 1, Ctrl 2, Alt 4) from GetKeyState.
-    static unsigned int KeyStateFlags();
+    /// Modifier flags of the editor window (Shift 1, Ctrl 2, Alt 4) from readKey (GetKeyState or
+    /// GetAsyncKeyState).
+    static unsigned int KeyStateFlags(SHORT (*readKey)(int));
     /// The control's window offset within its parent (x or y); -1 when it cannot be had.
     int ControlOffset(bool horizontal) const;
 

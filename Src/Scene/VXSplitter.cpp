@@ -1,33 +1,16 @@
 #include "Scene/VXSplitter.h"
 
+#include "Base/InstanceRegistry.h"
+
 #include <KoRender/QZSplitter.h>
 #include <KoScene/QZScene3D.h>
-#include <atomic>
-#include <boost/weak_ptr.hpp>
 #include <firebreath/BrowserThread.h>
-#include <map>
-#include <mutex>
 
-namespace
-{
 // Splitter objects by number, so a ratio callback reaches only an object that is still alive.
-struct SplitterRegistry
-{
-    std::mutex mutex;
-    std::map<uint64_t, boost::weak_ptr<VXSplitter>> splitters;
-};
-
-SplitterRegistry& splitterRegistry()
-{
-    static SplitterRegistry registry;
-    return registry;
-}
-
-std::atomic<uint64_t> g_nextSplitterId{1};
-} // namespace
+using SplitterRegistry = InstanceRegistry<VXSplitter>;
 
 VXSplitter::VXSplitter(const SceneLink& scene, QZR::QZSplitter* splitter)
-    : m_scene(scene), m_pQZSplitter(splitter, false), m_nInstanceId(g_nextSplitterId++)
+    : m_scene(scene), m_pQZSplitter(splitter, false), m_nInstanceId(SplitterRegistry::NextNumber())
 {
     using S = VXSplitter;
     registerProperty("IsVisible", FB::make_property(this, &S::IsVisible, &S::SetVisible));
@@ -41,9 +24,7 @@ VXSplitter::VXSplitter(const SceneLink& scene, QZR::QZSplitter* splitter)
 VXSplitter::~VXSplitter()
 {
     Unregister();
-    SplitterRegistry& registry = splitterRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.splitters.erase(m_nInstanceId);
+    SplitterRegistry::Remove(m_nInstanceId);
 }
 
 QZR::QZSplitter* VXSplitter::GetQZSplitter() const
@@ -109,20 +90,13 @@ void VXSplitter::CallBack()
     QZR::QZSplitter* splitter = GetQZSplitter();
     if (!splitter)
         return;
-    {
-        SplitterRegistry& registry = splitterRegistry();
-        std::lock_guard<std::mutex> lock(registry.mutex);
-        registry.splitters[m_nInstanceId] = weak_from_this();
-    }
+    SplitterRegistry::Add(m_nInstanceId, weak_from_this());
     splitter->SetSplitRatioChangedFunc(&VXSplitter::OnSplitterChange, m_nInstanceId);
 }
 
 boost::shared_ptr<VXSplitter> VXSplitter::FromInstanceNumber(uint64_t number)
 {
-    SplitterRegistry& registry = splitterRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    auto it = registry.splitters.find(number);
-    return it == registry.splitters.end() ? boost::shared_ptr<VXSplitter>() : it->second.lock();
+    return SplitterRegistry::Find(number);
 }
 
 void VXSplitter::OnSplitterChange(uint64_t userValue, float)

@@ -69,21 +69,24 @@ public:
 
     /// Installs the geometry-modified function (null for none); recorded in the call journal.
     void SetAfterGeometry3DModifiedFunc(QZGeometry3DModifiedFunc func, uint64_t userValue);
-    QZGeometry3DModifiedFunc GetAfterGeometry3DModifiedFunc() const { return m_modifiedFunc; }
-    uint64_t GetAfterGeometry3DModifiedUserValue() const { return m_modifiedUserValue; }
+    QZGeometry3DModifiedFunc GetAfterGeometry3DModifiedFunc() const
+    {
+        return Installed(m_modified).func;
+    }
+    uint64_t GetAfterGeometry3DModifiedUserValue() const { return Installed(m_modified).userValue; }
     /// The user finished modifying geometry id of layer: calls the function on this thread.
     void FinishGeometryModification(int id, QZLayer3D* layer);
 
 private:
-    void record(const char* call, unsigned int flags, const PLTX::PltxPoint& point) const;
+    /// Records a mouse input call as "QZSceneEditorWnd::<call>(flags,x,y)".
+    static void RecordInput(const char* call, unsigned int flags, const PLTX::PltxPoint& point);
 
     QZScene3D* m_scene;
     int m_width = 0;
     int m_height = 0;
     int m_cursorShape = 0;
     int m_userActionOption = 0;
-    QZGeometry3DModifiedFunc m_modifiedFunc = nullptr;
-    uint64_t m_modifiedUserValue = 0;
+    Callback<QZGeometry3DModifiedFunc> m_modified;
 };
 
 } // namespace QZR

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <KoBase/PltxPoint.h>
+#include <KoBase/QZCallJournal.h>
 #include <KoBase/QZObject.h>
 #include <KoBase3D/QZVector3d.h>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace QZR
@@ -88,21 +90,47 @@ public:
     FinishTracking(QZGeometry* geometry, double e1, double e2, double e3, double e4, double e5);
 
 protected:
+    /// An installed function (null for none) and the user value it is called with.
+    template <class Func> struct Callback
+    {
+        Func func = nullptr;
+        uint64_t userValue = 0;
+    };
+
     void SetUserActionValue(int action) { m_userAction = action; }
     void PressMouseButton(int button) { m_mouseButtons |= button; }
     void ReleaseMouseButton(int button) { m_mouseButtons &= ~button; }
+
+    /// Installs func with its user value in slot. Functions may be installed on the browser
+    /// thread while an engine thread calls them, so slots are read and written under one lock.
+    template <class Func> void Install(Callback<Func>& slot, Func func, uint64_t userValue)
+    {
+        std::lock_guard<std::mutex> lock(m_funcMutex);
+        slot = Callback<Func>{func, userValue};
+    }
+    /// A copy of slot, to be called outside the lock.
+    template <class Func> Callback<Func> Installed(const Callback<Func>& slot) const
+    {
+        std::lock_guard<std::mutex> lock(m_funcMutex);
+        return slot;
+    }
+
+    /// Records "<call>(<values, comma-separated>)" in the call journal.
+    template <class... Values> static void RecordCall(const std::string& call, Values... values)
+    {
+        std::string entry = call + "(";
+        const char* separator = "";
+        ((entry += separator, entry += std::to_string(values), separator = ","), ...);
+        QZCallJournal::Record(entry + ")");
+    }
 
 private:
     int m_userAction = 1;
     int m_mouseButtons = 0;
     std::map<std::pair<int, int>, QZVector3d> m_picks;
-    // The tracking functions may be installed on the browser thread while an engine thread
-    // reports a drawing.
     mutable std::mutex m_funcMutex;
-    QZTracking3DFunc m_trackingFunc = nullptr;
-    uint64_t m_trackingUserValue = 0;
-    QZTracked3DFunc m_trackedFunc = nullptr;
-    uint64_t m_trackedUserValue = 0;
+    Callback<QZTracking3DFunc> m_tracking;
+    Callback<QZTracked3DFunc> m_tracked;
 };
 
 } // namespace QZR
