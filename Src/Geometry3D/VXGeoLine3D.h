@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Geometry3D/VXGeoMultiPart3D.h"
+#include "Geometry3D/VXGeoParts3D.h"
 
 /// A 3D line of the page (type 103) over an engine QZGeoLine3D, which a new wrapper makes and
 /// owns: one or more sub-lines, each a run of 3D points.
-class VXGeoLine3D : public VXGeoMultiPart3D
+class VXGeoLine3D : public VXGeoParts3D
 {
 public:
     VXGeoLine3D();

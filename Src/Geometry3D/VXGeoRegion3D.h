@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Geometry3D/VXGeoMultiPart3D.h"
+#include "Geometry3D/VXGeoParts3D.h"
 
 /// A 3D region of the page (type 105) over an engine QZGeoRegion3D, which a new wrapper makes
 /// and owns: one or more rings, each a run of 3D points.
-class VXGeoRegion3D : public VXGeoMultiPart3D
+class VXGeoRegion3D : public VXGeoParts3D
 {
 public:
     VXGeoRegion3D();

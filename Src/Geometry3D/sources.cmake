@@ -4,7 +4,7 @@ list(APPEND NPGAVRONA_SOURCES
     ${GAVRONA_SRC_DIR}/Geometry3D/TextStyleViewCache.cpp
     ${GAVRONA_SRC_DIR}/Geometry3D/VXGeoCompound.cpp
     ${GAVRONA_SRC_DIR}/Geometry3D/VXGeoLine3D.cpp
-    ${GAVRONA_SRC_DIR}/Geometry3D/VXGeoMultiPart3D.cpp
+    ${GAVRONA_SRC_DIR}/Geometry3D/VXGeoParts3D.cpp
     ${GAVRONA_SRC_DIR}/Geometry3D/VXGeoPicture3D.cpp
     ${GAVRONA_SRC_DIR}/Geometry3D/VXGeoPlacemark.cpp
     ${GAVRONA_SRC_DIR}/Geometry3D/VXGeoRegion3D.cpp

@@ -299,8 +299,8 @@ TEST_F(VXSceneControlInputTest, MeasuringEventsCarryTheirValuesAndACopyOfTheDraw
         if (c.drawing == Line || c.drawing == Region)
         {
             auto part = c.drawing == Line
-                            ? std::unique_ptr<QZR::QZGeoMultiPart3D>(new QZR::QZGeoLine3D())
-                            : std::unique_ptr<QZR::QZGeoMultiPart3D>(new QZR::QZGeoRegion3D());
+                            ? std::unique_ptr<QZR::QZGeoParts3D>(new QZR::QZGeoLine3D())
+                            : std::unique_ptr<QZR::QZGeoParts3D>(new QZR::QZGeoRegion3D());
             part->AddSub(points, 3);
             drawing = std::move(part);
         }
@@ -333,7 +333,7 @@ TEST_F(VXSceneControlInputTest, MeasuringEventsCarryTheirValuesAndACopyOfTheDraw
         EXPECT_TRUE(geometry->GetAutoRelease());
         EXPECT_EQ(c.drawing == Line ? 103 : 105, geometry->GetType());
         EXPECT_EQ(c.drawing == Line, bool(boost::dynamic_pointer_cast<VXGeoLine3D>(geometry)));
-        auto copy = dynamic_cast<QZR::QZGeoMultiPart3D*>(geometry->GetQZGeometry());
+        auto copy = dynamic_cast<QZR::QZGeoParts3D*>(geometry->GetQZGeometry());
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(3, copy->GetPointCount());
     }

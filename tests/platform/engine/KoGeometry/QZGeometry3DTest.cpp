@@ -28,7 +28,7 @@ template <class Shape> void addPart(Shape& shape, const std::vector<PltxPoint3D>
     ASSERT_TRUE(shape.AddSub(points.data(), static_cast<int>(points.size())));
 }
 
-std::vector<PltxPoint3D> partOf(const QZR::QZGeoMultiPart3D& shape, int index)
+std::vector<PltxPoint3D> partOf(const QZR::QZGeoParts3D& shape, int index)
 {
     const PltxPoint3D* first = shape.GetPoints(index);
     return std::vector<PltxPoint3D>(first, first + shape.GetSubPntCount(index));

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <KoGeometry3D/QZGeoMultiPart3D.h>
+#include <KoGeometry3D/QZGeoParts3D.h>
 
 namespace QZR
 {
 /// The engine's 3D line (type 103): one or more sub-lines, each a run of 3D points. It is valid
 /// when some sub-line has two points and no coordinate is NaN.
-class QZGeoLine3D : public QZGeoMultiPart3D
+class QZGeoLine3D : public QZGeoParts3D
 {
 public:
     static constexpr int kType = 103;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <KoGeometry3D/QZGeoMultiPart3D.h>
+#include <KoGeometry3D/QZGeoParts3D.h>
 
 namespace QZR
 {
@@ -9,7 +9,7 @@ namespace QZR
 ///
 /// Its area is measured on x and y: a ring that lies inside an odd number of the other rings is
 /// a hole and counts negative, every other ring positive.
-class QZGeoRegion3D : public QZGeoMultiPart3D
+class QZGeoRegion3D : public QZGeoParts3D
 {
 public:
     static constexpr int kType = 105;

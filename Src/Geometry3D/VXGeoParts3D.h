@@ -4,14 +4,14 @@
 
 namespace QZR
 {
-class QZGeoMultiPart3D;
+class QZGeoParts3D;
 }
 class VXPoint3Ds;
 
 /// What the 3D line and the 3D region share: parts (sub-lines or rings) that travel as point
 /// lists, always copied. Part indexes are 0-based. Without an engine geometry numbers read 0,
 /// lists come back empty and every change fails.
-class VXGeoMultiPart3D : public VXGeometry3D
+class VXGeoParts3D : public VXGeometry3D
 {
 public:
     int GetPartCount() const;
@@ -33,8 +33,8 @@ public:
     bool SetPart(int index, const boost::shared_ptr<VXPoint3Ds>& points);
 
 protected:
-    VXGeoMultiPart3D();
+    VXGeoParts3D();
 
     /// The engine line or region; null without one.
-    QZR::QZGeoMultiPart3D* Parts() const;
+    QZR::QZGeoParts3D* Parts() const;
 };

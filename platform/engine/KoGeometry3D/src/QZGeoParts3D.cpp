@@ -1,4 +1,4 @@
-#include <KoGeometry3D/QZGeoMultiPart3D.h>
+#include <KoGeometry3D/QZGeoParts3D.h>
 #include <cmath>
 
 namespace QZR
@@ -24,17 +24,17 @@ PLTX::PltxArray<PLTX::PltxPoint3D> makePart(const PLTX::PltxPoint3D* points, int
 }
 } // namespace
 
-QZGeoMultiPart3D::QZGeoMultiPart3D() = default;
-QZGeoMultiPart3D::QZGeoMultiPart3D(const QZGeoMultiPart3D& other) = default;
-QZGeoMultiPart3D& QZGeoMultiPart3D::operator=(const QZGeoMultiPart3D& other) = default;
-QZGeoMultiPart3D::~QZGeoMultiPart3D() = default;
+QZGeoParts3D::QZGeoParts3D() = default;
+QZGeoParts3D::QZGeoParts3D(const QZGeoParts3D& other) = default;
+QZGeoParts3D& QZGeoParts3D::operator=(const QZGeoParts3D& other) = default;
+QZGeoParts3D::~QZGeoParts3D() = default;
 
-bool QZGeoMultiPart3D::AddSub(const PLTX::PltxPoint3D* points, int count)
+bool QZGeoParts3D::AddSub(const PLTX::PltxPoint3D* points, int count)
 {
     return InsertSub(GetSubCount(), points, count);
 }
 
-bool QZGeoMultiPart3D::InsertSub(int index, const PLTX::PltxPoint3D* points, int count)
+bool QZGeoParts3D::InsertSub(int index, const PLTX::PltxPoint3D* points, int count)
 {
     if (!points || count < 1 || index < 0 || index > GetSubCount())
         return false;
@@ -43,7 +43,7 @@ bool QZGeoMultiPart3D::InsertSub(int index, const PLTX::PltxPoint3D* points, int
     return true;
 }
 
-bool QZGeoMultiPart3D::DelSub(int index)
+bool QZGeoParts3D::DelSub(int index)
 {
     if (index < 0 || index >= GetSubCount())
         return false;
@@ -52,21 +52,21 @@ bool QZGeoMultiPart3D::DelSub(int index)
     return true;
 }
 
-int QZGeoMultiPart3D::GetSubPntCount(int index) const
+int QZGeoParts3D::GetSubPntCount(int index) const
 {
     if (index < 0 || index >= GetSubCount())
         return 0;
     return static_cast<int>(m_parts[static_cast<size_t>(index)].GetSize());
 }
 
-const PLTX::PltxPoint3D* QZGeoMultiPart3D::GetPoints(int index) const
+const PLTX::PltxPoint3D* QZGeoParts3D::GetPoints(int index) const
 {
     if (index < 0 || index >= GetSubCount())
         return nullptr;
     return m_parts[static_cast<size_t>(index)].GetData();
 }
 
-int QZGeoMultiPart3D::GetPointCount() const
+int QZGeoParts3D::GetPointCount() const
 {
     int count = 0;
     for (const auto& part : m_parts)
@@ -74,13 +74,13 @@ int QZGeoMultiPart3D::GetPointCount() const
     return count;
 }
 
-void QZGeoMultiPart3D::Clear()
+void QZGeoParts3D::Clear()
 {
     m_parts.clear();
     SetBoundsDirty(true);
 }
 
-void QZGeoMultiPart3D::ForEachPoint3D(
+void QZGeoParts3D::ForEachPoint3D(
     const std::function<void(const PLTX::PltxPoint3D&)>& visit) const
 {
     for (const auto& part : m_parts)
@@ -90,7 +90,7 @@ void QZGeoMultiPart3D::ForEachPoint3D(
     }
 }
 
-void QZGeoMultiPart3D::MapPoints3D(
+void QZGeoParts3D::MapPoints3D(
     const std::function<PLTX::PltxPoint3D(const PLTX::PltxPoint3D&)>& map)
 {
     for (auto& part : m_parts)
@@ -100,7 +100,7 @@ void QZGeoMultiPart3D::MapPoints3D(
     }
 }
 
-bool QZGeoMultiPart3D::HasValidPart(int minimum) const
+bool QZGeoParts3D::HasValidPart(int minimum) const
 {
     bool enough = false;
     for (const auto& part : m_parts)
@@ -115,7 +115,7 @@ bool QZGeoMultiPart3D::HasValidPart(int minimum) const
     return enough;
 }
 
-double QZGeoMultiPart3D::SumOfLengths(bool closed) const
+double QZGeoParts3D::SumOfLengths(bool closed) const
 {
     double length = 0;
     for (const auto& part : m_parts)

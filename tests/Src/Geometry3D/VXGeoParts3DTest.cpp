@@ -22,7 +22,7 @@ template <> struct Spelling<VXGeoRegion3D>
     static constexpr const char* kOther = "setPart";
 };
 
-template <class Shape> class VXGeoMultiPart3DTest : public NoEngineLeakTest
+template <class Shape> class VXGeoParts3DTest : public NoEngineLeakTest
 {
 protected:
     // A shape with the parts a, b and c.
@@ -48,10 +48,10 @@ protected:
 };
 
 using Shapes = testing::Types<VXGeoLine3D, VXGeoRegion3D>;
-TYPED_TEST_SUITE(VXGeoMultiPart3DTest, Shapes);
+TYPED_TEST_SUITE(VXGeoParts3DTest, Shapes);
 } // namespace
 
-TYPED_TEST(VXGeoMultiPart3DTest, AddPartGivesTheNewIndexOrMinusOne)
+TYPED_TEST(VXGeoParts3DTest, AddPartGivesTheNewIndexOrMinusOne)
 {
     auto shape = boost::make_shared<TypeParam>();
     for (int expected : {0, 1, 2})
@@ -62,7 +62,7 @@ TYPED_TEST(VXGeoMultiPart3DTest, AddPartGivesTheNewIndexOrMinusOne)
 }
 
 // Parts go out as new copies; indexes outside the parts give an empty list.
-TYPED_TEST(VXGeoMultiPart3DTest, GetPartGivesANewCopyEachCall)
+TYPED_TEST(VXGeoParts3DTest, GetPartGivesANewCopyEachCall)
 {
     const FB::variant first = Call(this->m_shape, "GetPart", {1});
     const FB::variant second = Call(this->m_shape, "GetPart", {1});
@@ -84,7 +84,7 @@ TYPED_TEST(VXGeoMultiPart3DTest, GetPartGivesANewCopyEachCall)
     }
 }
 
-TYPED_TEST(VXGeoMultiPart3DTest, SetPartReplacesInPlaceAndFailsWithoutAnOldPart)
+TYPED_TEST(VXGeoParts3DTest, SetPartReplacesInPlaceAndFailsWithoutAnOldPart)
 {
     const char* setPart = Spelling<TypeParam>::kSetPart;
     EXPECT_FALSE(this->m_shape->HasMethod(Spelling<TypeParam>::kOther));
@@ -115,7 +115,7 @@ TYPED_TEST(VXGeoMultiPart3DTest, SetPartReplacesInPlaceAndFailsWithoutAnOldPart)
     }
 }
 
-TYPED_TEST(VXGeoMultiPart3DTest, InsertAndRemoveFollowThePartIndexes)
+TYPED_TEST(VXGeoParts3DTest, InsertAndRemoveFollowThePartIndexes)
 {
     EXPECT_TRUE(Call(this->m_shape, "InsertPart", {0, this->m_c}).template convert_cast<bool>());
     EXPECT_TRUE(Call(this->m_shape, "InsertPart", {4, this->m_b}).template convert_cast<bool>());
@@ -134,7 +134,7 @@ TYPED_TEST(VXGeoMultiPart3DTest, InsertAndRemoveFollowThePartIndexes)
 
 // A part is found by all its points in order; a part that matches only in its count and end
 // points does not stop the search.
-TYPED_TEST(VXGeoMultiPart3DTest, IndexOfFindsThePartWithTheSamePoints)
+TYPED_TEST(VXGeoParts3DTest, IndexOfFindsThePartWithTheSamePoints)
 {
     const auto lookalike = Points({{5, 5, 5}, {6, 9, 5}, {6, 6, 5}, {5, 6, 5}});
     Call(this->m_shape, "InsertPart", {0, lookalike});

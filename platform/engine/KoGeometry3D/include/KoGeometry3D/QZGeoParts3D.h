@@ -9,13 +9,13 @@ namespace QZR
 /// The part list that the 3D line and the 3D region share: parts (sub-lines or rings), each an
 /// ordered list of 3D points, kept in order. The geometry copies the points it is given; a copy
 /// of the geometry copies every part.
-class QZGeoMultiPart3D : public QZGeometry3D
+class QZGeoParts3D : public QZGeometry3D
 {
 public:
-    QZGeoMultiPart3D();
-    QZGeoMultiPart3D(const QZGeoMultiPart3D& other);
-    QZGeoMultiPart3D& operator=(const QZGeoMultiPart3D& other);
-    ~QZGeoMultiPart3D() override;
+    QZGeoParts3D();
+    QZGeoParts3D(const QZGeoParts3D& other);
+    QZGeoParts3D& operator=(const QZGeoParts3D& other);
+    ~QZGeoParts3D() override;
 
     /// Appends a part of `count` points starting at `points`; false for no points.
     bool AddSub(const PLTX::PltxPoint3D* points, int count);

@@ -1,22 +1,22 @@
-#include "Geometry3D/VXGeoMultiPart3D.h"
+#include "Geometry3D/VXGeoParts3D.h"
 
 #include "Geometry/VXPoint3Ds.h"
 
-#include <KoGeometry3D/QZGeoMultiPart3D.h>
+#include <KoGeometry3D/QZGeoParts3D.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
 
-VXGeoMultiPart3D::VXGeoMultiPart3D() = default;
+VXGeoParts3D::VXGeoParts3D() = default;
 
-int VXGeoMultiPart3D::GetPartCount() const
+int VXGeoParts3D::GetPartCount() const
 {
-    const QZR::QZGeoMultiPart3D* parts = Parts();
+    const QZR::QZGeoParts3D* parts = Parts();
     return parts ? parts->GetSubCount() : 0;
 }
 
-int VXGeoMultiPart3D::AddPart(const boost::shared_ptr<VXPoint3Ds>& points)
+int VXGeoParts3D::AddPart(const boost::shared_ptr<VXPoint3Ds>& points)
 {
-    QZR::QZGeoMultiPart3D* parts = Parts();
+    QZR::QZGeoParts3D* parts = Parts();
     if (!parts || !points)
         return -1;
     const PLTX::PltxArray<PLTX::PltxPoint3D> copy = points->GetArray();
@@ -28,19 +28,19 @@ int VXGeoMultiPart3D::AddPart(const boost::shared_ptr<VXPoint3Ds>& points)
     return parts->GetSubCount() - 1;
 }
 
-boost::shared_ptr<VXPoint3Ds> VXGeoMultiPart3D::GetPart(int index) const
+boost::shared_ptr<VXPoint3Ds> VXGeoParts3D::GetPart(int index) const
 {
     auto list = boost::make_shared<VXPoint3Ds>();
-    const QZR::QZGeoMultiPart3D* parts = Parts();
+    const QZR::QZGeoParts3D* parts = Parts();
     const PLTX::PltxPoint3D* points = parts ? parts->GetPoints(index) : nullptr;
     if (points)
         list->GetArray().Append(points, static_cast<uint32_t>(parts->GetSubPntCount(index)));
     return list;
 }
 
-int VXGeoMultiPart3D::IndexOf(const boost::shared_ptr<VXPoint3Ds>& points) const
+int VXGeoParts3D::IndexOf(const boost::shared_ptr<VXPoint3Ds>& points) const
 {
-    const QZR::QZGeoMultiPart3D* parts = Parts();
+    const QZR::QZGeoParts3D* parts = Parts();
     if (!parts || !points || points->GetArray().IsEmpty())
         return -1;
     const PLTX::PltxArray<PLTX::PltxPoint3D>& wanted = points->GetArray();
@@ -62,24 +62,24 @@ int VXGeoMultiPart3D::IndexOf(const boost::shared_ptr<VXPoint3Ds>& points) const
     return -1;
 }
 
-bool VXGeoMultiPart3D::InsertPart(int index, const boost::shared_ptr<VXPoint3Ds>& points)
+bool VXGeoParts3D::InsertPart(int index, const boost::shared_ptr<VXPoint3Ds>& points)
 {
-    QZR::QZGeoMultiPart3D* parts = Parts();
+    QZR::QZGeoParts3D* parts = Parts();
     if (!parts || !points)
         return false;
     const PLTX::PltxArray<PLTX::PltxPoint3D> copy = points->GetArray();
     return parts->InsertSub(index, copy.GetData(), static_cast<int>(copy.GetSize()));
 }
 
-bool VXGeoMultiPart3D::RemovePart(int index)
+bool VXGeoParts3D::RemovePart(int index)
 {
-    QZR::QZGeoMultiPart3D* parts = Parts();
+    QZR::QZGeoParts3D* parts = Parts();
     return parts && parts->DelSub(index);
 }
 
-bool VXGeoMultiPart3D::SetPart(int index, const boost::shared_ptr<VXPoint3Ds>& points)
+bool VXGeoParts3D::SetPart(int index, const boost::shared_ptr<VXPoint3Ds>& points)
 {
-    QZR::QZGeoMultiPart3D* parts = Parts();
+    QZR::QZGeoParts3D* parts = Parts();
     if (!parts || !points)
         return false;
     // The new part goes in before the old one, which then goes.
@@ -98,7 +98,7 @@ bool VXGeoMultiPart3D::SetPart(int index, const boost::shared_ptr<VXPoint3Ds>& p
     return false;
 }
 
-QZR::QZGeoMultiPart3D* VXGeoMultiPart3D::Parts() const
+QZR::QZGeoParts3D* VXGeoParts3D::Parts() const
 {
-    return dynamic_cast<QZR::QZGeoMultiPart3D*>(GetQZGeometry());
+    return dynamic_cast<QZR::QZGeoParts3D*>(GetQZGeometry());
 }
