@@ -9,7 +9,9 @@
 /// `g_strTempSettingsFile`, the extension lists), then `g_dictCacheAccessKeys`, then the
 /// "temp.xml" file lock, then the engine's session map. The engine's layer lock
 /// (QZR::SyncLayer3Ds) comes before all of these; the layer collection's wrapper list and the
-/// registry of layer wrappers come after them and are never held together.
+/// registry of layer wrappers come after them and are never held together. The terrain manager's
+/// lock stands where the layer lock does, and the two are never held together; a scene object's
+/// load mutex comes before both.
 template <class T> class Guarded
 {
 public:

@@ -12,6 +12,7 @@ list(APPEND NPGAVRONA_SOURCES
     ${GAVRONA_SRC_DIR}/Layers/VXLayer3DVolumeFile.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXLayer3Ds.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXSelection3D.cpp
+    ${GAVRONA_SRC_DIR}/Layers/VXTerrainLayer.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXTerrainLayers.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXTheme3D.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXVolume3D.cpp)

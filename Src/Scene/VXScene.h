@@ -2,19 +2,25 @@
 
 #include "Base/EngineHolder.h"
 
+#include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoNetToolkit/QZDownloadQueue.h>
+#include <KoToolkit/QZMutex.h>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
+#include <cstdint>
 #include <firebreath/APITypes.h>
 #include <firebreath/JSAPIAuto.h>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace QZR
 {
 class QZCameraWorld;
+class QZGeoSpatialDownloadRequest;
 class QZGlobalGrid;
+class QZMarkup;
 class QZScene3D;
 class QZSceneEditorWnd;
 } // namespace QZR
@@ -47,6 +53,18 @@ class VXUnderground;
 /// failure value (false, 0, -1, "" or null) and touches no engine object. Most object properties
 /// give the same object on every read; "Atmosphere", "GlobalImage", "Underground", "Bounds" and
 /// "AutoLockOffset" give a new one. Angles cross the script interface in degrees.
+///
+/// "Open" loads a server's scene document into the engine scene: it adds the model,
+/// global-image and oblique-photography layers at once and makes placeholders (named, described,
+/// without data) for the image-file, KML, KMZ, vector and volume layers and the terrains, whose
+/// cache configurations come later over the scene's download queue and are loaded into them on
+/// the queue's thread. Configurations belong to the scene that queued them: "Close" (which every
+/// "Open" runs first) forgets them, so nothing of an earlier scene reaches a later one.
+///
+/// Locks: a configuration load holds the load mutex for its whole run and, inside it, either the
+/// engine's layer lock or the terrain manager's lock, never both. The page's thread takes the
+/// load mutex for the pending configurations and the engine pointer, and the engine locks for
+/// the placeholders it adds, never the load mutex inside an engine lock.
 class VXScene : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXScene>
 {
 public:
@@ -67,7 +85,7 @@ public:
     /// The engine scene; null before Attach and after Detach.
     QZR::QZScene3D* GetQZScene3D() const { return m_pQZScene3D; }
     /// Sets the engine scene (not owned).
-    void SetQZScene3D(QZR::QZScene3D* scene) { m_pQZScene3D = scene; }
+    void SetQZScene3D(QZR::QZScene3D* scene);
     /// The engine's editor window over the scene (owned by the control); null when detached.
     QZR::QZSceneEditorWnd* GetSceneEditorWnd() const { return m_pSceneEditorWnd; }
     /// Sets the editor window (not owned).
@@ -83,8 +101,68 @@ public:
     /// the local cache only; 0 until "SetConfigueDownType" sets another.
     int GetConfigueDownType() const { return m_nConfigueDownType; }
     /// The scene's background download queue, made on first use (curl downloader, download type
-    /// -1); null while detached. Stopped and deleted by shutdown or when the object dies.
+    /// -1, the scene's completion); null while detached. Stopped and deleted by shutdown or when
+    /// the object dies.
     QZR::QZDownloadQueue* GetDownloadQueue();
+    /// True when the last scene document came from a server of plug-in version 7.1.2 or later,
+    /// which gives it zipped (true until a document was downloaded).
+    bool IsZippedSceneServer() const { return m_bZippedSceneServer; }
+    /// The configurations waiting for the next completion of download types 1 and 2: local
+    /// configuration path to configuration address, in path order.
+    std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> GetPendingConfigues() const;
+
+    // Opening a scene.
+    /// Downloads the scene document of the server into the cache (download types 0 and 1), or
+    /// takes the cached one (type 2), logging in first when the server has no session. A zipped
+    /// document is unpacked into a folder of its own beside the cached one, which it replaces
+    /// only when the archive unpacked whole and gave "scene.xml"; a damaged or hostile archive
+    /// keeps the cached document. The cached document's path, or "" (nothing downloaded) for a
+    /// refused server or scene name, a failed login or download, and a missing cached document
+    /// of type 2.
+    PLTX::PltxUnicodeString DownloadSceneXML(const PLTX::PltxUnicodeString& server,
+                                             const PLTX::PltxUnicodeString& sceneName);
+    /// Walks the "ovl:Layer" entries of the "ovl:Layers" element the markup is inside, in
+    /// document order, and points each non-web "ovl:DataSourceAlias" at the configuration's
+    /// cache path. An entry without a layer name, data name or type is skipped, one whose names
+    /// cannot be file names is skipped with a log record, and one of an unknown type is left
+    /// with a log record; the walk goes on. False when an entry had an unknown type.
+    bool ParseLayers(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
+    /// Walks the "ovl:Terrain" entries of the "ovl:Terrains" element the markup is inside and
+    /// makes a placeholder of each; true.
+    bool ParseTerrains(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
+    /// Adds a layer of a scene document at once: from a web service (a data source with
+    /// "http://" or "https://") as a URL layer, else (types 4, 7, 15) from its configuration,
+    /// downloaded now and rewritten for the local cache. Nothing is added, with a log record,
+    /// when the download, the access key or the engine fails.
+    void OpenLayerByURL(const PLTX::PltxUnicodeString& layerName,
+                        const PLTX::PltxUnicodeString& dataName,
+                        const PLTX::PltxUnicodeString& server,
+                        const PLTX::PltxUnicodeString& dataSource,
+                        int layerType,
+                        const PLTX::PltxUnicodeString& entryXml);
+    /// Makes the placeholder of a layer (types 1, 2, 10, 21, 102) or terrain (8) unless the
+    /// scene has one of that name, and queues its configuration (download type 0) or records it
+    /// as pending (types 1 and 2). A cached configuration stays until a new one arrived whole.
+    void AddDownloadedData(const PLTX::PltxUnicodeString& layerName,
+                           const PLTX::PltxUnicodeString& dataName,
+                           const PLTX::PltxUnicodeString& server,
+                           const PLTX::PltxUnicodeString& remotePath,
+                           int layerType,
+                           const PLTX::PltxUnicodeString& entryXml);
+    /// Queues one download for the current scene (the queue is started by "Open"); false when
+    /// the scene has no queue.
+    bool QueueDownload(const PLTX::PltxUnicodeString& url, const PLTX::PltxUnicodeString& path);
+    /// The download queue's completion: `userValue` is the scene's registry number; a number of
+    /// no living scene does nothing. Runs on the queue's thread.
+    static void OnDownloadQueueComplete(PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished,
+                                        uint64_t userValue);
+    /// Rewrites a downloaded cache configuration for the local cache of `service` (see
+    /// SceneDocument::RewriteCacheConfigue) and saves it in the encoding it was read in; false
+    /// when the file does not read, has no cache root or cannot be saved.
+    static bool RewriteCacheConfig(const PLTX::PltxUnicodeString& path,
+                                   const PLTX::PltxUnicodeString& service);
+    /// The layer type code of a configuration file's extension (0 for an unknown one).
+    static int GetDataKindByExtension(const PLTX::PltxUnicodeString& extension);
 
     // Script properties.
     /// "Name": the engine scene's name; "" while detached.
@@ -168,7 +246,11 @@ public:
     /// "Close": empties the scene: resets it, sets draw mode 1 and an empty name, hides the
     /// grid, removes every layer and terrain layer and refreshes.
     void Close();
-    /// "Open": false, with a log record, until the scene can open a server's scene.
+    /// "Open": opens the scene of the server (both trimmed) into the engine scene, closing the
+    /// current one first; its layers and terrains appear and the background downloads start.
+    /// False, with the current scene kept, when the document cannot be had (or while
+    /// detached); false after closing when the engine refuses the document's settings or a
+    /// layer entry has an unknown type.
     bool Open(const std::string& server, const std::string& sceneName);
     /// "SetRefreshRaster": accepted and ignored.
     void SetRefreshRaster(bool refresh);
@@ -212,6 +294,40 @@ public:
                                     const boost::shared_ptr<VXPoint2D>& second) const;
 
 private:
+    /// One configuration load of a completion.
+    struct ConfigueLoad
+    {
+        /// The scene opening that queued it (see m_nOpenSerial).
+        uint64_t openSerial = 0;
+        /// The download type it was queued under.
+        int downType = 0;
+        PLTX::PltxUnicodeString archivePath;
+        PLTX::PltxUnicodeString configPath;
+        PLTX::PltxUnicodeString url;
+        bool success = false;
+    };
+
+    /// The folder of the cached scene documents of a server; "" (logged) for a refused server
+    /// or an unsettled cache root.
+    static PLTX::PltxUnicodeString GetScenesFolder(const PLTX::PltxUnicodeString& server);
+    /// Runs a completion's loads for this scene.
+    void CompleteDownloads(PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished);
+    /// Loads one downloaded (or cached) configuration into the placeholders waiting for it.
+    void LoadLocalCacheConfig(const ConfigueLoad& load);
+    /// Makes the terrain placeholder of an entry, unless the scene has a terrain of that name;
+    /// gives the configuration address as the placeholder takes it.
+    PLTX::PltxUnicodeString AddTerrainPlaceholder(const PLTX::PltxUnicodeString& layerName,
+                                                  const PLTX::PltxUnicodeString& dataName,
+                                                  const PLTX::PltxUnicodeString& url,
+                                                  const PLTX::PltxUnicodeString& entryXml);
+    /// Makes the layer placeholder of an entry, unless the scene has a layer of that name;
+    /// gives the configuration address as the placeholder takes it.
+    PLTX::PltxUnicodeString AddLayerPlaceholder(const PLTX::PltxUnicodeString& layerName,
+                                                const PLTX::PltxUnicodeString& dataName,
+                                                const PLTX::PltxUnicodeString& url,
+                                                const PLTX::PltxUnicodeString& configPath,
+                                                int layerType,
+                                                const PLTX::PltxUnicodeString& entryXml);
     /// The engine camera "Camera"; null while detached or when the scene has none.
     QZR::QZCameraWorld* GetQZCamera() const;
     /// The global grid of the scene's render parameters; null while detached.
@@ -228,9 +344,24 @@ private:
     boost::shared_ptr<VXFlyManager> m_VXFlyManager;
     /// The model whose engine geometry the engine camera follows, kept so the geometry lives.
     boost::shared_ptr<VXGeometry> m_VXAutoLockTarget;
+    bool m_bZippedSceneServer = true;
     int m_nConfigueDownType = 0;
     EngineHolder<QZR::QZDownloadQueue> m_pDownloadQueue;
+    /// The number under which the queue's completion finds this object; 0 before the queue.
+    uint64_t m_nCallbackNumber = 0;
+    /// Held by every configuration load, and by the page's thread while it changes what the
+    /// loads read: the engine scene pointer, the opening serial and the two maps below.
+    mutable QZR::QZMutex m_loadMutex{false};
+    /// The engine scene; read by loads under the load mutex, written only under it.
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     QZR::QZSceneEditorWnd* m_pSceneEditorWnd = nullptr;
+    /// Counts the scenes closed; every request carries the value of its opening, and a load of
+    /// another value is dropped.
+    uint64_t m_nOpenSerial = 1;
+    /// Local configuration path to configuration address, for download types 1 and 2.
+    std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> m_mapPendingConfigues;
+    /// Local configuration path to the names of the placeholders waiting for it (a terrain is
+    /// named after its entry, its configuration after its data set).
+    std::map<PLTX::PltxUnicodeString, std::vector<PLTX::PltxUnicodeString>> m_mapConfigueNames;
     std::map<PLTX::PltxUnicodeString, boost::shared_ptr<VXSplitter>> m_mapSplitters;
 };

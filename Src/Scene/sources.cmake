@@ -2,6 +2,7 @@
 list(APPEND NPGAVRONA_SOURCES
     ${GAVRONA_SRC_DIR}/Scene/VXAtmosphere.cpp
     ${GAVRONA_SRC_DIR}/Scene/VXGlobalImage.cpp
+    ${GAVRONA_SRC_DIR}/Scene/SceneDocument.cpp
     ${GAVRONA_SRC_DIR}/Scene/VXScene.cpp
     ${GAVRONA_SRC_DIR}/Scene/VXSceneOption.cpp
     ${GAVRONA_SRC_DIR}/Scene/VXSplitter.cpp

@@ -290,6 +290,9 @@ bool MapServer::start()
         });
     server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server->set_keep_alive_timeout(kKeepAliveSeconds);
+    // Answers go out at once: without it a client that reuses its connection waits for the
+    // delayed acknowledgement (tens of milliseconds) on every request after the first.
+    server->set_tcp_nodelay(true);
     Impl* impl = m_impl.get();
     const auto handler = [impl](const httplib::Request& request, httplib::Response& response)
     { impl->handle(request, response); };

@@ -30,6 +30,8 @@ struct QZLayer3D::Config
 namespace
 {
 const PltxUnicodeString kLayerRoot(u"Layer3D");
+/// Root of a layer entry of a scene document.
+const PltxUnicodeString kSceneEntryRoot(u"ovl:Layer");
 
 bool HasExtension(const PltxUnicodeString& path, const char16_t* ext)
 {
@@ -566,7 +568,7 @@ bool QZLayer3D::ToXML(PltxUnicodeString& xml, int, const PltxUnicodeString&) con
 bool QZLayer3D::FromXML(const PltxUnicodeString& xml, int)
 {
     QZMarkup markup;
-    if (!markup.SetDoc(xml) || !markup.FindElem(kLayerRoot))
+    if (!markup.SetDoc(xml))
         return false;
     const auto read = [&markup](const char16_t* name, PltxUnicodeString& text)
     {
@@ -577,6 +579,19 @@ bool QZLayer3D::FromXML(const PltxUnicodeString& xml, int)
         return true;
     };
     PltxUnicodeString text;
+    if (markup.FindElem(kSceneEntryRoot))
+    {
+        if (read(u"ovl:Caption", text))
+            m_caption = text;
+        if (read(u"ovl:Description", text))
+            m_description = text;
+        if (read(u"ovl:Visible", text))
+            m_visible = text.Trim().ToInt() != 0;
+        return true;
+    }
+    markup.ResetPos();
+    if (!markup.FindElem(kLayerRoot))
+        return false;
     if (read(u"Name", text))
         SetName(text);
     if (read(u"Caption", text))

@@ -1,4 +1,5 @@
 #include <KoBase/QZCallJournal.h>
+#include <KoRender/QZTerrainAccessor.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
 #include <atomic>
@@ -56,6 +57,14 @@ QZLayer3D* QZLayer3DManager::CreateLayer3D(int kind)
     if (!maker || g_createFails.load())
         return nullptr;
     return maker(kind);
+}
+
+QZTerrainAccessor* QZLayer3DManager::CreateTerrainAccessor(int type)
+{
+    QZCallJournal::Record("QZLayer3DManager::CreateTerrainAccessor(" + std::to_string(type) + ")");
+    if (g_createFails.load())
+        return nullptr;
+    return new QZTerrainAccessor(type);
 }
 
 void QZLayer3DManager::RegisterLayer3DMaker(int kind, Maker maker)

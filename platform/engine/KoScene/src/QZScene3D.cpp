@@ -11,6 +11,7 @@
 #include <KoRender/QZSplitter.h>
 #include <KoRender/QZStar3D.h>
 #include <KoRender/QZSunLight.h>
+#include <KoRender/QZTerrainManager.h>
 #include <KoRender/QZUnderground.h>
 #include <KoScene/QZCameraWorld.h>
 #include <KoScene/QZLatLongGrid.h>
@@ -21,6 +22,7 @@
 #include <KoScene/QZStatusBar.h>
 #include <KoScene/QZTerrainLayer3Ds.h>
 #include <KoScene/QZTrackingLayer3D.h>
+#include <KoToolkit/QZMarkup.h>
 #include <string>
 
 namespace QZR
@@ -29,7 +31,8 @@ QZScene3D::QZScene3D(HWND window)
     : m_window(window), m_renderTarget(std::make_unique<QZRenderTarget>()),
       m_renderParam(std::make_unique<QZRenderParam>()),
       m_latLongGrid(std::make_unique<QZLatLongGrid>()), m_layer3Ds(std::make_unique<QZLayer3Ds>()),
-      m_terrainLayer3Ds(std::make_unique<QZTerrainLayer3Ds>()),
+      m_terrainManager(std::make_unique<QZTerrainManager>()),
+      m_terrainLayer3Ds(std::make_unique<QZTerrainLayer3Ds>(m_terrainManager.get())),
       m_statusBar(std::make_unique<QZStatusBar>()),
       m_trackingLayer3D(std::make_unique<QZTrackingLayer3D>())
 {
@@ -170,7 +173,8 @@ void QZScene3D::RemoveBubble(int index)
 namespace
 {
 std::atomic<bool> g_bufferDataFails{false};
-}
+std::atomic<bool> g_fromXMLFails{false};
+} // namespace
 
 void QZScene3D::SetName(const PLTX::PltxUnicodeString& name)
 {
@@ -279,6 +283,28 @@ PLTX::PltxUnicodeString QZScene3D::GetCacheDirectory() const
 void QZScene3D::ResetGlobalRect()
 {
     QZCallJournal::Record("QZScene3D::ResetGlobalRect");
+}
+
+bool QZScene3D::FromXML(const PLTX::PltxUnicodeString& xml,
+                        bool flag,
+                        int version,
+                        const PLTX::PltxUnicodeString&,
+                        const PLTX::PltxUnicodeString&)
+{
+    QZCallJournal::Record(std::string("QZScene3D::FromXML(") + (flag ? "true" : "false") + "," +
+                          std::to_string(version) + ")");
+    m_lastXML = xml;
+    QZMarkup markup;
+    if (g_fromXMLFails.load() || !markup.SetDoc(xml) || !markup.FindElem(u"ovl:Scene"))
+        return false;
+    if (markup.FindChildElem(u"ovl:Name"))
+        SetName(markup.GetChildData());
+    return true;
+}
+
+void QZScene3D::SetFromXMLFails(bool fail)
+{
+    g_fromXMLFails.store(fail);
 }
 
 } // namespace QZR

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase3D/QZVector3d.h>
+#include <atomic>
 #include <cmath>
 
 namespace QZR
@@ -9,6 +10,9 @@ namespace QZR
 class QZMathEngine
 {
 public:
+    /// The kind of the process's scenes: 0 globes, 2 planes (the engine's codes); 0 at start.
+    static inline std::atomic<int> m_msSceneType{0};
+
     /// True when the value is NaN (of any kind).
     static bool IsRealNaN(double value) { return std::isnan(value); }
 

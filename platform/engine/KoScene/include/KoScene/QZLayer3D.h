@@ -216,7 +216,9 @@ public:
     /// through.
     virtual bool
     ToXML(PLTX::PltxUnicodeString& xml, int version, const PLTX::PltxUnicodeString& text) const;
-    /// Reads the settings written by ToXML; false (nothing changed) for other text.
+    /// Reads the settings written by ToXML, or the description of a scene document's layer entry
+    /// (root "ovl:Layer": "ovl:Caption", "ovl:Description" and "ovl:Visible", 0 hiding it, each
+    /// when present); false (nothing changed) for other text.
     virtual bool FromXML(const PLTX::PltxUnicodeString& xml, int version);
 
     // Thematic map.

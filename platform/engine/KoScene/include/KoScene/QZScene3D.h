@@ -36,6 +36,7 @@ class QZLayer3Ds;
 class QZRenderParam;
 class QZRenderTarget;
 class QZTerrainLayer3Ds;
+class QZTerrainManager;
 
 /// How a scene draws in stereo (the engine's codes; any value is kept).
 enum StereoMode : int
@@ -89,6 +90,24 @@ public:
     QZLatLongGrid* GetLatLongGrid() const { return m_latLongGrid.get(); }
     QZLayer3Ds* GetLayer3Ds() const { return m_layer3Ds.get(); }
     QZTerrainLayer3Ds* GetTerrainLayer3Ds() const { return m_terrainLayer3Ds.get(); }
+    /// The terrains the scene draws; never null.
+    QZTerrainManager* GetTerrainManager() const { return m_terrainManager.get(); }
+
+    // The scene's own description.
+    /// Reads the scene's own settings from a scene document cut before its layer lists: a
+    /// well-formed document whose root is "ovl:Scene"; its "ovl:Name", when present, becomes the
+    /// scene's name. False, with nothing changed, for any other text and while the test switch
+    /// is on. `flag`, `version` and the texts are passed through. Recorded in the call journal;
+    /// the text is kept for `GetLastXML` whether it reads or not.
+    bool FromXML(const PLTX::PltxUnicodeString& xml,
+                 bool flag,
+                 int version,
+                 const PLTX::PltxUnicodeString& text1,
+                 const PLTX::PltxUnicodeString& text2);
+    /// The text last given to FromXML; "" before.
+    const PLTX::PltxUnicodeString& GetLastXML() const { return m_lastXML; }
+    /// Makes every FromXML fail (true) or read again (false); for tests.
+    static void SetFromXMLFails(bool fail);
 
     // Layers: where they keep their caches, and the extent of the whole scene.
     /// The folder below which layers made from URL parameters keep their caches (given to the
@@ -245,7 +264,9 @@ private:
     std::unique_ptr<QZRenderParam> m_renderParam;
     std::unique_ptr<QZLatLongGrid> m_latLongGrid;
     std::unique_ptr<QZLayer3Ds> m_layer3Ds;
+    std::unique_ptr<QZTerrainManager> m_terrainManager;
     std::unique_ptr<QZTerrainLayer3Ds> m_terrainLayer3Ds;
+    PLTX::PltxUnicodeString m_lastXML;
     QZGeometrySelected3DFunc m_selectedFunc = nullptr;
     uint64_t m_selectedUserValue = 0;
     QZBubbleEventFunc m_bubbleFunc = nullptr;

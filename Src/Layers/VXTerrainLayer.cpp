@@ -1,0 +1,86 @@
+#include "Layers/VXTerrainLayer.h"
+
+#include "Conversions.h"
+#include "Geometry/VXRectangle2D.h"
+
+#include <boost/make_shared.hpp>
+
+VXTerrainLayer::VXTerrainLayer() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
+{
+    using T = VXTerrainLayer;
+    // Names and display.
+    registerProperty("Name", FB::make_property(this, &T::GetName));
+    registerProperty("DataName", FB::make_property(this, &T::GetDataName));
+    registerProperty("Caption", FB::make_property(this, &T::GetCaption, &T::SetCaption));
+    registerProperty("Description",
+                     FB::make_property(this, &T::GetDescription, &T::SetDescription));
+    registerProperty("IsVisible", FB::make_property(this, &T::GetIsVisible, &T::SetIsVisible));
+    registerProperty("Bounds", FB::make_property(this, &T::GetBounds));
+    // Data.
+    registerMethod("GetDataStreamingProgress", FB::make_method(this, &T::GetDataStreamingProgress));
+}
+
+// The holder deletes an owned accessor.
+VXTerrainLayer::~VXTerrainLayer() = default;
+
+void VXTerrainLayer::SetQZTerrainAccessor(QZR::QZTerrainAccessor* accessor)
+{
+    m_accessor.Reset(accessor);
+}
+
+std::string VXTerrainLayer::GetName() const
+{
+    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
+    return accessor ? UnicodeToStdString(accessor->GetName()) : std::string();
+}
+
+std::string VXTerrainLayer::GetCaption() const
+{
+    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
+    return accessor ? UnicodeToStdString(accessor->GetCaption()) : std::string();
+}
+
+void VXTerrainLayer::SetCaption(const std::string& caption)
+{
+    if (QZR::QZTerrainAccessor* accessor = m_accessor.Get())
+        accessor->SetCaption(StdStringToUnicode(caption));
+}
+
+std::string VXTerrainLayer::GetDescription() const
+{
+    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
+    return accessor ? UnicodeToStdString(accessor->GetDescription()) : std::string();
+}
+
+void VXTerrainLayer::SetDescription(const std::string& description)
+{
+    if (QZR::QZTerrainAccessor* accessor = m_accessor.Get())
+        accessor->SetDescription(StdStringToUnicode(description));
+}
+
+bool VXTerrainLayer::GetIsVisible() const
+{
+    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
+    return accessor && accessor->GetVisible();
+}
+
+void VXTerrainLayer::SetIsVisible(bool visible)
+{
+    if (QZR::QZTerrainAccessor* accessor = m_accessor.Get())
+        accessor->SetVisible(visible);
+}
+
+boost::shared_ptr<VXRectangle2D> VXTerrainLayer::GetBounds()
+{
+    if (!m_bounds)
+        m_bounds = boost::make_shared<VXRectangle2D>();
+    if (const QZR::QZTerrainAccessor* accessor = m_accessor.Get())
+        m_bounds->SetValue(accessor->GetBounds());
+    return m_bounds;
+}
+
+float VXTerrainLayer::GetDataStreamingProgress() const
+{
+    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
+    return accessor ? accessor->GetStreamingProgress() : 0.0f;
+}

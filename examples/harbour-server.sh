@@ -1,0 +1,54 @@
+# The example map server: the plain files of examples/harbour-server/, with each scene's
+# "scene.xml" zipped into the "<scene>.scenezip" a server of plug-in version 7.1.2 or later
+# publishes, served by gavrona-mapserver on 127.0.0.1. Source this file, then:
+#
+#   harbour_server_start MAPSERVER WORKDIR   # prints the steps; sets HARBOUR_SERVER_URL (the
+#                                            # service address) and HARBOUR_SERVER_PID
+#   harbour_server_stop                      # stops the server it started
+#
+# WORKDIR receives the served copy and the port file; the caller removes it.
+
+harbour_server_start() {
+    local mapserver=$1 work=$2
+    local here
+    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    if ! command -v zip >/dev/null; then
+        echo "harbour_server_start: zip is needed to zip the scene documents" >&2
+        return 1
+    fi
+    rm -rf "$work/root"
+    mkdir -p "$work"
+    cp -R "$here/harbour-server" "$work/root"
+    local scene
+    for scene in "$work"/root/rest/orvalon/scenes/*/; do
+        scene=${scene%/}
+        (cd "$scene" && zip -q -X "../$(basename "$scene").scenezip" scene.xml)
+        echo "zipped $(basename "$scene")/scene.xml into scenes/$(basename "$scene").scenezip"
+    done
+
+    rm -f "$work/port"
+    "$mapserver" --root "$work/root" --port-file "$work/port" > "$work/mapserver.out" 2>&1 &
+    HARBOUR_SERVER_PID=$!
+    local waited=0
+    while [ ! -s "$work/port" ]; do
+        if ! kill -0 "$HARBOUR_SERVER_PID" 2>/dev/null || [ $waited -ge 100 ]; then
+            echo "gavrona-mapserver did not start:" >&2
+            cat "$work/mapserver.out" >&2
+            harbour_server_stop
+            return 1
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    HARBOUR_SERVER_URL="http://127.0.0.1:$(cat "$work/port")/rest/orvalon"
+    echo "map server (pid $HARBOUR_SERVER_PID) serves $HARBOUR_SERVER_URL"
+}
+
+harbour_server_stop() {
+    if [ -n "${HARBOUR_SERVER_PID:-}" ]; then
+        kill "$HARBOUR_SERVER_PID" 2>/dev/null || true
+        wait "$HARBOUR_SERVER_PID" 2>/dev/null || true
+        echo "map server (pid $HARBOUR_SERVER_PID) stopped"
+        HARBOUR_SERVER_PID=""
+    fi
+}

@@ -1,0 +1,194 @@
+#include <KoBase/QZCallJournal.h>
+#include <KoRender/QZTerrainAccessor.h>
+#include <KoToolkit/QZMarkup.h>
+#include <atomic>
+#include <utility>
+
+namespace QZR
+{
+namespace
+{
+std::atomic<bool> g_accessKeyRefused{false};
+
+/// The text of the first child of the main element with that name, from the first child on.
+bool ReadChild(QZMarkup& markup, const char16_t* name, PLTX::PltxUnicodeString& text)
+{
+    markup.ResetChildPos();
+    if (!markup.FindChildElem(name))
+        return false;
+    text = markup.GetChildData();
+    return true;
+}
+} // namespace
+
+QZTerrainAccessor::QZTerrainAccessor(int type) : m_type(type) {}
+
+QZTerrainAccessor::~QZTerrainAccessor() = default;
+
+PLTX::PltxUnicodeString QZTerrainAccessor::GetName() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_name;
+}
+
+void QZTerrainAccessor::SetName(const PLTX::PltxUnicodeString& name)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_name = name;
+}
+
+PLTX::PltxUnicodeString QZTerrainAccessor::GetCaption() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_caption;
+}
+
+void QZTerrainAccessor::SetCaption(const PLTX::PltxUnicodeString& caption)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_caption = caption;
+}
+
+PLTX::PltxUnicodeString QZTerrainAccessor::GetDescription() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_description;
+}
+
+void QZTerrainAccessor::SetDescription(const PLTX::PltxUnicodeString& description)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_description = description;
+}
+
+bool QZTerrainAccessor::GetVisible() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_visible;
+}
+
+void QZTerrainAccessor::SetVisible(bool visible)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_visible = visible;
+}
+
+PLTX::PltxUnicodeString QZTerrainAccessor::GetDataPath() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dataPath;
+}
+
+bool QZTerrainAccessor::IsOpened() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_opened;
+}
+
+bool QZTerrainAccessor::Open(const PLTX::PltxUnicodeString& path,
+                             const PLTX::PltxUnicodeString& key)
+{
+    QZCallJournal::Record("QZTerrainAccessor::Open(" + path.ToStd() + ")");
+    QZMarkup markup;
+    if (!markup.Load(path) || !markup.FindElem())
+        return false;
+    PLTX::PltxRect2D bounds;
+    if (markup.FindChildElem(u"ovl:Bounds") && markup.IntoElem())
+    {
+        const std::pair<const char16_t*, double*> edges[] = {{u"ovl:Left", &bounds.left},
+                                                             {u"ovl:Top", &bounds.top},
+                                                             {u"ovl:Right", &bounds.right},
+                                                             {u"ovl:Bottom", &bounds.bottom}};
+        PLTX::PltxUnicodeString text;
+        for (const auto& [name, edge] : edges)
+        {
+            if (ReadChild(markup, name, text))
+                *edge = text.ToDouble();
+        }
+        markup.OutOfElem();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dataPath = path;
+    m_accessKey = key;
+    m_bounds = bounds;
+    m_opened = true;
+    return true;
+}
+
+bool QZTerrainAccessor::FromXML(const PLTX::PltxUnicodeString& xml,
+                                int,
+                                int,
+                                const PLTX::PltxUnicodeString&)
+{
+    QZCallJournal::Record("QZTerrainAccessor::FromXML");
+    QZMarkup markup;
+    if (!markup.SetDoc(xml) || !markup.FindElem())
+        return false;
+    PLTX::PltxUnicodeString text;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (ReadChild(markup, u"ovl:Caption", text))
+        m_caption = text;
+    if (ReadChild(markup, u"ovl:Description", text))
+        m_description = text;
+    if (ReadChild(markup, u"ovl:Visible", text))
+        m_visible = text.Trim().ToInt() != 0;
+    return true;
+}
+
+PLTX::PltxRect2D QZTerrainAccessor::GetBounds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bounds;
+}
+
+PLTX::PltxUnicodeString QZTerrainAccessor::GetAccessKey() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_accessKey;
+}
+
+bool QZTerrainAccessor::SetAccessKey(const PLTX::PltxUnicodeString& key)
+{
+    QZCallJournal::Record("QZTerrainAccessor::SetAccessKey");
+    if (key.IsEmpty() || g_accessKeyRefused.load())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_accessKey = key;
+    return true;
+}
+
+PLTX::PltxUnicodeString QZTerrainAccessor::GetDataURL() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dataURL;
+}
+
+void QZTerrainAccessor::SetDataURL(const PLTX::PltxUnicodeString& url)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dataURL = url;
+}
+
+float QZTerrainAccessor::GetStreamingProgress() const
+{
+    return IsOpened() ? 1.0f : 0.0f;
+}
+
+QZRenderParam* QZTerrainAccessor::GetRenderParam() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_renderParam;
+}
+
+void QZTerrainAccessor::SetRenderParam(QZRenderParam* param)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_renderParam = param;
+}
+
+void QZTerrainAccessor::SetAccessKeyRefused(bool refused)
+{
+    g_accessKeyRefused.store(refused);
+}
+
+} // namespace QZR
