@@ -318,6 +318,12 @@ PltxUnicodeString QZLayer3D::GetName() const
     return m_name;
 }
 
+bool QZLayer3D::HasName(const PltxUnicodeString& name) const
+{
+    std::lock_guard<std::mutex> lock(m_configMutex);
+    return m_name == name;
+}
+
 void QZLayer3D::SetName(const PltxUnicodeString& name)
 {
     std::lock_guard<std::mutex> lock(m_configMutex);

@@ -62,7 +62,7 @@ int QZLayer3Ds::FindName(const PltxUnicodeString& name) const
     Lock lock(m_mutex);
     for (size_t i = 0; i < m_layers.size(); ++i)
     {
-        if (m_layers[i]->GetName() == name)
+        if (m_layers[i]->HasName(name))
             return static_cast<int>(i);
     }
     return -1;

@@ -85,6 +85,8 @@ public:
     // Names.
 
     PLTX::PltxUnicodeString GetName() const;
+    /// True when the layer's name is exactly the text (no copy of the name is made).
+    bool HasName(const PLTX::PltxUnicodeString& name) const;
     void SetName(const PLTX::PltxUnicodeString& name);
     const PLTX::PltxUnicodeString& GetCaption() const { return m_caption; }
     void SetCaption(const PLTX::PltxUnicodeString& caption) { m_caption = caption; }
