@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/make_shared.hpp>
+#include <cstddef>
 #include <firebreath/JSAPIAuto.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -40,6 +42,26 @@ template <class T> FB::variant Get(const T& object, const std::string& name)
 template <class T> void Set(const T& object, const std::string& name, const FB::variant& value)
 {
     object->SetProperty(name, value);
+}
+
+/// One property written and read back through the page's names.
+struct RoundTrip
+{
+    const char* name;
+    FB::variant written;
+    FB::variant read;
+};
+
+/// Writes each property on a new `T` and expects what the page reads back.
+template <class T, std::size_t N> void ExpectRoundTrips(const RoundTrip (&cases)[N])
+{
+    for (const RoundTrip& r : cases)
+    {
+        SCOPED_TRACE(r.name);
+        auto object = boost::make_shared<T>();
+        Set(object, r.name, r.written);
+        EXPECT_EQ(r.read, Get(object, r.name));
+    }
 }
 
 } // namespace gavrona::testsupport

@@ -1,3 +1,4 @@
+#include "GeometryScriptNames.h"
 #include "ScriptNames.h"
 
 #include <Geometry/VXGeoPoint3D.h>
@@ -14,44 +15,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 TEST(VXGeoPoint3D, RegistersTheGeometryNamesThenItsOwn)
 {
     ExpectScriptNames(VXGeoPoint3D(),
-                      {{"ID", kGetSet},
-                       {"Type", kGet},
-                       {"Bounds", kGet},
-                       {"InnerPoint", kGet},
-                       {"IsEmpty", kGet},
-                       {"IsValid", kGet},
-                       {"FromXML", kMethod},
-                       {"HitTest", kMethod},
-                       {"Mirror", kMethod},
-                       {"Offset", kMethod},
-                       {"Resize", kMethod},
-                       {"Rotate", kMethod},
-                       {"Inflate", kMethod},
-                       {"SetEmpty", kMethod},
-                       {"GetQZGeoObject", kMethod},
-                       {"SetQZGeoObject", kMethod},
-                       {"Clone", kMethod},
-                       {"SetAutoRelease", kMethod},
-                       {"GetAutoRelease", kMethod},
-                       {"Style3D", kGetSet},
-                       {"BoundingBox", kGet},
-                       {"InnerPoint3D", kGet},
-                       {"Position", kGetSet},
-                       {"RotationX", kGetSet},
-                       {"RotationY", kGetSet},
-                       {"RotationZ", kGetSet},
-                       {"ScaleX", kGetSet},
-                       {"ScaleY", kGetSet},
-                       {"ScaleZ", kGetSet},
-                       {"Volume", kGet},
-                       {"Mirror3D", kMethod},
-                       {"Offset3D", kMethod},
-                       {"Resize3D", kMethod},
-                       {"Rotate3D", kMethod},
-                       {"Inflate3D", kMethod},
-                       {"X", kGetSet},
-                       {"Y", kGetSet},
-                       {"Z", kGetSet}});
+                      Geometry3DNamesAnd({{"X", kGetSet}, {"Y", kGetSet}, {"Z", kGetSet}}));
 }
 
 TEST(VXGeoPoint3D, IsEmptyOnlyWithoutAnyNumber)

@@ -1,3 +1,4 @@
+#include "GeometryScriptNames.h"
 #include "ScriptNames.h"
 
 #include <Base/EngineHandles.h>
@@ -57,26 +58,7 @@ protected:
 
 TEST(VXGeometry, RegistersItsScriptNamesInOrder)
 {
-    ExpectScriptNames(VXGeometry(),
-                      {{"ID", kGetSet},
-                       {"Type", kGet},
-                       {"Bounds", kGet},
-                       {"InnerPoint", kGet},
-                       {"IsEmpty", kGet},
-                       {"IsValid", kGet},
-                       {"FromXML", kMethod},
-                       {"HitTest", kMethod},
-                       {"Mirror", kMethod},
-                       {"Offset", kMethod},
-                       {"Resize", kMethod},
-                       {"Rotate", kMethod},
-                       {"Inflate", kMethod},
-                       {"SetEmpty", kMethod},
-                       {"GetQZGeoObject", kMethod},
-                       {"SetQZGeoObject", kMethod},
-                       {"Clone", kMethod},
-                       {"SetAutoRelease", kMethod},
-                       {"GetAutoRelease", kMethod}});
+    ExpectScriptNames(VXGeometry(), GeometryNamesAnd());
 }
 
 TEST_F(VXGeometryTest, ANewShapeOwnsANewEngineGeometry)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include <KoBase/PltxUnicodeString.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
@@ -15,45 +17,16 @@
 
 namespace gavrona::layerstest
 {
-/// UTF-8 text as an engine string.
-inline PLTX::PltxUnicodeString u(const std::string& text)
-{
-    PLTX::PltxUnicodeString result;
-    result.FromStd(text);
-    return result;
-}
-
-inline std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
-inline void writeText(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
-/// A cache configuration with the given children of its root.
-inline std::string configue(const std::string& children, const std::string& root = "GavronaCache")
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">" + children + "</" + root +
-           ">\n";
-}
+using testsupport::configue;
+using testsupport::readText;
+using testsupport::u;
+using testsupport::writeText;
 
 /// A temporary folder for the files engine layers open, removed with everything in it.
 class ScratchFolder
 {
 public:
-    ScratchFolder()
-    {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "gavrona-layers-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_root = pattern;
-    }
+    ScratchFolder() : m_root(testsupport::makeTempFolder("gavrona-layers")) {}
     ~ScratchFolder()
     {
         std::error_code error;

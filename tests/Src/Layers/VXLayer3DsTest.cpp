@@ -70,22 +70,6 @@ bool Journaled(const std::string& entry)
     return std::find(entries.begin(), entries.end(), entry) != entries.end();
 }
 
-/// A port of 127.0.0.1 on which nothing listens (bound once, then released).
-int ClosedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
 // A configuration as a server gives it: no network path, no store type, a local path.
 const std::string kServedConfigue = configue("<ovl:Version>5.0</ovl:Version>"
                                              "<ovl:CacheName>roads</ovl:CacheName>"
@@ -310,7 +294,7 @@ TEST_F(VXLayer3DsTest, AFailedDownloadKeepsTheCachedConfiguration)
 TEST_F(VXLayer3DsTest, AServerThatDoesNotAnswerLeavesTheLocalCache)
 {
     const std::string offline =
-        "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/rest/orvalon";
+        "http://127.0.0.1:" + std::to_string(closedPort()) + "/rest/orvalon";
     const std::filesystem::path cached = serverFolder(offline) / "Models" / "city" / "blocks.gcm";
     writeText(cached, kServedConfigue);
     g_dictCacheAccessKeys.With([&](auto& keys) { keys.SetAt(u(offline), u("KEY0")); });

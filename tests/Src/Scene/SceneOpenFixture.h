@@ -4,6 +4,7 @@
 #include "SceneFixture.h"
 #include "ScopedMapServer.h"
 #include "TemporaryCacheRoot.h"
+#include "TestSupport.h"
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase3D/QZMathEngine.h>
@@ -29,14 +30,6 @@
 
 namespace gavrona::testsupport
 {
-/// UTF-8 text as an engine string.
-inline PLTX::PltxUnicodeString u(const std::string& text)
-{
-    PLTX::PltxUnicodeString result;
-    result.FromStd(text);
-    return result;
-}
-
 /// One layer entry of a scene document; empty parts are left out.
 struct LayerEntry
 {
@@ -89,25 +82,6 @@ inline std::string sceneDocument(const std::string& name,
     for (const LayerEntry& layer : layers)
         text += layer.xml();
     return text + "</ovl:Layers><ovl:Terrains>" + terrains + "</ovl:Terrains></ovl:Scene>";
-}
-
-/// A cache configuration with the given children of its root.
-inline std::string configue(const std::string& children, const std::string& root = "GavronaCache")
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">" + children + "</" + root +
-           ">\n";
-}
-
-inline std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
-inline void writeText(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
 /// Writes a zip archive with the entries (name, content) in order; false when it cannot.

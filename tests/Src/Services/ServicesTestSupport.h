@@ -2,6 +2,7 @@
 
 #include "GlobalConstants.h"
 #include "MapServerFixture.h"
+#include "TestSupport.h"
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
@@ -18,25 +19,10 @@
 
 namespace gavrona::servicestest
 {
-/// UTF-8 text as an engine string.
-inline PLTX::PltxUnicodeString u(const std::string& text)
-{
-    PLTX::PltxUnicodeString result;
-    result.FromStd(text);
-    return result;
-}
-
-inline std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
-inline void writeText(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
+using testsupport::readText;
+using testsupport::ScopedEnv;
+using testsupport::u;
+using testsupport::writeText;
 
 /// Every file below a folder, as paths relative to it, sorted.
 inline std::vector<std::string> filesBelow(const std::filesystem::path& folder)
@@ -53,31 +39,6 @@ inline std::vector<std::string> filesBelow(const std::filesystem::path& folder)
     std::sort(files.begin(), files.end());
     return files;
 }
-
-/// Sets an environment variable for a scope and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 /// A temporary folder per test holding the cache root (settled as start-up settles it, with
 /// "Temp/temp.xml"), the home folder, the temporary folder and the settings store; the
@@ -159,12 +120,11 @@ public:
 private:
     static std::filesystem::path makeTop()
     {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "gavrona-services-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        const std::filesystem::path folder = testsupport::makeTempFolder("gavrona-services");
+        if (folder.empty())
             return {};
-        return std::filesystem::canonical(pattern, error);
+        std::error_code error;
+        return std::filesystem::canonical(folder, error);
     }
 
     std::filesystem::path m_top;

@@ -29,6 +29,7 @@ using gavrona::servicestest::readText;
 using gavrona::servicestest::ScopedEnv;
 using gavrona::servicestest::u;
 using gavrona::servicestest::writeText;
+using gavrona::testsupport::closedPort;
 using PLTX::PltxUnicodeString;
 
 namespace
@@ -50,22 +51,6 @@ std::string versionDocument(const std::string& version)
            version +
            "</ovl:Version><ovl:PackageVersion>1</ovl:PackageVersion>"
            "<ovl:UpdateUrl>http://u/</ovl:UpdateUrl></GavronaTessaro4TforOrvalon>";
-}
-
-/// A port of 127.0.0.1 on which nothing listens (bound once, then released).
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
 }
 
 class VXSupportToolsServerTest : public gavrona::testsupport::MapServerFixture,

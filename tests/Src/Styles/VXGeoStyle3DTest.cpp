@@ -43,13 +43,6 @@ std::string engineSides(const Style& style)
     return UnicodeToStdString(style->GetQZStyle()->GetSideTexture());
 }
 
-struct RoundTrip
-{
-    const char* name;
-    FB::variant written;
-    FB::variant read;
-};
-
 // Every plain property with a value that shows its conversion.
 const RoundTrip kRoundTrips[] = {
     {"AltitudeMode", 2, 2},
@@ -127,13 +120,7 @@ TEST(VXGeoStyle3D, RegistersItsScriptNamesInOrder)
 
 TEST(VXGeoStyle3D, PropertiesRoundTripWithTheEnginesConversions)
 {
-    for (const RoundTrip& r : kRoundTrips)
-    {
-        SCOPED_TRACE(r.name);
-        auto style = boost::make_shared<VXGeoStyle3D>();
-        Set(style, r.name, r.written);
-        EXPECT_EQ(r.read, Get(style, r.name));
-    }
+    ExpectRoundTrips<VXGeoStyle3D>(kRoundTrips);
 }
 
 TEST(VXGeoStyle3D, IconAnchorPointIsCopiedAndIgnoresWhatIsNoPoint)

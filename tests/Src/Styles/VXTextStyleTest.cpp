@@ -23,14 +23,6 @@ int handleOf(const Style& style)
     return Call(style, "GetQZGeoObject").convert_cast<int>();
 }
 
-// One property written and read back through the page's names.
-struct RoundTrip
-{
-    const char* name;
-    FB::variant written;
-    FB::variant read;
-};
-
 // Every property with a value that shows its conversion.
 const RoundTrip kRoundTrips[] = {
     {"Alignment", 258, 2}, // the engine keeps 8 bits
@@ -75,13 +67,7 @@ TEST(VXTextStyle, RegistersItsScriptNamesInOrder)
 
 TEST(VXTextStyle, PropertiesRoundTripWithTheEnginesConversions)
 {
-    for (const RoundTrip& r : kRoundTrips)
-    {
-        SCOPED_TRACE(r.name);
-        auto style = boost::make_shared<VXTextStyle>();
-        Set(style, r.name, r.written);
-        EXPECT_EQ(r.read, Get(style, r.name));
-    }
+    ExpectRoundTrips<VXTextStyle>(kRoundTrips);
 }
 
 TEST(VXTextStyle, AlignmentKeepsItsLowEightBits)
