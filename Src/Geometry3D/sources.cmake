@@ -9,5 +9,4 @@ list(APPEND NPGAVRONA_SOURCES
     ${GAVRONA_SRC_DIR}/Geometry3D/VXGeoPlacemark.cpp
     ${GAVRONA_SRC_DIR}/Geometry3D/VXGeoRegion3D.cpp
     ${GAVRONA_SRC_DIR}/Geometry3D/VXGeoText3D.cpp
-    ${GAVRONA_SRC_DIR}/Geometry3D/VXGeometry3D.cpp
-    ${GAVRONA_SRC_DIR}/Geometry3D/VXTextPart3D.cpp)
+    ${GAVRONA_SRC_DIR}/Geometry3D/VXGeometry3D.cpp)
