@@ -1,8 +1,8 @@
 #include "GavronaOrvalon.h"
 
-#include "FetchLayer3DFinishEvent.h"
-#include "FetchModelFinishEvent.h"
-#include "FetchPicture3DFinishEvent.h"
+#include "Control/FetchLayer3DFinishEvent.h"
+#include "Control/FetchModelFinishEvent.h"
+#include "Control/FetchPicture3DFinishEvent.h"
 
 #include <Control/VXSceneControl.h>
 #include <KoToolkit/QZLogFile.h>

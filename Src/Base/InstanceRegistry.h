@@ -56,9 +56,12 @@ private:
         std::atomic<uint64_t> next{1};
     };
 
+    // Never destroyed: an object may die after the process's statics are gone (a scene held by
+    // a page until the library unloads, a download thread ending late), and must still find
+    // the registry to leave it.
     static State& state()
     {
-        static State registry;
-        return registry;
+        static State* registry = new State;
+        return *registry;
     }
 };

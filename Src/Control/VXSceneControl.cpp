@@ -5,9 +5,10 @@
 #include <Bubbles/VXBubbles.h>
 #include <Conversions.h>
 #include <Factory/VXObjectManager.h>
-#include <FetchLayer3DFinishEvent.h>
-#include <FetchModelFinishEvent.h>
-#include <FetchPicture3DFinishEvent.h>
+#include <Base/EngineCodes.h>
+#include <Control/FetchLayer3DFinishEvent.h>
+#include <Control/FetchModelFinishEvent.h>
+#include <Control/FetchPicture3DFinishEvent.h>
 #include <Geometry/VXPoint.h>
 #include <Geometry/VXPoint3D.h>
 #include <Geometry3D/VXGeoLine3D.h>
@@ -45,7 +46,7 @@
 #include <Lists/VXLayer3DServicesList.h>
 #include <Lists/VXLayer3DWMTSServicesList.h>
 #include <Lists/VXSceneServicesList.h>
-#include <Models/VXGeoModel.h>
+#include <Geometry3D/VXGeoModel.h>
 #include <PluginIdentity.h>
 #include <Scene/VXScene.h>
 #include <Settings/PluginSettings.h>
@@ -107,9 +108,8 @@ short wheelDelta(double delta)
 
 // What "PixelToGlobe" answers where no globe is seen.
 constexpr double kNoGlobe = std::numeric_limits<double>::max();
-// The earth's radius of the globe, in metres.
-constexpr double kEarthRadius = 6378137.0;
-constexpr double kDegreesToRadians = 0.017453292519943295;
+using EngineCodes::kDegreesToRadians;
+using EngineCodes::kEarthRadius;
 
 // User actions under which "PixelToGlobe" reads the depth of the frame on screen as it is, even
 // while a mouse button is held.

@@ -2,7 +2,7 @@
 
 #include "Base/CachePaths.h"
 #include "Conversions.h"
-#include "Geometry/VXGeoPoint3D.h"
+#include "Geometry3D/VXGeoPoint3D.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry3D/VXGeoCompound.h"
 #include "Geometry3D/VXGeoLine3D.h"

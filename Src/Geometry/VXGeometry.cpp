@@ -1,5 +1,6 @@
 #include "Geometry/VXGeometry.h"
 
+#include "Base/EngineCodes.h"
 #include "Base/EngineHandles.h"
 #include "Factory/VXObjectManager.h"
 #include "Geometry/VXPoint2D.h"
@@ -15,7 +16,7 @@
 namespace
 {
 // Type code of a compound, whose bounds follow parts that change behind its back.
-constexpr int kCompoundType = 1000;
+using EngineCodes::kCompoundType;
 } // namespace
 
 VXGeometry::VXGeometry()

@@ -1,12 +1,14 @@
 #include "Layers/VXLayer3D.h"
 
 #include "Base/CachePaths.h"
+#include "Base/EngineCodes.h"
 #include "Conversions.h"
 #include "Factory/VXObjectManager.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry/VXPoint3D.h"
 #include "Geometry/VXRectangle2D.h"
 #include "GlobalConstants.h"
+#include "Layers/CacheConfigueFile.h"
 #include "Layers/VXDownloadRequest.h"
 #include "Layers/VXFeature3D.h"
 #include "Layers/VXFeature3Ds.h"
@@ -40,16 +42,10 @@ using QZR::QZFile;
 
 namespace
 {
-// Layer types and data types the wrapper tells apart.
-constexpr int kImageFile = VXSupportTools::VXLayer3DImageFile;
-constexpr int kKml = VXSupportTools::VXLayer3DKML;
-constexpr int kModel = VXSupportTools::VXLayer3DModel;
-constexpr int kVector = VXSupportTools::VXLayer3DVector;
-constexpr int kWms = VXSupportTools::VXLayer3DOGCWMS;
-constexpr int kOblique = VXSupportTools::VXLayer3DOSGB;
+using Types = VXSupportTools;
+// Data types the wrapper tells apart.
 constexpr int kStreamedDataType = 108;
 constexpr int kTexturedImageDataType = 203;
-constexpr int kRegion3DType = 105;
 constexpr int kBooleanField = 1;
 constexpr int kShadowType = 2;
 constexpr double kMillimetresPerInch = 25.4;
@@ -107,50 +103,6 @@ void AddFreed(uint32_t& total, int64_t freed)
     total += static_cast<uint32_t>(static_cast<uint64_t>(freed));
 }
 
-bool IsVersion5OrAbove(double version)
-{
-    return std::fabs(version - 5.0) < 1e-6 || version > 5.0;
-}
-
-/// Rewrites a vector cache configuration fetched anew for single-file tiles fetched from
-/// `server`; a configuration of another root or below version 5 stays as fetched.
-void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
-{
-    QZR::QZMarkup markup;
-    if (!markup.Load(path))
-        return;
-    markup.SetEncoding(markup.GetEncoding());
-    if (!markup.FindElem(u"GavronaCache"))
-    {
-        markup.ResetPos();
-        if (!markup.FindElem(u"GavronaCache_Unicode"))
-            return;
-    }
-    double version = 0;
-    if (markup.FindChildElem(u"ovl:Version"))
-        version = static_cast<float>(markup.GetChildData().ToDouble());
-    markup.ResetChildPos();
-    if (!IsVersion5OrAbove(version))
-        return;
-    if (markup.FindChildElem(u"ovl:Provider"))
-    {
-        markup.IntoElem();
-        markup.SetData(server, 0);
-        markup.OutOfElem();
-    }
-    markup.ResetChildPos();
-    if (markup.FindChildElem(u"ovl:TileStorageType"))
-    {
-        markup.SetChildData(PltxUnicodeString(u"SingleFile"));
-    }
-    else
-    {
-        markup.FindChildElem(u"ovl:DatasetType");
-        markup.AddChildElem(u"ovl:TileStorageType", u"SingleFile");
-    }
-    markup.ResetChildPos();
-    markup.Save(path);
-}
 } // namespace
 
 VXLayer3D::VXLayer3D()
@@ -375,12 +327,12 @@ int VXLayer3D::LayerType() const
 
 QZR::QZLayer3DFile* VXLayer3D::ImageFile() const
 {
-    return LayerType() == kImageFile ? dynamic_cast<QZR::QZLayer3DFile*>(m_layer.Get()) : nullptr;
+    return LayerType() == Types::VXLayer3DImageFile ? dynamic_cast<QZR::QZLayer3DFile*>(m_layer.Get()) : nullptr;
 }
 
 QZR::QZLayer3DOSGBFile* VXLayer3D::ObliqueLayer() const
 {
-    return LayerType() == kOblique ? dynamic_cast<QZR::QZLayer3DOSGBFile*>(m_layer.Get()) : nullptr;
+    return LayerType() == Types::VXLayer3DOSGB ? dynamic_cast<QZR::QZLayer3DOSGBFile*>(m_layer.Get()) : nullptr;
 }
 
 // Properties.
@@ -397,7 +349,7 @@ int VXLayer3D::GetType() const
     if (!layer)
         return 0;
     const int type = layer->GetType();
-    if (type == kKml && QZFile::GetExt(layer->GetDataPath()).CompareNoCase(g_strKmzExt) == 0)
+    if (type == Types::VXLayer3DKML && QZFile::GetExt(layer->GetDataPath()).CompareNoCase(g_strKmzExt) == 0)
         return VXSupportTools::VXLayer3DKMZ;
     return type;
 }
@@ -416,7 +368,7 @@ boost::shared_ptr<VXRectangle2D> VXLayer3D::GetBounds()
 boost::shared_ptr<VXFeature3Ds> VXLayer3D::GetFeature3Ds()
 {
     QZR::QZLayer3D* layer = m_layer.Get();
-    if (LayerType() != kKml)
+    if (LayerType() != Types::VXLayer3DKML)
         return boost::make_shared<VXFeature3Ds>();
     if (!m_features)
     {
@@ -552,7 +504,7 @@ boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetStyle3D()
 {
     QZR::QZLayer3D* layer = m_layer.Get();
     const int type = LayerType();
-    if (type != kVector && type != kOblique)
+    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DOSGB)
         return m_style3D;
     if (!m_style3D)
         m_style3D = MakeStyleView();
@@ -568,7 +520,7 @@ void VXLayer3D::SetStyle3D(const boost::shared_ptr<VXGeoStyle3D>& style)
     if (m_style3D && m_style3D->GetQZStyle() == style->GetQZStyle())
         return;
     const int type = LayerType();
-    if (type != kVector && type != kOblique)
+    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DOSGB)
         return;
     layer->SetStyle3D(*style->GetQZStyle());
     TurnIntoView(*style, &layer->GetStyle3D());
@@ -596,7 +548,7 @@ boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetSelectStyle()
 {
     QZR::QZLayer3D* layer = m_layer.Get();
     const int type = LayerType();
-    if (type != kVector && type != kModel && type != kKml)
+    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel && type != Types::VXLayer3DKML)
         return m_selectStyle;
     if (!m_selectStyle)
         m_selectStyle = MakeStyleView();
@@ -612,7 +564,7 @@ void VXLayer3D::SetSelectStyle(const boost::shared_ptr<VXGeoStyle3D>& style)
     if (m_selectStyle && m_selectStyle->GetQZStyle() == style->GetQZStyle())
         return;
     const int type = LayerType();
-    if (type != kVector && type != kModel && type != kKml && type != kOblique)
+    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel && type != Types::VXLayer3DKML && type != Types::VXLayer3DOSGB)
         return;
     layer->SetSelectStyle(*style->GetQZStyle());
     TurnIntoView(*style, layer->GetSelectStyle());
@@ -622,34 +574,34 @@ void VXLayer3D::SetSelectStyle(const boost::shared_ptr<VXGeoStyle3D>& style)
 bool VXLayer3D::GetIsTransparent() const
 {
     QZR::QZLayer3D* layer = m_layer.Get();
-    return LayerType() == kImageFile && layer->GetTransparent();
+    return LayerType() == Types::VXLayer3DImageFile && layer->GetTransparent();
 }
 
 void VXLayer3D::SetIsTransparent(bool transparent)
 {
-    if (LayerType() == kImageFile)
+    if (LayerType() == Types::VXLayer3DImageFile)
         m_layer->SetTransparent(transparent);
 }
 
 int32_t VXLayer3D::GetTransparentColor() const
 {
-    return LayerType() == kImageFile ? static_cast<int32_t>(m_layer->GetTransparentColor()) : 0;
+    return LayerType() == Types::VXLayer3DImageFile ? static_cast<int32_t>(m_layer->GetTransparentColor()) : 0;
 }
 
 void VXLayer3D::SetTransparentColor(int64_t color)
 {
-    if (LayerType() == kImageFile)
+    if (LayerType() == Types::VXLayer3DImageFile)
         m_layer->SetTransparentColor(static_cast<uint32_t>(color));
 }
 
 uint8_t VXLayer3D::GetTransparentColorTolerance() const
 {
-    return LayerType() == kImageFile ? m_layer->GetColorTolerance() : 0;
+    return LayerType() == Types::VXLayer3DImageFile ? m_layer->GetColorTolerance() : 0;
 }
 
 void VXLayer3D::SetTransparentColorTolerance(uint8_t tolerance)
 {
-    if (LayerType() == kImageFile)
+    if (LayerType() == Types::VXLayer3DImageFile)
         m_layer->SetColorTolerance(tolerance);
 }
 
@@ -724,34 +676,34 @@ void VXLayer3D::SetMinObjectVisibleDistance(double distance)
 
 bool VXLayer3D::GetRenderingWithMultiResolution() const
 {
-    return LayerType() == kWms && m_layer->GetMultiResolution();
+    return LayerType() == Types::VXLayer3DOGCWMS && m_layer->GetMultiResolution();
 }
 
 void VXLayer3D::SetRenderingWithMultiResolution(bool multi)
 {
-    if (LayerType() == kWms)
+    if (LayerType() == Types::VXLayer3DOGCWMS)
         m_layer->SetMultiResolution(multi);
 }
 
 bool VXLayer3D::GetIsBackgroundTransparent() const
 {
-    return LayerType() == kWms && m_layer->GetBackgroundTransparent();
+    return LayerType() == Types::VXLayer3DOGCWMS && m_layer->GetBackgroundTransparent();
 }
 
 void VXLayer3D::SetIsBackgroundTransparent(bool transparent)
 {
-    if (LayerType() == kWms)
+    if (LayerType() == Types::VXLayer3DOGCWMS)
         m_layer->SetBackgroundTransparent(transparent);
 }
 
 int VXLayer3D::GetUpdateSize() const
 {
-    return LayerType() == kVector ? m_layer->GetUpdateSize() : -1;
+    return LayerType() == Types::VXLayer3DVector ? m_layer->GetUpdateSize() : -1;
 }
 
 void VXLayer3D::SetUpdateSize(int size)
 {
-    if (LayerType() == kVector)
+    if (LayerType() == Types::VXLayer3DVector)
         m_layer->SetUpdateSize(size);
 }
 
@@ -825,7 +777,7 @@ void VXLayer3D::FillVisibleSubLayers()
 
 int VXLayer3D::GetSubLayerCount()
 {
-    if (LayerType() != kWms)
+    if (LayerType() != Types::VXLayer3DOGCWMS)
         return 0;
     FillSubLayers();
     return static_cast<int>(m_subLayers.GetSize());
@@ -833,7 +785,7 @@ int VXLayer3D::GetSubLayerCount()
 
 std::string VXLayer3D::GetSubLayer(int index)
 {
-    if (LayerType() != kWms)
+    if (LayerType() != Types::VXLayer3DOGCWMS)
         return std::string();
     FillSubLayers();
     const auto at = static_cast<uint32_t>(index);
@@ -842,7 +794,7 @@ std::string VXLayer3D::GetSubLayer(int index)
 
 int VXLayer3D::GetVisibleSubLayerCount()
 {
-    if (LayerType() != kWms)
+    if (LayerType() != Types::VXLayer3DOGCWMS)
         return 0;
     FillVisibleSubLayers();
     return static_cast<int>(m_visibleSubLayers.GetSize());
@@ -850,7 +802,7 @@ int VXLayer3D::GetVisibleSubLayerCount()
 
 std::string VXLayer3D::GetVisibleSubLayer(int index)
 {
-    if (LayerType() != kWms)
+    if (LayerType() != Types::VXLayer3DOGCWMS)
         return std::string();
     FillVisibleSubLayers();
     const auto at = static_cast<uint32_t>(index);
@@ -860,19 +812,19 @@ std::string VXLayer3D::GetVisibleSubLayer(int index)
 
 void VXLayer3D::ClearVisibleSubLayers()
 {
-    if (LayerType() == kWms)
+    if (LayerType() == Types::VXLayer3DOGCWMS)
         m_visibleSubLayers.RemoveAll();
 }
 
 void VXLayer3D::AddVisibleSubLayer(const std::string& name)
 {
-    if (LayerType() == kWms)
+    if (LayerType() == Types::VXLayer3DOGCWMS)
         m_visibleSubLayers.Add(StdStringToUnicode(name));
 }
 
 void VXLayer3D::CommitVisibleSubLayers()
 {
-    if (LayerType() != kWms)
+    if (LayerType() != Types::VXLayer3DOGCWMS)
         return;
     m_layer->SetVisibleSubLayers(m_visibleSubLayers);
     m_visibleSubLayers.RemoveAll();
@@ -1022,11 +974,11 @@ boost::shared_ptr<VXGeometry> VXLayer3D::GetFlattenRegion(int index)
         return nullptr;
     QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
     if (!layer)
-        return VXObjectManager::CreateGeometryByType(kRegion3DType);
+        return VXObjectManager::CreateGeometryByType(EngineCodes::kRegion3DType);
     QZR::QZGeometry* region = layer->GetFlattenRegion(index);
     if (!region)
         return nullptr;
-    auto result = VXObjectManager::CreateGeometryByType(kRegion3DType);
+    auto result = VXObjectManager::CreateGeometryByType(EngineCodes::kRegion3DType);
     QZR::QZGeometry* copy = QZR::QZGeometryManager::CloneGeometry(region);
     if (!result || !copy || !result->SetQZGeometry(copy))
     {
@@ -1148,7 +1100,7 @@ boost::shared_ptr<VXVolume3D> VXLayer3D::GetVolume3D()
 boost::shared_ptr<VXFieldInfos> VXLayer3D::GetFieldInfos()
 {
     const int type = LayerType();
-    if (type != kVector && type != kOblique)
+    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DOSGB)
         return m_fieldInfos;
     if (!m_fieldInfos)
         m_fieldInfos = boost::make_shared<VXFieldInfos>();
@@ -1208,7 +1160,7 @@ FB::variant VXLayer3D::GetFieldValue(const FB::variant& key) const
 boost::shared_ptr<VXFeature3D> VXLayer3D::FindFeature3DByID(int id)
 {
     const int type = LayerType();
-    if (type != kModel && type != kKml && type != kVector)
+    if (type != Types::VXLayer3DModel && type != Types::VXLayer3DKML && type != Types::VXLayer3DVector)
         return nullptr;
     QZR::QZKmlFeature3D* feature = m_layer->GetFeatureByID(id);
     if (!feature)
@@ -1225,7 +1177,7 @@ int VXLayer3D::UpdateCacheFile()
 {
     const int type = LayerType();
     uint32_t total = 0;
-    if (type == kImageFile || type == kModel || type == kVector)
+    if (type == Types::VXLayer3DImageFile || type == Types::VXLayer3DModel || type == Types::VXLayer3DVector)
     {
         const PltxUnicodeString folder = QZFile::GetDir(m_cacheConfiguePath);
         if (folder.IsEmpty())
@@ -1248,7 +1200,7 @@ int VXLayer3D::UpdateCacheFile()
                 AddFreed(total, VXSupportTools::CompactCacheFile(path, m_layer->GetAccessKey()));
         }
     }
-    else if (type == kKml)
+    else if (type == Types::VXLayer3DKML)
     {
         AddFreed(total, VXSupportTools::DeleteFileGetSize(m_cacheConfiguePath));
     }
@@ -1257,7 +1209,7 @@ int VXLayer3D::UpdateCacheFile()
 
 int VXLayer3D::UpdateAttributeCacheFile()
 {
-    if (LayerType() != kVector)
+    if (LayerType() != Types::VXLayer3DVector)
         return 0;
     // The caption comes from the page: it must stay a plain name in the layer's folder.
     const PltxUnicodeString caption = m_layer->GetCaption();
@@ -1272,7 +1224,7 @@ int VXLayer3D::UpdateAttributeCacheFile()
 
 bool VXLayer3D::UpdateData()
 {
-    if (LayerType() != kVector)
+    if (LayerType() != Types::VXLayer3DVector)
         return false;
     QZR::QZLayer3D* layer = m_layer.Get();
     const PltxUnicodeString server = layer->GetServerURL();
@@ -1292,7 +1244,7 @@ bool VXLayer3D::UpdateData()
     if (!QZR::QZHttpHelper::RequestFile2(
             url, path, PltxUnicodeString(), PltxUnicodeString(), QZR::QZHttpHelper::kMethodGet, 1))
         return false;
-    RewriteUpdatedConfigue(path, server);
+    CacheConfigueFile::RewriteUpdatedConfigue(path, server);
     PltxUnicodeString key;
     g_dictCacheAccessKeys.With([&](auto& keys) { keys.Lookup(server, key); });
     layer->Refresh(false);

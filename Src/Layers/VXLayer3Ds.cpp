@@ -1,14 +1,18 @@
 #include "Layers/VXLayer3Ds.h"
 
 #include "Base/CachePaths.h"
+#include "Base/EngineCodes.h"
+#include "Base/InstanceRegistry.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
+#include "Layers/CacheConfigueFile.h"
 #include "Layers/VXCacheConfigue.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"
 #include "Layers/VXLayer3DURLParam.h"
 #include "Layers/VXLayer3DVolumeFile.h"
 #include "Layers/VXTheme3D.h"
+#include "Services/CacheAccessKeys.h"
 #include "Services/VXSupportTools.h"
 
 #include <KoBase/PltxArray.h>
@@ -50,27 +54,9 @@ using Types = VXSupportTools;
 const PltxUnicodeString kDownloadFailed(u"EAg034");
 /// The code logged with the path of a layer file that does not open.
 const PltxUnicodeString kLayerDidNotOpen(u"EAe004");
-/// The status of GetCacheFileStatus for tiles made under another key.
-constexpr int kStaleTiles = 3;
-/// The scene type of a plane scene, whose extent follows its layers.
-constexpr int kPlaneScene = 2;
 /// Layer types the snap mode refreshes.
 constexpr int kSnapTypes[] = {
     3, Types::VXLayer3DModel, Types::VXLayer3DVector, Types::VXLayer3DOSGB};
-
-/// Collections reachable by the engine's tile-URL callbacks, by registry number.
-struct CallbackRegistry
-{
-    std::mutex mutex;
-    std::map<uint64_t, boost::weak_ptr<VXLayer3Ds>> collections;
-    uint64_t next = 1;
-};
-
-CallbackRegistry& Callbacks()
-{
-    static CallbackRegistry registry;
-    return registry;
-}
 
 PltxUnicodeString Trimmed(const std::string& text)
 {
@@ -113,51 +99,6 @@ bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
     return false;
 }
 
-/// The cache access key of a server: the one known to the process, else the stored or (when
-/// the server answers) fetched one; "" when there is none.
-PltxUnicodeString AccessKeyOf(const PltxUnicodeString& server, bool hostValid)
-{
-    PltxUnicodeString key;
-    if (g_dictCacheAccessKeys.With([&](auto& keys) { return keys.Lookup(server, key); }))
-        return key;
-    return VXSupportTools::GetCacheAccessKey(server, hostValid);
-}
-
-/// Throws away the tiles of a configuration that no longer open with `key`; true when it did.
-bool DropStaleTiles(const PltxUnicodeString& configPath, const PltxUnicodeString& key)
-{
-    if (VXSupportTools::GetCacheFileStatus(configPath, key) != kStaleTiles)
-        return false;
-    VXSupportTools::DeleteCacheData(QZFile::GetDir(configPath));
-    return true;
-}
-
-/// Gives the layer the server's newer access key, when the server has one.
-void RefreshAccessKey(QZR::QZLayer3D& layer,
-                      const PltxUnicodeString& server,
-                      const PltxUnicodeString& key)
-{
-    const PltxUnicodeString fresh = VXSupportTools::RefreshCacheAccessKey(server, key);
-    if (!fresh.IsEmpty())
-        layer.SetAccessKey(fresh);
-}
-
-/// Sets the child's text, or adds the child holding it after the child `after`.
-void SetOrAddChild(QZR::QZMarkup& markup,
-                   const char16_t* name,
-                   const PltxUnicodeString& text,
-                   const char16_t* after)
-{
-    if (markup.FindChildElem(name))
-    {
-        markup.IntoElem();
-        markup.SetData(text, 0);
-        markup.OutOfElem();
-        return;
-    }
-    markup.FindChildElem(after);
-    markup.AddChildElem(name, text);
-}
 } // namespace
 
 VXLayer3Ds::VXLayer3Ds()
@@ -184,11 +125,7 @@ VXLayer3Ds::VXLayer3Ds()
 VXLayer3Ds::~VXLayer3Ds()
 {
     if (m_callbackNumber)
-    {
-        CallbackRegistry& registry = Callbacks();
-        std::lock_guard<std::mutex> lock(registry.mutex);
-        registry.collections.erase(m_callbackNumber);
-    }
+        InstanceRegistry<VXLayer3Ds>::Remove(m_callbackNumber);
     std::lock_guard<std::mutex> lock(m_listMutex);
     m_listLayers.RemoveAll();
     m_pQZScene3D = nullptr;
@@ -421,14 +358,14 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
         }
         if (!QZFile::IsExist(configPath))
             return nullptr;
-        const PltxUnicodeString key = AccessKeyOf(serverText, hostValid);
+        const PltxUnicodeString key = CacheAccessKeys::KeyOf(serverText, hostValid);
         if (key.IsEmpty())
             return nullptr;
-        RewriteCacheConfigue(configPath, serverText);
-        staleKey = DropStaleTiles(configPath, key);
+        CacheConfigueFile::RewriteAddedConfigue(configPath, serverText);
+        staleKey = CacheAccessKeys::DropStaleTiles(configPath, key);
         layer = engine->AddLayer(layerType, configPath, key, layerText, PltxUnicodeString(), true);
         if (layer && layer->GetType() != Types::VXLayer3DKML && !staleKey)
-            RefreshAccessKey(*layer, serverText, key);
+            CacheAccessKeys::GiveFreshKey(*layer, VXSupportTools::RefreshCacheAccessKey(serverText, key));
     }
     if (!layer)
         return nullptr;
@@ -500,10 +437,10 @@ VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
     bool staleKey = false;
     if (QZFile::IsExist(configPath))
     {
-        key = AccessKeyOf(serverText, hostValid);
+        key = CacheAccessKeys::KeyOf(serverText, hostValid);
         if (key.IsEmpty())
             return nullptr;
-        staleKey = DropStaleTiles(configPath, key);
+        staleKey = CacheAccessKeys::DropStaleTiles(configPath, key);
     }
     if (!layer->Open(configPath, key))
     {
@@ -511,7 +448,7 @@ VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
         return nullptr;
     }
     if (!staleKey)
-        RefreshAccessKey(*layer, serverText, key);
+        CacheAccessKeys::GiveFreshKey(*layer, VXSupportTools::RefreshCacheAccessKey(serverText, key));
     layer->SetServerURL(PltxUnicodeString());
 
     // A name no layer of the scene has: the data name, else the data name with "#n".
@@ -592,7 +529,7 @@ bool VXLayer3Ds::Insert(const boost::shared_ptr<VXLayer3D>& layer, int index)
         }
     }
     ListAtHead(layer);
-    if (m_pQZScene3D->GetType() == kPlaneScene)
+    if (m_pQZScene3D->GetType() == EngineCodes::kPlaneSceneType)
         m_pQZScene3D->ResetGlobalRect();
     return true;
 }
@@ -670,34 +607,6 @@ PltxUnicodeString VXLayer3Ds::ReadConfigueDataTime(const std::string& xml)
     return markup.GetChildData();
 }
 
-bool VXLayer3Ds::RewriteCacheConfigue(const PltxUnicodeString& path,
-                                      const PltxUnicodeString& server)
-{
-    QZR::QZMarkup markup;
-    if (!markup.Load(path))
-        return false;
-    markup.SetEncoding(markup.GetEncoding());
-    bool found = false;
-    for (const char16_t* root : {u"GavronaCache",
-                                 u"GavronaGlobalCache",
-                                 u"GavronaCache_Unicode",
-                                 u"GavronaGlobalCache_Unicode"})
-    {
-        markup.ResetPos();
-        if ((found = markup.FindElem(root)))
-            break;
-    }
-    if (!found)
-        return false;
-    SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:Version");
-    markup.ResetChildPos();
-    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
-    // Searched on from the store type, as the engine's own rewrite does.
-    if (markup.FindChildElem(u"ovl:LocalCachePath"))
-        markup.SetChildData(PltxUnicodeString());
-    return markup.Save(path);
-}
-
 // Custom map services.
 
 uint64_t VXLayer3Ds::CallbackNumber()
@@ -707,10 +616,8 @@ uint64_t VXLayer3Ds::CallbackNumber()
     boost::weak_ptr<VXLayer3Ds> self = weak_from_this();
     if (self.expired())
         return 0;
-    CallbackRegistry& registry = Callbacks();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    m_callbackNumber = registry.next++;
-    registry.collections[m_callbackNumber] = self;
+    m_callbackNumber = InstanceRegistry<VXLayer3Ds>::NextNumber();
+    InstanceRegistry<VXLayer3Ds>::Add(m_callbackNumber, self);
     return m_callbackNumber;
 }
 
@@ -770,15 +677,10 @@ void VXLayer3Ds::OnGenerateURL(
 {
     if (!layer || !userValue)
         return;
-    boost::weak_ptr<VXLayer3Ds> weak;
-    {
-        CallbackRegistry& registry = Callbacks();
-        std::lock_guard<std::mutex> lock(registry.mutex);
-        const auto it = registry.collections.find(userValue);
-        if (it == registry.collections.end())
-            return;
-        weak = it->second;
-    }
+    const boost::shared_ptr<VXLayer3Ds> found = InstanceRegistry<VXLayer3Ds>::Find(userValue);
+    if (!found)
+        return;
+    const boost::weak_ptr<VXLayer3Ds> weak = found;
     if (FB::BrowserThread::IsBrowserThread())
     {
         if (auto collection = weak.lock())

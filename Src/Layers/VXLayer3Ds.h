@@ -116,11 +116,6 @@ public:
 
     /// The text of "ovl:ConfigueDataTime" in an XML text; "" when there is none.
     static PLTX::PltxUnicodeString ReadConfigueDataTime(const std::string& xml);
-    /// Rewrites a downloaded cache configuration for the scene: "ovl:NetCachePath" becomes the
-    /// server address, "ovl:StoreType" "SingleFile", "ovl:LocalCachePath" empty; a document of
-    /// another root is left as it is. False when nothing was written.
-    static bool RewriteCacheConfigue(const PLTX::PltxUnicodeString& path,
-                                     const PLTX::PltxUnicodeString& server);
 
     /// A custom map-service layer (kind 17) over a tile cache in the local cache, whose tile
     /// addresses the page gives through "onGenerateURL"; owned by the returned wrapper, not yet

@@ -1,6 +1,8 @@
 # Layers of a scene: the layer object and its file layers, the layer collections, and what
 # describes layers, tile caches and tile requests.
 list(APPEND NPGAVRONA_SOURCES
+    ${GAVRONA_SRC_DIR}/Layers/CacheConfigueFile.cpp
+    ${GAVRONA_SRC_DIR}/Layers/LayerKinds.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXCacheConfigue.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXDownloadRequest.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXFeature3D.cpp

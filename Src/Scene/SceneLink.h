@@ -1,9 +1,14 @@
 #pragma once
 
-#include "Scene/VXScene.h"
-
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
+
+namespace QZR
+{
+class QZScene3D;
+}
+
+class VXScene;
 
 /// How a part of the scene that the page holds reaches the engine scene: through the page's
 /// scene object, never on its own. Detach and shutdown clear the scene object's engine pointer,
@@ -17,11 +22,7 @@ public:
     explicit SceneLink(const boost::shared_ptr<VXScene>& scene) : m_scene(scene) {}
 
     /// The engine scene while the scene object lives and is attached; null otherwise.
-    QZR::QZScene3D* GetQZScene3D() const
-    {
-        const boost::shared_ptr<VXScene> scene = m_scene.lock();
-        return scene ? scene->GetQZScene3D() : nullptr;
-    }
+    QZR::QZScene3D* GetQZScene3D() const;
 
 private:
     boost::weak_ptr<VXScene> m_scene;

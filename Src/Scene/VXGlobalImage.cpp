@@ -1,5 +1,6 @@
 #include "Scene/VXGlobalImage.h"
 
+#include "Base/EngineCodes.h"
 #include "Conversions.h"
 #include "Factory/VXObjectManager.h"
 #include "Geometry/VXGeometry.h"
@@ -14,8 +15,8 @@
 namespace
 {
 // Type codes of the geometries the globe's surface can be cut away with.
-constexpr int kRegionType = 105;
-constexpr int kModelType = 1201;
+using EngineCodes::kModelType;
+using EngineCodes::kRegion3DType;
 } // namespace
 
 VXGlobalImage::VXGlobalImage(const SceneLink& scene) : m_scene(scene)
@@ -150,7 +151,7 @@ int VXGlobalImage::AddExcavation(const boost::shared_ptr<VXGeometry>& geometry,
 int VXGlobalImage::AddExcavationRegion(const boost::shared_ptr<VXGeometry>& region,
                                        const std::string& tag)
 {
-    return AddExcavation(region, tag, kRegionType);
+    return AddExcavation(region, tag, kRegion3DType);
 }
 
 int VXGlobalImage::AddExcavationModel(const boost::shared_ptr<VXGeometry>& model,

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "Base/EngineHolder.h"
-
-#include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
-#include <KoNetToolkit/QZDownloadQueue.h>
-#include <KoToolkit/QZMutex.h>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -17,6 +12,7 @@
 
 namespace QZR
 {
+class QZDownloadQueue;
 class QZCameraWorld;
 class QZGeoSpatialDownloadRequest;
 class QZGlobalGrid;
@@ -35,6 +31,7 @@ class VXLayer3Ds;
 class VXPoint2D;
 class VXPoint3D;
 class VXRectangle2D;
+class SceneLoader;
 class VXSceneOption;
 class VXSplitter;
 class VXStereo;
@@ -54,17 +51,9 @@ class VXUnderground;
 /// give the same object on every read; "Atmosphere", "GlobalImage", "Underground", "Bounds" and
 /// "AutoLockOffset" give a new one. Angles cross the script interface in degrees.
 ///
-/// "Open" loads a server's scene document into the engine scene: it adds the model,
-/// global-image and oblique-photography layers at once and makes placeholders (named, described,
-/// without data) for the image-file, KML, KMZ, vector and volume layers and the terrains, whose
-/// cache configurations come later over the scene's download queue and are loaded into them on
-/// the queue's thread. Configurations belong to the scene that queued them: "Close" (which every
-/// "Open" runs first) forgets them, so nothing of an earlier scene reaches a later one.
-///
-/// Locks: a configuration load holds the load mutex for its whole run and, inside it, either the
-/// engine's layer lock or the terrain manager's lock, never both. The page's thread takes the
-/// load mutex for the pending configurations and the engine pointer, and the engine locks for
-/// the placeholders it adds, never the load mutex inside an engine lock.
+/// "Open" loads a server's scene document into the engine scene through the scene's loader
+/// (SceneLoader), which adds some layers at once and makes placeholders for the others, whose
+/// cache configurations it loads in the background.
 class VXScene : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXScene>
 {
 public:
@@ -99,70 +88,16 @@ public:
 
     /// How layer configurations are downloaded: 0 one download each, 1 one archive of all, 2
     /// the local cache only; 0 until "SetConfigueDownType" sets another.
-    int GetConfigueDownType() const { return m_nConfigueDownType; }
-    /// The scene's background download queue, made on first use (curl downloader, download type
-    /// -1, the scene's completion); null while detached. Stopped and deleted by shutdown or when
-    /// the object dies.
+    int GetConfigueDownType() const;
+    /// The scene's background download queue, made on first use; null while detached. Stopped
+    /// and deleted by shutdown or when the object dies.
     QZR::QZDownloadQueue* GetDownloadQueue();
     /// True when the last scene document came from a server of plug-in version 7.1.2 or later,
     /// which gives it zipped (true until a document was downloaded).
-    bool IsZippedSceneServer() const { return m_bZippedSceneServer; }
+    bool IsZippedSceneServer() const;
     /// The configurations waiting for the next completion of download types 1 and 2: local
     /// configuration path to configuration address, in path order.
     std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> GetPendingConfigues() const;
-
-    // Opening a scene.
-    /// Downloads the scene document of the server into the cache (download types 0 and 1), or
-    /// takes the cached one (type 2), logging in first when the server has no session. A zipped
-    /// document is unpacked into a folder of its own beside the cached one, which it replaces
-    /// only when the archive unpacked whole and gave "scene.xml"; a damaged or hostile archive
-    /// keeps the cached document. The cached document's path, or "" (nothing downloaded) for a
-    /// refused server or scene name, a failed login or download, and a missing cached document
-    /// of type 2.
-    PLTX::PltxUnicodeString DownloadSceneXML(const PLTX::PltxUnicodeString& server,
-                                             const PLTX::PltxUnicodeString& sceneName);
-    /// Walks the "ovl:Layer" entries of the "ovl:Layers" element the markup is inside, in
-    /// document order, and points each non-web "ovl:DataSourceAlias" at the configuration's
-    /// cache path. An entry without a layer name, data name or type is skipped, one whose names
-    /// cannot be file names is skipped with a log record, and one of an unknown type is left
-    /// with a log record; the walk goes on. False when an entry had an unknown type.
-    bool ParseLayers(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
-    /// Walks the "ovl:Terrain" entries of the "ovl:Terrains" element the markup is inside and
-    /// makes a placeholder of each; true.
-    bool ParseTerrains(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
-    /// Adds a layer of a scene document at once: from a web service (a data source with
-    /// "http://" or "https://") as a URL layer, else (types 4, 7, 15) from its configuration,
-    /// downloaded now and rewritten for the local cache. Nothing is added, with a log record,
-    /// when the download, the access key or the engine fails.
-    void OpenLayerByURL(const PLTX::PltxUnicodeString& layerName,
-                        const PLTX::PltxUnicodeString& dataName,
-                        const PLTX::PltxUnicodeString& server,
-                        const PLTX::PltxUnicodeString& dataSource,
-                        int layerType,
-                        const PLTX::PltxUnicodeString& entryXml);
-    /// Makes the placeholder of a layer (types 1, 2, 10, 21, 102) or terrain (8) unless the
-    /// scene has one of that name, and queues its configuration (download type 0) or records it
-    /// as pending (types 1 and 2). A cached configuration stays until a new one arrived whole.
-    void AddDownloadedData(const PLTX::PltxUnicodeString& layerName,
-                           const PLTX::PltxUnicodeString& dataName,
-                           const PLTX::PltxUnicodeString& server,
-                           const PLTX::PltxUnicodeString& remotePath,
-                           int layerType,
-                           const PLTX::PltxUnicodeString& entryXml);
-    /// Queues one download for the current scene (the queue is started by "Open"); false when
-    /// the scene has no queue.
-    bool QueueDownload(const PLTX::PltxUnicodeString& url, const PLTX::PltxUnicodeString& path);
-    /// The download queue's completion: `userValue` is the scene's registry number; a number of
-    /// no living scene does nothing. Runs on the queue's thread.
-    static void OnDownloadQueueComplete(PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished,
-                                        uint64_t userValue);
-    /// Rewrites a downloaded cache configuration for the local cache of `service` (see
-    /// SceneDocument::RewriteCacheConfigue) and saves it in the encoding it was read in; false
-    /// when the file does not read, has no cache root or cannot be saved.
-    static bool RewriteCacheConfig(const PLTX::PltxUnicodeString& path,
-                                   const PLTX::PltxUnicodeString& service);
-    /// The layer type code of a configuration file's extension (0 for an unknown one).
-    static int GetDataKindByExtension(const PLTX::PltxUnicodeString& extension);
 
     // Script properties.
     /// "Name": the engine scene's name; "" while detached.
@@ -294,40 +229,6 @@ public:
                                     const boost::shared_ptr<VXPoint2D>& second) const;
 
 private:
-    /// One configuration load of a completion.
-    struct ConfigueLoad
-    {
-        /// The scene opening that queued it (see m_nOpenSerial).
-        uint64_t openSerial = 0;
-        /// The download type it was queued under.
-        int downType = 0;
-        PLTX::PltxUnicodeString archivePath;
-        PLTX::PltxUnicodeString configPath;
-        PLTX::PltxUnicodeString url;
-        bool success = false;
-    };
-
-    /// The folder of the cached scene documents of a server; "" (logged) for a refused server
-    /// or an unsettled cache root.
-    static PLTX::PltxUnicodeString GetScenesFolder(const PLTX::PltxUnicodeString& server);
-    /// Runs a completion's loads for this scene.
-    void CompleteDownloads(PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished);
-    /// Loads one downloaded (or cached) configuration into the placeholders waiting for it.
-    void LoadLocalCacheConfig(const ConfigueLoad& load);
-    /// Makes the terrain placeholder of an entry, unless the scene has a terrain of that name;
-    /// gives the configuration address as the placeholder takes it.
-    PLTX::PltxUnicodeString AddTerrainPlaceholder(const PLTX::PltxUnicodeString& layerName,
-                                                  const PLTX::PltxUnicodeString& dataName,
-                                                  const PLTX::PltxUnicodeString& url,
-                                                  const PLTX::PltxUnicodeString& entryXml);
-    /// Makes the layer placeholder of an entry, unless the scene has a layer of that name;
-    /// gives the configuration address as the placeholder takes it.
-    PLTX::PltxUnicodeString AddLayerPlaceholder(const PLTX::PltxUnicodeString& layerName,
-                                                const PLTX::PltxUnicodeString& dataName,
-                                                const PLTX::PltxUnicodeString& url,
-                                                const PLTX::PltxUnicodeString& configPath,
-                                                int layerType,
-                                                const PLTX::PltxUnicodeString& entryXml);
     /// The engine camera "Camera"; null while detached or when the scene has none.
     QZR::QZCameraWorld* GetQZCamera() const;
     /// The global grid of the scene's render parameters; null while detached.
@@ -344,24 +245,10 @@ private:
     boost::shared_ptr<VXFlyManager> m_VXFlyManager;
     /// The model whose engine geometry the engine camera follows, kept so the geometry lives.
     boost::shared_ptr<VXGeometry> m_VXAutoLockTarget;
-    bool m_bZippedSceneServer = true;
-    int m_nConfigueDownType = 0;
-    EngineHolder<QZR::QZDownloadQueue> m_pDownloadQueue;
-    /// The number under which the queue's completion finds this object; 0 before the queue.
-    uint64_t m_nCallbackNumber = 0;
-    /// Held by every configuration load, and by the page's thread while it changes what the
-    /// loads read: the engine scene pointer, the opening serial and the two maps below.
-    mutable QZR::QZMutex m_loadMutex{false};
-    /// The engine scene; read by loads under the load mutex, written only under it.
+    /// Opens scene documents and loads configurations in the background.
+    boost::shared_ptr<SceneLoader> m_loader;
+    /// The engine scene (not owned); the loader keeps its own copy under its lock.
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     QZR::QZSceneEditorWnd* m_pSceneEditorWnd = nullptr;
-    /// Counts the scenes closed; every request carries the value of its opening, and a load of
-    /// another value is dropped.
-    uint64_t m_nOpenSerial = 1;
-    /// Local configuration path to configuration address, for download types 1 and 2.
-    std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> m_mapPendingConfigues;
-    /// Local configuration path to the names of the placeholders waiting for it (a terrain is
-    /// named after its entry, its configuration after its data set).
-    std::map<PLTX::PltxUnicodeString, std::vector<PLTX::PltxUnicodeString>> m_mapConfigueNames;
     std::map<PLTX::PltxUnicodeString, boost::shared_ptr<VXSplitter>> m_mapSplitters;
 };

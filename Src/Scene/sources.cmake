@@ -3,6 +3,8 @@ list(APPEND NPGAVRONA_SOURCES
     ${GAVRONA_SRC_DIR}/Scene/VXAtmosphere.cpp
     ${GAVRONA_SRC_DIR}/Scene/VXGlobalImage.cpp
     ${GAVRONA_SRC_DIR}/Scene/SceneDocument.cpp
+    ${GAVRONA_SRC_DIR}/Scene/SceneLink.cpp
+    ${GAVRONA_SRC_DIR}/Scene/SceneLoader.cpp
     ${GAVRONA_SRC_DIR}/Scene/VXScene.cpp
     ${GAVRONA_SRC_DIR}/Scene/VXSceneOption.cpp
     ${GAVRONA_SRC_DIR}/Scene/VXSplitter.cpp

@@ -1,7 +1,9 @@
 #include "Services/VXSupportTools.h"
 
 #include "Base/CachePaths.h"
+#include "Base/EngineCodes.h"
 #include "GlobalConstants.h"
+#include "Layers/LayerKinds.h"
 #include "Services/ServiceAccessSettings.h"
 
 #include <KoBase/PltxArray.h>
@@ -48,60 +50,8 @@ const PltxUnicodeString kVersionFile(u"PluginVersionFromServer.xml");
 const PltxUnicodeString kVersionRequestPath(u"/Mondrel/Tessaro/for3D/pluginversion.xml");
 const PltxUnicodeString kUpdateTileInfoFile(u"UpdateTileInfo.xml");
 
-/// Kind folder and configuration extension of each layer type that has a configuration.
-struct LayerKind
-{
-    int type;
-    const char16_t* folder;
-    const PltxUnicodeString* extension;
-};
-const LayerKind kLayerKinds[] = {
-    {VXSupportTools::VXLayer3DImageFile, u"/Images/", &g_strImageCache3DExt},
-    {VXSupportTools::VXLayer3DKML, u"/OGC/KML/", &g_strKmlExt},
-    {VXSupportTools::VXLayer3DKMZ, u"/OGC/KML/", &g_strKmzExt},
-    {VXSupportTools::VXLayer3DGEImage, u"/GEImages/", &g_strImageCacheExt},
-    {VXSupportTools::VXLayer3DModel, u"/Models/", &g_strModelCacheExt},
-    {VXSupportTools::VXLayer3DTerrainFile, u"/Elevations/", &g_strTerrainCacheExt},
-    {VXSupportTools::VXLayer3DImageCache, u"/", &g_strImageCacheExt},
-    {VXSupportTools::VXLayer3DVector, u"/Vectors/", &g_strVectorCacheExt},
-    {VXSupportTools::VXLayer3DOSGB, u"/OSGB/", &g_strObliqueCacheExt},
-};
-
-/// Type texts of a server's layer list, in the order they are tried.
-struct LayerListName
-{
-    const char16_t* name;
-    VXSupportTools::VXLayer3DType type;
-};
-const LayerListName kLayerListNames[] = {
-    {u"IMAGEFILE", VXSupportTools::VXLayer3DImageFile},
-    {u"ImageFileLayer", VXSupportTools::VXLayer3DImageFile},
-    {u"TERRAIN", VXSupportTools::VXLayer3DTerrainFile},
-    {u"TerrainFileLayer", VXSupportTools::VXLayer3DTerrainFile},
-    {u"KML", VXSupportTools::VXLayer3DKML},
-    {u"KMLLayer", VXSupportTools::VXLayer3DKML},
-    {u"KMZ", VXSupportTools::VXLayer3DKMZ},
-    {u"KMZLayer", VXSupportTools::VXLayer3DKMZ},
-    {u"MODEL", VXSupportTools::VXLayer3DModel},
-    {u"ModelLayer", VXSupportTools::VXLayer3DModel},
-    {u"GEIMAGE", VXSupportTools::VXLayer3DGEImage},
-    {u"GeImageLayer", VXSupportTools::VXLayer3DGEImage},
-    {u"VectorLayer", VXSupportTools::VXLayer3DVector},
-    {u"OSGBLayer", VXSupportTools::VXLayer3DOSGB},
-};
-
-constexpr double kDegreesToRadians = 0.017453292519943295;
-constexpr double kRadiansToDegrees = 57.29577951308232;
-
-const LayerKind* FindLayerKind(int type)
-{
-    for (const LayerKind& kind : kLayerKinds)
-    {
-        if (kind.type == type)
-            return &kind;
-    }
-    return nullptr;
-}
+using EngineCodes::kDegreesToRadians;
+using EngineCodes::kRadiansToDegrees;
 
 /// The server part of the cache: cache root + server folder; nothing (logged) for a refused
 /// address or an unsettled root.
@@ -326,12 +276,7 @@ void RememberKey(const PltxUnicodeString& url, const PltxUnicodeString& key)
 
 VXSupportTools::VXLayer3DType VXSupportTools::LayerTypeFromListName(const PltxUnicodeString& name)
 {
-    for (const LayerListName& entry : kLayerListNames)
-    {
-        if (name.CompareNoCase(PltxUnicodeString(entry.name)) == 0)
-            return entry.type;
-    }
-    return VXLayer3DTypeNone;
+    return LayerKinds::ByListName(name);
 }
 
 PltxUnicodeString VXSupportTools::ServiceURLToFolderName(const PltxUnicodeString& url)
@@ -364,7 +309,9 @@ PltxUnicodeString VXSupportTools::GetLayerCacheConfigPath(const PltxUnicodeStrin
                                                           int layerType,
                                                           bool dropIndex)
 {
-    const LayerKind* kind = FindLayerKind(layerType);
+    const LayerKinds::LayerKind* kind = LayerKinds::ByType(layerType);
+    if (kind && !kind->cacheExtension)
+        kind = nullptr;
     if (kind && (!IsSafeFileName(dataName) || !IsSafeFileName(layerName)))
         return PltxUnicodeString();
     const std::optional<PltxUnicodeString> serverFolder = ServerCacheFolder(url);
@@ -379,7 +326,7 @@ PltxUnicodeString VXSupportTools::GetLayerCacheConfigPath(const PltxUnicodeStrin
         DeleteIfThere(folder + g_strModelCacheIndexFile);
     if (dropIndex && layerType == VXLayer3DVector)
         DeleteIfThere(folder + g_strVectorCacheIndexFile);
-    return kind ? folder + layerName + *kind->extension : PltxUnicodeString();
+    return kind ? folder + layerName + *kind->cacheExtension : PltxUnicodeString();
 }
 
 PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeString& url,

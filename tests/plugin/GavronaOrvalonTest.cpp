@@ -1,9 +1,9 @@
 #include "PluginTestEnvironment.h"
 
 #include <Control/VXSceneControl.h>
-#include <FetchLayer3DFinishEvent.h>
-#include <FetchModelFinishEvent.h>
-#include <FetchPicture3DFinishEvent.h>
+#include <Control/FetchLayer3DFinishEvent.h>
+#include <Control/FetchModelFinishEvent.h>
+#include <Control/FetchPicture3DFinishEvent.h>
 #include <GavronaOrvalon.h>
 #include <Geometry3D/VXGeoPicture3D.h>
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
@@ -12,7 +12,7 @@
 #include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
 #include <Layers/VXLayer3D.h>
-#include <Models/VXGeoModel.h>
+#include <Geometry3D/VXGeoModel.h>
 #include <Scene/VXScene.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/BrowserHost.h>

@@ -4,7 +4,7 @@
 #include <Base/EngineHandles.h>
 #include <Conversions.h>
 #include <Factory/VXObjectManager.h>
-#include <Geometry/VXGeoPoint3D.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry/VXGeometry.h>
 #include <KoGeometry/QZGeoText.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>

@@ -2,7 +2,7 @@
 #include "ScriptNames.h"
 
 #include <Base/EngineHandles.h>
-#include <Geometry/VXGeoPoint3D.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry/VXGeometry.h>
 #include <Geometry/VXPoint2D.h>
 #include <Geometry/VXRectangle2D.h>

@@ -1,6 +1,6 @@
 #include "Geometry3DTesting.h"
 
-#include <Geometry/VXGeoPoint3D.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry/VXRectangle2D.h>
 #include <Geometry3D/VXGeoCompound.h>
 #include <Geometry3D/VXGeoLine3D.h>

@@ -1,7 +1,7 @@
 #include "Geometry3DTesting.h"
 
 #include <Factory/VXObjectManager.h>
-#include <Geometry/VXGeoPoint3D.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry3D/VXGeoCompound.h>
 #include <Geometry3D/VXGeoLine3D.h>
 #include <Geometry3D/VXGeoPlacemark.h>

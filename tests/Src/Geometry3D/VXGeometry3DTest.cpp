@@ -2,7 +2,7 @@
 
 #include <Factory/VXObjectManager.h>
 #include <Geometry/VXBoundingBox.h>
-#include <Geometry/VXGeoPoint3D.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry/VXVector3D.h>
 #include <Geometry3D/VXGeoCompound.h>
 #include <Geometry3D/VXGeoLine3D.h>

@@ -25,6 +25,7 @@
 #include <Layers/VXLayer3DOSGBFile.h>
 #include <Layers/VXLayer3DURLParam.h>
 #include <Layers/VXLayer3DVolumeFile.h>
+#include <Layers/CacheConfigueFile.h>
 #include <Layers/VXLayer3Ds.h>
 #include <Layers/VXSelection3D.h>
 #include <Layers/VXTheme3D.h>
@@ -358,7 +359,7 @@ TEST_F(VXLayer3DsTest, ConfigurationRewriteKeepsTheEnginesPlaces)
         SCOPED_TRACE(c.served);
         const std::filesystem::path path = files.path("c.gcv");
         writeText(path, configue(c.served, "GavronaGlobalCache_Unicode"));
-        ASSERT_TRUE(VXLayer3Ds::RewriteCacheConfigue(u(path.string()), u("S")));
+        ASSERT_TRUE(CacheConfigueFile::RewriteAddedConfigue(u(path.string()), u("S")));
         QZR::QZMarkup markup;
         ASSERT_TRUE(markup.Load(u(path.string())));
         ASSERT_TRUE(markup.FindElem(u("GavronaGlobalCache_Unicode")));
@@ -371,7 +372,7 @@ TEST_F(VXLayer3DsTest, ConfigurationRewriteKeepsTheEnginesPlaces)
     const std::filesystem::path other = files.path("other.gcv");
     const std::string untouched = configue("<ovl:Version>5</ovl:Version>", "SomethingElse");
     writeText(other, untouched);
-    EXPECT_FALSE(VXLayer3Ds::RewriteCacheConfigue(u(other.string()), u("S")));
+    EXPECT_FALSE(CacheConfigueFile::RewriteAddedConfigue(u(other.string()), u("S")));
     EXPECT_EQ(untouched, readText(other));
 }
 

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <KoBase/QZCallJournal.h>
 #include <KoBase3D/QZVector3d.h>
 #include <KoScene/QZKmlContainer3D.h>
@@ -294,10 +295,23 @@ PltxUnicodeString QZLayer3D::GetAccessKey() const
     return m_accessKey;
 }
 
-void QZLayer3D::SetAccessKey(const PltxUnicodeString& key)
+namespace
 {
+std::atomic<bool> g_layerAccessKeyRefused{false};
+} // namespace
+
+bool QZLayer3D::SetAccessKey(const PltxUnicodeString& key)
+{
+    if (key.IsEmpty() || g_layerAccessKeyRefused.load())
+        return false;
     std::lock_guard<std::mutex> lock(m_configMutex);
     m_accessKey = key;
+    return true;
+}
+
+void QZLayer3D::SetAccessKeyRefused(bool refused)
+{
+    g_layerAccessKeyRefused.store(refused);
 }
 
 PltxUnicodeString QZLayer3D::GetServerURL() const

@@ -77,7 +77,11 @@ public:
     bool IsOpened() const;
     /// The key the tiles of the layer's cache open with.
     PLTX::PltxUnicodeString GetAccessKey() const;
-    void SetAccessKey(const PLTX::PltxUnicodeString& key);
+    /// Takes a new key; false (the old key kept) for an empty key and while the test switch
+    /// refuses keys.
+    bool SetAccessKey(const PLTX::PltxUnicodeString& key);
+    /// Test switch: while on, every SetAccessKey refuses the key.
+    static void SetAccessKeyRefused(bool refused);
     /// The service the configuration was fetched from; "" for a local one.
     PLTX::PltxUnicodeString GetServerURL() const;
     void SetServerURL(const PLTX::PltxUnicodeString& url);

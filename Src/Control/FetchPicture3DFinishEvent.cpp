@@ -1,4 +1,4 @@
-#include "FetchPicture3DFinishEvent.h"
+#include "Control/FetchPicture3DFinishEvent.h"
 
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
 

@@ -1,7 +1,7 @@
 #include "GeometryScriptNames.h"
 #include "ScriptNames.h"
 
-#include <Geometry/VXGeoPoint3D.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <boost/make_shared.hpp>
 #include <limits>
 

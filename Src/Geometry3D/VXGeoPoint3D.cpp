@@ -1,4 +1,4 @@
-#include "Geometry/VXGeoPoint3D.h"
+#include "Geometry3D/VXGeoPoint3D.h"
 
 #include <KoBase3D/QZMathEngine.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>

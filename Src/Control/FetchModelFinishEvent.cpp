@@ -1,4 +1,4 @@
-#include "FetchModelFinishEvent.h"
+#include "Control/FetchModelFinishEvent.h"
 
 #include <KoGeometry3D/QZGeoModel.h>
 

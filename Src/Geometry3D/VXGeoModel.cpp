@@ -1,4 +1,4 @@
-#include "Models/VXGeoModel.h"
+#include "Geometry3D/VXGeoModel.h"
 
 #include <KoGeometry3D/QZGeoModel.h>
 

@@ -1,0 +1,172 @@
+#include "Layers/CacheConfigueFile.h"
+
+#include "Layers/LayerKinds.h"
+
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <cmath>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZMarkup;
+
+namespace CacheConfigueFile
+{
+namespace
+{
+const char16_t* const kCacheRoots[] = {
+    u"GavronaCache",
+    u"GavronaGlobalCache",
+    u"GavronaCache_Unicode",
+    u"GavronaGlobalCache_Unicode",
+};
+
+/// The first version at which configurations describe their storage themselves.
+constexpr double kStorageVersion = 5.0;
+/// How close to 5 a version counts as 5.
+constexpr double kVersionTolerance = 1e-6;
+
+/// Loads `path` for editing, keeping the encoding it was written in.
+bool LoadForEdit(QZMarkup& markup, const PltxUnicodeString& path)
+{
+    if (!markup.Load(path))
+        return false;
+    markup.SetEncoding(markup.GetEncoding());
+    return true;
+}
+} // namespace
+
+bool IsCacheConfigueRoot(const PltxUnicodeString& root)
+{
+    for (const char16_t* name : kCacheRoots)
+    {
+        if (root == PltxUnicodeString(name))
+            return true;
+    }
+    return false;
+}
+
+float ReadConfigueVersion(QZMarkup& markup, float missing)
+{
+    markup.ResetChildPos();
+    if (!markup.FindChildElem(u"ovl:Version"))
+        return missing;
+    return static_cast<float>(markup.GetChildData().ToDouble());
+}
+
+bool IsStorageVersion(double version)
+{
+    return version > kStorageVersion || std::fabs(version - kStorageVersion) <= kVersionTolerance;
+}
+
+void SetOrAddChild(QZMarkup& markup,
+                   const char16_t* name,
+                   const PltxUnicodeString& text,
+                   const char16_t* after)
+{
+    if (markup.FindChildElem(name))
+    {
+        markup.SetChildData(text);
+        return;
+    }
+    markup.FindChildElem(after);
+    markup.AddChildElem(name, text);
+}
+
+bool RewriteOpenedConfigue(QZMarkup& markup, int layerType, const PltxUnicodeString& service)
+{
+    markup.ResetPos();
+    if (!markup.FindElem() || !IsCacheConfigueRoot(markup.GetTagName()))
+        return false;
+    if (IsStorageVersion(ReadConfigueVersion(markup, 0.0f)))
+    {
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:Provider"))
+            markup.SetChildData(service);
+        markup.ResetChildPos();
+        if (layerType == VXSupportTools::VXLayer3DVector)
+        {
+            SetOrAddChild(markup,
+                          u"ovl:TileStorageType",
+                          PltxUnicodeString(u"SingleFile"),
+                          u"ovl:DatasetType");
+        }
+        else
+        {
+            SetOrAddChild(
+                markup, u"ovl:StorageType", PltxUnicodeString(u"Single"), u"ovl:FillMargin");
+            markup.ResetChildPos();
+            if (markup.FindChildElem(u"ovl:MongoDSConnection"))
+                markup.RemoveChildElem();
+        }
+        return true;
+    }
+    markup.ResetChildPos();
+    SetOrAddChild(markup, u"ovl:NetCachePath", service, u"ovl:Version");
+    markup.ResetChildPos();
+    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
+    markup.ResetChildPos();
+    if (markup.FindChildElem(u"ovl:LocalCachePath"))
+        markup.SetChildData(PltxUnicodeString());
+    return true;
+}
+
+bool RewriteOpenedConfigueFile(const PltxUnicodeString& path, const PltxUnicodeString& service)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path))
+        return false;
+    const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(path));
+    if (!RewriteOpenedConfigue(markup, layerType, service))
+        return false;
+    return markup.Save(path);
+}
+
+bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path))
+        return false;
+    bool found = false;
+    for (const char16_t* root : kCacheRoots)
+    {
+        markup.ResetPos();
+        if ((found = markup.FindElem(root)))
+            break;
+    }
+    if (!found)
+        return false;
+    SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:Version");
+    markup.ResetChildPos();
+    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
+    // Searched on from the store type, as the engine's own rewrite does.
+    if (markup.FindChildElem(u"ovl:LocalCachePath"))
+        markup.SetChildData(PltxUnicodeString());
+    return markup.Save(path);
+}
+
+void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path))
+        return;
+    if (!markup.FindElem(u"GavronaCache"))
+    {
+        markup.ResetPos();
+        if (!markup.FindElem(u"GavronaCache_Unicode"))
+            return;
+    }
+    double version = 0;
+    if (markup.FindChildElem(u"ovl:Version"))
+        version = static_cast<float>(markup.GetChildData().ToDouble());
+    markup.ResetChildPos();
+    if (!IsStorageVersion(version))
+        return;
+    if (markup.FindChildElem(u"ovl:Provider"))
+        markup.SetChildData(server);
+    markup.ResetChildPos();
+    SetOrAddChild(
+        markup, u"ovl:TileStorageType", PltxUnicodeString(u"SingleFile"), u"ovl:DatasetType");
+    markup.ResetChildPos();
+    markup.Save(path);
+}
+} // namespace CacheConfigueFile

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <KoBase/PltxUnicodeString.h>
+
+namespace QZR
+{
+class QZMarkup;
+}
+
+/// Cache configuration files: the documents a server gives for a data set, which the plug-in
+/// rewrites so the engine reads the data set's tiles from one local file fetched from that
+/// server. What is read of them and the three rewrites, each named for when it is made.
+namespace CacheConfigueFile
+{
+/// True for the four roots of a cache configuration ("GavronaCache", "GavronaGlobalCache" and
+/// their "_Unicode" forms).
+bool IsCacheConfigueRoot(const PLTX::PltxUnicodeString& root);
+
+/// "ovl:Version" of the root of a loaded configuration (searched from the first child), read as
+/// a float; `missing` when absent.
+float ReadConfigueVersion(QZR::QZMarkup& markup, float missing);
+
+/// True for a version of 5 or above: configurations that describe their storage themselves.
+bool IsStorageVersion(double version);
+
+/// Gives the child `name` the text, or adds the child holding it right after the child `after`
+/// (at the end when there is none). Both searches go on from the current child position, so a
+/// caller that wants the first child resets the position first.
+void SetOrAddChild(QZR::QZMarkup& markup,
+                   const char16_t* name,
+                   const PLTX::PltxUnicodeString& text,
+                   const char16_t* after);
+
+/// Rewrites a configuration that a scene opening downloaded, loaded in `markup`, for the local
+/// cache of the service at `service`; `layerType` is the code of its extension. Version 5 and
+/// above: "ovl:Provider" (when present) becomes the service; for a vector layer (10)
+/// "ovl:TileStorageType" becomes "SingleFile" (added after "ovl:DatasetType" when absent); for
+/// the others "ovl:StorageType" becomes "Single" (added after "ovl:FillMargin") and
+/// "ovl:MongoDSConnection" goes. Below 5, or without "ovl:Version": "ovl:NetCachePath" becomes
+/// the service (added after "ovl:Version"), "ovl:StoreType" "SingleFile" (added after
+/// "ovl:CacheName") and an "ovl:LocalCachePath" is emptied. Each lookup starts from the first
+/// child. False, with nothing changed, for a document whose root is no cache root.
+bool RewriteOpenedConfigue(QZR::QZMarkup& markup,
+                           int layerType,
+                           const PLTX::PltxUnicodeString& service);
+/// `RewriteOpenedConfigue` on the file at `path`, the layer type read from its extension; saved
+/// in place. False when it does not load, is no configuration or is not saved.
+bool RewriteOpenedConfigueFile(const PLTX::PltxUnicodeString& path,
+                               const PLTX::PltxUnicodeString& service);
+
+/// Rewrites the configuration of a layer added from a server by the layer collection, in
+/// place: "ovl:NetCachePath" becomes `server` (added after "ovl:Version"), "ovl:StoreType"
+/// "SingleFile" (added after "ovl:CacheName"), and an "ovl:LocalCachePath" after the store type
+/// is emptied, whatever the version. False, with the file untouched, when it does not load or
+/// its root is no cache root.
+bool RewriteAddedConfigue(const PLTX::PltxUnicodeString& path,
+                          const PLTX::PltxUnicodeString& server);
+
+/// Rewrites a vector configuration fetched anew by a layer's data update, in place, for
+/// single-file tiles from `server`: "ovl:Provider" becomes the server and "ovl:TileStorageType"
+/// "SingleFile" (added after "ovl:DatasetType"). A configuration of another root than
+/// "GavronaCache" or "GavronaCache_Unicode", or below version 5, stays as fetched.
+void RewriteUpdatedConfigue(const PLTX::PltxUnicodeString& path,
+                            const PLTX::PltxUnicodeString& server);
+} // namespace CacheConfigueFile

@@ -1,0 +1,9 @@
+#include "Scene/SceneLink.h"
+
+#include "Scene/VXScene.h"
+
+QZR::QZScene3D* SceneLink::GetQZScene3D() const
+{
+    const boost::shared_ptr<VXScene> scene = m_scene.lock();
+    return scene ? scene->GetQZScene3D() : nullptr;
+}

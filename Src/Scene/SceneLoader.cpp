@@ -1,0 +1,990 @@
+#include "Scene/SceneLoader.h"
+
+#include "Base/CachePaths.h"
+#include "Base/EngineCodes.h"
+#include "Base/InstanceRegistry.h"
+#include "Conversions.h"
+#include "GlobalConstants.h"
+#include "Layers/CacheConfigueFile.h"
+#include "Layers/LayerKinds.h"
+#include "Layers/VXLayer3D.h"
+#include "Layers/VXLayer3DOSGBFile.h"
+#include "Layers/VXLayer3Ds.h"
+#include "Layers/VXTerrainLayer.h"
+#include "Layers/VXTerrainLayers.h"
+#include "Scene/SceneDocument.h"
+#include "Scene/VXScene.h"
+#include "Services/CacheAccessKeys.h"
+#include "Services/VXSupportTools.h"
+
+#include <KoBase3D/QZMathEngine.h>
+#include <KoCacheFile/QZMapCacheFile.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoNetToolkit/QZWebDownloadCurl.h>
+#include <KoRender/QZGlobalGrid.h>
+#include <KoRender/QZTerrainAccessor.h>
+#include <KoRender/QZTerrainManager.h>
+#include <KoScene/QZLayer3D.h>
+#include <KoScene/QZLayer3DManager.h>
+#include <KoScene/QZLayer3Ds.h>
+#include <KoScene/QZLayerURLParameter.h>
+#include <KoScene/QZRenderParam.h>
+#include <KoScene/QZScene3D.h>
+#include <KoScene/QZTerrainLayer3Ds.h>
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZCompress.h>
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <KoToolkit/QZStringEx.h>
+#include <algorithm>
+#include <boost/make_shared.hpp>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZFile;
+using QZR::QZGeoSpatialDownloadRequest;
+using QZR::QZMarkup;
+using Types = VXSupportTools;
+
+namespace
+{
+// Plug-in versions of servers ((a << 16) | (b << 8) | c): from 7.1.2 on scene documents come
+// zipped, from 8.0.1 on a server gives all configurations of a scene in one archive.
+constexpr int32_t kZippedDocumentVersion = 0x70102;
+constexpr int32_t kConfigueArchiveVersion = 0x80001;
+// Requests the queue takes per turn once a scene has been opened. Each turn's completion loads
+// what arrived, so the first layers fill while later ones still download.
+constexpr int kOpenTurnRequestNum = 64;
+// The engine's terrain type of a placeholder, and of a terrain whose tiles are plain elevations.
+constexpr int kPlaceholderTerrainType = 1;
+constexpr int kPlainTerrainType = 0;
+// The cache description of a layer added from a web service.
+constexpr int kURLLayerCacheVersion = 50;
+constexpr double kURLLayerCoordRatio = 90.0 / 25.4;
+constexpr int kURLLayerImageType = 147;
+// The configuration version below which a ".gci" file is an image cache of old.
+constexpr float kImageCacheVersion = 5.0f;
+
+const PltxUnicodeString kSceneDocumentExt(u".xml");
+const PltxUnicodeString kUnpackedSceneDocument(u"scene.xml");
+
+/// Reads the text of the next child `name` after the child position into `text`; false, with
+/// `text` and the position unchanged, when there is none.
+bool ReadChild(QZMarkup& markup, const char16_t* name, PltxUnicodeString& text)
+{
+    if (!markup.FindChildElem(name))
+        return false;
+    text = markup.GetChildData();
+    return true;
+}
+
+/// Logs a message code with its text and one argument.
+void LogCode(const char16_t* code, const PltxUnicodeString& argument)
+{
+    const PltxUnicodeString codeText(code);
+    QZ_LOG(400, codeText, QZR::QZStringEx::LoadResString(codeText) + argument);
+}
+
+/// True when a plain file (no folder, no link) is at the path.
+bool IsPlainFile(const PltxUnicodeString& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(
+        std::filesystem::u8path(QZFile::GetActualPath(path).ToStd()), error));
+}
+
+/// True when the file at `path` is a plain file holding a well-formed XML document.
+bool IsXmlDocument(const PltxUnicodeString& path)
+{
+    QZMarkup markup;
+    return IsPlainFile(path) && markup.Load(path) && markup.FindElem();
+}
+
+/// Moves a fetched scene document to `document` when it is a well-formed XML document; the
+/// cached document stays otherwise, with a log record.
+void AcceptDocument(const PltxUnicodeString& fetched, const PltxUnicodeString& document)
+{
+    if (IsXmlDocument(fetched))
+    {
+        QZFile::Rename(fetched, document);
+        return;
+    }
+    QZ_LOG(400,
+           PltxUnicodeString("a fetched scene document is no XML document; the cached one "
+                             "stays: ") +
+               document);
+}
+
+/// Downloads a zipped scene document and puts its "scene.xml" at `document`. The archive is
+/// unpacked in a folder of its own beside the document, so its entries reach neither the
+/// document nor its neighbours; the document is replaced only when the archive unpacked whole
+/// and held a plain, well-formed "scene.xml". True when the download succeeded: whatever it
+/// held, the cached document is the one to open.
+bool FetchZippedDocument(const PltxUnicodeString& url,
+                         const PltxUnicodeString& basePath,
+                         const PltxUnicodeString& document)
+{
+    const PltxUnicodeString unpackFolder = basePath + u".unzip/";
+    QZFile::RmDirEx(unpackFolder);
+    if (!QZFile::MkDirEx(unpackFolder))
+    {
+        QZ_LOG(400, PltxUnicodeString("no folder to unpack a scene document in: ") + unpackFolder);
+        return false;
+    }
+    const PltxUnicodeString archive = unpackFolder + u"download.scenezip";
+    const bool result = QZR::QZHttpHelper::RequestFile2(
+        url, archive, PltxUnicodeString(), PltxUnicodeString(), QZR::QZHttpHelper::kMethodGet, 1);
+    if (result)
+    {
+        if (QZR::QZCompress::MiniUnZip(archive, true))
+            AcceptDocument(unpackFolder + kUnpackedSceneDocument, document);
+        else
+            QZ_LOG(400,
+                   PltxUnicodeString("a scene archive gave no whole scene.xml; the cached "
+                                     "document stays: ") +
+                       document);
+    }
+    QZFile::RmDirEx(unpackFolder);
+    return result;
+}
+
+/// Downloads a plain scene document beside `document` and moves it there when it is whole and
+/// well-formed. True when the download succeeded.
+bool FetchPlainDocument(const PltxUnicodeString& url, const PltxUnicodeString& document)
+{
+    const PltxUnicodeString fetched = document + u".download";
+    const bool result = QZR::QZHttpHelper::RequestFile2(
+        url, fetched, PltxUnicodeString(), PltxUnicodeString(), QZR::QZHttpHelper::kMethodGet, 1);
+    if (result)
+        AcceptDocument(fetched, document);
+    QZFile::Delete(fetched);
+    return result;
+}
+
+/// The name of the folder holding a file: the text between the last two "/" of its path.
+PltxUnicodeString FolderNameOf(const PltxUnicodeString& path)
+{
+    PltxUnicodeString folder = QZFile::GetDir(path);
+    if (folder.IsEmpty())
+        return folder;
+    folder = folder.Left(folder.GetLength() - 1);
+    return folder.Mid(folder.ReverseFind(u'/') + 1);
+}
+
+/// Computes a plane scene's extent again after its layers changed.
+void ResetPlaneExtent(QZR::QZScene3D& scene)
+{
+    if (QZR::QZMathEngine::m_msSceneType.load() == EngineCodes::kPlaneSceneType)
+        scene.ResetGlobalRect();
+}
+
+/// True for the data kinds whose tiles open with the server's access key.
+bool NeedsAccessKey(int layerType)
+{
+    return layerType == Types::VXLayer3DImageFile || layerType == Types::VXLayer3DVector ||
+           layerType == Types::VXLayer3DTerrainFile || layerType == Types::VXLayer3DVolumeFile;
+}
+} // namespace
+
+SceneLoader::SceneLoader() = default;
+
+SceneLoader::~SceneLoader()
+{
+    if (m_nCallbackNumber)
+        InstanceRegistry<SceneLoader>::Remove(m_nCallbackNumber);
+    // Stopped before the members its completion reads go.
+    m_pDownloadQueue.Reset(nullptr);
+}
+
+void SceneLoader::SetQZScene3D(QZR::QZScene3D* scene)
+{
+    QZR::QZMutexLocker lock(m_loadMutex);
+    m_pQZScene3D = scene;
+}
+
+void SceneLoader::SetCollections(const boost::shared_ptr<VXLayer3Ds>& layers,
+                                 const boost::shared_ptr<VXTerrainLayers>& terrains)
+{
+    m_VXLayer3Ds = layers;
+    m_VXTerrainLayers = terrains;
+}
+
+void SceneLoader::StopQueue()
+{
+    m_pDownloadQueue.Reset(nullptr);
+}
+
+QZR::QZDownloadQueue* SceneLoader::GetDownloadQueue()
+{
+    if (!m_pQZScene3D)
+        return nullptr;
+    if (!m_pDownloadQueue)
+    {
+        m_pDownloadQueue.Reset(new QZR::QZDownloadQueue());
+        m_pDownloadQueue->SetWebDownloader(std::make_unique<QZR::QZWebDownloadCurl>());
+        m_pDownloadQueue->SetDownloadType(-1);
+        const boost::weak_ptr<SceneLoader> self = weak_from_this();
+        if (!m_nCallbackNumber && !self.expired())
+        {
+            m_nCallbackNumber = InstanceRegistry<SceneLoader>::NextNumber();
+            InstanceRegistry<SceneLoader>::Add(m_nCallbackNumber, self);
+        }
+        if (m_nCallbackNumber)
+            m_pDownloadQueue->SetDownloadQueueCompleteFunc(&SceneLoader::OnDownloadQueueComplete,
+                                                           m_nCallbackNumber);
+        else
+            QZ_LOG(400, PltxUnicodeString("a scene loader without owner loads no configurations"));
+    }
+    return m_pDownloadQueue.Get();
+}
+
+std::map<PltxUnicodeString, PltxUnicodeString> SceneLoader::GetPendingConfigues() const
+{
+    QZR::QZMutexLocker lock(m_loadMutex);
+    return m_mapPendingConfigues;
+}
+
+void SceneLoader::Forget()
+{
+    QZR::QZMutexLocker lock(m_loadMutex);
+    ++m_nOpenSerial;
+    m_mapPendingConfigues.clear();
+    m_mapConfigueNames.clear();
+}
+
+bool SceneLoader::Open(VXScene& scene,
+                       const PltxUnicodeString& server,
+                       const PltxUnicodeString& sceneName)
+{
+    if (!m_pQZScene3D)
+        return false;
+    if (!VXSupportTools::CheckServerPluginVersion(server, kConfigueArchiveVersion) &&
+        m_downType == ConfigueDownType::OneArchive)
+        m_downType = ConfigueDownType::EachFile;
+
+    bool result = false;
+    const PltxUnicodeString scenesFolder = GetScenesFolder(server);
+    const PltxUnicodeString document =
+        scenesFolder.IsEmpty() ? PltxUnicodeString() : DownloadSceneXML(server, sceneName);
+    if (!document.IsEmpty() && QZFile::IsExist(document))
+    {
+        scene.Close();
+        if (!m_pQZScene3D)
+            return false;
+        QZMarkup markup;
+        if (markup.Load(document))
+            markup.SetEncoding(markup.GetEncoding());
+        const PltxUnicodeString description = SceneDocument::CutSceneDescription(markup.GetDoc());
+        if (!m_pQZScene3D->FromXML(description, true, 0, PltxUnicodeString(), PltxUnicodeString()))
+        {
+            QZ_LOG(400, PltxUnicodeString("the engine refused the scene document ") + document);
+            return false;
+        }
+        // Every walk runs; one that fails makes the whole opening fail.
+        result = true;
+        markup.ResetPos();
+        markup.FindElem();
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:Layers") && markup.IntoElem())
+        {
+            result = ParseLayers(markup, server) && result;
+            markup.OutOfElem();
+        }
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:Terrains") && markup.IntoElem())
+        {
+            result = ParseTerrains(markup, server) && result;
+            markup.OutOfElem();
+        }
+        if (!markup.Save(document))
+            QZ_LOG(400,
+                   PltxUnicodeString("the rewritten scene document was not saved: ") + document);
+
+        bool pending = false;
+        {
+            QZR::QZMutexLocker lock(m_loadMutex);
+            pending = !m_mapPendingConfigues.empty();
+        }
+        if (pending && m_downType == ConfigueDownType::OneArchive)
+        {
+            // The archive unpacks in a folder of its own, away from the scene documents.
+            const PltxUnicodeString folder = scenesFolder + sceneName + u".configs/";
+            QZFile::RmDirEx(folder);
+            QZFile::MkDirEx(folder);
+            QueueDownload(server + u"/allDataConfigs.zip", folder + sceneName + u".zip");
+        }
+        else if (pending && m_downType == ConfigueDownType::CacheOnly)
+        {
+            QueueDownload(PltxUnicodeString(), PltxUnicodeString());
+        }
+        if (m_pDownloadQueue)
+        {
+            m_pDownloadQueue->SetTurnRequestNum(kOpenTurnRequestNum);
+            m_pDownloadQueue->BackgroundDownloadFile();
+        }
+        scene.Refresh();
+    }
+    ResetPlaneExtent(*m_pQZScene3D);
+    return result;
+}
+
+PltxUnicodeString SceneLoader::GetScenesFolder(const PltxUnicodeString& server)
+{
+    const PltxUnicodeString name = VXSupportTools::ServiceURLToFolderName(server);
+    if (name.IsEmpty() || !BuildCachePath(PltxUnicodeString(), {name}))
+        return PltxUnicodeString();
+    return QZFile::GetAbsolutePath(g_strCachePath.Get(), name + u"/Scenes/");
+}
+
+PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
+                                                const PltxUnicodeString& sceneName)
+{
+    m_bZippedSceneServer = VXSupportTools::CheckServerPluginVersion(server, kZippedDocumentVersion);
+    const PltxUnicodeString folder = GetScenesFolder(server);
+    if (folder.IsEmpty() || !IsSafeFileName(sceneName))
+        return PltxUnicodeString();
+    if (!VXSupportTools::LoginServer(server))
+        return PltxUnicodeString();
+
+    PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetSceneInfo(
+        server, sceneName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    const PltxUnicodeString basePath = folder + sceneName;
+    const PltxUnicodeString document = basePath + kSceneDocumentExt;
+    bool done = false;
+    if (m_downType == ConfigueDownType::CacheOnly)
+        done = QZFile::IsExist(document);
+    else if (m_bZippedSceneServer)
+        done = QZFile::MkDirEx(folder) && FetchZippedDocument(url, basePath, document);
+    else if (url.Replace(PltxUnicodeString(u".scenezip"), kSceneDocumentExt) == 1)
+        done = QZFile::MkDirEx(folder) && FetchPlainDocument(url, document);
+    return done ? document : PltxUnicodeString();
+}
+
+bool SceneLoader::ParseLayers(QZMarkup& markup, const PltxUnicodeString& server)
+{
+    bool result = true;
+    while (markup.FindChildElem(u"ovl:Layer"))
+    {
+        markup.IntoElem();
+        const PltxUnicodeString entryXml = markup.GetSubDoc();
+        // The children are searched in document order, each after the one found before.
+        PltxUnicodeString layerName;
+        PltxUnicodeString dataName;
+        PltxUnicodeString typeName;
+        ReadChild(markup, u"ovl:LayerName", layerName);
+        if (!ReadChild(markup, u"ovl:dataName", dataName))
+        {
+            ReadChild(markup, u"ovl:LayerDataName", dataName);
+            markup.ResetChildPos();
+        }
+        if (layerName.IsEmpty() || dataName.IsEmpty() ||
+            !ReadChild(markup, u"ovl:LayerType", typeName))
+        {
+            markup.OutOfElem();
+            continue;
+        }
+        if (!IsSafeFileName(layerName) || !IsSafeFileName(dataName))
+        {
+            QZ_LOG(400, PltxUnicodeString("skipped a layer entry whose names are no file names"));
+            markup.OutOfElem();
+            continue;
+        }
+        PltxUnicodeString dataSource;
+        markup.ResetChildPos();
+        ReadChild(markup, u"ovl:DataSourceAlias", dataSource);
+
+        if (SceneDocument::IsWebAddress(dataSource))
+        {
+            markup.ResetChildPos();
+            PltxUnicodeString typeCode;
+            const int layerType =
+                ReadChild(markup, u"ovl:LayerDataType", typeCode) ? typeCode.Trim().ToInt() : 0;
+            markup.ResetChildPos();
+            OpenLayerByURL(layerName, dataName, server, dataSource, layerType, entryXml);
+            markup.OutOfElem();
+            continue;
+        }
+
+        const LayerKinds::LayerKind* kind = LayerKinds::ByDocumentName(typeName);
+        if (!kind)
+        {
+            QZ_LOG(400,
+                   PltxUnicodeString("left a layer entry of unknown type ") + typeName + ": " +
+                       layerName);
+            result = false;
+            markup.OutOfElem();
+            continue;
+        }
+        PltxUnicodeString extension = *kind->documentExtension;
+        PltxUnicodeString imageFile;
+        if (kind->type == Types::VXLayer3DImageFile &&
+            ReadChild(markup, u"ovl:DataSourceAlias", imageFile))
+        {
+            // An image file of its own kind is cached as a 3D image cache.
+            const PltxUnicodeString fileExt = QZFile::GetExt(imageFile);
+            if (!fileExt.IsEmpty() && fileExt.CompareNoCase(g_strImageCacheExt) != 0)
+                extension = g_strImageCache3DExt;
+        }
+        const PltxUnicodeString remotePath =
+            LayerKinds::RemotePath(*kind, dataName, layerName, extension);
+        if (markup.GetChildTagName() == PltxUnicodeString(u"ovl:DataSourceAlias"))
+            markup.SetChildData(SceneDocument::LocalAlias(remotePath));
+        markup.ResetChildPos();
+        if (kind->route == LayerKinds::LoadRoute::Background)
+            AddDownloadedData(layerName, dataName, server, remotePath, kind->type, entryXml);
+        else
+            OpenLayerByURL(layerName, dataName, server, remotePath, kind->type, entryXml);
+        markup.OutOfElem();
+    }
+    return result;
+}
+
+bool SceneLoader::ParseTerrains(QZMarkup& markup, const PltxUnicodeString& server)
+{
+    while (markup.FindChildElem(u"ovl:Terrain"))
+    {
+        markup.IntoElem();
+        const PltxUnicodeString entryXml = markup.GetSubDoc();
+        PltxUnicodeString layerName;
+        PltxUnicodeString dataName;
+        if (!ReadChild(markup, u"ovl:LayerName", layerName) ||
+            !ReadChild(markup, u"ovl:dataName", dataName) || layerName.IsEmpty() ||
+            dataName.IsEmpty())
+        {
+            markup.OutOfElem();
+            continue;
+        }
+        if (!IsSafeFileName(layerName) || !IsSafeFileName(dataName))
+        {
+            QZ_LOG(400, PltxUnicodeString("skipped a terrain entry whose names are no file names"));
+            markup.OutOfElem();
+            continue;
+        }
+        PltxUnicodeString remotePath;
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:DataSourceAlias"))
+        {
+            remotePath = LayerKinds::TerrainRemotePath(dataName);
+            markup.SetChildData(SceneDocument::LocalAlias(remotePath));
+        }
+        AddDownloadedData(
+            layerName, dataName, server, remotePath, Types::VXLayer3DTerrainFile, entryXml);
+        markup.OutOfElem();
+    }
+    return true;
+}
+
+void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
+                                 const PltxUnicodeString& dataName,
+                                 const PltxUnicodeString& server,
+                                 const PltxUnicodeString& dataSource,
+                                 int layerType,
+                                 const PltxUnicodeString& entryXml)
+{
+    QZR::QZLayer3Ds* layers = m_pQZScene3D ? m_pQZScene3D->GetLayer3Ds() : nullptr;
+    if (!layers)
+        return;
+    QZR::QZLayer3D* layer = nullptr;
+    PltxUnicodeString configPath;
+    if (SceneDocument::IsWebAddress(dataSource))
+    {
+        m_pQZScene3D->SetCacheDirectory(g_strCachePath.Get());
+        QZR::QZMapCacheFile cache;
+        cache.SetVersion(kURLLayerCacheVersion);
+        cache.SetCoordRatio(kURLLayerCoordRatio);
+        cache.SetImageType(kURLLayerImageType);
+        QZR::QZLayerURLParameter parameter;
+        parameter.m_strURL = dataSource;
+        parameter.m_strDataName = dataName;
+        parameter.m_strLayerName = layerName;
+        parameter.m_nLayerType = layerType;
+        parameter.m_pCacheFile = &cache;
+        layer = layers->AddLayer(parameter);
+        if (!layer)
+        {
+            QZ_LOG(400,
+                   PltxUnicodeString("the engine made no layer of a web service: ") + layerName);
+            return;
+        }
+        configPath = parameter.m_strLocalCachePath;
+    }
+    else
+    {
+        configPath =
+            VXSupportTools::GetLayerCacheConfigPath(server, layerName, dataName, layerType, true);
+        if (configPath.IsEmpty())
+            return;
+        // The download replaces a cached configuration only once it has arrived whole.
+        const PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
+            server, dataName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+        if (!QZR::QZHttpHelper::RequestFile2(url,
+                                             configPath,
+                                             PltxUnicodeString(),
+                                             PltxUnicodeString(),
+                                             QZR::QZHttpHelper::kMethodGet,
+                                             1))
+        {
+            LogCode(u"EAg034", url);
+            return;
+        }
+        const PltxUnicodeString key = CacheAccessKeys::KeyOf(server, true);
+        if (key.IsEmpty())
+            return;
+        CacheConfigueFile::RewriteAddedConfigue(configPath, server);
+        const bool staleKey = CacheAccessKeys::DropStaleTiles(configPath, key);
+        layer = layers->AddLayer(layerType, configPath, key, layerName, PltxUnicodeString(), true);
+        if (!layer)
+        {
+            LogCode(u"EAe004", configPath);
+            return;
+        }
+        if (layer->GetType() != Types::VXLayer3DKML && !staleKey)
+            CacheAccessKeys::GiveFreshKey(*layer,
+                                          VXSupportTools::RefreshCacheAccessKey(server, key));
+        layer->FromXML(entryXml, 0);
+    }
+    boost::shared_ptr<VXLayer3D> wrapper;
+    if (layerType == Types::VXLayer3DOSGB)
+        wrapper = boost::make_shared<VXLayer3DOSGBFile>();
+    else
+        wrapper = boost::make_shared<VXLayer3D>();
+    wrapper->SetOwnership(false);
+    wrapper->SetQZLayer3D(layer);
+    wrapper->SetDataName(UnicodeToStdString(dataName));
+    wrapper->SetCacheConfiguePath(configPath);
+    if (m_VXLayer3Ds)
+        m_VXLayer3Ds->AddWrapper(wrapper);
+}
+
+void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
+                                    const PltxUnicodeString& dataName,
+                                    const PltxUnicodeString& server,
+                                    const PltxUnicodeString& remotePath,
+                                    int layerType,
+                                    const PltxUnicodeString& entryXml)
+{
+    if (!m_pQZScene3D)
+        return;
+    const PltxUnicodeString configPath =
+        remotePath.IsEmpty() ? PltxUnicodeString()
+                             : VXSupportTools::GetServiceFileCachePath(server, remotePath, true);
+    // A cached configuration stays: the download replaces it once the new one arrived whole.
+    if (layerType == Types::VXLayer3DVector && !configPath.IsEmpty() && QZFile::IsExist(configPath))
+        VXSupportTools::DownloadUpdateTileInfo(server, dataName, configPath);
+
+    PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
+        server, dataName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    if (layerType == Types::VXLayer3DTerrainFile)
+        url = AddTerrainPlaceholder(layerName, dataName, url, entryXml);
+    else
+        url = AddLayerPlaceholder(layerName, dataName, url, configPath, layerType, entryXml);
+    if (configPath.IsEmpty())
+    {
+        QZ_LOG(400, PltxUnicodeString("no configuration to load for ") + layerName);
+        return;
+    }
+
+    {
+        QZR::QZMutexLocker lock(m_loadMutex);
+        std::vector<PltxUnicodeString>& names = m_mapConfigueNames[configPath];
+        if (std::find(names.begin(), names.end(), layerName) == names.end())
+            names.push_back(layerName);
+        if (m_downType != ConfigueDownType::EachFile)
+            m_mapPendingConfigues[configPath] = url;
+    }
+    if (m_downType == ConfigueDownType::EachFile)
+        QueueDownload(url, configPath);
+}
+
+PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& layerName,
+                                                   const PltxUnicodeString& dataName,
+                                                   const PltxUnicodeString& url,
+                                                   const PltxUnicodeString& configPath,
+                                                   int layerType,
+                                                   const PltxUnicodeString& entryXml)
+{
+    QZR::QZLayer3Ds* layers = m_pQZScene3D->GetLayer3Ds();
+    PltxUnicodeString address = url;
+    int kind = 0;
+    switch (layerType)
+    {
+    case Types::VXLayer3DImageFile:
+        address += PltxUnicodeString(u"&fileExtension=") + g_strFileExtensionParam;
+        kind = Types::VXLayer3DImageFile;
+        break;
+    case Types::VXLayer3DKML:
+    case Types::VXLayer3DKMZ:
+        kind = Types::VXLayer3DKML;
+        break;
+    case Types::VXLayer3DVector:
+        kind = Types::VXLayer3DVector;
+        break;
+    case Types::VXLayer3DVolumeFile:
+        address += PltxUnicodeString(u"&fileExtension=") + g_strVolumeExt;
+        kind = Types::VXLayer3DVolumeFile;
+        break;
+    default:
+        return url;
+    }
+
+    QZR::QZLayer3D* placeholder = nullptr;
+    {
+        QZR::SyncLayer3Ds sync(layers);
+        if (layers->FindName(layerName) >= 0)
+            return url;
+        std::unique_ptr<QZR::QZLayer3D> layer(QZR::QZLayer3DManager::CreateLayer3D(kind));
+        if (!layer)
+        {
+            QZ_LOG(400, PltxUnicodeString("the engine made no placeholder for ") + layerName);
+            return address;
+        }
+        layer->SetName(layerName);
+        layer->FromXML(entryXml, 0);
+        if (!layers->InsertLayer(layer.get(), 0))
+            return address;
+        placeholder = layer.release();
+    }
+    auto wrapper = boost::make_shared<VXLayer3D>();
+    wrapper->SetOwnership(false);
+    wrapper->SetQZLayer3D(placeholder);
+    wrapper->SetDataName(UnicodeToStdString(dataName));
+    wrapper->SetCacheConfiguePath(configPath);
+    if (m_VXLayer3Ds)
+        m_VXLayer3Ds->AddWrapper(wrapper);
+    return address;
+}
+
+PltxUnicodeString SceneLoader::AddTerrainPlaceholder(const PltxUnicodeString& layerName,
+                                                     const PltxUnicodeString& dataName,
+                                                     const PltxUnicodeString& url,
+                                                     const PltxUnicodeString& entryXml)
+{
+    QZR::QZTerrainManager* manager = m_pQZScene3D->GetTerrainManager();
+    PltxUnicodeString address = url;
+    QZR::QZTerrainAccessor* placeholder = nullptr;
+    {
+        QZR::SyncTerrainManager sync(manager);
+        if (m_pQZScene3D->GetTerrainLayer3Ds()->FindTerrainName(layerName) >= 0)
+            return url;
+        address += PltxUnicodeString(u"&compressType=") + g_strCompressTypeParam;
+        std::unique_ptr<QZR::QZTerrainAccessor> accessor(
+            QZR::QZLayer3DManager::CreateTerrainAccessor(kPlaceholderTerrainType));
+        if (!accessor)
+        {
+            QZ_LOG(400,
+                   PltxUnicodeString("the engine made no terrain placeholder for ") + layerName);
+            return address;
+        }
+        accessor->SetName(layerName);
+        accessor->SetDataURL(address);
+        accessor->FromXML(entryXml, 1, 0, PltxUnicodeString());
+        accessor->SetRenderParam(m_pQZScene3D->GetRenderParam());
+        if (!manager->AppendTerrainAccessor(accessor.get(), kPlaceholderTerrainType))
+            return address;
+        placeholder = accessor.release();
+    }
+    auto wrapper = boost::make_shared<VXTerrainLayer>();
+    wrapper->SetOwnership(false);
+    wrapper->SetQZTerrainAccessor(placeholder);
+    wrapper->SetDataName(UnicodeToStdString(dataName));
+    if (m_VXTerrainLayers)
+        m_VXTerrainLayers->AddWrapper(wrapper);
+    return address;
+}
+
+bool SceneLoader::QueueDownload(const PltxUnicodeString& url, const PltxUnicodeString& path)
+{
+    QZR::QZDownloadQueue* queue = GetDownloadQueue();
+    if (!queue)
+        return false;
+    QZGeoSpatialDownloadRequest request(url, path);
+    // The completion loads it for this opening only, the way it was asked for.
+    request.SetUserData(m_nOpenSerial);
+    request.SetKind(static_cast<int>(m_downType));
+    return queue->Add(request, nullptr, PltxUnicodeString(), true);
+}
+
+void SceneLoader::OnDownloadQueueComplete(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished,
+                                          uint64_t userValue)
+{
+    if (const boost::shared_ptr<SceneLoader> loader = InstanceRegistry<SceneLoader>::Find(userValue))
+        loader->CompleteDownloads(finished);
+}
+
+void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished)
+{
+    // One key refresh per server for the whole batch.
+    CacheAccessKeys::Refresher refresher;
+    for (QZGeoSpatialDownloadRequest& request : finished)
+    {
+        ConfigueLoad load;
+        load.openSerial = request.GetUserData();
+        load.downType = static_cast<ConfigueDownType>(request.GetKind());
+        load.success = request.GetSuccess();
+        if (load.downType == ConfigueDownType::EachFile)
+        {
+            load.configPath = request.GetLocalFile();
+            load.url = request.GetURL();
+            LoadLocalCacheConfig(load, refresher);
+            continue;
+        }
+
+        // An archive of every configuration (type 1), or the cached ones (type 2): every
+        // pending configuration of the opening is loaded.
+        std::map<PltxUnicodeString, PltxUnicodeString> pending;
+        {
+            QZR::QZMutexLocker lock(m_loadMutex);
+            if (load.openSerial == m_nOpenSerial)
+                pending = m_mapPendingConfigues;
+        }
+        if (load.downType == ConfigueDownType::OneArchive)
+        {
+            load.archivePath = request.GetLocalFile();
+            if (load.success && !pending.empty() &&
+                !QZR::QZCompress::MiniUnZip(load.archivePath, true))
+            {
+                QZ_LOG(400, PltxUnicodeString("the configuration archive does not unpack whole"));
+                load.success = false;
+            }
+            QZFile::Delete(load.archivePath);
+        }
+        else
+        {
+            load.success = true;
+        }
+        for (const auto& [configPath, url] : pending)
+        {
+            load.configPath = configPath;
+            load.url = url;
+            LoadLocalCacheConfig(load, refresher);
+        }
+    }
+}
+
+bool SceneLoader::NamesOfLoad(const ConfigueLoad& load,
+                              std::vector<PltxUnicodeString>& names) const
+{
+    QZR::QZMutexLocker lock(m_loadMutex);
+    if (load.openSerial != m_nOpenSerial || !load.success || !m_pQZScene3D)
+        return false;
+    if (const auto it = m_mapConfigueNames.find(load.configPath); it != m_mapConfigueNames.end())
+        names = it->second;
+    return true;
+}
+
+bool SceneLoader::PlaceConfigue(const ConfigueLoad& load, PltxUnicodeString& configPath)
+{
+    if (load.downType == ConfigueDownType::OneArchive)
+    {
+        // The archive unpacked beside itself; a ".gci" may come as its ".gci3d" form.
+        const PltxUnicodeString folder = QZFile::GetDir(load.archivePath);
+        PltxUnicodeString source = folder + QZFile::GetName(configPath);
+        bool copied = QZFile::IsExist(source) && QZFile::Copy(source, configPath, true);
+        if (!copied && QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0)
+        {
+            source = folder + QZFile::GetTitle(configPath) + g_strImageCache3DExt;
+            copied = QZFile::IsExist(source) && QZFile::Copy(source, configPath, true);
+        }
+        QZFile::Delete(source);
+        return copied;
+    }
+    if (load.downType == ConfigueDownType::CacheOnly &&
+        QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0 &&
+        !QZFile::IsExist(configPath))
+    {
+        configPath = QZFile::ChangeExt(configPath, g_strImageCache3DExt);
+        return QZFile::IsExist(configPath);
+    }
+    return true;
+}
+
+int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath)
+{
+    if (QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) != 0)
+        return LayerKinds::ByConfigueExtension(QZFile::GetExt(configPath));
+    QZMarkup markup;
+    if (!markup.Load(configPath) || !markup.FindElem())
+        return 0;
+    markup.SetEncoding(markup.GetEncoding());
+    if (CacheConfigueFile::ReadConfigueVersion(markup, 1.0f) < kImageCacheVersion)
+    {
+        // An image cache of old: it moves to the ".gci3d" name, the old file going only once
+        // the new one is written.
+        const PltxUnicodeString moved = QZFile::ChangeExt(configPath, g_strImageCache3DExt);
+        if (!markup.Save(moved))
+            return 0;
+        QZFile::Delete(configPath);
+        configPath = moved;
+    }
+    return Types::VXLayer3DImageFile;
+}
+
+bool SceneLoader::PrepareKey(ReadyConfigue& ready, ConfigueDownType downType)
+{
+    if (!NeedsAccessKey(ready.layerType))
+        return true;
+    ready.key = CacheAccessKeys::KeyOf(ready.service, true);
+    if (ready.key.IsEmpty())
+        return false;
+    if (downType != ConfigueDownType::CacheOnly)
+        CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service);
+    ready.staleKey = CacheAccessKeys::DropStaleTiles(ready.configPath, ready.key);
+    return true;
+}
+
+void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
+                                       CacheAccessKeys::Refresher& refresher)
+{
+    ReadyConfigue ready;
+    if (!NamesOfLoad(load, ready.names))
+        return;
+    ready.configPath = load.configPath;
+    if (!PlaceConfigue(load, ready.configPath))
+        return;
+    ready.layerType = ReadConfigueType(ready.configPath);
+    if (ready.layerType == 0 &&
+        QZFile::GetExt(ready.configPath).CompareNoCase(g_strImageCacheExt) == 0)
+        return;
+    if (ready.names.empty())
+        ready.names.push_back(QZFile::GetTitle(ready.configPath));
+
+    const std::optional<PltxUnicodeString> service =
+        SceneDocument::ServiceOfConfigueURL(load.url, FolderNameOf(ready.configPath));
+    if (!service)
+    {
+        QZ_LOG(400,
+               PltxUnicodeString("a configuration address names no service: ") + ready.configPath);
+        return;
+    }
+    ready.service = *service;
+    if (!QZFile::IsExist(ready.configPath) || !PrepareKey(ready, load.downType))
+        return;
+
+    if (ready.layerType == Types::VXLayer3DTerrainFile)
+        OpenInTerrains(ready, load.openSerial, refresher);
+    else
+        OpenInLayers(ready, load.openSerial, refresher);
+}
+
+void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
+                               uint64_t openSerial,
+                               CacheAccessKeys::Refresher& refresher)
+{
+    // The layers opened here that take the server's newer key, by identity: the key is fetched
+    // after the locks are given back, and a layer removed meanwhile is left alone.
+    std::vector<std::pair<QZR::QZLayer3D*, uint64_t>> keyed;
+    {
+        QZR::QZMutexLocker lock(m_loadMutex);
+        if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+            return;
+        QZR::QZLayer3Ds* layers = m_pQZScene3D->GetLayer3Ds();
+        {
+            QZR::SyncLayer3Ds sync(layers);
+            for (const PltxUnicodeString& name : ready.names)
+            {
+                QZR::QZLayer3D* layer = layers->GetLayer(name);
+                if (!layer)
+                    continue;
+                const PltxUnicodeString caption = layer->GetCaption();
+                if (!layer->Open(ready.configPath, ready.key))
+                    QZ_LOG(400,
+                           PltxUnicodeString("a placeholder layer did not open ") +
+                               ready.configPath);
+                layer->SetName(name);
+                if (layer->GetCaption() != caption)
+                    layer->SetCaption(caption);
+                if (layer->GetType() != Types::VXLayer3DKML && !ready.staleKey)
+                    keyed.emplace_back(layer, layer->GetObjectSerial());
+            }
+        }
+        ResetPlaneExtent(*m_pQZScene3D);
+    }
+    if (keyed.empty())
+        return;
+    const PltxUnicodeString fresh = refresher.Fresh(ready.service, ready.key);
+    if (fresh.IsEmpty())
+        return;
+    QZR::QZMutexLocker lock(m_loadMutex);
+    if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+        return;
+    QZR::SyncLayer3Ds sync(m_pQZScene3D->GetLayer3Ds());
+    for (const auto& [layer, serial] : keyed)
+    {
+        if (QZR::QZObject::IsAlive(layer, serial))
+            CacheAccessKeys::GiveFreshKey(*layer, fresh);
+    }
+}
+
+void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
+                                 uint64_t openSerial,
+                                 CacheAccessKeys::Refresher& refresher)
+{
+    bool retype = false;
+    {
+        QZMarkup markup;
+        PltxUnicodeString extentName;
+        if (markup.Load(ready.configPath) && markup.FindElem() &&
+            CacheConfigueFile::IsCacheConfigueRoot(markup.GetTagName()) &&
+            ReadChild(markup, u"ovl:FileExtentName", extentName))
+        {
+            retype = extentName.CompareNoCase(PltxUnicodeString(u"Terrain")) == 0 ||
+                     extentName.CompareNoCase(PltxUnicodeString(u"Terrainz")) == 0;
+        }
+    }
+    std::vector<std::pair<QZR::QZTerrainAccessor*, uint64_t>> keyed;
+    {
+        QZR::QZMutexLocker lock(m_loadMutex);
+        if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+            return;
+        QZR::QZTerrainManager* manager = m_pQZScene3D->GetTerrainManager();
+        {
+            QZR::SyncTerrainManager sync(manager);
+            for (const PltxUnicodeString& name : ready.names)
+            {
+                QZR::QZTerrainAccessor* accessor = nullptr;
+                for (int i = 0; i < manager->GetAccessorCount() && !accessor; ++i)
+                {
+                    if (manager->GetAccessorAt(i)->GetName().CompareNoCase(name) != 0)
+                        continue;
+                    accessor = manager->GetAccessorAt(i);
+                    if (retype)
+                        manager->SetTerrainType(i, kPlainTerrainType);
+                }
+                if (!accessor)
+                    continue;
+                const PltxUnicodeString caption = accessor->GetCaption();
+                if (!accessor->Open(ready.configPath, ready.key))
+                    QZ_LOG(400,
+                           PltxUnicodeString("a terrain placeholder did not open ") +
+                               ready.configPath);
+                accessor->SetName(name);
+                accessor->SetCaption(caption);
+                if (QZR::QZRenderParam* param = m_pQZScene3D->GetRenderParam())
+                {
+                    if (QZR::QZGlobalGrid* grid = param->GetGlobalGrid())
+                        grid->ResetTerrain();
+                }
+                if (!ready.staleKey)
+                    keyed.emplace_back(accessor, accessor->GetObjectSerial());
+            }
+        }
+        ResetPlaneExtent(*m_pQZScene3D);
+    }
+    if (keyed.empty())
+        return;
+    const PltxUnicodeString fresh = refresher.Fresh(ready.service, ready.key);
+    if (fresh.IsEmpty())
+        return;
+    QZR::QZMutexLocker lock(m_loadMutex);
+    if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+        return;
+    QZR::SyncTerrainManager sync(m_pQZScene3D->GetTerrainManager());
+    for (const auto& [accessor, serial] : keyed)
+    {
+        if (QZR::QZObject::IsAlive(accessor, serial))
+            CacheAccessKeys::GiveFreshKey(*accessor, fresh);
+    }
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "Base/EngineHolder.h"
+
+#include <KoBase/PltxArray.h>
+#include <KoBase/PltxUnicodeString.h>
+#include <KoNetToolkit/QZDownloadQueue.h>
+#include <KoToolkit/QZMutex.h>
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace QZR
+{
+class QZGeoSpatialDownloadRequest;
+class QZLayer3D;
+class QZMarkup;
+class QZScene3D;
+class QZTerrainAccessor;
+} // namespace QZR
+
+namespace CacheAccessKeys
+{
+class Refresher;
+}
+
+class VXLayer3Ds;
+class VXScene;
+class VXTerrainLayers;
+
+/// How a scene opening fetches the cache configurations of its layers and terrains.
+enum class ConfigueDownType : int
+{
+    /// One download each.
+    EachFile = 0,
+    /// One archive of every configuration, from servers that offer it.
+    OneArchive = 1,
+    /// Only what the local cache holds.
+    CacheOnly = 2,
+};
+
+/// Opens a server's scene document into a scene and loads the cache configurations of its
+/// layers and terrains in the background; owned by the scene object.
+///
+/// An opening downloads the document (zipped from servers of plug-in version 7.1.2 on), gives
+/// the engine scene the document cut before its layer list, and walks the layer and terrain
+/// entries: kinds loaded at once are added now, the others become named placeholders whose
+/// configurations come over the loader's download queue and are loaded into them on the queue's
+/// thread. Configurations belong to the opening that queued them: `Forget` (which every opening
+/// runs first) drops them, so nothing of an earlier scene reaches a later one.
+///
+/// Locks: the load mutex guards the engine scene pointer, the opening serial and the pending
+/// maps, and is held while a load opens its placeholders, with either the engine's layer lock
+/// or the terrain manager's lock inside it, never both. No lock is held across a network
+/// request; downloads, key lookups and configuration rewrites run unlocked.
+class SceneLoader : public boost::enable_shared_from_this<SceneLoader>
+{
+public:
+    SceneLoader();
+    /// Stops and deletes the download queue.
+    ~SceneLoader();
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+
+    /// Sets the engine scene (not owned); null detaches, after which loads touch nothing.
+    void SetQZScene3D(QZR::QZScene3D* scene);
+    /// The layer and terrain collections that get the wrappers of the layers an opening adds.
+    void SetCollections(const boost::shared_ptr<VXLayer3Ds>& layers,
+                        const boost::shared_ptr<VXTerrainLayers>& terrains);
+    /// Stops and deletes the download queue; a later opening makes a new one.
+    void StopQueue();
+
+    ConfigueDownType GetDownType() const { return m_downType; }
+    void SetDownType(ConfigueDownType type) { m_downType = type; }
+    /// True when the last scene document came from a server of plug-in version 7.1.2 or later,
+    /// which gives it zipped (true until a document was downloaded).
+    bool IsZippedSceneServer() const { return m_bZippedSceneServer; }
+
+    /// The background download queue, made on first use (curl downloader, download type -1,
+    /// the loader's completion); null while detached.
+    QZR::QZDownloadQueue* GetDownloadQueue();
+    /// The configurations waiting for the next completion of download types 1 and 2: local
+    /// configuration path to configuration address, in path order.
+    std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> GetPendingConfigues() const;
+
+    /// Drops every configuration queued or pending for the current opening.
+    void Forget();
+    /// Opens the scene `sceneName` of `server` (both trimmed) into `scene`, which it closes
+    /// first once the document is there. False, with the current scene kept, when the document
+    /// cannot be had; false after closing when the engine refuses the document's settings or a
+    /// layer entry has an unknown type.
+    bool Open(VXScene& scene,
+              const PLTX::PltxUnicodeString& server,
+              const PLTX::PltxUnicodeString& sceneName);
+
+    /// The download queue's completion: `userValue` is the loader's registry number; a number
+    /// of no living loader does nothing. Runs on the queue's thread.
+    static void OnDownloadQueueComplete(PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished,
+                                        uint64_t userValue);
+
+private:
+    /// One configuration load of a completion.
+    struct ConfigueLoad
+    {
+        /// The opening that queued it (see m_nOpenSerial).
+        uint64_t openSerial = 0;
+        ConfigueDownType downType = ConfigueDownType::EachFile;
+        PLTX::PltxUnicodeString archivePath;
+        PLTX::PltxUnicodeString configPath;
+        PLTX::PltxUnicodeString url;
+        bool success = false;
+    };
+    /// A configuration ready to be opened in its placeholders.
+    struct ReadyConfigue
+    {
+        PLTX::PltxUnicodeString configPath;
+        int layerType = 0;
+        PLTX::PltxUnicodeString service;
+        PLTX::PltxUnicodeString key;
+        bool staleKey = false;
+        std::vector<PLTX::PltxUnicodeString> names;
+    };
+
+    static PLTX::PltxUnicodeString GetScenesFolder(const PLTX::PltxUnicodeString& server);
+    PLTX::PltxUnicodeString DownloadSceneXML(const PLTX::PltxUnicodeString& server,
+                                             const PLTX::PltxUnicodeString& sceneName);
+    bool ParseLayers(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
+    bool ParseTerrains(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
+    void OpenLayerByURL(const PLTX::PltxUnicodeString& layerName,
+                        const PLTX::PltxUnicodeString& dataName,
+                        const PLTX::PltxUnicodeString& server,
+                        const PLTX::PltxUnicodeString& dataSource,
+                        int layerType,
+                        const PLTX::PltxUnicodeString& entryXml);
+    void AddDownloadedData(const PLTX::PltxUnicodeString& layerName,
+                           const PLTX::PltxUnicodeString& dataName,
+                           const PLTX::PltxUnicodeString& server,
+                           const PLTX::PltxUnicodeString& remotePath,
+                           int layerType,
+                           const PLTX::PltxUnicodeString& entryXml);
+    PLTX::PltxUnicodeString AddLayerPlaceholder(const PLTX::PltxUnicodeString& layerName,
+                                                const PLTX::PltxUnicodeString& dataName,
+                                                const PLTX::PltxUnicodeString& url,
+                                                const PLTX::PltxUnicodeString& configPath,
+                                                int layerType,
+                                                const PLTX::PltxUnicodeString& entryXml);
+    PLTX::PltxUnicodeString AddTerrainPlaceholder(const PLTX::PltxUnicodeString& layerName,
+                                                  const PLTX::PltxUnicodeString& dataName,
+                                                  const PLTX::PltxUnicodeString& url,
+                                                  const PLTX::PltxUnicodeString& entryXml);
+    bool QueueDownload(const PLTX::PltxUnicodeString& url, const PLTX::PltxUnicodeString& path);
+
+    /// Runs a completion's loads, sharing one key refresher.
+    void CompleteDownloads(PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished);
+    /// Loads one downloaded (or cached) configuration into the placeholders waiting for it.
+    void LoadLocalCacheConfig(const ConfigueLoad& load, CacheAccessKeys::Refresher& refresher);
+    /// The placeholders' names for a load of the current opening; nothing for another.
+    bool NamesOfLoad(const ConfigueLoad& load, std::vector<PLTX::PltxUnicodeString>& names) const;
+    /// Puts the configuration of a load at its cache path (from the unpacked archive, or the
+    /// ".gci3d" form of a cached ".gci"); false when there is none.
+    static bool PlaceConfigue(const ConfigueLoad& load, PLTX::PltxUnicodeString& configPath);
+    /// The layer type of a placed configuration by its extension; an image cache of old moves
+    /// to its ".gci3d" name first. 0 (with nothing to load) when it cannot be read or moved.
+    static int ReadConfigueType(PLTX::PltxUnicodeString& configPath);
+    /// Looks the key up, rewrites the configuration for the local cache and drops tiles of a
+    /// stale key; false when the data needs a key and there is none.
+    static bool PrepareKey(ReadyConfigue& ready, ConfigueDownType downType);
+    /// Opens a ready configuration in the layer placeholders of its names.
+    void OpenInLayers(const ReadyConfigue& ready,
+                      uint64_t openSerial,
+                      CacheAccessKeys::Refresher& refresher);
+    /// Opens a ready terrain configuration in the terrain placeholders of its names.
+    void OpenInTerrains(const ReadyConfigue& ready,
+                        uint64_t openSerial,
+                        CacheAccessKeys::Refresher& refresher);
+
+    boost::shared_ptr<VXLayer3Ds> m_VXLayer3Ds;
+    boost::shared_ptr<VXTerrainLayers> m_VXTerrainLayers;
+    bool m_bZippedSceneServer = true;
+    ConfigueDownType m_downType = ConfigueDownType::EachFile;
+    EngineHolder<QZR::QZDownloadQueue> m_pDownloadQueue;
+    /// The number under which the queue's completion finds this object; 0 before the queue.
+    uint64_t m_nCallbackNumber = 0;
+    mutable QZR::QZMutex m_loadMutex{false};
+    /// The engine scene; written only under the load mutex.
+    QZR::QZScene3D* m_pQZScene3D = nullptr;
+    /// Counts the openings; every request carries the value of its opening, and a load of
+    /// another value is dropped.
+    uint64_t m_nOpenSerial = 1;
+    /// Local configuration path to configuration address, for download types 1 and 2.
+    std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> m_mapPendingConfigues;
+    /// Local configuration path to the names of the placeholders waiting for it (a terrain is
+    /// named after its entry, its configuration after its data set).
+    std::map<PLTX::PltxUnicodeString, std::vector<PLTX::PltxUnicodeString>> m_mapConfigueNames;
+};
