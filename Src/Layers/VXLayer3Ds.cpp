@@ -1,6 +1,7 @@
 #include "Layers/VXLayer3Ds.h"
 
 #include "Base/CachePaths.h"
+#include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
 #include "Layers/VXCacheConfigue.h"
@@ -109,7 +110,7 @@ bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
     if (QZHttpHelper::RequestFile2(
             url, path, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1))
         return true;
-    QZ_LOG(400, kDownloadFailed, QZR::QZStringEx::LoadResString(kDownloadFailed) + url);
+    LOG_MESSAGE_CODE(400, kDownloadFailed, QZHttpHelper::LoggableAddress(url));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "VXScene.h"
 
 #include "Base/CachePaths.h"
+#include "Base/MessageLog.h"
 #include "Camera/VXCamera.h"
 #include "Camera/VXFlyManager.h"
 #include "Camera/VXFlyingOperator.h"
@@ -149,13 +150,6 @@ bool ReadChild(QZMarkup& markup, const char16_t* name, PltxUnicodeString& text)
         return false;
     text = markup.GetChildData();
     return true;
-}
-
-/// Logs a message code with its text and one argument.
-void LogCode(const char16_t* code, const PltxUnicodeString& argument)
-{
-    const PltxUnicodeString codeText(code);
-    QZ_LOG(400, codeText, QZR::QZStringEx::LoadResString(codeText) + argument);
 }
 
 /// True when a plain file (no folder, no link) is at the path.
@@ -1240,7 +1234,7 @@ void VXScene::OpenLayerByURL(const PltxUnicodeString& layerName,
                                              QZR::QZHttpHelper::kMethodGet,
                                              1))
         {
-            LogCode(u"EAg034", url);
+            LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
             return;
         }
         const PltxUnicodeString key = CacheAccessKeyOf(server);
@@ -1256,7 +1250,7 @@ void VXScene::OpenLayerByURL(const PltxUnicodeString& layerName,
         layer = layers->AddLayer(layerType, configPath, key, layerName, PltxUnicodeString(), true);
         if (!layer)
         {
-            LogCode(u"EAe004", configPath);
+            LOG_MESSAGE_CODE(400, u"EAe004", configPath);
             return;
         }
         if (layer->GetType() != kKmlType && !staleKey)
@@ -1649,7 +1643,7 @@ void VXScene::LoadLocalCacheConfig(const ConfigueLoad& load)
         {
             const PltxUnicodeString fresh = VXSupportTools::RefreshCacheAccessKey(*service, key);
             if (!fresh.IsEmpty() && !accessor->SetAccessKey(fresh))
-                LogCode(u"EAb001", name);
+                LOG_MESSAGE_CODE(400, u"EAb001", name);
         }
     }
     if (QZR::QZMathEngine::m_msSceneType.load() == kPlaneSceneType)
