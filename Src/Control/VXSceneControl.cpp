@@ -1,6 +1,7 @@
 #include "VXSceneControl.h"
 
 #include <Base/InstanceRegistry.h>
+#include <Base/MessageLog.h>
 #include <Bubbles/VXBubble.h>
 #include <Bubbles/VXBubbles.h>
 #include <Conversions.h>
@@ -50,6 +51,7 @@
 #include <PluginIdentity.h>
 #include <Scene/VXScene.h>
 #include <Settings/PluginSettings.h>
+#include <Settings/PluginVersionFile.h>
 #include <algorithm>
 #include <atomic>
 #include <boost/make_shared.hpp>
@@ -128,13 +130,6 @@ std::optional<int> roundToPixel(double value)
     if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(rounded);
-}
-
-// A message-code record: the code and its resource text, followed by the argument.
-void logCode(int level, const char16_t* code, const PltxUnicodeString& argument = {})
-{
-    const PltxUnicodeString text(code);
-    QZ_LOG(level, text, QZR::QZStringEx::LoadResString(text) + argument);
 }
 
 // The text of the root's child element, "" when either is missing.
@@ -1109,67 +1104,46 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
 {
     if (m_bShutDown)
         return std::string();
-    // The downloaded version file never outlives the check, whatever became of it.
-    const PltxUnicodeString folder = PluginSettings::GetConfigFolder();
-    const PltxUnicodeString downloaded = folder + "PluginVersionFromServer.xml";
-    struct DeleteOnExit
+    // A version file left by an earlier check goes, whichever way this one ends.
+    struct DiscardOnExit
     {
-        const PltxUnicodeString& path;
-        ~DeleteOnExit()
-        {
-            if (QZR::QZFile::IsExist(path))
-                QZR::QZFile::Delete(path);
-        }
-    } deleteDownloaded{downloaded};
-
+        ~DiscardOnExit() { PluginVersionFile::Discard(); }
+    } discardOnExit;
     const PltxUnicodeString server = StdStringToUnicode(address);
     if (server.IsEmpty() ||
         !QZR::QZHttpHelper::IsHostValide(server, PltxUnicodeString(), PltxUnicodeString()))
     {
-        logCode(300, u"EAf013");
+        LOG_MESSAGE_CODE(300, u"EAf013", PltxUnicodeString());
         return std::string();
     }
+    const PltxUnicodeString folder = PluginSettings::GetConfigFolder();
     if (!QZR::QZFile::IsExist(folder))
         QZR::QZFile::MkDirEx(folder);
     const PltxUnicodeString localFile = folder + "pluginversion.xml";
     if (!QZR::QZFile::IsExist(localFile))
     {
-        logCode(500, u"ELe014");
+        LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());
         return std::string();
     }
-    if (QZR::QZFile::IsExist(downloaded))
-        QZR::QZFile::Delete(downloaded);
-    if (!QZR::QZHttpHelper::RequestFile2(server,
-                                         downloaded,
-                                         PltxUnicodeString(),
-                                         PltxUnicodeString(),
-                                         QZR::QZHttpHelper::kMethodGet,
-                                         1))
+    const auto fetched = PluginVersionFile::Fetch(server);
+    if (!fetched)
     {
-        logCode(400, u"EAg034", server);
+        LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(server));
         return std::string();
     }
 
-    PltxUnicodeString serverVersion;
-    PltxUnicodeString updateUrl;
-    QZR::QZMarkup serverFile;
-    if (serverFile.Load(QZR::QZFile::GetActualPath(downloaded)) &&
-        serverFile.FindElem(kVersionRoot))
-    {
-        serverVersion = childText(serverFile, u"ovl:PackageVersion");
-        updateUrl = childText(serverFile, u"ovl:UpdateUrl");
-    }
     PltxUnicodeString localVersion;
     QZR::QZMarkup local;
     if (local.Load(QZR::QZFile::GetActualPath(localFile)) && local.FindElem(kVersionRoot))
         localVersion = childText(local, u"ovl:PackageVersion");
-    if (serverVersion.IsEmpty() || localVersion.IsEmpty())
+    if (fetched->packageVersion.IsEmpty() || localVersion.IsEmpty())
     {
-        logCode(400, u"EAf016");
+        LOG_MESSAGE_CODE(400, u"EAf016", PltxUnicodeString());
         return std::string();
     }
-    return serverVersion.ToLong() > localVersion.ToLong() ? UnicodeToStdString(updateUrl)
-                                                          : std::string();
+    return fetched->packageVersion.ToLong() > localVersion.ToLong()
+               ? UnicodeToStdString(fetched->updateUrl)
+               : std::string();
 }
 
 std::string VXSceneControl::GetPluginVersion()
@@ -1179,7 +1153,7 @@ std::string VXSceneControl::GetPluginVersion()
     const PltxUnicodeString file = PluginSettings::GetConfigFolder() + "pluginversion.xml";
     if (!QZR::QZFile::IsExist(file))
     {
-        logCode(500, u"ELe014");
+        LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());
         return std::string();
     }
     QZR::QZMarkup markup;

@@ -1,98 +1,9 @@
 #include "Factory/VXObjectManager.h"
 
-#include "Base/CachePaths.h"
-#include "Conversions.h"
-#include "Geometry3D/VXGeoPoint3D.h"
-#include "Geometry/VXGeometry.h"
-#include "Geometry3D/VXGeoCompound.h"
-#include "Geometry3D/VXGeoLine3D.h"
-#include "Geometry3D/VXGeoPicture3D.h"
-#include "Geometry3D/VXGeoPlacemark.h"
-#include "Geometry3D/VXGeoRegion3D.h"
-#include "Geometry3D/VXGeoText3D.h"
-#include "GlobalConstants.h"
+#include "Geometry/GeometryClasses.h"
+#include "Services/DownloadCache.h"
 
-#include <KoBase/PltxArray.h>
-#include <KoGeometry/QZGeometry.h>
-#include <KoNetToolkit/QZHttpHelper.h>
-#include <KoStream/QZFile.h>
-#include <KoToolkit/QZCompress.h>
-#include <KoToolkit/QZHashCode.h>
-#include <KoToolkit/QZLogFile.h>
-#include <boost/make_shared.hpp>
-#include <cstdint>
-
-namespace
-{
 using PLTX::PltxUnicodeString;
-
-template <class T> boost::shared_ptr<VXGeometry> makeGeometry()
-{
-    return boost::make_shared<T>();
-}
-
-struct GeometryClass
-{
-    int type;
-    boost::shared_ptr<VXGeometry> (*make)();
-};
-
-// Geometry type code to wrapper class, one row per class; clones and wrapped engine
-// geometries get their wrappers from here. A code without a row has no wrapper class.
-const GeometryClass kGeometryClasses[] = {
-    {101, &makeGeometry<VXGeoPoint3D>},
-    {103, &makeGeometry<VXGeoLine3D>},
-    {105, &makeGeometry<VXGeoRegion3D>},
-    {107, &makeGeometry<VXGeoText3D>},
-    {108, &makeGeometry<VXGeoPlacemark>},
-    {1000, &makeGeometry<VXGeoCompound>},
-    {1202, &makeGeometry<VXGeoPicture3D>},
-};
-
-bool isOneOf(const PltxUnicodeString& text,
-             const PLTX::PltxList<PltxUnicodeString>& list,
-             bool ignoreCase)
-{
-    for (const PltxUnicodeString& entry : list.List())
-    {
-        if (ignoreCase ? entry.CompareNoCase(text) == 0 : entry == text)
-            return true;
-    }
-    return false;
-}
-
-// 1 to 8 ASCII letters or digits: what a cache file name may end with.
-bool isPlainExtension(const PltxUnicodeString& extension)
-{
-    const int length = extension.GetLength();
-    if (length < 1 || length > 8)
-        return false;
-    for (int i = 0; i < length; ++i)
-    {
-        const char16_t c = extension.GetAt(i);
-        const bool alphanumeric =
-            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-        if (!alphanumeric)
-            return false;
-    }
-    return true;
-}
-
-// The first file of a model type in the archive's folder, in model list order; "" for none.
-PltxUnicodeString findModelFile(const PltxUnicodeString& folder,
-                                const PLTX::PltxList<PltxUnicodeString>& modelExtensions)
-{
-    for (const PltxUnicodeString& extension : modelExtensions.List())
-    {
-        if (extension.CompareNoCase(PltxUnicodeString(u"zip")) == 0)
-            continue;
-        PLTX::PltxList<PltxUnicodeString> found;
-        if (QZR::QZFile::FindFileExtPaths(folder, extension, found, true) && !found.IsEmpty())
-            return found.List().front();
-    }
-    return PltxUnicodeString();
-}
-} // namespace
 
 VXObjectManager::VXObjectManager() = default;
 
@@ -100,100 +11,15 @@ VXObjectManager::~VXObjectManager() = default;
 
 boost::shared_ptr<VXGeometry> VXObjectManager::CreateGeometryByType(int type)
 {
-    for (const GeometryClass& row : kGeometryClasses)
-    {
-        if (row.type == type)
-            return row.make();
-    }
-    return {};
+    return ::CreateGeometryByType(type);
 }
 
 boost::shared_ptr<VXGeometry> VXObjectManager::WrapGeometry(QZR::QZGeometry* geometry)
 {
-    if (!geometry)
-        return {};
-    boost::shared_ptr<VXGeometry> wrapper = CreateGeometryByType(geometry->GetType());
-    if (!wrapper)
-        return {};
-    wrapper->SetQZGeometry(geometry); // the wrapper's own new geometry goes
-    wrapper->SetAutoRelease(false);
-    return wrapper;
+    return ::WrapGeometry(geometry);
 }
 
-PltxUnicodeString VXObjectManager::DownloadToCache(const std::string& text)
+PltxUnicodeString VXObjectManager::DownloadToCache(const std::string& url)
 {
-    PltxUnicodeString url = StdStringToUnicode(text);
-    url.Trim();
-
-    uint32_t serviceType = 0;
-    PltxUnicodeString server;
-    PltxUnicodeString object;
-    PltxUnicodeString query;
-    unsigned short port = 0;
-    if (!QZR::QZHttpHelper::QZParseURL2(url, serviceType, server, object, query, port))
-    {
-        QZ_LOG(300, PltxUnicodeString("DownloadToCache: not a web address"));
-        return PltxUnicodeString();
-    }
-
-    const PltxUnicodeString extension = QZR::QZFile::GetExt(object); // with its dot
-    PltxUnicodeString bare = extension;
-    bare.TrimLeft(u'.');
-    const PltxUnicodeString name = PltxUnicodeString::From(
-        static_cast<long long>(QZR::QZHashCode::FastStringToHashCode(url)), 10);
-    if (!isPlainExtension(bare))
-    {
-        QZ_LOG(300, PltxUnicodeString("DownloadToCache: no usable file extension for ") + name);
-        return PltxUnicodeString();
-    }
-
-    const auto modelExtensions = g_listModelExtensions.Get();
-    const auto imageExtensions = g_listImageExtensions.Get();
-    const bool archive = extension.CompareNoCase(PltxUnicodeString(u".zip")) == 0 &&
-                         isOneOf(bare, modelExtensions, false);
-    // Only files the plug-in can use are fetched; anything else would just fill the cache.
-    if (!archive && !isOneOf(bare, imageExtensions, true) &&
-        !isOneOf(bare, modelExtensions, true) && bare.CompareNoCase(PltxUnicodeString(u"fpf")) != 0)
-    {
-        QZ_LOG(300, PltxUnicodeString("DownloadToCache: unsupported file type ") + extension);
-        return PltxUnicodeString();
-    }
-
-    const auto localFile = archive ? BuildCachePath(g_strDownloadsFolder, {name, name + extension})
-                                   : BuildCachePath(g_strDownloadsFolder, {name + extension});
-    if (!localFile)
-        return PltxUnicodeString();
-    const PltxUnicodeString folder = QZR::QZFile::GetDir(*localFile);
-    if (!QZR::QZFile::IsExist(folder) && !QZR::QZFile::MkDirEx(folder))
-    {
-        QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot make ") + folder);
-        return PltxUnicodeString();
-    }
-
-    // The transfer lands under a temporary name and is renamed when whole, so a file found
-    // here is always complete.
-    if (!QZR::QZFile::IsExist(*localFile) &&
-        !QZR::QZHttpHelper::RequestFile2(url,
-                                         *localFile,
-                                         PltxUnicodeString(),
-                                         PltxUnicodeString(),
-                                         QZR::QZHttpHelper::kMethodGet,
-                                         1))
-    {
-        QZ_LOG(400, PltxUnicodeString("DownloadToCache: the download failed for ") + name);
-        return PltxUnicodeString();
-    }
-
-    if (!archive)
-        return *localFile;
-    if (!QZR::QZCompress::MiniUnZip(*localFile, true))
-    {
-        QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot unpack ") + *localFile);
-        QZR::QZFile::Delete(*localFile);
-        return PltxUnicodeString();
-    }
-    const PltxUnicodeString model = findModelFile(folder, modelExtensions);
-    if (model.IsEmpty())
-        QZ_LOG(300, PltxUnicodeString("DownloadToCache: no model file in ") + *localFile);
-    return model;
+    return ::DownloadToCache(url);
 }

@@ -2,7 +2,7 @@
 
 #include "Base/EngineCodes.h"
 #include "Base/EngineHandles.h"
-#include "Factory/VXObjectManager.h"
+#include "Geometry/GeometryClasses.h"
 #include "Geometry/VXPoint2D.h"
 #include "Geometry/VXRectangle2D.h"
 
@@ -245,7 +245,7 @@ boost::shared_ptr<VXGeometry> VXGeometry::CreateWrapperByType(const QZR::QZGeome
 {
     if (!geometry)
         return {};
-    return VXObjectManager::CreateGeometryByType(geometry->GetType());
+    return CreateGeometryByType(geometry->GetType());
 }
 
 bool VXGeometry::Fits(const QZR::QZGeometry&) const

@@ -1,5 +1,6 @@
 # Geometry values and the geometry base.
 list(APPEND NPGAVRONA_SOURCES
+    ${GAVRONA_SRC_DIR}/Geometry/GeometryClasses.cpp
     ${GAVRONA_SRC_DIR}/Geometry/VXBoundingBox.cpp
     ${GAVRONA_SRC_DIR}/Geometry/VXGeometry.cpp
     ${GAVRONA_SRC_DIR}/Geometry/VXPoint.cpp

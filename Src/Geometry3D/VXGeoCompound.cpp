@@ -1,6 +1,6 @@
 #include "Geometry3D/VXGeoCompound.h"
 
-#include "Factory/VXObjectManager.h"
+#include "Geometry/GeometryClasses.h"
 
 #include <KoGeometry/QZGeoCompound.h>
 #include <KoToolkit/QZLogFile.h>
@@ -43,8 +43,7 @@ boost::shared_ptr<VXGeometry> VXGeoCompound::GetPart(int index)
     const QZR::QZGeoCompound* compound = Compound();
     if (!compound || index < 0 || index >= compound->GetSubCount())
         return {};
-    boost::shared_ptr<VXGeometry> view =
-        VXObjectManager::WrapGeometry(compound->GetGeometry(index));
+    boost::shared_ptr<VXGeometry> view = WrapGeometry(compound->GetGeometry(index));
     if (view)
         view->SetHolder(Self());
     return view;

@@ -1,6 +1,6 @@
 #include "Geometry3D/VXGeoPicture3D.h"
 
-#include "Factory/VXObjectManager.h"
+#include "Services/DownloadCache.h"
 
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
 #include <KoToolkit/QZLogFile.h>
@@ -44,7 +44,7 @@ void VXGeoPicture3D::FromImageFile(const std::string& address)
     QZR::QZGeoGroundOverlay* overlay = Overlay();
     if (!overlay)
         return;
-    const PLTX::PltxUnicodeString path = VXObjectManager::DownloadToCache(address);
+    const PLTX::PltxUnicodeString path = DownloadToCache(address);
     // A failed load leaves the picture as it was rather than without its image.
     if (path.IsEmpty())
     {

@@ -1,7 +1,7 @@
 #include "Geometry3D/VXGeoPlacemark.h"
 
 #include "Conversions.h"
-#include "Factory/VXObjectManager.h"
+#include "Geometry/GeometryClasses.h"
 #include "Styles/VXTextStyle.h"
 
 #include <KoGeometry3D/QZGeoPlacemark.h>
@@ -26,7 +26,7 @@ boost::shared_ptr<VXGeometry> VXGeoPlacemark::GetGeometry()
     QZR::QZGeometry* inner = placemark ? placemark->GetGeometry() : nullptr;
     if (!inner)
         return {};
-    boost::shared_ptr<VXGeometry> view = VXObjectManager::WrapGeometry(inner);
+    boost::shared_ptr<VXGeometry> view = WrapGeometry(inner);
     if (!view)
     {
         QZ_LOG(300,

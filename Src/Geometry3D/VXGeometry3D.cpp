@@ -1,6 +1,6 @@
 #include "Geometry3D/VXGeometry3D.h"
 
-#include "Factory/VXObjectManager.h"
+#include "Geometry/GeometryClasses.h"
 #include "Geometry/VXBoundingBox.h"
 #include "Geometry/VXPoint3D.h"
 #include "Geometry/VXVector3D.h"
@@ -189,7 +189,7 @@ boost::shared_ptr<VXGeometry> VXGeometry3D::Mirror3D(const boost::shared_ptr<VXP
         QZ_LOG(300, PLTX::PltxUnicodeString("Mirror3D: the engine could not reflect the copy"));
         return {};
     }
-    boost::shared_ptr<VXGeometry> mirrored = VXObjectManager::CreateGeometryByType(GetType());
+    boost::shared_ptr<VXGeometry> mirrored = CreateGeometryByType(GetType());
     if (!mirrored || !mirrored->SetQZGeometry(copy.get()))
         return {};
     copy.release(); // the new wrapper owns it

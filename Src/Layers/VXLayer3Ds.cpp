@@ -3,6 +3,7 @@
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
 #include "Base/InstanceRegistry.h"
+#include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
 #include "Layers/CacheConfigueFile.h"
@@ -95,7 +96,7 @@ bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
     if (QZHttpHelper::RequestFile2(
             url, path, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1))
         return true;
-    QZ_LOG(400, kDownloadFailed, QZR::QZStringEx::LoadResString(kDownloadFailed) + url);
+    LOG_MESSAGE_CODE(400, kDownloadFailed, QZHttpHelper::LoggableAddress(url));
     return false;
 }
 

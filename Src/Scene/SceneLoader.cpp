@@ -3,6 +3,7 @@
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
 #include "Base/InstanceRegistry.h"
+#include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
 #include "Layers/CacheConfigueFile.h"
@@ -36,7 +37,6 @@
 #include <KoToolkit/QZCompress.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
-#include <KoToolkit/QZStringEx.h>
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <filesystem>
@@ -79,13 +79,6 @@ bool ReadChild(QZMarkup& markup, const char16_t* name, PltxUnicodeString& text)
         return false;
     text = markup.GetChildData();
     return true;
-}
-
-/// Logs a message code with its text and one argument.
-void LogCode(const char16_t* code, const PltxUnicodeString& argument)
-{
-    const PltxUnicodeString codeText(code);
-    QZ_LOG(400, codeText, QZR::QZStringEx::LoadResString(codeText) + argument);
 }
 
 /// True when a plain file (no folder, no link) is at the path.
@@ -527,7 +520,7 @@ void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
                                              QZR::QZHttpHelper::kMethodGet,
                                              1))
         {
-            LogCode(u"EAg034", url);
+            LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
             return;
         }
         const PltxUnicodeString key = CacheAccessKeys::KeyOf(server, true);
@@ -538,7 +531,7 @@ void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
         layer = layers->AddLayer(layerType, configPath, key, layerName, PltxUnicodeString(), true);
         if (!layer)
         {
-            LogCode(u"EAe004", configPath);
+            LOG_MESSAGE_CODE(400, u"EAe004", configPath);
             return;
         }
         if (layer->GetType() != Types::VXLayer3DKML && !staleKey)

@@ -1,5 +1,6 @@
 #include "Services/CacheAccessKeys.h"
 
+#include "Base/MessageLog.h"
 #include "GlobalConstants.h"
 #include "Services/VXSupportTools.h"
 
@@ -7,7 +8,6 @@
 #include <KoScene/QZLayer3D.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
-#include <KoToolkit/QZStringEx.h>
 
 using PLTX::PltxUnicodeString;
 
@@ -20,8 +20,7 @@ constexpr int kStaleKeyStatus = 3;
 
 void LogRefused(const PltxUnicodeString& name)
 {
-    const PltxUnicodeString code(u"EAb001");
-    QZ_LOG(400, code, QZR::QZStringEx::LoadResString(code) + name);
+    LOG_MESSAGE_CODE(400, u"EAb001", name);
 }
 } // namespace
 

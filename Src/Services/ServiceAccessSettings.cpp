@@ -1,6 +1,7 @@
 #include "Services/ServiceAccessSettings.h"
 
 #include "GlobalConstants.h"
+#include "Settings/PluginSettings.h"
 
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
@@ -78,7 +79,7 @@ ServiceAccessSettings ServiceAccessSettings::Load(const PltxUnicodeString& path)
 
 ServiceAccessSettings ServiceAccessSettings::Load()
 {
-    return Load(QZR::QZFile::GetModulePath(u"KoBase") + g_strSysConfigFile);
+    return Load(PluginSettings::GetSysConfigPath());
 }
 
 bool ReadDecimalText(const PltxUnicodeString& text, QZR::QZBigInt& number)

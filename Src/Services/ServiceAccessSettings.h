@@ -25,8 +25,8 @@ struct ServiceAccessSettings
     /// The settings of the file at `path`, the defaults where it says nothing usable or cannot be
     /// read.
     static ServiceAccessSettings Load(const PLTX::PltxUnicodeString& path);
-    /// The settings of the system settings file beside the engine's base library
-    /// ("./config/sys.config").
+    /// The settings of the system settings file "sys.config" of the config folder
+    /// (PluginSettings::GetConfigFolder).
     static ServiceAccessSettings Load();
 };
 

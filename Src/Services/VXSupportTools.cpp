@@ -2,9 +2,11 @@
 
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
+#include "Base/MessageLog.h"
 #include "GlobalConstants.h"
 #include "Layers/LayerKinds.h"
 #include "Services/ServiceAccessSettings.h"
+#include "Settings/PluginVersionFile.h"
 
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxList.h>
@@ -17,15 +19,11 @@
 #include <KoToolkit/QZHashCode.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
-#include <KoToolkit/QZStringEx.h>
 #include <array>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <sys/file.h>
 #include <system_error>
-#include <unistd.h>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZFile;
@@ -41,12 +39,9 @@ const PltxUnicodeString kTileFileMoreExt(u".gc00");
 /// Folders of a model cache's textures, each with its own tile files.
 const char16_t* const kTextureFolders[] = {u"/Texture/", u"/Texture_LOD_1/", u"/Texture_LOD_2/"};
 
-/// Root of the version file and of "temp.xml"; the version file spells "for" in lower case.
-const PltxUnicodeString kVersionRoot(u"GavronaTessaro4TforOrvalon");
+/// Root of "temp.xml".
 const PltxUnicodeString kSettingsRoot(u"GavronaTessaro4TForOrvalon");
 const PltxUnicodeString kAppSettings(u"ovl:AppSettings");
-const PltxUnicodeString kVersionElement(u"ovl:Version");
-const PltxUnicodeString kVersionFile(u"PluginVersionFromServer.xml");
 const PltxUnicodeString kVersionRequestPath(u"/Mondrel/Tessaro/for3D/pluginversion.xml");
 const PltxUnicodeString kUpdateTileInfoFile(u"UpdateTileInfo.xml");
 
@@ -91,16 +86,6 @@ void DeleteIfThere(const PltxUnicodeString& path)
 {
     if (QZFile::IsExist(path))
         QZFile::Delete(path);
-}
-
-/// An address as it may be logged: without credentials and parameters.
-PltxUnicodeString LoggableAddress(const PltxUnicodeString& url)
-{
-    PltxUnicodeString address;
-    PltxUnicodeString query;
-    if (QZHttpHelper::QZParseURL3(url, address, query))
-        return address;
-    return PltxUnicodeString("(an address that does not parse)");
 }
 
 /// "ovl:" + the decimal hash of a server address: the name of its entry in "temp.xml".
@@ -167,13 +152,6 @@ PltxUnicodeString JsonEscaped(const PltxUnicodeString& text)
     return escaped;
 }
 
-/// Serialises the version checks of this process, which share one version file.
-std::mutex& VersionFileMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
 /// Serialises the logins of this process, so that a server gets one login however many threads
 /// ask for it. Held while the engine's session map takes its own lock, never the other way.
 std::mutex& LoginMutex()
@@ -181,33 +159,6 @@ std::mutex& LoginMutex()
     static std::mutex mutex;
     return mutex;
 }
-
-/// Holds an exclusive lock on a folder for its lifetime, so that plug-ins of other processes
-/// that share the folder wait for each other; without a lock it does nothing.
-class FolderLock
-{
-public:
-    explicit FolderLock(const PltxUnicodeString& folder)
-        : m_fd(::open(QZFile::GetActualPath(folder).ToStd().c_str(),
-                      O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0)
-        {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~FolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int m_fd;
-};
 
 /// Encrypts the key in a fetched key document and moves it into the key folder, readable by
 /// the user only; the path of the stored file, or "" when it could not be stored encrypted (the
@@ -500,33 +451,15 @@ bool VXSupportTools::CheckServerPluginVersion(const PltxUnicodeString& url, int3
         return false;
     }
 
-    const PltxUnicodeString configFolder =
-        QZFile::GetAbsolutePath(QZFile::GetModulePath(u"KoBase"), u"./config/");
-    std::lock_guard<std::mutex> lock(VersionFileMutex());
-    MakeFolder(configFolder);
-    const FolderLock folderLock(configFolder);
-    const PltxUnicodeString target = configFolder + kVersionFile;
-    DeleteIfThere(target);
     const PltxUnicodeString request = base + kVersionRequestPath;
-    if (!QZHttpHelper::RequestFile2(
-            request, target, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1))
+    const auto contents = PluginVersionFile::Fetch(request);
+    if (!contents)
     {
-        const PltxUnicodeString code(u"EAg034");
-        QZ_LOG(400, code, QZR::QZStringEx::LoadResString(code) + request);
+        LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(request));
         return false;
     }
-
-    bool result = true;
-    QZMarkup markup;
-    if (markup.Load(target) && markup.FindElem(kVersionRoot) &&
-        markup.FindChildElem(kVersionElement))
-    {
-        const auto version = ParseVersion(markup.GetChildData());
-        if (version && IsVersionBelow(*version, minimumVersion))
-            result = false;
-    }
-    QZFile::Delete(target);
-    return result;
+    const auto version = ParseVersion(contents->version);
+    return !(version && IsVersionBelow(*version, minimumVersion));
 }
 
 bool VXSupportTools::LoginServer(const PltxUnicodeString& url)
@@ -561,7 +494,9 @@ bool VXSupportTools::LoginServer(const PltxUnicodeString& url)
     challenge.Trim();
     if (session.IsEmpty() || !ReadDecimalText(challenge, challengeNumber))
     {
-        QZ_LOG(400, code, PltxUnicodeString("no session offered by ") + LoggableAddress(url));
+        QZ_LOG(400,
+               code,
+               PltxUnicodeString("no session offered by ") + QZHttpHelper::LoggableAddress(url));
         return false;
     }
     const ServiceAccessSettings settings = ServiceAccessSettings::Load();
@@ -572,7 +507,7 @@ bool VXSupportTools::LoginServer(const PltxUnicodeString& url)
                                    "\",\"random\":\"" + answer + "\"}";
     if (!QZHttpHelper::PostFields(url + "/login", body, PltxUnicodeString(), PltxUnicodeString()))
     {
-        QZ_LOG(400, code, LoggableAddress(url));
+        QZ_LOG(400, code, QZHttpHelper::LoggableAddress(url));
         return false;
     }
     QZGeoSpatialDownloadRequest::ms_strJsessionIDs.SetAt(url, session);
@@ -648,7 +583,7 @@ PltxUnicodeString VXSupportTools::GetCacheAccessKey(const PltxUnicodeString& url
     key = FetchCacheAccessKey(url, keyFile);
     if (key.IsEmpty())
     {
-        QZ_LOG(400, PltxUnicodeString(u"EAb001"), LoggableAddress(url));
+        QZ_LOG(400, PltxUnicodeString(u"EAb001"), QZHttpHelper::LoggableAddress(url));
         return PltxUnicodeString();
     }
     RememberKey(url, key);
@@ -665,7 +600,7 @@ PltxUnicodeString VXSupportTools::RefreshCacheAccessKey(const PltxUnicodeString&
     const PltxUnicodeString key = FetchCacheAccessKey(url, keyFile);
     if (key.IsEmpty())
     {
-        QZ_LOG(400, PltxUnicodeString(u"EAb001"), LoggableAddress(url));
+        QZ_LOG(400, PltxUnicodeString(u"EAb001"), QZHttpHelper::LoggableAddress(url));
         return PltxUnicodeString();
     }
     if (key.CompareNoCase(currentKey) == 0)

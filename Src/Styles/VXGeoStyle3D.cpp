@@ -2,8 +2,8 @@
 
 #include "Base/EngineHandles.h"
 #include "Conversions.h"
-#include "Factory/VXObjectManager.h"
 #include "Geometry/VXPoint2D.h"
+#include "Services/DownloadCache.h"
 
 #include <KoToolkit/QZColorValue3D.h>
 #include <KoToolkit/QZLogFile.h>
@@ -39,7 +39,7 @@ int32_t fromColor(const QZR::QZColorValue3D& color)
 // The local file for a page's text, or "" when it cannot be fetched (the download logs why).
 PltxUnicodeString resolve(const std::string& file)
 {
-    return VXObjectManager::DownloadToCache(file);
+    return DownloadToCache(file);
 }
 
 bool isBlank(const std::string& text)

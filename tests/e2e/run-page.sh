@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one page script in the browser stand-in with a temporary home of its own:
 #   run-page.sh BROWSER PLUGIN_DIR PAGE.js [ARG...]
-# The page gets the plug-in's settings folder and the cache root the plug-in settles on for
-# that home as its first two arguments, then ARG...
+# The page gets the plug-in's settings folder (a copy of the "config" folder beside the
+# plug-in, named by $GAVRONA_CONFIG_DIR, so that nothing is written into the build) and the cache
+# root the plug-in settles on for that home as its first two arguments, then ARG...
 set -euo pipefail
 browser=$1
 plugins=$2
@@ -15,7 +16,11 @@ export HOME="$home"
 export XDG_DATA_HOME="$home/.local/share"
 export TMPDIR="$home/tmp"
 export GAVRONA_LOG_FILE="$home/gavrona.log"
-mkdir -p "$XDG_DATA_HOME/AppData/Local" "$TMPDIR"
+export GAVRONA_CONFIG_DIR="$home/config"
+mkdir -p "$XDG_DATA_HOME/AppData/Local" "$TMPDIR" "$GAVRONA_CONFIG_DIR"
+if [ -d "$plugins/config" ]; then
+    cp -R "$plugins/config/." "$GAVRONA_CONFIG_DIR/"
+fi
 
-"$browser" --plugins "$plugins" "$page" "$plugins/config" \
+"$browser" --plugins "$plugins" "$page" "$GAVRONA_CONFIG_DIR" \
     "$XDG_DATA_HOME/AppData/LocalLow/Gavrona/Cache" "$@"

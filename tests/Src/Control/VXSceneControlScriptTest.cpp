@@ -6,6 +6,7 @@
 #include <Geometry/VXPoint.h>
 #include <Geometry/VXPoint3D.h>
 #include <KoBase3D/QZMatrix4d.h>
+#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoScene/QZCameraWorld.h>
 #include <KoScene/QZGraphics3D.h>
 #include <KoScene/QZLayer3D.h>
@@ -15,6 +16,7 @@
 #include <KoScene/QZStatusBar.h>
 #include <Layers/VXLayer3D.h>
 #include <Layers/VXLayer3Ds.h>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -502,6 +504,63 @@ TEST_F(CheckPluginUpdateTest, AHostThatDoesNotAnswerIsRefusedBeforeAnyFile)
     const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ("EAf013", records.back().code);
+}
+
+// A server that trickles one byte a second holds the browser thread no longer than the download
+// time-outs, whichever call the page makes.
+TEST_F(CheckPluginUpdateTest, ATricklingServerHoldsNoCallBeyondTheTimeouts)
+{
+    struct RestoreTimeouts
+    {
+        ~RestoreTimeouts()
+        {
+            QZR::QZHttpHelper::SetTimeouts(QZR::QZHttpHelper::kDefaultConnectTimeoutMs,
+                                           QZR::QZHttpHelper::kDefaultTotalTimeoutMs);
+        }
+    } restore;
+    ASSERT_TRUE(QZR::QZHttpHelper::SetTimeouts(1000, 300));
+    WriteInstalledVersion("7.1.3", "5");
+    m_server.writeFile("update/version.xml", ServerFile("12", "http://u.example/setup.exe"));
+    m_server.writeFile("rest/orvalon/login.xml", "<login><random>12345</random></login>");
+    m_server.writeFile("rest/orvalon/datas/roads/config", std::string(200, ' '));
+    gavrona::MapServerRule trickle;
+    trickle.path = "/";
+    trickle.prefix = true;
+    trickle.method = "GET";
+    trickle.trickleInterval = std::chrono::milliseconds(1000);
+    ASSERT_TRUE(m_server.server().setRule(trickle));
+
+    ControlElement element;
+    ASSERT_TRUE(element.Attach());
+    const auto scene = Get(element.control, "Scene").convert_cast<FB::JSAPIPtr>();
+    const auto layers = Get(scene, "Layer3Ds").convert_cast<FB::JSAPIPtr>();
+    const std::string server = m_server.url("/rest/orvalon");
+    const std::pair<const char*, std::function<FB::variant()>> calls[] = {
+        {"CheckPluginUpdate",
+         [&] {
+             return Call(
+                 element.control, "CheckPluginUpdate", {m_server.url("/update/version.xml")});
+         }},
+        {"Open",
+         [&] {
+             return Call(scene, "Open", {server, std::string("harbour")});
+         }},
+        {"Add",
+         [&] {
+             return Call(layers, "Add", {server, std::string("roads"), std::string("roads"), 10});
+         }},
+    };
+    for (const auto& [name, call] : calls)
+    {
+        SCOPED_TRACE(name);
+        const auto start = std::chrono::steady_clock::now();
+        const FB::variant result = call();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+        EXPECT_TRUE(result.empty() || result.is_null() || Describe(result) == "" ||
+                    Describe(result) == "false");
+    }
+    EXPECT_GE(m_server.server().requestCount("/update/version.xml"), 1u);
+    element.control->shutdown();
 }
 
 TEST_F(VXSceneControlScriptTest, GetPluginVersionReadsTheInstalledFile)

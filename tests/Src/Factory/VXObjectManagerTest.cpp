@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <openssl/sha.h>
 #include <string>
 #include <vector>
 #include <zip.h>
@@ -126,11 +127,18 @@ protected:
         return UnicodeToStdString(VXObjectManager::DownloadToCache(address));
     }
 
-    // The cache file name for the address: its hash and the extension.
+    // The cache file name for the address: the SHA-256 of the address in hex and the extension.
     static std::string cacheName(const std::string& address, const std::string& extension)
     {
-        return std::to_string(QZR::QZHashCode::FastStringToHashCode(StdStringToUnicode(address))) +
-               extension;
+        unsigned char digest[SHA256_DIGEST_LENGTH];
+        SHA256(reinterpret_cast<const unsigned char*>(address.data()), address.size(), digest);
+        std::string name;
+        for (unsigned char byte : digest)
+        {
+            name += "0123456789abcdef"[byte >> 4];
+            name += "0123456789abcdef"[byte & 0x0f];
+        }
+        return name + extension;
     }
 
     TemporaryCacheRoot m_cache;
@@ -148,6 +156,29 @@ TEST_F(DownloadToCacheTest, FetchesOnceAndThenServesTheCachedFile)
 
     EXPECT_EQ(local, download("  " + address + "\t")) << "the address is trimmed";
     EXPECT_EQ(1u, mapServer().requestCount("/img/a.png"));
+}
+
+// Addresses whose 32-bit string hashes are equal ("Aa.png" and "BB.png") never answer each
+// other's file, whichever came first; each is still fetched only once.
+TEST_F(DownloadToCacheTest, AddressesWithEqualStringHashesKeepTheirOwnFiles)
+{
+    ASSERT_TRUE(writeFixture("img/Aa.png", "picture of Aa"));
+    ASSERT_TRUE(writeFixture("img/BB.png", "planted by BB"));
+    const std::string aa = url("/img/Aa.png");
+    const std::string bb = url("/img/BB.png");
+    ASSERT_EQ(QZR::QZHashCode::FastStringToHashCode(StdStringToUnicode(aa)),
+              QZR::QZHashCode::FastStringToHashCode(StdStringToUnicode(bb)));
+
+    const std::string localBb = download(bb);
+    const std::string localAa = download(aa);
+    EXPECT_EQ("planted by BB", readText(localBb));
+    EXPECT_EQ("picture of Aa", readText(localAa));
+    EXPECT_NE(localAa, localBb);
+
+    EXPECT_EQ(localAa, download(aa));
+    EXPECT_EQ(localBb, download(bb));
+    EXPECT_EQ(1u, mapServer().requestCount("/img/Aa.png"));
+    EXPECT_EQ(1u, mapServer().requestCount("/img/BB.png"));
 }
 
 // Only the types the plug-in can use are fetched; the extension comes from the path alone.

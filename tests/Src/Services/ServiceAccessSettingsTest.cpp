@@ -72,3 +72,10 @@ TEST_F(ServiceAccessSettingsTest, SettingsReplaceTheDefaultsOnlyWhenUsable)
         EXPECT_TRUE(logHoldsNone({"secret"}));
     }
 }
+
+// The settings come from the one config folder, here the one $GAVRONA_CONFIG_DIR names.
+TEST_F(ServiceAccessSettingsTest, LoadReadsTheConfigFolder)
+{
+    load("<ovl:AccessKeyStoreKey>key of the config folder</ovl:AccessKeyStoreKey>");
+    EXPECT_EQ(u("key of the config folder"), ServiceAccessSettings::Load().strKeyStoreKey);
+}

@@ -41,15 +41,16 @@ inline std::vector<std::string> filesBelow(const std::filesystem::path& folder)
 }
 
 /// A temporary folder per test holding the cache root (settled as start-up settles it, with
-/// "Temp/temp.xml"), the home folder, the temporary folder and the settings store; the
-/// process-wide cache state is put back afterwards.
+/// "Temp/temp.xml"), the home folder, the temporary folder, the config folder ("config") and the
+/// settings store; the process-wide cache state is put back afterwards.
 class CacheRootFixture
 {
 public:
     CacheRootFixture()
         : m_top(makeTop()), m_home("HOME", (m_top / "home").string()),
           m_tmp("TMPDIR", (m_top / "tmp").string()),
-          m_registry("GAVRONA_REGISTRY_FILE", (m_top / "home/registry.xml").string())
+          m_registry("GAVRONA_REGISTRY_FILE", (m_top / "home/registry.xml").string()),
+          m_config("GAVRONA_CONFIG_DIR", (m_top / "config").string())
     {
         std::filesystem::create_directories(m_top / "home");
         std::filesystem::create_directories(m_top / "tmp");
@@ -131,6 +132,7 @@ private:
     ScopedEnv m_home;
     ScopedEnv m_tmp;
     ScopedEnv m_registry;
+    ScopedEnv m_config;
 };
 
 } // namespace gavrona::servicestest

@@ -8,6 +8,8 @@
 #include <KoToolkit/QZHashCode.h>
 #include <KoToolkit/QZMarkup.h>
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <optional>
@@ -61,11 +63,10 @@ protected:
     std::string server() const { return baseUrl() + "/rest/orvalon"; }
     PltxUnicodeString serverText() const { return u(server()); }
 
-    /// The version file beside the engine libraries.
-    static std::filesystem::path versionFile()
+    /// The version file in the config folder.
+    std::filesystem::path versionFile() const
     {
-        return std::filesystem::path(QZR::QZFile::GetModulePath(u"KoBase").ToStd()) /
-               "config/PluginVersionFromServer.xml";
+        return top() / "config/PluginVersionFromServer.xml";
     }
 
     /// The answer to a login challenge under the settings in force.
@@ -209,6 +210,55 @@ TEST_F(VXSupportToolsServerTest, VersionCheckComparesPartByPart)
         EXPECT_FALSE(std::filesystem::exists(versionFile()));
         EXPECT_EQ(!c.document, logged("EAg034", 400));
     }
+}
+
+// The version file is fetched into the one config folder, never beside the libraries when
+// $GAVRONA_CONFIG_DIR names another folder, and is gone afterwards.
+TEST_F(VXSupportToolsServerTest, VersionCheckWritesOnlyIntoTheConfigFolder)
+{
+    const auto configFolder = top() / "config";
+    const std::filesystem::path besideLibraries(QZR::QZFile::GetModulePath(u"KoBase").ToStd() +
+                                                "config");
+    ASSERT_TRUE(writeFixture(kVersionPath + 1, versionDocument("9.0.0")));
+    // The answer waits, so the file being fetched can be seen while the check runs.
+    gavrona::MapServerRule slow;
+    slow.path = kVersionPath;
+    slow.delay = std::chrono::milliseconds(400);
+    ASSERT_TRUE(mapServer().setRule(slow));
+
+    const auto versionFilesIn = [](const std::filesystem::path& folder)
+    {
+        std::size_t found = 0;
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(folder, error);
+             !error && it != std::filesystem::directory_iterator();
+             it.increment(error))
+        {
+            found += it->path().filename().string().rfind("PluginVersionFromServer.xml", 0) == 0;
+        }
+        return found;
+    };
+    std::atomic<bool> done{false};
+    bool passed = false;
+    std::thread check(
+        [&]
+        {
+            passed = VXSupportTools::CheckServerPluginVersion(serverText(), 0x80001);
+            done = true;
+        });
+    bool seenInConfig = false;
+    bool seenBesideLibraries = false;
+    while (!done)
+    {
+        seenInConfig = seenInConfig || versionFilesIn(configFolder) > 0;
+        seenBesideLibraries = seenBesideLibraries || versionFilesIn(besideLibraries) > 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    check.join();
+    EXPECT_TRUE(passed);
+    EXPECT_TRUE(seenInConfig);
+    EXPECT_FALSE(seenBesideLibraries);
+    EXPECT_EQ(0u, versionFilesIn(configFolder));
 }
 
 TEST_F(VXSupportToolsServerTest, VersionCheckNeedsAHostThatAnswers)

@@ -255,6 +255,12 @@ ControlApi::parseRule(const std::vector<std::pair<std::string, std::string>>& pa
             good = delay.has_value();
             rule.delay = std::chrono::milliseconds(delay.value_or(0));
         }
+        else if (name == "trickle")
+        {
+            const auto interval = readNumber<long long>(value);
+            good = interval.has_value();
+            rule.trickleInterval = std::chrono::milliseconds(interval.value_or(0));
+        }
         else if (name == "body")
         {
             rule.body = value;

@@ -73,6 +73,7 @@ struct Answer
     std::string contentType = "text/plain";
     std::chrono::milliseconds delay{0};
     std::optional<std::size_t> truncateAfter;
+    std::chrono::milliseconds trickleInterval{0};
 };
 } // namespace
 
@@ -85,9 +86,9 @@ struct MapServer::Impl
                           const std::string& path,
                           const std::string& body) const;
     void applyRule(const MapServerRule& rule, const std::string& path, Answer& answer) const;
-    /// Waits for `delay` or until the server stops.
-    void waitDelay(std::chrono::milliseconds delay);
-    static void send(const Answer& answer, httplib::Response& response);
+    /// Waits for `delay` or until the server stops; false when it stops.
+    bool waitDelay(std::chrono::milliseconds delay);
+    void send(const Answer& answer, httplib::Response& response);
 
     const Options options;
     RuleBook rules;
@@ -220,17 +221,34 @@ void MapServer::Impl::applyRule(const MapServerRule& rule,
     }
     answer.delay = rule.delay;
     answer.truncateAfter = rule.truncateAfter;
+    answer.trickleInterval = rule.trickleInterval;
 }
 
-void MapServer::Impl::waitDelay(std::chrono::milliseconds delay)
+bool MapServer::Impl::waitDelay(std::chrono::milliseconds delay)
 {
     std::unique_lock<std::mutex> lock(stopMutex);
-    stopWake.wait_for(lock, delay, [this] { return stopping; });
+    return !stopWake.wait_for(lock, delay, [this] { return stopping; });
 }
 
 void MapServer::Impl::send(const Answer& answer, httplib::Response& response)
 {
     response.status = answer.status;
+    if (answer.trickleInterval.count() > 0 && !answer.body.empty())
+    {
+        // One byte per interval; the client's time-outs decide when the answer ends.
+        const auto body = std::make_shared<std::string>(answer.body);
+        const auto interval = answer.trickleInterval;
+        response.set_content_provider(
+            body->size(),
+            answer.contentType.c_str(),
+            [this, body, interval](std::size_t offset, std::size_t, httplib::DataSink& sink)
+            {
+                if (offset > 0 && !waitDelay(interval))
+                    return false;
+                return sink.write(body->data() + offset, 1);
+            });
+        return;
+    }
     if (!answer.truncateAfter)
     {
         response.set_content(answer.body, answer.contentType.c_str());

@@ -40,6 +40,9 @@ std::optional<std::string> RuleBook::problemOf(const MapServerRule& rule)
         return "the status must be 0 or 100 to 599";
     if (rule.delay.count() < 0 || rule.delay > MapServer::kMaxDelay)
         return "the delay must be 0 to " + std::to_string(MapServer::kMaxDelay.count()) + " ms";
+    if (rule.trickleInterval.count() < 0 || rule.trickleInterval > MapServer::kMaxDelay)
+        return "the trickle interval must be 0 to " + std::to_string(MapServer::kMaxDelay.count()) +
+               " ms";
     if (rule.count == 0 || rule.count < -1)
         return "the count must be -1 or above 0";
     return std::nullopt;

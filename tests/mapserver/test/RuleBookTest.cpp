@@ -31,6 +31,12 @@ TEST(RuleBookTest, ProblemOf)
         rule.delay = delay;
         return rule;
     };
+    auto withTrickle = [](std::chrono::milliseconds interval)
+    {
+        auto rule = ruleWithStatus("/a", 0);
+        rule.trickleInterval = interval;
+        return rule;
+    };
     auto withCount = [](int count)
     {
         auto rule = ruleWithStatus("/a", 500);
@@ -49,6 +55,11 @@ TEST(RuleBookTest, ProblemOf)
         {"longest delay", withDelay(MapServer::kMaxDelay), true},
         {"too long delay", withDelay(MapServer::kMaxDelay + std::chrono::milliseconds(1)), false},
         {"negative delay", withDelay(std::chrono::milliseconds(-1)), false},
+        {"longest trickle", withTrickle(MapServer::kMaxDelay), true},
+        {"too slow trickle",
+         withTrickle(MapServer::kMaxDelay + std::chrono::milliseconds(1)),
+         false},
+        {"negative trickle", withTrickle(std::chrono::milliseconds(-1)), false},
         {"count 1", withCount(1), true},
         {"count forever", withCount(-1), true},
         {"count 0", withCount(0), false},

@@ -3,6 +3,7 @@
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoToolkit/QZLogFile.h>
+#include <algorithm>
 #include <cctype>
 #include <fcntl.h>
 #include <mutex>
@@ -238,9 +239,10 @@ std::string LoggableUrl(const std::string& url)
     const std::size_t start = scheme + 3;
     const std::size_t end = url.find_first_of("/?#", start);
     const std::size_t at = url.rfind('@', end == std::string::npos ? std::string::npos : end);
-    if (at == std::string::npos || at < start)
-        return url;
-    return url.substr(0, start) + url.substr(at + 1);
+    const std::size_t hostStart = (at == std::string::npos || at < start) ? start : at + 1;
+    const std::size_t tail = end == std::string::npos ? url.size() : end;
+    const std::size_t pathEnd = std::min(url.find_first_of("?#", tail), url.size());
+    return url.substr(0, start) + url.substr(hostStart, pathEnd - hostStart);
 }
 
 CurlTransfer::CurlTransfer(std::string url) : m_url(std::move(url)) {}
@@ -287,6 +289,8 @@ bool CurlTransfer::prepare(const std::string& user,
     curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, QZHttpHelper::GetConnectTimeout());
     curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, QZHttpHelper::GetTotalTimeout());
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, QZHttpHelper::GetLowSpeedLimit());
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, QZHttpHelper::GetLowSpeedTime());
     curl_easy_setopt(m_curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);

@@ -34,7 +34,8 @@ std::string PercentDecode(const std::string& text);
 /// delimiters) percent-encoded, everything else (existing "%XX" escapes among it) unchanged.
 std::string EncodeForWire(const std::string& url);
 
-/// The URL for a log record: user name and password before "@" in the authority are left out.
+/// The URL for a log record: the user information before "@" in the authority, the query and
+/// the fragment are left out; a text without "://" is returned as it is.
 std::string LoggableUrl(const std::string& url);
 
 /// One HTTP transfer on one easy handle: the body goes to memory or into a file.

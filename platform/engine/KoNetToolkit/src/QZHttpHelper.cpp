@@ -17,6 +17,8 @@ namespace
 {
 std::atomic<long> g_connectTimeoutMs{QZHttpHelper::kDefaultConnectTimeoutMs};
 std::atomic<long> g_totalTimeoutMs{QZHttpHelper::kDefaultTotalTimeoutMs};
+std::atomic<long> g_lowSpeedLimit{QZHttpHelper::kDefaultLowSpeedLimit};
+std::atomic<long> g_lowSpeedTime{QZHttpHelper::kDefaultLowSpeedTime};
 
 std::string toUtf8(const PltxUnicodeString& text)
 {
@@ -82,6 +84,30 @@ long QZHttpHelper::GetConnectTimeout()
 long QZHttpHelper::GetTotalTimeout()
 {
     return g_totalTimeoutMs.load();
+}
+
+bool QZHttpHelper::SetLowSpeedLimit(long bytesPerSecond, long seconds)
+{
+    if (bytesPerSecond < 1 || seconds < 1)
+    {
+        QZ_LOG(300,
+               PltxUnicodeString().Format(
+                   "Low speed limit refused: %ld bytes/s for %ld s", bytesPerSecond, seconds));
+        return false;
+    }
+    g_lowSpeedLimit = bytesPerSecond;
+    g_lowSpeedTime = seconds;
+    return true;
+}
+
+long QZHttpHelper::GetLowSpeedLimit()
+{
+    return g_lowSpeedLimit.load();
+}
+
+long QZHttpHelper::GetLowSpeedTime()
+{
+    return g_lowSpeedTime.load();
 }
 
 bool QZHttpHelper::IsHostValide(const PltxUnicodeString& url,
@@ -169,6 +195,11 @@ bool QZHttpHelper::PostFields(const PltxUnicodeString& url,
         return false;
     answer = fromUtf8(transfer.text());
     return true;
+}
+
+PltxUnicodeString QZHttpHelper::LoggableAddress(const PltxUnicodeString& url)
+{
+    return fromUtf8(net::LoggableUrl(toUtf8(url)));
 }
 
 bool QZHttpHelper::QZParseURL(const PltxUnicodeString& url,

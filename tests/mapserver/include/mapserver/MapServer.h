@@ -73,7 +73,8 @@ public:
 
     /// Adds a rule, replacing one with the same path, prefix flag and method; false (and nothing
     /// changed) when the rule is malformed: a path not beginning with "/", a status outside 100
-    /// to 599 other than 0, a delay outside 0 to kMaxDelay, or a count of 0 or below -1.
+    /// to 599 other than 0, a delay or trickle interval outside 0 to kMaxDelay, or a count of 0 or
+    /// below -1.
     bool setRule(const MapServerRule& rule);
     /// Drops every rule.
     void clearRules();

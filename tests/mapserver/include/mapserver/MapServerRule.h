@@ -34,6 +34,10 @@ struct MapServerRule
     /// the Content-Length of the whole body (at least one byte more than sent), and the
     /// connection is then closed, so the client sees a short transfer.
     std::optional<std::size_t> truncateAfter;
+    /// When above 0, the body is sent one byte per this interval (0 to MapServer::kMaxDelay)
+    /// under the Content-Length of the whole body, a stalled server as a client sees it; a
+    /// client that gives up or a stopping server ends the answer early.
+    std::chrono::milliseconds trickleInterval{0};
     /// How many more requests the rule applies to before it is dropped; -1 applies it forever.
     int count = -1;
 };

@@ -54,6 +54,8 @@ protected:
     {
         QZR::QZHttpHelper::SetTimeouts(QZR::QZHttpHelper::kDefaultConnectTimeoutMs,
                                        QZR::QZHttpHelper::kDefaultTotalTimeoutMs);
+        QZR::QZHttpHelper::SetLowSpeedLimit(QZR::QZHttpHelper::kDefaultLowSpeedLimit,
+                                            QZR::QZHttpHelper::kDefaultLowSpeedTime);
         QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.RemoveAll();
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZGeoSpatialDownloadRequest;
@@ -123,6 +124,35 @@ TEST(QZHttpHelperParseTest, TimeoutsRefuseValuesBelowOneMillisecond)
     EXPECT_EQ(QZHttpHelper::kDefaultTotalTimeoutMs, QZHttpHelper::GetTotalTimeout());
 }
 
+// What reaches the log of an address: never its user information or its parameters.
+TEST(QZHttpHelperParseTest, LoggableAddressDropsUserInformationAndQuery)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://user:s3cret@host:81/p/a.png?token=t0k&x=1#f", "http://host:81/p/a.png"},
+        {"https://user@host/p", "https://host/p"},
+        {"http://host/p?token=t0k", "http://host/p"},
+        {"http://u:p@host?token=t0k", "http://host"},
+        {"http://u:p@[::1]:8080#frag", "http://[::1]:8080"},
+        {"HTTP://host/a%20b/c.xml", "HTTP://host/a%20b/c.xml"},
+        {"http://u:p@host/a@b/c", "http://host/a@b/c"},
+        {"/home/user/file.xml", "/home/user/file.xml"},
+        {"", ""},
+    };
+    for (const auto& [url, expected] : cases)
+    {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(expected, QZHttpHelper::LoggableAddress(url).ToStd());
+    }
+}
+
+TEST(QZHttpHelperParseTest, LowSpeedLimitRefusesValuesBelowOne)
+{
+    EXPECT_FALSE(QZHttpHelper::SetLowSpeedLimit(0, 5));
+    EXPECT_FALSE(QZHttpHelper::SetLowSpeedLimit(10, 0));
+    EXPECT_EQ(QZHttpHelper::kDefaultLowSpeedLimit, QZHttpHelper::GetLowSpeedLimit());
+    EXPECT_EQ(QZHttpHelper::kDefaultLowSpeedTime, QZHttpHelper::GetLowSpeedTime());
+}
+
 class QZHttpHelperTest : public NetFixture
 {
 };
@@ -236,6 +266,42 @@ TEST_F(QZHttpHelperTest, RequestFile2GivesUpAtTheTotalTimeout)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms);
     EXPECT_EQ("old", readText(target));
     EXPECT_EQ(std::vector<std::string>{"slow.xml"}, fileNames(folder()));
+}
+
+// A server that answers one byte per second is given up by the total time-out, and by the stall
+// rule when the total time-out is long; a POST's answer likewise.
+TEST_F(QZHttpHelperTest, ATricklingServerIsGivenUpWithinTheTimeouts)
+{
+    ASSERT_TRUE(writeFixture("trickle.xml", std::string(200, 'x')));
+    gavrona::MapServerRule trickle;
+    trickle.path = "/trickle";
+    trickle.prefix = true;
+    trickle.trickleInterval = 1000ms;
+    ASSERT_TRUE(mapServer().setRule(trickle));
+    ASSERT_TRUE(writeFixture("trickle.post", std::string(200, 'x')));
+    const fs::path target = folder() / "trickle.xml";
+
+    struct Case
+    {
+        const char* name;
+        long totalMs;
+        long lowSpeedSeconds;
+    } cases[] = {{"total time-out", 500, 30}, {"stall rule", 60000, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QZHttpHelper::SetTimeouts(1000, c.totalMs));
+        ASSERT_TRUE(QZHttpHelper::SetLowSpeedLimit(16, c.lowSpeedSeconds));
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(
+            QZHttpHelper::RequestFile2(u(url("/trickle.xml")), u(target.string()), "", "", 0, 1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3000ms);
+        start = std::chrono::steady_clock::now();
+        PltxUnicodeString answer;
+        EXPECT_FALSE(QZHttpHelper::PostFields(u(url("/trickle")), "a=1", "", "", answer));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3000ms);
+        EXPECT_TRUE(fileNames(folder()).empty());
+    }
 }
 
 TEST_F(QZHttpHelperTest, RequestFileLeavesAPrivateTemporaryFileOrNothing)

@@ -12,7 +12,8 @@ namespace QZR
 /// dictionary), and sends `user` and `password` as basic authentication when `user` is not
 /// empty. Only "http://" and "https://" addresses are requested; blanks, controls and non-ASCII
 /// characters in an address are percent-encoded when it is sent. Failures are logged (the
-/// address without credentials, never a session id or password) and returned as false or "".
+/// address as LoggableAddress gives it, never a session id or password) and returned as false or
+/// "".
 ///
 /// Parsed addresses: "scheme://[user[:password]@]host[:port][/path][?query][#fragment]", the
 /// scheme "http" or "https" in any case, the host a name, an IPv4 address or an IPv6 address in
@@ -41,6 +42,11 @@ public:
     /// Default time allowed for a whole request, in milliseconds.
     static constexpr long kDefaultTotalTimeoutMs = 120000;
 
+    /// Default speed, in bytes per second, below which a request counts as stalled.
+    static constexpr long kDefaultLowSpeedLimit = 64;
+    /// Default time, in seconds, a request may stay below the low speed before it is given up.
+    static constexpr long kDefaultLowSpeedTime = 30;
+
     /// Sets the process-wide timeouts in milliseconds, each at least 1; false (nothing changed)
     /// for a smaller value. They apply to requests started afterwards, download queues included.
     static bool SetTimeouts(long connectTimeoutMs, long totalTimeoutMs);
@@ -48,6 +54,15 @@ public:
     static long GetConnectTimeout();
     /// Time allowed for a whole request, in milliseconds.
     static long GetTotalTimeout();
+
+    /// Sets the process-wide stall rule: a request that stays below `bytesPerSecond` (at least
+    /// 1) for `seconds` (at least 1) is given up; false (nothing changed) for a smaller value. It
+    /// applies to requests started afterwards, download queues included.
+    static bool SetLowSpeedLimit(long bytesPerSecond, long seconds);
+    /// Speed below which a request counts as stalled, in bytes per second.
+    static long GetLowSpeedLimit();
+    /// Time a request may stay stalled, in seconds.
+    static long GetLowSpeedTime();
 
     /// True when the host of `url` answers HTTP at all (any status): a HEAD of "/" on that host,
     /// limited to the connect timeout. False for an empty or unparsable address. The credentials
@@ -94,6 +109,10 @@ public:
                            const PLTX::PltxUnicodeString& user,
                            const PLTX::PltxUnicodeString& password,
                            PLTX::PltxUnicodeString& answer);
+
+    /// `url` as it may be logged: the user information ("user:password@"), the query and the
+    /// fragment left out, the rest as written; a text without "://" comes back unchanged.
+    static PLTX::PltxUnicodeString LoggableAddress(const PLTX::PltxUnicodeString& url);
 
     /// Splits `url` into its host (IPv6 in brackets, credentials left out) and port (80 or 443
     /// when absent); false, with both emptied, when it does not parse.
