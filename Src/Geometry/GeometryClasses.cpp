@@ -4,6 +4,7 @@
 #include "Geometry/VXGeometry.h"
 #include "Geometry3D/VXGeoCompound.h"
 #include "Geometry3D/VXGeoLine3D.h"
+#include "Geometry3D/VXGeoModel.h"
 #include "Geometry3D/VXGeoPicture3D.h"
 #include "Geometry3D/VXGeoPlacemark.h"
 #include "Geometry3D/VXGeoRegion3D.h"
@@ -34,6 +35,7 @@ const GeometryClass kGeometryClasses[] = {
     {107, &makeGeometry<VXGeoText3D>},
     {108, &makeGeometry<VXGeoPlacemark>},
     {1000, &makeGeometry<VXGeoCompound>},
+    {1201, &makeGeometry<VXGeoModel>},
     {1202, &makeGeometry<VXGeoPicture3D>},
 };
 

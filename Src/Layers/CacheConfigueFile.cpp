@@ -33,6 +33,17 @@ bool LoadForEdit(QZMarkup& markup, const PltxUnicodeString& path)
     markup.SetEncoding(markup.GetEncoding());
     return true;
 }
+/// Finds the root of a configuration, trying the four roots in order; false for none.
+bool FindCacheRoot(QZMarkup& markup)
+{
+    for (const char16_t* root : kCacheRoots)
+    {
+        markup.ResetPos();
+        if (markup.FindElem(root))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 bool IsCacheConfigueRoot(const PltxUnicodeString& root)
@@ -124,16 +135,7 @@ bool RewriteOpenedConfigueFile(const PltxUnicodeString& path, const PltxUnicodeS
 bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
 {
     QZMarkup markup;
-    if (!LoadForEdit(markup, path))
-        return false;
-    bool found = false;
-    for (const char16_t* root : kCacheRoots)
-    {
-        markup.ResetPos();
-        if ((found = markup.FindElem(root)))
-            break;
-    }
-    if (!found)
+    if (!LoadForEdit(markup, path) || !FindCacheRoot(markup))
         return false;
     SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:Version");
     markup.ResetChildPos();
@@ -141,6 +143,17 @@ bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString
     // Searched on from the store type, as the engine's own rewrite does.
     if (markup.FindChildElem(u"ovl:LocalCachePath"))
         markup.SetChildData(PltxUnicodeString());
+    return markup.Save(path);
+}
+
+bool RewriteFetchedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& service)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path) || !FindCacheRoot(markup))
+        return false;
+    SetOrAddChild(markup, u"ovl:NetCachePath", service, u"ovl:Version");
+    markup.ResetChildPos();
+    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
     return markup.Save(path);
 }
 

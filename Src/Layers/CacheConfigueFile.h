@@ -56,6 +56,13 @@ bool RewriteOpenedConfigueFile(const PLTX::PltxUnicodeString& path,
 bool RewriteAddedConfigue(const PLTX::PltxUnicodeString& path,
                           const PLTX::PltxUnicodeString& server);
 
+/// Rewrites a configuration the object factory fetched, in place: "ovl:NetCachePath" becomes
+/// `service` (added after "ovl:Version") and "ovl:StoreType" "SingleFile" (added after
+/// "ovl:CacheName"), whatever the version; the rest stays. A document whose root is no cache
+/// root stays as it is. False when nothing was written.
+bool RewriteFetchedConfigue(const PLTX::PltxUnicodeString& path,
+                            const PLTX::PltxUnicodeString& service);
+
 /// Rewrites a vector configuration fetched anew by a layer's data update, in place, for
 /// single-file tiles from `server`: "ovl:Provider" becomes the server and "ovl:TileStorageType"
 /// "SingleFile" (added after "ovl:DatasetType"). A configuration of another root than
