@@ -600,7 +600,9 @@ struct QZMarkup::Impl
         static const std::string kAny;
         if (name.IsEmpty())
             return kAny;
-        if (name.str() != lookupName)
+        const std::u16string& text = name.str();
+        if (text.size() != lookupName.size() ||
+            std::memcmp(text.data(), lookupName.data(), text.size() * sizeof(char16_t)) != 0)
         {
             lookupName = name.str();
             lookupNameUtf8 = name.ToStd();
@@ -821,15 +823,31 @@ bool QZMarkup::FindElem(const PLTX::PltxUnicodeString& name)
 
 bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
 {
+    // The hot path of every child walk: each step is one call into the tree where it can be.
     Impl& impl = *m_impl;
-    if (!impl.main && !FindElem())
-        return false;
-    const pugi::xml_node start = impl.child ? nextElement(impl.child) : firstElement(impl.main);
-    const pugi::xml_node found = findFrom(start, impl.utf8Name(name));
-    if (!found)
-        return false;
-    impl.child = found;
-    return true;
+    pugi::xml_node node;
+    if (impl.child)
+    {
+        node = impl.child.next_sibling();
+    }
+    else
+    {
+        if (!impl.main && !FindElem())
+            return false;
+        node = impl.main.first_child();
+    }
+    const std::string& wanted = impl.utf8Name(name);
+    const bool any = wanted.empty();
+    for (; node; node = node.next_sibling())
+    {
+        if (node.type() == pugi::node_element &&
+            (any || std::strcmp(wanted.c_str(), node.name()) == 0))
+        {
+            impl.child = node;
+            return true;
+        }
+    }
+    return false;
 }
 
 void QZMarkup::ResetChildPos()
