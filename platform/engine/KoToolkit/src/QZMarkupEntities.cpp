@@ -205,10 +205,27 @@ class Expander
 public:
     Expander(const Entities& entities, std::string& why) : m_entities(entities), m_why(why) {}
 
-    // Appends the expansion of the reference "&name;", for an attribute value quoted with
-    // `quote` or for content when `quote` is 0.
-    bool expand(const std::string& name, char quote, std::string& out)
+    // Appends the expansion of the reference "&name;", for an attribute value when `attribute`.
+    bool expand(const std::string& name, bool attribute, std::string& out)
     {
+        const std::string* expansion = nullptr;
+        if (!expansionOf(name, attribute, expansion) || !charge(expansion->size()))
+            return false;
+        out += *expansion;
+        return true;
+    }
+
+private:
+    // The entity's text with the entities it refers to expanded, made once per entity and use.
+    bool expansionOf(const std::string& name, bool attribute, const std::string*& result)
+    {
+        auto& made = m_made[attribute ? 1 : 0];
+        const auto known = made.find(name);
+        if (known != made.end())
+        {
+            result = &known->second;
+            return true;
+        }
         const auto found = m_entities.find(name);
         if (found == m_entities.end() || !found->second.internal)
         {
@@ -232,33 +249,41 @@ public:
         }
         m_open.push_back(name);
         const std::string& text = found->second.replacement;
+        std::string expansion;
         size_t copied = 0;
         for (size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1))
         {
             const std::string inner = referenceName(text, at, text.size());
             if (inner.empty() || inner[0] == '#' || isPredefined(inner))
                 continue;
-            if (!append(text, copied, at, quote, out) || !expand(inner, quote, out))
+            if (!append(text, copied, at, attribute, expansion) ||
+                !expand(inner, attribute, expansion))
                 return false;
             copied = at + inner.size() + 2;
         }
-        if (!append(text, copied, text.size(), quote, out))
+        if (!append(text, copied, text.size(), attribute, expansion))
             return false;
         m_open.pop_back();
+        result = &made.emplace(name, std::move(expansion)).first->second;
         return true;
     }
 
-private:
-    // Appends replacement text; in an attribute value its quotes become character references.
-    bool append(const std::string& text, size_t from, size_t to, char quote, std::string& out)
+    // Counts bytes of replacement text against the limit.
+    bool charge(size_t bytes)
     {
-        m_used += to - from;
-        if (m_used > kEntityExpansionLimit)
-        {
-            m_why = "entities expand beyond " + std::to_string(kEntityExpansionLimit) + " bytes";
+        m_used += bytes;
+        if (m_used <= kEntityExpansionLimit)
+            return true;
+        m_why = "entities expand beyond " + std::to_string(kEntityExpansionLimit) + " bytes";
+        return false;
+    }
+
+    // Appends replacement text; in an attribute value quotes become character references.
+    bool append(const std::string& text, size_t from, size_t to, bool attribute, std::string& out)
+    {
+        if (!charge(to - from))
             return false;
-        }
-        if (!quote)
+        if (!attribute)
         {
             out.append(text, from, to - from);
             return true;
@@ -284,6 +309,7 @@ private:
     const Entities& m_entities;
     std::string& m_why;
     std::vector<std::string> m_open;
+    std::map<std::string, std::string, std::less<>> m_made[2]; // for content, for attributes
     size_t m_used = 0;
 };
 
@@ -355,7 +381,7 @@ bool ExpandDeclaredEntities(const std::string& text, std::string& expanded, std:
             if (!name.empty() && name[0] != '#' && !isPredefined(name))
             {
                 out.append(text, copied, at - copied);
-                if (!expander.expand(name, quote, out))
+                if (!expander.expand(name, quote != 0, out))
                     return false;
                 at += name.size() + 2;
                 copied = at;
