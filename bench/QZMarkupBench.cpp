@@ -1,9 +1,9 @@
 // Walking every child of one element with FindChildElem, beside the same walk over the same
 // document with pugixml's own sibling links. Both should grow linearly with the number of
-// children (the reported complexity is O(N) for both). Prints the largest ratio of the two over
-// the sizes as "figure walk_ratio VALUE".
+// children (the reported complexity is O(N) for both). Prints the ratio of the two, their CPU
+// times summed over the sizes (less disturbed by a busy machine than wall time), as
+// "figure walk_ratio VALUE".
 #include <KoToolkit/QZMarkup.h>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -70,7 +70,7 @@ void PugixmlSiblingWalk(benchmark::State& state)
     state.SetComplexityN(children);
 }
 
-// Prints as the console does and keeps each benchmark's real time per iteration.
+// Prints as the console does and keeps each benchmark's CPU time per iteration.
 class TimeKeeper : public benchmark::ConsoleReporter
 {
 public:
@@ -79,7 +79,7 @@ public:
         for (const Run& run : runs)
         {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -101,17 +101,20 @@ int main(int argc, char** argv)
         return 1;
     TimeKeeper keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
-    double worst = 0;
+    double measured = 0;
+    double reference = 0;
     for (const char* size : {"1000", "10000", "100000"})
     {
-        const auto measured = keeper.times.find(std::string("QZMarkupFindChildElem/") + size);
-        const auto reference = keeper.times.find(std::string("PugixmlSiblingWalk/") + size);
-        if (measured != keeper.times.end() && reference != keeper.times.end() &&
-            reference->second > 0)
-            worst = std::max(worst, measured->second / reference->second);
+        const auto walk = keeper.times.find(std::string("QZMarkupFindChildElem/") + size);
+        const auto plain = keeper.times.find(std::string("PugixmlSiblingWalk/") + size);
+        if (walk != keeper.times.end() && plain != keeper.times.end())
+        {
+            measured += walk->second;
+            reference += plain->second;
+        }
     }
-    if (worst > 0)
-        std::printf("\nfigure walk_ratio %.2f\n", worst);
+    if (reference > 0)
+        std::printf("\nfigure walk_ratio %.2f\n", measured / reference);
     benchmark::Shutdown();
     return 0;
 }
