@@ -66,8 +66,8 @@ std::vector<std::string> ScriptTable::memberNames() const
     for (const Member& member : m_members)
     {
         // A name is listed twice only when it is both a method and a property.
-        const bool both = m_methodIndex.count(member.name) != 0 &&
-                          m_propertyIndex.count(member.name) != 0;
+        const bool both =
+            m_methodIndex.count(member.name) != 0 && m_propertyIndex.count(member.name) != 0;
         if (!both || std::find(names.begin(), names.end(), member.name) == names.end())
         {
             names.push_back(member.name);
