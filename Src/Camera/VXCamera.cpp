@@ -3,15 +3,18 @@
 VXCamera::VXCamera()
 {
     using C = VXCamera;
-    registerProperty("Altitude", FB::make_property(this, &C::GetAltitude, &C::SetAltitude));
-    registerProperty("AltitudeMode",
-                     FB::make_property(this, &C::GetAltitudeMode, &C::SetAltitudeMode));
-    registerProperty("Heading", FB::make_property(this, &C::GetHeading, &C::SetHeading));
-    registerProperty("Latitude", FB::make_property(this, &C::GetLatitude, &C::SetLatitude));
-    registerProperty("Longitude", FB::make_property(this, &C::GetLongitude, &C::SetLongitude));
-    registerProperty("Tilt", FB::make_property(this, &C::GetTilt, &C::SetTilt));
-    registerProperty("IsEmpty", FB::make_property(this, &C::IsEmpty));
-    registerProperty("IsValid", FB::make_property(this, &C::IsValid));
+    registerClassMembers<C>(
+        [](auto& r)
+        {
+            r.GetSet("Altitude", &C::GetAltitude, &C::SetAltitude);
+            r.GetSet("AltitudeMode", &C::GetAltitudeMode, &C::SetAltitudeMode);
+            r.GetSet("Heading", &C::GetHeading, &C::SetHeading);
+            r.GetSet("Latitude", &C::GetLatitude, &C::SetLatitude);
+            r.GetSet("Longitude", &C::GetLongitude, &C::SetLongitude);
+            r.GetSet("Tilt", &C::GetTilt, &C::SetTilt);
+            r.Get("IsEmpty", &C::IsEmpty);
+            r.Get("IsValid", &C::IsValid);
+        });
 }
 
 bool VXCamera::IsValid() const

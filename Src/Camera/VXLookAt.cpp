@@ -3,15 +3,18 @@
 VXLookAt::VXLookAt()
 {
     using L = VXLookAt;
-    registerProperty("Altitude", FB::make_property(this, &L::GetAltitude, &L::SetAltitude));
-    registerProperty("AltitudeMode",
-                     FB::make_property(this, &L::GetAltitudeMode, &L::SetAltitudeMode));
-    registerProperty("Heading", FB::make_property(this, &L::GetHeading, &L::SetHeading));
-    registerProperty("Latitude", FB::make_property(this, &L::GetLatitude, &L::SetLatitude));
-    registerProperty("Longitude", FB::make_property(this, &L::GetLongitude, &L::SetLongitude));
-    registerProperty("Tilt", FB::make_property(this, &L::GetTilt, &L::SetTilt));
-    registerProperty("Range", FB::make_property(this, &L::GetRange, &L::SetRange));
-    registerProperty("IsValid", FB::make_property(this, &L::IsValid));
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            r.GetSet("Altitude", &L::GetAltitude, &L::SetAltitude);
+            r.GetSet("AltitudeMode", &L::GetAltitudeMode, &L::SetAltitudeMode);
+            r.GetSet("Heading", &L::GetHeading, &L::SetHeading);
+            r.GetSet("Latitude", &L::GetLatitude, &L::SetLatitude);
+            r.GetSet("Longitude", &L::GetLongitude, &L::SetLongitude);
+            r.GetSet("Tilt", &L::GetTilt, &L::SetTilt);
+            r.GetSet("Range", &L::GetRange, &L::SetRange);
+            r.Get("IsValid", &L::IsValid);
+        });
 }
 
 bool VXLookAt::IsValid() const

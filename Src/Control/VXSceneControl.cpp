@@ -309,66 +309,56 @@ unsigned int keyCodeFlags(FB::FBKeyCode key)
 VXSceneControl::VXSceneControl()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_nInstanceId(ControlRegistry::NextNumber())
 {
-    // Identity, activity and selection.
-    registerProperty("Identifier", FB::make_property(this, &VXSceneControl::GetIdentifier));
-    registerProperty(
-        "IsAlwaysActive",
-        FB::make_property(this, &VXSceneControl::IsAlwaysActive, &VXSceneControl::SetAlwaysActive));
-    registerProperty(
-        "IsAlwaysUpdate",
-        FB::make_property(this, &VXSceneControl::IsAlwaysUpdate, &VXSceneControl::SetAlwaysUpdate));
-    registerProperty("IsDynamicSelection",
-                     FB::make_property(this,
-                                       &VXSceneControl::IsDynamicSelection,
-                                       &VXSceneControl::SetDynamicSelection));
-    // The scene's objects and the render system.
-    registerProperty("Scene", FB::make_property(this, &VXSceneControl::GetScene));
-    registerProperty("ObjectManager", FB::make_property(this, &VXSceneControl::GetObjectManager));
-    registerProperty("IsRenderSystemSupported",
-                     FB::make_property(this, &VXSceneControl::IsRenderSystemSupported));
-    // Scene antialiasing.
-    registerProperty("SceneAntialiasValue",
-                     FB::make_property(this,
-                                       &VXSceneControl::GetSceneAntialiasValue,
-                                       &VXSceneControl::SetSceneAntialiasValue));
-    registerProperty("IsSceneAntialias",
-                     FB::make_property(this,
-                                       &VXSceneControl::IsSceneAntialias,
-                                       &VXSceneControl::SetSceneAntialias));
-    registerProperty("IsSceneAntialiasEffectNext",
-                     FB::make_property(this,
-                                       &VXSceneControl::IsSceneAntialiasEffectNext,
-                                       &VXSceneControl::SetSceneAntialiasEffectNext));
-    registerProperty("SceneAntialiasValueEffectNext",
-                     FB::make_property(this,
-                                       &VXSceneControl::GetSceneAntialiasValueEffectNext,
-                                       &VXSceneControl::SetSceneAntialiasValueEffectNext));
-    // Display, window and user action.
-    registerProperty(
-        "IsFPSVisible",
-        FB::make_property(this, &VXSceneControl::IsFPSVisible, &VXSceneControl::SetFPSVisible));
-    registerProperty("ControlOffsetX", FB::make_property(this, &VXSceneControl::GetControlOffsetX));
-    registerProperty("ControlOffsetY", FB::make_property(this, &VXSceneControl::GetControlOffsetY));
-    registerProperty("SceneUserAction",
-                     FB::make_property(this,
-                                       &VXSceneControl::GetSceneUserAction,
-                                       &VXSceneControl::SetSceneUserAction));
-    // Service lists and bubbles, made on first read.
-    registerProperty("SceneServicesList",
-                     FB::make_property(this, &VXSceneControl::GetSceneServicesList));
-    registerProperty("Layer3DServicesList",
-                     FB::make_property(this, &VXSceneControl::GetLayer3DServicesList));
-    registerProperty("Layer3DWMTSServicesList",
-                     FB::make_property(this, &VXSceneControl::GetLayer3DWMTSServicesList));
-    registerProperty("Bubbles", FB::make_property(this, &VXSceneControl::GetBubbles));
-    registerProperty(
-        "SnapMode",
-        FB::make_property(this, &VXSceneControl::GetSnapMode, &VXSceneControl::SetSnapMode));
-    // Methods.
-    registerMethod("PixelToGlobe", FB::make_method(this, &VXSceneControl::PixelToGlobe));
-    registerMethod("GlobeToPixel", FB::make_method(this, &VXSceneControl::GlobeToPixel));
-    registerMethod("CheckPluginUpdate", FB::make_method(this, &VXSceneControl::CheckPluginUpdate));
-    registerMethod("GetPluginVersion", FB::make_method(this, &VXSceneControl::GetPluginVersion));
+    registerClassMembers<VXSceneControl>(
+        [](auto& r)
+        {
+            // Identity, activity and selection.
+            r.Get("Identifier", &VXSceneControl::GetIdentifier);
+            r.GetSet("IsAlwaysActive",
+                     &VXSceneControl::IsAlwaysActive,
+                     &VXSceneControl::SetAlwaysActive);
+            r.GetSet("IsAlwaysUpdate",
+                     &VXSceneControl::IsAlwaysUpdate,
+                     &VXSceneControl::SetAlwaysUpdate);
+            r.GetSet("IsDynamicSelection",
+                     &VXSceneControl::IsDynamicSelection,
+                     &VXSceneControl::SetDynamicSelection);
+            // The scene's objects and the render system.
+            r.Get("Scene", &VXSceneControl::GetScene);
+            r.Get("ObjectManager", &VXSceneControl::GetObjectManager);
+            r.Get("IsRenderSystemSupported", &VXSceneControl::IsRenderSystemSupported);
+            // Scene antialiasing.
+            r.GetSet("SceneAntialiasValue",
+                     &VXSceneControl::GetSceneAntialiasValue,
+                     &VXSceneControl::SetSceneAntialiasValue);
+            r.GetSet("IsSceneAntialias",
+                     &VXSceneControl::IsSceneAntialias,
+                     &VXSceneControl::SetSceneAntialias);
+            r.GetSet("IsSceneAntialiasEffectNext",
+                     &VXSceneControl::IsSceneAntialiasEffectNext,
+                     &VXSceneControl::SetSceneAntialiasEffectNext);
+            r.GetSet("SceneAntialiasValueEffectNext",
+                     &VXSceneControl::GetSceneAntialiasValueEffectNext,
+                     &VXSceneControl::SetSceneAntialiasValueEffectNext);
+            // Display, window and user action.
+            r.GetSet("IsFPSVisible", &VXSceneControl::IsFPSVisible, &VXSceneControl::SetFPSVisible);
+            r.Get("ControlOffsetX", &VXSceneControl::GetControlOffsetX);
+            r.Get("ControlOffsetY", &VXSceneControl::GetControlOffsetY);
+            r.GetSet("SceneUserAction",
+                     &VXSceneControl::GetSceneUserAction,
+                     &VXSceneControl::SetSceneUserAction);
+            // Service lists and bubbles, made on first read.
+            r.Get("SceneServicesList", &VXSceneControl::GetSceneServicesList);
+            r.Get("Layer3DServicesList", &VXSceneControl::GetLayer3DServicesList);
+            r.Get("Layer3DWMTSServicesList", &VXSceneControl::GetLayer3DWMTSServicesList);
+            r.Get("Bubbles", &VXSceneControl::GetBubbles);
+            r.GetSet("SnapMode", &VXSceneControl::GetSnapMode, &VXSceneControl::SetSnapMode);
+            // Methods.
+            r.Method("PixelToGlobe", &VXSceneControl::PixelToGlobe);
+            r.Method("GlobeToPixel", &VXSceneControl::GlobeToPixel);
+            r.Method("CheckPluginUpdate", &VXSceneControl::CheckPluginUpdate);
+            r.Method("GetPluginVersion", &VXSceneControl::GetPluginVersion);
+        });
 }
 
 VXSceneControl::~VXSceneControl()

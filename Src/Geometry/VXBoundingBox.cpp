@@ -8,11 +8,15 @@
 VXBoundingBox::VXBoundingBox()
 {
     using B = VXBoundingBox;
-    registerProperty("Center", FB::make_property(this, &B::GetCenter));
-    registerProperty("Lower", FB::make_property(this, &B::GetLower, &B::SetLower));
-    registerProperty("Upper", FB::make_property(this, &B::GetUpper, &B::SetUpper));
-    registerProperty("IsEmpty", FB::make_property(this, &B::IsEmpty));
-    registerMethod("Equals", FB::make_method(this, &B::Equals));
+    registerClassMembers<B>(
+        [](auto& r)
+        {
+            r.Get("Center", &B::GetCenter);
+            r.GetSet("Lower", &B::GetLower, &B::SetLower);
+            r.GetSet("Upper", &B::GetUpper, &B::SetUpper);
+            r.Get("IsEmpty", &B::IsEmpty);
+            r.Method("Equals", &B::Equals);
+        });
 }
 
 VXBoundingBox::VXBoundingBox(const QZR::QZBoundingBox& box) : VXBoundingBox()

@@ -22,25 +22,29 @@ using EngineCodes::kCompoundType;
 VXGeometry::VXGeometry()
 {
     using G = VXGeometry;
-    registerProperty("ID", FB::make_property(this, &G::GetID, &G::SetID));
-    registerProperty("Type", FB::make_property(this, &G::GetType));
-    registerProperty("Bounds", FB::make_property(this, &G::GetBounds));
-    registerProperty("InnerPoint", FB::make_property(this, &G::GetInnerPoint));
-    registerProperty("IsEmpty", FB::make_property(this, &G::IsEmpty));
-    registerProperty("IsValid", FB::make_property(this, &G::IsValid));
-    registerMethod("FromXML", FB::make_method(this, &G::FromXML));
-    registerMethod("HitTest", FB::make_method(this, &G::HitTest));
-    registerMethod("Mirror", FB::make_method(this, &G::Mirror));
-    registerMethod("Offset", FB::make_method(this, &G::Offset));
-    registerMethod("Resize", FB::make_method(this, &G::Resize));
-    registerMethod("Rotate", FB::make_method(this, &G::Rotate));
-    registerMethod("Inflate", FB::make_method(this, &G::Inflate));
-    registerMethod("SetEmpty", FB::make_method(this, &G::SetEmpty));
-    registerMethod("GetQZGeoObject", FB::make_method(this, &G::GetQZGeoObject));
-    registerMethod("SetQZGeoObject", FB::make_method(this, &G::SetQZGeoObject));
-    registerMethod("Clone", FB::make_method(this, &G::Clone));
-    registerMethod("SetAutoRelease", FB::make_method(this, &G::SetAutoRelease));
-    registerMethod("GetAutoRelease", FB::make_method(this, &G::GetAutoRelease));
+    registerClassMembers<G>(
+        [](auto& r)
+        {
+            r.GetSet("ID", &G::GetID, &G::SetID);
+            r.Get("Type", &G::GetType);
+            r.Get("Bounds", &G::GetBounds);
+            r.Get("InnerPoint", &G::GetInnerPoint);
+            r.Get("IsEmpty", &G::IsEmpty);
+            r.Get("IsValid", &G::IsValid);
+            r.Method("FromXML", &G::FromXML);
+            r.Method("HitTest", &G::HitTest);
+            r.Method("Mirror", &G::Mirror);
+            r.Method("Offset", &G::Offset);
+            r.Method("Resize", &G::Resize);
+            r.Method("Rotate", &G::Rotate);
+            r.Method("Inflate", &G::Inflate);
+            r.Method("SetEmpty", &G::SetEmpty);
+            r.Method("GetQZGeoObject", &G::GetQZGeoObject);
+            r.Method("SetQZGeoObject", &G::SetQZGeoObject);
+            r.Method("Clone", &G::Clone);
+            r.Method("SetAutoRelease", &G::SetAutoRelease);
+            r.Method("GetAutoRelease", &G::GetAutoRelease);
+        });
 }
 
 VXGeometry::~VXGeometry()

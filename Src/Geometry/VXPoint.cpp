@@ -2,8 +2,12 @@
 
 VXPoint::VXPoint()
 {
-    registerProperty("X", FB::make_property(this, &VXPoint::GetX, &VXPoint::SetX));
-    registerProperty("Y", FB::make_property(this, &VXPoint::GetY, &VXPoint::SetY));
+    registerClassMembers<VXPoint>(
+        [](auto& r)
+        {
+            r.GetSet("X", &VXPoint::GetX, &VXPoint::SetX);
+            r.GetSet("Y", &VXPoint::GetY, &VXPoint::SetY);
+        });
 }
 
 VXPoint::VXPoint(const PLTX::PltxPoint& point) : VXPoint()

@@ -2,9 +2,13 @@
 
 VXPoint2D::VXPoint2D()
 {
-    registerProperty("X", FB::make_property(this, &VXPoint2D::GetX, &VXPoint2D::SetX));
-    registerProperty("Y", FB::make_property(this, &VXPoint2D::GetY, &VXPoint2D::SetY));
-    registerProperty("IsEmpty", FB::make_property(this, &VXPoint2D::IsEmpty));
+    registerClassMembers<VXPoint2D>(
+        [](auto& r)
+        {
+            r.GetSet("X", &VXPoint2D::GetX, &VXPoint2D::SetX);
+            r.GetSet("Y", &VXPoint2D::GetY, &VXPoint2D::SetY);
+            r.Get("IsEmpty", &VXPoint2D::IsEmpty);
+        });
 }
 
 VXPoint2D::VXPoint2D(const PLTX::PltxPoint2D& point) : VXPoint2D()

@@ -4,7 +4,8 @@
 
 VXPoint2Ds::VXPoint2Ds()
 {
-    registerMethod("ToPoint3Ds", FB::make_method(this, &VXPoint2Ds::ToPoint3Ds));
+    registerClassMembers<VXPoint2Ds>([](auto& r)
+                                     { r.Method("ToPoint3Ds", &VXPoint2Ds::ToPoint3Ds); });
 }
 
 boost::shared_ptr<VXPoint3Ds> VXPoint2Ds::ToPoint3Ds() const

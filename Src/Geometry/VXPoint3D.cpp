@@ -5,10 +5,14 @@
 
 VXPoint3D::VXPoint3D()
 {
-    registerProperty("X", FB::make_property(this, &VXPoint3D::GetX, &VXPoint3D::SetX));
-    registerProperty("Y", FB::make_property(this, &VXPoint3D::GetY, &VXPoint3D::SetY));
-    registerProperty("Z", FB::make_property(this, &VXPoint3D::GetZ, &VXPoint3D::SetZ));
-    registerProperty("IsEmpty", FB::make_property(this, &VXPoint3D::IsEmpty));
+    registerClassMembers<VXPoint3D>(
+        [](auto& r)
+        {
+            r.GetSet("X", &VXPoint3D::GetX, &VXPoint3D::SetX);
+            r.GetSet("Y", &VXPoint3D::GetY, &VXPoint3D::SetY);
+            r.GetSet("Z", &VXPoint3D::GetZ, &VXPoint3D::SetZ);
+            r.Get("IsEmpty", &VXPoint3D::IsEmpty);
+        });
 }
 
 VXPoint3D::VXPoint3D(const PLTX::PltxPoint3D& point) : VXPoint3D()

@@ -4,7 +4,8 @@
 
 VXPoint3Ds::VXPoint3Ds()
 {
-    registerMethod("ToPoint2Ds", FB::make_method(this, &VXPoint3Ds::ToPoint2Ds));
+    registerClassMembers<VXPoint3Ds>([](auto& r)
+                                     { r.Method("ToPoint2Ds", &VXPoint3Ds::ToPoint2Ds); });
 }
 
 boost::shared_ptr<VXPoint2Ds> VXPoint3Ds::ToPoint2Ds() const

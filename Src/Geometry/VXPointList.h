@@ -72,14 +72,18 @@ protected:
     VXPointList()
     {
         using List = VXPointList<Item, Point>;
-        registerProperty("Count", FB::make_property(this, &List::GetCount));
-        registerProperty("IsEmpty", FB::make_property(this, &List::IsEmpty));
-        registerMethod("get_Item", FB::make_method(this, &List::GetItem));
-        registerMethod("set_Item", FB::make_method(this, &List::SetItem));
-        registerMethod("Add", FB::make_method(this, &List::Add));
-        registerMethod("RemoveAll", FB::make_method(this, &List::RemoveAll));
-        registerMethod("RemoveAt", FB::make_method(this, &List::RemoveAt));
-        registerMethod("Insert", FB::make_method(this, &List::Insert));
+        registerClassMembers<List>(
+            [](auto& r)
+            {
+                r.Get("Count", &List::GetCount);
+                r.Get("IsEmpty", &List::IsEmpty);
+                r.Method("get_Item", &List::GetItem);
+                r.Method("set_Item", &List::SetItem);
+                r.Method("Add", &List::Add);
+                r.Method("RemoveAll", &List::RemoveAll);
+                r.Method("RemoveAt", &List::RemoveAt);
+                r.Method("Insert", &List::Insert);
+            });
     }
 
 private:

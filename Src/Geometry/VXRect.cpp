@@ -24,17 +24,21 @@ int toEdge(double value)
 
 VXRect::VXRect()
 {
-    registerProperty("Bottom", FB::make_property(this, &VXRect::GetBottom, &VXRect::SetBottom));
-    registerProperty("Center", FB::make_property(this, &VXRect::GetCenter));
-    registerProperty("Height", FB::make_property(this, &VXRect::GetHeight));
-    registerProperty("Left", FB::make_property(this, &VXRect::GetLeft, &VXRect::SetLeft));
-    registerProperty("Right", FB::make_property(this, &VXRect::GetRight, &VXRect::SetRight));
-    registerProperty("Top", FB::make_property(this, &VXRect::GetTop, &VXRect::SetTop));
-    registerProperty("Width", FB::make_property(this, &VXRect::GetWidth));
-    registerProperty("IsEmpty", FB::make_property(this, &VXRect::IsEmpty));
-    registerProperty("IsValid", FB::make_property(this, &VXRect::IsValid));
-    registerProperty("BottomRight", FB::make_property(this, &VXRect::GetBottomRight));
-    registerProperty("TopLeft", FB::make_property(this, &VXRect::GetTopLeft));
+    registerClassMembers<VXRect>(
+        [](auto& r)
+        {
+            r.GetSet("Bottom", &VXRect::GetBottom, &VXRect::SetBottom);
+            r.Get("Center", &VXRect::GetCenter);
+            r.Get("Height", &VXRect::GetHeight);
+            r.GetSet("Left", &VXRect::GetLeft, &VXRect::SetLeft);
+            r.GetSet("Right", &VXRect::GetRight, &VXRect::SetRight);
+            r.GetSet("Top", &VXRect::GetTop, &VXRect::SetTop);
+            r.Get("Width", &VXRect::GetWidth);
+            r.Get("IsEmpty", &VXRect::IsEmpty);
+            r.Get("IsValid", &VXRect::IsValid);
+            r.Get("BottomRight", &VXRect::GetBottomRight);
+            r.Get("TopLeft", &VXRect::GetTopLeft);
+        });
 }
 
 void VXRect::SetBottom(double bottom)

@@ -7,15 +7,19 @@
 VXRectangle2D::VXRectangle2D()
 {
     using R = VXRectangle2D;
-    registerProperty("Bottom", FB::make_property(this, &R::GetBottom, &R::SetBottom));
-    registerProperty("Center", FB::make_property(this, &R::GetCenter));
-    registerProperty("Height", FB::make_property(this, &R::GetHeight));
-    registerProperty("Left", FB::make_property(this, &R::GetLeft, &R::SetLeft));
-    registerProperty("Right", FB::make_property(this, &R::GetRight, &R::SetRight));
-    registerProperty("Top", FB::make_property(this, &R::GetTop, &R::SetTop));
-    registerProperty("Width", FB::make_property(this, &R::GetWidth));
-    registerProperty("IsEmpty", FB::make_property(this, &R::IsEmpty));
-    registerProperty("IsValid", FB::make_property(this, &R::IsValid));
+    registerClassMembers<R>(
+        [](auto& r)
+        {
+            r.GetSet("Bottom", &R::GetBottom, &R::SetBottom);
+            r.Get("Center", &R::GetCenter);
+            r.Get("Height", &R::GetHeight);
+            r.GetSet("Left", &R::GetLeft, &R::SetLeft);
+            r.GetSet("Right", &R::GetRight, &R::SetRight);
+            r.GetSet("Top", &R::GetTop, &R::SetTop);
+            r.Get("Width", &R::GetWidth);
+            r.Get("IsEmpty", &R::IsEmpty);
+            r.Get("IsValid", &R::IsValid);
+        });
 }
 
 VXRectangle2D::VXRectangle2D(const PLTX::PltxRect2D& rect) : VXRectangle2D()

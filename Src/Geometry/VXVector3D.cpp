@@ -2,12 +2,16 @@
 
 VXVector3D::VXVector3D()
 {
-    registerProperty("X", FB::make_property(this, &VXVector3D::GetX, &VXVector3D::SetX));
-    registerProperty("Y", FB::make_property(this, &VXVector3D::GetY, &VXVector3D::SetY));
-    registerProperty("Z", FB::make_property(this, &VXVector3D::GetZ, &VXVector3D::SetZ));
-    registerProperty("IsEmpty", FB::make_property(this, &VXVector3D::IsEmpty));
-    registerProperty("Length", FB::make_property(this, &VXVector3D::GetLength));
-    registerMethod("Equals", FB::make_method(this, &VXVector3D::Equals));
+    registerClassMembers<VXVector3D>(
+        [](auto& r)
+        {
+            r.GetSet("X", &VXVector3D::GetX, &VXVector3D::SetX);
+            r.GetSet("Y", &VXVector3D::GetY, &VXVector3D::SetY);
+            r.GetSet("Z", &VXVector3D::GetZ, &VXVector3D::SetZ);
+            r.Get("IsEmpty", &VXVector3D::IsEmpty);
+            r.Get("Length", &VXVector3D::GetLength);
+            r.Method("Equals", &VXVector3D::Equals);
+        });
 }
 
 VXVector3D::VXVector3D(const QZR::QZVector3d& vector) : VXVector3D()

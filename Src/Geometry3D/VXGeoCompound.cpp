@@ -8,14 +8,18 @@
 VXGeoCompound::VXGeoCompound()
 {
     using C = VXGeoCompound;
-    registerProperty("PartCount", FB::make_property(this, &C::GetPartCount));
-    registerMethod("AddPart", FB::make_method(this, &C::AddPart));
-    registerMethod("GetPart", FB::make_method(this, &C::GetPart));
-    registerMethod("IndexOf", FB::make_method(this, &C::IndexOf));
-    registerMethod("InsertPart", FB::make_method(this, &C::InsertPart));
-    registerMethod("RemovePart", FB::make_method(this, &C::RemovePart));
-    registerMethod("SetPart", FB::make_method(this, &C::SetPart));
-    registerMethod("Adjust", FB::make_method(this, &C::Adjust));
+    registerClassMembers<C>(
+        [](auto& r)
+        {
+            r.Get("PartCount", &C::GetPartCount);
+            r.Method("AddPart", &C::AddPart);
+            r.Method("GetPart", &C::GetPart);
+            r.Method("IndexOf", &C::IndexOf);
+            r.Method("InsertPart", &C::InsertPart);
+            r.Method("RemovePart", &C::RemovePart);
+            r.Method("SetPart", &C::SetPart);
+            r.Method("Adjust", &C::Adjust);
+        });
     SetQZGeometry(new QZR::QZGeoCompound());
 }
 

@@ -15,14 +15,18 @@ const QZR::QZGeoLine3D* lineOf(const VXGeometry& wrapper)
 VXGeoLine3D::VXGeoLine3D()
 {
     using L = VXGeoLine3D;
-    registerProperty("Length", FB::make_property(this, &L::GetLength));
-    registerProperty("PartCount", FB::make_property(this, &L::GetPartCount));
-    registerMethod("AddPart", FB::make_method(this, &L::AddPart));
-    registerMethod("GetPart", FB::make_method(this, &L::GetPart));
-    registerMethod("IndexOf", FB::make_method(this, &L::IndexOf));
-    registerMethod("InsertPart", FB::make_method(this, &L::InsertPart));
-    registerMethod("RemovePart", FB::make_method(this, &L::RemovePart));
-    registerMethod("setPart", FB::make_method(this, &L::SetPart));
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            r.Get("Length", &L::GetLength);
+            r.Get("PartCount", &L::GetPartCount);
+            r.Method("AddPart", &L::AddPart);
+            r.Method("GetPart", &L::GetPart);
+            r.Method("IndexOf", &L::IndexOf);
+            r.Method("InsertPart", &L::InsertPart);
+            r.Method("RemovePart", &L::RemovePart);
+            r.Method("setPart", &L::SetPart);
+        });
     SetQZGeometry(new QZR::QZGeoLine3D());
 }
 

@@ -8,10 +8,14 @@
 VXGeoPicture3D::VXGeoPicture3D()
 {
     using P = VXGeoPicture3D;
-    registerProperty("Height", FB::make_property(this, &P::GetHeight, &P::SetHeight));
-    registerProperty("Width", FB::make_property(this, &P::GetWidth, &P::SetWidth));
-    registerProperty("DataName", FB::make_property(this, &P::GetDataName, &P::SetDataName));
-    registerMethod("FromImageFile", FB::make_method(this, &P::FromImageFile));
+    registerClassMembers<P>(
+        [](auto& r)
+        {
+            r.GetSet("Height", &P::GetHeight, &P::SetHeight);
+            r.GetSet("Width", &P::GetWidth, &P::SetWidth);
+            r.GetSet("DataName", &P::GetDataName, &P::SetDataName);
+            r.Method("FromImageFile", &P::FromImageFile);
+        });
     SetQZGeometry(new QZR::QZGeoGroundOverlay());
 }
 

@@ -10,9 +10,13 @@
 VXGeoPlacemark::VXGeoPlacemark()
 {
     using P = VXGeoPlacemark;
-    registerProperty("Geometry", FB::make_property(this, &P::GetGeometry, &P::SetGeometry));
-    registerProperty("Name", FB::make_property(this, &P::GetName, &P::SetName));
-    registerProperty("NameStyle", FB::make_property(this, &P::GetNameStyle, &P::SetNameStyle));
+    registerClassMembers<P>(
+        [](auto& r)
+        {
+            r.GetSet("Geometry", &P::GetGeometry, &P::SetGeometry);
+            r.GetSet("Name", &P::GetName, &P::SetName);
+            r.GetSet("NameStyle", &P::GetNameStyle, &P::SetNameStyle);
+        });
     SetQZGeometry(new QZR::QZGeoPlacemark());
 }
 

@@ -6,9 +6,13 @@
 VXGeoPoint3D::VXGeoPoint3D()
 {
     using P = VXGeoPoint3D;
-    registerProperty("X", FB::make_property(this, &P::GetX, &P::SetX));
-    registerProperty("Y", FB::make_property(this, &P::GetY, &P::SetY));
-    registerProperty("Z", FB::make_property(this, &P::GetZ, &P::SetZ));
+    registerClassMembers<P>(
+        [](auto& r)
+        {
+            r.GetSet("X", &P::GetX, &P::SetX);
+            r.GetSet("Y", &P::GetY, &P::SetY);
+            r.GetSet("Z", &P::GetZ, &P::SetZ);
+        });
     SetQZGeometry(new QZR::QZGeoPoint3D());
 }
 

@@ -15,15 +15,19 @@ const QZR::QZGeoRegion3D* regionOf(const VXGeometry& wrapper)
 VXGeoRegion3D::VXGeoRegion3D()
 {
     using R = VXGeoRegion3D;
-    registerProperty("Perimeter", FB::make_property(this, &R::GetPerimeter));
-    registerProperty("Area", FB::make_property(this, &R::GetArea));
-    registerProperty("PartCount", FB::make_property(this, &R::GetPartCount));
-    registerMethod("AddPart", FB::make_method(this, &R::AddPart));
-    registerMethod("GetPart", FB::make_method(this, &R::GetPart));
-    registerMethod("IndexOf", FB::make_method(this, &R::IndexOf));
-    registerMethod("InsertPart", FB::make_method(this, &R::InsertPart));
-    registerMethod("RemovePart", FB::make_method(this, &R::RemovePart));
-    registerMethod("SetPart", FB::make_method(this, &R::SetPart));
+    registerClassMembers<R>(
+        [](auto& r)
+        {
+            r.Get("Perimeter", &R::GetPerimeter);
+            r.Get("Area", &R::GetArea);
+            r.Get("PartCount", &R::GetPartCount);
+            r.Method("AddPart", &R::AddPart);
+            r.Method("GetPart", &R::GetPart);
+            r.Method("IndexOf", &R::IndexOf);
+            r.Method("InsertPart", &R::InsertPart);
+            r.Method("RemovePart", &R::RemovePart);
+            r.Method("SetPart", &R::SetPart);
+        });
     SetQZGeometry(new QZR::QZGeoRegion3D());
 }
 

@@ -11,15 +11,19 @@
 VXGeoText3D::VXGeoText3D()
 {
     using T = VXGeoText3D;
-    registerProperty("PartCount", FB::make_property(this, &T::GetPartCount));
-    registerProperty("Text", FB::make_property(this, &T::GetText));
-    registerProperty("TextStyle", FB::make_property(this, &T::GetTextStyle, &T::SetTextStyle));
-    registerMethod("AddPart", FB::make_method(this, &T::AddPart));
-    registerMethod("GetPart", FB::make_method(this, &T::GetPart));
-    registerMethod("IndexOf", FB::make_method(this, &T::IndexOf));
-    registerMethod("InsertPart", FB::make_method(this, &T::InsertPart));
-    registerMethod("RemovePart", FB::make_method(this, &T::RemovePart));
-    registerMethod("SetPart", FB::make_method(this, &T::SetPart));
+    registerClassMembers<T>(
+        [](auto& r)
+        {
+            r.Get("PartCount", &T::GetPartCount);
+            r.Get("Text", &T::GetText);
+            r.GetSet("TextStyle", &T::GetTextStyle, &T::SetTextStyle);
+            r.Method("AddPart", &T::AddPart);
+            r.Method("GetPart", &T::GetPart);
+            r.Method("IndexOf", &T::IndexOf);
+            r.Method("InsertPart", &T::InsertPart);
+            r.Method("RemovePart", &T::RemovePart);
+            r.Method("SetPart", &T::SetPart);
+        });
     SetQZGeometry(new QZR::QZGeoText3D());
 }
 
@@ -147,15 +151,18 @@ QZR::QZGeoText3D* VXGeoText3D::Text() const
 VXTextPart3D::VXTextPart3D() : m_anchor(boost::make_shared<VXPoint3D>())
 {
     using T = VXTextPart3D;
-    registerProperty("Rotation", FB::make_property(this, &T::GetRotation, &T::SetRotation));
-    registerProperty("Text", FB::make_property(this, &T::GetText, &T::SetText));
-    registerProperty("AnchorPoint",
-                     FB::make_property(this, &T::GetAnchorPoint, &T::SetAnchorPoint));
-    registerProperty("X", FB::make_property(this, &T::GetX, &T::SetX));
-    registerProperty("Y", FB::make_property(this, &T::GetY, &T::SetY));
-    registerProperty("Z", FB::make_property(this, &T::GetZ, &T::SetZ));
-    registerMethod("Clone", FB::make_method(this, &T::Clone));
-    registerMethod("Offset", FB::make_method(this, &T::Offset));
+    registerClassMembers<T>(
+        [](auto& r)
+        {
+            r.GetSet("Rotation", &T::GetRotation, &T::SetRotation);
+            r.GetSet("Text", &T::GetText, &T::SetText);
+            r.GetSet("AnchorPoint", &T::GetAnchorPoint, &T::SetAnchorPoint);
+            r.GetSet("X", &T::GetX, &T::SetX);
+            r.GetSet("Y", &T::GetY, &T::SetY);
+            r.GetSet("Z", &T::GetZ, &T::SetZ);
+            r.Method("Clone", &T::Clone);
+            r.Method("Offset", &T::Offset);
+        });
 }
 
 VXTextPart3D::~VXTextPart3D() = default;

@@ -15,22 +15,26 @@
 VXGeometry3D::VXGeometry3D()
 {
     using G = VXGeometry3D;
-    registerProperty("Style3D", FB::make_property(this, &G::GetStyle3D, &G::SetStyle3D));
-    registerProperty("BoundingBox", FB::make_property(this, &G::GetBoundingBox));
-    registerProperty("InnerPoint3D", FB::make_property(this, &G::GetInnerPoint3D));
-    registerProperty("Position", FB::make_property(this, &G::GetPosition, &G::SetPosition));
-    registerProperty("RotationX", FB::make_property(this, &G::GetRotationX, &G::SetRotationX));
-    registerProperty("RotationY", FB::make_property(this, &G::GetRotationY, &G::SetRotationY));
-    registerProperty("RotationZ", FB::make_property(this, &G::GetRotationZ, &G::SetRotationZ));
-    registerProperty("ScaleX", FB::make_property(this, &G::GetScaleX, &G::SetScaleX));
-    registerProperty("ScaleY", FB::make_property(this, &G::GetScaleY, &G::SetScaleY));
-    registerProperty("ScaleZ", FB::make_property(this, &G::GetScaleZ, &G::SetScaleZ));
-    registerProperty("Volume", FB::make_property(this, &G::GetVolume));
-    registerMethod("Mirror3D", FB::make_method(this, &G::Mirror3D));
-    registerMethod("Offset3D", FB::make_method(this, &G::Offset3D));
-    registerMethod("Resize3D", FB::make_method(this, &G::Resize3D));
-    registerMethod("Rotate3D", FB::make_method(this, &G::Rotate3D));
-    registerMethod("Inflate3D", FB::make_method(this, &G::Inflate3D));
+    registerClassMembers<G>(
+        [](auto& r)
+        {
+            r.GetSet("Style3D", &G::GetStyle3D, &G::SetStyle3D);
+            r.Get("BoundingBox", &G::GetBoundingBox);
+            r.Get("InnerPoint3D", &G::GetInnerPoint3D);
+            r.GetSet("Position", &G::GetPosition, &G::SetPosition);
+            r.GetSet("RotationX", &G::GetRotationX, &G::SetRotationX);
+            r.GetSet("RotationY", &G::GetRotationY, &G::SetRotationY);
+            r.GetSet("RotationZ", &G::GetRotationZ, &G::SetRotationZ);
+            r.GetSet("ScaleX", &G::GetScaleX, &G::SetScaleX);
+            r.GetSet("ScaleY", &G::GetScaleY, &G::SetScaleY);
+            r.GetSet("ScaleZ", &G::GetScaleZ, &G::SetScaleZ);
+            r.Get("Volume", &G::GetVolume);
+            r.Method("Mirror3D", &G::Mirror3D);
+            r.Method("Offset3D", &G::Offset3D);
+            r.Method("Resize3D", &G::Resize3D);
+            r.Method("Rotate3D", &G::Rotate3D);
+            r.Method("Inflate3D", &G::Inflate3D);
+        });
 }
 
 VXGeometry3D::~VXGeometry3D() = default;

@@ -16,18 +16,19 @@ constexpr double kMillimetresPerInch = 25.4;
 VXCacheConfigue::VXCacheConfigue()
 {
     using C = VXCacheConfigue;
-    registerProperty("LayerName", FB::make_property(this, &C::GetLayerName, &C::SetLayerName));
-    registerProperty("PrjCoordSys",
-                     FB::make_property(this, &C::GetPrjCoordSys, &C::SetPrjCoordSys));
-    registerProperty("ImageType", FB::make_property(this, &C::GetImageType, &C::SetImageType));
-    registerProperty("DPI", FB::make_property(this, &C::GetDPI, &C::SetDPI));
-    registerProperty("MapScales", FB::make_property(this, &C::GetMapScales, &C::SetMapScales));
-    registerProperty("StorageType",
-                     FB::make_property(this, &C::GetStorageType, &C::SetStorageType));
-    registerProperty("ImageSize", FB::make_property(this, &C::GetImageSize, &C::SetImageSize));
-    registerProperty("MapBounds", FB::make_property(this, &C::GetMapBounds, &C::SetMapBounds));
-    registerProperty("OriginalPoint",
-                     FB::make_property(this, &C::GetOriginalPoint, &C::SetOriginalPoint));
+    registerClassMembers<C>(
+        [](auto& r)
+        {
+            r.GetSet("LayerName", &C::GetLayerName, &C::SetLayerName);
+            r.GetSet("PrjCoordSys", &C::GetPrjCoordSys, &C::SetPrjCoordSys);
+            r.GetSet("ImageType", &C::GetImageType, &C::SetImageType);
+            r.GetSet("DPI", &C::GetDPI, &C::SetDPI);
+            r.GetSet("MapScales", &C::GetMapScales, &C::SetMapScales);
+            r.GetSet("StorageType", &C::GetStorageType, &C::SetStorageType);
+            r.GetSet("ImageSize", &C::GetImageSize, &C::SetImageSize);
+            r.GetSet("MapBounds", &C::GetMapBounds, &C::SetMapBounds);
+            r.GetSet("OriginalPoint", &C::GetOriginalPoint, &C::SetOriginalPoint);
+        });
     m_cacheFile.SetVersion(kCacheVersion);
 }
 

@@ -23,10 +23,14 @@ bool IsAcceptedScale(double scale)
 VXDownloadRequest::VXDownloadRequest()
 {
     using R = VXDownloadRequest;
-    registerProperty("TileURL", FB::make_property(this, &R::GetTileURL, &R::SetTileURL));
-    registerProperty("TileScale", FB::make_property(this, &R::GetTileScale, &R::SetTileScale));
-    registerProperty("TileRow", FB::make_property(this, &R::GetTileRow, &R::SetTileRow));
-    registerProperty("TileCol", FB::make_property(this, &R::GetTileCol, &R::SetTileCol));
+    registerClassMembers<R>(
+        [](auto& r)
+        {
+            r.GetSet("TileURL", &R::GetTileURL, &R::SetTileURL);
+            r.GetSet("TileScale", &R::GetTileScale, &R::SetTileScale);
+            r.GetSet("TileRow", &R::GetTileRow, &R::SetTileRow);
+            r.GetSet("TileCol", &R::GetTileCol, &R::SetTileCol);
+        });
 }
 
 VXDownloadRequest::~VXDownloadRequest() = default;

@@ -108,117 +108,106 @@ void AddFreed(uint32_t& total, int64_t freed)
 VXLayer3D::VXLayer3D()
 {
     using L = VXLayer3D;
-    // Properties.
-    registerProperty("Name", FB::make_property(this, &L::GetName));
-    registerProperty("Type", FB::make_property(this, &L::GetType));
-    registerProperty("Bounds", FB::make_property(this, &L::GetBounds));
-    registerProperty("Feature3Ds", FB::make_property(this, &L::GetFeature3Ds));
-    registerProperty("Selection3D", FB::make_property(this, &L::GetSelection3D));
-    registerProperty("Caption", FB::make_property(this, &L::GetCaption, &L::SetCaption));
-    registerProperty("Description",
-                     FB::make_property(this, &L::GetDescription, &L::SetDescription));
-    registerProperty("IsVisible", FB::make_property(this, &L::GetIsVisible, &L::SetIsVisible));
-    registerProperty("IsEditable", FB::make_property(this, &L::GetIsEditable, &L::SetIsEditable));
-    registerProperty("IsAlwaysRender",
-                     FB::make_property(this, &L::GetIsAlwaysRender, &L::SetIsAlwaysRender));
-    registerProperty("IsSelectable",
-                     FB::make_property(this, &L::GetIsSelectable, &L::SetIsSelectable));
-    registerProperty("IsShadowEnable",
-                     FB::make_property(this, &L::GetIsShadowEnable, &L::SetIsShadowEnable));
-    registerProperty("MaxVisibleAltitude",
-                     FB::make_property(this, &L::GetMaxVisibleAltitude, &L::SetMaxVisibleAltitude));
-    registerProperty("MinVisibleAltitude",
-                     FB::make_property(this, &L::GetMinVisibleAltitude, &L::SetMinVisibleAltitude));
-    registerProperty("Style3D", FB::make_property(this, &L::GetStyle3D, &L::SetStyle3D));
-    registerProperty("SwipeRegion",
-                     FB::make_property(this, &L::GetSwipeRegion, &L::SetSwipeRegion));
-    registerProperty("SelectStyle",
-                     FB::make_property(this, &L::GetSelectStyle, &L::SetSelectStyle));
-    registerProperty("IsTransparent",
-                     FB::make_property(this, &L::GetIsTransparent, &L::SetIsTransparent));
-    registerProperty("TransparentColor",
-                     FB::make_property(this, &L::GetTransparentColor, &L::SetTransparentColor));
-    registerProperty("TransparentColorTolerance",
-                     FB::make_property(
-                         this, &L::GetTransparentColorTolerance, &L::SetTransparentColorTolerance));
-    registerProperty("DataType", FB::make_property(this, &L::GetDataType));
-    registerProperty("DataName", FB::make_property(this, &L::GetDataName));
-    registerProperty("FieldInfos", FB::make_property(this, &L::GetFieldInfos));
-    registerProperty("OpaqueRate", FB::make_property(this, &L::GetOpaqueRate, &L::SetOpaqueRate));
-    registerProperty("ImageType", FB::make_property(this, &L::GetImageType));
-    registerProperty("DPI", FB::make_property(this, &L::GetDPI));
-    registerProperty("Snap", FB::make_property(this, &L::GetSnap, &L::SetSnap));
-    registerProperty("EndlevelCenterBounds", FB::make_property(this, &L::GetBounds));
-    registerProperty(
-        "MaxObjectVisibleDistance",
-        FB::make_property(this, &L::GetMaxObjectVisibleDistance, &L::SetMaxObjectVisibleDistance));
-    registerProperty(
-        "MinObjectVisibleDistance",
-        FB::make_property(this, &L::GetMinObjectVisibleDistance, &L::SetMinObjectVisibleDistance));
-    registerProperty("RenderingWithMultiResolution",
-                     FB::make_property(this,
-                                       &L::GetRenderingWithMultiResolution,
-                                       &L::SetRenderingWithMultiResolution));
-    registerProperty(
-        "IsBackgroundTransparent",
-        FB::make_property(this, &L::GetIsBackgroundTransparent, &L::SetIsBackgroundTransparent));
-    registerProperty("UpdateSize", FB::make_property(this, &L::GetUpdateSize, &L::SetUpdateSize));
-    registerProperty("SwipeEnabled",
-                     FB::make_property(this, &L::GetSwipeEnabled, &L::SetSwipeEnabled));
-    // Sub-layers of a web map service layer.
-    registerMethod("GetSubLayerCount", FB::make_method(this, &L::GetSubLayerCount));
-    registerMethod("GetSubLayer", FB::make_method(this, &L::GetSubLayer));
-    registerMethod("GetVisibleSubLayerCount", FB::make_method(this, &L::GetVisibleSubLayerCount));
-    registerMethod("GetVisibleSubLayer", FB::make_method(this, &L::GetVisibleSubLayer));
-    registerMethod("ClearVisibleSubLayers", FB::make_method(this, &L::ClearVisibleSubLayers));
-    registerMethod("AddVisibleSubLayer", FB::make_method(this, &L::AddVisibleSubLayer));
-    registerMethod("CommitVisibleSubLayers", FB::make_method(this, &L::CommitVisibleSubLayers));
-    // Features, data and drawing.
-    registerMethod("FindFeature3DByID", FB::make_method(this, &L::FindFeature3DByID));
-    registerMethod("FromXML", FB::make_method(this, &L::FromXML));
-    registerMethod("ToXML", FB::make_method(this, &L::ToXML));
-    registerMethod("UpdateAttributeCacheFile", FB::make_method(this, &L::UpdateAttributeCacheFile));
-    registerMethod("SetObjectVisible", FB::make_method(this, &L::SetObjectVisible));
-    registerMethod("UpdateSelection", FB::make_method(this, &L::UpdateSelection));
-    registerMethod("UpdateCacheFile", FB::make_method(this, &L::UpdateCacheFile));
-    registerMethod("UpdateData", FB::make_method(this, &L::UpdateData));
-    registerMethod("ReleaseSelection", FB::make_method(this, &L::ReleaseSelection));
-    registerMethod("GetFieldValue", FB::make_method(this, &L::GetFieldValue));
-    registerMethod("Refresh", FB::make_method(this, &L::Refresh));
-    registerMethod("GetDataStreamingProgress", FB::make_method(this, &L::GetDataStreamingProgress));
-    registerMethod("SetLoadTextureLOD", FB::make_method(this, &L::SetLoadTextureLOD));
-    registerMethod("RenderWithoutTexture", FB::make_method(this, &L::RenderWithoutTexture));
-    registerMethod("SetDownloadRequest", FB::make_method(this, &L::SetDownloadRequest));
-    registerMethod("SetCustomClipPlane", FB::make_method(this, &L::SetCustomClipPlane));
-    registerMethod("ClearCustomClipPlane", FB::make_method(this, &L::ClearCustomClipPlane));
-    registerMethod("ClipByBox", FB::make_method(this, &L::ClipByBox));
-    registerMethod("SetViewportVisible", FB::make_method(this, &L::SetViewportVisible));
-    registerMethod("GetViewportVisible", FB::make_method(this, &L::GetViewportVisible));
-    // Oblique-photography layers.
-    registerProperty("FlattenRegionCount", FB::make_property(this, &L::GetFlattenRegionCount));
-    registerProperty("IsExcavation",
-                     FB::make_property(this, &L::GetIsExcavation, &L::SetIsExcavation));
-    registerProperty("SelectionFiltrateByTransparency",
-                     FB::make_property(this,
-                                       &L::GetSelectionFiltrateByTransparency,
-                                       &L::SetSelectionFiltrateByTransparency));
-    registerProperty("getAutoRelease",
-                     FB::make_property(this, &L::GetLayerAutoRelease, &L::SetLayerAutoRelease));
-    registerMethod("AddFlattenRegion", FB::make_method(this, &L::AddFlattenRegion));
-    registerMethod("ClearFlattenRegions", FB::make_method(this, &L::ClearFlattenRegions));
-    registerMethod("GetFlattenRegion", FB::make_method(this, &L::GetFlattenRegion));
-    registerMethod("GetFlattenRegionTag", FB::make_method(this, &L::GetFlattenRegionTag));
-    registerMethod("IndexOfFlattenRegion", FB::make_method(this, &L::IndexOfFlattenRegion));
-    registerMethod("RemoveFlattenRegion", FB::make_method(this, &L::RemoveFlattenRegion));
-    registerMethod("SetFlattenRegionTag", FB::make_method(this, &L::SetFlattenRegionTag));
-    registerMethod("SetObjectsColor", FB::make_method(this, &L::SetObjectsColor));
-    registerMethod("GetObjectsColorIDs", FB::make_method(this, &L::GetObjectsColorIDs));
-    registerMethod("GetObjectsColorValues", FB::make_method(this, &L::GetObjectsColorValues));
-    registerMethod("RemoveObjectsColor", FB::make_method(this, &L::RemoveObjectsColor));
-    registerMethod("ClearObjectsColor", FB::make_method(this, &L::ClearObjectsColor));
-    registerMethod("GetVolume3D", FB::make_method(this, &L::GetVolume3D));
-    registerMethod("GetAllFieldValueOfLastSelectedObject",
-                   FB::make_method(this, &L::GetAllFieldValueOfLastSelectedObject));
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            // Properties.
+            r.Get("Name", &L::GetName);
+            r.Get("Type", &L::GetType);
+            r.Get("Bounds", &L::GetBounds);
+            r.Get("Feature3Ds", &L::GetFeature3Ds);
+            r.Get("Selection3D", &L::GetSelection3D);
+            r.GetSet("Caption", &L::GetCaption, &L::SetCaption);
+            r.GetSet("Description", &L::GetDescription, &L::SetDescription);
+            r.GetSet("IsVisible", &L::GetIsVisible, &L::SetIsVisible);
+            r.GetSet("IsEditable", &L::GetIsEditable, &L::SetIsEditable);
+            r.GetSet("IsAlwaysRender", &L::GetIsAlwaysRender, &L::SetIsAlwaysRender);
+            r.GetSet("IsSelectable", &L::GetIsSelectable, &L::SetIsSelectable);
+            r.GetSet("IsShadowEnable", &L::GetIsShadowEnable, &L::SetIsShadowEnable);
+            r.GetSet("MaxVisibleAltitude", &L::GetMaxVisibleAltitude, &L::SetMaxVisibleAltitude);
+            r.GetSet("MinVisibleAltitude", &L::GetMinVisibleAltitude, &L::SetMinVisibleAltitude);
+            r.GetSet("Style3D", &L::GetStyle3D, &L::SetStyle3D);
+            r.GetSet("SwipeRegion", &L::GetSwipeRegion, &L::SetSwipeRegion);
+            r.GetSet("SelectStyle", &L::GetSelectStyle, &L::SetSelectStyle);
+            r.GetSet("IsTransparent", &L::GetIsTransparent, &L::SetIsTransparent);
+            r.GetSet("TransparentColor", &L::GetTransparentColor, &L::SetTransparentColor);
+            r.GetSet("TransparentColorTolerance",
+                     &L::GetTransparentColorTolerance,
+                     &L::SetTransparentColorTolerance);
+            r.Get("DataType", &L::GetDataType);
+            r.Get("DataName", &L::GetDataName);
+            r.Get("FieldInfos", &L::GetFieldInfos);
+            r.GetSet("OpaqueRate", &L::GetOpaqueRate, &L::SetOpaqueRate);
+            r.Get("ImageType", &L::GetImageType);
+            r.Get("DPI", &L::GetDPI);
+            r.GetSet("Snap", &L::GetSnap, &L::SetSnap);
+            r.Get("EndlevelCenterBounds", &L::GetBounds);
+            r.GetSet("MaxObjectVisibleDistance",
+                     &L::GetMaxObjectVisibleDistance,
+                     &L::SetMaxObjectVisibleDistance);
+            r.GetSet("MinObjectVisibleDistance",
+                     &L::GetMinObjectVisibleDistance,
+                     &L::SetMinObjectVisibleDistance);
+            r.GetSet("RenderingWithMultiResolution",
+                     &L::GetRenderingWithMultiResolution,
+                     &L::SetRenderingWithMultiResolution);
+            r.GetSet("IsBackgroundTransparent",
+                     &L::GetIsBackgroundTransparent,
+                     &L::SetIsBackgroundTransparent);
+            r.GetSet("UpdateSize", &L::GetUpdateSize, &L::SetUpdateSize);
+            r.GetSet("SwipeEnabled", &L::GetSwipeEnabled, &L::SetSwipeEnabled);
+            // Sub-layers of a web map service layer.
+            r.Method("GetSubLayerCount", &L::GetSubLayerCount);
+            r.Method("GetSubLayer", &L::GetSubLayer);
+            r.Method("GetVisibleSubLayerCount", &L::GetVisibleSubLayerCount);
+            r.Method("GetVisibleSubLayer", &L::GetVisibleSubLayer);
+            r.Method("ClearVisibleSubLayers", &L::ClearVisibleSubLayers);
+            r.Method("AddVisibleSubLayer", &L::AddVisibleSubLayer);
+            r.Method("CommitVisibleSubLayers", &L::CommitVisibleSubLayers);
+            // Features, data and drawing.
+            r.Method("FindFeature3DByID", &L::FindFeature3DByID);
+            r.Method("FromXML", &L::FromXML);
+            r.Method("ToXML", &L::ToXML);
+            r.Method("UpdateAttributeCacheFile", &L::UpdateAttributeCacheFile);
+            r.Method("SetObjectVisible", &L::SetObjectVisible);
+            r.Method("UpdateSelection", &L::UpdateSelection);
+            r.Method("UpdateCacheFile", &L::UpdateCacheFile);
+            r.Method("UpdateData", &L::UpdateData);
+            r.Method("ReleaseSelection", &L::ReleaseSelection);
+            r.Method("GetFieldValue", &L::GetFieldValue);
+            r.Method("Refresh", &L::Refresh);
+            r.Method("GetDataStreamingProgress", &L::GetDataStreamingProgress);
+            r.Method("SetLoadTextureLOD", &L::SetLoadTextureLOD);
+            r.Method("RenderWithoutTexture", &L::RenderWithoutTexture);
+            r.Method("SetDownloadRequest", &L::SetDownloadRequest);
+            r.Method("SetCustomClipPlane", &L::SetCustomClipPlane);
+            r.Method("ClearCustomClipPlane", &L::ClearCustomClipPlane);
+            r.Method("ClipByBox", &L::ClipByBox);
+            r.Method("SetViewportVisible", &L::SetViewportVisible);
+            r.Method("GetViewportVisible", &L::GetViewportVisible);
+            // Oblique-photography layers.
+            r.Get("FlattenRegionCount", &L::GetFlattenRegionCount);
+            r.GetSet("IsExcavation", &L::GetIsExcavation, &L::SetIsExcavation);
+            r.GetSet("SelectionFiltrateByTransparency",
+                     &L::GetSelectionFiltrateByTransparency,
+                     &L::SetSelectionFiltrateByTransparency);
+            r.GetSet("getAutoRelease", &L::GetLayerAutoRelease, &L::SetLayerAutoRelease);
+            r.Method("AddFlattenRegion", &L::AddFlattenRegion);
+            r.Method("ClearFlattenRegions", &L::ClearFlattenRegions);
+            r.Method("GetFlattenRegion", &L::GetFlattenRegion);
+            r.Method("GetFlattenRegionTag", &L::GetFlattenRegionTag);
+            r.Method("IndexOfFlattenRegion", &L::IndexOfFlattenRegion);
+            r.Method("RemoveFlattenRegion", &L::RemoveFlattenRegion);
+            r.Method("SetFlattenRegionTag", &L::SetFlattenRegionTag);
+            r.Method("SetObjectsColor", &L::SetObjectsColor);
+            r.Method("GetObjectsColorIDs", &L::GetObjectsColorIDs);
+            r.Method("GetObjectsColorValues", &L::GetObjectsColorValues);
+            r.Method("RemoveObjectsColor", &L::RemoveObjectsColor);
+            r.Method("ClearObjectsColor", &L::ClearObjectsColor);
+            r.Method("GetVolume3D", &L::GetVolume3D);
+            r.Method("GetAllFieldValueOfLastSelectedObject",
+                     &L::GetAllFieldValueOfLastSelectedObject);
+        });
 }
 
 VXLayer3D::~VXLayer3D()

@@ -8,16 +8,19 @@
 VXLayer3DURLParam::VXLayer3DURLParam()
 {
     using P = VXLayer3DURLParam;
-    registerProperty("LayerURL", FB::make_property(this, &P::GetLayerURL, &P::SetLayerURL));
-    registerProperty("LayerType", FB::make_property(this, &P::GetLayerType, &P::SetLayerType));
-    registerProperty("DataName", FB::make_property(this, &P::GetDataName, &P::SetDataName));
-    registerProperty("LayerName", FB::make_property(this, &P::GetLayerName, &P::SetLayerName));
-    registerProperty("CacheConfigue",
-                     FB::make_property(this, &P::GetCacheConfigue, &P::SetCacheConfigue));
-    registerProperty("LayersID", FB::make_property(this, &P::GetLayersID, &P::SetLayersID));
-    registerMethod("SetDPI", FB::make_method(this, &P::SetDPI));
-    registerMethod("SetImageType", FB::make_method(this, &P::SetImageType));
-    registerMethod("SetXml", FB::make_method(this, &P::SetXml));
+    registerClassMembers<P>(
+        [](auto& r)
+        {
+            r.GetSet("LayerURL", &P::GetLayerURL, &P::SetLayerURL);
+            r.GetSet("LayerType", &P::GetLayerType, &P::SetLayerType);
+            r.GetSet("DataName", &P::GetDataName, &P::SetDataName);
+            r.GetSet("LayerName", &P::GetLayerName, &P::SetLayerName);
+            r.GetSet("CacheConfigue", &P::GetCacheConfigue, &P::SetCacheConfigue);
+            r.GetSet("LayersID", &P::GetLayersID, &P::SetLayersID);
+            r.Method("SetDPI", &P::SetDPI);
+            r.Method("SetImageType", &P::SetImageType);
+            r.Method("SetXml", &P::SetXml);
+        });
 }
 
 VXLayer3DURLParam::~VXLayer3DURLParam()

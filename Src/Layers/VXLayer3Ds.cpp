@@ -105,22 +105,26 @@ bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
 VXLayer3Ds::VXLayer3Ds()
 {
     using C = VXLayer3Ds;
-    registerProperty("Count", FB::make_property(this, &C::GetCount));
-    registerProperty("IsVisible", FB::make_property(this, &C::GetIsVisible, &C::SetIsVisible));
-    registerMethod("get_Item", FB::make_method(this, &C::get_Item));
-    registerMethod("Add", FB::make_method(this, &C::Add));
-    registerMethod("RemoveAll", FB::make_method(this, &C::RemoveAll));
-    registerMethod("RemoveAt", FB::make_method(this, &C::RemoveAt));
-    registerMethod("Insert", FB::make_method(this, &C::Insert));
-    registerMethod("IndexOf", FB::make_method(this, &C::IndexOf));
-    registerMethod("MoveTo", FB::make_method(this, &C::MoveTo));
-    registerMethod("MoveToTop", FB::make_method(this, &C::MoveToTop));
-    registerMethod("MoveToBottom", FB::make_method(this, &C::MoveToBottom));
-    registerMethod("MoveUp", FB::make_method(this, &C::MoveUp));
-    registerMethod("MoveDown", FB::make_method(this, &C::MoveDown));
-    registerMethod("CreateLayer3DWithTheme3D", FB::make_method(this, &C::CreateLayer3DWithTheme3D));
-    registerMethod("CreateLayer3D", FB::make_method(this, &C::CreateLayer3D));
-    registerMethod("AddOnlineMap", FB::make_method(this, &C::AddOnlineMap));
+    registerClassMembers<C>(
+        [](auto& r)
+        {
+            r.Get("Count", &C::GetCount);
+            r.GetSet("IsVisible", &C::GetIsVisible, &C::SetIsVisible);
+            r.Method("get_Item", &C::get_Item);
+            r.Method("Add", &C::Add);
+            r.Method("RemoveAll", &C::RemoveAll);
+            r.Method("RemoveAt", &C::RemoveAt);
+            r.Method("Insert", &C::Insert);
+            r.Method("IndexOf", &C::IndexOf);
+            r.Method("MoveTo", &C::MoveTo);
+            r.Method("MoveToTop", &C::MoveToTop);
+            r.Method("MoveToBottom", &C::MoveToBottom);
+            r.Method("MoveUp", &C::MoveUp);
+            r.Method("MoveDown", &C::MoveDown);
+            r.Method("CreateLayer3DWithTheme3D", &C::CreateLayer3DWithTheme3D);
+            r.Method("CreateLayer3D", &C::CreateLayer3D);
+            r.Method("AddOnlineMap", &C::AddOnlineMap);
+        });
 }
 
 VXLayer3Ds::~VXLayer3Ds()

@@ -24,17 +24,21 @@ template <class Style, class Setter> boost::shared_ptr<Style> MakeView(Setter cl
 VXSelection3D::VXSelection3D()
 {
     using S = VXSelection3D;
-    registerProperty("Count", FB::make_property(this, &S::GetCount));
-    registerProperty("IsEmpty", FB::make_property(this, &S::GetIsEmpty));
-    registerProperty("Layer3D", FB::make_property(this, &S::GetLayer3D));
-    registerProperty("Style3D", FB::make_property(this, &S::GetStyle3D, &S::SetStyle3D));
-    registerProperty("TextStyle", FB::make_property(this, &S::GetTextStyle, &S::SetTextStyle));
-    registerMethod("get_Item", FB::make_method(this, &S::get_Item));
-    registerMethod("Add", FB::make_method(this, &S::Add));
-    registerMethod("RemoveAll", FB::make_method(this, &S::RemoveAll));
-    registerMethod("RemoveAt", FB::make_method(this, &S::RemoveAt));
-    registerMethod("Remove", FB::make_method(this, &S::Remove));
-    registerMethod("Append", FB::make_method(this, &S::Append));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            r.Get("Count", &S::GetCount);
+            r.Get("IsEmpty", &S::GetIsEmpty);
+            r.Get("Layer3D", &S::GetLayer3D);
+            r.GetSet("Style3D", &S::GetStyle3D, &S::SetStyle3D);
+            r.GetSet("TextStyle", &S::GetTextStyle, &S::SetTextStyle);
+            r.Method("get_Item", &S::get_Item);
+            r.Method("Add", &S::Add);
+            r.Method("RemoveAll", &S::RemoveAll);
+            r.Method("RemoveAt", &S::RemoveAt);
+            r.Method("Remove", &S::Remove);
+            r.Method("Append", &S::Append);
+        });
 }
 
 VXSelection3D::~VXSelection3D() = default;

@@ -8,16 +8,19 @@
 VXTerrainLayer::VXTerrainLayer() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
     using T = VXTerrainLayer;
-    // Names and display.
-    registerProperty("Name", FB::make_property(this, &T::GetName));
-    registerProperty("DataName", FB::make_property(this, &T::GetDataName));
-    registerProperty("Caption", FB::make_property(this, &T::GetCaption, &T::SetCaption));
-    registerProperty("Description",
-                     FB::make_property(this, &T::GetDescription, &T::SetDescription));
-    registerProperty("IsVisible", FB::make_property(this, &T::GetIsVisible, &T::SetIsVisible));
-    registerProperty("Bounds", FB::make_property(this, &T::GetBounds));
-    // Data.
-    registerMethod("GetDataStreamingProgress", FB::make_method(this, &T::GetDataStreamingProgress));
+    registerClassMembers<T>(
+        [](auto& r)
+        {
+            // Names and display.
+            r.Get("Name", &T::GetName);
+            r.Get("DataName", &T::GetDataName);
+            r.GetSet("Caption", &T::GetCaption, &T::SetCaption);
+            r.GetSet("Description", &T::GetDescription, &T::SetDescription);
+            r.GetSet("IsVisible", &T::GetIsVisible, &T::SetIsVisible);
+            r.Get("Bounds", &T::GetBounds);
+            // Data.
+            r.Method("GetDataStreamingProgress", &T::GetDataStreamingProgress);
+        });
 }
 
 // The holder deletes an owned accessor.

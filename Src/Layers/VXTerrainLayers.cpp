@@ -11,10 +11,14 @@
 VXTerrainLayers::VXTerrainLayers() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
     using T = VXTerrainLayers;
-    registerProperty("Count", FB::make_property(this, &T::GetCount));
-    registerMethod("get_Item", FB::make_method(this, &T::get_Item));
-    registerMethod("RemoveAll", FB::make_method(this, &T::RemoveAll));
-    registerMethod("IndexOf", FB::make_method(this, &T::IndexOf));
+    registerClassMembers<T>(
+        [](auto& r)
+        {
+            r.Get("Count", &T::GetCount);
+            r.Method("get_Item", &T::get_Item);
+            r.Method("RemoveAll", &T::RemoveAll);
+            r.Method("IndexOf", &T::IndexOf);
+        });
 }
 
 VXTerrainLayers::~VXTerrainLayers()

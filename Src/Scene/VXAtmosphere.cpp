@@ -9,10 +9,12 @@
 VXAtmosphere::VXAtmosphere(const SceneLink& scene) : m_scene(scene)
 {
     using A = VXAtmosphere;
-    registerProperty("SwipeEnabled",
-                     FB::make_property(this, &A::GetSwipeEnabled, &A::SetSwipeEnabled));
-    registerProperty("SwipeRegion",
-                     FB::make_property(this, &A::GetSwipeRegion, &A::SetSwipeRegion));
+    registerClassMembers<A>(
+        [](auto& r)
+        {
+            r.GetSet("SwipeEnabled", &A::GetSwipeEnabled, &A::SetSwipeEnabled);
+            r.GetSet("SwipeRegion", &A::GetSwipeRegion, &A::SetSwipeRegion);
+        });
 }
 
 VXAtmosphere::~VXAtmosphere() = default;

@@ -22,25 +22,25 @@ using EngineCodes::kRegion3DType;
 VXGlobalImage::VXGlobalImage(const SceneLink& scene) : m_scene(scene)
 {
     using G = VXGlobalImage;
-    // Properties.
-    registerProperty("Transparency",
-                     FB::make_property(this, &G::GetTransparency, &G::SetTransparency));
-    registerProperty("ExcavationRegionCount",
-                     FB::make_property(this, &G::GetExcavationRegionCount));
-    registerProperty("SwipeEnabled",
-                     FB::make_property(this, &G::GetSwipeEnabled, &G::SetSwipeEnabled));
-    registerProperty("SwipeRegion",
-                     FB::make_property(this, &G::GetSwipeRegion, &G::SetSwipeRegion));
-    registerProperty("Visible", FB::make_property(this, &G::GetVisible, &G::SetVisible));
-    // Excavation regions.
-    registerMethod("AddExcavationRegion", FB::make_method(this, &G::AddExcavationRegion));
-    registerMethod("AddExcavationModel", FB::make_method(this, &G::AddExcavationModel));
-    registerMethod("ClearExcavationRegions", FB::make_method(this, &G::ClearExcavationRegions));
-    registerMethod("GetExcavationRegion", FB::make_method(this, &G::GetExcavationRegion));
-    registerMethod("GetExcavationRegionTag", FB::make_method(this, &G::GetExcavationRegionTag));
-    registerMethod("IndexOfExcavationRegion", FB::make_method(this, &G::IndexOfExcavationRegion));
-    registerMethod("RemoveExcavationRegion", FB::make_method(this, &G::RemoveExcavationRegion));
-    registerMethod("SetExcavationRegionTag", FB::make_method(this, &G::SetExcavationRegionTag));
+    registerClassMembers<G>(
+        [](auto& r)
+        {
+            // Properties.
+            r.GetSet("Transparency", &G::GetTransparency, &G::SetTransparency);
+            r.Get("ExcavationRegionCount", &G::GetExcavationRegionCount);
+            r.GetSet("SwipeEnabled", &G::GetSwipeEnabled, &G::SetSwipeEnabled);
+            r.GetSet("SwipeRegion", &G::GetSwipeRegion, &G::SetSwipeRegion);
+            r.GetSet("Visible", &G::GetVisible, &G::SetVisible);
+            // Excavation regions.
+            r.Method("AddExcavationRegion", &G::AddExcavationRegion);
+            r.Method("AddExcavationModel", &G::AddExcavationModel);
+            r.Method("ClearExcavationRegions", &G::ClearExcavationRegions);
+            r.Method("GetExcavationRegion", &G::GetExcavationRegion);
+            r.Method("GetExcavationRegionTag", &G::GetExcavationRegionTag);
+            r.Method("IndexOfExcavationRegion", &G::IndexOfExcavationRegion);
+            r.Method("RemoveExcavationRegion", &G::RemoveExcavationRegion);
+            r.Method("SetExcavationRegionTag", &G::SetExcavationRegionTag);
+        });
 }
 
 VXGlobalImage::~VXGlobalImage() = default;

@@ -123,75 +123,69 @@ VXScene::VXScene()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_loader(boost::make_shared<SceneLoader>())
 {
     using S = VXScene;
-    // Name and collections.
-    registerProperty("Name", FB::make_property(this, &S::GetName, &S::SetName));
-    registerProperty("TrackingLayer3D", FB::make_property(this, &S::GetTrackingLayer3D));
-    registerProperty("ScreenLayer3D", FB::make_property(this, &S::GetScreenLayer3D));
-    registerProperty("TerrainLayers", FB::make_property(this, &S::GetTerrainLayers));
-    registerProperty("FlyingOperator", FB::make_property(this, &S::GetFlyingOperator));
-    registerProperty("Layer3Ds", FB::make_property(this, &S::GetLayer3Ds));
-    // Cameras, scene parts and view.
-    registerProperty("Camera", FB::make_property(this, &S::GetCamera, &S::SetCamera));
-    registerProperty("Atmosphere", FB::make_property(this, &S::GetAtmosphere));
-    registerProperty("FirstPersonCamera",
-                     FB::make_property(this, &S::GetFirstPersonCamera, &S::SetFirstPersonCamera));
-    registerProperty(
-        "TerrainExaggeration",
-        FB::make_property(this, &S::GetTerrainExaggeration, &S::SetTerrainExaggeration));
-    registerProperty("CurrentScale", FB::make_property(this, &S::GetCurrentScale));
-    registerProperty("ViewWndWidth", FB::make_property(this, &S::GetViewWndWidth));
-    registerProperty("ViewWndHeight", FB::make_property(this, &S::GetViewWndHeight));
-    registerProperty("FlyManager", FB::make_property(this, &S::GetFlyManager));
-    registerProperty("AutoLockOffset",
-                     FB::make_property(this, &S::GetAutoLockOffset, &S::SetAutoLockOffset));
-    registerProperty("Bounds", FB::make_property(this, &S::GetBounds, &S::SetBounds));
-    registerProperty("IsFirstPersonView",
-                     FB::make_property(this, &S::IsFirstPersonView, &S::SetFirstPersonView));
-    registerProperty("Fov", FB::make_property(this, &S::GetFov, &S::SetFov));
-    registerProperty("GlobalImage", FB::make_property(this, &S::GetGlobalImage));
-    registerProperty("Underground", FB::make_property(this, &S::GetUnderground));
-    registerProperty("Stereo", FB::make_property(this, &S::GetStereo));
-    registerProperty("Sun", FB::make_property(this, &S::GetSun));
-    registerProperty("SceneOption", FB::make_property(this, &S::GetSceneOption));
-    registerProperty("CollisionDetection",
-                     FB::make_property(this, &S::GetCollisionDetection, &S::SetCollisionDetection));
-    registerProperty("CollisionDistanceThreshold",
-                     FB::make_property(this,
-                                       &S::GetCollisionDistanceThreshold,
-                                       &S::SetCollisionDistanceThreshold));
-    registerProperty("WalkingMode",
-                     FB::make_property(this, &S::GetWalkingMode, &S::SetWalkingMode));
-    registerProperty("MultiViewportMode",
-                     FB::make_property(this, &S::GetMultiViewportMode, &S::SetMultiViewportMode));
-    registerProperty(
-        "CameraNearClipDistance",
-        FB::make_property(this, &S::GetCameraNearClipDistance, &S::SetCameraNearClipDistance));
-    registerProperty(
-        "CameraFarClipDistance",
-        FB::make_property(this, &S::GetCameraFarClipDistance, &S::SetCameraFarClipDistance));
-    // Drawing and opening.
-    registerMethod("Refresh", FB::make_method(this, &S::Refresh));
-    registerMethod("ViewEntire", FB::make_method(this, &S::ViewEntire));
-    registerMethod("Close", FB::make_method(this, &S::Close));
-    registerMethod("Open", FB::make_method(this, &S::Open));
-    registerMethod("SetRefreshRaster", FB::make_method(this, &S::SetRefreshRaster));
-    registerMethod("ResetTerrain", FB::make_method(this, &S::ResetTerrain));
-    registerMethod("GetAverageFPS", FB::make_method(this, &S::GetAverageFPS));
-    registerMethod("GetViewProjectMatrixState",
-                   FB::make_method(this, &S::GetViewProjectMatrixState));
-    // Measuring, following and export.
-    registerMethod("GetHeight", FB::make_method(this, &S::GetHeight));
-    registerMethod("GetAltitude", FB::make_method(this, &S::GetAltitude));
-    registerMethod("SetAutoLockTarget", FB::make_method(this, &S::SetAutoLockTarget));
-    registerMethod("UnLockTarget", FB::make_method(this, &S::UnLockTarget));
-    registerMethod("OutputSceneToFile", FB::make_method(this, &S::OutputSceneToFile));
-    registerMethod("SetConfigueDownType", FB::make_method(this, &S::SetConfigueDownType));
-    // Splitters.
-    registerMethod("GetSplitter", FB::make_method(this, &S::GetSplitter));
-    registerMethod("AddSplitter", FB::make_method(this, &S::AddSplitter));
-    registerMethod("RemoveSplitter", FB::make_method(this, &S::RemoveSplitter));
-    registerMethod("SplitterCount", FB::make_method(this, &S::SplitterCount));
-    registerMethod("ComputeSphericalDistance", FB::make_method(this, &S::ComputeSphericalDistance));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // Name and collections.
+            r.GetSet("Name", &S::GetName, &S::SetName);
+            r.Get("TrackingLayer3D", &S::GetTrackingLayer3D);
+            r.Get("ScreenLayer3D", &S::GetScreenLayer3D);
+            r.Get("TerrainLayers", &S::GetTerrainLayers);
+            r.Get("FlyingOperator", &S::GetFlyingOperator);
+            r.Get("Layer3Ds", &S::GetLayer3Ds);
+            // Cameras, scene parts and view.
+            r.GetSet("Camera", &S::GetCamera, &S::SetCamera);
+            r.Get("Atmosphere", &S::GetAtmosphere);
+            r.GetSet("FirstPersonCamera", &S::GetFirstPersonCamera, &S::SetFirstPersonCamera);
+            r.GetSet("TerrainExaggeration", &S::GetTerrainExaggeration, &S::SetTerrainExaggeration);
+            r.Get("CurrentScale", &S::GetCurrentScale);
+            r.Get("ViewWndWidth", &S::GetViewWndWidth);
+            r.Get("ViewWndHeight", &S::GetViewWndHeight);
+            r.Get("FlyManager", &S::GetFlyManager);
+            r.GetSet("AutoLockOffset", &S::GetAutoLockOffset, &S::SetAutoLockOffset);
+            r.GetSet("Bounds", &S::GetBounds, &S::SetBounds);
+            r.GetSet("IsFirstPersonView", &S::IsFirstPersonView, &S::SetFirstPersonView);
+            r.GetSet("Fov", &S::GetFov, &S::SetFov);
+            r.Get("GlobalImage", &S::GetGlobalImage);
+            r.Get("Underground", &S::GetUnderground);
+            r.Get("Stereo", &S::GetStereo);
+            r.Get("Sun", &S::GetSun);
+            r.Get("SceneOption", &S::GetSceneOption);
+            r.GetSet("CollisionDetection", &S::GetCollisionDetection, &S::SetCollisionDetection);
+            r.GetSet("CollisionDistanceThreshold",
+                     &S::GetCollisionDistanceThreshold,
+                     &S::SetCollisionDistanceThreshold);
+            r.GetSet("WalkingMode", &S::GetWalkingMode, &S::SetWalkingMode);
+            r.GetSet("MultiViewportMode", &S::GetMultiViewportMode, &S::SetMultiViewportMode);
+            r.GetSet("CameraNearClipDistance",
+                     &S::GetCameraNearClipDistance,
+                     &S::SetCameraNearClipDistance);
+            r.GetSet("CameraFarClipDistance",
+                     &S::GetCameraFarClipDistance,
+                     &S::SetCameraFarClipDistance);
+            // Drawing and opening.
+            r.Method("Refresh", &S::Refresh);
+            r.Method("ViewEntire", &S::ViewEntire);
+            r.Method("Close", &S::Close);
+            r.Method("Open", &S::Open);
+            r.Method("SetRefreshRaster", &S::SetRefreshRaster);
+            r.Method("ResetTerrain", &S::ResetTerrain);
+            r.Method("GetAverageFPS", &S::GetAverageFPS);
+            r.Method("GetViewProjectMatrixState", &S::GetViewProjectMatrixState);
+            // Measuring, following and export.
+            r.Method("GetHeight", &S::GetHeight);
+            r.Method("GetAltitude", &S::GetAltitude);
+            r.Method("SetAutoLockTarget", &S::SetAutoLockTarget);
+            r.Method("UnLockTarget", &S::UnLockTarget);
+            r.Method("OutputSceneToFile", &S::OutputSceneToFile);
+            r.Method("SetConfigueDownType", &S::SetConfigueDownType);
+            // Splitters.
+            r.Method("GetSplitter", &S::GetSplitter);
+            r.Method("AddSplitter", &S::AddSplitter);
+            r.Method("RemoveSplitter", &S::RemoveSplitter);
+            r.Method("SplitterCount", &S::SplitterCount);
+            r.Method("ComputeSphericalDistance", &S::ComputeSphericalDistance);
+        });
 }
 
 VXScene::~VXScene() = default;

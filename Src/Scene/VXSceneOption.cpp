@@ -15,26 +15,22 @@ using QZR::QZScene3D;
 VXSceneOption::VXSceneOption(const SceneLink& scene) : m_scene(scene)
 {
     using O = VXSceneOption;
-    registerProperty("IsLatLonGridVisible",
-                     FB::make_property(this, &O::IsLatLonGridVisible, &O::SetLatLonGridVisible));
-    registerProperty(
-        "IsLatLonGridTextVisible",
-        FB::make_property(this, &O::IsLatLonGridTextVisible, &O::SetLatLonGridTextVisible));
-    registerProperty("IsAtmosphereVisible",
-                     FB::make_property(this, &O::IsAtmosphereVisible, &O::SetAtmosphereVisible));
-    registerProperty("IsStarVisible",
-                     FB::make_property(this, &O::IsStarVisible, &O::SetStarVisible));
-    registerProperty(
-        "IsControlPlaneVisible",
-        FB::make_property(this, &O::IsControlPlaneVisible, &O::SetControlPlaneVisible));
-    registerProperty("IsScaleVisible",
-                     FB::make_property(this, &O::IsScaleVisible, &O::SetScaleVisible));
-    registerProperty("IsStatusBarVisible",
-                     FB::make_property(this, &O::IsStatusBarVisible, &O::SetStatusBarVisible));
-    registerProperty("IsProcessBarVisible",
-                     FB::make_property(this, &O::IsProcessBarVisible, &O::SetProcessBarVisible));
-    registerProperty("IsOceanVisible",
-                     FB::make_property(this, &O::IsOceanVisible, &O::SetOceanVisible));
+    registerClassMembers<O>(
+        [](auto& r)
+        {
+            r.GetSet("IsLatLonGridVisible", &O::IsLatLonGridVisible, &O::SetLatLonGridVisible);
+            r.GetSet("IsLatLonGridTextVisible",
+                     &O::IsLatLonGridTextVisible,
+                     &O::SetLatLonGridTextVisible);
+            r.GetSet("IsAtmosphereVisible", &O::IsAtmosphereVisible, &O::SetAtmosphereVisible);
+            r.GetSet("IsStarVisible", &O::IsStarVisible, &O::SetStarVisible);
+            r.GetSet(
+                "IsControlPlaneVisible", &O::IsControlPlaneVisible, &O::SetControlPlaneVisible);
+            r.GetSet("IsScaleVisible", &O::IsScaleVisible, &O::SetScaleVisible);
+            r.GetSet("IsStatusBarVisible", &O::IsStatusBarVisible, &O::SetStatusBarVisible);
+            r.GetSet("IsProcessBarVisible", &O::IsProcessBarVisible, &O::SetProcessBarVisible);
+            r.GetSet("IsOceanVisible", &O::IsOceanVisible, &O::SetOceanVisible);
+        });
 }
 
 VXSceneOption::~VXSceneOption() = default;

@@ -13,12 +13,14 @@ VXSplitter::VXSplitter(const SceneLink& scene, QZR::QZSplitter* splitter)
     : m_scene(scene), m_pQZSplitter(splitter, false), m_nInstanceId(SplitterRegistry::NextNumber())
 {
     using S = VXSplitter;
-    registerProperty("IsVisible", FB::make_property(this, &S::IsVisible, &S::SetVisible));
-    registerProperty("SplitRatio", FB::make_property(this, &S::GetSplitRatio, &S::SetSplitRatio));
-    registerProperty(
-        "SplitterOrientation",
-        FB::make_property(this, &S::GetSplitterOrientation, &S::SetSplitterOrientation));
-    registerMethod("CallBack", FB::make_method(this, &S::CallBack));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            r.GetSet("IsVisible", &S::IsVisible, &S::SetVisible);
+            r.GetSet("SplitRatio", &S::GetSplitRatio, &S::SetSplitRatio);
+            r.GetSet("SplitterOrientation", &S::GetSplitterOrientation, &S::SetSplitterOrientation);
+            r.Method("CallBack", &S::CallBack);
+        });
 }
 
 VXSplitter::~VXSplitter()

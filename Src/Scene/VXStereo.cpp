@@ -5,14 +5,15 @@
 VXStereo::VXStereo(const SceneLink& scene) : m_scene(scene)
 {
     using S = VXStereo;
-    registerProperty("Enable", FB::make_property(this, &S::GetEnable, &S::SetEnable));
-    registerProperty("StereoMode", FB::make_property(this, &S::GetStereoMode, &S::SetStereoMode));
-    registerProperty("ParallaxMode",
-                     FB::make_property(this, &S::GetParallaxMode, &S::SetParallaxMode));
-    registerProperty("CameraSeparation",
-                     FB::make_property(this, &S::GetCameraSeparation, &S::SetCameraSeparation));
-    registerProperty("CameraAngle",
-                     FB::make_property(this, &S::GetCameraAngle, &S::SetCameraAngle));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            r.GetSet("Enable", &S::GetEnable, &S::SetEnable);
+            r.GetSet("StereoMode", &S::GetStereoMode, &S::SetStereoMode);
+            r.GetSet("ParallaxMode", &S::GetParallaxMode, &S::SetParallaxMode);
+            r.GetSet("CameraSeparation", &S::GetCameraSeparation, &S::SetCameraSeparation);
+            r.GetSet("CameraAngle", &S::GetCameraAngle, &S::SetCameraAngle);
+        });
 }
 
 VXStereo::~VXStereo() = default;

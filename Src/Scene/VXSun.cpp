@@ -8,13 +8,15 @@
 VXSun::VXSun(const SceneLink& scene) : m_scene(scene)
 {
     using S = VXSun;
-    registerProperty("IsVisible", FB::make_property(this, &S::IsVisible, &S::SetVisible));
-    registerProperty("DateTime", FB::make_property(this, &S::GetDateTime, &S::SetDateTime));
-    registerProperty("BaseUtcOffset",
-                     FB::make_property(this, &S::GetBaseUtcOffset, &S::SetBaseUtcOffset));
-    registerProperty("TimeSliderVisible",
-                     FB::make_property(this, &S::GetTimeSliderVisible, &S::SetTimeSliderVisible));
-    registerMethod("UpdateTimeBySlider", FB::make_method(this, &S::UpdateTimeBySlider));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            r.GetSet("IsVisible", &S::IsVisible, &S::SetVisible);
+            r.GetSet("DateTime", &S::GetDateTime, &S::SetDateTime);
+            r.GetSet("BaseUtcOffset", &S::GetBaseUtcOffset, &S::SetBaseUtcOffset);
+            r.GetSet("TimeSliderVisible", &S::GetTimeSliderVisible, &S::SetTimeSliderVisible);
+            r.Method("UpdateTimeBySlider", &S::UpdateTimeBySlider);
+        });
 }
 
 VXSun::~VXSun() = default;

@@ -6,8 +6,12 @@
 VXUnderground::VXUnderground(const SceneLink& scene) : m_scene(scene)
 {
     using U = VXUnderground;
-    registerProperty("IsVisible", FB::make_property(this, &U::IsVisible, &U::SetVisible));
-    registerProperty("Depth", FB::make_property(this, &U::GetDepth, &U::SetDepth));
+    registerClassMembers<U>(
+        [](auto& r)
+        {
+            r.GetSet("IsVisible", &U::IsVisible, &U::SetVisible);
+            r.GetSet("Depth", &U::GetDepth, &U::SetDepth);
+        });
 }
 
 VXUnderground::~VXUnderground() = default;

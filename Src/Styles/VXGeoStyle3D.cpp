@@ -59,47 +59,38 @@ PltxUnicodeString joinPaths(const PLTX::PltxArray<PltxUnicodeString>& paths)
 VXGeoStyle3D::VXGeoStyle3D()
 {
     using S = VXGeoStyle3D;
-    registerProperty("AltitudeMode",
-                     FB::make_property(this, &S::GetAltitudeMode, &S::SetAltitudeMode));
-    registerProperty("BottomAltitude",
-                     FB::make_property(this, &S::GetBottomAltitude, &S::SetBottomAltitude));
-    registerProperty("ExtendHeight",
-                     FB::make_property(this, &S::GetExtendHeight, &S::SetExtendHeight));
-    registerProperty("FillForeColor",
-                     FB::make_property(this, &S::GetFillForeColor, &S::SetFillForeColor));
-    registerProperty("Fill3DMode", FB::make_property(this, &S::GetFill3DMode, &S::SetFill3DMode));
-    registerProperty("LineColor", FB::make_property(this, &S::GetLineColor, &S::SetLineColor));
-    registerProperty("LineWidth", FB::make_property(this, &S::GetLineWidth, &S::SetLineWidth));
-    registerProperty("MarkerColor",
-                     FB::make_property(this, &S::GetMarkerColor, &S::SetMarkerColor));
-    registerProperty("MarkerFile", FB::make_property(this, &S::GetMarkerFile, &S::SetMarkerFile));
-    registerProperty("MarkerScale",
-                     FB::make_property(this, &S::GetMarkerScale, &S::SetMarkerScale));
-    registerProperty("MarkerSize", FB::make_property(this, &S::GetMarkerSize, &S::SetMarkerSize));
-    registerProperty("TopTextureFile",
-                     FB::make_property(this, &S::GetTopTextureFile, &S::SetTopTextureFile));
-    registerProperty("SideTextureFiles",
-                     FB::make_property(this, &S::GetSideTextureFiles, &S::SetSideTextureFiles));
-    registerProperty("TilingU", FB::make_property(this, &S::GetTilingU, &S::SetTilingU));
-    registerProperty("TilingV", FB::make_property(this, &S::GetTilingV, &S::SetTilingV));
-    registerProperty("IconAnchorPoint",
-                     FB::make_property(this, &S::GetIconAnchorPoint, &S::SetIconAnchorPoint));
-    registerProperty("IsMarkerSizeFixed",
-                     FB::make_property(this, &S::GetIsMarkerSizeFixed, &S::SetIsMarkerSizeFixed));
-    registerProperty("MarkerSymbolID",
-                     FB::make_property(this, &S::GetMarkerSymbolID, &S::SetMarkerSymbolID));
-    registerProperty("LineSymbolID",
-                     FB::make_property(this, &S::GetLineSymbolID, &S::SetLineSymbolID));
-    registerProperty("FillSymbolID",
-                     FB::make_property(this, &S::GetFillSymbolID, &S::SetFillSymbolID));
-    registerMethod("Clone", FB::make_method(this, &S::Clone));
-    registerMethod("SetAutoRelease", FB::make_method(this, &S::SetAutoRelease));
-    registerMethod("GetAutoRelease", FB::make_method(this, &S::GetAutoRelease));
-    registerMethod("GetQZGeoObject", FB::make_method(this, &S::GetQZGeoObject));
-    registerMethod("SetQZGeoObject", FB::make_method(this, &S::SetQZGeoObject));
-    registerMethod("RemoveSideTextureFiles", FB::make_method(this, &S::RemoveSideTextureFiles));
-    registerMethod("AddSideTextureFile", FB::make_method(this, &S::AddSideTextureFile));
-    registerMethod("CommitSideTextureFiles", FB::make_method(this, &S::CommitSideTextureFiles));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            r.GetSet("AltitudeMode", &S::GetAltitudeMode, &S::SetAltitudeMode);
+            r.GetSet("BottomAltitude", &S::GetBottomAltitude, &S::SetBottomAltitude);
+            r.GetSet("ExtendHeight", &S::GetExtendHeight, &S::SetExtendHeight);
+            r.GetSet("FillForeColor", &S::GetFillForeColor, &S::SetFillForeColor);
+            r.GetSet("Fill3DMode", &S::GetFill3DMode, &S::SetFill3DMode);
+            r.GetSet("LineColor", &S::GetLineColor, &S::SetLineColor);
+            r.GetSet("LineWidth", &S::GetLineWidth, &S::SetLineWidth);
+            r.GetSet("MarkerColor", &S::GetMarkerColor, &S::SetMarkerColor);
+            r.GetSet("MarkerFile", &S::GetMarkerFile, &S::SetMarkerFile);
+            r.GetSet("MarkerScale", &S::GetMarkerScale, &S::SetMarkerScale);
+            r.GetSet("MarkerSize", &S::GetMarkerSize, &S::SetMarkerSize);
+            r.GetSet("TopTextureFile", &S::GetTopTextureFile, &S::SetTopTextureFile);
+            r.GetSet("SideTextureFiles", &S::GetSideTextureFiles, &S::SetSideTextureFiles);
+            r.GetSet("TilingU", &S::GetTilingU, &S::SetTilingU);
+            r.GetSet("TilingV", &S::GetTilingV, &S::SetTilingV);
+            r.GetSet("IconAnchorPoint", &S::GetIconAnchorPoint, &S::SetIconAnchorPoint);
+            r.GetSet("IsMarkerSizeFixed", &S::GetIsMarkerSizeFixed, &S::SetIsMarkerSizeFixed);
+            r.GetSet("MarkerSymbolID", &S::GetMarkerSymbolID, &S::SetMarkerSymbolID);
+            r.GetSet("LineSymbolID", &S::GetLineSymbolID, &S::SetLineSymbolID);
+            r.GetSet("FillSymbolID", &S::GetFillSymbolID, &S::SetFillSymbolID);
+            r.Method("Clone", &S::Clone);
+            r.Method("SetAutoRelease", &S::SetAutoRelease);
+            r.Method("GetAutoRelease", &S::GetAutoRelease);
+            r.Method("GetQZGeoObject", &S::GetQZGeoObject);
+            r.Method("SetQZGeoObject", &S::SetQZGeoObject);
+            r.Method("RemoveSideTextureFiles", &S::RemoveSideTextureFiles);
+            r.Method("AddSideTextureFile", &S::AddSideTextureFile);
+            r.Method("CommitSideTextureFiles", &S::CommitSideTextureFiles);
+        });
     m_style.Reset(new QZR::QZStyle());
 }
 

@@ -29,33 +29,35 @@ template <class F> void writeTo(QZTextStyle* style, F write)
 VXTextStyle::VXTextStyle()
 {
     using T = VXTextStyle;
-    registerProperty("Alignment", FB::make_property(this, &T::GetAlignment, &T::SetAlignment));
-    registerProperty("BackColor", FB::make_property(this, &T::GetBackColor, &T::SetBackColor));
-    registerProperty("BackOpaque", FB::make_property(this, &T::GetBackOpaque, &T::SetBackOpaque));
-    registerProperty("Bold", FB::make_property(this, &T::GetBold, &T::SetBold));
-    registerProperty("FontHeight", FB::make_property(this, &T::GetFontHeight, &T::SetFontHeight));
-    registerProperty("FontName", FB::make_property(this, &T::GetFontName, &T::SetFontName));
-    registerProperty("FontScale", FB::make_property(this, &T::GetFontScale, &T::SetFontScale));
-    registerProperty("FontWidth", FB::make_property(this, &T::GetFontWidth, &T::SetFontWidth));
-    registerProperty("IsSizeFixed",
-                     FB::make_property(this, &T::GetIsSizeFixed, &T::SetIsSizeFixed));
-    registerProperty("FixedSize", FB::make_property(this, &T::GetFixedSize, &T::SetFixedSize));
-    registerProperty("Italic", FB::make_property(this, &T::GetItalic, &T::SetItalic));
-    registerProperty("ItalicAngle",
-                     FB::make_property(this, &T::GetItalicAngle, &T::SetItalicAngle));
-    registerProperty("OpaqueRate", FB::make_property(this, &T::GetOpaqueRate, &T::SetOpaqueRate));
-    registerProperty("Outline", FB::make_property(this, &T::GetOutline, &T::SetOutline));
-    registerProperty("Rotation", FB::make_property(this, &T::GetRotation, &T::SetRotation));
-    registerProperty("Shadow", FB::make_property(this, &T::GetShadow, &T::SetShadow));
-    registerProperty("Strikeout", FB::make_property(this, &T::GetStrikeout, &T::SetStrikeout));
-    registerProperty("Underline", FB::make_property(this, &T::GetUnderline, &T::SetUnderline));
-    registerProperty("Weight", FB::make_property(this, &T::GetWeight, &T::SetWeight));
-    registerProperty("ForeColor", FB::make_property(this, &T::GetForeColor, &T::SetForeColor));
-    registerMethod("Clone", FB::make_method(this, &T::Clone));
-    registerMethod("SetAutoRelease", FB::make_method(this, &T::SetAutoRelease));
-    registerMethod("GetAutoRelease", FB::make_method(this, &T::GetAutoRelease));
-    registerMethod("GetQZGeoObject", FB::make_method(this, &T::GetQZGeoObject));
-    registerMethod("SetQZGeoObject", FB::make_method(this, &T::SetQZGeoObject));
+    registerClassMembers<T>(
+        [](auto& r)
+        {
+            r.GetSet("Alignment", &T::GetAlignment, &T::SetAlignment);
+            r.GetSet("BackColor", &T::GetBackColor, &T::SetBackColor);
+            r.GetSet("BackOpaque", &T::GetBackOpaque, &T::SetBackOpaque);
+            r.GetSet("Bold", &T::GetBold, &T::SetBold);
+            r.GetSet("FontHeight", &T::GetFontHeight, &T::SetFontHeight);
+            r.GetSet("FontName", &T::GetFontName, &T::SetFontName);
+            r.GetSet("FontScale", &T::GetFontScale, &T::SetFontScale);
+            r.GetSet("FontWidth", &T::GetFontWidth, &T::SetFontWidth);
+            r.GetSet("IsSizeFixed", &T::GetIsSizeFixed, &T::SetIsSizeFixed);
+            r.GetSet("FixedSize", &T::GetFixedSize, &T::SetFixedSize);
+            r.GetSet("Italic", &T::GetItalic, &T::SetItalic);
+            r.GetSet("ItalicAngle", &T::GetItalicAngle, &T::SetItalicAngle);
+            r.GetSet("OpaqueRate", &T::GetOpaqueRate, &T::SetOpaqueRate);
+            r.GetSet("Outline", &T::GetOutline, &T::SetOutline);
+            r.GetSet("Rotation", &T::GetRotation, &T::SetRotation);
+            r.GetSet("Shadow", &T::GetShadow, &T::SetShadow);
+            r.GetSet("Strikeout", &T::GetStrikeout, &T::SetStrikeout);
+            r.GetSet("Underline", &T::GetUnderline, &T::SetUnderline);
+            r.GetSet("Weight", &T::GetWeight, &T::SetWeight);
+            r.GetSet("ForeColor", &T::GetForeColor, &T::SetForeColor);
+            r.Method("Clone", &T::Clone);
+            r.Method("SetAutoRelease", &T::SetAutoRelease);
+            r.Method("GetAutoRelease", &T::GetAutoRelease);
+            r.Method("GetQZGeoObject", &T::GetQZGeoObject);
+            r.Method("SetQZGeoObject", &T::SetQZGeoObject);
+        });
     m_style.Reset(new QZTextStyle());
 }
 

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cassert>
 #include <exception>
 #include <firebreath/JSAPIAuto.h>
@@ -8,6 +7,12 @@ namespace FB
 
 namespace
 {
+
+const std::string& defaultDescription()
+{
+    static const std::string description = "<JSAPI-Auto Javascript Object>";
+    return description;
+}
 
 // Runs call and turns anything it throws into a script_error that names the script name.
 template <class Call> auto guarded(const std::string& name, Call&& call) -> decltype(call())
@@ -36,26 +41,67 @@ template <class Call> auto guarded(const std::string& name, Call&& call) -> decl
 
 } // namespace
 
-JSAPIAuto::JSAPIAuto(const std::string& description) : m_description(description) {}
+struct JSAPIAuto::ObjectMembers
+{
+    // The object's own registrations in order, replayed over a new class table.
+    std::vector<ScriptTable::Member> added;
+    // The class table followed by the object's own registrations.
+    ScriptTable table;
+};
+
+JSAPIAuto::JSAPIAuto(const std::string& description) : m_classTable(&ScriptTable::none())
+{
+    if (description != defaultDescription())
+    {
+        m_description = std::make_unique<const std::string>(description);
+    }
+}
 
 JSAPIAuto::~JSAPIAuto() = default;
 
-void JSAPIAuto::registerMember(Member member, std::unordered_map<std::string, std::size_t>& index)
+const std::string& JSAPIAuto::getDescription() const
 {
-    const auto found = index.find(member.name);
-    if (found != index.end())
+    return m_description ? *m_description : defaultDescription();
+}
+
+const ScriptTable& JSAPIAuto::table() const
+{
+    return m_objectMembers ? m_objectMembers->table : *m_classTable;
+}
+
+void JSAPIAuto::useClassTable(const ScriptTable& table)
+{
+    m_classTable = &table;
+    if (m_objectMembers)
     {
-        m_members[found->second] = std::move(member);
-        return;
+        m_objectMembers->table = table;
+        for (const ScriptTable::Member& member : m_objectMembers->added)
+        {
+            m_objectMembers->table.add(member);
+        }
     }
-    index.emplace(member.name, m_members.size());
-    m_members.push_back(std::move(member));
+}
+
+void JSAPIAuto::addObjectMember(const ScriptTable::Member& member)
+{
+    if (!m_objectMembers)
+    {
+        m_objectMembers = std::make_unique<ObjectMembers>();
+        m_objectMembers->table = *m_classTable;
+    }
+    m_objectMembers->added.push_back(member);
+    m_objectMembers->table.add(member);
 }
 
 void JSAPIAuto::registerMethod(const std::string& name, CallMethodFunctor method)
 {
     assert(method);
-    registerMember({name, MemberKind::Method, std::move(method), {}, {}}, m_methodIndex);
+    addObjectMember({name,
+                     MemberKind::Method,
+                     [method = std::move(method)](JSAPIAuto&, const VariantList& args)
+                     { return method(args); },
+                     {},
+                     {}});
 }
 
 void JSAPIAuto::registerProperty(const std::string& name, GetPropFunctor getter)
@@ -73,80 +119,73 @@ void JSAPIAuto::registerProperty(const std::string& name,
 void JSAPIAuto::registerProperty(const std::string& name, const PropertyFunctors& functors)
 {
     assert(functors.get);
-    const MemberKind kind =
-        functors.set ? MemberKind::ReadWriteProperty : MemberKind::ReadOnlyProperty;
-    registerMember({name, kind, {}, functors.get, functors.set}, m_propertyIndex);
+    ScriptTable::Setter setter;
+    if (functors.set)
+    {
+        setter = [set = functors.set](JSAPIAuto&, const variant& value) { set(value); };
+    }
+    addObjectMember({name,
+                     functors.set ? MemberKind::ReadWriteProperty : MemberKind::ReadOnlyProperty,
+                     {},
+                     [get = functors.get](JSAPIAuto&) { return get(); },
+                     std::move(setter)});
 }
 
 std::vector<JSAPIAuto::MemberInfo> JSAPIAuto::getMemberList() const
 {
-    std::vector<MemberInfo> list;
-    list.reserve(m_members.size());
-    for (const Member& member : m_members)
-    {
-        list.push_back({member.name, member.kind});
-    }
-    return list;
+    return table().memberList();
 }
 
 std::vector<std::string> JSAPIAuto::getMemberNames() const
 {
-    std::vector<std::string> names;
-    for (const Member& member : m_members)
-    {
-        if (std::find(names.begin(), names.end(), member.name) == names.end())
-        {
-            names.push_back(member.name);
-        }
-    }
-    return names;
+    return table().memberNames();
 }
 
 bool JSAPIAuto::HasMethod(const std::string& name) const
 {
-    return m_methodIndex.count(name) != 0;
+    return table().findMethod(name) != nullptr;
 }
 
 bool JSAPIAuto::HasProperty(const std::string& name) const
 {
-    return m_propertyIndex.count(name) != 0;
+    return table().findProperty(name) != nullptr;
 }
 
 variant JSAPIAuto::GetProperty(const std::string& name)
 {
-    const auto found = m_propertyIndex.find(name);
-    if (found == m_propertyIndex.end())
+    const ScriptTable::Member* member = table().findProperty(name);
+    if (!member)
     {
         throw invalid_member("no property " + name);
     }
-    const GetPropFunctor& getter = m_members[found->second].getter;
-    return guarded(name, [&getter] { return getter(); });
+    const ScriptTable::Getter& getter = member->getter;
+    return guarded(name, [this, &getter] { return getter(*this); });
 }
 
 void JSAPIAuto::SetProperty(const std::string& name, const variant& value)
 {
-    const auto found = m_propertyIndex.find(name);
-    if (found == m_propertyIndex.end())
+    const ScriptTable::Member* member = table().findProperty(name);
+    if (!member)
     {
         throw invalid_member("no property " + name);
     }
-    const SetPropFunctor& setter = m_members[found->second].setter;
+    const ScriptTable::Setter& setter = member->setter;
     if (!setter)
     {
         throw invalid_member("property " + name + " is read-only");
     }
-    guarded(name, [&setter, &value] { setter(value); });
+    guarded(name, [this, &setter, &value] { setter(*this, value); });
 }
 
 variant JSAPIAuto::Invoke(const std::string& name, const VariantList& args)
 {
-    const auto found = m_methodIndex.find(name);
-    if (found == m_methodIndex.end())
+    const ScriptTable::Member* member = table().findMethod(name);
+    if (!member)
     {
         throw invalid_member("no method " + name);
     }
-    const CallMethodFunctor& method = m_members[found->second].method;
-    return guarded(name, [&method, &args] { return method(args); });
+    const ScriptTable::Method& method = member->method;
+    return guarded(name, [this, &method, &args] { return method(*this, args); });
 }
 
 } // namespace FB

@@ -282,14 +282,17 @@ VariantList variant::toList() const
     const auto* object = std::get_if<JSObjectPtr>(&m_value);
     if (object && *object && (*object)->HasProperty("length"))
     {
-        const int length = (*object)->GetProperty("length").convert_cast<int>();
-        if (length < 0)
+        // The page states the length; entries are read one by one, so a claimed length costs
+        // nothing until its entries are there.
+        const variant claimed = (*object)->GetProperty("length");
+        const std::int64_t length = claimed.convert_cast<std::int64_t>();
+        if (length < 0 || static_cast<std::uint64_t>(length) > maxListLength)
         {
-            throw bad_variant_cast("a page array with a negative length");
+            throw bad_variant_cast("a page array of length " + claimed.toString() +
+                                   ", not from 0 to " + std::to_string(maxListLength));
         }
         VariantList list;
-        list.reserve(static_cast<std::size_t>(length));
-        for (int i = 0; i < length; ++i)
+        for (int i = 0; i < static_cast<int>(length); ++i)
         {
             list.push_back((*object)->GetProperty(i));
         }

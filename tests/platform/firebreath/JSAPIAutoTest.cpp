@@ -408,4 +408,165 @@ TEST(JSAPIAuto, AFailedCallChangesNothing)
     EXPECT_EQ(sample.GetProperty("Count"), FB::variant(0));
 }
 
+// How often a class table was built.
+int g_counterTablesBuilt = 0;
+
+// A scripting class with a table of its own: a name both property and method, and a read-only
+// property.
+class VXCounter : public FB::JSAPIAuto
+{
+public:
+    VXCounter()
+    {
+        registerClassMembers<VXCounter>(
+            [](auto& r)
+            {
+                ++g_counterTablesBuilt;
+                // Properties
+                r.GetSet("Count", &VXCounter::GetCount, &VXCounter::SetCount);
+                r.Get("Label", &VXCounter::GetLabel);
+                // Methods
+                r.Method("Add", &VXCounter::Add);
+                r.Method("Count", &VXCounter::CountTwice);
+            });
+    }
+
+    int GetCount() const { return m_count; }
+    void SetCount(int count) { m_count = count; }
+    virtual std::string GetLabel() const { return "counter"; }
+    int Add(int by)
+    {
+        m_count += by;
+        return m_count;
+    }
+    int CountTwice() const { return 2 * m_count; }
+
+protected:
+    int m_count = 0;
+};
+
+// A class whose table is its base's followed by its own rows; it registers "Add" again and makes
+// "Label" writable, both keeping their first position.
+class VXStepCounter : public VXCounter
+{
+public:
+    VXStepCounter()
+    {
+        registerClassMembers<VXStepCounter>(
+            [](auto& r)
+            {
+                r.Get("Step", &VXStepCounter::GetStep);
+                r.Method("Add", &VXStepCounter::AddSteps);
+                r.GetSet("Label", &VXStepCounter::GetLabel, &VXStepCounter::SetLabel);
+            });
+    }
+
+    int GetStep() const { return m_step; }
+    int AddSteps(int steps)
+    {
+        m_count += steps * m_step;
+        return m_count;
+    }
+    std::string GetLabel() const override { return m_label; }
+    void SetLabel(const std::string& label) { m_label = label; }
+
+private:
+    int m_step = 10;
+    std::string m_label = "step";
+};
+
+const std::vector<FB::JSAPIAuto::MemberInfo> kCounterNames = {
+    {"Count", Kind::ReadWriteProperty},
+    {"Label", Kind::ReadOnlyProperty},
+    {"Add", Kind::Method},
+    {"Count", Kind::Method},
+};
+
+const std::vector<FB::JSAPIAuto::MemberInfo> kStepCounterNames = {
+    {"Count", Kind::ReadWriteProperty},
+    {"Label", Kind::ReadWriteProperty},
+    {"Add", Kind::Method},
+    {"Count", Kind::Method},
+    {"Step", Kind::ReadOnlyProperty},
+};
+
+TEST(JSAPIAutoClassTable, IsBuiltOnceAndEveryCallReachesItsOwnObject)
+{
+    VXCounter first;
+    VXCounter second;
+    const int built = g_counterTablesBuilt;
+    VXCounter third;
+    EXPECT_EQ(g_counterTablesBuilt, built);
+    EXPECT_EQ(built, 1);
+
+    EXPECT_EQ(first.Invoke("Add", {3}), FB::variant(3));
+    second.SetProperty("Count", 5);
+    EXPECT_EQ(first.GetProperty("Count"), FB::variant(3));
+    EXPECT_EQ(second.GetProperty("Count"), FB::variant(5));
+    EXPECT_EQ(third.GetProperty("Count"), FB::variant(0));
+    EXPECT_EQ(first.getMemberList(), kCounterNames);
+    EXPECT_EQ(third.getMemberList(), kCounterNames);
+}
+
+TEST(JSAPIAutoClassTable, ANameMayBeBothPropertyAndMethod)
+{
+    VXCounter counter;
+    counter.SetProperty("Count", 4);
+    EXPECT_TRUE(counter.HasProperty("Count"));
+    EXPECT_TRUE(counter.HasMethod("Count"));
+    EXPECT_EQ(counter.GetProperty("Count"), FB::variant(4));
+    EXPECT_EQ(counter.Invoke("Count", {}), FB::variant(8));
+    EXPECT_EQ(counter.getMemberNames(), (std::vector<std::string>{"Count", "Label", "Add"}));
+    EXPECT_THROW(counter.SetProperty("Label", "x"), FB::invalid_member);
+    EXPECT_THROW(counter.Invoke("Add", {"x"}), FB::invalid_arguments);
+}
+
+TEST(JSAPIAutoClassTable, ADerivedClassAddsToItsBaseAndLeavesTheBaseAlone)
+{
+    // The derived class comes first, so its table is built before the base class has an object.
+    VXStepCounter step;
+    VXCounter plain;
+    EXPECT_EQ(step.getMemberList(), kStepCounterNames);
+    EXPECT_EQ(plain.getMemberList(), kCounterNames);
+
+    EXPECT_EQ(step.Invoke("Add", {2}), FB::variant(20));
+    EXPECT_EQ(plain.Invoke("Add", {2}), FB::variant(2));
+    step.SetProperty("Label", "renamed");
+    EXPECT_EQ(step.GetProperty("Label"), FB::variant("renamed"));
+    EXPECT_THROW(plain.SetProperty("Label", "renamed"), FB::invalid_member);
+    EXPECT_FALSE(plain.HasProperty("Step"));
+    EXPECT_EQ(step.GetProperty("Step"), FB::variant(10));
+}
+
+TEST(JSAPIAutoClassTable, NamesAnObjectAddsForItselfStayWithThatObject)
+{
+    VXCounter own;
+    VXCounter other;
+    own.registerMethod("Reset",
+                       [&own](const FB::VariantList&)
+                       {
+                           own.SetCount(0);
+                           return FB::variant(true);
+                       });
+    own.registerProperty(
+        "Label", [] { return FB::variant("own"); }, [](const FB::variant&) {});
+    own.registerMethod("Add", [](const FB::VariantList&) { return FB::variant(-1); });
+
+    std::vector<FB::JSAPIAuto::MemberInfo> ownNames = kCounterNames;
+    ownNames[1].kind = Kind::ReadWriteProperty;
+    ownNames.push_back({"Reset", Kind::Method});
+    EXPECT_EQ(own.getMemberList(), ownNames);
+    EXPECT_EQ(own.GetProperty("Label"), FB::variant("own"));
+    EXPECT_EQ(own.Invoke("Add", {1}), FB::variant(-1));
+    own.SetProperty("Count", 6);
+    EXPECT_EQ(own.Invoke("Reset", {}), FB::variant(true));
+    EXPECT_EQ(own.GetProperty("Count"), FB::variant(0));
+
+    EXPECT_EQ(other.getMemberList(), kCounterNames);
+    EXPECT_FALSE(other.HasMethod("Reset"));
+    EXPECT_EQ(other.GetProperty("Label"), FB::variant("counter"));
+    EXPECT_EQ(other.Invoke("Add", {1}), FB::variant(1));
+    EXPECT_EQ(VXCounter().getMemberList(), kCounterNames);
+}
+
 } // namespace

@@ -247,6 +247,40 @@ TEST(variant, ConvertsPageArraysAndListsToVectors)
     EXPECT_THROW(FB::variant(3).convert_cast<std::vector<int>>(), FB::bad_variant_cast);
 }
 
+// A plain page object that only claims to be an array of the given length.
+FB::variant claimingLength(const FB::variant& length)
+{
+    auto object = FB::SimpleJSObject::makeObject();
+    object->SetProperty("length", length);
+    return FB::variant(object);
+}
+
+TEST(variant, APageArrayIsReadUpToTheLengthItClaims)
+{
+    auto object = FB::SimpleJSObject::makeObject();
+    object->SetProperty("length", 3);
+    object->SetProperty("0", 7);
+    object->SetProperty("2", 9);
+    EXPECT_EQ(FB::variant(object).convert_cast<FB::VariantList>(),
+              (FB::VariantList{7, FB::variant(), 9}));
+    EXPECT_EQ(claimingLength(0).convert_cast<std::vector<int>>(), std::vector<int>());
+}
+
+TEST(variant, APageArrayClaimingALengthBeyondTheLimitIsAConversionError)
+{
+    const std::int64_t beyond = static_cast<std::int64_t>(FB::variant::maxListLength) + 1;
+    const FB::variant lengths[] = {
+        2147483647, 10000000, beyond, std::int64_t(4294967296), -1, 1e300, "lots", nullptr};
+    for (const FB::variant& length : lengths)
+    {
+        SCOPED_TRACE(length.typeName());
+        const FB::variant claim = claimingLength(length);
+        EXPECT_THROW(claim.convert_cast<FB::VariantList>(), FB::bad_variant_cast);
+        EXPECT_THROW(claim.convert_cast<std::vector<int>>(), FB::bad_variant_cast);
+        EXPECT_THROW(claim.convert_cast<std::vector<std::string>>(), FB::bad_variant_cast);
+    }
+}
+
 TEST(variant, ConvertsPageObjectsToMaps)
 {
     auto object = FB::SimpleJSObject::makeObject();

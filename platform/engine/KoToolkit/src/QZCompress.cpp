@@ -21,7 +21,14 @@ namespace QZR
 {
 namespace
 {
-constexpr size_t kLinkTargetLimit = 4096;
+// Bounds on the work one archive may cause; an archive beyond any of them is refused whole.
+constexpr size_t kLinkTargetLimit = 4096;         // bytes of a link entry's target
+constexpr zip_int64_t kMaxEntries = 20000;        // entries of one archive
+constexpr size_t kMaxNameLength = 1024;           // bytes of one entry name
+constexpr size_t kMaxFolderDepth = 64;            // folders an entry lies below
+constexpr uint64_t kMaxUnpackedSize = 1ull << 30; // bytes unpacked from one archive, 1 GiB
+constexpr uint64_t kMaxExpansion = 200;           // unpacked bytes per archive byte, beyond
+constexpr uint64_t kExpansionAllowance = 1 << 20; // the first 1 MiB, which is always allowed
 
 struct ArchiveCloser
 {
@@ -157,7 +164,8 @@ enum class RawNames
 struct RawScan
 {
     RawNames result = RawNames::Unreadable;
-    std::string name; // the first name with a control byte
+    std::string name;    // the first name with a control byte
+    uint64_t prefix = 0; // bytes before the archive proper that its offsets leave out
 };
 
 // The zip library shows a NUL inside an entry name as a blank and other control bytes of a
@@ -195,6 +203,7 @@ RawScan scanRawNames(const std::string& path)
     const unsigned char* end = tail.data() + endPos;
     const std::streamoff endFilePos = fileSize - tailSize + endPos;
     uint64_t directorySize = readLe(end + 12, 4);
+    uint64_t directoryOffset = readLe(end + 16, 4);
     std::streamoff directoryEnd = endFilePos;
     if (directorySize == 0xFFFFFFFFu || readLe(end + 16, 4) == 0xFFFFFFFFu ||
         readLe(end + 10, 2) == 0xFFFF)
@@ -209,10 +218,17 @@ RawScan scanRawNames(const std::string& path)
             readLe(zip64, 4) != 0x06064b50)
             return scan;
         directorySize = readLe64(zip64 + 40);
+        directoryOffset = readLe64(zip64 + 48);
         directoryEnd = zip64Pos;
     }
     if (directorySize > static_cast<uint64_t>(directoryEnd))
         return scan;
+    // A self-extractor keeps its program before the archive, and some leave the offsets as
+    // they were in the archive alone: the folder of names then lies later than it says.
+    const uint64_t directoryStart = static_cast<uint64_t>(directoryEnd) - directorySize;
+    if (directoryOffset > directoryStart)
+        return scan;
+    scan.prefix = directoryStart - directoryOffset;
 
     std::vector<unsigned char> directory(static_cast<size_t>(directorySize));
     file.seekg(directoryEnd - static_cast<std::streamoff>(directorySize));
@@ -292,28 +308,49 @@ bool checkOnDisk(const std::string& root,
     return true;
 }
 
-// Makes the folder and its missing parents below root, noting each one made.
-bool makeFolders(const std::string& root, const std::string& path, std::vector<std::string>& made)
+// Makes the folder below root, whose parent exists, noting it when it is new.
+bool makeFolder(const std::string& root, const std::string& path, std::vector<std::string>& made)
 {
-    std::string current = root;
-    for (const std::string& part : splitParts(path))
+    const std::string full = root + "/" + path;
+    if (::mkdir(full.c_str(), 0777) == 0)
     {
-        current += "/" + part;
-        if (::mkdir(current.c_str(), 0777) == 0)
-        {
-            made.push_back(current);
-            continue;
-        }
-        struct stat info
-        {
-        };
-        if (errno != EEXIST || ::lstat(current.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            return false;
+        made.push_back(full);
+        return true;
     }
-    return true;
+    const int error = errno;
+    struct stat info
+    {
+    };
+    if (error == EEXIST && ::lstat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return true;
+    errno = error;
+    return false;
 }
 
-bool unpackEntry(zip_t* archive, const std::string& root, PlannedFile& planned, std::string& why)
+// Opens the archive; one with bytes before it that its offsets leave out is read from where it
+// starts.
+zip_t* openArchive(const std::string& path, uint64_t prefix, int& error)
+{
+    if (prefix == 0)
+        return zip_open(path.c_str(), ZIP_RDONLY, &error);
+    zip_error_t details;
+    zip_error_init(&details);
+    zip_source_t* source = zip_source_file_create(path.c_str(), prefix, -1, &details);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &details) : nullptr;
+    if (source && !archive)
+        zip_source_free(source);
+    error = zip_error_code_zip(&details);
+    zip_error_fini(&details);
+    return archive;
+}
+
+// Unpacks one entry to a temporary file, stopping as soon as it grows beyond the size the
+// archive gives it or `budget` bytes, which shrinks by what was written.
+bool unpackEntry(zip_t* archive,
+                 const std::string& root,
+                 PlannedFile& planned,
+                 uint64_t& budget,
+                 std::string& why)
 {
     EntryFile entry(zip_fopen_index(archive, planned.index, 0));
     if (!entry)
@@ -343,6 +380,12 @@ bool unpackEntry(zip_t* archive, const std::string& root, PlannedFile& planned, 
         if (count == 0)
             break;
         total += static_cast<zip_uint64_t>(count);
+        if ((planned.sizeKnown && total > planned.size) || total > budget)
+        {
+            why = "the entry unpacks to more than the archive says";
+            ok = false;
+            break;
+        }
         if (!detail::WriteAll(fd, buffer, static_cast<size_t>(count)))
         {
             why = std::strerror(errno);
@@ -360,6 +403,8 @@ bool unpackEntry(zip_t* archive, const std::string& root, PlannedFile& planned, 
         why = std::strerror(errno);
         ok = false;
     }
+    if (ok)
+        budget -= total;
     return ok;
 }
 } // namespace
@@ -414,23 +459,18 @@ bool QZCompress::MiniUnZip(const PLTX::PltxUnicodeString& archivePath, bool over
                              : slash == 0               ? std::string()
                                                         : path.substr(0, slash);
 
-    int error = 0;
-    Archive archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!archive)
-    {
-        zip_error_t details;
-        zip_error_init_with_code(&details, error);
-        QZ_LOG(400,
-               PLTX::PltxUnicodeString("MiniUnZip: ") + archivePath +
-                   " is no archive or is damaged (" + zip_error_strerror(&details) + ")");
-        zip_error_fini(&details);
-        return false;
-    }
-    const auto refuse = [&](const std::string& entry, const char* why)
+    const auto refuse = [&](const std::string& entry, const std::string& why)
     {
         QZ_LOG(400,
                PLTX::PltxUnicodeString("MiniUnZip: ") + archivePath + " refused, entry \"" +
-                   printable(entry).c_str() + "\" " + why + "; nothing was unpacked");
+                   printable(entry).c_str() + "\" " + why.c_str() + "; nothing was unpacked");
+        return false;
+    };
+    const auto damaged = [&](const char* why)
+    {
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("MiniUnZip: ") + archivePath +
+                   " is no archive or is damaged (" + why + ")");
         return false;
     };
 
@@ -440,9 +480,22 @@ bool QZCompress::MiniUnZip(const PLTX::PltxUnicodeString& archivePath, bool over
     case RawNames::HasControl:
         return refuse(scan.name, "has a NUL or control character in its name");
     case RawNames::Unreadable:
-        return refuse(std::string(), "cannot be read from the archive's folder of names");
+        return damaged("no readable folder of names");
     case RawNames::Clean:
         break;
+    }
+
+    // Bytes after the end record or before the first entry are allowed: every entry is checked
+    // here, so the zip library's own consistency check is left out.
+    int error = 0;
+    Archive archive(openArchive(path, scan.prefix, error));
+    if (!archive)
+    {
+        zip_error_t details;
+        zip_error_init_with_code(&details, error);
+        damaged(zip_error_strerror(&details));
+        zip_error_fini(&details);
+        return false;
     }
 
     // Check every entry and plan the work before anything is written.
@@ -450,6 +503,14 @@ bool QZCompress::MiniUnZip(const PLTX::PltxUnicodeString& archivePath, bool over
     std::set<std::string> folders;
     std::set<std::string> filePaths;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count > kMaxEntries)
+        return refuse(std::string(),
+                      "is one of " + std::to_string(count) + ", more than " +
+                          std::to_string(kMaxEntries));
+    const uint64_t sizeLimit =
+        std::min(kMaxUnpackedSize,
+                 kExpansionAllowance + kMaxExpansion * static_cast<uint64_t>(info.st_size));
+    uint64_t plannedSize = 0;
     for (zip_int64_t i = 0; i < count; ++i)
     {
         const zip_uint64_t index = static_cast<zip_uint64_t>(i);
@@ -457,11 +518,19 @@ bool QZCompress::MiniUnZip(const PLTX::PltxUnicodeString& archivePath, bool over
         if (!rawName)
             return refuse(std::string(), "has no name");
         const std::string name = rawName;
+        if (name.size() > kMaxNameLength)
+            return refuse(name.substr(0, 64) + "...",
+                          "has a name longer than " + std::to_string(kMaxNameLength) + " bytes");
         if (!IsSafeRelativeName(PLTX::PltxUnicodeString(name.c_str()), true))
             return refuse(name, "would leave the folder or has a control character");
 
         const std::string normal = normalise(name);
         const bool isFolder = name.back() == '/' || name.back() == '\\';
+        if (static_cast<size_t>(std::count(normal.begin(), normal.end(), '/')) +
+                (isFolder ? 1 : 0) >
+            kMaxFolderDepth)
+            return refuse(name,
+                          "lies more than " + std::to_string(kMaxFolderDepth) + " folders deep");
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         zip_file_get_external_attributes(archive.get(), index, 0, &system, &attributes);
@@ -484,13 +553,13 @@ bool QZCompress::MiniUnZip(const PLTX::PltxUnicodeString& archivePath, bool over
         std::string why;
         if (!checkOnDisk(root, normal, isFolder, why))
             return refuse(name, why.c_str());
+        for (size_t at = normal.find('/'); at != std::string::npos; at = normal.find('/', at + 1))
+            folders.insert(normal.substr(0, at));
         if (isFolder)
         {
             folders.insert(normal);
             continue;
         }
-        for (size_t at = normal.find('/'); at != std::string::npos; at = normal.find('/', at + 1))
-            folders.insert(normal.substr(0, at));
 
         PlannedFile planned;
         planned.index = index;
@@ -502,6 +571,11 @@ bool QZCompress::MiniUnZip(const PLTX::PltxUnicodeString& archivePath, bool over
         {
             planned.size = entryStat.size;
             planned.sizeKnown = true;
+            plannedSize += std::min(entryStat.size, sizeLimit + 1);
+            if (plannedSize > sizeLimit)
+                return refuse(name,
+                              "brings the unpacked size beyond " + std::to_string(sizeLimit) +
+                                  " bytes for an archive of " + std::to_string(info.st_size));
         }
         if (!overwrite && ::access((root + "/" + normal).c_str(), F_OK) == 0)
             continue;
@@ -530,15 +604,17 @@ bool QZCompress::MiniUnZip(const PLTX::PltxUnicodeString& archivePath, bool over
                    printable(entry).c_str() + "\": " + why.c_str());
         return false;
     };
+    // The set is sorted, so every folder comes after its parent and is made in one step.
     for (const std::string& folder : folders)
     {
-        if (!makeFolders(root, folder, madeFolders))
+        if (!makeFolder(root, folder, madeFolders))
             return rollBack(folder, std::string("cannot make the folder: ") + std::strerror(errno));
     }
+    uint64_t budget = sizeLimit;
     for (PlannedFile& planned : files)
     {
         std::string why;
-        if (!unpackEntry(archive.get(), root, planned, why))
+        if (!unpackEntry(archive.get(), root, planned, budget, why))
             return rollBack(planned.path, why);
     }
     for (PlannedFile& planned : files)

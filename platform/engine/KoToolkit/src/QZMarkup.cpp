@@ -1,4 +1,5 @@
 #include "QZAtomicFile.h"
+#include "QZMarkupEntities.h"
 
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
@@ -17,10 +18,11 @@ namespace QZR
 {
 namespace
 {
-// Whitespace-only text is kept when it is an element's whole content; declarations, comments,
-// processing instructions and the document type are kept so that a document saves back whole.
-constexpr unsigned int kParseFlags = pugi::parse_full | pugi::parse_ws_pcdata_single;
-constexpr unsigned int kWriteFlags = pugi::format_indent | pugi::format_no_declaration;
+// All text, whitespace-only text included, declarations, comments, processing instructions and
+// the document type are kept, so that a document writes back meaning what it meant.
+constexpr unsigned int kParseFlags = pugi::parse_full | pugi::parse_ws_pcdata;
+// Deepest nesting of elements a document may have; deeper documents are refused on reading.
+constexpr int kMaxDepth = 256;
 
 struct EncodingName
 {
@@ -299,14 +301,183 @@ bool isXmlName(const std::string& name)
     return true;
 }
 
-struct StringWriter : pugi::xml_writer
+// Appends text with the characters markup or a reader would change written as references:
+// '&', '<' and '>' always, a carriage return and other control characters always, and in an
+// attribute value also '"', tabs and line feeds, which a reader would turn into spaces.
+void appendEscaped(std::string& out, const char* text, bool attribute)
 {
-    std::string text;
-    void write(const void* data, size_t size) override
+    for (const char* run = text;;)
     {
-        text.append(static_cast<const char*>(data), size);
+        const char* at = run;
+        for (; *at; ++at)
+        {
+            const auto c = static_cast<unsigned char>(*at);
+            if (c == '&' || c == '<' || c == '>' || (c < 0x20 && c != '\t' && c != '\n') ||
+                (attribute && (c == '"' || c == '\t' || c == '\n')))
+                break;
+        }
+        out.append(run, static_cast<size_t>(at - run));
+        if (!*at)
+            return;
+        switch (*at)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += "&#" + std::to_string(static_cast<unsigned char>(*at)) + ";";
+            break;
+        }
+        run = at + 1;
     }
-};
+}
+
+void appendStartTag(std::string& out, pugi::xml_node node, bool empty)
+{
+    out += '<';
+    out += node.name();
+    for (pugi::xml_attribute attribute : node.attributes())
+    {
+        out += ' ';
+        out += attribute.name();
+        out += "=\"";
+        appendEscaped(out, attribute.value(), true);
+        out += '"';
+    }
+    out += empty ? "/>" : ">";
+}
+
+// Appends a node that is written whole: anything but an element with children.
+void appendLeaf(std::string& out, pugi::xml_node node)
+{
+    switch (node.type())
+    {
+    case pugi::node_element:
+        appendStartTag(out, node, true);
+        break;
+    case pugi::node_pcdata:
+        appendEscaped(out, node.value(), false);
+        break;
+    case pugi::node_cdata:
+    {
+        // "]]>" inside the text splits it into two sections.
+        const std::string value = node.value();
+        out += "<![CDATA[";
+        size_t from = 0;
+        for (size_t at = value.find("]]>"); at != std::string::npos; at = value.find("]]>", from))
+        {
+            out.append(value, from, at + 2 - from);
+            out += "]]><![CDATA[";
+            from = at + 2;
+        }
+        out.append(value, from, std::string::npos);
+        out += "]]>";
+        break;
+    }
+    case pugi::node_comment:
+        out += "<!--";
+        out += node.value();
+        out += "-->";
+        break;
+    case pugi::node_pi:
+        out += "<?";
+        out += node.name();
+        if (*node.value())
+        {
+            out += ' ';
+            out += node.value();
+        }
+        out += "?>";
+        break;
+    case pugi::node_declaration:
+        out += "<?";
+        out += node.name();
+        for (pugi::xml_attribute attribute : node.attributes())
+        {
+            out += ' ';
+            out += attribute.name();
+            out += "=\"";
+            out += attribute.value();
+            out += '"';
+        }
+        out += "?>";
+        break;
+    case pugi::node_doctype:
+        out += "<!DOCTYPE ";
+        out += node.value();
+        out += '>';
+        break;
+    default:
+        break;
+    }
+}
+
+// Appends the node with everything inside it exactly as the tree holds it: no white space is
+// added or dropped, so the text means what the tree means. Iterative, so any depth is safe.
+void appendNode(std::string& out, pugi::xml_node top)
+{
+    pugi::xml_node node = top;
+    for (;;)
+    {
+        if (node.type() == pugi::node_element && node.first_child())
+        {
+            appendStartTag(out, node, false);
+            node = node.first_child();
+            continue;
+        }
+        appendLeaf(out, node);
+        for (;;)
+        {
+            if (node == top)
+                return;
+            if (const pugi::xml_node next = node.next_sibling())
+            {
+                node = next;
+                break;
+            }
+            node = node.parent();
+            out += "</";
+            out += node.name();
+            out += '>';
+        }
+    }
+}
+
+// Whether the document's elements nest at most kMaxDepth deep, the root element counting one.
+bool withinDepth(const pugi::xml_document& doc)
+{
+    int depth = 0;
+    pugi::xml_node node = doc.first_child();
+    while (node)
+    {
+        if (const pugi::xml_node first = node.first_child())
+        {
+            if (++depth == kMaxDepth &&
+                node.find_child([](pugi::xml_node child)
+                                { return child.type() == pugi::node_element; }))
+                return false;
+            node = first;
+            continue;
+        }
+        while (node && !node.next_sibling())
+        {
+            node = node.parent();
+            --depth;
+        }
+        if (node)
+            node = node.next_sibling();
+    }
+    return true;
+}
 
 PLTX::PltxUnicodeString toText(const char* utf8)
 {
@@ -339,20 +510,31 @@ pugi::xml_node firstElement(pugi::xml_node parent)
 
 pugi::xml_node findFrom(pugi::xml_node node, const std::string& name)
 {
+    if (name.empty())
+        return node;
+    const char* const wanted = name.c_str();
     for (; node; node = nextElement(node))
     {
-        if (name.empty() || name == node.name())
+        if (std::strcmp(wanted, node.name()) == 0)
             return node;
     }
     return node;
 }
 
+bool isWhitespace(const char* text)
+{
+    return text[std::strspn(text, " \t\r\n")] == '\0';
+}
+
+// Whitespace-only text beside other nodes is layout, not data.
 PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
 {
     std::string text;
+    const bool alone = node.first_child() && node.first_child() == node.last_child();
     for (pugi::xml_node part = node.first_child(); part; part = part.next_sibling())
     {
-        if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata)
+        if (part.type() == pugi::node_cdata ||
+            (part.type() == pugi::node_pcdata && (alone || !isWhitespace(part.value()))))
             text += part.value();
     }
     return toText(text.c_str());
@@ -407,8 +589,26 @@ struct QZMarkup::Impl
     std::string encodingName = "UTF-8";
     int encoding = EncodingUtf8;
     bool utf8Bom = false;
+    std::u16string lookupName; // the name last searched for, and the same in UTF-8
+    std::string lookupNameUtf8;
 
     Impl() : parent(doc) {}
+
+    // The name in UTF-8, converted only when it differs from the name of the last search.
+    const std::string& utf8Name(const PLTX::PltxUnicodeString& name)
+    {
+        static const std::string kAny;
+        if (name.IsEmpty())
+            return kAny;
+        const std::u16string& text = name.str();
+        if (text.size() != lookupName.size() ||
+            std::memcmp(text.data(), lookupName.data(), text.size() * sizeof(char16_t)) != 0)
+        {
+            lookupName = name.str();
+            lookupNameUtf8 = name.ToStd();
+        }
+        return lookupNameUtf8;
+    }
 
     void clear()
     {
@@ -423,16 +623,21 @@ struct QZMarkup::Impl
     bool parse(const std::string& text, std::string& why)
     {
         clear();
+        std::string expanded;
+        if (!detail::ExpandDeclaredEntities(text, expanded, why))
+            return false;
+        const std::string& parsed = expanded.empty() ? text : expanded;
         const pugi::xml_parse_result result =
-            doc.load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+            doc.load_buffer(parsed.data(), parsed.size(), kParseFlags, pugi::encoding_utf8);
         int roots = 0;
         for (pugi::xml_node node = firstElement(doc); node; node = nextElement(node))
             ++roots;
-        if (!result || roots != 1)
+        if (!result || roots != 1 || !withinDepth(doc))
         {
-            why = result ? std::string("the document needs exactly one root element")
-                         : std::string(result.description()) + " at byte " +
-                               std::to_string(result.offset);
+            why = !result ? std::string(result.description()) + " at byte " +
+                                std::to_string(result.offset)
+                  : roots != 1 ? std::string("the document needs exactly one root element")
+                               : "elements nest deeper than " + std::to_string(kMaxDepth);
             clear();
             return false;
         }
@@ -440,11 +645,18 @@ struct QZMarkup::Impl
         return true;
     }
 
+    // The document from the tree; each node outside the root element on a line of its own.
     std::string write() const
     {
-        StringWriter writer;
-        doc.save(writer, "\t", kWriteFlags, pugi::encoding_utf8);
-        return writer.text;
+        std::string text;
+        for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+        {
+            if (node.type() == pugi::node_pcdata)
+                continue;
+            appendNode(text, node);
+            text += '\n';
+        }
+        return text;
     }
 };
 
@@ -497,12 +709,25 @@ bool QZMarkup::encode(std::string& bytes, std::string& why)
     pugi::xml_node declaration = impl.doc.first_child();
     if (declaration.type() == pugi::node_declaration)
     {
-        pugi::xml_attribute attribute = declaration.attribute("encoding");
-        if (!attribute)
-            attribute = declaration.append_attribute("encoding");
-        if (impl.encodingName != attribute.value())
+        // Readers accept "version", "encoding" and "standalone" in that order only.
+        const std::string version = declaration.attribute("version").as_string("1.0");
+        const std::string standalone = declaration.attribute("standalone").value();
+        const pugi::xml_attribute first = declaration.first_attribute();
+        const pugi::xml_attribute second = first.next_attribute();
+        const pugi::xml_attribute third = second.next_attribute();
+        const bool inOrder =
+            std::strcmp(first.name(), "version") == 0 &&
+            std::strcmp(second.name(), "encoding") == 0 && impl.encodingName == second.value() &&
+            (standalone.empty()
+                 ? !third
+                 : std::strcmp(third.name(), "standalone") == 0 && !third.next_attribute());
+        if (!inOrder)
         {
-            attribute.set_value(impl.encodingName.c_str());
+            declaration.remove_attributes();
+            declaration.append_attribute("version").set_value(version.c_str());
+            declaration.append_attribute("encoding").set_value(impl.encodingName.c_str());
+            if (!standalone.empty())
+                declaration.append_attribute("standalone").set_value(standalone.c_str());
             impl.modified = true;
         }
         text = impl.write();
@@ -577,10 +802,10 @@ PLTX::PltxUnicodeString QZMarkup::GetSubDoc() const
 {
     if (!m_impl->main)
         return PLTX::PltxUnicodeString();
-    StringWriter writer;
-    m_impl->main.print(writer, "\t", kWriteFlags, pugi::encoding_utf8);
+    std::string sub;
+    appendNode(sub, m_impl->main);
     PLTX::PltxUnicodeString text;
-    text.FromStd(writer.text);
+    text.FromStd(sub);
     return text;
 }
 
@@ -588,7 +813,7 @@ bool QZMarkup::FindElem(const PLTX::PltxUnicodeString& name)
 {
     Impl& impl = *m_impl;
     const pugi::xml_node start = impl.main ? nextElement(impl.main) : firstElement(impl.parent);
-    const pugi::xml_node found = findFrom(start, name.ToStd());
+    const pugi::xml_node found = findFrom(start, impl.utf8Name(name));
     if (!found)
         return false;
     impl.main = found;
@@ -598,15 +823,31 @@ bool QZMarkup::FindElem(const PLTX::PltxUnicodeString& name)
 
 bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
 {
+    // The hot path of every child walk: each step is one call into the tree where it can be.
     Impl& impl = *m_impl;
-    if (!impl.main && !FindElem())
-        return false;
-    const pugi::xml_node start = impl.child ? nextElement(impl.child) : firstElement(impl.main);
-    const pugi::xml_node found = findFrom(start, name.ToStd());
-    if (!found)
-        return false;
-    impl.child = found;
-    return true;
+    pugi::xml_node node;
+    if (impl.child)
+    {
+        node = impl.child.next_sibling();
+    }
+    else
+    {
+        if (!impl.main && !FindElem())
+            return false;
+        node = impl.main.first_child();
+    }
+    const std::string& wanted = impl.utf8Name(name);
+    const bool any = wanted.empty();
+    for (; node; node = node.next_sibling())
+    {
+        if (node.type() == pugi::node_element &&
+            (any || std::strcmp(wanted.c_str(), node.name()) == 0))
+        {
+            impl.child = node;
+            return true;
+        }
+    }
+    return false;
 }
 
 void QZMarkup::ResetChildPos()

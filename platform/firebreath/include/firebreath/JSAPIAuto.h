@@ -1,60 +1,51 @@
 #pragma once
 
-#include <deque>
 #include <firebreath/JSAPIImpl.h>
 #include <firebreath/MethodConverter.h>
+#include <firebreath/ScriptRegistrar.h>
+#include <firebreath/ScriptTable.h>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 namespace FB
 {
 
-/// A scripting object whose methods and properties are registered by name in its constructor,
-/// one line each: registerMethod("Add", make_method(this, &VXFoo::Add)). Registration order is
+/// A scripting object whose methods and properties are script names of its class, registered
+/// one line each in the constructor into one table shared by every object of the class:
+///     registerClassMembers<VXFoo>([](auto& r) { r.Method("Add", &VXFoo::Add); });
+/// A derived class's table is its base's table followed by its own rows. Registration order is
 /// kept; a name may be both a method and a property; registering a name again as the same kind
-/// replaces the functor and keeps the first position. Every failure inside a call, including
-/// a C++ exception thrown by the member, reaches the caller as script_error.
+/// replaces the functor and keeps the first position. registerMethod and registerProperty add
+/// names to one object only, after its class's names. Every failure inside a call, including a
+/// C++ exception thrown by the member, reaches the caller as script_error.
 class JSAPIAuto : public JSAPIImpl
 {
 public:
     /// How a script name is registered.
-    enum class MemberKind
-    {
-        Method,
-        ReadOnlyProperty,
-        ReadWriteProperty
-    };
-
+    using MemberKind = FB::MemberKind;
     /// One registered script name.
-    struct MemberInfo
-    {
-        std::string name;
-        MemberKind kind;
-
-        friend bool operator==(const MemberInfo& a, const MemberInfo& b)
-        {
-            return a.name == b.name && a.kind == b.kind;
-        }
-    };
+    using MemberInfo = FB::MemberInfo;
 
     /// An object with no script names; description is what the page sees as its text.
     explicit JSAPIAuto(const std::string& description = "<JSAPI-Auto Javascript Object>");
     ~JSAPIAuto() override;
 
-    /// Registers the script method name.
+    /// Registers the script method name on this object only.
     void registerMethod(const std::string& name, CallMethodFunctor method);
-    /// Registers the read-only property name.
+    /// Registers the read-only property name on this object only.
     void registerProperty(const std::string& name, GetPropFunctor getter);
-    /// Registers the read-write property name.
+    /// Registers the read-write property name on this object only.
     void registerProperty(const std::string& name, GetPropFunctor getter, SetPropFunctor setter);
-    /// Registers name as made by make_property: read-write when it has a setter.
+    /// Registers name on this object only as made by make_property: read-write when it has a
+    /// setter.
     void registerProperty(const std::string& name, const PropertyFunctors& functors);
 
     /// Every registration in order, a name registered as method and property appearing twice.
     std::vector<MemberInfo> getMemberList() const;
     /// The description given at construction.
-    const std::string& getDescription() const { return m_description; }
+    const std::string& getDescription() const;
 
     bool HasMethod(const std::string& name) const override;
     bool HasProperty(const std::string& name) const override;
@@ -63,23 +54,35 @@ public:
     variant Invoke(const std::string& name, const VariantList& args) override;
     std::vector<std::string> getMemberNames() const override;
 
-private:
-    struct Member
+protected:
+    /// Gives this object the script names of class C (which calls it from its constructor): the
+    /// names its base classes gave, then the rows describe adds through a ScriptRegistrar<C>.
+    /// The table is built once, by the first object of C, and shared by all of them.
+    template <class C, class Describe> void registerClassMembers(Describe describe)
     {
-        std::string name;
-        MemberKind kind;
-        CallMethodFunctor method;
-        GetPropFunctor getter;
-        SetPropFunctor setter;
-    };
+        static_assert(std::is_base_of_v<JSAPIAuto, C>, "C must be a scripting class");
+        static const ScriptTable table = [this, &describe]
+        {
+            ScriptTable built = *m_classTable;
+            ScriptRegistrar<C> registrar(built);
+            describe(registrar);
+            return built;
+        }();
+        useClassTable(table);
+    }
 
-    void registerMember(Member member, std::unordered_map<std::string, std::size_t>& index);
+private:
+    struct ObjectMembers;
 
-    std::string m_description;
-    // A deque, so registering names during a call does not move the functor being run.
-    std::deque<Member> m_members;
-    std::unordered_map<std::string, std::size_t> m_methodIndex;
-    std::unordered_map<std::string, std::size_t> m_propertyIndex;
+    const ScriptTable& table() const;
+    void useClassTable(const ScriptTable& table);
+    void addObjectMember(const ScriptTable::Member& member);
+
+    const ScriptTable* m_classTable;
+    // Names this object registered for itself and its table with them; null when it has none.
+    std::unique_ptr<ObjectMembers> m_objectMembers;
+    // Null for the default description, which most objects keep.
+    std::unique_ptr<const std::string> m_description;
 };
 
 using JSAPIAutoPtr = boost::shared_ptr<JSAPIAuto>;

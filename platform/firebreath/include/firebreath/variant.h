@@ -236,7 +236,11 @@ public:
     JSAPIPtr toJSAPI() const;
     /// Held page object; empty and null give an empty pointer.
     JSObjectPtr toJSObject() const;
-    /// Held list, or the elements of a page array (its "length" and indexes).
+    /// Most elements a page array may have when it converts to a list.
+    static constexpr std::size_t maxListLength = 1000000;
+
+    /// Held list, or the elements of a page array (its "length" and indexes). Throws
+    /// bad_variant_cast when the array's length is not an integer from 0 to maxListLength.
     VariantList toList() const;
     /// Held map, or the properties of a page object.
     VariantMap toMap() const;

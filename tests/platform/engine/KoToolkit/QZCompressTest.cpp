@@ -1,6 +1,7 @@
 #include "TempFolder.h"
 
 #include <KoToolkit/QZCompress.h>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -206,6 +207,123 @@ TEST_F(QZCompressTest, DamagedArchiveWritesNothing)
     }
     EXPECT_FALSE(QZCompress::MiniUnZip(Path("cache/data/missing.zip").c_str(), true));
     EXPECT_FALSE(QZCompress::MiniUnZip(Path("cache/data").c_str(), true));
+}
+
+TEST_F(QZCompressTest, BytesBeforeOrAfterTheArchiveAreAllowed)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<std::pair<std::string, size_t>> entries; // names and sizes unpacked
+    };
+    const Case cases[] = {
+        {"test-trailing-junk.zip", {{"test.txt", 26}, {"gophercolor16x16.png", 785}}},
+        {"test-prefix.zip", {{"test.txt", 26}, {"gophercolor16x16.png", 785}}},
+        {"exe_with_zip", {{"testdata_module_inside_zip.py", 69}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(Path("cache/data"));
+        fs::create_directories(Path("cache/data"));
+        fs::copy_file(std::string(KOTOOLKIT_TEST_DATA) + "/" + c.file, m_archive);
+        ASSERT_TRUE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+        for (const auto& [name, size] : c.entries)
+            EXPECT_EQ(fs::file_size(Path("cache/data/" + name)), size) << name;
+    }
+
+    // A program before the archive and bytes after it; the entry checks still hold.
+    for (const bool hostile : {false, true})
+    {
+        SCOPED_TRACE(hostile);
+        fs::remove_all(Path("cache/data"));
+        fs::create_directories(Path("cache/data"));
+        makeZip(m_archive,
+                {{"scene.xml", "<ovl:Scene/>"}, {hostile ? "../evil.txt" : "ok.txt", "x"}});
+        WriteBytes(m_archive,
+                   "#!/bin/sh\nexit 0\n" + std::string(3000, '\x7F') + ReadBytes(m_archive) +
+                       std::string(100, '\0'));
+        EXPECT_EQ(QZCompress::MiniUnZip(m_archive.c_str(), true), !hostile);
+        EXPECT_EQ(fs::exists(Path("cache/data/scene.xml")), !hostile);
+        EXPECT_FALSE(fs::exists(Path("cache/evil.txt")));
+    }
+}
+
+TEST_F(QZCompressTest, ArchiveBeyondTheBoundsIsRefusedQuickly)
+{
+    std::string deep;
+    for (int i = 0; i < 1000; ++i)
+        deep += "d/";
+    std::string deep64;
+    for (int i = 0; i < 64; ++i)
+        deep64 += "d/";
+    std::vector<Entry> many;
+    for (int i = 0; i <= 20000; ++i)
+        many.push_back({"f" + std::to_string(i), ""});
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Entry> entries;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a file 64 folders deep", {{deep64 + "f.txt", "x"}}, true},
+        {"a folder 64 deep", {{deep64, ""}}, true},
+        {"a file 65 folders deep", {{deep64 + "e/f.txt", "x"}}, false},
+        {"a folder 65 deep", {{deep64 + "e/", ""}}, false},
+        {"a file 1,000 folders deep", {{"scene.xml", "s"}, {deep + "f.txt", "x"}}, false},
+        {"a name of 1,025 bytes", {{std::string(1025, 'n'), "x"}}, false},
+        {"20,001 entries", many, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        fs::remove_all(Path("cache/data"));
+        fs::create_directories(Path("cache/data"));
+        makeZip(m_archive, c.entries);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(QZCompress::MiniUnZip(m_archive.c_str(), true), c.accepted);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        if (c.accepted)
+            continue;
+        EXPECT_TRUE(LoggedFailure());
+        EXPECT_EQ(listing(Path("cache")), (std::vector<std::string>{"data", "data/pack.zip"}));
+    }
+}
+
+TEST_F(QZCompressTest, ZipBombIsRefusedBeforeItIsWritten)
+{
+    // 40 MB of zeros compress to some 40 KB, far more than the archive's size allows.
+    const std::string zeros(40 << 20, '\0');
+    int error = 0;
+    zip_t* archive = zip_open(m_archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    zip_file_add(archive, "a.txt", zip_source_buffer(archive, "a", 1, 0), 0);
+    zip_file_add(archive, "bomb.bin", zip_source_buffer(archive, zeros.data(), zeros.size(), 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    ASSERT_LT(fs::file_size(m_archive), 100000u);
+    const std::string honest = ReadBytes(m_archive);
+
+    // The same archive claiming 4 KB in its folder of names: it is stopped while unpacking.
+    std::string lying = honest;
+    const size_t directory = lying.rfind("PK\x01\x02");
+    ASSERT_NE(directory, std::string::npos);
+    const char small[4] = {0, 0x10, 0, 0};
+    lying.replace(directory + 24, 4, small, 4);
+    const size_t local = lying.find("PK\x03\x04", 1);
+    ASSERT_NE(local, std::string::npos);
+    lying.replace(local + 22, 4, small, 4);
+
+    for (const std::string& bytes : {honest, lying})
+    {
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        WriteBytes(m_archive, bytes);
+        EXPECT_FALSE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+        EXPECT_TRUE(LoggedFailure());
+        EXPECT_EQ(listing(Path("cache")), (std::vector<std::string>{"data", "data/pack.zip"}));
+    }
 }
 
 TEST(QZCompressNames, IsSafeRelativeName)

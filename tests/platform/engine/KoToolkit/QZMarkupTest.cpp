@@ -1,7 +1,11 @@
 #include "TempFolder.h"
 
 #include <KoToolkit/QZMarkup.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,58 @@ std::string childNames(QZMarkup& markup)
 class QZMarkupTest : public TempFolderTest
 {
 };
+
+// What a document means to another reader: every node the file's own reader sees, in order,
+// with attribute values and texts as that reader gives them (white space included).
+std::string meaningOf(const std::string& path)
+{
+    pugi::xml_document doc;
+    if (!doc.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_pi))
+        return "unreadable";
+    std::string meaning;
+    struct Walker : pugi::xml_tree_walker
+    {
+        std::string& out;
+        explicit Walker(std::string& text) : out(text) {}
+        bool for_each(pugi::xml_node& node) override
+        {
+            out += "\n" + std::to_string(depth()) + " " + std::to_string(node.type()) + " " +
+                   node.name() + " [" + node.value() + "]";
+            for (pugi::xml_attribute attribute : node.attributes())
+                out += std::string(" ") + attribute.name() + "=[" + attribute.value() + "]";
+            return true;
+        }
+    } walker(meaning);
+    doc.traverse(walker);
+    return meaning;
+}
+
+// The canonical form the system's other XML tool gives; "" when it is not installed.
+std::string canonicalForm(const std::string& path)
+{
+    if (!std::filesystem::exists("/usr/bin/xmllint"))
+        return std::string();
+    std::string text;
+    FILE* pipe = ::popen(("/usr/bin/xmllint --c14n '" + path + "' 2>&1").c_str(), "r");
+    if (!pipe)
+        return std::string();
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    ::pclose(pipe);
+    return text;
+}
+
+std::string nested(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<e>";
+    text += "x";
+    for (int i = 0; i < depth; ++i)
+        text += "</e>";
+    return text;
+}
 
 TEST_F(QZMarkupTest, FindChildElemSearchesOnlyAfterTheChildPosition)
 {
@@ -362,6 +418,176 @@ TEST_F(QZMarkupTest, NewDocumentSavesAsUtf8AndSaveFailuresAreReported)
     WriteBytes(Path("file"), "x");
     EXPECT_FALSE(markup.Save(Path("file/user.config").c_str())); // no such folder
     EXPECT_TRUE(LoggedFailure());
+}
+
+TEST_F(QZMarkupTest, SavedDocumentMeansWhatWasRead)
+{
+    // Conformance documents: processing instructions and comments around the root, white space
+    // in mixed content, attribute defaults, character references to carriage returns, tabs and
+    // line feeds in texts and attribute values, a document in ISO-8859-1.
+    for (const char* name :
+         {"inC14N1.xml", "inC14N2.xml", "inC14N3.xml", "inC14N4.xml", "inC14N6.xml"})
+    {
+        SCOPED_TRACE(name);
+        const std::string original = Path(name);
+        std::filesystem::copy_file(std::string(KOTOOLKIT_TEST_DATA) + "/" + name, original);
+        std::filesystem::copy_file(std::string(KOTOOLKIT_TEST_DATA) + "/doc.dtd",
+                                   Path("doc.dtd"),
+                                   std::filesystem::copy_options::skip_existing);
+        QZMarkup markup;
+        ASSERT_TRUE(markup.Load(original.c_str()));
+        ASSERT_TRUE(markup.Save(Path("saved.xml").c_str()));
+        EXPECT_EQ(meaningOf(Path("saved.xml")), meaningOf(original));
+        EXPECT_EQ(canonicalForm(Path("saved.xml")), canonicalForm(original));
+
+        // An edit writes the rest back as it was, without added layout.
+        ASSERT_TRUE(markup.FindElem());
+        ASSERT_TRUE(markup.SetAttrib("edited", "1"));
+        ASSERT_TRUE(markup.Save(Path("edited.xml").c_str()));
+        std::string edited = meaningOf(Path("edited.xml"));
+        const size_t mark = edited.find(" edited=[1]");
+        ASSERT_NE(mark, std::string::npos);
+        EXPECT_EQ(edited.erase(mark, 11), meaningOf(original));
+    }
+
+    QZMarkup markup;
+    ASSERT_TRUE(markup.Load(Path("inC14N4.xml").c_str()));
+    ASSERT_TRUE(markup.FindChildElem("norm"));
+    EXPECT_EQ(markup.GetChildAttrib("attr").ToStd(), " '    \r\n\t   ' ");
+    ASSERT_TRUE(markup.SetChildAttrib("attr", markup.GetChildAttrib("attr")));
+    QZMarkup reread;
+    ASSERT_TRUE(reread.SetDoc(markup.GetDoc()));
+    ASSERT_TRUE(reread.FindChildElem("norm"));
+    EXPECT_EQ(reread.GetChildAttrib("attr").ToStd(), " '    \r\n\t   ' ");
+    reread.ResetChildPos();
+    ASSERT_TRUE(reread.FindChildElem("text"));
+    EXPECT_EQ(reread.GetChildData().ToStd(), "First line\r\nSecond line");
+}
+
+TEST_F(QZMarkupTest, DeclarationKeepsItsOrderAndMixedContentItsSpaces)
+{
+    struct Case
+    {
+        const char* text;
+        const char* savedStart; // the saved file begins so
+        const char* kept;       // and holds this
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" standalone=\"yes\"?><r/>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>",
+         "<r/>"},
+        {"<?xml standalone='no' version='1.1'?><r/>",
+         "<?xml version=\"1.1\" encoding=\"UTF-8\" standalone=\"no\"?>",
+         "<r/>"},
+        {"<p><b>bold</b> <i>italic</i>\n<u>u</u></p>", "<?xml", "</b> <i>italic</i>\n<u>"},
+        {"<p> <![CDATA[ a ]]> </p>", "<?xml", "<p> <![CDATA[ a ]]> </p>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        QZMarkup markup;
+        ASSERT_TRUE(markup.SetDoc(c.text));
+        ASSERT_TRUE(markup.Save(Path("saved.xml").c_str()));
+        const std::string saved = ReadBytes(Path("saved.xml"));
+        EXPECT_EQ(saved.rfind(c.savedStart, 0), 0u) << saved;
+        EXPECT_NE(saved.find(c.kept), std::string::npos) << saved;
+        pugi::xml_document strict;
+        EXPECT_TRUE(strict.load_string(saved.c_str()));
+    }
+    // Layout beside elements is no data; the text of an element that holds only white space is.
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc("<r>\n  <a>  </a>\n  <b>x<c/> y </b>\n</r>"));
+    ASSERT_TRUE(markup.FindElem("r"));
+    EXPECT_EQ(markup.GetData().ToStd(), "");
+    ASSERT_TRUE(markup.FindChildElem("a"));
+    EXPECT_EQ(markup.GetChildData().ToStd(), "  ");
+    ASSERT_TRUE(markup.FindChildElem("b"));
+    EXPECT_EQ(markup.GetChildData().ToStd(), "x y ");
+}
+
+TEST_F(QZMarkupTest, DeclaredEntitiesAreExpandedWithinBounds)
+{
+    const std::string laughs = "<!DOCTYPE r [<!ENTITY l0 \"lol\">"
+                               "<!ENTITY l1 \"&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;\">"
+                               "<!ENTITY l2 \"&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;\">"
+                               "<!ENTITY l3 \"&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;\">"
+                               "<!ENTITY l4 \"&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;\">"
+                               "<!ENTITY l5 \"&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;\">"
+                               "<!ENTITY l6 \"&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;\">"
+                               "<!ENTITY l7 \"&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;\">"
+                               "<!ENTITY l8 \"&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;\">"
+                               "<!ENTITY l9 \"&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;\">"
+                               "]><r a=\"&l9;\">&l9;</r>";
+    const char* const refused[] = {
+        "<r>&nbsp;</r>",                                             // not declared
+        "<!DOCTYPE r [<!ENTITY e SYSTEM \"world.txt\">]><r>&e;</r>", // external
+        "<!DOCTYPE r [<!ENTITY e \"a&e;\">]><r>&e;</r>",             // refers to itself
+        "<!DOCTYPE r [<!ENTITY e \"<b/>\">]><r a=\"&e;\"/>",         // '<' in an attribute
+        laughs.c_str(),
+    };
+    for (const char* text : refused)
+    {
+        SCOPED_TRACE(text);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        QZMarkup markup;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(markup.SetDoc(text));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(LoggedFailure());
+        EXPECT_EQ(markup.GetDoc().ToStd(), "");
+    }
+    std::filesystem::copy_file(std::string(KOTOOLKIT_TEST_DATA) + "/inC14N5.xml",
+                               Path("inC14N5.xml"));
+    QZMarkup external;
+    EXPECT_FALSE(external.Load(Path("inC14N5.xml").c_str())); // its &ent2; is external
+
+    // Entities in content and attribute values, nested, with quotes, markup and references.
+    const std::string text = "<!DOCTYPE r [<!ENTITY q 'say \"hi\" &amp; go'>"
+                             "<!ENTITY n \"&q;!\"><!ENTITY m \"<b>&#38;#60;&#38;amp;</b>\">]>"
+                             "<r a=\"&n;\" c='&n;'>&n; &amp;n; &m;<![CDATA[&n;]]><!--&n;--></r>";
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc(text.c_str()));
+    EXPECT_EQ(markup.GetDoc().ToStd(), text); // the text as read while nothing changed
+    ASSERT_TRUE(markup.FindElem("r"));
+    EXPECT_EQ(markup.GetAttrib("a").ToStd(), "say \"hi\" & go!");
+    EXPECT_EQ(markup.GetAttrib("c").ToStd(), "say \"hi\" & go!");
+    EXPECT_EQ(markup.GetData().ToStd(), "say \"hi\" & go! &n; &n;");
+    ASSERT_TRUE(markup.FindChildElem("b"));
+    EXPECT_EQ(markup.GetChildData().ToStd(), "<&");
+    ASSERT_TRUE(markup.SetAttrib("x", "1"));
+    QZMarkup reread;
+    ASSERT_TRUE(reread.SetDoc(markup.GetDoc()));
+    ASSERT_TRUE(reread.FindElem("r"));
+    EXPECT_EQ(reread.GetAttrib("a").ToStd(), "say \"hi\" & go!");
+    EXPECT_EQ(reread.GetData().ToStd(), "say \"hi\" & go! &n; &n;");
+}
+
+TEST_F(QZMarkupTest, NestingIsBoundedAndWritingStaysLinear)
+{
+    struct Case
+    {
+        int depth;
+        bool accepted;
+    };
+    const Case cases[] = {{256, true}, {257, false}, {20000, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.depth);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        const std::string text = nested(c.depth);
+        WriteBytes(Path("deep.xml"), text);
+        QZMarkup markup;
+        EXPECT_EQ(markup.Load(Path("deep.xml").c_str()), c.accepted);
+        EXPECT_EQ(markup.SetDoc(text.c_str()), c.accepted);
+        EXPECT_EQ(LoggedFailure(), !c.accepted);
+        if (!c.accepted)
+            continue;
+        ASSERT_TRUE(markup.FindElem("e"));
+        ASSERT_TRUE(markup.SetAttrib("n", "1"));
+        ASSERT_TRUE(markup.Save(Path("deep.xml").c_str()));
+        // Only the declaration and the attribute are added: no indentation per level.
+        EXPECT_LT(ReadBytes(Path("deep.xml")).size(), text.size() + 64);
+    }
 }
 
 } // namespace

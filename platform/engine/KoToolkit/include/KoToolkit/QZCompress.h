@@ -14,10 +14,15 @@ public:
     /// leave the folder (absolute path, "..", drive letter, backslash path, control character,
     /// link, or a path through a link already in the folder) is refused whole. Each file is
     /// written under a temporary name and all of them are renamed into place only once every
-    /// entry has been read whole, so a damaged archive leaves the folder as it was. With
+    /// entry has been read whole, so a damaged archive leaves the folder as it was. The work is
+    /// bounded: at most 20,000 entries, names of at most 1,024 bytes lying at most 64 folders
+    /// deep, and at most 1 MiB plus 200 bytes per archive byte (1 GiB at most) unpacked, judged
+    /// on the sizes the archive gives before anything is written and on the bytes read while
+    /// unpacking. Bytes before the first entry or after the end record are allowed. With
     /// `overwrite` false, files that already exist are kept. Link entries are never created.
     /// Returns false, with a log record, for a missing file, a file that is no archive, a
-    /// truncated or damaged archive, a refused entry, or a write failure.
+    /// truncated or damaged archive, a refused entry, an archive beyond the bounds, or a write
+    /// failure.
     static bool MiniUnZip(const PLTX::PltxUnicodeString& archive, bool overwrite = true);
 
     /// True when `name` may become a path below a folder: not empty, not absolute, no drive

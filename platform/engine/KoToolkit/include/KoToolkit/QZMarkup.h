@@ -40,12 +40,16 @@ public:
 
     // Documents and files.
     /// Reads the file: the encoding comes from its byte-order mark, else from its XML
-    /// declaration, else UTF-8. False (with a log record, and an empty document) when the file
-    /// cannot be read, its encoding is unknown or its bytes are not well-formed XML with one root.
+    /// declaration, else UTF-8. Entities declared in the document's own DTD are expanded (at most
+    /// 1 MiB of replacement text). False (with a log record, and an empty document) when the file
+    /// cannot be read, its encoding is unknown, its bytes are not well-formed XML with one root,
+    /// its elements nest more than 256 deep, or it refers to an entity that is undeclared,
+    /// external or expands beyond the limit.
     bool Load(const PLTX::PltxUnicodeString& path);
     /// Writes the document to the file in the current encoding, with an XML declaration naming
-    /// it (a byte-order mark too for UTF-16). The file is replaced only once the new one is
-    /// written whole; it keeps its mode. False (with a log record) when it cannot be written.
+    /// it (a byte-order mark too for UTF-16), and everything else as read, white space included,
+    /// so that it means what was read. The file is replaced only once the new one is written
+    /// whole; it keeps its mode. False (with a log record) when it cannot be written.
     bool Save(const PLTX::PltxUnicodeString& path);
     /// Charset code of the encoding `Save` writes (see the class comment).
     int GetEncoding() const;
@@ -53,11 +57,11 @@ public:
     /// False for an unknown code.
     bool SetEncoding(int encoding);
     /// Parses the text as the whole document; an empty text gives an empty document. False
-    /// (with a log record, and an empty document) for text that is not well-formed XML with one
-    /// root. An encoding named in the declaration becomes the document's encoding.
+    /// (with a log record, and an empty document) for text that `Load` would refuse. An encoding
+    /// named in the declaration becomes the document's encoding.
     bool SetDoc(const PLTX::PltxUnicodeString& text);
     /// The whole document as text: exactly the text read while nothing has been changed, else
-    /// the document written out with tab indentation.
+    /// the document written out with the white space it holds and no added indentation.
     PLTX::PltxUnicodeString GetDoc() const;
     /// The element at the main position with everything inside it, as text; "" without one.
     PLTX::PltxUnicodeString GetSubDoc() const;
@@ -90,7 +94,8 @@ public:
     PLTX::PltxUnicodeString GetTagName() const;
     /// Name of the child element; "" without one.
     PLTX::PltxUnicodeString GetChildTagName() const;
-    /// Text directly inside the main element (CDATA included, child elements left out); "".
+    /// Text directly inside the main element (CDATA included, child elements and whitespace-only
+    /// text beside them left out); "".
     PLTX::PltxUnicodeString GetData() const;
     /// Text directly inside the child element; "" without one.
     PLTX::PltxUnicodeString GetChildData() const;
