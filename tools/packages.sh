@@ -5,7 +5,7 @@ GAVRONA_PACKAGES=(
     libboost-dev libboost-thread-dev libboost-system-dev
     libpugixml-dev libcurl4-openssl-dev libzip-dev libssl-dev
     libutfcpp-dev duktape-dev libcpp-httplib-dev
-    zip unzip
+    zip unzip curl libxml2-utils
 )
 
 # Installs whatever of GAVRONA_PACKAGES is missing.
