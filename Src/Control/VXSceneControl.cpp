@@ -725,8 +725,8 @@ void VXSceneControl::OnBubbleEvent(uint64_t userValue, int64_t bubble, int64_t e
     // A view of the scene's bubble: the object lets its own new bubble go and keeps none.
     auto wrapper = boost::make_shared<VXBubble>();
     wrapper->ReleaseQZBubble();
-    wrapper->SetQZBubble(reinterpret_cast<QZR::QZBubble*>(static_cast<intptr_t>(bubble)));
     wrapper->SetAutoRelease(false);
+    wrapper->SetQZBubble(reinterpret_cast<QZR::QZBubble*>(static_cast<intptr_t>(bubble)));
     control->FireEvent(
         "onBubbleEvent",
         FB::VariantList{static_cast<int>(static_cast<uint32_t>(eventType)), wrapper});
