@@ -1115,11 +1115,7 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
     struct DeleteOnExit
     {
         const PltxUnicodeString& path;
-        ~DeleteOnExit()
-        {
-            if (QZR::QZFile::IsExist(path))
-                QZR::QZFile::Delete(path);
-        }
+        ~DeleteOnExit() { QZR::QZFile::Delete(path); }
     } deleteDownloaded{downloaded};
 
     const PltxUnicodeString server = StdStringToUnicode(address);
@@ -1129,16 +1125,14 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
         logCode(300, u"EAf013");
         return std::string();
     }
-    if (!QZR::QZFile::IsExist(folder))
-        QZR::QZFile::MkDirEx(folder);
+    QZR::QZFile::MkDirEx(folder);
     const PltxUnicodeString localFile = folder + "pluginversion.xml";
     if (!QZR::QZFile::IsExist(localFile))
     {
         logCode(500, u"ELe014");
         return std::string();
     }
-    if (QZR::QZFile::IsExist(downloaded))
-        QZR::QZFile::Delete(downloaded);
+    QZR::QZFile::Delete(downloaded);
     if (!QZR::QZHttpHelper::RequestFile2(server,
                                          downloaded,
                                          PltxUnicodeString(),

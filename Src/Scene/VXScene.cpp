@@ -927,7 +927,7 @@ bool VXScene::OutputSceneToFile(const std::string& path, int exportType, bool ba
     if (!file)
         return false;
     const PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
-    if (!QZR::QZFile::IsExist(folder) && !QZR::QZFile::MkDirEx(folder))
+    if (!QZR::QZFile::MkDirEx(folder))
     {
         QZ_LOG(400, PltxUnicodeString("the exports folder cannot be made: ") + folder);
         return false;
@@ -1060,13 +1060,12 @@ PltxUnicodeString VXScene::DownloadSceneXML(const PltxUnicodeString& server,
     }
     else if (m_bZippedSceneServer)
     {
-        done = (QZFile::IsExist(folder) || QZFile::MkDirEx(folder)) &&
-               FetchZippedDocument(url, basePath, document);
+        done = QZFile::MkDirEx(folder) && FetchZippedDocument(url, basePath, document);
     }
     else if (url.Replace(PltxUnicodeString(u".scenezip"), kSceneDocumentExt) == 1)
     {
         // The download replaces the cached document only once it has arrived whole.
-        done = (QZFile::IsExist(folder) || QZFile::MkDirEx(folder)) &&
+        done = QZFile::MkDirEx(folder) &&
                QZR::QZHttpHelper::RequestFile2(url,
                                                document,
                                                PltxUnicodeString(),
@@ -1478,8 +1477,7 @@ void VXScene::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& fi
                 QZ_LOG(400, PltxUnicodeString("the configuration archive does not unpack whole"));
                 load.success = false;
             }
-            if (QZFile::IsExist(load.archivePath))
-                QZFile::Delete(load.archivePath);
+            QZFile::Delete(load.archivePath);
         }
         else
         {
@@ -1515,8 +1513,7 @@ void VXScene::LoadLocalCacheConfig(const ConfigueLoad& load)
             source = folder + QZFile::GetTitle(configPath) + g_strImageCache3DExt;
             copied = QZFile::IsExist(source) && QZFile::Copy(source, configPath, true);
         }
-        if (QZFile::IsExist(source))
-            QZFile::Delete(source);
+        QZFile::Delete(source);
         if (!copied)
             return;
     }

@@ -133,14 +133,12 @@ bool IsSafeServerPath(const PltxUnicodeString& path)
 
 void MakeFolder(const PltxUnicodeString& folder)
 {
-    if (!QZFile::IsExist(folder))
-        QZFile::MkDirEx(folder);
+    QZFile::MkDirEx(folder);
 }
 
 void DeleteIfThere(const PltxUnicodeString& path)
 {
-    if (QZFile::IsExist(path))
-        QZFile::Delete(path);
+    QZFile::Delete(path);
 }
 
 /// An address as it may be logged: without credentials and parameters.
