@@ -3,6 +3,7 @@
 #include <KoScene/QZKmlContainer3D.h>
 #include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZLayer3D.h>
+#include <KoScene/QZLayer3Ds.h>
 #include <KoScene/QZSelection3D.h>
 #include <KoScene/QZTheme3D.h>
 #include <KoToolkit/QZMarkup.h>
@@ -326,8 +327,16 @@ bool QZLayer3D::HasName(const PltxUnicodeString& name) const
 
 void QZLayer3D::SetName(const PltxUnicodeString& name)
 {
-    std::lock_guard<std::mutex> lock(m_configMutex);
-    m_name = name;
+    // The collection's name index changes with the name: its lock comes first.
+    SyncLayer3Ds sync(m_layer3Ds);
+    PltxUnicodeString oldName;
+    {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        oldName = m_name;
+        m_name = name;
+    }
+    if (m_layer3Ds)
+        m_layer3Ds->Renamed(this, oldName);
 }
 
 void QZLayer3D::SetVisible(bool visible)

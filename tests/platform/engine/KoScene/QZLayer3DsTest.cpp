@@ -8,9 +8,11 @@
 #include <KoScene/QZLayerURLParameter.h>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -197,5 +199,101 @@ TEST_F(QZLayer3DsTest, MovesStayInsideTheCollection)
     EXPECT_EQ((std::vector<std::string>{"b", "a", "c"}), names());
     EXPECT_EQ(1, m_layers->FindName(Text("a")));
     EXPECT_EQ(-1, m_layers->FindName(Text("A")));
+}
+// The first index whose layer has the name in `names`, as a plain scan finds it.
+int ScanFor(const std::vector<std::string>& names, const std::string& name)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        if (names[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
+{
+    for (const char* name : {"a", "b", "a", "c", "b", "d"})
+        ASSERT_TRUE(add(name));
+    auto free = std::unique_ptr<QZLayer3D>(QZR::QZLayer3DManager::CreateLayer3D(10));
+    free->SetName(Text("c"));
+
+    const std::vector<std::pair<const char*, std::function<bool()>>> changes = {
+        {"move down", [&] { return m_layers->MoveTo(0, 4); }},
+        {"move up", [&] { return m_layers->MoveTo(5, 1); }},
+        {"insert in the middle", [&] { return m_layers->InsertLayer(free.release(), 2); }},
+        {"remove the first a",
+         [&] { return m_layers->RemoveAt(m_layers->FindName(Text("a")), 1); }},
+        {"rename inside",
+         [&]
+         {
+             m_layers->GetLayerAt(3)->SetName(Text("a"));
+             return true;
+         }},
+        {"rename to a new name",
+         [&]
+         {
+             m_layers->GetLayerAt(0)->SetName(Text("e"));
+             return true;
+         }},
+        {"read back from XML",
+         [&]
+         {
+             PltxUnicodeString xml;
+             QZLayer3D* layer = m_layers->GetLayerAt(4);
+             layer->SetName(Text("f"));
+             const bool written = layer->ToXML(xml, 0, Text(""));
+             layer->SetName(Text("g"));
+             return written && layer->FromXML(xml, 0);
+         }},
+        {"bottom to top", [&] { return m_layers->MoveTop(m_layers->GetCount() - 1); }},
+        {"top to bottom", [&] { return m_layers->MoveBottom(0); }},
+        {"add at the head", [&] { return add("b") != nullptr; }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(change());
+        const std::vector<std::string> now = names();
+        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "A", ""})
+        {
+            EXPECT_EQ(ScanFor(now, name), m_layers->FindName(Text(name))) << name;
+            const int index = ScanFor(now, name);
+            EXPECT_EQ(index < 0 ? nullptr : m_layers->GetLayerAt(index),
+                      m_layers->GetLayer(Text(name)));
+        }
+    }
+    m_layers->Release();
+    EXPECT_EQ(-1, m_layers->FindName(Text("a")));
+}
+
+TEST_F(QZLayer3DsTest, IndexesAtTheEndsOfIntChangeNothing)
+{
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(add(name));
+    const std::vector<std::string> before = names();
+    for (const int index : {INT_MAX, INT_MIN, -1, 3, 4})
+    {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(nullptr, m_layers->GetLayerAt(index));
+        EXPECT_FALSE(m_layers->MoveTo(index, 0));
+        EXPECT_FALSE(m_layers->MoveTo(0, index));
+        EXPECT_FALSE(m_layers->MoveTop(index));
+        EXPECT_FALSE(m_layers->MoveBottom(index));
+        EXPECT_FALSE(m_layers->MoveUp(index));
+        EXPECT_FALSE(m_layers->MoveDown(index));
+        EXPECT_FALSE(m_layers->RemoveAt(index, 1));
+        EXPECT_EQ(before, names());
+    }
+    // Positions past either end put a layer at that end.
+    for (const int index : {INT_MAX, INT_MIN})
+    {
+        SCOPED_TRACE(index);
+        auto free = std::unique_ptr<QZLayer3D>(QZR::QZLayer3DManager::CreateLayer3D(10));
+        free->SetName(Text("x"));
+        ASSERT_TRUE(m_layers->InsertLayer(free.release(), index));
+        EXPECT_EQ(index > 0 ? m_layers->GetCount() - 1 : 0, m_layers->FindName(Text("x")));
+        ASSERT_TRUE(m_layers->RemoveAt(m_layers->FindName(Text("x")), 1));
+    }
 }
 } // namespace

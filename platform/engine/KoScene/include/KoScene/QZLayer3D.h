@@ -260,6 +260,8 @@ private:
 
     const int m_type;
     QZLayer3Ds* m_layer3Ds = nullptr;
+    /// Position in the store of the collection holding the layer.
+    size_t m_slot = 0;
 
     mutable std::mutex m_configMutex;
     std::unique_ptr<Config> m_config;
