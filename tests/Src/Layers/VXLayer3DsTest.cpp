@@ -32,6 +32,7 @@
 #include <Styles/VXGeoStyle3D.h>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <climits>
 #include <firebreath/PluginWindowWin.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -426,6 +427,40 @@ TEST_F(VXLayer3DsTest, MovesKeepTheEngineOrder)
     EXPECT_EQ(Call(m_layers, "get_Item", {"c"}).convert_cast<Layer>(),
               Call(m_layers, "get_Item", {1}).convert_cast<Layer>())
         << "wrappers follow their layers";
+}
+
+TEST_F(VXLayer3DsTest, IndexesAtTheEndsOfIntFailAndChangeNothing)
+{
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(onlineMap(name));
+    const std::vector<std::string> before = order();
+    const int count = Get(m_layers, "Count").convert_cast<int>();
+    for (const int index : {INT_MAX, INT_MIN, -1, count, count + 1})
+    {
+        SCOPED_TRACE(index);
+        const FB::VariantList calls[] = {{"MoveTo", index, 0},
+                                         {"MoveTo", 0, index},
+                                         {"MoveToTop", index},
+                                         {"MoveToBottom", index},
+                                         {"MoveUp", index},
+                                         {"MoveDown", index},
+                                         {"RemoveAt", index}};
+        for (const FB::VariantList& call : calls)
+        {
+            SCOPED_TRACE(call[0].convert_cast<std::string>());
+            const FB::VariantList args(call.begin() + 1, call.end());
+            EXPECT_FALSE(
+                Call(m_layers, call[0].convert_cast<std::string>(), args).convert_cast<bool>());
+        }
+        EXPECT_TRUE(Call(m_layers, "get_Item", {index}).is_null());
+        EXPECT_EQ(before, order());
+    }
+    // Beyond the last index a layer goes last; a negative position is refused.
+    const Layer past = freeLayer("past");
+    EXPECT_FALSE(Call(m_layers, "Insert", {past, INT_MIN}).convert_cast<bool>());
+    EXPECT_TRUE(Call(m_layers, "Insert", {past, INT_MAX}).convert_cast<bool>());
+    EXPECT_EQ("past", order().back());
+    EXPECT_EQ(count, Call(m_layers, "IndexOf", {"past"}).convert_cast<int>());
 }
 
 TEST_F(VXLayer3DsTest, InsertTakesOnlyALayerItsWrapperAloneOwns)

@@ -2,6 +2,8 @@
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
 #include <KoLayer3DFile/QZLayer3DVolumeFile.h>
+#include <KoScene/QZKmlContainer3D.h>
+#include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
 #include <KoScene/QZLayer3Ds.h>
@@ -14,10 +16,13 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+#include <zip.h>
 
 namespace
 {
@@ -295,5 +300,95 @@ TEST_F(QZLayer3DsTest, IndexesAtTheEndsOfIntChangeNothing)
         EXPECT_EQ(index > 0 ? m_layers->GetCount() - 1 : 0, m_layers->FindName(Text("x")));
         ASSERT_TRUE(m_layers->RemoveAt(m_layers->FindName(Text("x")), 1));
     }
+}
+std::string ReadData(const std::string& name)
+{
+    std::ifstream in(std::string(KOSCENE_TEST_DATA) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes a zip archive with the entries (name, content) in order; false when it cannot.
+bool WriteZip(const std::filesystem::path& path,
+              const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto& [name, content] : entries)
+    {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW) < 0)
+        {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+int CountPlacemarks(const QZR::QZKmlContainer3D& container)
+{
+    int count = 0;
+    for (int i = 0; i < container.GetSize(); ++i)
+    {
+        if (const auto* folder = dynamic_cast<const QZR::QZKmlContainer3D*>(container.GetAt(i)))
+            count += CountPlacemarks(*folder);
+        else if (dynamic_cast<const QZR::QZKmlFeature3D*>(container.GetAt(i)))
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(QZLayer3DsTest, AKmzLayerReadsTheKmlDocumentOfItsArchive)
+{
+    const std::string samples = ReadData("KML_Samples.kml");
+    ASSERT_FALSE(samples.empty());
+    const std::string one = "<kml><Placemark><name>one</name></Placemark></kml>";
+    QZLayer3D* plain = m_layers->AddLayer(write("samples.kml", samples));
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(plain->GetFeatureContainer());
+    EXPECT_EQ(20, CountPlacemarks(*plain->GetFeatureContainer()));
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        int placemarks; // -1: the layer does not open
+    } cases[] = {
+        {"doc.kml", {{"files/a.kml", one}, {"doc.kml", samples}}, 20},
+        {"first at the root", {{"files/a.kml", samples}, {"z.kml", samples}, {"b.KML", one}}, 1},
+        {"entry leaving its folder", {{"../x.kml", samples}}, -1},
+        {"no KML at the root", {{"files/doc.kml", samples}, {"readme.txt", "text"}}, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = m_folder / "kmz";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "inner");
+        ASSERT_TRUE(WriteZip(folder / "inner/layer.kmz", c.entries));
+        QZLayer3D* layer = m_layers->AddLayer(Text((folder / "inner/layer.kmz").string()));
+        if (c.placemarks < 0)
+        {
+            EXPECT_EQ(nullptr, layer);
+        }
+        else
+        {
+            ASSERT_TRUE(layer);
+            ASSERT_TRUE(layer->GetFeatureContainer());
+            EXPECT_EQ(c.placemarks, CountPlacemarks(*layer->GetFeatureContainer()));
+        }
+        // Nothing is left beside the archive, and nothing reached the folder above it.
+        EXPECT_EQ(1,
+                  std::distance(std::filesystem::directory_iterator(folder / "inner"),
+                                std::filesystem::directory_iterator()));
+        EXPECT_EQ(1,
+                  std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()));
+    }
+    // Bytes that only start like an archive.
+    EXPECT_EQ(nullptr, m_layers->AddLayer(write("fake.kmz", std::string("PK\x03\x04rest", 8))));
 }
 } // namespace
