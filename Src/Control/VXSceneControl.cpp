@@ -1115,7 +1115,11 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
     struct DeleteOnExit
     {
         const PltxUnicodeString& path;
-        ~DeleteOnExit() { QZR::QZFile::Delete(path); }
+        ~DeleteOnExit()
+        {
+            if (QZR::QZFile::IsExist(path))
+                QZR::QZFile::Delete(path);
+        }
     } deleteDownloaded{downloaded};
 
     const PltxUnicodeString server = StdStringToUnicode(address);

@@ -41,6 +41,7 @@
 
 using namespace gavrona::testsupport;
 using gavrona::layerstest::configue;
+using gavrona::layerstest::kmzBytes;
 using gavrona::layerstest::readText;
 using gavrona::layerstest::u;
 using gavrona::layerstest::writeText;
@@ -207,7 +208,7 @@ TEST_F(VXLayer3DsTest, AddFetchesTheConfigurationOfEachKindAndListsANonOwningWra
         SCOPED_TRACE(data);
         const bool kml = c.kind == 2 || c.kind == 102;
         const std::string served = c.kind == 2     ? "<kml><Document/></kml>"
-                                   : c.kind == 102 ? std::string("PK\x03\x04zip", 7)
+                                   : c.kind == 102 ? kmzBytes("<kml><Document/></kml>")
                                                    : kServedConfigue;
         ASSERT_TRUE(serve(c.served, served));
         const int count = Get(m_layers, "Count").convert_cast<int>();
