@@ -23,8 +23,8 @@ using testsupport::readText;
 using testsupport::u;
 using testsupport::writeText;
 
-/// The bytes of a KMZ archive holding `kml` as "doc.kml"; "" when the zip library fails.
-inline std::string kmzBytes(const std::string& kml)
+/// The bytes of a KMZ archive holding `kml` as its one entry; "" when the zip library fails.
+inline std::string kmzBytes(const std::string& kml, const std::string& entryName = "doc.kml")
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -39,7 +39,7 @@ inline std::string kmzBytes(const std::string& kml)
     zip_source_keep(buffer);
     zip_source_t* entry = zip_source_buffer(archive, kml.data(), kml.size(), 0);
     std::string bytes;
-    if (entry && zip_file_add(archive, "doc.kml", entry, ZIP_FL_ENC_UTF_8) >= 0 &&
+    if (entry && zip_file_add(archive, entryName.c_str(), entry, ZIP_FL_ENC_RAW) >= 0 &&
         zip_close(archive) == 0 && zip_source_open(buffer) == 0)
     {
         char block[4096];

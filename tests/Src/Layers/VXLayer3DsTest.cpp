@@ -244,6 +244,34 @@ TEST_F(VXLayer3DsTest, AddFetchesTheConfigurationOfEachKindAndListsANonOwningWra
     }
 }
 
+TEST_F(VXLayer3DsTest, AKmzFromTheServerShowsThePlacemarksOfItsDocument)
+{
+    std::ifstream in(std::string(KOSCENE_TEST_DATA) + "/KML_Samples.kml", std::ios::binary);
+    const std::string samples((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    ASSERT_FALSE(samples.empty());
+    ASSERT_TRUE(serve("rest/orvalon/datas/real/data/path/samples.kmz", kmzBytes(samples)));
+    const Layer layer = add("samples", "real", 102);
+    ASSERT_TRUE(layer);
+    ASSERT_TRUE(layer->GetQZLayer3D()->GetFeatureContainer());
+    int placemarks = 0;
+    for (int id = 1; id < 100; ++id)
+        placemarks += layer->GetQZLayer3D()->GetFeatureByID(id) != nullptr;
+    EXPECT_EQ(20, placemarks);
+
+    // An archive whose entry would leave its folder opens nothing and writes nothing.
+    const std::filesystem::path folder = configPath("OGC/KML", "hostile", "bad.kmz").parent_path();
+    ASSERT_TRUE(
+        serve("rest/orvalon/datas/hostile/data/path/bad.kmz", kmzBytes(samples, "../x.kml")));
+    EXPECT_FALSE(add("bad", "hostile", 102));
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "x.kml"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.kml"));
+    EXPECT_EQ(1,
+              std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()))
+        << "only the archive stays";
+}
+
 TEST_F(VXLayer3DsTest, KindsThatMakeNoLayerTouchNeitherServerNorCache)
 {
     // A file at the path a server configuration of kind 15 would have.
