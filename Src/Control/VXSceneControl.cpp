@@ -1107,8 +1107,7 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
         return std::string();
     }
     const PltxUnicodeString folder = PluginSettings::GetConfigFolder();
-    if (!QZR::QZFile::IsExist(folder))
-        QZR::QZFile::MkDirEx(folder);
+    QZR::QZFile::MkDirEx(folder);
     const PltxUnicodeString localFile = folder + "pluginversion.xml";
     if (!QZR::QZFile::IsExist(localFile))
     {

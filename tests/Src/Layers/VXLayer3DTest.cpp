@@ -24,6 +24,7 @@
 
 using namespace gavrona::testsupport;
 using gavrona::layerstest::configue;
+using gavrona::layerstest::kmzBytes;
 using gavrona::layerstest::ScratchFolder;
 using gavrona::layerstest::u;
 
@@ -353,8 +354,8 @@ TEST_F(VXLayer3DTest, TypeOfKmlLayersTellsKmzFilesApart)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.file);
-        const std::string kmz("PK\x03\x04rest", 8);
         const std::string kml = "<kml><Document/></kml>";
+        const std::string kmz = kmzBytes(kml);
         const std::string name = c.file;
         const Layer layer = m_files.wrap(2, name, c.type == 2 ? kml : kmz);
         EXPECT_EQ(c.type, Get(layer, "Type").convert_cast<int>());
