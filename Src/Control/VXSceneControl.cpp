@@ -726,8 +726,8 @@ void VXSceneControl::OnBubbleEvent(uint64_t userValue, int64_t bubble, int64_t e
     // A view of the scene's bubble: the object lets its own new bubble go and keeps none.
     auto wrapper = boost::make_shared<VXBubble>();
     wrapper->ReleaseQZBubble();
-    wrapper->SetQZBubble(reinterpret_cast<QZR::QZBubble*>(static_cast<intptr_t>(bubble)));
     wrapper->SetAutoRelease(false);
+    wrapper->SetQZBubble(reinterpret_cast<QZR::QZBubble*>(static_cast<intptr_t>(bubble)));
     control->FireEvent(
         "onBubbleEvent",
         FB::VariantList{static_cast<int>(static_cast<uint32_t>(eventType)), wrapper});
@@ -1108,8 +1108,7 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
         return std::string();
     }
     const PltxUnicodeString folder = PluginSettings::GetConfigFolder();
-    if (!QZR::QZFile::IsExist(folder))
-        QZR::QZFile::MkDirEx(folder);
+    QZR::QZFile::MkDirEx(folder);
     const PltxUnicodeString localFile = folder + "pluginversion.xml";
     if (!QZR::QZFile::IsExist(localFile))
     {

@@ -58,7 +58,8 @@ boost::shared_ptr<VXGeometry> WrapGeometry(QZR::QZGeometry* geometry)
     boost::shared_ptr<VXGeometry> wrapper = CreateGeometryByType(geometry->GetType());
     if (!wrapper)
         return {};
-    wrapper->SetQZGeometry(geometry); // the wrapper's own new geometry goes
+    wrapper->ReleaseQZGeometry(); // the wrapper's own new geometry goes
     wrapper->SetAutoRelease(false);
+    wrapper->SetQZGeometry(geometry);
     return wrapper;
 }

@@ -179,15 +179,10 @@ boost::shared_ptr<VXGeometry> VXGeometry::Clone()
 
 void VXGeometry::SetAutoRelease(bool owned)
 {
-    // The engine object that holds this geometry deletes it; an owning view would do so again.
-    if (owned && m_holder)
-    {
+    if (!m_geometry.SetOwned(owned))
         QZ_LOG(300,
-               PLTX::PltxUnicodeString("SetAutoRelease: a geometry held inside another stays "
-                                       "a view"));
-        return;
-    }
-    m_geometry.SetOwned(owned);
+               PLTX::PltxUnicodeString("SetAutoRelease: a geometry this wrapper does not own "
+                                       "stays a view"));
 }
 
 bool VXGeometry::GetAutoRelease() const
@@ -232,6 +227,11 @@ bool VXGeometry::SetQZGeometry(QZR::QZGeometry* geometry)
 void VXGeometry::ReleaseQZGeometry()
 {
     m_geometry.Reset(nullptr);
+}
+
+void VXGeometry::HandOverQZGeometry()
+{
+    m_geometry.HandOver();
 }
 
 QZR::QZGeometry* VXGeometry::GetQZGeometry() const

@@ -58,20 +58,25 @@ public:
     /// A new owning wrapper of the same class over an engine copy; null when the type code has
     /// no wrapper class or the engine cannot copy.
     virtual boost::shared_ptr<VXGeometry> Clone();
-    /// Sets the ownership flag; a view that keeps a holder (`SetHolder`) stays a view.
+    /// Lowers or raises the ownership flag; raising it over a geometry the wrapper did not
+    /// receive as owned (a view) is refused and logged.
     virtual void SetAutoRelease(bool owned);
     virtual bool GetAutoRelease() const;
     /// The engine geometry's handle; 0 for none.
     virtual int32_t GetQZGeoObject() const;
-    /// Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`; 0 leaves
-    /// the wrapper without one. An unknown, stale or unfitting handle changes nothing.
+    /// Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry
+    /// that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the
+    /// wrapper without one. An unknown, stale or unfitting handle changes nothing.
     virtual void SetQZGeoObject(int32_t handle);
-    /// Replaces the engine geometry (null allowed): the old one is deleted when owned, the flag
-    /// stays as it was. A geometry of a class this wrapper cannot show changes nothing and gives
-    /// false.
+    /// Replaces the engine geometry (null allowed): the old one is deleted when owned, and the
+    /// new one is owned while the flag is up unless something else keeps it (then the flag goes
+    /// down). A geometry of a class this wrapper cannot show changes nothing and gives false.
     virtual bool SetQZGeometry(QZR::QZGeometry* geometry);
     /// Deletes the engine geometry when owned and leaves the wrapper without one.
     virtual void ReleaseQZGeometry();
+    /// The engine geometry now lives inside another engine object, which deletes it: the
+    /// wrapper goes on showing it, and no wrapper may own it again.
+    void HandOverQZGeometry();
 
     /// The engine type code; 0 without an engine geometry.
     int GetType() const;

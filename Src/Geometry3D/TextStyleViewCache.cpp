@@ -48,11 +48,6 @@ bool TextStyleViewCache::Take(const boost::shared_ptr<VXTextStyle>& object,
 
 void TextStyleViewCache::Repoint(QZR::QZTextStyle* style)
 {
-    boost::shared_ptr<VXTextStyle> view = m_view.lock();
-    if (!view)
-        return;
-    if (view->GetAutoRelease())
-        m_view.reset();
-    else
+    if (boost::shared_ptr<VXTextStyle> view = m_view.lock())
         view->SetQZTextStyle(style);
 }

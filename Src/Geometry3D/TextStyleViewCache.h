@@ -33,8 +33,7 @@ public:
               const std::function<void(const QZR::QZTextStyle&)>& apply,
               const boost::shared_ptr<const FB::JSAPI>& holder);
 
-    /// Points the cached view at `style` (null: at none) after the engine geometry changed; a
-    /// view that the page made owning is let go instead, so nothing is deleted.
+    /// Points the cached view at `style` (null: at none) after the engine geometry changed.
     void Repoint(QZR::QZTextStyle* style);
 
 private:

@@ -129,6 +129,6 @@ QZR::QZGeometry* VXGeoCompound::Takeable(const boost::shared_ptr<VXGeometry>& pa
 
 void VXGeoCompound::TakeOver(const boost::shared_ptr<VXGeometry>& part)
 {
-    part->SetAutoRelease(false);
+    part->HandOverQZGeometry();
     part->SetHolder(Self());
 }

@@ -65,7 +65,7 @@ void VXGeoPlacemark::SetGeometry(const boost::shared_ptr<VXGeometry>& geometry)
     m_geometryView = geometry;
     placemark->SetGeometryNull();
     placemark->SetGeometry(given);
-    geometry->SetAutoRelease(false);
+    geometry->HandOverQZGeometry();
     geometry->SetHolder(Self());
 }
 

@@ -231,13 +231,7 @@ bool VXGeometry3D::SetQZGeometry(QZR::QZGeometry* geometry)
     if (!VXGeometry::SetQZGeometry(geometry))
         return false;
     if (boost::shared_ptr<VXGeoStyle3D> view = m_styleView.lock())
-    {
-        // A view that the page made owning would delete the style it shows; it is let go.
-        if (view->GetAutoRelease())
-            m_styleView.reset();
-        else
-            view->SetQZStyle(geometry ? geometry->GetStyle() : nullptr);
-    }
+        view->SetQZStyle(geometry ? geometry->GetStyle() : nullptr);
     return true;
 }
 

@@ -144,7 +144,7 @@ int VXGlobalImage::AddExcavation(const boost::shared_ptr<VXGeometry>& geometry,
     }
     const int index = image->AddExcavationRegion(engineGeometry, StdStringToUnicode(tag));
     if (index >= 0)
-        geometry->SetAutoRelease(false);
+        geometry->HandOverQZGeometry();
     return index;
 }
 

@@ -705,7 +705,7 @@ bool VXScene::OutputSceneToFile(const std::string& path, int exportType, bool ba
     if (!file)
         return false;
     const PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
-    if (!QZR::QZFile::IsExist(folder) && !QZR::QZFile::MkDirEx(folder))
+    if (!QZR::QZFile::MkDirEx(folder))
     {
         QZ_LOG(400, PltxUnicodeString("the exports folder cannot be made: ") + folder);
         return false;

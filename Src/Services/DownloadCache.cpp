@@ -126,7 +126,7 @@ PltxUnicodeString DownloadToCache(const std::string& text)
     if (!localFile)
         return PltxUnicodeString();
     const PltxUnicodeString folder = QZR::QZFile::GetDir(*localFile);
-    if (!QZR::QZFile::IsExist(folder) && !QZR::QZFile::MkDirEx(folder))
+    if (!QZR::QZFile::MkDirEx(folder))
     {
         QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot make ") + folder);
         return PltxUnicodeString();

@@ -78,14 +78,12 @@ bool IsSafeServerPath(const PltxUnicodeString& path)
 
 void MakeFolder(const PltxUnicodeString& folder)
 {
-    if (!QZFile::IsExist(folder))
-        QZFile::MkDirEx(folder);
+    QZFile::MkDirEx(folder);
 }
 
 void DeleteIfThere(const PltxUnicodeString& path)
 {
-    if (QZFile::IsExist(path))
-        QZFile::Delete(path);
+    QZFile::Delete(path);
 }
 
 /// "ovl:" + the decimal hash of a server address: the name of its entry in "temp.xml".

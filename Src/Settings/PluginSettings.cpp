@@ -102,7 +102,7 @@ PltxUnicodeString prepareTempSettings(const PltxUnicodeString& cacheRoot)
 {
     const PltxUnicodeString tempFolder = cacheRoot + "/Temp/";
     const PltxUnicodeString tempFile = cacheRoot + "/Temp/temp.xml";
-    if (!QZFile::IsExist(tempFolder) && !QZFile::MkDir(tempFolder))
+    if (!QZFile::MkDir(tempFolder))
         QZ_LOG(400, PltxUnicodeString("cannot make the folder ") + tempFolder);
     // Download threads read and write the same file under this lock.
     std::lock_guard<std::mutex> lock(g_mutexTempSettingsFile);
@@ -156,7 +156,7 @@ void PluginSettings::SettleCacheRoot(int windowsMajorVersion)
         readUserConfig(GetUserConfigPath(), configured, maxSize);
 
         const PltxUnicodeString root = ResolveCacheRoot(configured, windowsMajorVersion);
-        if (!QZFile::IsExist(root) && !QZFile::MkDirEx(root))
+        if (!QZFile::MkDirEx(root))
             QZ_LOG(400, PltxUnicodeString("cannot make the cache folder ") + root);
         g_strCachePath.Set(root);
         g_maxCacheSize.store(maxSize == 0 ? DefaultMaxCacheSize : maxSize);

@@ -398,13 +398,9 @@ boost::shared_ptr<VXGeoStyle3D> VXGeoStyle3D::Clone() const
 
 void VXGeoStyle3D::SetAutoRelease(bool owned)
 {
-    // The engine object that holds this style deletes it; an owning view would do so again.
-    if (owned && m_holder)
-    {
-        QZ_LOG(300, PltxUnicodeString("SetAutoRelease: a style held inside another stays a view"));
-        return;
-    }
-    m_style.SetOwned(owned);
+    if (!m_style.SetOwned(owned))
+        QZ_LOG(300,
+               PltxUnicodeString("SetAutoRelease: a style this object does not own stays a view"));
 }
 
 bool VXGeoStyle3D::GetAutoRelease() const
@@ -421,7 +417,7 @@ void VXGeoStyle3D::SetQZGeoObject(int32_t handle)
 {
     if (handle == 0)
     {
-        SetQZStyle(nullptr);
+        m_style.Reset(nullptr);
         return;
     }
     QZR::QZStyle* style = EngineHandles::FromHandle<QZR::QZStyle>(handle);
@@ -430,7 +426,7 @@ void VXGeoStyle3D::SetQZGeoObject(int32_t handle)
         QZ_LOG(400, PltxUnicodeString("SetQZGeoObject: no live style behind the handle"));
         return;
     }
-    SetQZStyle(style);
+    m_style.Reset(style);
 }
 
 void VXGeoStyle3D::RemoveSideTextureFiles()
@@ -456,5 +452,5 @@ QZR::QZStyle* VXGeoStyle3D::GetQZStyle() const
 
 void VXGeoStyle3D::SetQZStyle(QZR::QZStyle* style)
 {
-    m_style.Reset(style);
+    m_style.View(style);
 }

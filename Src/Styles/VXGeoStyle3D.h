@@ -81,12 +81,15 @@ public:
 
     /// A new owning style with a copy of the engine style; null without one.
     boost::shared_ptr<VXGeoStyle3D> Clone() const;
-    /// Sets the ownership flag; a view that keeps a holder (`SetHolder`) stays a view.
+    /// Lowers or raises the ownership flag; raising it over a style the object did not receive
+    /// as owned (a view) is refused and logged.
     void SetAutoRelease(bool owned);
     bool GetAutoRelease() const;
     /// The engine style's handle; 0 for none.
     int32_t GetQZGeoObject() const;
-    /// As `SetQZStyle` with the style behind the handle; 0 leaves the object without one. An
+    /// Replaces the engine style by the one behind the handle (the current one is deleted when
+    /// owned); the object owns it only while the flag is up and the style is free-standing and
+    /// owned by no other object, else it is a view. 0 leaves the object without one; an
     /// unknown, stale or wrong-kind handle changes nothing.
     void SetQZGeoObject(int32_t handle);
     void RemoveSideTextureFiles();
@@ -96,8 +99,8 @@ public:
     /// Gives the engine the pending side textures, each followed by ";".
     void CommitSideTextureFiles();
 
-    /// Points the object at another engine style (null allowed); the current one is deleted
-    /// when owned, and the flag stays as it was.
+    /// Makes the object a view of `style` (null: of none), which something else keeps; the
+    /// current one is deleted when owned, and the object can never own `style`.
     void SetQZStyle(QZR::QZStyle* style);
     /// The engine style; null when there is none or it no longer exists.
     QZR::QZStyle* GetQZStyle() const;

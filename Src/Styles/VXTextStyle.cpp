@@ -281,15 +281,10 @@ boost::shared_ptr<VXTextStyle> VXTextStyle::Clone() const
 
 void VXTextStyle::SetAutoRelease(bool owned)
 {
-    // The engine object that holds this text style deletes it; an owning view would do so again.
-    if (owned && m_holder)
-    {
+    if (!m_style.SetOwned(owned))
         QZ_LOG(300,
-               PLTX::PltxUnicodeString("SetAutoRelease: a text style held inside another stays a "
-                                       "view"));
-        return;
-    }
-    m_style.SetOwned(owned);
+               PLTX::PltxUnicodeString("SetAutoRelease: a text style this object does not own "
+                                       "stays a view"));
 }
 
 bool VXTextStyle::GetAutoRelease() const
@@ -306,7 +301,7 @@ void VXTextStyle::SetQZGeoObject(int32_t handle)
 {
     if (handle == 0)
     {
-        SetQZTextStyle(nullptr);
+        m_style.Reset(nullptr);
         return;
     }
     QZTextStyle* style = EngineHandles::FromHandle<QZTextStyle>(handle);
@@ -316,7 +311,7 @@ void VXTextStyle::SetQZGeoObject(int32_t handle)
                PLTX::PltxUnicodeString("SetQZGeoObject: no live text style behind the handle"));
         return;
     }
-    SetQZTextStyle(style);
+    m_style.Reset(style);
 }
 
 QZTextStyle* VXTextStyle::GetQZTextStyle() const
@@ -326,5 +321,5 @@ QZTextStyle* VXTextStyle::GetQZTextStyle() const
 
 void VXTextStyle::SetQZTextStyle(QZTextStyle* style)
 {
-    m_style.Reset(style);
+    m_style.View(style);
 }

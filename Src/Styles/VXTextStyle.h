@@ -70,17 +70,20 @@ public:
 
     /// A new owning text style with a copy of the engine text style; null without one.
     boost::shared_ptr<VXTextStyle> Clone() const;
-    /// Sets the ownership flag; a view that keeps a holder (`SetHolder`) stays a view.
+    /// Lowers or raises the ownership flag; raising it over a text style the object did not
+    /// receive as owned (a view) is refused and logged.
     void SetAutoRelease(bool owned);
     bool GetAutoRelease() const;
     /// The engine text style's handle; 0 for none.
     int32_t GetQZGeoObject() const;
-    /// As `SetQZTextStyle` with the text style behind the handle; 0 leaves the object without
-    /// one. An unknown, stale or wrong-kind handle changes nothing.
+    /// Replaces the engine text style by the one behind the handle (the current one is deleted
+    /// when owned); the object owns it only while the flag is up and the text style is
+    /// free-standing and owned by no other object, else it is a view. 0 leaves the object
+    /// without one; an unknown, stale or wrong-kind handle changes nothing.
     void SetQZGeoObject(int32_t handle);
 
-    /// Points the object at another engine text style (null allowed); the current one is
-    /// deleted when owned, and the flag stays as it was.
+    /// Makes the object a view of `style` (null: of none), which something else keeps; the
+    /// current one is deleted when owned, and the object can never own `style`.
     void SetQZTextStyle(QZR::QZTextStyle* style);
     /// The engine text style; null when there is none or it no longer exists.
     QZR::QZTextStyle* GetQZTextStyle() const;

@@ -1,3 +1,4 @@
+#include "../ViewOwnershipChecks.h"
 #include "Geometry3DTesting.h"
 
 #include <Factory/VXObjectManager.h>
@@ -12,6 +13,8 @@
 #include <Geometry3D/VXGeoText3D.h>
 #include <KoGeometry/QZGeometryManager.h>
 #include <Styles/VXGeoStyle3D.h>
+#include <Styles/VXTextStyle.h>
+#include <functional>
 #include <typeinfo>
 
 using namespace gavrona::testsupport;
@@ -77,6 +80,108 @@ TEST_F(VXGeometry3DTest, EveryTypeCodeMakesItsClassAndClonesIntoIt)
         EXPECT_EQ(c.type, typeid(*view));
         EXPECT_FALSE(Owns(view));
         EXPECT_EQ(Added().geometries, 2);
+    }
+}
+
+// Every object a 3D geometry hands out for an engine object it keeps (its style, a text's or a
+// placemark's text style, a placemark's geometry, a compound's part, and the page's own object
+// once handed over) stays a view whatever the page does, and nothing is deleted twice.
+TEST_F(VXGeometry3DTest, NoPageMakesAViewOwnWhatAGeometryKeeps)
+{
+    using Object = boost::shared_ptr<FB::JSAPI>;
+    struct ViewOf
+    {
+        Object holder;
+        Object view;
+    };
+    const auto newStyle = [] { return Object(boost::make_shared<VXGeoStyle3D>()); };
+    const auto newTextStyle = [] { return Object(boost::make_shared<VXTextStyle>()); };
+    const auto newPoint = [] { return Object(boost::make_shared<VXGeoPoint3D>()); };
+    const auto placemarkWithPoint = []
+    {
+        auto placemark = boost::make_shared<VXGeoPlacemark>();
+        Set(placemark, "Geometry", boost::make_shared<VXGeoPoint3D>());
+        return placemark;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<ViewOf()> make;
+        std::function<Object()> sameClass;
+    } cases[] = {
+        {"a line's Style3D",
+         []
+         {
+             auto line = lineThrough({{0, 0, 0}, {1, 1, 1}});
+             return ViewOf{line, Get(line, "Style3D").convert_cast<Object>()};
+         },
+         newStyle},
+        {"a style written into a line",
+         []
+         {
+             auto line = lineThrough({{0, 0, 0}, {1, 1, 1}});
+             auto style = boost::make_shared<VXGeoStyle3D>();
+             Set(line, "Style3D", style);
+             return ViewOf{line, style};
+         },
+         newStyle},
+        {"a 3D text's TextStyle",
+         []
+         {
+             auto text = boost::make_shared<VXGeoText3D>();
+             return ViewOf{text, Get(text, "TextStyle").convert_cast<Object>()};
+         },
+         newTextStyle},
+        {"a placemark's NameStyle",
+         []
+         {
+             auto placemark = boost::make_shared<VXGeoPlacemark>();
+             return ViewOf{placemark, Get(placemark, "NameStyle").convert_cast<Object>()};
+         },
+         newTextStyle},
+        {"a placemark's Geometry",
+         [placemarkWithPoint]
+         {
+             auto placemark = placemarkWithPoint();
+             return ViewOf{placemark, Get(placemark, "Geometry").convert_cast<Object>()};
+         },
+         newPoint},
+        {"a geometry written into a placemark",
+         []
+         {
+             auto placemark = boost::make_shared<VXGeoPlacemark>();
+             auto point = boost::make_shared<VXGeoPoint3D>();
+             Set(placemark, "Geometry", point);
+             return ViewOf{placemark, point};
+         },
+         newPoint},
+        {"a compound's part",
+         []
+         {
+             auto compound = boost::make_shared<VXGeoCompound>();
+             Call(compound, "AddPart", {boost::make_shared<VXGeoPoint3D>()});
+             return ViewOf{compound, Call(compound, "GetPart", {0}).convert_cast<Object>()};
+         },
+         newPoint},
+        {"a part added to a compound",
+         []
+         {
+             auto compound = boost::make_shared<VXGeoCompound>();
+             auto point = boost::make_shared<VXGeoPoint3D>();
+             Call(compound, "AddPart", {point});
+             return ViewOf{compound, point};
+         },
+         newPoint},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ViewOf made = c.make();
+        ASSERT_TRUE(made.view);
+        const Object other = c.sameClass();
+        ExpectViewNeverOwns(made.view, c.sameClass(), other);
+        made.view.reset();
+        made.holder.reset();
     }
 }
 

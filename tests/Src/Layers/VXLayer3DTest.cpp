@@ -1,3 +1,4 @@
+#include "../ViewOwnershipChecks.h"
 #include "LayersTestSupport.h"
 #include "ScriptNames.h"
 
@@ -23,6 +24,7 @@
 
 using namespace gavrona::testsupport;
 using gavrona::layerstest::configue;
+using gavrona::layerstest::kmzBytes;
 using gavrona::layerstest::ScratchFolder;
 using gavrona::layerstest::u;
 
@@ -352,8 +354,8 @@ TEST_F(VXLayer3DTest, TypeOfKmlLayersTellsKmzFilesApart)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.file);
-        const std::string kmz("PK\x03\x04rest", 8);
         const std::string kml = "<kml><Document/></kml>";
+        const std::string kmz = kmzBytes(kml);
         const std::string name = c.file;
         const Layer layer = m_files.wrap(2, name, c.type == 2 ? kml : kmz);
         EXPECT_EQ(c.type, Get(layer, "Type").convert_cast<int>());
@@ -496,6 +498,51 @@ TEST_F(VXLayer3DTest, Style3DSetOnceTurnsThePagesObjectIntoAViewOfTheLayersStyle
     Set(model, "Style3D", owned);
     EXPECT_TRUE(owned->GetAutoRelease());
     EXPECT_TRUE(Get(model, "Style3D").is_null());
+}
+
+// The style objects of a layer show styles the engine layer keeps inside itself: whatever the
+// page does with them, they stay views and the layer's styles are deleted once, by the layer.
+TEST_F(VXLayer3DTest, NoPageMakesALayersStyleViewOwnTheLayersStyle)
+{
+    const struct
+    {
+        int kind;
+        const char* property;
+        bool written; // the page's own object, turned into the view by writing it
+    } cases[] = {
+        {10, "Style3D", false},
+        {10, "Style3D", true},
+        {10, "SelectStyle", false},
+        {15, "Style3D", false},
+        {7, "SelectStyle", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.property) + " of kind " + std::to_string(c.kind) +
+                     (c.written ? ", written" : ""));
+        Layer layer = m_files.wrap(c.kind);
+        if (c.written)
+            Set(layer, c.property, boost::make_shared<VXGeoStyle3D>());
+        auto view = Get(layer, c.property).convert_cast<boost::shared_ptr<VXGeoStyle3D>>();
+        ASSERT_TRUE(view);
+        ExpectViewNeverOwns(
+            view, boost::make_shared<VXGeoStyle3D>(), boost::make_shared<VXGeoStyle3D>());
+
+        // Handed a style that nothing owns, the view may take it over; when the layer points it
+        // at its own style again, the taken style goes and the view stays a view.
+        auto loose = boost::make_shared<VXGeoStyle3D>();
+        Call(loose, "SetAutoRelease", {false});
+        const int styles = QZR::QZInstanceCounter<QZR::QZStyle>::GetLiveInstances();
+        Call(view, "SetQZGeoObject", {HandleBehind(loose)});
+        Call(view, "SetAutoRelease", {true});
+        EXPECT_TRUE(view->GetAutoRelease());
+        EXPECT_EQ(view, Get(layer, c.property).convert_cast<boost::shared_ptr<VXGeoStyle3D>>());
+        EXPECT_FALSE(view->GetAutoRelease());
+        EXPECT_EQ(styles - 1, QZR::QZInstanceCounter<QZR::QZStyle>::GetLiveInstances());
+        EXPECT_EQ(0, HandleBehind(loose));
+        view.reset();
+        layer.reset();
+    }
 }
 
 TEST_F(VXLayer3DTest, SelectStyleIsCopiedIntoTheLayersSelectionStyle)

@@ -33,6 +33,7 @@
 #include <Styles/VXGeoStyle3D.h>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <climits>
 #include <firebreath/PluginWindowWin.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -41,6 +42,7 @@
 
 using namespace gavrona::testsupport;
 using gavrona::layerstest::configue;
+using gavrona::layerstest::kmzBytes;
 using gavrona::layerstest::readText;
 using gavrona::layerstest::u;
 using gavrona::layerstest::writeText;
@@ -207,7 +209,7 @@ TEST_F(VXLayer3DsTest, AddFetchesTheConfigurationOfEachKindAndListsANonOwningWra
         SCOPED_TRACE(data);
         const bool kml = c.kind == 2 || c.kind == 102;
         const std::string served = c.kind == 2     ? "<kml><Document/></kml>"
-                                   : c.kind == 102 ? std::string("PK\x03\x04zip", 7)
+                                   : c.kind == 102 ? kmzBytes("<kml><Document/></kml>")
                                                    : kServedConfigue;
         ASSERT_TRUE(serve(c.served, served));
         const int count = Get(m_layers, "Count").convert_cast<int>();
@@ -241,6 +243,34 @@ TEST_F(VXLayer3DsTest, AddFetchesTheConfigurationOfEachKindAndListsANonOwningWra
         EXPECT_NE(std::string::npos, rewritten.find("<ovl:StoreType>SingleFile</ovl:StoreType>"));
         EXPECT_EQ(std::string::npos, rewritten.find("D:/cache"));
     }
+}
+
+TEST_F(VXLayer3DsTest, AKmzFromTheServerShowsThePlacemarksOfItsDocument)
+{
+    std::ifstream in(std::string(KOSCENE_TEST_DATA) + "/KML_Samples.kml", std::ios::binary);
+    const std::string samples((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    ASSERT_FALSE(samples.empty());
+    ASSERT_TRUE(serve("rest/orvalon/datas/real/data/path/samples.kmz", kmzBytes(samples)));
+    const Layer layer = add("samples", "real", 102);
+    ASSERT_TRUE(layer);
+    ASSERT_TRUE(layer->GetQZLayer3D()->GetFeatureContainer());
+    int placemarks = 0;
+    for (int id = 1; id < 100; ++id)
+        placemarks += layer->GetQZLayer3D()->GetFeatureByID(id) != nullptr;
+    EXPECT_EQ(20, placemarks);
+
+    // An archive whose entry would leave its folder opens nothing and writes nothing.
+    const std::filesystem::path folder = configPath("OGC/KML", "hostile", "bad.kmz").parent_path();
+    ASSERT_TRUE(
+        serve("rest/orvalon/datas/hostile/data/path/bad.kmz", kmzBytes(samples, "../x.kml")));
+    EXPECT_FALSE(add("bad", "hostile", 102));
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "x.kml"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.kml"));
+    EXPECT_EQ(1,
+              std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()))
+        << "only the archive stays";
 }
 
 TEST_F(VXLayer3DsTest, KindsThatMakeNoLayerTouchNeitherServerNorCache)
@@ -427,6 +457,40 @@ TEST_F(VXLayer3DsTest, MovesKeepTheEngineOrder)
     EXPECT_EQ(Call(m_layers, "get_Item", {"c"}).convert_cast<Layer>(),
               Call(m_layers, "get_Item", {1}).convert_cast<Layer>())
         << "wrappers follow their layers";
+}
+
+TEST_F(VXLayer3DsTest, IndexesAtTheEndsOfIntFailAndChangeNothing)
+{
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(onlineMap(name));
+    const std::vector<std::string> before = order();
+    const int count = Get(m_layers, "Count").convert_cast<int>();
+    for (const int index : {INT_MAX, INT_MIN, -1, count, count + 1})
+    {
+        SCOPED_TRACE(index);
+        const FB::VariantList calls[] = {{"MoveTo", index, 0},
+                                         {"MoveTo", 0, index},
+                                         {"MoveToTop", index},
+                                         {"MoveToBottom", index},
+                                         {"MoveUp", index},
+                                         {"MoveDown", index},
+                                         {"RemoveAt", index}};
+        for (const FB::VariantList& call : calls)
+        {
+            SCOPED_TRACE(call[0].convert_cast<std::string>());
+            const FB::VariantList args(call.begin() + 1, call.end());
+            EXPECT_FALSE(
+                Call(m_layers, call[0].convert_cast<std::string>(), args).convert_cast<bool>());
+        }
+        EXPECT_TRUE(Call(m_layers, "get_Item", {index}).is_null());
+        EXPECT_EQ(before, order());
+    }
+    // Beyond the last index a layer goes last; a negative position is refused.
+    const Layer past = freeLayer("past");
+    EXPECT_FALSE(Call(m_layers, "Insert", {past, INT_MIN}).convert_cast<bool>());
+    EXPECT_TRUE(Call(m_layers, "Insert", {past, INT_MAX}).convert_cast<bool>());
+    EXPECT_EQ("past", order().back());
+    EXPECT_EQ(count, Call(m_layers, "IndexOf", {"past"}).convert_cast<int>());
 }
 
 TEST_F(VXLayer3DsTest, InsertTakesOnlyALayerItsWrapperAloneOwns)

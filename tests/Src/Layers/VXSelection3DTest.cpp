@@ -1,3 +1,4 @@
+#include "../ViewOwnershipChecks.h"
 #include "LayersTestSupport.h"
 #include "ScriptNames.h"
 
@@ -110,5 +111,19 @@ TEST_F(VXSelection3DLayerTest, StylesShowTheSelectionsOwn)
     auto text = Get(m_selection, "TextStyle").convert_cast<boost::shared_ptr<VXTextStyle>>();
     ASSERT_TRUE(text);
     EXPECT_EQ(&engine->GetTextStyle(), text->GetQZTextStyle());
+}
+
+// The selection's style objects show styles the engine selection keeps inside itself: they stay
+// views whatever the page does, and the selection's styles are deleted once, with the layer.
+TEST_F(VXSelection3DLayerTest, NoPageMakesTheSelectionsStyleViewsOwnTheirStyles)
+{
+    ExpectViewNeverOwns(Get(m_selection, "Style3D").convert_cast<boost::shared_ptr<FB::JSAPI>>(),
+                        boost::make_shared<VXGeoStyle3D>(),
+                        boost::make_shared<VXGeoStyle3D>());
+    ExpectViewNeverOwns(Get(m_selection, "TextStyle").convert_cast<boost::shared_ptr<FB::JSAPI>>(),
+                        boost::make_shared<VXTextStyle>(),
+                        boost::make_shared<VXTextStyle>());
+    m_selection.reset();
+    m_layer.reset();
 }
 } // namespace

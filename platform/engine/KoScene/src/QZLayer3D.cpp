@@ -4,10 +4,16 @@
 #include <KoScene/QZKmlContainer3D.h>
 #include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZLayer3D.h>
+#include <KoScene/QZLayer3Ds.h>
 #include <KoScene/QZSelection3D.h>
 #include <KoScene/QZTheme3D.h>
+#include <KoToolkit/QZCompress.h>
+#include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
-#include <fstream>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 using PLTX::PltxUnicodeString;
@@ -85,6 +91,28 @@ PltxVariant ParseValue(PltxUnicodeString text, int fieldType)
     if (IsNumberText(text))
         return PltxVariant(PltxVariant::Double, text.ToDouble());
     return PltxVariant(text);
+}
+
+/// The document of an unpacked KMZ archive: "doc.kml" at its root, else the first ".kml" there
+/// in name order (any case).
+std::optional<std::filesystem::path> FindKmzDocument(const std::string& folder)
+{
+    std::vector<std::filesystem::path> documents;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    {
+        PltxUnicodeString name;
+        name.FromStd(it->path().filename().string());
+        if (!it->is_regular_file(ec) || !HasExtension(name, u".kml"))
+            continue;
+        if (name.CompareNoCase(PltxUnicodeString(u"doc.kml")) == 0)
+            return it->path();
+        documents.push_back(it->path());
+    }
+    if (documents.empty())
+        return std::nullopt;
+    return *std::min_element(documents.begin(), documents.end());
 }
 
 /// Reads the placemarks and folders of the KML element at the main position into `container`.
@@ -191,10 +219,7 @@ bool QZLayer3D::Open(const PltxUnicodeString& path, const PltxUnicodeString& key
     }
     else if (HasExtension(path, u".kmz"))
     {
-        // An archive: the engine reads it when it draws; here it only has to be one.
-        std::ifstream file(path.ToStd(), std::ios::binary);
-        char magic[4] = {};
-        read = file.read(magic, 4) && std::string(magic, 4) == std::string("PK\x03\x04", 4);
+        read = ReadKmz(path, *config);
     }
     else
     {
@@ -222,6 +247,44 @@ bool QZLayer3D::ReadKml(const PltxUnicodeString& path, Config& config)
     int nextId = 1;
     ReadKmlFolder(markup, *config.kml, nextId);
     return true;
+}
+
+bool QZLayer3D::ReadKmz(const PltxUnicodeString& path, Config& config)
+{
+    namespace fs = std::filesystem;
+    const std::string archive = path.ToStd();
+    std::error_code ec;
+    if (!fs::is_regular_file(archive, ec))
+    {
+        QZ_LOG(400, PltxUnicodeString("no KMZ archive at ") + path);
+        return false;
+    }
+    // A folder of its own beside the archive, so its entries reach nothing else.
+    std::string folder = archive + ".XXXXXX";
+    if (!::mkdtemp(folder.data()))
+    {
+        QZ_LOG(400, PltxUnicodeString("no folder to unpack a KMZ archive in: ") + path);
+        return false;
+    }
+    const fs::path copy = fs::path(folder) / "archive.kmz";
+    bool read = false;
+    fs::create_hard_link(archive, copy, ec);
+    if (ec)
+        fs::copy_file(archive, copy, ec);
+    PltxUnicodeString copyText;
+    copyText.FromStd(copy.string());
+    if (!ec && QZCompress::MiniUnZip(copyText, true))
+    {
+        const std::optional<fs::path> document = FindKmzDocument(folder);
+        PltxUnicodeString documentText;
+        if (document)
+            documentText.FromStd(document->string());
+        read = document && ReadKml(documentText, config);
+        if (!read)
+            QZ_LOG(400, PltxUnicodeString("no readable KML document in ") + path);
+    }
+    fs::remove_all(folder, ec);
+    return read;
 }
 
 bool QZLayer3D::ReadConfigueFile(QZMarkup& markup, Config& config)
@@ -340,8 +403,16 @@ bool QZLayer3D::HasName(const PltxUnicodeString& name) const
 
 void QZLayer3D::SetName(const PltxUnicodeString& name)
 {
-    std::lock_guard<std::mutex> lock(m_configMutex);
-    m_name = name;
+    // The collection's name index changes with the name: its lock comes first.
+    SyncLayer3Ds sync(m_layer3Ds);
+    PltxUnicodeString oldName;
+    {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        oldName = m_name;
+        m_name = name;
+    }
+    if (m_layer3Ds)
+        m_layer3Ds->Renamed(this, oldName);
 }
 
 void QZLayer3D::SetVisible(bool visible)

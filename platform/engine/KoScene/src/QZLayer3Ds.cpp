@@ -60,12 +60,14 @@ void QZLayer3Ds::SetVisible(bool visible)
 int QZLayer3Ds::FindName(const PltxUnicodeString& name) const
 {
     Lock lock(m_mutex);
-    for (size_t i = 0; i < m_layers.size(); ++i)
-    {
-        if (m_layers[i]->HasName(name))
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = m_names.find(name);
+    if (found == m_names.end() || found->second.empty())
+        return -1;
+    // The first by index is the last in the store.
+    size_t slot = 0;
+    for (const QZLayer3D* layer : found->second)
+        slot = std::max(slot, layer->m_slot);
+    return static_cast<int>(m_layers.size() - 1 - slot);
 }
 
 QZLayer3D* QZLayer3Ds::GetLayer(const PltxUnicodeString& name) const
@@ -77,23 +79,49 @@ QZLayer3D* QZLayer3Ds::GetLayer(const PltxUnicodeString& name) const
 QZLayer3D* QZLayer3Ds::GetLayerAt(int index) const
 {
     Lock lock(m_mutex);
-    if (index < 0 || index >= static_cast<int>(m_layers.size()))
+    if (index < 0 || static_cast<size_t>(index) >= m_layers.size())
         return nullptr;
-    return m_layers[static_cast<size_t>(index)];
+    return m_layers[m_layers.size() - 1 - static_cast<size_t>(index)];
 }
 
 int QZLayer3Ds::IndexOf(const QZLayer3D* layer) const
 {
     const auto it = std::find(m_layers.begin(), m_layers.end(), layer);
-    return it == m_layers.end() ? -1 : static_cast<int>(it - m_layers.begin());
+    return it == m_layers.end() ? -1 : static_cast<int>(m_layers.end() - it - 1);
 }
 
 QZLayer3D* QZLayer3Ds::Adopt(QZLayer3D* layer, int index)
 {
     const size_t at = index <= 0 ? 0 : std::min(static_cast<size_t>(index), m_layers.size());
-    m_layers.insert(m_layers.begin() + static_cast<std::ptrdiff_t>(at), layer);
+    const size_t slot = m_layers.size() - at;
+    m_layers.insert(m_layers.begin() + static_cast<std::ptrdiff_t>(slot), layer);
+    Renumber(slot);
+    m_names[layer->GetName()].push_back(layer);
     layer->m_layer3Ds = this;
     return layer;
+}
+
+void QZLayer3Ds::Renumber(size_t first)
+{
+    for (size_t slot = first; slot < m_layers.size(); ++slot)
+        m_layers[slot]->m_slot = slot;
+}
+
+void QZLayer3Ds::Unindex(const PltxUnicodeString& name, QZLayer3D* layer)
+{
+    const auto found = m_names.find(name);
+    if (found == m_names.end())
+        return;
+    std::vector<QZLayer3D*>& layers = found->second;
+    layers.erase(std::remove(layers.begin(), layers.end(), layer), layers.end());
+    if (layers.empty())
+        m_names.erase(found);
+}
+
+void QZLayer3Ds::Renamed(QZLayer3D* layer, const PltxUnicodeString& oldName)
+{
+    Unindex(oldName, layer);
+    m_names[layer->GetName()].push_back(layer);
 }
 
 QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path)
@@ -174,7 +202,10 @@ bool QZLayer3Ds::RemoveAt(int index, int release)
         layer = GetLayerAt(index);
         if (!layer)
             return false;
-        m_layers.erase(m_layers.begin() + index);
+        const size_t slot = layer->m_slot;
+        m_layers.erase(m_layers.begin() + static_cast<std::ptrdiff_t>(slot));
+        Renumber(slot);
+        Unindex(layer->GetName(), layer);
         layer->m_layer3Ds = nullptr;
         if (release)
             delete layer;
@@ -188,6 +219,7 @@ void QZLayer3Ds::Release()
     Lock lock(m_mutex);
     std::vector<QZLayer3D*> layers;
     layers.swap(m_layers);
+    m_names.clear();
     for (QZLayer3D* layer : layers)
         delete layer;
 }
@@ -198,9 +230,13 @@ bool QZLayer3Ds::MoveTo(int index, int target)
     const int count = GetCount();
     if (index < 0 || index >= count || target < 0 || target >= count)
         return false;
-    QZLayer3D* layer = m_layers[static_cast<size_t>(index)];
-    m_layers.erase(m_layers.begin() + index);
-    m_layers.insert(m_layers.begin() + target, layer);
+    const auto from = m_layers.begin() + (count - 1 - index);
+    const auto to = m_layers.begin() + (count - 1 - target);
+    if (from < to)
+        std::rotate(from, from + 1, to + 1);
+    else
+        std::rotate(to, from, from + 1);
+    Renumber(static_cast<size_t>(std::min(from, to) - m_layers.begin()));
     return true;
 }
 
@@ -223,7 +259,7 @@ bool QZLayer3Ds::MoveUp(int index)
 bool QZLayer3Ds::MoveDown(int index)
 {
     Lock lock(m_mutex);
-    return index + 1 < GetCount() && MoveTo(index, index + 1);
+    return index >= 0 && index < GetCount() - 1 && MoveTo(index, index + 1);
 }
 
 bool QZLayer3Ds::RefreshRasterLayer(QZLayer3D* layer)

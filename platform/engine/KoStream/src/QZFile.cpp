@@ -1,3 +1,5 @@
+#include "QZFolderNameCache.h"
+
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
@@ -52,21 +54,17 @@ bool isFolder(const std::string& path)
     return fs::is_directory(fs::status(path, ec));
 }
 
-// The entry of `folder` equal to `name` without regard to case; the first in name order when
-// several are.
-std::optional<std::string> findNoCase(const std::string& folder, const std::string& name)
+// Where the walk of `path` may start: the text up to the last separator before which the path
+// exists as spelled (nothing, or "/" for an absolute path, when no folder of it does).
+size_t existingPrefix(const std::string& path)
 {
-    const PltxUnicodeString wanted = fromUtf8(name);
-    std::optional<std::string> best;
-    std::error_code ec;
-    fs::directory_iterator it(folder.empty() ? "." : folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+    for (size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = path.rfind('/', slash - 1))
     {
-        std::string entry = it->path().filename().string();
-        if (fromUtf8(entry).CompareNoCase(wanted) == 0 && (!best || entry < *best))
-            best = std::move(entry);
+        if (hasEntry(path.substr(0, slash)))
+            return slash + 1;
     }
-    return best;
+    return path[0] == '/' ? 1 : 0;
 }
 
 std::string resolve(const std::string& path)
@@ -74,6 +72,8 @@ std::string resolve(const std::string& path)
     if (path.empty() || hasEntry(path))
         return path;
 
+    // Components before `known` exist as spelled and are only copied.
+    const size_t known = existingPrefix(path);
     std::string result;
     size_t pos = 0;
     if (path[0] == '/')
@@ -88,11 +88,11 @@ std::string resolve(const std::string& path)
         std::string component = path.substr(pos, last ? std::string::npos : next - pos);
         if (!component.empty())
         {
-            if (component != "." && component != ".." && !hasEntry(result + component))
+            if (pos >= known && component != "." && component != ".." &&
+                !hasEntry(result + component))
             {
-                std::optional<std::string> match = isFolder(result.empty() ? "." : result)
-                                                       ? findNoCase(result, component)
-                                                       : std::nullopt;
+                std::optional<std::string> match =
+                    QZFolderNameCache::Instance().Find(result, component);
                 if (!match)
                     return result + path.substr(pos);
                 component = std::move(*match);

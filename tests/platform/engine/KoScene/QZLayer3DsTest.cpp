@@ -2,20 +2,27 @@
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
 #include <KoLayer3DFile/QZLayer3DVolumeFile.h>
+#include <KoScene/QZKmlContainer3D.h>
+#include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
 #include <KoScene/QZLayer3Ds.h>
 #include <KoScene/QZLayerURLParameter.h>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+#include <zip.h>
 
 namespace
 {
@@ -197,5 +204,191 @@ TEST_F(QZLayer3DsTest, MovesStayInsideTheCollection)
     EXPECT_EQ((std::vector<std::string>{"b", "a", "c"}), names());
     EXPECT_EQ(1, m_layers->FindName(Text("a")));
     EXPECT_EQ(-1, m_layers->FindName(Text("A")));
+}
+// The first index whose layer has the name in `names`, as a plain scan finds it.
+int ScanFor(const std::vector<std::string>& names, const std::string& name)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        if (names[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
+{
+    for (const char* name : {"a", "b", "a", "c", "b", "d"})
+        ASSERT_TRUE(add(name));
+    auto free = std::unique_ptr<QZLayer3D>(QZR::QZLayer3DManager::CreateLayer3D(10));
+    free->SetName(Text("c"));
+
+    const std::vector<std::pair<const char*, std::function<bool()>>> changes = {
+        {"move down", [&] { return m_layers->MoveTo(0, 4); }},
+        {"move up", [&] { return m_layers->MoveTo(5, 1); }},
+        {"insert in the middle", [&] { return m_layers->InsertLayer(free.release(), 2); }},
+        {"remove the first a",
+         [&] { return m_layers->RemoveAt(m_layers->FindName(Text("a")), 1); }},
+        {"rename inside",
+         [&]
+         {
+             m_layers->GetLayerAt(3)->SetName(Text("a"));
+             return true;
+         }},
+        {"rename to a new name",
+         [&]
+         {
+             m_layers->GetLayerAt(0)->SetName(Text("e"));
+             return true;
+         }},
+        {"read back from XML",
+         [&]
+         {
+             PltxUnicodeString xml;
+             QZLayer3D* layer = m_layers->GetLayerAt(4);
+             layer->SetName(Text("f"));
+             const bool written = layer->ToXML(xml, 0, Text(""));
+             layer->SetName(Text("g"));
+             return written && layer->FromXML(xml, 0);
+         }},
+        {"bottom to top", [&] { return m_layers->MoveTop(m_layers->GetCount() - 1); }},
+        {"top to bottom", [&] { return m_layers->MoveBottom(0); }},
+        {"add at the head", [&] { return add("b") != nullptr; }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(change());
+        const std::vector<std::string> now = names();
+        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "A", ""})
+        {
+            EXPECT_EQ(ScanFor(now, name), m_layers->FindName(Text(name))) << name;
+            const int index = ScanFor(now, name);
+            EXPECT_EQ(index < 0 ? nullptr : m_layers->GetLayerAt(index),
+                      m_layers->GetLayer(Text(name)));
+        }
+    }
+    m_layers->Release();
+    EXPECT_EQ(-1, m_layers->FindName(Text("a")));
+}
+
+TEST_F(QZLayer3DsTest, IndexesAtTheEndsOfIntChangeNothing)
+{
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(add(name));
+    const std::vector<std::string> before = names();
+    for (const int index : {INT_MAX, INT_MIN, -1, 3, 4})
+    {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(nullptr, m_layers->GetLayerAt(index));
+        EXPECT_FALSE(m_layers->MoveTo(index, 0));
+        EXPECT_FALSE(m_layers->MoveTo(0, index));
+        EXPECT_FALSE(m_layers->MoveTop(index));
+        EXPECT_FALSE(m_layers->MoveBottom(index));
+        EXPECT_FALSE(m_layers->MoveUp(index));
+        EXPECT_FALSE(m_layers->MoveDown(index));
+        EXPECT_FALSE(m_layers->RemoveAt(index, 1));
+        EXPECT_EQ(before, names());
+    }
+    // Positions past either end put a layer at that end.
+    for (const int index : {INT_MAX, INT_MIN})
+    {
+        SCOPED_TRACE(index);
+        auto free = std::unique_ptr<QZLayer3D>(QZR::QZLayer3DManager::CreateLayer3D(10));
+        free->SetName(Text("x"));
+        ASSERT_TRUE(m_layers->InsertLayer(free.release(), index));
+        EXPECT_EQ(index > 0 ? m_layers->GetCount() - 1 : 0, m_layers->FindName(Text("x")));
+        ASSERT_TRUE(m_layers->RemoveAt(m_layers->FindName(Text("x")), 1));
+    }
+}
+std::string ReadData(const std::string& name)
+{
+    std::ifstream in(std::string(KOSCENE_TEST_DATA) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes a zip archive with the entries (name, content) in order; false when it cannot.
+bool WriteZip(const std::filesystem::path& path,
+              const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto& [name, content] : entries)
+    {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW) < 0)
+        {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+int CountPlacemarks(const QZR::QZKmlContainer3D& container)
+{
+    int count = 0;
+    for (int i = 0; i < container.GetSize(); ++i)
+    {
+        if (const auto* folder = dynamic_cast<const QZR::QZKmlContainer3D*>(container.GetAt(i)))
+            count += CountPlacemarks(*folder);
+        else if (dynamic_cast<const QZR::QZKmlFeature3D*>(container.GetAt(i)))
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(QZLayer3DsTest, AKmzLayerReadsTheKmlDocumentOfItsArchive)
+{
+    const std::string samples = ReadData("KML_Samples.kml");
+    ASSERT_FALSE(samples.empty());
+    const std::string one = "<kml><Placemark><name>one</name></Placemark></kml>";
+    QZLayer3D* plain = m_layers->AddLayer(write("samples.kml", samples));
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(plain->GetFeatureContainer());
+    EXPECT_EQ(20, CountPlacemarks(*plain->GetFeatureContainer()));
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        int placemarks; // -1: the layer does not open
+    } cases[] = {
+        {"doc.kml", {{"files/a.kml", one}, {"doc.kml", samples}}, 20},
+        {"first at the root", {{"files/a.kml", samples}, {"z.kml", samples}, {"b.KML", one}}, 1},
+        {"entry leaving its folder", {{"../x.kml", samples}}, -1},
+        {"no KML at the root", {{"files/doc.kml", samples}, {"readme.txt", "text"}}, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = m_folder / "kmz";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "inner");
+        ASSERT_TRUE(WriteZip(folder / "inner/layer.kmz", c.entries));
+        QZLayer3D* layer = m_layers->AddLayer(Text((folder / "inner/layer.kmz").string()));
+        if (c.placemarks < 0)
+        {
+            EXPECT_EQ(nullptr, layer);
+        }
+        else
+        {
+            ASSERT_TRUE(layer);
+            ASSERT_TRUE(layer->GetFeatureContainer());
+            EXPECT_EQ(c.placemarks, CountPlacemarks(*layer->GetFeatureContainer()));
+        }
+        // Nothing is left beside the archive, and nothing reached the folder above it.
+        EXPECT_EQ(1,
+                  std::distance(std::filesystem::directory_iterator(folder / "inner"),
+                                std::filesystem::directory_iterator()));
+        EXPECT_EQ(1,
+                  std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()));
+    }
+    // Bytes that only start like an archive.
+    EXPECT_EQ(nullptr, m_layers->AddLayer(write("fake.kmz", std::string("PK\x03\x04rest", 8))));
 }
 } // namespace

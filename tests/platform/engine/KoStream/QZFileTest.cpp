@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using PLTX::PltxUnicodeString;
@@ -185,6 +186,10 @@ TEST(QZFileModulePath, FindsTheFolderOfALoadedLibrary)
 
 class QZFileDisk : public TempFolderTest
 {
+public:
+    using TempFolderTest::Disk;
+    using TempFolderTest::Path;
+    using TempFolderTest::WriteFile;
 };
 
 TEST_F(QZFileDisk, MakesFoldersOneLevelOrAllLevels)
@@ -260,6 +265,90 @@ TEST_F(QZFileDisk, PrefersTheExactNameWhenSeveralDifferOnlyInCase)
     EXPECT_EQ(Utf8(QZFile::GetActualPath(Path("Data/a.txt"))), Disk("Data/a.txt"));
     // No exact match: the first in name order.
     EXPECT_EQ(Utf8(QZFile::GetActualPath(Path("DATA/A.TXT"))), Disk("Data/a.txt"));
+}
+
+TEST_F(QZFileDisk, LookupsFollowChangesMadeThroughQZFileAndBehindItsBack)
+{
+    WriteFile("data/a.txt", "a");
+    // The folder's names are read once here and kept from then on.
+    EXPECT_EQ(Utf8(QZFile::GetActualPath(Path("DATA/A.TXT"))), Disk("data/a.txt"));
+
+    struct Step
+    {
+        const char* what;
+        void (*change)(const QZFileDisk& disk);
+        const char* asked;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"made behind its back",
+         [](const QZFileDisk& disk) { disk.WriteFile("data/b.txt", "b"); },
+         "DATA/B.TXT",
+         "data/b.txt"},
+        {"deleted behind its back",
+         [](const QZFileDisk& disk) { std::filesystem::remove(disk.Disk("data/b.txt")); },
+         "DATA/B.TXT",
+         "data/B.TXT"},
+        {"renamed behind its back",
+         [](const QZFileDisk& disk)
+         { std::filesystem::rename(disk.Disk("data/a.txt"), disk.Disk("data/c.txt")); },
+         "DATA/A.TXT",
+         "data/A.TXT"},
+        {"renamed through QZFile",
+         [](const QZFileDisk& disk)
+         { EXPECT_TRUE(QZFile::Rename(disk.Path("Data/c.txt"), disk.Path("data/D.txt"))); },
+         "DATA/d.TXT",
+         "data/D.txt"},
+        {"folder made through QZFile",
+         [](const QZFileDisk& disk) { EXPECT_TRUE(QZFile::MkDirEx(disk.Path("data/Sub/"))); },
+         "data/SUB/x",
+         "data/Sub/x"},
+        {"deleted through QZFile",
+         [](const QZFileDisk& disk) { EXPECT_TRUE(QZFile::Delete(disk.Path("DATA/D.TXT"))); },
+         "data/d.txt",
+         "data/d.txt"},
+        {"folder replaced behind its back",
+         [](const QZFileDisk& disk)
+         {
+             std::filesystem::remove_all(disk.Disk("data"));
+             disk.WriteFile("data/e.txt", "e");
+         },
+         "Data/E.txt",
+         "data/e.txt"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change(*this);
+        EXPECT_EQ(Utf8(QZFile::GetActualPath(Path(step.asked))), Disk(step.expected));
+    }
+}
+
+TEST_F(QZFileDisk, ManyFoldersMadeAndLookedUpAtOnceAllResolve)
+{
+    WriteFile("Cache/keep.txt", "k");
+    constexpr int kThreads = 4;
+    constexpr int kFolders = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [this, t]
+            {
+                for (int i = 0; i < kFolders; ++i)
+                {
+                    const std::string name = "Set" + std::to_string(t) + "_" + std::to_string(i);
+                    EXPECT_TRUE(QZFile::MkDirEx(Path("cache/" + name + "/")));
+                    EXPECT_EQ(Utf8(QZFile::GetActualPath(Path("CACHE/" + name + "/A"))),
+                              Disk("Cache/" + name + "/A"));
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Disk("Cache")),
+                            std::filesystem::directory_iterator()),
+              kThreads * kFolders + 1);
 }
 
 TEST_F(QZFileDisk, DeletesFilesButNotFolders)

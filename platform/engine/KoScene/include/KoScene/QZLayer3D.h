@@ -66,7 +66,8 @@ public:
     // Opening.
 
     /// Opens the layer on a file: a KML document (".kml", root "kml", whose placemarks and
-    /// folders become the feature container), a KMZ archive (".kmz"), or else a cache
+    /// folders become the feature container), a KMZ archive (".kmz", whose "doc.kml", else first
+    /// ".kml" at its root, is read as a KML document), or else a cache
     /// configuration (any well-formed XML document). Keeps the access key. False, with the
     /// layer as it was, for a file that is missing or does not read. A placeholder layer (added
     /// unopened) may be opened on any thread while SyncLayer3Ds of its collection is held; what
@@ -259,11 +260,17 @@ private:
 
     struct Config;
     static bool ReadKml(const PLTX::PltxUnicodeString& path, Config& config);
+    /// Unpacks a KMZ archive into a folder of its own beside it, reads its KML document as
+    /// ReadKml does and removes the folder; false for an archive that does not unpack whole or
+    /// holds no KML document at its root.
+    static bool ReadKmz(const PLTX::PltxUnicodeString& path, Config& config);
     static bool ReadConfigueFile(QZMarkup& markup, Config& config);
     const std::vector<PLTX::PltxVariant>* LastSelectedValues() const;
 
     const int m_type;
     QZLayer3Ds* m_layer3Ds = nullptr;
+    /// Position in the store of the collection holding the layer.
+    size_t m_slot = 0;
 
     mutable std::mutex m_configMutex;
     std::unique_ptr<Config> m_config;

@@ -3,6 +3,7 @@
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace QZR
@@ -94,11 +95,23 @@ public:
 private:
     friend class SyncLayer3Ds;
 
+    friend class QZLayer3D;
+
     int IndexOf(const QZLayer3D* layer) const;
     QZLayer3D* Adopt(QZLayer3D* layer, int index);
+    /// Gives the layers stored from `first` on their store positions again.
+    void Renumber(size_t first);
+    /// Takes a layer out of the name index under the name it had.
+    void Unindex(const PLTX::PltxUnicodeString& name, QZLayer3D* layer);
+    /// Called by a layer of the collection whose name changed, under the collection's lock.
+    void Renamed(QZLayer3D* layer, const PLTX::PltxUnicodeString& oldName);
 
     mutable std::recursive_mutex m_mutex;
+    /// The layers from the last index to index 0, so that a new layer at index 0 is appended;
+    /// each layer knows its position here (QZLayer3D::m_slot).
     std::vector<QZLayer3D*> m_layers;
+    /// The layers of each name, in no order.
+    std::unordered_map<PLTX::PltxUnicodeString, std::vector<QZLayer3D*>> m_names;
     bool m_visible = true;
     PLTX::PltxUnicodeString m_cacheDirectory;
 };
