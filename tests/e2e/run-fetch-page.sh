@@ -36,15 +36,15 @@ cp -R "$plugins/config/." "$GAVRONA_CONFIG_DIR/"
 cache="$XDG_DATA_HOME/AppData/LocalLow/Gavrona/Cache"
 "$browser" --plugins "$plugins" "$page" "$GAVRONA_CONFIG_DIR" "$cache" "$HARBOUR_SERVER_URL"
 
-# Failed transfers left nothing in the download folder: only the whole pictures are there
-# (sphere, again, slow and the junk one, each under the SHA-256 of its address).
+# Failed and abandoned transfers left nothing in the download folder: only the whole files are
+# there (sphere, again and the junk one, each under the SHA-256 of its address).
 kept=$(find "$cache/resource/downloads" -type f | wc -l)
-if [ "$kept" != "4" ]; then
+if [ "$kept" != "3" ]; then
     echo "the download folder holds $kept files:" >&2
     find "$cache/resource/downloads" -type f >&2
     exit 1
 fi
-echo "the download folder holds the four whole pictures"
+echo "the download folder holds the three whole files"
 
 # The picture fetched twice was asked for once; the second fetch came from the cache.
 count=$(curl -fsS "$base/__control/count?path=/rest/orvalon/fetch/again.jpg")
