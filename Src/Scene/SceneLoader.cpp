@@ -332,6 +332,22 @@ PltxUnicodeString SceneLoader::GetScenesFolder(const PltxUnicodeString& server)
     return QZFile::GetAbsolutePath(g_strCachePath.Get(), name + u"/Scenes/");
 }
 
+PltxUnicodeString SceneLoader::FetchZippedSceneDocument(const PltxUnicodeString& server,
+                                                        const PltxUnicodeString& sceneName)
+{
+    const PltxUnicodeString folder = GetScenesFolder(server);
+    if (folder.IsEmpty() || !IsSafeFileName(sceneName) || !VXSupportTools::LoginServer(server))
+        return PltxUnicodeString();
+    const PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetSceneInfo(
+        server, sceneName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    const PltxUnicodeString basePath = folder + sceneName;
+    const PltxUnicodeString document = basePath + kSceneDocumentExt;
+    if (!QZFile::MkDirEx(folder) || !FetchZippedDocument(url, basePath, document) ||
+        !IsPlainFile(document))
+        return PltxUnicodeString();
+    return document;
+}
+
 PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
                                                 const PltxUnicodeString& sceneName)
 {
