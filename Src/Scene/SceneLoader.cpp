@@ -719,7 +719,8 @@ bool SceneLoader::QueueDownload(const PltxUnicodeString& url, const PltxUnicodeS
 void SceneLoader::OnDownloadQueueComplete(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished,
                                           uint64_t userValue)
 {
-    if (const boost::shared_ptr<SceneLoader> loader = InstanceRegistry<SceneLoader>::Find(userValue))
+    if (const boost::shared_ptr<SceneLoader> loader =
+            InstanceRegistry<SceneLoader>::Find(userValue))
         loader->CompleteDownloads(finished);
 }
 
@@ -773,8 +774,7 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
     }
 }
 
-bool SceneLoader::NamesOfLoad(const ConfigueLoad& load,
-                              std::vector<PltxUnicodeString>& names) const
+bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeString>& names) const
 {
     QZR::QZMutexLocker lock(m_loadMutex);
     if (load.openSerial != m_nOpenSerial || !load.success || !m_pQZScene3D)
