@@ -332,6 +332,22 @@ PltxUnicodeString SceneLoader::GetScenesFolder(const PltxUnicodeString& server)
     return QZFile::GetAbsolutePath(g_strCachePath.Get(), name + u"/Scenes/");
 }
 
+PltxUnicodeString SceneLoader::FetchZippedSceneDocument(const PltxUnicodeString& server,
+                                                        const PltxUnicodeString& sceneName)
+{
+    const PltxUnicodeString folder = GetScenesFolder(server);
+    if (folder.IsEmpty() || !IsSafeFileName(sceneName) || !VXSupportTools::LoginServer(server))
+        return PltxUnicodeString();
+    const PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetSceneInfo(
+        server, sceneName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    const PltxUnicodeString basePath = folder + sceneName;
+    const PltxUnicodeString document = basePath + kSceneDocumentExt;
+    if (!QZFile::MkDirEx(folder) || !FetchZippedDocument(url, basePath, document) ||
+        !IsPlainFile(document))
+        return PltxUnicodeString();
+    return document;
+}
+
 PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
                                                 const PltxUnicodeString& sceneName)
 {
@@ -703,7 +719,8 @@ bool SceneLoader::QueueDownload(const PltxUnicodeString& url, const PltxUnicodeS
 void SceneLoader::OnDownloadQueueComplete(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished,
                                           uint64_t userValue)
 {
-    if (const boost::shared_ptr<SceneLoader> loader = InstanceRegistry<SceneLoader>::Find(userValue))
+    if (const boost::shared_ptr<SceneLoader> loader =
+            InstanceRegistry<SceneLoader>::Find(userValue))
         loader->CompleteDownloads(finished);
 }
 
@@ -757,8 +774,7 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
     }
 }
 
-bool SceneLoader::NamesOfLoad(const ConfigueLoad& load,
-                              std::vector<PltxUnicodeString>& names) const
+bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeString>& names) const
 {
     QZR::QZMutexLocker lock(m_loadMutex);
     if (load.openSerial != m_nOpenSerial || !load.success || !m_pQZScene3D)

@@ -1,0 +1,16 @@
+#include "Lists/VXLayer3DWMTSServiceInfo.h"
+
+#include "Conversions.h"
+
+VXLayer3DWMTSServiceInfo::VXLayer3DWMTSServiceInfo(const PLTX::PltxUnicodeString& name)
+    : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_strName(name)
+{
+    registerProperty("Name", FB::make_property(this, &VXLayer3DWMTSServiceInfo::GetName));
+}
+
+VXLayer3DWMTSServiceInfo::~VXLayer3DWMTSServiceInfo() = default;
+
+std::string VXLayer3DWMTSServiceInfo::GetName() const
+{
+    return UnicodeToStdString(m_strName);
+}
