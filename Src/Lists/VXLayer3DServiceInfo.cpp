@@ -9,29 +9,27 @@
 VXLayer3DServiceInfo::VXLayer3DServiceInfo() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
     using I = VXLayer3DServiceInfo;
-    // Identity.
-    registerProperty("Name", FB::make_property(this, &I::GetName, &I::SetName));
-    registerProperty("Type", FB::make_property(this, &I::GetType, &I::SetType));
-    registerProperty("DataName", FB::make_property(this, &I::GetDataName, &I::SetDataName));
-    registerProperty("Caption", FB::make_property(this, &I::GetCaption, &I::SetCaption));
-    registerProperty("Description",
-                     FB::make_property(this, &I::GetDescription, &I::SetDescription));
-    // Display settings.
-    registerProperty("IsVisible", FB::make_property(this, &I::GetIsVisible, &I::SetIsVisible));
-    registerProperty("IsSelectable",
-                     FB::make_property(this, &I::GetIsSelectable, &I::SetIsSelectable));
-    registerProperty("VisibleDistance",
-                     FB::make_property(this, &I::GetVisibleDistance, &I::SetVisibleDistance));
-    registerProperty("MaxVisibleAltitude",
-                     FB::make_property(this, &I::GetMaxVisibleAltitude, &I::SetMaxVisibleAltitude));
-    registerProperty("MinVisibleAltitude",
-                     FB::make_property(this, &I::GetMinVisibleAltitude, &I::SetMinVisibleAltitude));
-    registerProperty("IsEditable", FB::make_property(this, &I::GetIsEditable, &I::SetIsEditable));
-    registerProperty("IsAlwaysRender",
-                     FB::make_property(this, &I::GetIsAlwaysRender, &I::SetIsAlwaysRender));
-    registerProperty("Style3D", FB::make_property(this, &I::GetStyle3D, &I::SetStyle3D));
-    // The scene document's entry.
-    registerProperty("Xml", FB::make_property(this, &I::GetXml, &I::SetXml));
+    registerClassMembers<I>(
+        [](auto& r)
+        {
+            // Identity.
+            r.GetSet("Name", &I::GetName, &I::SetName);
+            r.GetSet("Type", &I::GetType, &I::SetType);
+            r.GetSet("DataName", &I::GetDataName, &I::SetDataName);
+            r.GetSet("Caption", &I::GetCaption, &I::SetCaption);
+            r.GetSet("Description", &I::GetDescription, &I::SetDescription);
+            // Display settings.
+            r.GetSet("IsVisible", &I::GetIsVisible, &I::SetIsVisible);
+            r.GetSet("IsSelectable", &I::GetIsSelectable, &I::SetIsSelectable);
+            r.GetSet("VisibleDistance", &I::GetVisibleDistance, &I::SetVisibleDistance);
+            r.GetSet("MaxVisibleAltitude", &I::GetMaxVisibleAltitude, &I::SetMaxVisibleAltitude);
+            r.GetSet("MinVisibleAltitude", &I::GetMinVisibleAltitude, &I::SetMinVisibleAltitude);
+            r.GetSet("IsEditable", &I::GetIsEditable, &I::SetIsEditable);
+            r.GetSet("IsAlwaysRender", &I::GetIsAlwaysRender, &I::SetIsAlwaysRender);
+            r.GetSet("Style3D", &I::GetStyle3D, &I::SetStyle3D);
+            // The scene document's entry.
+            r.GetSet("Xml", &I::GetXml, &I::SetXml);
+        });
 }
 
 VXLayer3DServiceInfo::~VXLayer3DServiceInfo() = default;

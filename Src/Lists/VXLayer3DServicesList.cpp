@@ -136,15 +136,18 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
 VXLayer3DServicesList::VXLayer3DServicesList() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
     using L = VXLayer3DServicesList;
-    // Entries and the service they came from.
-    registerProperty("Count", FB::make_property(this, &L::GetCount));
-    registerProperty("ServerRootAddress",
-                     FB::make_property(this, &L::GetServerRootAddress, &L::SetServerRootAddress));
-    registerProperty("SceneName", FB::make_property(this, &L::GetSceneName, &L::SetSceneName));
-    registerMethod("get_Item", FB::make_method(this, &L::get_Item));
-    // Loading.
-    registerMethod("Load", FB::make_method(this, &L::Load));
-    registerMethod("RemoveAll", FB::make_method(this, &L::RemoveAll));
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            // Entries and the service they came from.
+            r.Get("Count", &L::GetCount);
+            r.GetSet("ServerRootAddress", &L::GetServerRootAddress, &L::SetServerRootAddress);
+            r.GetSet("SceneName", &L::GetSceneName, &L::SetSceneName);
+            r.Method("get_Item", &L::get_Item);
+            // Loading.
+            r.Method("Load", &L::Load);
+            r.Method("RemoveAll", &L::RemoveAll);
+        });
 }
 
 VXLayer3DServicesList::~VXLayer3DServicesList()

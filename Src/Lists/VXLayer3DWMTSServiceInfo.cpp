@@ -5,7 +5,11 @@
 VXLayer3DWMTSServiceInfo::VXLayer3DWMTSServiceInfo(const PLTX::PltxUnicodeString& name)
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_strName(name)
 {
-    registerProperty("Name", FB::make_property(this, &VXLayer3DWMTSServiceInfo::GetName));
+    registerClassMembers<VXLayer3DWMTSServiceInfo>(
+        [](auto& r)
+        {
+            r.Get("Name", &VXLayer3DWMTSServiceInfo::GetName);
+        });
 }
 
 VXLayer3DWMTSServiceInfo::~VXLayer3DWMTSServiceInfo() = default;

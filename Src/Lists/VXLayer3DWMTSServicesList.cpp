@@ -13,12 +13,16 @@ VXLayer3DWMTSServicesList::VXLayer3DWMTSServicesList()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
     using L = VXLayer3DWMTSServicesList;
-    // Layer names and the service they came from.
-    registerProperty("ServerRootAddress", FB::make_property(this, &L::GetServerRootAddress));
-    registerProperty("Count", FB::make_property(this, &L::GetCount));
-    registerMethod("get_Item", FB::make_method(this, &L::get_Item));
-    // Loading.
-    registerMethod("Load", FB::make_method(this, &L::Load));
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            // Layer names and the service they came from.
+            r.Get("ServerRootAddress", &L::GetServerRootAddress);
+            r.Get("Count", &L::GetCount);
+            r.Method("get_Item", &L::get_Item);
+            // Loading.
+            r.Method("Load", &L::Load);
+        });
 }
 
 VXLayer3DWMTSServicesList::~VXLayer3DWMTSServicesList() = default;

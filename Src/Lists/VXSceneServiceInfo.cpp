@@ -3,9 +3,12 @@
 VXSceneServiceInfo::VXSceneServiceInfo() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
     using I = VXSceneServiceInfo;
-    registerProperty("Name", FB::make_property(this, &I::GetName, &I::SetName));
-    registerProperty("ServerRootAddress",
-                     FB::make_property(this, &I::GetServerRootAddress, &I::SetServerRootAddress));
+    registerClassMembers<I>(
+        [](auto& r)
+        {
+            r.GetSet("Name", &I::GetName, &I::SetName);
+            r.GetSet("ServerRootAddress", &I::GetServerRootAddress, &I::SetServerRootAddress);
+        });
 }
 
 VXSceneServiceInfo::~VXSceneServiceInfo() = default;

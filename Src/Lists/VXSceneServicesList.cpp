@@ -15,13 +15,17 @@ using PLTX::PltxUnicodeString;
 VXSceneServicesList::VXSceneServicesList() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
     using L = VXSceneServicesList;
-    // Entries and the service they came from.
-    registerProperty("ServerRootAddress", FB::make_property(this, &L::GetServerRootAddress));
-    registerProperty("Count", FB::make_property(this, &L::GetCount));
-    registerMethod("get_Item", FB::make_method(this, &L::get_Item));
-    // Loading.
-    registerMethod("Load", FB::make_method(this, &L::Load));
-    registerMethod("RemoveAll", FB::make_method(this, &L::RemoveAll));
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            // Entries and the service they came from.
+            r.Get("ServerRootAddress", &L::GetServerRootAddress);
+            r.Get("Count", &L::GetCount);
+            r.Method("get_Item", &L::get_Item);
+            // Loading.
+            r.Method("Load", &L::Load);
+            r.Method("RemoveAll", &L::RemoveAll);
+        });
 }
 
 VXSceneServicesList::~VXSceneServicesList() = default;
