@@ -70,6 +70,12 @@ void QZGeoModel::SetModelDataInfo(ModelDataInfo* data)
 {
     if (data != m_data.get())
         m_data.reset(data);
+    if (m_data)
+    {
+        const QZBoundingBox box = m_data->ComputeBoundingBox();
+        if (!box.IsNULL())
+            SetBoundingBox(box);
+    }
 }
 
 PLTX::PltxArray<QZMesh*>* QZGeoModel::GetMesh()

@@ -49,6 +49,8 @@ public:
 
     /// Installs the callback (null removes it) with its user value.
     void SetTimePostionChangedFunc(TimePositionChangedFunc func, uint64_t user);
+    /// The user value of the installed callback; 0 without one.
+    uint64_t GetTimePositionChangedUser() const { return m_func ? m_user : 0; }
 
     /// Moves every enabled node animation of the process on by `seconds`; one played once
     /// stops (is disabled) at its end. Called on the thread that renders.

@@ -40,10 +40,13 @@ public:
 
     QZBoundingBox GetBoundingBox() const override;
     bool SetBoundingBox(const QZBoundingBox& box) override;
+    /// True once the model has a box of its own (set, or taken from model data with vertices).
+    bool HasOwnBoundingBox() const { return m_hasBox; }
 
     /// The model data; null when the model has none.
     ModelDataInfo* GetModelDataInfo() const { return m_data.get(); }
-    /// Takes the model data over (null drops it); the previous data is deleted.
+    /// Takes the model data over (null drops it); the previous data is deleted. Data with
+    /// vertices gives the model the box around them.
     void SetModelDataInfo(ModelDataInfo* data);
     /// The mesh list, made empty with new model data when the model has none.
     PLTX::PltxArray<QZMesh*>* GetMesh();
