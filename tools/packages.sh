@@ -4,7 +4,7 @@ GAVRONA_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev libboost-thread-dev libboost-system-dev
     libpugixml-dev libcurl4-openssl-dev libzip-dev libssl-dev
-    libutfcpp-dev duktape-dev libcpp-httplib-dev
+    libutfcpp-dev duktape-dev libcpp-httplib-dev libassimp-dev assimp-testmodels
     zip unzip
 )
 
