@@ -1,8 +1,12 @@
 // Walking every child of one element with FindChildElem, beside the same walk over the same
 // document with pugixml's own sibling links. Both should grow linearly with the number of
-// children (the reported complexity is O(N) for both).
+// children (the reported complexity is O(N) for both). Prints the ratio of the two walks over
+// 10,000 children as "figure walk_ratio VALUE".
+#include "BenchFigures.h"
+
 #include <KoToolkit/QZMarkup.h>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
 #include <string>
@@ -71,3 +75,17 @@ BENCHMARK(QZMarkupFindChildElem)
     ->Range(1000, 100000)
     ->Complexity(benchmark::oN);
 BENCHMARK(PugixmlSiblingWalk)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    gavrona::bench::FigureKeeper keeper;
+    benchmark::RunSpecifiedBenchmarks(&keeper);
+    benchmark::Shutdown();
+    std::printf("\n");
+    const bool printed = gavrona::bench::printFigure(
+        "walk_ratio", keeper.ratio("QZMarkupFindChildElem/10000", "PugixmlSiblingWalk/10000"));
+    return printed ? 0 : 1;
+}
