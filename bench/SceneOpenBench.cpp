@@ -47,6 +47,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
@@ -158,6 +159,41 @@ std::vector<fs::path> listFolders(const fs::path& root)
     return folders;
 }
 
+/// Removes `root` with everything in it, the entries of one depth on several threads at once:
+/// removing folders one by one is slow on some file systems, side by side it is not.
+void removeTree(const fs::path& root)
+{
+    std::vector<std::vector<fs::path>> byDepth;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error))
+    {
+        const auto depth = static_cast<size_t>(it.depth());
+        if (byDepth.size() <= depth)
+            byDepth.resize(depth + 1);
+        byDepth[depth].push_back(it->path());
+    }
+    constexpr size_t kRemovers = 8;
+    for (auto level = byDepth.rbegin(); level != byDepth.rend(); ++level)
+    {
+        const std::vector<fs::path>& entries = *level;
+        std::vector<std::thread> removers;
+        for (size_t first = 0; first < kRemovers && first < entries.size(); ++first)
+        {
+            removers.emplace_back(
+                [&entries, first]
+                {
+                    std::error_code ignored;
+                    for (size_t i = first; i < entries.size(); i += kRemovers)
+                        fs::remove(entries[i], ignored);
+                });
+        }
+        for (std::thread& remover : removers)
+            remover.join();
+    }
+    fs::remove_all(root, error);
+}
+
 /// An engine scene with the page's scene object over it, caching under `cacheRoot`.
 struct Viewer
 {
@@ -251,9 +287,9 @@ struct World
     ~World()
     {
         viewer.reset();
+        removeTree(server->root());
         server.reset();
-        std::error_code error;
-        fs::remove_all(top, error);
+        removeTree(top);
     }
 
     std::string service() const { return server->baseUrl() + "/rest/orvalon"; }
@@ -294,13 +330,47 @@ std::optional<double> openCold()
     return seconds;
 }
 
-/// Opens every other scene once, so that its folders are there before the warm opens.
+/// True when every layer of the configuration scene holds its configuration.
+bool configuesLoaded()
+{
+    static const PLTX::PltxUnicodeString lastName = u("cl" + std::to_string(kConfigueCount - 1));
+    QZR::QZLayer3Ds* layers = g_world->viewer->engine->GetLayer3Ds();
+    QZR::SyncLayer3Ds sync(layers);
+    // The last layer first: it is usually loaded last, and asking it is cheap.
+    const QZR::QZLayer3D* last = layers->GetLayer(lastName);
+    if (!last || !last->IsOpened() || layers->GetCount() != kConfigueCount)
+        return false;
+    for (int i = 0; i < layers->GetCount(); ++i)
+    {
+        if (!layers->GetLayerAt(i)->IsOpened())
+            return false;
+    }
+    return true;
+}
+
+/// Waits until every layer of the configuration scene holds its configuration, at most two
+/// minutes; false when they did not load.
+bool waitForConfigues()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!configuesLoaded())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+}
+
+/// Opens every other scene once, so that its folders (and the configurations of the background
+/// load) are there before the timed opens.
 bool fillCache()
 {
     bool opened = true;
     for (int layers : {100, 1000})
         opened = g_world->viewer->open(g_world->service(), sceneName(layers), 1, layers) && opened;
-    opened = g_world->viewer->open(g_world->service(), "c", 1, kConfigueCount) && opened;
+    opened = g_world->viewer->open(g_world->service(), "c", 0, kConfigueCount) &&
+             waitForConfigues() && opened;
     g_world->viewer->scene->Close();
     return opened;
 }
@@ -393,8 +463,7 @@ void FolderMkdirLoop(benchmark::State& state)
         for (const std::string& path : paths)
             made += ::mkdir(path.c_str(), 0777) == 0 ? 1 : 0;
         state.PauseTiming();
-        std::error_code error;
-        fs::remove_all(root, error);
+        removeTree(root);
         state.ResumeTiming();
         if (made != paths.size())
         {
@@ -405,40 +474,20 @@ void FolderMkdirLoop(benchmark::State& state)
     state.counters["folders"] = static_cast<double>(g_coldFolders.size());
 }
 
-/// True when every layer of the configuration scene holds its configuration.
-bool configuesLoaded(const PLTX::PltxUnicodeString& lastName)
-{
-    QZR::QZLayer3Ds* layers = g_world->viewer->engine->GetLayer3Ds();
-    QZR::SyncLayer3Ds sync(layers);
-    // The last layer first: it is usually loaded last, and asking it is cheap.
-    const QZR::QZLayer3D* last = layers->GetLayer(lastName);
-    if (!last || !last->IsOpened() || layers->GetCount() != kConfigueCount)
-        return false;
-    for (int i = 0; i < layers->GetCount(); ++i)
-    {
-        if (!layers->GetLayerAt(i)->IsOpened())
-            return false;
-    }
-    return true;
-}
-
 void BackgroundConfigueLoad(benchmark::State& state)
 {
     Viewer& viewer = *g_world->viewer;
-    const PLTX::PltxUnicodeString lastName = u("cl" + std::to_string(kConfigueCount - 1));
     for (auto _ : state)
     {
         viewer.scene->Close();
+        ::sync();
         if (!viewer.open(g_world->service(), "c", 0, kConfigueCount))
         {
             state.SkipWithError("the scene did not open");
             break;
         }
         const auto start = std::chrono::steady_clock::now();
-        const auto deadline = start + std::chrono::seconds(120);
-        bool loaded = false;
-        while (!(loaded = configuesLoaded(lastName)) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const bool loaded = waitForConfigues();
         const auto end = std::chrono::steady_clock::now();
         if (!loaded)
         {
@@ -468,8 +517,57 @@ CURL* startFetch(CURLM* multi, const std::string& url, FILE* target)
     return curl;
 }
 
-/// Fetches the configurations into files with at most as many transfers in the multi handle at
-/// once as the scene's downloader runs.
+/// Fetches every address into its file with at most as many transfers in the multi handle at
+/// once as the scene's downloader runs; gives the number of fetches that failed.
+size_t fetchAll(const std::vector<std::string>& urls, const std::vector<std::string>& targets)
+{
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return urls.size();
+    std::map<CURL*, FILE*> running;
+    size_t next = 0;
+    size_t failed = 0;
+    while (next < urls.size() || !running.empty())
+    {
+        while (running.size() < kParallelTransfers && next < urls.size())
+        {
+            FILE* file = std::fopen(targets[next].c_str(), "wb");
+            CURL* curl = file ? startFetch(multi, urls[next], file) : nullptr;
+            ++next;
+            if (!curl)
+            {
+                if (file)
+                    std::fclose(file);
+                ++failed;
+                continue;
+            }
+            running.emplace(curl, file);
+        }
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        {
+            const auto it = running.find(message->easy_handle);
+            if (message->msg != CURLMSG_DONE || it == running.end())
+                continue;
+            if (message->data.result != CURLE_OK)
+                ++failed;
+            curl_multi_remove_handle(multi, it->first);
+            curl_easy_cleanup(it->first);
+            std::fclose(it->second);
+            running.erase(it);
+        }
+        if (!running.empty())
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_cleanup(multi);
+    return failed;
+}
+
+/// Fetches the configurations into files that are there already, as the background load
+/// replaces configurations that are in the cache. Both write everything out before each
+/// iteration, so that each replaces files that are on the disk.
 void ParallelCurlFetch(benchmark::State& state)
 {
     std::vector<std::string> urls;
@@ -480,48 +578,17 @@ void ParallelCurlFetch(benchmark::State& state)
                        "/config?version=1.0");
         targets.push_back((g_world->top / "fetched" / (std::to_string(i) + ".gcv")).string());
     }
+    if (fetchAll(urls, targets) != 0)
+    {
+        state.SkipWithError("a fetch failed");
+        return;
+    }
     for (auto _ : state)
     {
-        CURLM* multi = curl_multi_init();
-        std::map<CURL*, FILE*> running;
-        size_t next = 0;
-        size_t failed = 0;
-        while (next < urls.size() || !running.empty())
-        {
-            while (running.size() < kParallelTransfers && next < urls.size())
-            {
-                FILE* file = std::fopen(targets[next].c_str(), "wb");
-                CURL* curl = file ? startFetch(multi, urls[next], file) : nullptr;
-                ++next;
-                if (!curl)
-                {
-                    if (file)
-                        std::fclose(file);
-                    ++failed;
-                    continue;
-                }
-                running.emplace(curl, file);
-            }
-            int stillRunning = 0;
-            curl_multi_perform(multi, &stillRunning);
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left))
-            {
-                const auto it = running.find(message->easy_handle);
-                if (message->msg != CURLMSG_DONE || it == running.end())
-                    continue;
-                if (message->data.result != CURLE_OK)
-                    ++failed;
-                curl_multi_remove_handle(multi, it->first);
-                curl_easy_cleanup(it->first);
-                std::fclose(it->second);
-                running.erase(it);
-            }
-            if (!running.empty())
-                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
-        curl_multi_cleanup(multi);
-        if (failed)
+        state.PauseTiming();
+        ::sync();
+        state.ResumeTiming();
+        if (fetchAll(urls, targets) != 0)
         {
             state.SkipWithError("a fetch failed");
             break;
@@ -556,8 +623,7 @@ int runMemoryProbe(const std::string& service, const fs::path& cacheRoot)
             std::fprintf(stderr, "the memory probe's first open failed\n");
         }
     }
-    std::error_code error;
-    fs::remove_all(top, error);
+    removeTree(top);
     return status;
 }
 
@@ -585,11 +651,17 @@ bool spawnMemoryProbe()
 }
 } // namespace
 
-BENCHMARK(SceneOpen)->Arg(100)->Arg(1000)->Arg(kLargeScene)->Unit(benchmark::kMillisecond);
-BENCHMARK(CurlPugixml)->Arg(1000)->Arg(kLargeScene)->Unit(benchmark::kMillisecond);
-BENCHMARK(FolderMkdirLoop)->Unit(benchmark::kMillisecond);
+// Real time decides the iteration counts: these paths mostly wait for the network and the disk.
+BENCHMARK(SceneOpen)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(kLargeScene)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CurlPugixml)->Arg(1000)->Arg(kLargeScene)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FolderMkdirLoop)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BackgroundConfigueLoad)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParallelCurlFetch)->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParallelCurlFetch)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -610,7 +682,10 @@ int main(int argc, char** argv)
         g_world = &world;
         const std::optional<double> cold = openCold();
         if (!fillCache())
-            std::fprintf(stderr, "a scene did not open before the warm opens\n");
+        {
+            std::fprintf(stderr, "a scene did not open before the timed opens\n");
+            complete = false;
+        }
         std::printf("\n");
         FigureKeeper keeper;
         benchmark::RunSpecifiedBenchmarks(&keeper);
