@@ -362,15 +362,13 @@ bool waitForConfigues()
     return true;
 }
 
-/// Opens every other scene once, so that its folders (and the configurations of the background
-/// load) are there before the timed opens.
+/// Opens every other scene once, so that its folders are there before the timed opens.
 bool fillCache()
 {
     bool opened = true;
     for (int layers : {100, 1000})
         opened = g_world->viewer->open(g_world->service(), sceneName(layers), 1, layers) && opened;
-    opened = g_world->viewer->open(g_world->service(), "c", 0, kConfigueCount) &&
-             waitForConfigues() && opened;
+    opened = g_world->viewer->open(g_world->service(), "c", 1, kConfigueCount) && opened;
     g_world->viewer->scene->Close();
     return opened;
 }
@@ -474,9 +472,17 @@ void FolderMkdirLoop(benchmark::State& state)
     state.counters["folders"] = static_cast<double>(g_coldFolders.size());
 }
 
+/// Loads the configurations once untimed, so that every timed load replaces cached ones, as the
+/// reference replaces its files.
 void BackgroundConfigueLoad(benchmark::State& state)
 {
     Viewer& viewer = *g_world->viewer;
+    viewer.scene->Close();
+    if (!viewer.open(g_world->service(), "c", 0, kConfigueCount) || !waitForConfigues())
+    {
+        state.SkipWithError("the configurations did not load the first time");
+        return;
+    }
     for (auto _ : state)
     {
         viewer.scene->Close();
