@@ -100,10 +100,8 @@ struct World
 {
     World()
     {
-        std::string pattern = (fs::temp_directory_path() / "gavrona-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (!scratch.ok())
             std::abort();
-        top = pattern;
         for (const char* folder : {"home", "tmp", "cache/Temp", "fetched"})
             fs::create_directories(top / folder);
         ::setenv("HOME", (top / "home").c_str(), 1);
@@ -166,13 +164,12 @@ struct World
         editor.reset();
         engineRoot.DestoryScene(window.getHWND());
         server.reset();
-        std::error_code error;
-        fs::remove_all(top, error);
     }
 
     std::string service() const { return server->baseUrl() + "/rest/orvalon"; }
 
-    fs::path top;
+    gavrona::testsupport::TemporaryFolder scratch{"gavrona-bench"};
+    const fs::path& top = scratch.path();
     std::unique_ptr<ScopedMapServer> server;
     FB::PluginWindowWin window{800, 600};
     QZR::QZRoot3D engineRoot;
