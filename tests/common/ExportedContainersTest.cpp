@@ -2,11 +2,9 @@
 #include <KoElement/PltxFeature.h>
 #include <KoElement/PltxFieldInfo.h>
 #include <KoElement/PltxFieldInfos.h>
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 using PLTX::PltxFieldInfo;
 

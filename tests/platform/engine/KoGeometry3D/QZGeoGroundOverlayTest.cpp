@@ -1,8 +1,8 @@
 #include "ImageBytes.h"
+#include "SystemSupport.h"
 
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,18 +18,7 @@ namespace
 class GroundOverlayTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "gavrona-overlay-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_folder, error);
-    }
+    void SetUp() override { ASSERT_TRUE(m_scratch.ok()); }
 
     PLTX::PltxUnicodeString write(const std::string& name, const std::string& bytes) const
     {
@@ -37,7 +26,8 @@ protected:
         return PLTX::PltxUnicodeString((m_folder / name).string().c_str());
     }
 
-    fs::path m_folder;
+    gavrona::testsupport::TemporaryFolder m_scratch{"gavrona-overlay"};
+    const fs::path& m_folder = m_scratch.path();
 };
 } // namespace
 
@@ -73,6 +63,34 @@ TEST_F(GroundOverlayTest, ReadsThePictureSizeFromTheHeader)
     EXPECT_TRUE(sized.SetImagePath(write("f.png", images::Png(40, 30))));
     EXPECT_EQ(100, sized.GetWidth()) << "a size given before stays";
     EXPECT_EQ(30, sized.GetHeight());
+}
+
+// Real pictures of the kinds whose headers differ most (see pictures/SOURCES.md).
+TEST(GroundOverlay, ReadsTheSizeOfRealPictures)
+{
+    const struct
+    {
+        const char* file;
+        double width;
+        double height;
+    } pictures[] = {
+        {"gray-gradient.interlaced.png", 1, 16},
+        {"yellow_rose-small-v5.png", 16, 12},
+        {"basn2c16.png", 32, 32},
+        {"video-001.q50.420.progressive.jpeg", 150, 103},
+        {"yellow_rose-small.bmp", 16, 12},
+        {"gtk-logo-cmap-rle-8bpp-top-left.tga", 48, 48},
+    };
+    for (const auto& picture : pictures)
+    {
+        SCOPED_TRACE(picture.file);
+        QZR::QZGeoGroundOverlay overlay;
+        const fs::path path = fs::path(GAVRONA_PICTURES_DIR) / picture.file;
+        ASSERT_TRUE(fs::is_regular_file(path));
+        EXPECT_TRUE(overlay.SetImagePath(PLTX::PltxUnicodeString(path.string().c_str())));
+        EXPECT_EQ(picture.width, overlay.GetWidth());
+        EXPECT_EQ(picture.height, overlay.GetHeight());
+    }
 }
 
 TEST_F(GroundOverlayTest, RefusesWhatIsNoPictureAndKeepsTheOneItHas)

@@ -1,3 +1,5 @@
+#include "ExpectNear.h"
+
 #include <KoGeometry/QZGeoCompound.h>
 #include <KoGeometry3D/QZGeoLine3D.h>
 #include <KoGeometry3D/QZGeoPlacemark.h>
@@ -16,12 +18,8 @@ using QZR::QZVector3d;
 
 namespace
 {
-void expectNear(const PltxPoint3D& expected, const PltxPoint3D& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-9);
-    EXPECT_NEAR(expected.y, actual.y, 1e-9);
-    EXPECT_NEAR(expected.z, actual.z, 1e-9);
-}
+using gavrona::testsupport::ExpectNear;
+constexpr double kTolerance = 1e-9;
 
 template <class Shape> void addPart(Shape& shape, const std::vector<PltxPoint3D>& points)
 {
@@ -46,22 +44,22 @@ TEST(QZGeometry3D, EditsMoveThePointsAndTheBoxFollows)
     QZR::QZGeoLine3D line;
     addPart(line, {{0, 0, 0}, {2, 0, 0}, {2, 4, 6}});
     EXPECT_EQ(QZBoundingBox(QZVector3d(0, 0, 0), QZVector3d(2, 4, 6)), line.GetBoundingBox());
-    expectNear({1, 2, 3}, line.GetPosition());
+    ExpectNear({1, 2, 3}, line.GetPosition(), kTolerance);
 
     EXPECT_TRUE(line.Offset3D(1, 1, 1));
-    expectNear({3, 1, 1}, partOf(line, 0)[1]);
+    ExpectNear({3, 1, 1}, partOf(line, 0)[1], kTolerance);
 
     EXPECT_TRUE(line.SetPosition({0, 0, 0}));
-    expectNear({-1, -2, -3}, partOf(line, 0)[0]);
+    ExpectNear({-1, -2, -3}, partOf(line, 0)[0], kTolerance);
 
     // The plane z = 0 through three points turns heights over.
     EXPECT_TRUE(line.Mirror3D({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
-    expectNear({1, 2, -3}, partOf(line, 0)[2]);
+    ExpectNear({1, 2, -3}, partOf(line, 0)[2], kTolerance);
     EXPECT_FALSE(line.Mirror3D({0, 0, 0}, {1, 1, 1}, {2, 2, 2})) << "no plane";
 
     // A quarter turn about the z axis through the position (0, 0, 0).
     EXPECT_TRUE(line.Rotate3D(QZVector3d(0, 0, 1), 90));
-    expectNear({-2, 1, -3}, partOf(line, 0)[2]);
+    ExpectNear({-2, 1, -3}, partOf(line, 0)[2], kTolerance);
     EXPECT_FALSE(line.Rotate3D(QZVector3d(), 90)) << "no axis";
 
     EXPECT_TRUE(line.Resize3D(QZBoundingBox(QZVector3d(0, 0, 0), QZVector3d(10, 20, 30))));
@@ -166,7 +164,7 @@ TEST(QZGeoText3D, PartsAreCopiedInAndRefusedWithoutAnAnchor)
     EXPECT_TRUE(text.SetSub(1, {7, 7, 7}, sub));
     EXPECT_FALSE(text.SetSub(2, {7, 7, 7}, sub));
     EXPECT_EQ(nullptr, text.GetSub(2));
-    expectNear({7, 7, 7}, text.GetSubAnchor(1));
+    ExpectNear({7, 7, 7}, text.GetSubAnchor(1), kTolerance);
     EXPECT_EQ(QZBoundingBox(QZVector3d(5, 5, 5), QZVector3d(7, 7, 7)), text.GetBoundingBox());
 
     QZR::QZTextStyle* own = text.GetTextStyle();
