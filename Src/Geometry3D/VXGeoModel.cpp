@@ -41,12 +41,15 @@ std::unique_ptr<QZR::ModelDataInfo> readModelFile(int type, const PLTX::PltxUnic
 VXGeoModel::VXGeoModel()
 {
     using M = VXGeoModel;
-    registerProperty("DataName", FB::make_property(this, &M::GetDataName, &M::SetDataName));
-    registerProperty("AnimationState",
-                     FB::make_property(this, &M::GetAnimationState, &M::SetAnimationState));
-    registerProperty("Meshes", FB::make_property(this, &M::GetMeshes));
-    registerProperty("NodeAnimationState", FB::make_property(this, &M::GetNodeAnimationState));
-    registerMethod("FromModelFile", FB::make_method(this, &M::FromModelFile));
+    registerClassMembers<M>(
+        [](auto& r)
+        {
+            r.GetSet("DataName", &M::GetDataName, &M::SetDataName);
+            r.GetSet("AnimationState", &M::GetAnimationState, &M::SetAnimationState);
+            r.Get("Meshes", &M::GetMeshes);
+            r.Get("NodeAnimationState", &M::GetNodeAnimationState);
+            r.Method("FromModelFile", &M::FromModelFile);
+        });
     SetQZGeometry(new QZR::QZGeoModel());
 }
 

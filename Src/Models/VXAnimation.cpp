@@ -14,14 +14,16 @@ VXAnimation::~VXAnimation() = default;
 void VXAnimation::RegisterNames()
 {
     using A = VXAnimation;
-    registerProperty("Length", FB::make_property(this, &A::GetLength));
-    registerProperty("CurrentTime",
-                     FB::make_property(this, &A::GetCurrentTime, &A::SetCurrentTime));
-    registerProperty("StartTime", FB::make_property(this, &A::GetStartTime, &A::SetStartTime));
-    registerProperty("EndTime", FB::make_property(this, &A::GetEndTime, &A::SetEndTime));
-    registerProperty("IsEnabled", FB::make_property(this, &A::IsEnabled, &A::SetEnabled));
-    registerProperty("IsAutoUpdated",
-                     FB::make_property(this, &A::IsAutoUpdated, &A::SetAutoUpdated));
+    registerClassMembers<A>(
+        [](auto& r)
+        {
+            r.Get("Length", &A::GetLength);
+            r.GetSet("CurrentTime", &A::GetCurrentTime, &A::SetCurrentTime);
+            r.GetSet("StartTime", &A::GetStartTime, &A::SetStartTime);
+            r.GetSet("EndTime", &A::GetEndTime, &A::SetEndTime);
+            r.GetSet("IsEnabled", &A::IsEnabled, &A::SetEnabled);
+            r.GetSet("IsAutoUpdated", &A::IsAutoUpdated, &A::SetAutoUpdated);
+        });
 }
 
 double VXAnimation::GetLength() const

@@ -10,9 +10,13 @@
 VXGeoModel3D::VXGeoModel3D()
 {
     using M = VXGeoModel3D;
-    registerProperty("FilePath", FB::make_property(this, &M::GetFilePath, &M::SetFilePath));
-    registerProperty("IsLonLat", FB::make_property(this, &M::IsLonLat, &M::SetLonLat));
-    registerProperty("NodeAnimation", FB::make_property(this, &M::GetNodeAnimation));
+    registerClassMembers<M>(
+        [](auto& r)
+        {
+            r.GetSet("FilePath", &M::GetFilePath, &M::SetFilePath);
+            r.GetSet("IsLonLat", &M::IsLonLat, &M::SetLonLat);
+            r.Get("NodeAnimation", &M::GetNodeAnimation);
+        });
     SetQZGeometry(new QZR::QZGeoModelPro());
 }
 

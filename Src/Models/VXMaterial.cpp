@@ -37,14 +37,17 @@ VXMaterial::VXMaterial() : VXMaterial(new QZR::QZMaterial(), true) {}
 VXMaterial::VXMaterial(QZR::QZMaterial* material, bool owned) : m_material(material, owned)
 {
     using M = VXMaterial;
-    registerProperty("Name", FB::make_property(this, &M::GetName, &M::SetName));
-    registerProperty("TextureFile",
-                     FB::make_property(this, &M::GetTextureFile, &M::SetTextureFile));
-    registerProperty("Diffuse", FB::make_property(this, &M::GetDiffuse, &M::SetDiffuse));
-    registerProperty("Ambient", FB::make_property(this, &M::GetAmbient, &M::SetAmbient));
-    registerProperty("Specular", FB::make_property(this, &M::GetSpecular, &M::SetSpecular));
-    registerProperty("Emission", FB::make_property(this, &M::GetEmission, &M::SetEmission));
-    registerProperty("Shininess", FB::make_property(this, &M::GetShininess, &M::SetShininess));
+    registerClassMembers<M>(
+        [](auto& r)
+        {
+            r.GetSet("Name", &M::GetName, &M::SetName);
+            r.GetSet("TextureFile", &M::GetTextureFile, &M::SetTextureFile);
+            r.GetSet("Diffuse", &M::GetDiffuse, &M::SetDiffuse);
+            r.GetSet("Ambient", &M::GetAmbient, &M::SetAmbient);
+            r.GetSet("Specular", &M::GetSpecular, &M::SetSpecular);
+            r.GetSet("Emission", &M::GetEmission, &M::SetEmission);
+            r.GetSet("Shininess", &M::GetShininess, &M::SetShininess);
+        });
 }
 
 VXMaterial::~VXMaterial() = default;

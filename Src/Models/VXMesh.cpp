@@ -38,14 +38,16 @@ VXMesh::VXMesh() : VXMesh(new QZR::QZMesh(), true) {}
 VXMesh::VXMesh(QZR::QZMesh* mesh, bool owned) : m_mesh(mesh, owned)
 {
     using M = VXMesh;
-    registerProperty("Vertices", FB::make_property(this, &M::GetVertices, &M::SetVertices));
-    registerProperty("Normals", FB::make_property(this, &M::GetNormals, &M::SetNormals));
-    registerProperty("TextureCoords",
-                     FB::make_property(this, &M::GetTextureCoords, &M::SetTextureCoords));
-    registerProperty("Indexes", FB::make_property(this, &M::GetIndexes, &M::SetIndexes));
-    registerProperty("DiffuseColors",
-                     FB::make_property(this, &M::GetDiffuseColors, &M::SetDiffuseColors));
-    registerProperty("Material", FB::make_property(this, &M::GetMaterial, &M::SetMaterial));
+    registerClassMembers<M>(
+        [](auto& r)
+        {
+            r.GetSet("Vertices", &M::GetVertices, &M::SetVertices);
+            r.GetSet("Normals", &M::GetNormals, &M::SetNormals);
+            r.GetSet("TextureCoords", &M::GetTextureCoords, &M::SetTextureCoords);
+            r.GetSet("Indexes", &M::GetIndexes, &M::SetIndexes);
+            r.GetSet("DiffuseColors", &M::GetDiffuseColors, &M::SetDiffuseColors);
+            r.GetSet("Material", &M::GetMaterial, &M::SetMaterial);
+        });
 }
 
 VXMesh::~VXMesh() = default;

@@ -28,13 +28,17 @@ VXMeshes::VXMeshes(const boost::shared_ptr<const FB::JSAPI>& holder, QZR::QZGeoM
     : m_holder(holder), m_model(model, false)
 {
     using L = VXMeshes;
-    registerProperty("Count", FB::make_property(this, &L::GetCount));
-    registerMethod("Add", FB::make_method(this, &L::Add));
-    registerMethod("Insert", FB::make_method(this, &L::Insert));
-    registerMethod("Remove", FB::make_method(this, &L::Remove));
-    registerMethod("Clear", FB::make_method(this, &L::Clear));
-    registerMethod("GetItem", FB::make_method(this, &L::GetItem));
-    registerMethod("SetItem", FB::make_method(this, &L::SetItem));
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            r.Get("Count", &L::GetCount);
+            r.Method("Add", &L::Add);
+            r.Method("Insert", &L::Insert);
+            r.Method("Remove", &L::Remove);
+            r.Method("Clear", &L::Clear);
+            r.Method("GetItem", &L::GetItem);
+            r.Method("SetItem", &L::SetItem);
+        });
 }
 
 VXMeshes::~VXMeshes() = default;

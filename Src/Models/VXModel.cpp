@@ -10,7 +10,11 @@
 
 VXModel::VXModel() : m_node(new QZR::QZModelNode(), true)
 {
-    registerMethod("FromFile", FB::make_method(this, &VXModel::FromFile));
+    registerClassMembers<VXModel>(
+        [](auto& r)
+        {
+            r.Method("FromFile", &VXModel::FromFile);
+        });
 }
 
 VXModel::~VXModel() = default;

@@ -30,15 +30,18 @@ VXNodeAnimation::VXNodeAnimation(QZR::QZNodeAnimationInfo* animation)
     : m_animation(animation, false), m_number(InstanceRegistry<VXNodeAnimation>::NextNumber())
 {
     using N = VXNodeAnimation;
-    registerProperty("Length", FB::make_property(this, &N::GetLength, &N::SetLength));
-    registerProperty("IsEnabled", FB::make_property(this, &N::IsEnabled, &N::SetEnabled));
-    registerProperty("PlayMode", FB::make_property(this, &N::GetPlayMode, &N::SetPlayMode));
-    registerProperty("TimePosition",
-                     FB::make_property(this, &N::GetTimePosition, &N::SetTimePosition));
-    registerProperty("Position", FB::make_property(this, &N::GetPosition));
-    registerProperty("Direction", FB::make_property(this, &N::GetDirection));
-    registerProperty("Pitch", FB::make_property(this, &N::GetPitch));
-    registerMethod("SetTrack", FB::make_method(this, &N::SetTrack));
+    registerClassMembers<N>(
+        [](auto& r)
+        {
+            r.GetSet("Length", &N::GetLength, &N::SetLength);
+            r.GetSet("IsEnabled", &N::IsEnabled, &N::SetEnabled);
+            r.GetSet("PlayMode", &N::GetPlayMode, &N::SetPlayMode);
+            r.GetSet("TimePosition", &N::GetTimePosition, &N::SetTimePosition);
+            r.Get("Position", &N::GetPosition);
+            r.Get("Direction", &N::GetDirection);
+            r.Get("Pitch", &N::GetPitch);
+            r.Method("SetTrack", &N::SetTrack);
+        });
 }
 
 VXNodeAnimation::~VXNodeAnimation()
