@@ -17,10 +17,9 @@
 #include <KoBase3D/QZVector4d.h>
 #include <KoElement/PltxFeature.h>
 #include <KoElement/PltxFieldInfo.h>
+#include <KoScene/FlyCameraState.h>
 #include <KoToolkit/QZHash.h>
-
 #include <boost/shared_ptr.hpp>
-
 #include <cstdint>
 #include <utility>
 
@@ -140,6 +139,8 @@ template class PLTX::PltxArray<QZR::QZAnimationKey>;
 template class PLTX::PltxArray<QZR::QZMatrix4d>;
 template class PLTX::PltxArray<QZR::QZVector3d>;
 template class PLTX::PltxArray<QZR::QZVector4d>;
+template class PLTX::PltxArray<QZR::FlyCameraState>;
+template class PLTX::PltxArray<QZR::FlyRotationOptions>;
 
 // Arrays of engine pointers.
 template class PLTX::PltxArray<QZR::_RotationItem*>;

@@ -14,6 +14,7 @@
 #include <KoRender/QZTerrainManager.h>
 #include <KoRender/QZUnderground.h>
 #include <KoScene/QZCameraWorld.h>
+#include <KoScene/QZFlyManager.h>
 #include <KoScene/QZLatLongGrid.h>
 #include <KoScene/QZLayer3Ds.h>
 #include <KoScene/QZRenderParam.h>
@@ -48,7 +49,11 @@ QZScene3D::QZScene3D(HWND window)
     m_ocean = std::make_unique<QZOcean>();
 }
 
-QZScene3D::~QZScene3D() = default;
+QZScene3D::~QZScene3D()
+{
+    if (m_flyManager)
+        m_flyManager->SetScene(nullptr);
+}
 
 bool QZScene3D::InitializeScene(const PLTX::PltxUnicodeString& path, int dpiX, int dpiY)
 {
@@ -68,6 +73,7 @@ QZCameraWorld* QZScene3D::CreateCamera(const PLTX::PltxUnicodeString& name)
     if (name.IsEmpty() || m_cameras.count(name))
         return nullptr;
     auto camera = std::make_unique<QZCameraWorld>(name);
+    camera->SetScene(this);
     QZCameraWorld* made = camera.get();
     m_cameras.emplace(name, std::move(camera));
     return made;
@@ -99,8 +105,21 @@ void QZScene3D::SetBubbleEventFunc(QZBubbleEventFunc func, uint64_t userValue)
     m_bubbleUserValue = userValue;
 }
 
+void QZScene3D::AdvanceMotion(double elapsedMs)
+{
+    // The end-of-flight functions run inside; they may start new flights but not end the scene.
+    for (auto& named : m_cameras)
+        named.second->AdvanceFlight(elapsedMs);
+    if (m_flyManager)
+        m_flyManager->Advance(elapsedMs);
+}
+
 void QZScene3D::RenderFrame()
 {
+    const DWORD tick = GetTickCount();
+    if (m_frames > 0)
+        AdvanceMotion(static_cast<double>(static_cast<DWORD>(tick - m_lastFrameTick)));
+    m_lastFrameTick = tick;
     ++m_frames;
     m_lastFrameTime = std::chrono::steady_clock::now();
     if (m_frames == 1)

@@ -28,6 +28,7 @@ class QZStar3D;
 class QZSunLight;
 class QZUnderground;
 class QZCameraWorld;
+class QZFlyManager;
 class QZGraphics3D;
 class QZStatusBar;
 class QZTrackingLayer3D;
@@ -84,6 +85,13 @@ public:
     QZCameraWorld* CreateCamera(const PLTX::PltxUnicodeString& name);
     /// The camera of that name; null when there is none.
     QZCameraWorld* GetCamera(const PLTX::PltxUnicodeString& name) const;
+
+    /// The flight manager bound to the scene (`QZFlyManager::SetScene`); null for none. The
+    /// scene does not own it: a manager unbinds itself when it is deleted, and the scene unbinds
+    /// its manager when the scene is deleted.
+    QZFlyManager* GetFlyManager() const { return m_flyManager; }
+    /// Called by `QZFlyManager::SetScene` only.
+    void SetFlyManager(QZFlyManager* manager) { m_flyManager = manager; }
 
     QZRenderTarget* GetRenderTarget() const { return m_renderTarget.get(); }
     QZRenderParam* GetRenderParam() const { return m_renderParam.get(); }
@@ -246,8 +254,12 @@ public:
         return m_splitters;
     }
 
-    /// Draws one frame (called by the root).
+    /// Draws one frame (called by the root): flights and the bound flight manager move on by
+    /// the time since the previous frame (`GetTickCount`; nothing at the first frame).
     void RenderFrame();
+    /// Moves the cameras' flights and the bound flight manager on by `elapsedMs` milliseconds,
+    /// as a frame does.
+    void AdvanceMotion(double elapsedMs);
     /// Frames drawn so far.
     int GetFrameCount() const { return m_frames; }
 
@@ -259,6 +271,8 @@ private:
     int m_dpiX = 0;
     int m_dpiY = 0;
     int m_frames = 0;
+    DWORD m_lastFrameTick = 0;
+    QZFlyManager* m_flyManager = nullptr;
     std::map<PLTX::PltxUnicodeString, std::unique_ptr<QZCameraWorld>> m_cameras;
     std::unique_ptr<QZRenderTarget> m_renderTarget;
     std::unique_ptr<QZRenderParam> m_renderParam;
