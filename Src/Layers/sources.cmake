@@ -8,6 +8,7 @@ list(APPEND NPGAVRONA_SOURCES
     ${GAVRONA_SRC_DIR}/Layers/VXFeature3D.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXFeature3Ds.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXFieldInfos.cpp
+    ${GAVRONA_SRC_DIR}/Layers/VXHypsometricSetting.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXLayer3D.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXLayer3DOSGBFile.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXLayer3DURLParam.cpp

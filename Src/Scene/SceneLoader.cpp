@@ -10,6 +10,7 @@
 #include "Layers/LayerKinds.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"
+#include "Layers/VXLayer3DVolumeFile.h"
 #include "Layers/VXLayer3Ds.h"
 #include "Layers/VXTerrainLayer.h"
 #include "Layers/VXTerrainLayers.h"
@@ -640,7 +641,11 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
             return address;
         placeholder = layer.release();
     }
-    auto wrapper = boost::make_shared<VXLayer3D>();
+    boost::shared_ptr<VXLayer3D> wrapper;
+    if (kind == Types::VXLayer3DVolumeFile)
+        wrapper = boost::make_shared<VXLayer3DVolumeFile>();
+    else
+        wrapper = boost::make_shared<VXLayer3D>();
     wrapper->SetOwnership(false);
     wrapper->SetQZLayer3D(placeholder);
     wrapper->SetDataName(UnicodeToStdString(dataName));
@@ -703,7 +708,8 @@ bool SceneLoader::QueueDownload(const PltxUnicodeString& url, const PltxUnicodeS
 void SceneLoader::OnDownloadQueueComplete(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished,
                                           uint64_t userValue)
 {
-    if (const boost::shared_ptr<SceneLoader> loader = InstanceRegistry<SceneLoader>::Find(userValue))
+    if (const boost::shared_ptr<SceneLoader> loader =
+            InstanceRegistry<SceneLoader>::Find(userValue))
         loader->CompleteDownloads(finished);
 }
 
@@ -757,8 +763,7 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
     }
 }
 
-bool SceneLoader::NamesOfLoad(const ConfigueLoad& load,
-                              std::vector<PltxUnicodeString>& names) const
+bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeString>& names) const
 {
     QZR::QZMutexLocker lock(m_loadMutex);
     if (load.openSerial != m_nOpenSerial || !load.success || !m_pQZScene3D)
