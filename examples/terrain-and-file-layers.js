@@ -81,6 +81,15 @@ function run() {
         print("6. volume layer \"" + volumeLayer.Name + "\": volume from " + volume.Bottom +
               " m to " + volume.Top + " m over " + volume.FileNames.length + " textures");
     }
+    // Shut down only once the scene's configurations have loaded.
+    waitFor(function () {
+        for (var i = 0; i < layers.Count; ++i) {
+            if (layers.get_Item(i).GetDataStreamingProgress() < 1) {
+                return false;
+            }
+        }
+        return terrains.Count === 0 || terrains.get_Item(0).GetDataStreamingProgress() >= 1;
+    }, 10000);
     unembed(control);
     print("7. element shut down");
 }
