@@ -7,20 +7,23 @@
 VXFlyManager::VXFlyManager() : m_pQZFlyManager(new QZR::QZFlyManager())
 {
     using S = VXFlyManager;
-    // Routes and timing.
-    registerProperty("Routes", FB::make_property(this, &S::GetRoutes));
-    registerProperty("Duration", FB::make_property(this, &S::GetDuration, &S::SetDuration));
-    registerProperty("Progress", FB::make_property(this, &S::GetProgress, &S::SetProgress));
-    registerProperty("CurrentStopIndex",
-                     FB::make_property(this, &S::GetCurrentStopIndex, &S::SetCurrentStopIndex));
-    registerProperty("FlyStatus", FB::make_property(this, &S::GetFlyStatus));
-    registerProperty("PlayRate", FB::make_property(this, &S::GetPlayRate, &S::SetPlayRate));
-    // Playing.
-    registerMethod("Play", FB::make_method(this, &S::Play));
-    registerMethod("Pause", FB::make_method(this, &S::Pause));
-    registerMethod("Stop", FB::make_method(this, &S::Stop));
-    registerMethod("Update", FB::make_method(this, &S::Update));
-    registerMethod("IsArrivedNewStop", FB::make_method(this, &S::IsArrivedNewStop));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // Routes and timing.
+            r.Get("Routes", &S::GetRoutes);
+            r.GetSet("Duration", &S::GetDuration, &S::SetDuration);
+            r.GetSet("Progress", &S::GetProgress, &S::SetProgress);
+            r.GetSet("CurrentStopIndex", &S::GetCurrentStopIndex, &S::SetCurrentStopIndex);
+            r.Get("FlyStatus", &S::GetFlyStatus);
+            r.GetSet("PlayRate", &S::GetPlayRate, &S::SetPlayRate);
+            // Playing.
+            r.Method("Play", &S::Play);
+            r.Method("Pause", &S::Pause);
+            r.Method("Stop", &S::Stop);
+            r.Method("Update", &S::Update);
+            r.Method("IsArrivedNewStop", &S::IsArrivedNewStop);
+        });
 }
 
 VXFlyManager::~VXFlyManager() = default;

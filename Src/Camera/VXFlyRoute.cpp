@@ -20,33 +20,29 @@ VXFlyRoute::VXFlyRoute(QZR::QZFlyRoute* route, const boost::shared_ptr<const FB:
     : m_holder(holder), m_route(route, false)
 {
     using S = VXFlyRoute;
-    // Name and style.
-    registerProperty("Name", FB::make_property(this, &S::GetName, &S::SetName));
-    registerProperty("DefaultStyle",
-                     FB::make_property(this, &S::GetDefaultStyle, &S::SetDefaultStyle));
-    // Display and flight flags.
-    registerProperty("IsStopsVisible",
-                     FB::make_property(this, &S::GetIsStopsVisible, &S::SetIsStopsVisible));
-    registerProperty("IsLinesVisible",
-                     FB::make_property(this, &S::GetIsLinesVisible, &S::SetIsLinesVisible));
-    registerProperty("IsAltitudeFixed",
-                     FB::make_property(this, &S::GetIsAltitudeFixed, &S::SetIsAltitudeFixed));
-    registerProperty("IsHeadingFixed",
-                     FB::make_property(this, &S::GetIsHeadingFixed, &S::SetIsHeadingFixed));
-    registerProperty("IsTiltFixed",
-                     FB::make_property(this, &S::GetIsTiltFixed, &S::SetIsTiltFixed));
-    registerProperty("IsFlyingLoop",
-                     FB::make_property(this, &S::GetIsFlyingLoop, &S::SetIsFlyingLoop));
-    registerProperty("IsFlyAlongTheRoute",
-                     FB::make_property(this, &S::GetIsFlyAlongTheRoute, &S::SetIsFlyAlongTheRoute));
-    registerProperty("Speed", FB::make_property(this, &S::GetSpeed, &S::SetSpeed));
-    // Stops.
-    registerProperty("RouteStops", FB::make_property(this, &S::GetRouteStops, &S::SetRouteStops));
-    // XML and lines.
-    registerMethod("FromXML", FB::make_method(this, &S::FromXML));
-    registerMethod("ToXML", FB::make_method(this, &S::ToXML));
-    registerMethod("ToGeoLine3D", FB::make_method(this, &S::ToGeoLine3D));
-    registerMethod("FromGeoLine3D", FB::make_method(this, &S::FromGeoLine3D));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // Name and style.
+            r.GetSet("Name", &S::GetName, &S::SetName);
+            r.GetSet("DefaultStyle", &S::GetDefaultStyle, &S::SetDefaultStyle);
+            // Display and flight flags.
+            r.GetSet("IsStopsVisible", &S::GetIsStopsVisible, &S::SetIsStopsVisible);
+            r.GetSet("IsLinesVisible", &S::GetIsLinesVisible, &S::SetIsLinesVisible);
+            r.GetSet("IsAltitudeFixed", &S::GetIsAltitudeFixed, &S::SetIsAltitudeFixed);
+            r.GetSet("IsHeadingFixed", &S::GetIsHeadingFixed, &S::SetIsHeadingFixed);
+            r.GetSet("IsTiltFixed", &S::GetIsTiltFixed, &S::SetIsTiltFixed);
+            r.GetSet("IsFlyingLoop", &S::GetIsFlyingLoop, &S::SetIsFlyingLoop);
+            r.GetSet("IsFlyAlongTheRoute", &S::GetIsFlyAlongTheRoute, &S::SetIsFlyAlongTheRoute);
+            r.GetSet("Speed", &S::GetSpeed, &S::SetSpeed);
+            // Stops.
+            r.GetSet("RouteStops", &S::GetRouteStops, &S::SetRouteStops);
+            // XML and lines.
+            r.Method("FromXML", &S::FromXML);
+            r.Method("ToXML", &S::ToXML);
+            r.Method("ToGeoLine3D", &S::ToGeoLine3D);
+            r.Method("FromGeoLine3D", &S::FromGeoLine3D);
+        });
 }
 
 VXFlyRoute::~VXFlyRoute() = default;

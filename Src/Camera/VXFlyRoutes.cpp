@@ -29,32 +29,32 @@ VXFlyRoutes::VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const
     : m_holder(holder), m_routes(routes, false)
 {
     using S = VXFlyRoutes;
-    // Camera distances.
-    registerProperty("CameraDistanceX",
-                     FB::make_property(this, &S::GetCameraDistanceX, &S::SetCameraDistanceX));
-    registerProperty("CameraDistanceY",
-                     FB::make_property(this, &S::GetCameraDistanceY, &S::SetCameraDistanceY));
-    registerProperty("CameraDistanceZ",
-                     FB::make_property(this, &S::GetCameraDistanceZ, &S::SetCameraDistanceZ));
-    // Current route and size.
-    registerProperty("CurrentRouteIndex",
-                     FB::make_property(this, &S::GetCurrentRouteIndex, &S::SetCurrentRouteIndex));
-    registerProperty("CurrentRoute", FB::make_property(this, &S::GetCurrentRoute));
-    registerProperty("Count", FB::make_property(this, &S::GetCount));
-    // Items.
-    registerMethod("Add", FB::make_method(this, &S::Add));
-    registerMethod("Remove", FB::make_method(this, &S::Remove));
-    registerMethod("Clear", FB::make_method(this, &S::Clear));
-    registerMethod("IndexOf", FB::make_method(this, &S::IndexOf));
-    registerMethod("Contains", FB::make_method(this, &S::Contains));
-    // XML and route files.
-    registerMethod("ToXML", FB::make_method(this, &S::ToXML));
-    registerMethod("FromXML", FB::make_method(this, &S::FromXML));
-    registerMethod("FromFile", FB::make_method(this, &S::FromFile));
-    registerMethod("ToFile", FB::make_method(this, &S::ToFile));
-    // Items by index.
-    registerMethod("GetItem", FB::make_method(this, &S::GetItem));
-    registerMethod("SetItem", FB::make_method(this, &S::SetItem));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // Camera distances.
+            r.GetSet("CameraDistanceX", &S::GetCameraDistanceX, &S::SetCameraDistanceX);
+            r.GetSet("CameraDistanceY", &S::GetCameraDistanceY, &S::SetCameraDistanceY);
+            r.GetSet("CameraDistanceZ", &S::GetCameraDistanceZ, &S::SetCameraDistanceZ);
+            // Current route and size.
+            r.GetSet("CurrentRouteIndex", &S::GetCurrentRouteIndex, &S::SetCurrentRouteIndex);
+            r.Get("CurrentRoute", &S::GetCurrentRoute);
+            r.Get("Count", &S::GetCount);
+            // Items.
+            r.Method("Add", &S::Add);
+            r.Method("Remove", &S::Remove);
+            r.Method("Clear", &S::Clear);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("Contains", &S::Contains);
+            // XML and route files.
+            r.Method("ToXML", &S::ToXML);
+            r.Method("FromXML", &S::FromXML);
+            r.Method("FromFile", &S::FromFile);
+            r.Method("ToFile", &S::ToFile);
+            // Items by index.
+            r.Method("GetItem", &S::GetItem);
+            r.Method("SetItem", &S::SetItem);
+        });
 }
 
 VXFlyRoutes::~VXFlyRoutes() = default;

@@ -14,13 +14,17 @@
 VXFlyingOperator::VXFlyingOperator(const SceneLink& scene) : m_scene(scene)
 {
     using S = VXFlyingOperator;
-    // Flights.
-    registerMethod("FlyTo", FB::make_method(this, &S::FlyTo));
-    registerMethod("FlyToLookAt", FB::make_method(this, &S::FlyToLookAt));
-    registerMethod("FlyToBounds", FB::make_method(this, &S::FlyToBounds));
-    registerMethod("FlyToGeometry", FB::make_method(this, &S::FlyToGeometry));
-    registerMethod("Play", FB::make_method(this, &S::Play));
-    registerMethod("FlyCircle", FB::make_method(this, &S::FlyCircle));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // Flights.
+            r.Method("FlyTo", &S::FlyTo);
+            r.Method("FlyToLookAt", &S::FlyToLookAt);
+            r.Method("FlyToBounds", &S::FlyToBounds);
+            r.Method("FlyToGeometry", &S::FlyToGeometry);
+            r.Method("Play", &S::Play);
+            r.Method("FlyCircle", &S::FlyCircle);
+        });
 }
 
 VXFlyingOperator::~VXFlyingOperator() = default;

@@ -28,31 +28,32 @@ VXRouteStop::VXRouteStop(QZR::QZFlyRouteStop* stop,
     : m_holder(holder), m_stop(stop, false)
 {
     using S = VXRouteStop;
-    // Name, speed, style and camera.
-    registerProperty("Name", FB::make_property(this, &S::GetName, &S::SetName));
-    registerProperty("Speed", FB::make_property(this, &S::GetSpeed, &S::SetSpeed));
-    registerProperty("Style", FB::make_property(this, &S::GetStyle, &S::SetStyle));
-    registerProperty("Camera", FB::make_property(this, &S::GetCamera, &S::SetCamera));
-    // Times and turning.
-    registerProperty("WaitTime", FB::make_property(this, &S::GetWaitTime, &S::SetWaitTime));
-    registerProperty("Duration", FB::make_property(this, &S::GetDuration, &S::SetDuration));
-    registerProperty("RotationDuration", FB::make_property(this, &S::GetRotationDuration));
-    registerProperty("IsExcluded", FB::make_property(this, &S::GetIsExcluded, &S::SetIsExcluded));
-    registerProperty("TurnTime", FB::make_property(this, &S::GetTurnTime, &S::SetTurnTime));
-    registerProperty("IsSlowTurning",
-                     FB::make_property(this, &S::GetIsSlowTurning, &S::SetIsSlowTurning));
-    registerProperty("AngularSpeed",
-                     FB::make_property(this, &S::GetAngularSpeed, &S::SetAngularSpeed));
-    // The way on, as the route works it out.
-    registerProperty("AlongRouteHeading", FB::make_property(this, &S::GetAlongRouteHeading));
-    registerProperty("DistanceToNextStop", FB::make_property(this, &S::GetDistanceToNextStop));
-    registerProperty("DurationToNextStop", FB::make_property(this, &S::GetDuration));
-    registerProperty("CompleteRouteTurnBegin",
-                     FB::make_property(this, &S::GetCompleteRouteTurnBegin));
-    registerProperty("CompleteRouteTurnEnd", FB::make_property(this, &S::GetCompleteRouteTurnEnd));
-    // XML.
-    registerMethod("ToXML", FB::make_method(this, &S::ToXML));
-    registerMethod("FromXML", FB::make_method(this, &S::FromXML));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // Name, speed, style and camera.
+            r.GetSet("Name", &S::GetName, &S::SetName);
+            r.GetSet("Speed", &S::GetSpeed, &S::SetSpeed);
+            r.GetSet("Style", &S::GetStyle, &S::SetStyle);
+            r.GetSet("Camera", &S::GetCamera, &S::SetCamera);
+            // Times and turning.
+            r.GetSet("WaitTime", &S::GetWaitTime, &S::SetWaitTime);
+            r.GetSet("Duration", &S::GetDuration, &S::SetDuration);
+            r.Get("RotationDuration", &S::GetRotationDuration);
+            r.GetSet("IsExcluded", &S::GetIsExcluded, &S::SetIsExcluded);
+            r.GetSet("TurnTime", &S::GetTurnTime, &S::SetTurnTime);
+            r.GetSet("IsSlowTurning", &S::GetIsSlowTurning, &S::SetIsSlowTurning);
+            r.GetSet("AngularSpeed", &S::GetAngularSpeed, &S::SetAngularSpeed);
+            // The way on, as the route works it out.
+            r.Get("AlongRouteHeading", &S::GetAlongRouteHeading);
+            r.Get("DistanceToNextStop", &S::GetDistanceToNextStop);
+            r.Get("DurationToNextStop", &S::GetDuration);
+            r.Get("CompleteRouteTurnBegin", &S::GetCompleteRouteTurnBegin);
+            r.Get("CompleteRouteTurnEnd", &S::GetCompleteRouteTurnEnd);
+            // XML.
+            r.Method("ToXML", &S::ToXML);
+            r.Method("FromXML", &S::FromXML);
+        });
 }
 
 VXRouteStop::~VXRouteStop() = default;

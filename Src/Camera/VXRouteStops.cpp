@@ -18,20 +18,23 @@ VXRouteStops::VXRouteStops(QZR::QZFlyRouteStops* stops,
     : m_holder(holder), m_stops(stops, false)
 {
     using S = VXRouteStops;
-    // Start and size.
-    registerProperty("StartStopIndex",
-                     FB::make_property(this, &S::GetStartStopIndex, &S::SetStartStopIndex));
-    registerProperty("Count", FB::make_property(this, &S::GetCount));
-    // Items.
-    registerMethod("SetItem", FB::make_method(this, &S::SetItem));
-    registerMethod("GetItem", FB::make_method(this, &S::GetItem));
-    registerMethod("Add", FB::make_method(this, &S::Add));
-    registerMethod("Insert", FB::make_method(this, &S::Insert));
-    registerMethod("Remove", FB::make_method(this, &S::Remove));
-    registerMethod("Clear", FB::make_method(this, &S::Clear));
-    // Lookup by name.
-    registerMethod("IsContains", FB::make_method(this, &S::IsContains));
-    registerMethod("GetIndexByName", FB::make_method(this, &S::GetIndexByName));
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // Start and size.
+            r.GetSet("StartStopIndex", &S::GetStartStopIndex, &S::SetStartStopIndex);
+            r.Get("Count", &S::GetCount);
+            // Items.
+            r.Method("SetItem", &S::SetItem);
+            r.Method("GetItem", &S::GetItem);
+            r.Method("Add", &S::Add);
+            r.Method("Insert", &S::Insert);
+            r.Method("Remove", &S::Remove);
+            r.Method("Clear", &S::Clear);
+            // Lookup by name.
+            r.Method("IsContains", &S::IsContains);
+            r.Method("GetIndexByName", &S::GetIndexByName);
+        });
 }
 
 VXRouteStops::~VXRouteStops() = default;

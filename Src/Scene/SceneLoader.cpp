@@ -10,6 +10,7 @@
 #include "Layers/LayerKinds.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"
+#include "Layers/VXLayer3DVolumeFile.h"
 #include "Layers/VXLayer3Ds.h"
 #include "Layers/VXTerrainLayer.h"
 #include "Layers/VXTerrainLayers.h"
@@ -656,7 +657,11 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
             return address;
         placeholder = layer.release();
     }
-    auto wrapper = boost::make_shared<VXLayer3D>();
+    boost::shared_ptr<VXLayer3D> wrapper;
+    if (kind == Types::VXLayer3DVolumeFile)
+        wrapper = boost::make_shared<VXLayer3DVolumeFile>();
+    else
+        wrapper = boost::make_shared<VXLayer3D>();
     wrapper->SetOwnership(false);
     wrapper->SetQZLayer3D(placeholder);
     wrapper->SetDataName(UnicodeToStdString(dataName));

@@ -4,6 +4,7 @@
 #include <KoRender/QZControlPlane.h>
 #include <KoRender/QZGlobalGrid.h>
 #include <KoRender/QZGlobalImage.h>
+#include <KoRender/QZGlobalTINTerrain.h>
 #include <KoRender/QZImageData.h>
 #include <KoRender/QZOcean.h>
 #include <KoRender/QZProgressBar.h>
@@ -24,16 +25,23 @@
 #include <KoScene/QZTerrainLayer3Ds.h>
 #include <KoScene/QZTrackingLayer3D.h>
 #include <KoToolkit/QZMarkup.h>
+#include <atomic>
 #include <string>
 
 namespace QZR
 {
+namespace
+{
+std::atomic<bool> g_globalTINTerrainMissing{false};
+} // namespace
+
 QZScene3D::QZScene3D(HWND window)
     : m_window(window), m_renderTarget(std::make_unique<QZRenderTarget>()),
       m_renderParam(std::make_unique<QZRenderParam>()),
       m_latLongGrid(std::make_unique<QZLatLongGrid>()), m_layer3Ds(std::make_unique<QZLayer3Ds>()),
       m_terrainManager(std::make_unique<QZTerrainManager>()),
       m_terrainLayer3Ds(std::make_unique<QZTerrainLayer3Ds>(m_terrainManager.get())),
+      m_globalTINTerrain(std::make_unique<QZGlobalTINTerrain>()),
       m_statusBar(std::make_unique<QZStatusBar>()),
       m_trackingLayer3D(std::make_unique<QZTrackingLayer3D>())
 {
@@ -53,6 +61,16 @@ QZScene3D::~QZScene3D()
 {
     if (m_flyManager)
         m_flyManager->SetScene(nullptr);
+}
+
+QZGlobalTINTerrain* QZScene3D::GetGlobalTINTerrain() const
+{
+    return g_globalTINTerrainMissing.load() ? nullptr : m_globalTINTerrain.get();
+}
+
+void QZScene3D::SetGlobalTINTerrainMissing(bool missing)
+{
+    g_globalTINTerrainMissing.store(missing);
 }
 
 bool QZScene3D::InitializeScene(const PLTX::PltxUnicodeString& path, int dpiX, int dpiY)

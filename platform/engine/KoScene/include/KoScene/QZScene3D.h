@@ -19,6 +19,7 @@ class QZBubble;
 class QZControlPlane;
 class QZGeometry;
 class QZGlobalImage;
+class QZGlobalTINTerrain;
 class QZImageData;
 class QZOcean;
 class QZProgressBar;
@@ -100,6 +101,10 @@ public:
     QZTerrainLayer3Ds* GetTerrainLayer3Ds() const { return m_terrainLayer3Ds.get(); }
     /// The terrains the scene draws; never null.
     QZTerrainManager* GetTerrainManager() const { return m_terrainManager.get(); }
+    /// The scene's globe-wide TIN terrain; null while the test switch hides it.
+    QZGlobalTINTerrain* GetGlobalTINTerrain() const;
+    /// Test switch: while on, every scene answers that it has no global TIN terrain.
+    static void SetGlobalTINTerrainMissing(bool missing);
 
     // The scene's own description.
     /// Reads the scene's own settings from a scene document cut before its layer lists: a
@@ -280,6 +285,7 @@ private:
     std::unique_ptr<QZLayer3Ds> m_layer3Ds;
     std::unique_ptr<QZTerrainManager> m_terrainManager;
     std::unique_ptr<QZTerrainLayer3Ds> m_terrainLayer3Ds;
+    std::unique_ptr<QZGlobalTINTerrain> m_globalTINTerrain;
     PLTX::PltxUnicodeString m_lastXML;
     QZGeometrySelected3DFunc m_selectedFunc = nullptr;
     uint64_t m_selectedUserValue = 0;
