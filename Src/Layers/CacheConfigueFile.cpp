@@ -182,4 +182,48 @@ void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeStri
     markup.ResetChildPos();
     markup.Save(path);
 }
+PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
+                                         const PltxUnicodeString& server,
+                                         bool forSingleFile)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path) || !markup.FindElem())
+        return PltxUnicodeString();
+    const PltxUnicodeString root = markup.GetTagName();
+    const bool tiled = root == PltxUnicodeString(u"GavronaCache") ||
+                       root == PltxUnicodeString(u"GavronaCache_Unicode");
+    const bool global = root == PltxUnicodeString(u"GavronaGlobalCache") ||
+                        root == PltxUnicodeString(u"GavronaGlobalCache_Unicode");
+    PltxUnicodeString target = path;
+    if (tiled)
+    {
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:Provider"))
+            markup.SetChildData(server);
+        if (forSingleFile)
+        {
+            markup.ResetChildPos();
+            SetOrAddChild(
+                markup, u"ovl:StorageType", PltxUnicodeString(u"Single"), u"ovl:FillMargin");
+            target = QZR::QZFile::GetDir(path) + QZR::QZFile::GetTitle(path) + u".gci";
+        }
+    }
+    else if (global && forSingleFile)
+    {
+        markup.ResetChildPos();
+        SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:NetCachePath");
+        markup.ResetChildPos();
+        SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:LocalCachePath"))
+            markup.SetChildData(PltxUnicodeString());
+    }
+    // Saved under the new name first, so a failed save leaves the fetched file in place.
+    if (!markup.Save(target))
+        return PltxUnicodeString();
+    if (target != path)
+        QZR::QZFile::Delete(path);
+    return target;
+}
+
 } // namespace CacheConfigueFile

@@ -69,4 +69,16 @@ bool RewriteFetchedConfigue(const PLTX::PltxUnicodeString& path,
 /// "GavronaCache" or "GavronaCache_Unicode", or below version 5, stays as fetched.
 void RewriteUpdatedConfigue(const PLTX::PltxUnicodeString& path,
                             const PLTX::PltxUnicodeString& server);
+/// Rewrites a terrain configuration at `path` fetched from `server` by the terrain collection.
+/// With `forSingleFile` (adding a terrain): in a "GavronaCache" root "ovl:Provider" (when
+/// present) becomes the server and "ovl:StorageType" "Single" (added after "ovl:FillMargin"),
+/// and the document moves to the same path with the extension ".gci"; in a "GavronaGlobalCache"
+/// root "ovl:NetCachePath" becomes the server (appended when absent), "ovl:StoreType"
+/// "SingleFile" (added after "ovl:CacheName") and an "ovl:LocalCachePath" is emptied, saved in
+/// place. Without it only "ovl:Provider" of a "GavronaCache" root is set. Other roots are saved
+/// unchanged; each lookup starts from the first child. The path the configuration is at
+/// afterwards; "" (the file untouched) when it does not load or is not saved.
+PLTX::PltxUnicodeString RewriteTerrainConfigue(const PLTX::PltxUnicodeString& path,
+                                               const PLTX::PltxUnicodeString& server,
+                                               bool forSingleFile);
 } // namespace CacheConfigueFile

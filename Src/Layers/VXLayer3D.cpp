@@ -65,8 +65,9 @@ struct WrapperRegistry
 
 WrapperRegistry& Registry()
 {
-    static WrapperRegistry registry;
-    return registry;
+    // Never destroyed: a wrapper may die on a download thread after the statics have gone.
+    static WrapperRegistry* registry = new WrapperRegistry;
+    return *registry;
 }
 
 /// A style object that shows a style it does not own: the style its constructor made is

@@ -63,7 +63,6 @@
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -97,26 +96,6 @@ double wrapLongitude(double longitude)
     return longitude;
 }
 
-// The file the page may write for `name`: a plain file name goes into the cache root's exports
-// folder, a full path only when it lies there; nothing, with a log record, for anything else.
-std::optional<PltxUnicodeString> exportPath(const PltxUnicodeString& name)
-{
-    const std::optional<PltxUnicodeString> folder = BuildCachePath(g_strExportsFolder, {});
-    if (!folder)
-        return std::nullopt;
-    if (name.FindOneOf(PltxUnicodeString(u"/\\:")) < 0)
-        return BuildCachePath(g_strExportsFolder, {name});
-
-    namespace fs = std::filesystem;
-    const fs::path exports = fs::u8path(folder->ToStd()).lexically_normal();
-    const fs::path requested = fs::u8path(name.ToStd()).lexically_normal();
-    const fs::path parent = requested.parent_path() / "";
-    if (requested.is_absolute() && parent == exports &&
-        IsSafeFileName(StdStringToUnicode(requested.filename().u8string())))
-        return StdStringToUnicode(requested.u8string());
-    QZ_LOG(400, PltxUnicodeString("a scene image may be written only to the exports folder"));
-    return std::nullopt;
-}
 } // namespace
 
 VXScene::VXScene()
@@ -701,7 +680,7 @@ bool VXScene::OutputSceneToFile(const std::string& path, int exportType, bool ba
 {
     if (!m_pQZScene3D)
         return false;
-    const std::optional<PltxUnicodeString> file = exportPath(StdStringToUnicode(path));
+    const std::optional<PltxUnicodeString> file = BuildExportPath(StdStringToUnicode(path));
     if (!file)
         return false;
     const PltxUnicodeString folder = QZR::QZFile::GetDir(*file);

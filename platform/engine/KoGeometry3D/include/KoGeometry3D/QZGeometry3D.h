@@ -39,6 +39,11 @@ public:
 
     /// The box around the defining points; null for a geometry without points.
     virtual QZBoundingBox GetBoundingBox() const;
+    /// Gives the shape a box of its own; false (and nothing changes) for shapes whose box
+    /// follows their points.
+    virtual bool SetBoundingBox(const QZBoundingBox&) { return false; }
+    /// Takes over the identifier, the style, the rotation and the scale of `other`.
+    void CopyAllBaseData(const QZGeometry3D& other);
     /// A point of the shape: the centre of its box unless a class knows better.
     virtual PLTX::PltxPoint3D GetInnerPoint3D() const;
     /// Where the shape stands: the centre of its box, (0, 0, 0) without points.
