@@ -4,8 +4,13 @@
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Camera/VXCamera.h"
+#include "Camera/VXFlyRoute.h"
+#include "Camera/VXFlyRoutes.h"
 #include "Camera/VXLookAt.h"
+#include "Camera/VXRouteStop.h"
+#include "Camera/VXRouteStops.h"
 #include "Control/FetchLayer3DFinishEvent.h"
+#include "Control/FetchModelFinishEvent.h"
 #include "Control/FetchPicture3DFinishEvent.h"
 #include "Control/VXSceneControl.h"
 #include "Conversions.h"
@@ -20,12 +25,19 @@
 #include "Geometry/VXRect.h"
 #include "Geometry/VXRectangle2D.h"
 #include "Geometry/VXVector3D.h"
+#include "Geometry3D/VXGeoModel.h"
 #include "Geometry3D/VXGeoText3D.h"
 #include "GlobalConstants.h"
 #include "Layers/CacheConfigueFile.h"
 #include "Layers/VXCacheConfigue.h"
 #include "Layers/VXDownloadRequest.h"
+#include "Layers/VXHypsometricSetting.h"
 #include "Layers/VXLayer3DURLParam.h"
+#include "Models/VXAnimation.h"
+#include "Models/VXGeoModel3D.h"
+#include "Models/VXMaterial.h"
+#include "Models/VXMesh.h"
+#include "Models/VXModel.h"
 #include "Scene/SceneDocument.h"
 #include "Services/DownloadCache.h"
 #include "Services/VXSupportTools.h"
@@ -33,12 +45,14 @@
 #include "Styles/VXTextStyle.h"
 
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
+#include <KoGeometry3D/QZGeoModel.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
 #include <KoStream/QZFile.h>
+#include <KoToolkit/QZCompress.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/BrowserThread.h>
@@ -154,11 +168,24 @@ VXObjectManager::VXObjectManager()
             r.Method("CreateTextStyle", &F::CreateTextStyle);
             r.Method("CreateGeoStyle3D", &F::CreateGeoStyle3D);
             // Fetches.
+            r.Method("AsyncFetchModel", &F::AsyncFetchModel);
             r.Method("AsyncFetchPicture3D", &F::AsyncFetchPicture3D);
             r.Method("AsyncFetchLayer3D", &F::AsyncFetchLayer3D);
+            // Model parts.
+            r.Method("CreateAnimation", &F::CreateAnimation);
+            r.Method("CreateMesh", &F::CreateMesh);
+            r.Method("CreateMaterial", &F::CreateMaterial);
             // Layer descriptions.
             r.Method("CreateDownRequest", &F::CreateDownRequest);
             r.Method("CreateCacheFile", &F::CreateCacheFile);
+            // Flight routes, models and settings.
+            r.Method("CreateRouteStop", &F::CreateRouteStop);
+            r.Method("CreateRouteStops", &F::CreateRouteStops);
+            r.Method("CreateFlyRoute", &F::CreateFlyRoute);
+            r.Method("CreateFlyRoutes", &F::CreateFlyRoutes);
+            r.Method("CreateVXModel", &F::CreateVXModel);
+            r.Method("CreateModel3D", &F::CreateModel3D);
+            r.Method("CreateHypsometricSetting", &F::CreateHypsometricSetting);
             r.Method("CreateLayer3DURLParam", &F::CreateLayer3DURLParam);
         });
 }
@@ -262,6 +289,21 @@ boost::shared_ptr<VXGeoStyle3D> VXObjectManager::CreateGeoStyle3D()
     return boost::make_shared<VXGeoStyle3D>();
 }
 
+boost::shared_ptr<VXAnimation> VXObjectManager::CreateAnimation()
+{
+    return boost::make_shared<VXAnimation>();
+}
+
+boost::shared_ptr<VXMesh> VXObjectManager::CreateMesh()
+{
+    return boost::make_shared<VXMesh>();
+}
+
+boost::shared_ptr<VXMaterial> VXObjectManager::CreateMaterial()
+{
+    return boost::make_shared<VXMaterial>();
+}
+
 boost::shared_ptr<VXDownloadRequest> VXObjectManager::CreateDownRequest()
 {
     return boost::make_shared<VXDownloadRequest>();
@@ -272,12 +314,78 @@ boost::shared_ptr<VXCacheConfigue> VXObjectManager::CreateCacheFile()
     return boost::make_shared<VXCacheConfigue>();
 }
 
+boost::shared_ptr<VXRouteStop> VXObjectManager::CreateRouteStop()
+{
+    return boost::make_shared<VXRouteStop>();
+}
+
+boost::shared_ptr<VXRouteStops> VXObjectManager::CreateRouteStops()
+{
+    return boost::make_shared<VXRouteStops>();
+}
+
+boost::shared_ptr<VXFlyRoute> VXObjectManager::CreateFlyRoute()
+{
+    return boost::make_shared<VXFlyRoute>();
+}
+
+boost::shared_ptr<VXFlyRoutes> VXObjectManager::CreateFlyRoutes()
+{
+    return boost::make_shared<VXFlyRoutes>();
+}
+
+boost::shared_ptr<VXModel> VXObjectManager::CreateVXModel()
+{
+    return boost::make_shared<VXModel>();
+}
+
+boost::shared_ptr<VXGeoModel3D>
+VXObjectManager::CreateModel3D(const boost::shared_ptr<VXModel>& model)
+{
+    if (!model)
+    {
+        QZ_LOG(300, PltxUnicodeString("CreateModel3D: no model to copy"));
+        return {};
+    }
+    return boost::make_shared<VXGeoModel3D>(model.get());
+}
+
+boost::shared_ptr<VXHypsometricSetting> VXObjectManager::CreateHypsometricSetting()
+{
+    return boost::make_shared<VXHypsometricSetting>();
+}
+
 boost::shared_ptr<VXLayer3DURLParam> VXObjectManager::CreateLayer3DURLParam()
 {
     return boost::make_shared<VXLayer3DURLParam>();
 }
 
 // Fetches.
+
+void VXObjectManager::AsyncFetchModel(const std::string& text)
+{
+    const PltxUnicodeString url = Trimmed(text);
+    if (!IsWebAddress(url))
+        return;
+    const std::optional<PltxUnicodeString> extension = ExtensionOfAddress(url);
+    if (!extension)
+        return;
+    const PltxUnicodeString name = CachedFileName(url);
+    // Models come zipped, in a folder of their own named like the archive.
+    const std::optional<PltxUnicodeString> localFile =
+        extension->CompareNoCase(PltxUnicodeString(u".zip")) == 0 && !name.IsEmpty()
+            ? BuildCachePath(g_strDownloadsFolder, {name, name + *extension})
+            : std::nullopt;
+    if (!localFile || !QZFile::MkDirEx(QZFile::GetDir(*localFile)))
+    {
+        SendFetchEvent(m_nOwnerControl, std::make_shared<FetchModelFinishEvent>());
+        return;
+    }
+    if (QZFile::IsExist(*localFile))
+        ProcessFetchedFile(m_nOwnerControl, FetchKind::Model, *localFile, url, 0, true);
+    else
+        QueueFetch(url, *localFile, FetchKind::Model, 0);
+}
 
 void VXObjectManager::AsyncFetchPicture3D(const std::string& text)
 {
@@ -423,6 +531,11 @@ void VXObjectManager::ProcessFetchedFile(uint64_t ownerControl,
         return;
     switch (kind)
     {
+    case FetchKind::Model:
+        SendFetchEvent(ownerControl,
+                       std::make_shared<FetchModelFinishEvent>(
+                           success ? CreateFetchedModel(localFile) : nullptr));
+        return;
     case FetchKind::Picture:
         SendFetchEvent(ownerControl,
                        std::make_shared<FetchPicture3DFinishEvent>(
@@ -438,6 +551,25 @@ void VXObjectManager::ProcessFetchedFile(uint64_t ownerControl,
         return;
     }
     }
+}
+
+QZR::QZGeoModel* VXObjectManager::CreateFetchedModel(const PltxUnicodeString& archive)
+{
+    // The archive unpacks beside itself, its entries kept in its folder; one that does not
+    // unpack whole is not kept.
+    if (!QZR::QZCompress::MiniUnZip(archive, true))
+    {
+        QZ_LOG(400, PltxUnicodeString("a fetched model archive does not unpack: ") + archive);
+        QZFile::Delete(archive);
+        return nullptr;
+    }
+    const PltxUnicodeString modelFile = FindModelFileIn(QZFile::GetDir(archive));
+    if (modelFile.IsEmpty())
+    {
+        QZ_LOG(400, PltxUnicodeString("a fetched model archive holds no model: ") + archive);
+        return nullptr;
+    }
+    return VXGeoModel::LoadEngineModel(modelFile);
 }
 
 QZR::QZGeoGroundOverlay* VXObjectManager::CreateFetchedPicture(const PltxUnicodeString& file)

@@ -14,19 +14,28 @@
 namespace QZR
 {
 class QZGeoGroundOverlay;
+class QZGeoModel;
 class QZGeometry;
 class QZGeoSpatialDownloadRequest;
 class QZLayer3D;
 } // namespace QZR
 
+class VXAnimation;
 class VXBoundingBox;
 class VXCacheConfigue;
 class VXCamera;
 class VXDownloadRequest;
+class VXFlyRoute;
+class VXFlyRoutes;
+class VXGeoModel3D;
 class VXGeometry;
 class VXGeoStyle3D;
+class VXHypsometricSetting;
 class VXLayer3DURLParam;
 class VXLookAt;
+class VXMaterial;
+class VXMesh;
+class VXModel;
 class VXPoint;
 class VXPoint2D;
 class VXPoint2Ds;
@@ -34,6 +43,8 @@ class VXPoint3D;
 class VXPoint3Ds;
 class VXRect;
 class VXRectangle2D;
+class VXRouteStop;
+class VXRouteStops;
 class VXTextPart3D;
 class VXTextStyle;
 class VXVector3D;
@@ -87,6 +98,11 @@ public:
     boost::shared_ptr<VXTextPart3D> CreateTextPart3D();
     boost::shared_ptr<VXTextStyle> CreateTextStyle();
     boost::shared_ptr<VXGeoStyle3D> CreateGeoStyle3D();
+    /// "AsyncFetchModel": fetches a zipped model (".zip" in any case) by its "http://" or
+    /// "https://" address, unpacks it beside itself and sends the model event with the first
+    /// file of a model type; another extension sends the failure event at once, an address
+    /// that does not parse does nothing.
+    void AsyncFetchModel(const std::string& url);
     /// "AsyncFetchPicture3D": fetches an image (an extension of the image list, as written) by
     /// its "http://" or "https://" address and sends the picture event; another extension sends
     /// the failure event at once, an address that does not parse does nothing.
@@ -100,8 +116,23 @@ public:
                            const std::string& layerName,
                            const std::string& dataName,
                            int layerType);
+    boost::shared_ptr<VXAnimation> CreateAnimation();
+    boost::shared_ptr<VXMesh> CreateMesh();
+    boost::shared_ptr<VXMaterial> CreateMaterial();
     boost::shared_ptr<VXDownloadRequest> CreateDownRequest();
     boost::shared_ptr<VXCacheConfigue> CreateCacheFile();
+    /// "CreateRouteStop", "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes": each owns
+    /// its new engine object until a list or route takes it.
+    boost::shared_ptr<VXRouteStop> CreateRouteStop();
+    boost::shared_ptr<VXRouteStops> CreateRouteStops();
+    boost::shared_ptr<VXFlyRoute> CreateFlyRoute();
+    boost::shared_ptr<VXFlyRoutes> CreateFlyRoutes();
+    /// "CreateVXModel": a model node the object owns until a model takes it.
+    boost::shared_ptr<VXModel> CreateVXModel();
+    /// "CreateModel3D": a node model (type 1218) over a copy of the model's node; null, with a
+    /// log record, without a model.
+    boost::shared_ptr<VXGeoModel3D> CreateModel3D(const boost::shared_ptr<VXModel>& model);
+    boost::shared_ptr<VXHypsometricSetting> CreateHypsometricSetting();
     boost::shared_ptr<VXLayer3DURLParam> CreateLayer3DURLParam();
 
     /// The fetch queue's completion: `userValue` is the factory's registry number; a number of
@@ -113,6 +144,7 @@ private:
     /// What a fetch brings, told apart in its request.
     enum class FetchKind : int
     {
+        Model = 0,
         Picture = 1,
         Layer = 2,
     };
@@ -130,6 +162,9 @@ private:
                                    const PLTX::PltxUnicodeString& url,
                                    int layerType,
                                    bool success);
+    /// A model read from the first file of a model type beside the fetched archive, which is
+    /// unpacked first (and deleted when it does not unpack); null when there is none.
+    static QZR::QZGeoModel* CreateFetchedModel(const PLTX::PltxUnicodeString& archive);
     /// A ground picture of the image file; null when it is no picture.
     static QZR::QZGeoGroundOverlay* CreateFetchedPicture(const PLTX::PltxUnicodeString& file);
     /// A layer opened on a fetched configuration or KML file, named after the file, with the

@@ -55,6 +55,25 @@ VXGeoModel::VXGeoModel()
 
 VXGeoModel::~VXGeoModel() = default;
 
+QZR::QZGeoModel* VXGeoModel::LoadEngineModel(const PLTX::PltxUnicodeString& file)
+{
+    auto model = std::make_unique<QZR::QZGeoModel>();
+    const int type = QZR::QZFileType::ExtNameToFileType(QZR::QZFile::GetExt(file));
+    if (type == QZR::QZFileType::ModelAttached)
+    {
+        model->SetAttachedFilePath(file);
+        return model.release();
+    }
+    std::unique_ptr<QZR::ModelDataInfo> data = readModelFile(type, file);
+    if (!data)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("not a model file the engine reads: ") + file);
+        return nullptr;
+    }
+    model->SetModelDataInfo(data.release());
+    return model.release();
+}
+
 boost::shared_ptr<VXAnimation> VXGeoModel::GetAnimationState()
 {
     const QZR::QZGeoModel* model = Model();
@@ -115,23 +134,10 @@ bool VXGeoModel::FromModelFile(const std::string& path)
         QZ_LOG(300, PLTX::PltxUnicodeString("FromModelFile: no file for the address"));
         return false;
     }
-    auto model = std::make_unique<QZR::QZGeoModel>();
-    const int type = QZR::QZFileType::ExtNameToFileType(QZR::QZFile::GetExt(file));
-    if (type == QZR::QZFileType::ModelAttached)
-        model->SetAttachedFilePath(file);
-    else
-    {
-        std::unique_ptr<QZR::ModelDataInfo> data = readModelFile(type, file);
-        // A file that cannot be read leaves the current model in place.
-        if (!data)
-        {
-            QZ_LOG(300,
-                   PLTX::PltxUnicodeString("FromModelFile: not a model file the engine reads: ") +
-                       file);
-            return false;
-        }
-        model->SetModelDataInfo(data.release());
-    }
+    // A file that cannot be read leaves the current model in place.
+    std::unique_ptr<QZR::QZGeoModel> model(LoadEngineModel(file));
+    if (!model)
+        return false;
     if (const QZR::QZGeoModel* current = Model())
     {
         const bool ownBox = model->HasOwnBoundingBox();

@@ -2,6 +2,7 @@
 
 #include "Geometry3D/VXGeometry3D.h"
 
+#include <KoBase/PltxUnicodeString.h>
 #include <string>
 
 namespace QZR
@@ -25,6 +26,10 @@ class VXGeoModel : public VXGeometry3D
 public:
     VXGeoModel();
     ~VXGeoModel() override;
+
+    /// A new engine model read from the local model file (attached by path for the types the
+    /// engine attaches); null, with a log record, for a file no reader can read.
+    static QZR::QZGeoModel* LoadEngineModel(const PLTX::PltxUnicodeString& file);
 
     std::string GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }

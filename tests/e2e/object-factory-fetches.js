@@ -22,6 +22,8 @@ var control = embedded();
 var factory = control.ObjectManager;
 var pictures = [];
 var layers = [];
+var models = [];
+control.addEventListener("onFetchModelFinished", function (model) { models.push(model); });
 control.addEventListener("onFetchPicture3DFinished", function (picture) { pictures.push(picture); });
 control.addEventListener("onFetchLayer3DFinished", function (layer) { layers.push(layer); });
 
@@ -74,6 +76,26 @@ if (layers.length !== 1) {
     fail("a refused or failed layer fetch raised an event");
 }
 
+// A zipped model arrives read, whatever the case of its extension; a model that is not zipped,
+// and an archive whose entry would leave its folder, raise nothing.
+var base = server.replace(/\/rest\/orvalon$/, "");
+factory.AsyncFetchModel(base + "/models/rotating-cube.zip");
+factory.AsyncFetchModel(server + "/fetch/CUBE.ZIP");
+if (!waitFor(function () { return models.length === 2; }, 10000)) {
+    fail("the models did not arrive: " + models.length);
+}
+for (var m = 0; m < models.length; ++m) {
+    if (models[m].Type !== 1201 || models[m].Meshes.Count < 1) {
+        fail("a fetched model has type " + models[m].Type + " and no meshes");
+    }
+}
+factory.AsyncFetchModel(server + "/fetch/hostile.zip");
+factory.AsyncFetchModel(base + "/models/rotating-cube.3ds");
+pump(1500);
+if (models.length !== 2) {
+    fail("a failed model fetch raised an event");
+}
+
 // Taken off the page while a fetch is under way: nothing is raised, nothing leaks.
 var other = embedded();
 var late = 0;
@@ -86,4 +108,4 @@ if (late !== 0) {
 }
 
 unembed(control);
-print("fetched", pictures.length, "pictures and", layers.length, "layer");
+print("fetched", pictures.length, "pictures,", models.length, "models and", layers.length, "layer");

@@ -27,16 +27,18 @@ if (!sameObject(factory, control.ObjectManager)) {
 var expected = ["CreateCamera", "CreateLookAt", "CreatePoint2D", "CreatePoint3D",
                 "CreatePoint2Ds", "CreateRectangle2D", "CreatePoint", "CreateGeometry",
                 "CreatePoint3Ds", "CreateRect", "CreateBoundingBox", "CreateVector3D",
-                "CreateTextPart3D", "CreateTextStyle", "CreateGeoStyle3D",
-                "AsyncFetchPicture3D", "AsyncFetchLayer3D", "CreateDownRequest", "CreateCacheFile",
-                "CreateLayer3DURLParam"];
+                "CreateTextPart3D", "CreateTextStyle", "CreateGeoStyle3D", "AsyncFetchModel",
+                "AsyncFetchPicture3D", "AsyncFetchLayer3D", "CreateAnimation", "CreateMesh",
+                "CreateMaterial", "CreateDownRequest", "CreateCacheFile", "CreateRouteStop",
+                "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes", "CreateVXModel",
+                "CreateModel3D", "CreateHypsometricSetting", "CreateLayer3DURLParam"];
 expectEqual(expected.join(","), members(factory).join(","), "the factory's names");
 
 // Every creating name makes a new object each time.
 var made = {};
 for (var i = 0; i < expected.length; ++i) {
     var name = expected[i];
-    if (name.indexOf("Create") !== 0 || name === "CreateGeometry") {
+    if (name.indexOf("Create") !== 0 || name === "CreateGeometry" || name === "CreateModel3D") {
         continue;
     }
     var first = factory[name]();
@@ -62,8 +64,23 @@ if (Math.abs(distance - 111319.49) > 1) {
     fail("a degree along a meridian measured " + distance);
 }
 
+// A mesh goes into a model, a model node into a node model, a stop into a route.
+var model = factory.CreateGeometry(1201);
+if (model.Meshes.Add(made.CreateMesh) < 0) {
+    fail("a new mesh was refused by a model");
+}
+var nodeModel = factory.CreateModel3D(made.CreateVXModel);
+expectEqual(1218, nodeModel.Type, "the type of a node model");
+if (factory.CreateModel3D(null) !== null) {
+    fail("CreateModel3D without a model gave an object");
+}
+var stops = made.CreateRouteStops;
+stops.Add(made.CreateRouteStop);
+made.CreateFlyRoute.RouteStops = stops;
+expectEqual(1, made.CreateFlyRoute.RouteStops.Count, "the stops of a route");
+
 // Geometries by type code.
-var codes = [101, 103, 105, 107, 108, 1000, 1201, 1202];
+var codes = [101, 103, 105, 107, 108, 1000, 1201, 1202, 1218];
 for (var c = 0; c < codes.length; ++c) {
     var geometry = factory.CreateGeometry(codes[c]);
     if (!geometry) {

@@ -21,6 +21,13 @@ cp "$here/data/sphere_sample.jpg" "$root/fetch/again.jpg"
 cp "$here/data/sphere_sample.jpg" "$root/fetch/cut.jpg"
 cp "$here/data/sphere_sample.jpg" "$root/fetch/slow.jpg"
 printf 'no picture at all' > "$root/fetch/junk.jpg"
+# The example model under a name in capitals, and an archive whose entry would leave its folder.
+cp "$work/root/models/rotating-cube.zip" "$root/fetch/CUBE.ZIP"
+python3 - "$root/fetch/hostile.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as archive:
+    archive.writestr("../../escaped.3ds", "not a model")
+PY
 base=${HARBOUR_SERVER_URL%/rest/orvalon}
 control() { curl -fsS -d "$2" "$base/__control/$1" >/dev/null; }
 control rule "path=/rest/orvalon/fetch/cut.jpg&truncate=100"
@@ -36,15 +43,20 @@ cp -R "$plugins/config/." "$GAVRONA_CONFIG_DIR/"
 cache="$XDG_DATA_HOME/AppData/LocalLow/Gavrona/Cache"
 "$browser" --plugins "$plugins" "$page" "$GAVRONA_CONFIG_DIR" "$cache" "$HARBOUR_SERVER_URL"
 
-# Failed and abandoned transfers left nothing in the download folder: only the whole files are
-# there (sphere, again and the junk one, each under the SHA-256 of its address).
-kept=$(find "$cache/resource/downloads" -type f | wc -l)
+# Failed and abandoned transfers left nothing in the download folder: only the whole pictures
+# are there (sphere, again and the junk one, each under the SHA-256 of its address), beside the
+# folders of the models; the hostile archive was deleted and nothing escaped from it.
+kept=$(find "$cache/resource/downloads" -maxdepth 1 -type f | wc -l)
 if [ "$kept" != "3" ]; then
     echo "the download folder holds $kept files:" >&2
     find "$cache/resource/downloads" -type f >&2
     exit 1
 fi
-echo "the download folder holds the three whole files"
+echo "the download folder holds the three whole pictures"
+if [ -n "$(find "$home" -name 'escaped*')" ] || [ -n "$(find "$cache" -name '*.zip' -size -200c)" ]; then
+    echo "the hostile archive left something behind" >&2
+    exit 1
+fi
 
 # The picture fetched twice was asked for once; the second fetch came from the cache.
 count=$(curl -fsS "$base/__control/count?path=/rest/orvalon/fetch/again.jpg")
