@@ -3,6 +3,7 @@
 list(APPEND NPGAVRONA_SOURCES
     ${GAVRONA_SRC_DIR}/Layers/CacheConfigueFile.cpp
     ${GAVRONA_SRC_DIR}/Layers/LayerKinds.cpp
+    ${GAVRONA_SRC_DIR}/Layers/TrackingItemList.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXCacheConfigue.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXDownloadRequest.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXFeature3D.cpp
@@ -13,8 +14,11 @@ list(APPEND NPGAVRONA_SOURCES
     ${GAVRONA_SRC_DIR}/Layers/VXLayer3DURLParam.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXLayer3DVolumeFile.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXLayer3Ds.cpp
+    ${GAVRONA_SRC_DIR}/Layers/VXScreenLayer3D.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXSelection3D.cpp
+    ${GAVRONA_SRC_DIR}/Layers/VXSymbolSupport.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXTerrainLayer.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXTerrainLayers.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXTheme3D.cpp
+    ${GAVRONA_SRC_DIR}/Layers/VXTrackingLayer3D.cpp
     ${GAVRONA_SRC_DIR}/Layers/VXVolume3D.cpp)
