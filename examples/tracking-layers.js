@@ -1,7 +1,7 @@
 // Opens the scene "harbour" of the example map server and shows the scene's tracking layer (the
 // page's own 3D geometry, whose line, fill and marker symbols come from the server the scene was
 // opened from) and its screen layer (overlays in window coordinates): their switches, tags,
-// units, per-viewport visibility and a hit test at the window's corners.
+// units, per-viewport visibility and a hit test at the window pixel of a place.
 // Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
 // cache root, and the service address of the example map server (examples/harbour-server.sh).
 var MIME = "application/x-gavronaorvalon";
