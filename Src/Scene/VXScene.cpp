@@ -286,6 +286,8 @@ void VXScene::SetName(const std::string& name)
 
 boost::shared_ptr<VXTrackingLayer3D> VXScene::GetTrackingLayer3D()
 {
+    if (!m_pQZScene3D)
+        return {};
     if (!m_VXTrackingLayer3D)
     {
         m_VXTrackingLayer3D = boost::make_shared<VXTrackingLayer3D>(SceneLink(shared_from_this()));
@@ -296,6 +298,8 @@ boost::shared_ptr<VXTrackingLayer3D> VXScene::GetTrackingLayer3D()
 
 boost::shared_ptr<VXScreenLayer3D> VXScene::GetScreenLayer3D()
 {
+    if (!m_pQZScene3D)
+        return {};
     if (!m_VXScreenLayer3D)
         m_VXScreenLayer3D = boost::make_shared<VXScreenLayer3D>(SceneLink(shared_from_this()));
     return m_VXScreenLayer3D;

@@ -106,9 +106,9 @@ public:
     std::string GetName() const;
     void SetName(const std::string& name);
     /// "TrackingLayer3D": made on the first read; it gets the server address of the last
-    /// "Open" of this object, and of every later one.
+    /// "Open" of this object, and of every later one. Null while detached.
     boost::shared_ptr<VXTrackingLayer3D> GetTrackingLayer3D();
-    /// "ScreenLayer3D": made on the first read.
+    /// "ScreenLayer3D": made on the first read; null while detached.
     boost::shared_ptr<VXScreenLayer3D> GetScreenLayer3D();
     /// "TerrainLayers": the terrain layer collection; null before Attach.
     boost::shared_ptr<VXTerrainLayers> GetTerrainLayers() const;
