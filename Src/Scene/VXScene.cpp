@@ -14,8 +14,10 @@
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"
 #include "Layers/VXLayer3Ds.h"
+#include "Layers/VXScreenLayer3D.h"
 #include "Layers/VXTerrainLayer.h"
 #include "Layers/VXTerrainLayers.h"
+#include "Layers/VXTrackingLayer3D.h"
 #include "Scene/SceneLink.h"
 #include "Scene/SceneLoader.h"
 #include "Scene/VXAtmosphere.h"
@@ -261,16 +263,25 @@ void VXScene::SetName(const std::string& name)
         m_pQZScene3D->SetName(StdStringToUnicode(name));
 }
 
-FB::JSAPIPtr VXScene::GetTrackingLayer3D() const
+boost::shared_ptr<VXTrackingLayer3D> VXScene::GetTrackingLayer3D()
 {
-    QZ_LOG(400, PltxUnicodeString("the scene has no tracking layer object yet"));
-    return {};
+    if (!m_pQZScene3D)
+        return {};
+    if (!m_VXTrackingLayer3D)
+    {
+        m_VXTrackingLayer3D = boost::make_shared<VXTrackingLayer3D>(SceneLink(shared_from_this()));
+        m_VXTrackingLayer3D->SetServerAddress(m_lastServerAddress);
+    }
+    return m_VXTrackingLayer3D;
 }
 
-FB::JSAPIPtr VXScene::GetScreenLayer3D() const
+boost::shared_ptr<VXScreenLayer3D> VXScene::GetScreenLayer3D()
 {
-    QZ_LOG(400, PltxUnicodeString("the scene has no screen layer object yet"));
-    return {};
+    if (!m_pQZScene3D)
+        return {};
+    if (!m_VXScreenLayer3D)
+        m_VXScreenLayer3D = boost::make_shared<VXScreenLayer3D>(SceneLink(shared_from_this()));
+    return m_VXScreenLayer3D;
 }
 
 boost::shared_ptr<VXTerrainLayers> VXScene::GetTerrainLayers() const
@@ -605,6 +616,9 @@ void VXScene::Close()
 
 bool VXScene::Open(const std::string& server, const std::string& sceneName)
 {
+    m_lastServerAddress = StdStringToUnicode(server);
+    if (m_VXTrackingLayer3D)
+        m_VXTrackingLayer3D->SetServerAddress(m_lastServerAddress);
     if (!m_pQZScene3D)
     {
         QZ_LOG(400, PltxUnicodeString("Open: the scene is detached"));

@@ -160,6 +160,8 @@ TEST_F(VXSceneTestF, ObjectPropertiesGiveTheSameObjectOrANewOneAsTheirKindSays)
         {"SceneOption", true},
         {"FlyingOperator", true},
         {"FlyManager", true},
+        {"TrackingLayer3D", true},
+        {"ScreenLayer3D", true},
         {"Layer3Ds", true},
         {"TerrainLayers", true},
         {"Camera", true},

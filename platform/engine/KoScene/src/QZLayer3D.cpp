@@ -1,4 +1,3 @@
-#include <atomic>
 #include <KoBase/QZCallJournal.h>
 #include <KoBase3D/QZVector3d.h>
 #include <KoScene/QZKmlContainer3D.h>
@@ -11,6 +10,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -629,6 +629,11 @@ void QZLayer3D::ClipByBox(const QZGeometry* box, int mode)
 {
     QZCallJournal::Record(std::string("QZLayer3D::ClipByBox(") + (box ? "box" : "null") + "," +
                           std::to_string(mode) + ")");
+}
+
+void QZLayer3D::Update(QZRenderParam* param)
+{
+    QZCallJournal::Record(std::string("QZLayer3D::Update(") + (param ? "param" : "null") + ")");
 }
 
 void QZLayer3D::Refresh(bool all)

@@ -21,6 +21,7 @@
 #include <KoScene/QZRenderParam.h>
 #include <KoScene/QZRenderTarget.h>
 #include <KoScene/QZScene3D.h>
+#include <KoScene/QZScreenLayer3D.h>
 #include <KoScene/QZStatusBar.h>
 #include <KoScene/QZTerrainLayer3Ds.h>
 #include <KoScene/QZTrackingLayer3D.h>
@@ -43,7 +44,8 @@ QZScene3D::QZScene3D(HWND window)
       m_terrainLayer3Ds(std::make_unique<QZTerrainLayer3Ds>(m_terrainManager.get())),
       m_globalTINTerrain(std::make_unique<QZGlobalTINTerrain>()),
       m_statusBar(std::make_unique<QZStatusBar>()),
-      m_trackingLayer3D(std::make_unique<QZTrackingLayer3D>())
+      m_trackingLayer3D(std::make_unique<QZTrackingLayer3D>()),
+      m_screenLayer3D(std::make_unique<QZScreenLayer3D>())
 {
     m_renderTarget->SetWindow(window);
     m_sunLight = std::make_unique<QZSunLight>();
@@ -83,6 +85,14 @@ bool QZScene3D::InitializeScene(const PLTX::PltxUnicodeString& path, int dpiX, i
     m_dpiY = dpiY;
     m_initialized = true;
     return true;
+}
+
+void QZScene3D::SetTrackingLayerEditable(bool editable)
+{
+    QZCallJournal::Record(std::string("QZScene3D::SetTrackingLayerEditable(") +
+                          (editable ? "true" : "false") + ")");
+    if (m_trackingLayer3D)
+        m_trackingLayer3D->SetEditable(editable);
 }
 
 QZCameraWorld* QZScene3D::CreateCamera(const PLTX::PltxUnicodeString& name)

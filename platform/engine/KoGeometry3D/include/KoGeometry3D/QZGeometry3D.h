@@ -32,6 +32,7 @@ public:
     ~QZGeometry3D() override;
 
     QZStyle* GetStyle() override { return &m_style; }
+    bool Is3D() const override { return true; }
     /// The geometry's own style, as `GetStyle`.
     QZStyle* GetStyle3D() { return &m_style; }
     /// Copies the settings of `style` into the geometry's own style.

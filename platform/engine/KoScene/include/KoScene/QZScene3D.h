@@ -33,6 +33,7 @@ class QZFlyManager;
 class QZGraphics3D;
 class QZStatusBar;
 class QZTrackingLayer3D;
+class QZScreenLayer3D;
 class QZLatLongGrid;
 class QZLayer3Ds;
 class QZRenderParam;
@@ -158,6 +159,11 @@ public:
     QZStatusBar* GetStatusBar() const { return m_statusBar.get(); }
     /// The scene's own tracking layer, in no layer collection.
     QZTrackingLayer3D* GetTrackingLayer3D() const { return m_trackingLayer3D.get(); }
+    /// The scene's own screen layer, in no layer collection.
+    QZScreenLayer3D* GetScreenLayer3D() const { return m_screenLayer3D.get(); }
+    /// Lets the user edit the tracking layer's geometries (true) or not; recorded in the call
+    /// journal.
+    void SetTrackingLayerEditable(bool editable);
     /// While true the engine draws every frame anew, whether anything changed or not; false
     /// when made.
     std::atomic<bool> m_bAlwaysUpdate{false};
@@ -296,6 +302,7 @@ private:
     QZGraphics3D* m_graphics = nullptr;
     std::unique_ptr<QZStatusBar> m_statusBar;
     std::unique_ptr<QZTrackingLayer3D> m_trackingLayer3D;
+    std::unique_ptr<QZScreenLayer3D> m_screenLayer3D;
     std::vector<std::unique_ptr<QZBubble>> m_bubbles;
 
     // Scene settings, parts, stereo, view, splitters.

@@ -78,6 +78,10 @@ public:
     void SetFixedPixelSize(bool fixed) { m_fixedPixelSize = fixed; }
     int GetMarkerStyle() const { return m_markerStyle; }
     void SetMarkerStyle(int style) { m_markerStyle = style; }
+    /// True once the marker or line symbol of the style was found to be drawn as a 3D model;
+    /// false when made.
+    bool IsMarker3D() const { return m_marker3D; }
+    void SetMarker3D(bool marker3D) { m_marker3D = marker3D; }
 
     /// Local path of the marker icon; empty for none.
     const PLTX::PltxUnicodeString& GetIconName() const { return m_iconName; }
@@ -113,6 +117,7 @@ private:
     float m_pointSize = 4.0f;
     bool m_fixedPixelSize = true;
     int m_markerStyle = 0;
+    bool m_marker3D = false;
     PLTX::PltxUnicodeString m_iconName;
     float m_iconScale = 1.0f;
     PLTX::PltxPoint2D m_iconAnchor;

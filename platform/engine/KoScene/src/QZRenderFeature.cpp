@@ -1,0 +1,47 @@
+#include <KoGeometry3D/QZGeoPlacemark.h>
+#include <KoGeometry3D/QZGeometry3D.h>
+#include <KoScene/QZFeature.h>
+#include <KoScene/QZRenderFeature.h>
+
+namespace QZR
+{
+QZRenderFeature::QZRenderFeature(QZGeometry* geometry)
+    : m_feature(std::make_unique<QZFeature>(geometry))
+{
+}
+
+QZRenderFeature::~QZRenderFeature() = default;
+
+std::unique_ptr<QZRenderFeature> QZRenderFeature::Create(QZGeometry* geometry)
+{
+    QZGeometry* inner = geometry;
+    if (auto* placemark = dynamic_cast<QZGeoPlacemark*>(geometry))
+        inner = placemark->GetInnestGeometry();
+    const int type = inner ? inner->GetType() : 0;
+    if (type == 3 || type == 103)
+        return std::make_unique<QZRenderLine3D>(geometry);
+    if (type == 5 || type == 105)
+        return std::make_unique<QZRenderRegion3D>(geometry);
+    return std::make_unique<QZRenderFeature>(geometry);
+}
+
+QZGeometry* QZRenderFeature::GetGeometry() const
+{
+    return m_feature->GetGeometry();
+}
+
+QZGeometry3D* QZRenderFeature::GetInestGeometry3D() const
+{
+    QZGeometry* geometry = GetGeometry();
+    if (auto* placemark = dynamic_cast<QZGeoPlacemark*>(geometry))
+        geometry = placemark->GetInnestGeometry();
+    return dynamic_cast<QZGeometry3D*>(geometry);
+}
+
+QZStyle* QZRenderFeature::GetGeoStyle3D() const
+{
+    QZGeometry3D* geometry = GetInestGeometry3D();
+    return geometry ? geometry->GetStyle3D() : nullptr;
+}
+
+} // namespace QZR

@@ -1,0 +1,71 @@
+#include <KoSymbol/QZInstanceSymLineManager.h>
+#include <pugixml.hpp>
+
+namespace QZR
+{
+bool QZMaterial::LoadFromFile(const PLTX::PltxUnicodeString& path)
+{
+    pugi::xml_document document;
+    if (!document.load_file(path.ToStd().c_str()))
+        return false;
+    const pugi::xml_node root = document.child("Material");
+    if (!root)
+        return false;
+    m_textures.clear();
+    for (pugi::xml_node texture : root.children("Texture"))
+        m_textures.emplace_back(texture.attribute("path").as_string());
+    return true;
+}
+
+PLTX::PltxUnicodeString QZMaterial::GetTexPath(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_textures.size())
+        return {};
+    return m_textures[static_cast<size_t>(index)];
+}
+
+LineSymbolSectionBaseParam::~LineSymbolSectionBaseParam()
+{
+    for (uint32_t i = 0; i < m_strokes.GetSize(); ++i)
+        delete m_strokes[i];
+}
+
+QZInstanceLineSymParam::~QZInstanceLineSymParam()
+{
+    for (uint32_t i = 0; i < m_sections.GetSize(); ++i)
+        delete m_sections[i];
+}
+
+QZInstanceSymLineManager& QZInstanceSymLineManager::GetSingleton()
+{
+    static QZInstanceSymLineManager manager;
+    return manager;
+}
+
+QZInstanceLineSymParam*
+QZInstanceSymLineManager::GetLineSymParam(const PLTX::PltxUnicodeString& key) const
+{
+    const auto it = m_sets.find(key);
+    return it == m_sets.end() ? nullptr : it->second.get();
+}
+
+QZInstanceLineSymParam* QZInstanceSymLineManager::Create(const PLTX::PltxUnicodeString& key)
+{
+    auto& set = m_sets[key];
+    set = std::make_unique<QZInstanceLineSymParam>();
+    return set.get();
+}
+
+void QZInstanceSymLineManager::Remove(const PLTX::PltxUnicodeString& key)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_sets.erase(key);
+}
+
+void QZInstanceSymLineManager::Clear()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_sets.clear();
+}
+
+} // namespace QZR
