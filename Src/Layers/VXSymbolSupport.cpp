@@ -190,7 +190,7 @@ void VXSymbolSupport::ApplyLineSymbol3D(const PltxUnicodeString& file, QZR::QZRe
                     auto material = std::make_unique<QZR::QZMaterial>();
                     if (Download(PltxUnicodeString(u"/symbols/line3d/innerlib/materials/") + name,
                                  materialFile) &&
-                        material->LoadFromFile(materialFile))
+                        QZR::LoadMaterialFile(*material, materialFile))
                         param->m_material = std::move(material);
                     RemoveFile(materialFile);
                 }

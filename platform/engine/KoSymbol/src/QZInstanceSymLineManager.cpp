@@ -3,7 +3,7 @@
 
 namespace QZR
 {
-bool QZMaterial::LoadFromFile(const PLTX::PltxUnicodeString& path)
+bool LoadMaterialFile(QZMaterial& material, const PLTX::PltxUnicodeString& path)
 {
     pugi::xml_document document;
     if (!document.load_file(path.ToStd().c_str()))
@@ -11,17 +11,13 @@ bool QZMaterial::LoadFromFile(const PLTX::PltxUnicodeString& path)
     const pugi::xml_node root = document.child("Material");
     if (!root)
         return false;
-    m_textures.clear();
     for (pugi::xml_node texture : root.children("Texture"))
-        m_textures.emplace_back(texture.attribute("path").as_string());
+    {
+        PLTX::PltxUnicodeString texturePath;
+        texturePath.FromStd(texture.attribute("path").as_string());
+        material.AddTexturePath(texturePath);
+    }
     return true;
-}
-
-PLTX::PltxUnicodeString QZMaterial::GetTexPath(int index) const
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_textures.size())
-        return {};
-    return m_textures[static_cast<size_t>(index)];
 }
 
 LineSymbolSectionBaseParam::~LineSymbolSectionBaseParam()

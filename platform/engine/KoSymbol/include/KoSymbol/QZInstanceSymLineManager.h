@@ -4,6 +4,7 @@
 #include <KoBase/PltxPoint2D.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
+#include <KoBase3D/QZMaterial.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,19 +12,10 @@
 
 namespace QZR
 {
-/// A material read from a material file: XML, root "Material" with "Texture" children whose
-/// "path" attributes name its textures.
-class QZMaterial : public QZObject, public QZInstanceCounter<QZMaterial>
-{
-public:
-    /// Reads the material; false (nothing read) for a missing or malformed file.
-    bool LoadFromFile(const PLTX::PltxUnicodeString& path);
-    /// The path of the texture at the position; "" outside the textures.
-    PLTX::PltxUnicodeString GetTexPath(int index) const;
-
-private:
-    std::vector<PLTX::PltxUnicodeString> m_textures;
-};
+/// Reads a material file into `material`: XML, root "Material" with "Texture" children whose
+/// "path" attributes name its textures, appended in order. False (nothing read) for a missing
+/// or malformed file.
+bool LoadMaterialFile(QZMaterial& material, const PLTX::PltxUnicodeString& path);
 
 /// One stroke drawn along an instanced 3D line: kind, tiling, points and material (owned).
 class Line3DSymStrokeParam
