@@ -4,6 +4,7 @@
 #include "GlobalConstants.h"
 
 #include <KoToolkit/QZLogFile.h>
+#include <algorithm>
 #include <filesystem>
 
 bool IsSafeFileName(const PLTX::PltxUnicodeString& name)
@@ -60,21 +61,52 @@ BuildCachePath(const PLTX::PltxUnicodeString& folder,
     return path;
 }
 
+namespace
+{
+// True when the export file lies in the real exports folder: neither the folder nor the file is
+// a link, and the folder resolves to a place below the cache root, so nothing a link points at
+// outside the cache is ever written.
+bool IsRealExportPath(const std::filesystem::path& file)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = file.parent_path();
+    if (fs::is_symlink(fs::symlink_status(folder, error)) ||
+        fs::is_symlink(fs::symlink_status(file, error)))
+        return false;
+    const fs::path root = fs::weakly_canonical(fs::u8path(g_strCachePath.Get().ToStd()), error);
+    if (error)
+        return false;
+    const fs::path real = fs::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    const auto mismatch = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    return mismatch.first == root.end();
+}
+} // namespace
+
 std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PLTX::PltxUnicodeString& name)
 {
     const std::optional<PLTX::PltxUnicodeString> folder = BuildCachePath(g_strExportsFolder, {});
     if (!folder)
         return std::nullopt;
-    if (name.FindOneOf(PLTX::PltxUnicodeString(u"/\\:")) < 0)
-        return BuildCachePath(g_strExportsFolder, {name});
-
     namespace fs = std::filesystem;
-    const fs::path exports = fs::u8path(folder->ToStd()).lexically_normal();
-    const fs::path requested = fs::u8path(name.ToStd()).lexically_normal();
-    const fs::path parent = requested.parent_path() / "";
-    if (requested.is_absolute() && parent == exports &&
-        IsSafeFileName(StdStringToUnicode(requested.filename().u8string())))
-        return StdStringToUnicode(requested.u8string());
+    std::optional<PLTX::PltxUnicodeString> path;
+    if (name.FindOneOf(PLTX::PltxUnicodeString(u"/\\:")) < 0)
+    {
+        path = BuildCachePath(g_strExportsFolder, {name});
+    }
+    else
+    {
+        const fs::path exports = fs::u8path(folder->ToStd()).lexically_normal();
+        const fs::path requested = fs::u8path(name.ToStd()).lexically_normal();
+        const fs::path parent = requested.parent_path() / "";
+        if (requested.is_absolute() && parent == exports &&
+            IsSafeFileName(StdStringToUnicode(requested.filename().u8string())))
+            path = StdStringToUnicode(requested.u8string());
+    }
+    if (path && IsRealExportPath(fs::u8path(path->ToStd())))
+        return path;
     QZ_LOG(400, PLTX::PltxUnicodeString("a page may write files only to the exports folder"));
     return std::nullopt;
 }

@@ -530,6 +530,33 @@ TEST_F(VXSceneTestF, SceneImagesAreWrittenOnlyIntoTheExportsFolder)
     }
 }
 
+TEST_F(VXSceneTestF, SceneImagesFollowNoLinkOutOfTheCache)
+{
+    TemporaryCacheRoot cache;
+    const std::filesystem::path exports = cache.root() / "exports";
+    const std::filesystem::path outside = Path("tmp/elsewhere");
+    std::filesystem::create_directories(outside);
+
+    // The exports folder is a link to a folder outside the cache.
+    std::filesystem::create_directory_symlink(outside, exports);
+    EXPECT_FALSE(Call(m_scene, "OutputSceneToFile", {"shot.ppm", 3, true}).convert_cast<bool>());
+    EXPECT_FALSE(
+        Call(m_scene, "OutputSceneToFile", {(exports / "full.ppm").string(), 3, true})
+            .convert_cast<bool>());
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+
+    // A file in the real exports folder is a link to a file outside the cache.
+    std::filesystem::remove(exports);
+    std::filesystem::create_directories(exports);
+    std::filesystem::create_symlink(outside / "target.ppm", exports / "shot.ppm");
+    EXPECT_FALSE(Call(m_scene, "OutputSceneToFile", {"shot.ppm", 3, true}).convert_cast<bool>());
+    EXPECT_FALSE(std::filesystem::exists(outside / "target.ppm"));
+    // Percent signs are plain characters of a file name, which stays in the exports folder.
+    EXPECT_TRUE(Call(m_scene, "OutputSceneToFile", {"..%2F..%2Fshot.ppm", 3, true})
+                    .convert_cast<bool>());
+    EXPECT_TRUE(std::filesystem::is_regular_file(exports / "..%2F..%2Fshot.ppm"));
+}
+
 TEST_F(VXSceneTestF, ConfigurationDownloadTypeTakesOnlyTheThreeKinds)
 {
     const struct
