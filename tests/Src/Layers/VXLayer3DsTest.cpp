@@ -28,7 +28,7 @@
 #include <Layers/CacheConfigueFile.h>
 #include <Layers/VXLayer3Ds.h>
 #include <Layers/VXSelection3D.h>
-#include <Layers/VXTheme3D.h>
+#include <Themes/VXTheme3D.h>
 #include <Services/VXSupportTools.h>
 #include <Styles/VXGeoStyle3D.h>
 #include <algorithm>
