@@ -18,6 +18,7 @@
 #include <KoElement/PltxFeature.h>
 #include <KoElement/PltxFieldInfo.h>
 #include <KoScene/FlyCameraState.h>
+#include <KoTheme3DBase/QZ3DGraphItem.h>
 #include <KoToolkit/QZHash.h>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -141,6 +142,7 @@ template class PLTX::PltxArray<QZR::QZVector3d>;
 template class PLTX::PltxArray<QZR::QZVector4d>;
 template class PLTX::PltxArray<QZR::FlyCameraState>;
 template class PLTX::PltxArray<QZR::FlyRotationOptions>;
+template class PLTX::PltxArray<QZR::QZ3DGraphItem>;
 
 // Arrays of engine pointers.
 template class PLTX::PltxArray<QZR::_RotationItem*>;

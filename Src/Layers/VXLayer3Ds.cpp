@@ -12,7 +12,7 @@
 #include "Layers/VXLayer3DOSGBFile.h"
 #include "Layers/VXLayer3DURLParam.h"
 #include "Layers/VXLayer3DVolumeFile.h"
-#include "Layers/VXTheme3D.h"
+#include "Themes/VXTheme3D.h"
 #include "Services/CacheAccessKeys.h"
 #include "Services/VXSupportTools.h"
 

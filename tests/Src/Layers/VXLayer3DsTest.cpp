@@ -20,17 +20,21 @@
 #include <KoTheme3DBase/QZTheme3DUnique.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
+#include <Layers/CacheConfigueFile.h>
 #include <Layers/VXCacheConfigue.h>
 #include <Layers/VXDownloadRequest.h>
 #include <Layers/VXLayer3DOSGBFile.h>
 #include <Layers/VXLayer3DURLParam.h>
 #include <Layers/VXLayer3DVolumeFile.h>
-#include <Layers/CacheConfigueFile.h>
 #include <Layers/VXLayer3Ds.h>
 #include <Layers/VXSelection3D.h>
-#include <Layers/VXTheme3D.h>
 #include <Services/VXSupportTools.h>
 #include <Styles/VXGeoStyle3D.h>
+#include <Themes/VXTheme3D.h>
+#include <Themes/VXTheme3DGraph.h>
+#include <Themes/VXTheme3DLabel.h>
+#include <Themes/VXTheme3DRange.h>
+#include <Themes/VXTheme3DUnique.h>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <climits>
@@ -699,6 +703,37 @@ TEST_F(VXLayer3DsTest, AThemedLayerIsOwnedByItsWrapperUntilInserted)
     EXPECT_TRUE(Call(m_layers, "CreateLayer3DWithTheme3D", {server(), "none", "none", 10, theme})
                     .is_null());
     EXPECT_TRUE(Logged("EAe004")) << "a configuration that is not cached does not open";
+}
+
+TEST_F(VXLayer3DsTest, ALayerOfEachThemeKindGetsItsOwnCopyOfTheMap)
+{
+    ASSERT_TRUE(serveConfigue("city"));
+    ASSERT_TRUE(add("roads", "city", 10));
+    ASSERT_TRUE(onlineMap("city"));
+    const boost::shared_ptr<VXTheme3D> themes[] = {boost::make_shared<VXTheme3DUnique>(),
+                                                   boost::make_shared<VXTheme3DRange>(),
+                                                   boost::make_shared<VXTheme3DLabel>(),
+                                                   boost::make_shared<VXTheme3DGraph>()};
+    for (const auto& theme : themes)
+    {
+        SCOPED_TRACE(theme->GetType());
+        ASSERT_TRUE(onlineMap("city#1"));
+        Call(theme, "SetMemoryData", {FB::VariantList{"k"}, FB::VariantList{"before"}});
+        Layer themed =
+            Call(m_layers, "CreateLayer3DWithTheme3D", {server(), "roads", "city", 10, theme})
+                .convert_cast<Layer>();
+        ASSERT_TRUE(themed);
+        QZR::QZTheme3D* copy = themed->GetQZLayer3D()->GetTheme3D();
+        ASSERT_TRUE(copy);
+        EXPECT_NE(theme->GetQZTheme3D(), copy);
+        EXPECT_EQ(theme->GetType(), copy->GetType());
+        Call(theme, "SetMemoryData", {FB::VariantList{"k"}, FB::VariantList{"after"}});
+        PLTX::PltxUnicodeString value;
+        EXPECT_TRUE(copy->GetExternalData().Lookup(PLTX::PltxUnicodeString("k"), value));
+        EXPECT_EQ(PLTX::PltxUnicodeString("before"), value) << "later changes stay with the map";
+        EXPECT_TRUE(Call(m_layers, "Insert", {themed, 0}).convert_cast<bool>());
+        EXPECT_TRUE(Call(m_layers, "RemoveAt", {0}).convert_cast<bool>());
+    }
 }
 
 // A custom map-service parameter object whose tiles the page addresses.

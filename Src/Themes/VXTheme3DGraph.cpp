@@ -1,0 +1,293 @@
+#include "Themes/VXTheme3DGraph.h"
+
+#include "Conversions.h"
+#include "Geometry/VXRectangle2D.h"
+#include "Styles/VXGeoStyle3D.h"
+#include "Styles/VXTextStyle.h"
+#include "Themes/VXTheme3DGraphItem.h"
+
+#include <KoTheme3DBase/QZTheme3DGraph.h>
+#include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
+
+VXTheme3DGraph::VXTheme3DGraph() : VXTheme3D(new QZR::QZTheme3DGraph())
+{
+    using C = VXTheme3DGraph;
+    registerClassMembers<C>(
+        [](auto& r)
+        {
+            r.Get("Count", &C::GetCount);
+            r.GetSet("BarWidth", &C::GetBarWidth, &C::SetBarWidth);
+            r.GetSet("MinGraphSize", &C::GetMinGraphSize, &C::SetMinGraphSize);
+            r.GetSet("MaxGraphSize", &C::GetMaxGraphSize, &C::SetMaxGraphSize);
+            r.GetSet("Graph3DType", &C::GetGraph3DType, &C::SetGraph3DType);
+            r.GetSet("IsGraph3DTextDisplayed",
+                     &C::GetIsGraph3DTextDisplayed,
+                     &C::SetIsGraph3DTextDisplayed);
+            r.GetSet("Graph3DTextFormat", &C::GetGraph3DTextFormat, &C::SetGraph3DTextFormat);
+            r.GetSet("Graph3DTextStyle", &C::GetGraph3DTextStyle, &C::SetGraph3DTextStyle);
+            r.GetSet("StartAngle", &C::GetStartAngle, &C::SetStartAngle);
+            r.Method("get_Item", &C::GetItem);
+            r.Method("Add", &C::Add);
+            r.Method("ExchangeItem", &C::ExchangeItem);
+            r.Method("Remove", &C::Remove);
+            r.Method("SetExtremum", &C::SetExtremum);
+            r.Method("Clear", &C::Clear);
+            r.Method("GetMemoryKeys", &C::GetMemoryKeys);
+            r.Method("SetMemoryKeys", &C::SetMemoryKeys);
+        });
+    InitTextStyle();
+    SetGraph3DType(4);
+}
+
+VXTheme3DGraph::~VXTheme3DGraph() = default;
+
+QZR::QZTheme3DGraph* VXTheme3DGraph::GetQZTheme3DGraph() const
+{
+    return dynamic_cast<QZR::QZTheme3DGraph*>(GetQZTheme3D());
+}
+
+void VXTheme3DGraph::InitTextStyle()
+{
+    QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    m_textStyle = boost::make_shared<VXTextStyle>();
+    m_textStyle->SetQZTextStyle(nullptr);
+    m_textStyle->SetAutoRelease(false);
+    m_textStyle->SetQZTextStyle(theme ? theme->GetItemTextStyle() : nullptr);
+}
+
+void VXTheme3DGraph::SyncItems()
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    const int count = theme ? theme->GetCount() : 0;
+    for (int i = 0; i < count && static_cast<unsigned>(i) < m_items.GetSize(); ++i)
+        m_items[static_cast<unsigned>(i)]->SetQZGraphItem(theme->GetItem(i));
+}
+
+void VXTheme3DGraph::EngineMapReplaced()
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    const unsigned count = theme ? static_cast<unsigned>(theme->GetCount()) : 0u;
+    if (m_items.GetSize() > count)
+        m_items.RemoveAt(count, m_items.GetSize() - count);
+    while (m_items.GetSize() < count)
+        m_items.Add(boost::make_shared<VXTheme3DGraphItem>());
+    SyncItems();
+}
+
+void VXTheme3DGraph::SetItemAt(int index, const VXTheme3DGraphItem& item)
+{
+    QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    QZR::QZ3DGraphItem* target = theme ? theme->GetItem(index) : nullptr;
+    const QZR::QZ3DGraphItem* source = item.GetQZGraphItem();
+    if (!target || !source)
+        return;
+    *target = *source;
+    if (const QZR::QZStyle* style = item.GetUniformStyle()->GetQZStyle())
+        theme->SetStyleAt(index, *style);
+}
+
+int VXTheme3DGraph::GetCount() const
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    return theme ? theme->GetCount() : 0;
+}
+
+double VXTheme3DGraph::GetBarWidth() const
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    return theme ? theme->GetBarWidth() : 0.0;
+}
+
+void VXTheme3DGraph::SetBarWidth(double width)
+{
+    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
+        theme->SetBarWidth(width);
+}
+
+double VXTheme3DGraph::GetMinGraphSize() const
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    return theme ? theme->GetMinSumSize() : 0.0;
+}
+
+void VXTheme3DGraph::SetMinGraphSize(double size)
+{
+    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
+        theme->SetMinSumSize(size);
+}
+
+double VXTheme3DGraph::GetMaxGraphSize() const
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    return theme ? theme->GetMaxSumSize() : 0.0;
+}
+
+void VXTheme3DGraph::SetMaxGraphSize(double size)
+{
+    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
+        theme->SetMaxSumSize(size);
+}
+
+int VXTheme3DGraph::GetGraph3DType() const
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    return theme ? theme->GetGraphType() : 0;
+}
+
+void VXTheme3DGraph::SetGraph3DType(int type)
+{
+    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
+        theme->SetGraphType(type);
+}
+
+bool VXTheme3DGraph::GetIsGraph3DTextDisplayed() const
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    return theme && theme->IsShowItemText();
+}
+
+void VXTheme3DGraph::SetIsGraph3DTextDisplayed(bool displayed)
+{
+    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
+        theme->SetShowItemText(displayed);
+}
+
+int VXTheme3DGraph::GetGraph3DTextFormat() const
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    return theme ? theme->GetItemTextFormat() : 0;
+}
+
+void VXTheme3DGraph::SetGraph3DTextFormat(int format)
+{
+    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
+        theme->SetItemTextFormat(format);
+}
+
+boost::shared_ptr<VXTextStyle> VXTheme3DGraph::GetGraph3DTextStyle() const
+{
+    return m_textStyle;
+}
+
+void VXTheme3DGraph::SetGraph3DTextStyle(const boost::shared_ptr<VXTextStyle>& style)
+{
+    QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    const QZR::QZTextStyle* given = style ? style->GetQZTextStyle() : nullptr;
+    if (!theme || !given)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("Graph3DTextStyle: no text style given"));
+        return;
+    }
+    theme->SetItemTextStyle(*given);
+    m_textStyle = style;
+}
+
+double VXTheme3DGraph::GetStartAngle() const
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    return theme ? theme->GetStartAngle() : 0.0;
+}
+
+void VXTheme3DGraph::SetStartAngle(double angle)
+{
+    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
+        theme->SetStartAngle(angle);
+}
+
+boost::shared_ptr<VXTheme3DGraphItem> VXTheme3DGraph::GetItem(int index) const
+{
+    if (static_cast<unsigned>(index) < m_items.GetSize())
+        return m_items.GetAt(static_cast<unsigned>(index));
+    return boost::make_shared<VXTheme3DGraphItem>();
+}
+
+int VXTheme3DGraph::Add(const boost::shared_ptr<VXTheme3DGraphItem>& item)
+{
+    QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    const QZR::QZ3DGraphItem* record = item ? item->GetQZGraphItem() : nullptr;
+    if (!theme || !record)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("Add: no graph item given; nothing changed"));
+        return -1;
+    }
+    int index = -1;
+    if (record->m_arrMemoryValues.GetSize() > 0 &&
+        record->m_nDataMode == QZR::QZ3DGraphItem::DataModeMemory)
+        index = theme->AddArrayField(record->m_strExpression, record->m_arrMemoryValues);
+    else
+        index = theme->Add(record->m_strExpression);
+    if (index != -1)
+    {
+        SetItemAt(index, *item);
+        m_items.Add(boost::make_shared<VXTheme3DGraphItem>());
+        SyncItems();
+    }
+    return index;
+}
+
+bool VXTheme3DGraph::ExchangeItem(int first, int second)
+{
+    QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    const int n = theme ? theme->GetCount() : 0;
+    if (first < 0 || first >= n || second < 0 || second >= n)
+        return false;
+    const bool exchanged = theme->ExchangeItem(first, second);
+    if (exchanged)
+    {
+        m_items[static_cast<unsigned>(first)]->SetQZGraphItem(theme->GetItem(first));
+        m_items[static_cast<unsigned>(second)]->SetQZGraphItem(theme->GetItem(second));
+    }
+    return exchanged;
+}
+
+bool VXTheme3DGraph::Remove(int index)
+{
+    QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    const int n = theme ? theme->GetCount() : 0;
+    if (index < 0 || index >= n)
+        return false;
+    theme->RemoveAt(index);
+    if (theme->GetCount() != n - 1)
+        return false;
+    m_items.RemoveAt(static_cast<unsigned>(index), 1);
+    SyncItems();
+    return true;
+}
+
+void VXTheme3DGraph::SetExtremum(double minimum,
+                                 double maximum,
+                                 const boost::shared_ptr<VXRectangle2D>& area,
+                                 int count)
+{
+    QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    if (!theme || !area)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("SetExtremum: no area given; nothing changed"));
+        return;
+    }
+    theme->CalExtremumvValue(minimum, maximum, area->GetValue(), count, false);
+}
+
+void VXTheme3DGraph::Clear()
+{
+    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
+        theme->RemoveAll();
+    m_items.RemoveAll();
+}
+
+std::vector<int> VXTheme3DGraph::GetMemoryKeys() const
+{
+    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    return theme ? IntArrayToVector(theme->GetJoinArrayField()) : std::vector<int>();
+}
+
+void VXTheme3DGraph::SetMemoryKeys(const std::vector<int>& keys)
+{
+    QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
+    if (!theme)
+        return;
+    PLTX::PltxArray<int> array;
+    VectorToIntArray(keys, array);
+    theme->SetJoinArrayField(array);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Themes/VXTheme3D.h"
+
+#include <KoBase/PltxArray.h>
+#include <boost/shared_ptr.hpp>
+
+namespace QZR
+{
+class QZTheme3DGraph;
+}
+class VXRectangle2D;
+class VXTextStyle;
+class VXTheme3DGraphItem;
+
+/// A graph thematic map of the page: a chart per object with one series per item. Object i of
+/// the item list is bound to engine record i.
+class VXTheme3DGraph : public VXTheme3D
+{
+public:
+    /// A new map of graph type 4.
+    VXTheme3DGraph();
+    ~VXTheme3DGraph() override;
+
+    int GetCount() const;
+    double GetBarWidth() const;
+    void SetBarWidth(double width);
+    double GetMinGraphSize() const;
+    void SetMinGraphSize(double size);
+    double GetMaxGraphSize() const;
+    void SetMaxGraphSize(double size);
+    /// The engine's graph type code, passed through.
+    int GetGraph3DType() const;
+    void SetGraph3DType(int type);
+    bool GetIsGraph3DTextDisplayed() const;
+    void SetIsGraph3DTextDisplayed(bool displayed);
+    /// The engine's text format code, passed through.
+    int GetGraph3DTextFormat() const;
+    void SetGraph3DTextFormat(int format);
+    /// The text style object: a view of the engine's, or the last one set.
+    boost::shared_ptr<VXTextStyle> GetGraph3DTextStyle() const;
+    /// Gives the engine a copy of the style and keeps the object given; null is refused
+    /// (logged).
+    void SetGraph3DTextStyle(const boost::shared_ptr<VXTextStyle>& style);
+    /// Start angle of pie charts, in degrees.
+    double GetStartAngle() const;
+    void SetStartAngle(double angle);
+    /// The bound item at the index (the same object each time); outside the list, a new free
+    /// item. Never null.
+    boost::shared_ptr<VXTheme3DGraphItem> GetItem(int index) const;
+    /// Adds a copy of the item (through its memory values when it has them); the engine's index
+    /// of the new series, or -1 when the engine refuses it or the item is null (logged).
+    int Add(const boost::shared_ptr<VXTheme3DGraphItem>& item);
+    /// Swaps two series; false for an index outside [0, Count).
+    bool ExchangeItem(int first, int second);
+    /// Removes one series; false for an index outside [0, Count). The removed item object, if
+    /// the page holds it, gives failure values from then on.
+    bool Remove(int index);
+    /// Has the engine record the extremes over the area; a null area is refused (logged).
+    void SetExtremum(double minimum,
+                     double maximum,
+                     const boost::shared_ptr<VXRectangle2D>& area,
+                     int count);
+    void Clear();
+    /// The memory keys: object identifiers joined to the memory values by position.
+    std::vector<int> GetMemoryKeys() const;
+    void SetMemoryKeys(const std::vector<int>& keys);
+
+    /// The engine map; null without one.
+    QZR::QZTheme3DGraph* GetQZTheme3DGraph() const;
+
+protected:
+    void EngineMapReplaced() override;
+
+private:
+    void InitTextStyle();
+    /// Binds list object i to engine record i, for every record.
+    void SyncItems();
+    /// Copies the item's record and style into engine record i.
+    void SetItemAt(int index, const VXTheme3DGraphItem& item);
+
+    PLTX::PltxArray<boost::shared_ptr<VXTheme3DGraphItem>> m_items;
+    boost::shared_ptr<VXTextStyle> m_textStyle;
+};

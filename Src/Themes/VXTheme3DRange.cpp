@@ -1,0 +1,166 @@
+#include "Themes/VXTheme3DRange.h"
+
+#include "Conversions.h"
+#include "Themes/ThemeItemRecord.h"
+#include "Themes/VXTheme3DRangeItem.h"
+
+#include <KoTheme3DBase/QZTheme3DRange.h>
+#include <KoToolkit/QZLogFile.h>
+
+VXTheme3DRange::VXTheme3DRange() : VXTheme3D(new QZR::QZTheme3DRange())
+{
+    using C = VXTheme3DRange;
+    registerClassMembers<C>(
+        [](auto& r)
+        {
+            r.Get("Count", &C::GetCount);
+            r.GetSet("RangeExpression", &C::GetRangeExpression, &C::SetRangeExpression);
+            r.Get("RangeMode", &C::GetRangeMode);
+            r.Method("get_Item", &C::GetItem);
+            r.Method("AddToHead", &C::AddToHead);
+            r.Method("AddToTail", &C::AddToTail);
+            r.Method("IndexOf", &C::IndexOf);
+            r.Method("Clear", &C::Clear);
+        });
+}
+
+VXTheme3DRange::~VXTheme3DRange() = default;
+
+QZR::QZTheme3DRange* VXTheme3DRange::GetQZTheme3DRange() const
+{
+    return dynamic_cast<QZR::QZTheme3DRange*>(GetQZTheme3D());
+}
+
+boost::shared_ptr<VXTheme3DRangeItem> VXTheme3DRange::NewBoundItem()
+{
+    return boost::make_shared<VXTheme3DRangeItem>(
+        boost::static_pointer_cast<VXTheme3DRange>(weak_from_this().lock()));
+}
+
+void VXTheme3DRange::EngineMapReplaced()
+{
+    // One bound item per range of the page, keeping the objects still in place.
+    const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
+    const int values = theme ? theme->GetValueCount() : 0;
+    const unsigned count = values > 1 ? static_cast<unsigned>(values - 1) : 0u;
+    if (m_items.GetSize() > count)
+        m_items.RemoveAt(count, m_items.GetSize() - count);
+    while (m_items.GetSize() < count)
+        m_items.Add(NewBoundItem());
+}
+
+int VXTheme3DRange::IndexOfItem(const VXTheme3DRangeItem* item) const
+{
+    for (unsigned i = 0; i < m_items.GetSize(); ++i)
+    {
+        if (m_items.GetAt(i).get() == item)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int VXTheme3DRange::GetCount() const
+{
+    const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
+    return theme ? theme->GetValueCount() : 0;
+}
+
+std::string VXTheme3DRange::GetRangeExpression() const
+{
+    const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
+    return theme ? UnicodeToStdString(theme->GetExpression()) : std::string();
+}
+
+void VXTheme3DRange::SetRangeExpression(const std::string& expression)
+{
+    if (QZR::QZTheme3DRange* theme = GetQZTheme3DRange())
+        theme->SetExpression(StdStringToUnicode(expression));
+}
+
+int VXTheme3DRange::GetRangeMode() const
+{
+    const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
+    return theme ? theme->GetClassType() : 0;
+}
+
+boost::shared_ptr<VXTheme3DRangeItem> VXTheme3DRange::GetItem(int index) const
+{
+    if (static_cast<unsigned>(index) < m_items.GetSize())
+        return m_items.GetAt(static_cast<unsigned>(index));
+    return boost::make_shared<VXTheme3DRangeItem>();
+}
+
+void VXTheme3DRange::AddToHead(const boost::shared_ptr<VXTheme3DRangeItem>& item)
+{
+    QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
+    if (!theme)
+        return;
+    if (!item)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("AddToHead: no item given; nothing changed"));
+        return;
+    }
+    const QZR::QZTheme3DItem record = RecordOf(*item);
+    if (theme->GetValueCount() == 0)
+    {
+        theme->Add(item->GetEnd(), record);
+        theme->SetVisibleAt(1, true);
+    }
+    theme->InsertAt(0, item->GetStart(), record);
+    // The first two records change places; the one moved to the front is made visible.
+    if (theme->GetCount() >= 2)
+    {
+        const QZR::QZTheme3DItem first = *theme->GetAt(0);
+        QZR::QZTheme3DItem second = *theme->GetAt(1);
+        second.m_bVisible = true;
+        theme->SetAt(0, second);
+        theme->SetAt(1, first);
+    }
+    m_items.InsertAt(0, NewBoundItem(), 1);
+}
+
+void VXTheme3DRange::AddToTail(const boost::shared_ptr<VXTheme3DRangeItem>& item)
+{
+    QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
+    if (!theme)
+        return;
+    if (!item)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("AddToTail: no item given; nothing changed"));
+        return;
+    }
+    const QZR::QZTheme3DItem record = RecordOf(*item);
+    theme->Add(item->GetEnd(), record);
+    if (theme->GetValueCount() == 1)
+    {
+        theme->InsertAt(0, item->GetStart(), record);
+        theme->SetVisibleAt(0, true);
+    }
+    else if (const int n = theme->GetCount(); n >= 2)
+    {
+        // The last two records change places; the one moved to the end is made visible.
+        QZR::QZTheme3DItem moved = *theme->GetAt(n - 2);
+        moved.m_bVisible = true;
+        theme->SetAt(n - 2, *theme->GetAt(n - 1));
+        theme->SetAt(n - 1, moved);
+    }
+    m_items.Add(NewBoundItem());
+}
+
+int VXTheme3DRange::IndexOf(double value) const
+{
+    for (unsigned i = 0; i < m_items.GetSize(); ++i)
+    {
+        const boost::shared_ptr<VXTheme3DRangeItem> item = m_items.GetAt(i);
+        if (item->GetStart() <= value && value < item->GetEnd())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void VXTheme3DRange::Clear()
+{
+    if (QZR::QZTheme3DRange* theme = GetQZTheme3DRange())
+        theme->RemoveAll();
+    m_items.RemoveAll();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Themes/VXTheme3D.h"
+
+#include <KoBase/PltxArray.h>
+#include <boost/shared_ptr.hpp>
+
+namespace QZR
+{
+class QZTheme3DRange;
+}
+class VXTheme3DRangeItem;
+
+/// A range thematic map of the page: ascending breakpoints of its expression, with one item per
+/// range between two neighbouring breakpoints.
+class VXTheme3DRange : public VXTheme3D
+{
+public:
+    VXTheme3DRange();
+    ~VXTheme3DRange() override;
+
+    /// Number of breakpoints.
+    int GetCount() const;
+    std::string GetRangeExpression() const;
+    void SetRangeExpression(const std::string& expression);
+    /// The engine's class-break type.
+    int GetRangeMode() const;
+    /// The bound item at the index (the same object each time); outside the list, a new
+    /// free-standing item. Never null.
+    boost::shared_ptr<VXTheme3DRangeItem> GetItem(int index) const;
+    /// Adds the item's range before the first one (on a map with breakpoints only its start is
+    /// used) and a bound item at the head of the list; null is refused (logged).
+    void AddToHead(const boost::shared_ptr<VXTheme3DRangeItem>& item);
+    /// Adds the item's range after the last one (on a map with breakpoints only its end is
+    /// used) and a bound item at the tail of the list; null is refused (logged).
+    void AddToTail(const boost::shared_ptr<VXTheme3DRangeItem>& item);
+    /// Position of the first item whose start <= value < end; -1 when none.
+    int IndexOf(double value) const;
+    /// Removes every breakpoint, record and item.
+    void Clear();
+
+    /// The engine map; null without one.
+    QZR::QZTheme3DRange* GetQZTheme3DRange() const;
+    /// Position of this very item object in the list; -1 when absent.
+    int IndexOfItem(const VXTheme3DRangeItem* item) const;
+
+protected:
+    void EngineMapReplaced() override;
+
+private:
+    boost::shared_ptr<VXTheme3DRangeItem> NewBoundItem();
+
+    PLTX::PltxArray<boost::shared_ptr<VXTheme3DRangeItem>> m_items;
+};

@@ -1,0 +1,147 @@
+#include "Themes/VXTheme3DUnique.h"
+
+#include "Conversions.h"
+#include "Themes/ThemeItemRecord.h"
+#include "Themes/VXTheme3DUniqueItem.h"
+
+#include <KoTheme3DBase/QZTheme3DUnique.h>
+#include <KoToolkit/QZLogFile.h>
+
+VXTheme3DUnique::VXTheme3DUnique() : VXTheme3D(new QZR::QZTheme3DUnique())
+{
+    using C = VXTheme3DUnique;
+    registerClassMembers<C>(
+        [](auto& r)
+        {
+            r.Get("Count", &C::GetCount);
+            r.GetSet("UniqueExpression", &C::GetUniqueExpression, &C::SetUniqueExpression);
+            r.GetSet("DefaultStyle", &C::GetDefaultStyle, &C::SetDefaultStyle);
+            r.GetSet("IsDefaultModellingStyleEnabled",
+                     &C::GetIsDefaultModellingStyleEnabled,
+                     &C::SetIsDefaultModellingStyleEnabled);
+            r.Method("get_Item", &C::GetItem);
+            r.Method("Count", &C::GetCount);
+            r.Method("Add", &C::Add);
+            r.Method("Insert", &C::Insert);
+        });
+    InitItems();
+    QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
+    m_defaultStyle = StyleViewOf(theme ? theme->GetDefaultStyle() : nullptr);
+}
+
+VXTheme3DUnique::~VXTheme3DUnique() = default;
+
+QZR::QZTheme3DUnique* VXTheme3DUnique::GetQZTheme3DUnique() const
+{
+    return dynamic_cast<QZR::QZTheme3DUnique*>(GetQZTheme3D());
+}
+
+void VXTheme3DUnique::InitItems()
+{
+    const QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
+    const unsigned count = theme ? static_cast<unsigned>(theme->GetCount()) : 0u;
+    if (m_items.GetSize() > count)
+        m_items.RemoveAt(count, m_items.GetSize() - count);
+    while (m_items.GetSize() < count)
+        m_items.Add(NewBoundItem());
+}
+
+boost::shared_ptr<VXTheme3DUniqueItem> VXTheme3DUnique::NewBoundItem()
+{
+    return boost::make_shared<VXTheme3DUniqueItem>(
+        boost::static_pointer_cast<VXTheme3DUnique>(weak_from_this().lock()));
+}
+
+void VXTheme3DUnique::EngineMapReplaced()
+{
+    InitItems();
+}
+
+int VXTheme3DUnique::IndexOfItem(const VXTheme3DUniqueItem* item) const
+{
+    for (unsigned i = 0; i < m_items.GetSize(); ++i)
+    {
+        if (m_items.GetAt(i).get() == item)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int VXTheme3DUnique::GetCount() const
+{
+    const QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
+    return theme ? theme->GetCount() : 0;
+}
+
+std::string VXTheme3DUnique::GetUniqueExpression() const
+{
+    const QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
+    return theme ? UnicodeToStdString(theme->GetExpression()) : std::string();
+}
+
+void VXTheme3DUnique::SetUniqueExpression(const std::string& expression)
+{
+    if (QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique())
+        theme->SetExpression(StdStringToUnicode(expression));
+}
+
+boost::shared_ptr<VXGeoStyle3D> VXTheme3DUnique::GetDefaultStyle() const
+{
+    return m_defaultStyle;
+}
+
+void VXTheme3DUnique::SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& style)
+{
+    const QZR::QZStyle* given = style ? style->GetQZStyle() : nullptr;
+    QZR::QZStyle* target = m_defaultStyle->GetQZStyle();
+    if (!given || !target)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("DefaultStyle: no style given; nothing changed"));
+        return;
+    }
+    *target = *given;
+}
+
+bool VXTheme3DUnique::GetIsDefaultModellingStyleEnabled() const
+{
+    const QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
+    return theme && theme->GetDefaultModellingStyleEnabled();
+}
+
+void VXTheme3DUnique::SetIsDefaultModellingStyleEnabled(bool enabled)
+{
+    if (QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique())
+        theme->SetDefaultModellingStyleEnabled(enabled);
+}
+
+boost::shared_ptr<VXTheme3DUniqueItem> VXTheme3DUnique::GetItem(int index) const
+{
+    if (static_cast<unsigned>(index) < m_items.GetSize())
+        return m_items.GetAt(static_cast<unsigned>(index));
+    return boost::make_shared<VXTheme3DUniqueItem>();
+}
+
+int VXTheme3DUnique::Add(const boost::shared_ptr<VXTheme3DUniqueItem>& item)
+{
+    const int index = GetCount();
+    return Insert(index, item) ? index : -1;
+}
+
+bool VXTheme3DUnique::Insert(int index, const boost::shared_ptr<VXTheme3DUniqueItem>& item)
+{
+    QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
+    if (!theme)
+        return false;
+    if (!item)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("Add: no item given; nothing changed"));
+        return false;
+    }
+    const PLTX::PltxUnicodeString value = StdStringToUnicode(item->GetUnique());
+    if (theme->IsExist(value))
+        return false;
+    if (!theme->InsertItem(index, value, RecordOf(*item)))
+        return false;
+    m_items.InsertAt(static_cast<unsigned>(index), NewBoundItem(), 1);
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Themes/VXTheme3D.h"
+
+#include <KoBase/PltxArray.h>
+#include <boost/shared_ptr.hpp>
+
+namespace QZR
+{
+class QZStyle;
+class QZTheme3DUnique;
+} // namespace QZR
+class VXGeoStyle3D;
+class VXTheme3DUniqueItem;
+
+/// A unique-value thematic map of the page: one item per listed value of its expression, and a
+/// default style for the other values.
+class VXTheme3DUnique : public VXTheme3D
+{
+public:
+    VXTheme3DUnique();
+    ~VXTheme3DUnique() override;
+
+    int GetCount() const;
+    std::string GetUniqueExpression() const;
+    void SetUniqueExpression(const std::string& expression);
+    /// A view of the engine's default style, the same object on every read.
+    boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle() const;
+    /// Copies the style's settings into the default style; null is refused (logged).
+    void SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
+    bool GetIsDefaultModellingStyleEnabled() const;
+    void SetIsDefaultModellingStyleEnabled(bool enabled);
+    /// The bound item at the index (the same object each time); outside the list, a new
+    /// free-standing item. Never null.
+    boost::shared_ptr<VXTheme3DUniqueItem> GetItem(int index) const;
+    /// Appends a copy of the item; its index, or -1 when its value is listed already, the
+    /// engine refuses it or the item is null (logged).
+    int Add(const boost::shared_ptr<VXTheme3DUniqueItem>& item);
+    /// Puts a copy of the item at the index; false as for Add or for an index outside.
+    bool Insert(int index, const boost::shared_ptr<VXTheme3DUniqueItem>& item);
+
+    /// The engine map; null without one.
+    QZR::QZTheme3DUnique* GetQZTheme3DUnique() const;
+    /// Position of this very item object in the list; -1 when absent.
+    int IndexOfItem(const VXTheme3DUniqueItem* item) const;
+
+protected:
+    void EngineMapReplaced() override;
+
+private:
+    /// Makes the list one bound object per engine item, keeping the objects still in place.
+    void InitItems();
+    boost::shared_ptr<VXTheme3DUniqueItem> NewBoundItem();
+
+    PLTX::PltxArray<boost::shared_ptr<VXTheme3DUniqueItem>> m_items;
+    boost::shared_ptr<VXGeoStyle3D> m_defaultStyle;
+};
