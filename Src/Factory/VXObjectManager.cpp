@@ -43,6 +43,13 @@
 #include "Services/VXSupportTools.h"
 #include "Styles/VXGeoStyle3D.h"
 #include "Styles/VXTextStyle.h"
+#include "Themes/VXTheme3DGraph.h"
+#include "Themes/VXTheme3DGraphItem.h"
+#include "Themes/VXTheme3DLabel.h"
+#include "Themes/VXTheme3DRange.h"
+#include "Themes/VXTheme3DRangeItem.h"
+#include "Themes/VXTheme3DUnique.h"
+#include "Themes/VXTheme3DUniqueItem.h"
 
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
 #include <KoGeometry3D/QZGeoModel.h>
@@ -175,6 +182,11 @@ VXObjectManager::VXObjectManager()
             r.Method("CreateAnimation", &F::CreateAnimation);
             r.Method("CreateMesh", &F::CreateMesh);
             r.Method("CreateMaterial", &F::CreateMaterial);
+            // Thematic maps.
+            r.Method("CreateTheme3D", &F::CreateTheme3D);
+            r.Method("CreateTheme3DUniqueItem", &F::CreateTheme3DUniqueItem);
+            r.Method("CreateTheme3DGraphItem", &F::CreateTheme3DGraphItem);
+            r.Method("CreateTheme3DRangeItem", &F::CreateTheme3DRangeItem);
             // Layer descriptions.
             r.Method("CreateDownRequest", &F::CreateDownRequest);
             r.Method("CreateCacheFile", &F::CreateCacheFile);
@@ -302,6 +314,38 @@ boost::shared_ptr<VXMesh> VXObjectManager::CreateMesh()
 boost::shared_ptr<VXMaterial> VXObjectManager::CreateMaterial()
 {
     return boost::make_shared<VXMaterial>();
+}
+
+boost::shared_ptr<VXTheme3D> VXObjectManager::CreateTheme3D(int kind)
+{
+    switch (kind)
+    {
+    case 1:
+        return boost::make_shared<VXTheme3DUnique>();
+    case 2:
+        return boost::make_shared<VXTheme3DRange>();
+    case 3:
+        return boost::make_shared<VXTheme3DLabel>();
+    case 4:
+        return boost::make_shared<VXTheme3DGraph>();
+    default:
+        return {};
+    }
+}
+
+boost::shared_ptr<VXTheme3DUniqueItem> VXObjectManager::CreateTheme3DUniqueItem()
+{
+    return boost::make_shared<VXTheme3DUniqueItem>();
+}
+
+boost::shared_ptr<VXTheme3DGraphItem> VXObjectManager::CreateTheme3DGraphItem()
+{
+    return boost::make_shared<VXTheme3DGraphItem>();
+}
+
+boost::shared_ptr<VXTheme3DRangeItem> VXObjectManager::CreateTheme3DRangeItem()
+{
+    return boost::make_shared<VXTheme3DRangeItem>();
 }
 
 boost::shared_ptr<VXDownloadRequest> VXObjectManager::CreateDownRequest()

@@ -46,6 +46,10 @@ class VXRectangle2D;
 class VXRouteStop;
 class VXRouteStops;
 class VXTextPart3D;
+class VXTheme3D;
+class VXTheme3DGraphItem;
+class VXTheme3DRangeItem;
+class VXTheme3DUniqueItem;
 class VXTextStyle;
 class VXVector3D;
 
@@ -119,6 +123,12 @@ public:
     boost::shared_ptr<VXAnimation> CreateAnimation();
     boost::shared_ptr<VXMesh> CreateMesh();
     boost::shared_ptr<VXMaterial> CreateMaterial();
+    /// "CreateTheme3D": a thematic map of the kind (1 unique values, 2 ranges, 3 labels, 4
+    /// graphs) over a new engine map it frees; null for another kind.
+    boost::shared_ptr<VXTheme3D> CreateTheme3D(int kind);
+    boost::shared_ptr<VXTheme3DUniqueItem> CreateTheme3DUniqueItem();
+    boost::shared_ptr<VXTheme3DGraphItem> CreateTheme3DGraphItem();
+    boost::shared_ptr<VXTheme3DRangeItem> CreateTheme3DRangeItem();
     boost::shared_ptr<VXDownloadRequest> CreateDownRequest();
     boost::shared_ptr<VXCacheConfigue> CreateCacheFile();
     /// "CreateRouteStop", "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes": each owns

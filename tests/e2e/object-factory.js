@@ -29,7 +29,8 @@ var expected = ["CreateCamera", "CreateLookAt", "CreatePoint2D", "CreatePoint3D"
                 "CreatePoint3Ds", "CreateRect", "CreateBoundingBox", "CreateVector3D",
                 "CreateTextPart3D", "CreateTextStyle", "CreateGeoStyle3D", "AsyncFetchModel",
                 "AsyncFetchPicture3D", "AsyncFetchLayer3D", "CreateAnimation", "CreateMesh",
-                "CreateMaterial", "CreateDownRequest", "CreateCacheFile", "CreateRouteStop",
+                "CreateMaterial", "CreateTheme3D", "CreateTheme3DUniqueItem",
+                "CreateTheme3DGraphItem", "CreateTheme3DRangeItem", "CreateDownRequest", "CreateCacheFile", "CreateRouteStop",
                 "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes", "CreateVXModel",
                 "CreateModel3D", "CreateHypsometricSetting", "CreateLayer3DURLParam"];
 expectEqual(expected.join(","), members(factory).join(","), "the factory's names");
@@ -38,7 +39,8 @@ expectEqual(expected.join(","), members(factory).join(","), "the factory's names
 var made = {};
 for (var i = 0; i < expected.length; ++i) {
     var name = expected[i];
-    if (name.indexOf("Create") !== 0 || name === "CreateGeometry" || name === "CreateModel3D") {
+    if (name.indexOf("Create") !== 0 || name === "CreateGeometry" || name === "CreateModel3D" ||
+        name === "CreateTheme3D") {
         continue;
     }
     var first = factory[name]();
@@ -78,6 +80,18 @@ var stops = made.CreateRouteStops;
 stops.Add(made.CreateRouteStop);
 made.CreateFlyRoute.RouteStops = stops;
 expectEqual(1, made.CreateFlyRoute.RouteStops.Count, "the stops of a route");
+
+// Thematic maps by kind.
+var kinds = [[1, "Unique"], [2, "Range"], [3, "Label"], [4, "Graph"]];
+for (var k = 0; k < kinds.length; ++k) {
+    var theme = factory.CreateTheme3D(kinds[k][0]);
+    if (!theme) {
+        fail("no thematic map of kind " + kinds[k][0]);
+    }
+}
+if (factory.CreateTheme3D(5) !== null || factory.CreateTheme3D(0) !== null) {
+    fail("CreateTheme3D of an unknown kind gave an object");
+}
 
 // Geometries by type code.
 var codes = [101, 103, 105, 107, 108, 1000, 1201, 1202, 1218];
