@@ -408,30 +408,15 @@ boost::shared_ptr<VXLayer3DURLParam> VXObjectManager::CreateLayer3DURLParam()
 
 void VXObjectManager::AsyncFetchModel(const std::string& text)
 {
-    const PltxUnicodeString url = Trimmed(text);
-    if (!IsWebAddress(url))
-        return;
-    const std::optional<PltxUnicodeString> extension = ExtensionOfAddress(url);
-    if (!extension)
-        return;
-    const PltxUnicodeString name = CachedFileName(url);
-    // Models come zipped, in a folder of their own named like the archive.
-    const std::optional<PltxUnicodeString> localFile =
-        extension->CompareNoCase(PltxUnicodeString(u".zip")) == 0 && !name.IsEmpty()
-            ? BuildCachePath(g_strDownloadsFolder, {name, name + *extension})
-            : std::nullopt;
-    if (!localFile || !QZFile::MkDirEx(QZFile::GetDir(*localFile)))
-    {
-        SendFetchEvent(m_nOwnerControl, std::make_shared<FetchModelFinishEvent>());
-        return;
-    }
-    if (QZFile::IsExist(*localFile))
-        ProcessFetchedFile(m_nOwnerControl, FetchKind::Model, *localFile, url, 0, true);
-    else
-        QueueFetch(url, *localFile, FetchKind::Model, 0);
+    FetchIntoDownloads(text, FetchKind::Model);
 }
 
 void VXObjectManager::AsyncFetchPicture3D(const std::string& text)
+{
+    FetchIntoDownloads(text, FetchKind::Picture);
+}
+
+void VXObjectManager::FetchIntoDownloads(const std::string& text, FetchKind kind)
 {
     const PltxUnicodeString url = Trimmed(text);
     if (!IsWebAddress(url))
@@ -439,23 +424,29 @@ void VXObjectManager::AsyncFetchPicture3D(const std::string& text)
     const std::optional<PltxUnicodeString> extension = ExtensionOfAddress(url);
     if (!extension)
         return;
-    PltxUnicodeString bare = *extension;
-    bare.TrimLeft(u'.');
     const PltxUnicodeString name = CachedFileName(url);
-    // Only pictures are fetched here; the file name ends in the extension checked.
-    const std::optional<PltxUnicodeString> localFile =
-        IsListed(bare, g_listImageExtensions.Get()) && !name.IsEmpty()
-            ? BuildCachePath(g_strDownloadsFolder, {name + *extension})
-            : std::nullopt;
-    if (!localFile || !QZFile::MkDirEx(QZFile::GetDir(*localFile)))
+    // Models come zipped, in a folder of their own named like the archive; pictures of a type of
+    // the image list (as written) lie in the downloads folder itself. The file name ends in the
+    // extension checked.
+    std::optional<PltxUnicodeString> localFile;
+    if (!name.IsEmpty() && kind == FetchKind::Model &&
+        extension->CompareNoCase(PltxUnicodeString(u".zip")) == 0)
     {
-        SendFetchEvent(m_nOwnerControl, std::make_shared<FetchPicture3DFinishEvent>());
-        return;
+        localFile = BuildCachePath(g_strDownloadsFolder, {name, name + *extension});
     }
-    if (QZFile::IsExist(*localFile))
-        ProcessFetchedFile(m_nOwnerControl, FetchKind::Picture, *localFile, url, 0, true);
+    else if (!name.IsEmpty() && kind == FetchKind::Picture)
+    {
+        PltxUnicodeString bare = *extension;
+        bare.TrimLeft(u'.');
+        if (IsListed(bare, g_listImageExtensions.Get()))
+            localFile = BuildCachePath(g_strDownloadsFolder, {name + *extension});
+    }
+    if (!localFile || !QZFile::MkDirEx(QZFile::GetDir(*localFile)))
+        ProcessFetchedFile(m_nOwnerControl, kind, PltxUnicodeString(), url, 0, false);
+    else if (QZFile::IsExist(*localFile))
+        ProcessFetchedFile(m_nOwnerControl, kind, *localFile, url, 0, true);
     else
-        QueueFetch(url, *localFile, FetchKind::Picture, 0);
+        QueueFetch(url, *localFile, kind, 0);
 }
 
 void VXObjectManager::AsyncFetchLayer3D(const std::string& server,

@@ -159,6 +159,9 @@ private:
         Layer = 2,
     };
 
+    /// Fetches a model archive or a picture into the downloads folder (or takes the cached one)
+    /// and sends its event; an address of another type sends the failure event at once.
+    void FetchIntoDownloads(const std::string& url, FetchKind kind);
     /// Queues one download of the fetch queue, made on first use.
     void QueueFetch(const PLTX::PltxUnicodeString& url,
                     const PLTX::PltxUnicodeString& localFile,

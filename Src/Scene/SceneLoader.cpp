@@ -883,6 +883,30 @@ void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
         OpenInLayers(ready, load.openSerial, refresher);
 }
 
+template <class Sync, class Object, class LockedOf>
+void SceneLoader::GiveFreshKeys(const std::vector<std::pair<Object*, uint64_t>>& keyed,
+                                const ReadyConfigue& ready,
+                                uint64_t openSerial,
+                                CacheAccessKeys::Refresher& refresher,
+                                LockedOf lockedOf)
+{
+    if (keyed.empty())
+        return;
+    // Fetched with no lock held; given only to what this opening opened and is still alive.
+    const PltxUnicodeString fresh = refresher.Fresh(ready.service, ready.key);
+    if (fresh.IsEmpty())
+        return;
+    QZR::QZMutexLocker lock(m_loadMutex);
+    if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+        return;
+    Sync sync(lockedOf(*m_pQZScene3D));
+    for (const auto& [object, serial] : keyed)
+    {
+        if (QZR::QZObject::IsAlive(object, serial))
+            CacheAccessKeys::GiveFreshKey(*object, fresh);
+    }
+}
+
 void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
                                uint64_t openSerial,
                                CacheAccessKeys::Refresher& refresher)
@@ -916,20 +940,8 @@ void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
         }
         ResetPlaneExtent(*m_pQZScene3D);
     }
-    if (keyed.empty())
-        return;
-    const PltxUnicodeString fresh = refresher.Fresh(ready.service, ready.key);
-    if (fresh.IsEmpty())
-        return;
-    QZR::QZMutexLocker lock(m_loadMutex);
-    if (openSerial != m_nOpenSerial || !m_pQZScene3D)
-        return;
-    QZR::SyncLayer3Ds sync(m_pQZScene3D->GetLayer3Ds());
-    for (const auto& [layer, serial] : keyed)
-    {
-        if (QZR::QZObject::IsAlive(layer, serial))
-            CacheAccessKeys::GiveFreshKey(*layer, fresh);
-    }
+    GiveFreshKeys<QZR::SyncLayer3Ds>(
+        keyed, ready, openSerial, refresher, [](QZR::QZScene3D& scene) { return scene.GetLayer3Ds(); });
 }
 
 void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
@@ -987,18 +999,10 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
         }
         ResetPlaneExtent(*m_pQZScene3D);
     }
-    if (keyed.empty())
-        return;
-    const PltxUnicodeString fresh = refresher.Fresh(ready.service, ready.key);
-    if (fresh.IsEmpty())
-        return;
-    QZR::QZMutexLocker lock(m_loadMutex);
-    if (openSerial != m_nOpenSerial || !m_pQZScene3D)
-        return;
-    QZR::SyncTerrainManager sync(m_pQZScene3D->GetTerrainManager());
-    for (const auto& [accessor, serial] : keyed)
-    {
-        if (QZR::QZObject::IsAlive(accessor, serial))
-            CacheAccessKeys::GiveFreshKey(*accessor, fresh);
-    }
+    GiveFreshKeys<QZR::SyncTerrainManager>(keyed,
+                                           ready,
+                                           openSerial,
+                                           refresher,
+                                           [](QZR::QZScene3D& scene)
+                                           { return scene.GetTerrainManager(); });
 }

@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace QZR
@@ -184,6 +185,16 @@ private:
     void OpenInTerrains(const ReadyConfigue& ready,
                         uint64_t openSerial,
                         CacheAccessKeys::Refresher& refresher);
+
+    /// Gives the server's newer key, fetched with no lock held, to the objects of `keyed` (with
+    /// their serials) still alive, under the load mutex and the engine lock `Sync` of what
+    /// `lockedOf` gives of the scene.
+    template <class Sync, class Object, class LockedOf>
+    void GiveFreshKeys(const std::vector<std::pair<Object*, uint64_t>>& keyed,
+                       const ReadyConfigue& ready,
+                       uint64_t openSerial,
+                       CacheAccessKeys::Refresher& refresher,
+                       LockedOf lockedOf);
 
     boost::shared_ptr<VXLayer3Ds> m_VXLayer3Ds;
     boost::shared_ptr<VXTerrainLayers> m_VXTerrainLayers;
