@@ -21,6 +21,7 @@
 #include <KoScene/QZRenderParam.h>
 #include <KoScene/QZRenderTarget.h>
 #include <KoScene/QZScene3D.h>
+#include <KoRender/QZRenderObjectList.h>
 #include <KoScene/QZStatusBar.h>
 #include <KoScene/QZTerrainLayer3Ds.h>
 #include <KoScene/QZTrackingLayer3D.h>
@@ -55,6 +56,8 @@ QZScene3D::QZScene3D(HWND window)
     m_scale = std::make_unique<QZScale>();
     m_progressBar = std::make_unique<QZProgressBar>();
     m_ocean = std::make_unique<QZOcean>();
+    m_renderParam->GetGlobalGrid()->SetTerrainManager(m_terrainManager.get());
+    m_analysts = std::make_unique<QZRenderObjectList>(m_renderParam->GetGlobalGrid());
 }
 
 QZScene3D::~QZScene3D()
