@@ -8,6 +8,7 @@
 #include "Scene/VXScene.h"
 
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry/QZGeometryManager.h>
 #include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoRender/PltxColorDictTable.h>
 #include <KoRender/QZAnalysis3D.h>
@@ -137,5 +138,18 @@ boost::shared_ptr<VXGeometry> ViewOf(QZR::QZGeometry* geometry,
     if (view)
         view->SetHolder(holder);
     return view;
+}
+QZR::QZGeometry* CopyOf(const boost::shared_ptr<VXGeometry>& geometry)
+{
+    QZR::QZGeometry* engine = geometry ? geometry->GetQZGeometry() : nullptr;
+    QZR::QZGeometry* copy = engine ? QZR::QZGeometryManager::CloneGeometry(engine) : nullptr;
+    if (!copy)
+        QZ_LOG(400, PLTX::PltxUnicodeString("the analysis was given no geometry it can copy"));
+    return copy;
+}
+
+void Discard(QZR::QZGeometry* geometry)
+{
+    delete geometry;
 }
 } // namespace AnalysisFrame

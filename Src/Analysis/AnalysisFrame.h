@@ -73,4 +73,9 @@ boost::shared_ptr<VXRectangle2D> BoundsOf(const QZR::QZGeometry* geometry);
 /// alive; null for null or a type without a class.
 boost::shared_ptr<VXGeometry> ViewOf(QZR::QZGeometry* geometry,
                                      const boost::shared_ptr<const FB::JSAPI>& holder);
+/// A copy of the wrapper's engine geometry that the caller owns; null, with a log record, for
+/// null or a geometry the engine cannot copy.
+QZR::QZGeometry* CopyOf(const boost::shared_ptr<VXGeometry>& geometry);
+/// Deletes a geometry made by CopyOf that nobody took.
+void Discard(QZR::QZGeometry* geometry);
 } // namespace AnalysisFrame

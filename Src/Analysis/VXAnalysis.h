@@ -5,9 +5,13 @@
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
+#include <KoRender/PltxColorDictTable.h>
 #include <cstdint>
+#include <vector>
 #include <firebreath/JSAPIAuto.h>
 
+class VXGeometry;
+class VXRectangle2D;
 class VXScene;
 
 /// Base of the seven analysis wrappers: one engine analysis of class `Engine`, made with the
@@ -78,6 +82,61 @@ public:
     {
         if (Engine* engine = GetEngine())
             engine->SetInViewport(viewport);
+    }
+
+    // Names of the maps with a colour dictionary (contour, slope, shadow); members of classes
+    // whose engine has no dictionary are never made.
+    /// "SetColorDictionary": values and their packed colours; arrays of different lengths
+    /// change nothing.
+    void SetColorDictionary(const std::vector<double>& values, const std::vector<int>& colors)
+    {
+        PLTX::PltxColorDictTable table;
+        if (AnalysisFrame::MakeColorDictionary(values, colors, table))
+            WriteEngine([&table](Engine& e) { e.SetColorDictTable(table); });
+    }
+    /// "GetColorTable": the dictionary's colours in its order.
+    std::vector<int> GetColorTable() const
+    {
+        const Engine* e = GetEngine();
+        return e ? AnalysisFrame::ColorTable(e->GetColorDictTable()) : std::vector<int>();
+    }
+    /// "GetContourValues", "GetSlopValues", "GetRatioValues": the dictionary's values.
+    std::vector<double> GetDictionaryValues() const
+    {
+        const Engine* e = GetEngine();
+        return e ? AnalysisFrame::DictionaryValues(e->GetColorDictTable()) : std::vector<double>();
+    }
+
+    // Names of the maps with a coverage area (contour, slope).
+    /// "CoverageArea": a new rectangle of the area's bounds (all 0 without one); set makes the
+    /// area a region through the rectangle's corners, and null changes nothing.
+    boost::shared_ptr<VXRectangle2D> GetCoverageArea() const
+    {
+        const Engine* e = GetEngine();
+        return AnalysisFrame::BoundsOf(e ? e->GetCoverageArea() : nullptr);
+    }
+    void SetCoverageArea(const boost::shared_ptr<VXRectangle2D>& rectangle)
+    {
+        if (rectangle)
+            WriteEngine([&rectangle](Engine& e)
+                        { e.SetCoverageArea(AnalysisFrame::RegionOfRectangle(*rectangle)); });
+    }
+    /// "CoverageRegion": a view of the engine's area that keeps this analysis alive (null
+    /// without one); set gives the engine a copy of the geometry, and null changes nothing.
+    boost::shared_ptr<VXGeometry> GetCoverageRegion() const
+    {
+        const Engine* e = GetEngine();
+        return e ? AnalysisFrame::ViewOf(e->GetCoverageArea(), Self())
+                 : boost::shared_ptr<VXGeometry>();
+    }
+    void SetCoverageRegion(const boost::shared_ptr<VXGeometry>& geometry)
+    {
+        QZR::QZGeometry* copy = AnalysisFrame::CopyOf(geometry);
+        Engine* e = GetEngine();
+        if (copy && e)
+            e->SetCoverageArea(copy);
+        else
+            AnalysisFrame::Discard(copy);
     }
 
 protected:
