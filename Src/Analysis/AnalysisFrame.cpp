@@ -127,8 +127,7 @@ QZR::QZGeometry* RegionOfRectangle(const VXRectangle2D& rectangle)
 
 boost::shared_ptr<VXRectangle2D> BoundsOf(const QZR::QZGeometry* geometry)
 {
-    return boost::make_shared<VXRectangle2D>(geometry ? geometry->GetBounds()
-                                                      : PLTX::PltxRect2D());
+    return boost::make_shared<VXRectangle2D>(geometry ? geometry->GetBounds() : PLTX::PltxRect2D());
 }
 
 boost::shared_ptr<VXGeometry> ViewOf(QZR::QZGeometry* geometry,

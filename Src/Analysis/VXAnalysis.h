@@ -3,12 +3,12 @@
 #include "Analysis/AnalysisFrame.h"
 #include "Base/EngineHolder.h"
 
+#include <KoRender/PltxColorDictTable.h>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
-#include <KoRender/PltxColorDictTable.h>
 #include <cstdint>
-#include <vector>
 #include <firebreath/JSAPIAuto.h>
+#include <vector>
 
 class VXGeometry;
 class VXRectangle2D;

@@ -107,6 +107,5 @@ double VXSlopeMap::GetSlopeDirectionValue(const boost::shared_ptr<VXPoint3D>& po
 {
     if (!point)
         return -1.0;
-    return ReadEngine(-1.0,
-                      [&point](const E& e) { return e.GetSlopeDirValue(point->GetValue()); });
+    return ReadEngine(-1.0, [&point](const E& e) { return e.GetSlopeDirValue(point->GetValue()); });
 }

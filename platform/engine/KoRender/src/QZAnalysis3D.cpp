@@ -39,9 +39,8 @@ void QZAnalysis3D::OffsetMetres(const PLTX::PltxPoint3D& from,
 PLTX::PltxPoint3D QZAnalysis3D::MoveMetres(const PLTX::PltxPoint3D& from, double east, double north)
 {
     const double scale = kMetresPerDegree * std::cos(from.y * kRadiansPerDegree);
-    return PLTX::PltxPoint3D(from.x + (scale > 0 ? east / scale : 0.0),
-                             from.y + north / kMetresPerDegree,
-                             from.z);
+    return PLTX::PltxPoint3D(
+        from.x + (scale > 0 ? east / scale : 0.0), from.y + north / kMetresPerDegree, from.z);
 }
 
 } // namespace QZR

@@ -38,8 +38,8 @@ bool QZGlobalGrid::GetTerrainAltitude(double longitude, double latitude, double&
         if (!accessor->IsOpened() || !accessor->GetVisible())
             continue;
         const std::shared_ptr<const QZHeightGrid> grid = accessor->GetHeightGrid();
-        if (grid && grid->GetHeight(
-                        longitude * kDegreesPerRadian, latitude * kDegreesPerRadian, altitude))
+        if (grid &&
+            grid->GetHeight(longitude * kDegreesPerRadian, latitude * kDegreesPerRadian, altitude))
             return true;
     }
     return false;

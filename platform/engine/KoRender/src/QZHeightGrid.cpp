@@ -5,8 +5,10 @@
 
 namespace QZR
 {
-std::shared_ptr<const QZHeightGrid>
-QZHeightGrid::Make(const PLTX::PltxRect2D& extent, int columns, int rows, std::vector<double> heights)
+std::shared_ptr<const QZHeightGrid> QZHeightGrid::Make(const PLTX::PltxRect2D& extent,
+                                                       int columns,
+                                                       int rows,
+                                                       std::vector<double> heights)
 {
     if (extent.IsEmpty() || columns < 2 || rows < 2 ||
         heights.size() != static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))

@@ -34,11 +34,10 @@ std::vector<PLTX::PltxPoint3D> QZProfile::GetSamples() const
 void QZProfile::HeightRange(double& low, double& high) const
 {
     const std::vector<PLTX::PltxPoint3D> samples = GetSamples();
-    auto [lowest, highest] = std::minmax_element(samples.begin(),
-                                                 samples.end(),
-                                                 [](const PLTX::PltxPoint3D& a,
-                                                    const PLTX::PltxPoint3D& b)
-                                                 { return a.z < b.z; });
+    auto [lowest, highest] = std::minmax_element(
+        samples.begin(),
+        samples.end(),
+        [](const PLTX::PltxPoint3D& a, const PLTX::PltxPoint3D& b) { return a.z < b.z; });
     low = lowest->z;
     high = highest->z + m_extendHeight;
 }

@@ -23,11 +23,8 @@ void QZShadowQueryPoints::SetQueryRegion(QZGeometry* region)
         m_region.reset(region);
 }
 
-void QZShadowQueryPoints::SunPosition(double longitude,
-                                      double latitude,
-                                      double utcTime,
-                                      double& elevation,
-                                      double& azimuth)
+void QZShadowQueryPoints::SunPosition(
+    double longitude, double latitude, double utcTime, double& elevation, double& azimuth)
 {
     const double n = utcTime + kJulianOffset - kJ2000;
     const double meanLongitude = 280.460 + 0.9856474 * n;
@@ -36,8 +33,8 @@ void QZShadowQueryPoints::SunPosition(double longitude,
         (meanLongitude + 1.915 * std::sin(anomaly) + 0.020 * std::sin(2 * anomaly)) *
         kRadiansPerDegree;
     const double obliquity = (23.439 - 0.0000004 * n) * kRadiansPerDegree;
-    const double rightAscension = std::atan2(std::cos(obliquity) * std::sin(eclipticLongitude),
-                                             std::cos(eclipticLongitude));
+    const double rightAscension =
+        std::atan2(std::cos(obliquity) * std::sin(eclipticLongitude), std::cos(eclipticLongitude));
     const double declination = std::asin(std::sin(obliquity) * std::sin(eclipticLongitude));
     const double siderealDegrees = (18.697374558 + 24.06570982441908 * n) * 15.0 + longitude;
     const double hourAngle = siderealDegrees * kRadiansPerDegree - rightAscension;

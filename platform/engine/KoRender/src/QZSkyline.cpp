@@ -63,8 +63,8 @@ QZGeoLine3D* QZSkyline::GetSkyline()
         for (int step = 1; step <= kSteps; ++step)
         {
             const double distance = kRange * step / kSteps;
-            PLTX::PltxPoint3D at = MoveMetres(
-                m_viewer, distance * std::sin(bearing), distance * std::cos(bearing));
+            PLTX::PltxPoint3D at =
+                MoveMetres(m_viewer, distance * std::sin(bearing), distance * std::cos(bearing));
             at.z = TerrainHeight(at.x, at.y);
             const double angle = std::atan2(at.z - m_viewer.z, distance);
             // Ties go to the farther point, so flat ground ends the line at the range.

@@ -8,6 +8,7 @@
 #include <KoRender/QZImageData.h>
 #include <KoRender/QZOcean.h>
 #include <KoRender/QZProgressBar.h>
+#include <KoRender/QZRenderObjectList.h>
 #include <KoRender/QZScale.h>
 #include <KoRender/QZSplitter.h>
 #include <KoRender/QZStar3D.h>
@@ -21,7 +22,6 @@
 #include <KoScene/QZRenderParam.h>
 #include <KoScene/QZRenderTarget.h>
 #include <KoScene/QZScene3D.h>
-#include <KoRender/QZRenderObjectList.h>
 #include <KoScene/QZStatusBar.h>
 #include <KoScene/QZTerrainLayer3Ds.h>
 #include <KoScene/QZTrackingLayer3D.h>

@@ -26,7 +26,10 @@ public:
     int GetRows() const { return m_rows; }
 
 private:
-    QZHeightGrid(const PLTX::PltxRect2D& extent, int columns, int rows, std::vector<double> heights);
+    QZHeightGrid(const PLTX::PltxRect2D& extent,
+                 int columns,
+                 int rows,
+                 std::vector<double> heights);
 
     PLTX::PltxRect2D m_extent;
     int m_columns;

@@ -9,8 +9,8 @@ class QZGlobalGrid;
 class QZRenderObject;
 
 /// A scene's list of render objects that it draws and computes every frame, such as its
-/// analyses, found by their names. The list holds what is added to it and deletes what it still holds
-/// when it dies; `RemoveAt` gives an object back without deleting it. Terrain analyses in the
+/// analyses, found by their names. The list holds what is added to it and deletes what it still
+/// holds when it dies; `RemoveAt` gives an object back without deleting it. Terrain analyses in the
 /// list work on the list's terrain.
 class QZRenderObjectList
 {

@@ -56,11 +56,8 @@ public:
 
     /// The sun's elevation and azimuth (degrees; azimuth clockwise from north) at a place
     /// (degrees) at a UTC time (days since 30 December 1899).
-    static void SunPosition(double longitude,
-                            double latitude,
-                            double utcTime,
-                            double& elevation,
-                            double& azimuth);
+    static void SunPosition(
+        double longitude, double latitude, double utcTime, double& elevation, double& azimuth);
 
 private:
     bool IsHidden(const PLTX::PltxPoint3D& place, double elevation, double azimuth) const;
