@@ -11,6 +11,8 @@ QZExchangeParams* QZExchangeParamsManager::MakeExportParams(int type)
 {
     QZCallJournal::Record("QZExchangeParamsManager::MakeExportParams(" + std::to_string(type) +
                           ")");
+    if (type == QZFileType::PictureJPG)
+        return new QZExchangeParams(ExportJPG);
     if (type < ExportBMP || type > ExportTIF)
         return nullptr;
     return new QZExchangeParams(static_cast<QZExportFileType>(type));

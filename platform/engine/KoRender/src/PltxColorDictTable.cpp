@@ -1,4 +1,5 @@
 #include <KoRender/PltxColorDictTable.h>
+#include <iterator>
 
 namespace PLTX
 {
@@ -11,6 +12,22 @@ void PltxColorDictTable::ColorDictTableToColorTable(PltxArray<int>& colors) cons
 {
     for (const auto& entry : m_colors)
         colors.Add(static_cast<int>(entry.second));
+}
+
+bool PltxColorDictTable::GetItem(int index, double& value, uint32_t& color) const
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    auto it = std::next(m_colors.begin(), index);
+    value = it->first;
+    color = it->second;
+    return true;
+}
+
+void PltxColorDictTable::ColorDictTableToColorTable(const PltxColorDictTable& table,
+                                                    PltxArray<int>& colors)
+{
+    table.ColorDictTableToColorTable(colors);
 }
 
 } // namespace PLTX

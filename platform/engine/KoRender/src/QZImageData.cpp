@@ -13,4 +13,16 @@ QZImageData::QZImageData(int width, int height)
 
 QZImageData::~QZImageData() = default;
 
+void QZImageData::SetPixel(int x, int y, uint8_t red, uint8_t green, uint8_t blue)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                            static_cast<std::size_t>(x)) *
+                           4;
+    m_pixels[at] = red;
+    m_pixels[at + 1] = green;
+    m_pixels[at + 2] = blue;
+}
+
 } // namespace QZR

@@ -36,4 +36,14 @@ void QZRenderObject::SetScissorEnable(bool enable)
     m_scissorEnable = enable;
 }
 
+void QZRenderObject::SetInitialized(bool initialized)
+{
+    m_initialized = initialized;
+}
+
+bool QZRenderObject::IsInitialized() const
+{
+    return m_initialized;
+}
+
 } // namespace QZR

@@ -1,8 +1,12 @@
 #include <KoBase/QZCallJournal.h>
+#include <KoRender/QZHeightGrid.h>
 #include <KoRender/QZTerrainAccessor.h>
+#include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <atomic>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 namespace QZR
 {
@@ -18,6 +22,49 @@ bool ReadChild(QZMarkup& markup, const char16_t* name, PLTX::PltxUnicodeString& 
         return false;
     text = markup.GetChildData();
     return true;
+}
+
+/// The heights of the main element's "ovl:HeightGrid" over the extent; null when there is none
+/// or it makes no grid (logged).
+std::shared_ptr<const QZHeightGrid> ReadHeightGrid(QZMarkup& markup, const PLTX::PltxRect2D& extent)
+{
+    markup.ResetChildPos();
+    if (!markup.FindChildElem(u"ovl:HeightGrid") || !markup.IntoElem())
+        return nullptr;
+    PLTX::PltxUnicodeString columns;
+    PLTX::PltxUnicodeString rows;
+    PLTX::PltxUnicodeString heights;
+    const bool complete = ReadChild(markup, u"ovl:Columns", columns) &&
+                          ReadChild(markup, u"ovl:Rows", rows) &&
+                          ReadChild(markup, u"ovl:Heights", heights);
+    markup.OutOfElem();
+    std::shared_ptr<const QZHeightGrid> grid;
+    if (complete)
+    {
+        std::vector<double> values;
+        std::istringstream in(heights.ToStd());
+        std::string word;
+        bool numbers = true;
+        while (numbers && in >> word)
+        {
+            std::size_t used = 0;
+            try
+            {
+                values.push_back(std::stod(word, &used));
+            }
+            catch (const std::exception&)
+            {
+                used = 0;
+            }
+            numbers = used == word.size();
+        }
+        if (numbers)
+            grid = QZHeightGrid::Make(
+                extent, columns.Trim().ToInt(), rows.Trim().ToInt(), std::move(values));
+    }
+    if (!grid)
+        QZ_LOG(400, "QZTerrainAccessor::Open: the height grid makes no grid");
+    return grid;
 }
 } // namespace
 
@@ -107,7 +154,9 @@ bool QZTerrainAccessor::Open(const PLTX::PltxUnicodeString& path,
         }
         markup.OutOfElem();
     }
+    std::shared_ptr<const QZHeightGrid> heightGrid = ReadHeightGrid(markup, bounds);
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_heightGrid = std::move(heightGrid);
     m_dataPath = path;
     m_accessKey = key;
     m_bounds = bounds;
@@ -133,6 +182,12 @@ bool QZTerrainAccessor::FromXML(const PLTX::PltxUnicodeString& xml,
     if (ReadChild(markup, u"ovl:Visible", text))
         m_visible = text.Trim().ToInt() != 0;
     return true;
+}
+
+std::shared_ptr<const QZHeightGrid> QZTerrainAccessor::GetHeightGrid() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_heightGrid;
 }
 
 PLTX::PltxRect2D QZTerrainAccessor::GetBounds() const

@@ -8,6 +8,7 @@
 #include <KoRender/QZImageData.h>
 #include <KoRender/QZOcean.h>
 #include <KoRender/QZProgressBar.h>
+#include <KoRender/QZRenderObjectList.h>
 #include <KoRender/QZScale.h>
 #include <KoRender/QZSplitter.h>
 #include <KoRender/QZStar3D.h>
@@ -57,6 +58,8 @@ QZScene3D::QZScene3D(HWND window)
     m_scale = std::make_unique<QZScale>();
     m_progressBar = std::make_unique<QZProgressBar>();
     m_ocean = std::make_unique<QZOcean>();
+    m_renderParam->GetGlobalGrid()->SetTerrainManager(m_terrainManager.get());
+    m_analysts = std::make_unique<QZRenderObjectList>(m_renderParam->GetGlobalGrid());
 }
 
 QZScene3D::~QZScene3D()

@@ -12,8 +12,9 @@ class QZExchangeParamsManager
 public:
     QZExchangeParamsManager() = delete;
 
-    /// New export parameters for the format (a QZExportFileType code); the caller deletes them.
-    /// Null for a code the engine does not export to. Recorded in the call journal.
+    /// New export parameters for the format (a QZExportFileType code, or the picture file type
+    /// QZFileType::PictureJPG, which writes JPEG); the caller deletes them. Null for a code the
+    /// engine does not export to. Recorded in the call journal.
     static QZExchangeParams* MakeExportParams(int type);
     /// New import parameters for a model file type (a QZFileType code, QZModelImportParams);
     /// the caller deletes them. `options` is kept for the engine's importers and unused here.

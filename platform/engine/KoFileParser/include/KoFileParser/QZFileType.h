@@ -18,6 +18,8 @@ public:
     enum Type : int
     {
         Unknown = 0,
+        /// A JPEG picture; export parameters made for it write JPEG.
+        PictureJPG = 122,
         Model3DS = 501,
         ModelGGM = 502,
         ModelOBJ = 503,

@@ -18,6 +18,8 @@ public:
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     const std::vector<uint8_t>& GetPixels() const { return m_pixels; }
+    /// Sets the pixel at column x and row y (from the top); nothing outside the image.
+    void SetPixel(int x, int y, uint8_t red, uint8_t green, uint8_t blue);
 
 private:
     int m_width;

@@ -31,11 +31,17 @@ public:
     virtual bool GetScissorEnable() const;
     virtual void SetScissorEnable(bool enable);
 
+    /// Marks the object as needing (false) or not needing (true) its work done again before
+    /// the next frame; true when made.
+    virtual void SetInitialized(bool initialized);
+    virtual bool IsInitialized() const;
+
 private:
     bool m_visible = true;
     PLTX::PltxUnicodeString m_name;
     PLTX::PltxRect2D m_scissorBox;
     bool m_scissorEnable = false;
+    bool m_initialized = true;
 };
 
 } // namespace QZR

@@ -3,10 +3,12 @@
 #include <KoBase/PltxRect2D.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
+#include <memory>
 #include <mutex>
 
 namespace QZR
 {
+class QZHeightGrid;
 class QZRenderParam;
 
 /// One terrain of a scene: an elevation data set that the scene's terrain manager draws once the
@@ -45,8 +47,11 @@ public:
 
     /// Opens the terrain on a cache configuration (any well-formed XML document with a root)
     /// with the access key of its tiles; the extent comes from its "ovl:Bounds" ("ovl:Left",
-    /// "ovl:Top", "ovl:Right", "ovl:Bottom"). False, with the accessor as it was, for a file
-    /// that is missing or does not read.
+    /// "ovl:Top", "ovl:Right", "ovl:Bottom"), and an "ovl:HeightGrid" with "ovl:Columns",
+    /// "ovl:Rows" and "ovl:Heights" (heights in metres separated by white space, row by row
+    /// from the top) gives the heights over that extent; a height grid that does not make a
+    /// grid is logged and left out. False, with the accessor as it was, for a file that is
+    /// missing or does not read.
     virtual bool Open(const PLTX::PltxUnicodeString& path, const PLTX::PltxUnicodeString& key);
     /// Reads the terrain's description from a scene document's entry (any root): "ovl:Caption",
     /// "ovl:Description" and "ovl:Visible" (0 hides it), each when present. False, with nothing
@@ -56,6 +61,9 @@ public:
                          int flag,
                          int version,
                          const PLTX::PltxUnicodeString& text);
+
+    /// The heights the configuration gave; null when it gave none.
+    std::shared_ptr<const QZHeightGrid> GetHeightGrid() const;
 
     /// The extent of the terrain, all 0 before it is opened.
     virtual PLTX::PltxRect2D GetBounds() const;
@@ -87,6 +95,7 @@ private:
     PLTX::PltxUnicodeString m_dataPath;
     bool m_opened = false;
     PLTX::PltxRect2D m_bounds;
+    std::shared_ptr<const QZHeightGrid> m_heightGrid;
     PLTX::PltxUnicodeString m_accessKey;
     PLTX::PltxUnicodeString m_dataURL;
     QZRenderParam* m_renderParam = nullptr;

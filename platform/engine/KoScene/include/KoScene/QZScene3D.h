@@ -36,6 +36,7 @@ class QZTrackingLayer3D;
 class QZScreenLayer3D;
 class QZLatLongGrid;
 class QZLayer3Ds;
+class QZRenderObjectList;
 class QZRenderParam;
 class QZRenderTarget;
 class QZTerrainLayer3Ds;
@@ -102,6 +103,9 @@ public:
     QZTerrainLayer3Ds* GetTerrainLayer3Ds() const { return m_terrainLayer3Ds.get(); }
     /// The terrains the scene draws; never null.
     QZTerrainManager* GetTerrainManager() const { return m_terrainManager.get(); }
+    /// The analyses the scene draws and computes over its terrain; the list deletes those it
+    /// still holds when the scene goes.
+    QZRenderObjectList& GetRenderAnalyst3DList() const { return *m_analysts; }
     /// The scene's globe-wide TIN terrain; null while the test switch hides it.
     QZGlobalTINTerrain* GetGlobalTINTerrain() const;
     /// Test switch: while on, every scene answers that it has no global TIN terrain.
@@ -317,6 +321,8 @@ private:
     std::unique_ptr<QZScale> m_scale;
     std::unique_ptr<QZProgressBar> m_progressBar;
     std::unique_ptr<QZOcean> m_ocean;
+    // Made after the render parameters and going before them: its analyses read their terrain.
+    std::unique_ptr<QZRenderObjectList> m_analysts;
     bool m_stereoEnable = false;
     StereoMode m_stereoMode = StereoNone;
     ParallaxMode m_parallaxMode = ParallaxPositive;

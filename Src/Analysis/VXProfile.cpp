@@ -1,0 +1,162 @@
+#include "Analysis/VXProfile.h"
+
+#include "Base/CachePaths.h"
+#include "Geometry/VXPoint3D.h"
+
+#include <Base64.h>
+#include <Conversions.h>
+#include <KoFileParser/QZExchangeParams.h>
+#include <KoFileParser/QZExchangeParamsManager.h>
+#include <KoFileParser/QZFileParseToolkit.h>
+#include <KoFileParser/QZFileType.h>
+#include <KoRender/QZImageData.h>
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZLogFile.h>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+using namespace AnalysisFrame;
+using E = QZR::QZProfile;
+
+namespace
+{
+constexpr int kJpegFileType = QZR::QZFileType::PictureJPG;
+constexpr char kJpegPrefix[] = "data:image/jpg;base64,";
+} // namespace
+
+VXProfile::VXProfile()
+{
+    using S = VXProfile;
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // The section.
+            r.GetSet("StartPoint", &S::GetStartPoint, &S::SetStartPoint);
+            r.GetSet("EndPoint", &S::GetEndPoint, &S::SetEndPoint);
+            r.GetSet("ExtendHeight", &S::GetExtendHeight, &S::SetExtendHeight);
+            r.Method("GetLeftTopPosition", &S::GetLeftTopPosition);
+            r.Method("GetRightBottomPosition", &S::GetRightBottomPosition);
+            // The picture.
+            r.Method("OutputProfileToBitMap", &S::OutputProfileToBitMap);
+            r.Method("OutputProfileToJPG", &S::OutputProfileToJPG);
+            // Building.
+            r.Method("Build", &S::Build);
+            r.Method("Clear", &S::Clear);
+        });
+}
+
+VXProfile::~VXProfile() = default;
+
+boost::shared_ptr<VXPoint3D> VXProfile::GetStartPoint() const
+{
+    const E* e = GetEngine();
+    return e ? NewPoint(e->GetStartPoint3D()) : boost::shared_ptr<VXPoint3D>();
+}
+
+void VXProfile::SetStartPoint(const boost::shared_ptr<VXPoint3D>& point)
+{
+    if (point)
+        WriteEngine([&point](E& e) { e.SetStartPoint3D(point->GetValue()); });
+}
+
+boost::shared_ptr<VXPoint3D> VXProfile::GetEndPoint() const
+{
+    const E* e = GetEngine();
+    return e ? NewPoint(e->GetEndPoint3D()) : boost::shared_ptr<VXPoint3D>();
+}
+
+void VXProfile::SetEndPoint(const boost::shared_ptr<VXPoint3D>& point)
+{
+    if (point)
+        WriteEngine([&point](E& e) { e.SetEndPoint3D(point->GetValue()); });
+}
+
+double VXProfile::GetExtendHeight() const
+{
+    return ReadEngine(0.0, [](const E& e) { return e.GetExtendHeight(); });
+}
+
+void VXProfile::SetExtendHeight(double height)
+{
+    WriteEngine([height](E& e) { e.SetExtendHeight(height); });
+}
+
+boost::shared_ptr<VXPoint3D> VXProfile::GetLeftTopPosition() const
+{
+    const E* e = GetEngine();
+    return e ? NewPoint(e->GetLeftTopPosition()) : boost::shared_ptr<VXPoint3D>();
+}
+
+boost::shared_ptr<VXPoint3D> VXProfile::GetRightBottomPosition() const
+{
+    const E* e = GetEngine();
+    return e ? NewPoint(e->GetRightBottomPosition()) : boost::shared_ptr<VXPoint3D>();
+}
+
+bool VXProfile::SavePicture(const PLTX::PltxUnicodeString& file, int fileType)
+{
+    E* e = GetEngine();
+    if (!e)
+        return false;
+    EngineHolder<QZR::QZExchangeParams> params(
+        QZR::QZExchangeParamsManager::MakeExportParams(fileType));
+    if (!params)
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString().Format("no export parameters for type %d", fileType));
+        return false;
+    }
+    params->SetFilePathName(file);
+    const QZR::QZImageData* picture = e->OutputProfileToImageData();
+    if (!picture)
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("the profile gave no picture"));
+        return false;
+    }
+    return QZR::QZFileParseToolkit::SaveImageData(params.Get(), picture, false, PLTX::PltxRect2D());
+}
+
+bool VXProfile::OutputProfileToBitMap(const std::string& path, int fileType)
+{
+    if (!GetEngine())
+        return false;
+    const std::optional<PLTX::PltxUnicodeString> file = BuildExportPath(StdStringToUnicode(path));
+    if (!file)
+        return false;
+    const PLTX::PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
+    if (!QZR::QZFile::MkDirEx(folder))
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("the exports folder cannot be made: ") + folder);
+        return false;
+    }
+    return SavePicture(*file, fileType);
+}
+
+std::string VXProfile::OutputProfileToJPG()
+{
+    std::string result = kJpegPrefix;
+    if (!GetEngine())
+        return result;
+    static std::atomic<unsigned> counter{0};
+    const std::optional<PLTX::PltxUnicodeString> file =
+        BuildCachePath(PLTX::PltxUnicodeString(),
+                       {PLTX::PltxUnicodeString().Format(
+                           "profile-%llu-%u.jpg",
+                           static_cast<unsigned long long>(GetEngine()->GetObjectSerial()),
+                           counter.fetch_add(1))});
+    if (!file)
+        return result;
+    if (SavePicture(*file, kJpegFileType))
+    {
+        std::ifstream in(file->ToStd(), std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                               std::istreambuf_iterator<char>());
+        if (in.bad() || bytes.empty())
+            QZ_LOG(400, PLTX::PltxUnicodeString("the profile picture does not read back"));
+        else
+            result += Base64Encode(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    QZR::QZFile::Delete(*file);
+    return result;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Analysis/VXAnalysis.h"
+
+#include <KoRender/QZProfile.h>
+#include <string>
+
+class VXPoint3D;
+
+/// The page's terrain profile between a start and an end point, and its picture as a file in
+/// the exports folder or as a JPEG `data:` URL. Without a live analysis reads give 0 or null,
+/// writes do nothing and the pictures fail.
+class VXProfile : public VXAnalysis<QZR::QZProfile>
+{
+public:
+    VXProfile();
+    ~VXProfile() override;
+
+    /// "StartPoint", "EndPoint": a new point on every read; null changes nothing.
+    boost::shared_ptr<VXPoint3D> GetStartPoint() const;
+    void SetStartPoint(const boost::shared_ptr<VXPoint3D>& point);
+    boost::shared_ptr<VXPoint3D> GetEndPoint() const;
+    void SetEndPoint(const boost::shared_ptr<VXPoint3D>& point);
+    /// "ExtendHeight": metres of room above the profile in the picture.
+    double GetExtendHeight() const;
+    void SetExtendHeight(double height);
+    /// "GetLeftTopPosition", "GetRightBottomPosition": the picture's corners as the engine
+    /// places them; null without an analysis.
+    boost::shared_ptr<VXPoint3D> GetLeftTopPosition() const;
+    boost::shared_ptr<VXPoint3D> GetRightBottomPosition() const;
+    /// "OutputProfileToBitMap": writes the picture in the file type (the engine's export
+    /// codes, 122 JPEG) to the file the name gives under the cache root's "exports/" folder;
+    /// false, with a log record, for any other place, an unknown type, no picture or a failed
+    /// write.
+    bool OutputProfileToBitMap(const std::string& path, int fileType);
+    /// "OutputProfileToJPG": "data:image/jpg;base64," followed by the picture as Base64 JPEG
+    /// text; the prefix alone when there is no picture or it cannot be written. The temporary
+    /// file it writes under the cache root is always removed.
+    std::string OutputProfileToJPG();
+
+protected:
+    void BuildStep(QZR::QZProfile& engine) override { engine.Reset(); }
+
+private:
+    /// Writes the picture to the file in the type; false, with a log record, when it cannot.
+    bool SavePicture(const PLTX::PltxUnicodeString& file, int fileType);
+};

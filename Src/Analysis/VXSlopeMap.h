@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Analysis/VXAnalysis.h"
+
+#include <KoRender/QZSlopeMap.h>
+
+class VXPoint3D;
+
+/// The page's slope map: the terrain shaded by slope (degrees) over a coverage area, answering
+/// the slope and slope direction at a point. Its "Build" leaves the active scene as it is.
+/// Without a live analysis reads give 0, false or null and writes do nothing.
+class VXSlopeMap : public VXAnalysis<QZR::QZSlopeMap>
+{
+public:
+    VXSlopeMap();
+    ~VXSlopeMap() override;
+
+    /// "DisplayStyle": the engine's display mode number.
+    int GetDisplayStyle() const;
+    void SetDisplayStyle(int style);
+    double GetOpacity() const;
+    void SetOpacity(double opacity);
+    double GetMinVisibleSlope() const;
+    void SetMinVisibleSlope(double slope);
+    double GetMaxVisibleSlope() const;
+    void SetMaxVisibleSlope(double slope);
+    /// "BorderColor": a packed colour.
+    int GetBorderColor() const;
+    void SetBorderColor(int color);
+    bool GetBorderVisible() const;
+    void SetBorderVisible(bool visible);
+    /// "GetSlopeValue": the slope at the point in degrees; -1 for null.
+    double GetSlopeValue(const boost::shared_ptr<VXPoint3D>& point) const;
+    /// "GetSlopeDirectionValue": the direction the terrain falls towards, degrees clockwise from
+    /// north; -1 where it is flat and for null.
+    double GetSlopeDirectionValue(const boost::shared_ptr<VXPoint3D>& point) const;
+
+protected:
+    bool MakesSceneActive() const override { return false; }
+    void ClearSecondStep(QZR::QZSlopeMap& engine) override { engine.SetBorderVisible(false); }
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Analysis/VXAnalysis.h"
+
+#include <KoRender/QZViewShed3D.h>
+
+class VXPoint3D;
+
+/// The page's 3D viewshed: what a viewer sees and what is hidden within a field of view out to
+/// a distance. Every value lives in the engine analysis, in the engine's units (degrees and
+/// metres); without a live analysis reads give 0 or null and writes do nothing.
+class VXViewShed3D : public VXAnalysis<QZR::QZViewShed3D>
+{
+public:
+    VXViewShed3D();
+    ~VXViewShed3D() override;
+
+    /// "VisibleAreaColor", "HiddenAreaColor", "HintLineColor": packed colours.
+    int GetVisibleAreaColor() const;
+    void SetVisibleAreaColor(int color);
+    int GetHiddenAreaColor() const;
+    void SetHiddenAreaColor(int color);
+    int GetHintLineColor() const;
+    void SetHintLineColor(int color);
+    /// "ViewerPosition": a new point on every read; null changes nothing.
+    boost::shared_ptr<VXPoint3D> GetViewerPosition() const;
+    void SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point);
+    double GetDirection() const;
+    void SetDirection(double direction);
+    double GetPitch() const;
+    void SetPitch(double pitch);
+    double GetHorizontalFov() const;
+    void SetHorizontalFov(double fov);
+    double GetVerticalFov() const;
+    void SetVerticalFov(double fov);
+    double GetDistance() const;
+    void SetDistance(double distance);
+    /// "Quality": the engine's analysis quality number.
+    int GetQuality() const;
+    void SetQuality(int quality);
+    /// "SetDistDirByPoint": sets distance and direction towards the point; null changes nothing.
+    void SetDistDirByPoint(const boost::shared_ptr<VXPoint3D>& point);
+};
