@@ -1,5 +1,10 @@
 #include "Factory/VXObjectManager.h"
 
+#include "Analysis/VXProfile.h"
+#include "Analysis/VXSightline.h"
+#include "Analysis/VXSightlineResult.h"
+#include "Analysis/VXSlopeMap.h"
+#include "Analysis/VXViewShed3D.h"
 #include "Base/CachePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
@@ -182,6 +187,12 @@ VXObjectManager::VXObjectManager()
             r.Method("CreateAnimation", &F::CreateAnimation);
             r.Method("CreateMesh", &F::CreateMesh);
             r.Method("CreateMaterial", &F::CreateMaterial);
+            // Analyses.
+            r.Method("CreateViewShed3D", &F::CreateViewShed3D);
+            r.Method("CreateSightline", &F::CreateSightline);
+            r.Method("CreateSightlineResult", &F::CreateSightlineResult);
+            r.Method("CreateSlopeMap", &F::CreateSlopeMap);
+            r.Method("CreateProfile", &F::CreateProfile);
             // Thematic maps.
             r.Method("CreateTheme3D", &F::CreateTheme3D);
             r.Method("CreateTheme3DUniqueItem", &F::CreateTheme3DUniqueItem);
@@ -314,6 +325,45 @@ boost::shared_ptr<VXMesh> VXObjectManager::CreateMesh()
 boost::shared_ptr<VXMaterial> VXObjectManager::CreateMaterial()
 {
     return boost::make_shared<VXMaterial>();
+}
+
+boost::shared_ptr<VXScene> VXObjectManager::OwnerScene() const
+{
+    const boost::shared_ptr<VXSceneControl> control =
+        VXSceneControl::FromInstanceNumber(m_nOwnerControl);
+    return control ? control->GetScene() : boost::shared_ptr<VXScene>();
+}
+
+template <class A> boost::shared_ptr<A> VXObjectManager::MakeAnalysis() const
+{
+    auto analysis = boost::make_shared<A>();
+    analysis->SetScene(OwnerScene());
+    return analysis;
+}
+
+boost::shared_ptr<VXViewShed3D> VXObjectManager::CreateViewShed3D()
+{
+    return MakeAnalysis<VXViewShed3D>();
+}
+
+boost::shared_ptr<VXSightline> VXObjectManager::CreateSightline()
+{
+    return MakeAnalysis<VXSightline>();
+}
+
+boost::shared_ptr<VXSightlineResult> VXObjectManager::CreateSightlineResult()
+{
+    return boost::make_shared<VXSightlineResult>();
+}
+
+boost::shared_ptr<VXSlopeMap> VXObjectManager::CreateSlopeMap()
+{
+    return MakeAnalysis<VXSlopeMap>();
+}
+
+boost::shared_ptr<VXProfile> VXObjectManager::CreateProfile()
+{
+    return MakeAnalysis<VXProfile>();
 }
 
 boost::shared_ptr<VXTheme3D> VXObjectManager::CreateTheme3D(int kind)

@@ -21,6 +21,12 @@ class QZLayer3D;
 } // namespace QZR
 
 class VXAnimation;
+class VXScene;
+class VXSightline;
+class VXSightlineResult;
+class VXSlopeMap;
+class VXProfile;
+class VXViewShed3D;
 class VXBoundingBox;
 class VXCacheConfigue;
 class VXCamera;
@@ -123,6 +129,15 @@ public:
     boost::shared_ptr<VXAnimation> CreateAnimation();
     boost::shared_ptr<VXMesh> CreateMesh();
     boost::shared_ptr<VXMaterial> CreateMaterial();
+    /// "CreateViewShed3D", "CreateSightline", "CreateSlopeMap", "CreateProfile": an analysis
+    /// over a new engine analysis it frees, given the owner control's scene (none for a factory
+    /// without a control, or while the control has no scene).
+    boost::shared_ptr<VXViewShed3D> CreateViewShed3D();
+    boost::shared_ptr<VXSightline> CreateSightline();
+    /// "CreateSightlineResult": an empty result record; no engine object, no scene.
+    boost::shared_ptr<VXSightlineResult> CreateSightlineResult();
+    boost::shared_ptr<VXSlopeMap> CreateSlopeMap();
+    boost::shared_ptr<VXProfile> CreateProfile();
     /// "CreateTheme3D": a thematic map of the kind (1 unique values, 2 ranges, 3 labels, 4
     /// graphs) over a new engine map it frees; null for another kind.
     boost::shared_ptr<VXTheme3D> CreateTheme3D(int kind);
@@ -162,6 +177,10 @@ private:
     /// Fetches a model archive or a picture into the downloads folder (or takes the cached one)
     /// and sends its event; an address of another type sends the failure event at once.
     void FetchIntoDownloads(const std::string& url, FetchKind kind);
+    /// The owner control's scene; null without a control or scene.
+    boost::shared_ptr<VXScene> OwnerScene() const;
+    /// A new analysis of class A given the owner control's scene.
+    template <class A> boost::shared_ptr<A> MakeAnalysis() const;
     /// Queues one download of the fetch queue, made on first use.
     void QueueFetch(const PLTX::PltxUnicodeString& url,
                     const PLTX::PltxUnicodeString& localFile,

@@ -29,7 +29,8 @@ var expected = ["CreateCamera", "CreateLookAt", "CreatePoint2D", "CreatePoint3D"
                 "CreatePoint3Ds", "CreateRect", "CreateBoundingBox", "CreateVector3D",
                 "CreateTextPart3D", "CreateTextStyle", "CreateGeoStyle3D", "AsyncFetchModel",
                 "AsyncFetchPicture3D", "AsyncFetchLayer3D", "CreateAnimation", "CreateMesh",
-                "CreateMaterial", "CreateTheme3D", "CreateTheme3DUniqueItem",
+                "CreateMaterial", "CreateViewShed3D", "CreateSightline",
+                "CreateSightlineResult", "CreateSlopeMap", "CreateProfile", "CreateTheme3D", "CreateTheme3DUniqueItem",
                 "CreateTheme3DGraphItem", "CreateTheme3DRangeItem", "CreateDownRequest", "CreateCacheFile", "CreateRouteStop",
                 "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes", "CreateVXModel",
                 "CreateModel3D", "CreateHypsometricSetting", "CreateLayer3DURLParam"];
