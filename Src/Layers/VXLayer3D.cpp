@@ -249,7 +249,7 @@ void VXLayer3D::Unbind()
     if (m_selection)
         m_selection->Unbind();
     if (m_features)
-        m_features->SetQZContainer(nullptr);
+        m_features->ViewQZRenderObject(nullptr);
 }
 
 void VXLayer3D::UnbindWrappersOf(const QZR::QZLayer3D* layer)
@@ -316,12 +316,16 @@ int VXLayer3D::LayerType() const
 
 QZR::QZLayer3DFile* VXLayer3D::ImageFile() const
 {
-    return LayerType() == Types::VXLayer3DImageFile ? dynamic_cast<QZR::QZLayer3DFile*>(m_layer.Get()) : nullptr;
+    return LayerType() == Types::VXLayer3DImageFile
+               ? dynamic_cast<QZR::QZLayer3DFile*>(m_layer.Get())
+               : nullptr;
 }
 
 QZR::QZLayer3DOSGBFile* VXLayer3D::ObliqueLayer() const
 {
-    return LayerType() == Types::VXLayer3DOSGB ? dynamic_cast<QZR::QZLayer3DOSGBFile*>(m_layer.Get()) : nullptr;
+    return LayerType() == Types::VXLayer3DOSGB
+               ? dynamic_cast<QZR::QZLayer3DOSGBFile*>(m_layer.Get())
+               : nullptr;
 }
 
 // Properties.
@@ -338,7 +342,8 @@ int VXLayer3D::GetType() const
     if (!layer)
         return 0;
     const int type = layer->GetType();
-    if (type == Types::VXLayer3DKML && QZFile::GetExt(layer->GetDataPath()).CompareNoCase(g_strKmzExt) == 0)
+    if (type == Types::VXLayer3DKML &&
+        QZFile::GetExt(layer->GetDataPath()).CompareNoCase(g_strKmzExt) == 0)
         return VXSupportTools::VXLayer3DKMZ;
     return type;
 }
@@ -362,10 +367,10 @@ boost::shared_ptr<VXFeature3Ds> VXLayer3D::GetFeature3Ds()
     if (!m_features)
     {
         m_features = boost::make_shared<VXFeature3Ds>();
-        m_features->SetQZContainer(nullptr);
+        m_features->SetQZRenderObject(0);
         m_features->SetAutoRelease(false);
     }
-    m_features->SetQZContainer(layer->GetFeatureContainer());
+    m_features->ViewQZRenderObject(layer->GetFeatureContainer());
     return m_features;
 }
 
@@ -537,7 +542,8 @@ boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetSelectStyle()
 {
     QZR::QZLayer3D* layer = m_layer.Get();
     const int type = LayerType();
-    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel && type != Types::VXLayer3DKML)
+    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel &&
+        type != Types::VXLayer3DKML)
         return m_selectStyle;
     if (!m_selectStyle)
         m_selectStyle = MakeStyleView();
@@ -553,7 +559,8 @@ void VXLayer3D::SetSelectStyle(const boost::shared_ptr<VXGeoStyle3D>& style)
     if (m_selectStyle && m_selectStyle->GetQZStyle() == style->GetQZStyle())
         return;
     const int type = LayerType();
-    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel && type != Types::VXLayer3DKML && type != Types::VXLayer3DOSGB)
+    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel &&
+        type != Types::VXLayer3DKML && type != Types::VXLayer3DOSGB)
         return;
     layer->SetSelectStyle(*style->GetQZStyle());
     TurnIntoView(*style, layer->GetSelectStyle());
@@ -574,7 +581,9 @@ void VXLayer3D::SetIsTransparent(bool transparent)
 
 int32_t VXLayer3D::GetTransparentColor() const
 {
-    return LayerType() == Types::VXLayer3DImageFile ? static_cast<int32_t>(m_layer->GetTransparentColor()) : 0;
+    return LayerType() == Types::VXLayer3DImageFile
+               ? static_cast<int32_t>(m_layer->GetTransparentColor())
+               : 0;
 }
 
 void VXLayer3D::SetTransparentColor(int64_t color)
@@ -1149,15 +1158,14 @@ FB::variant VXLayer3D::GetFieldValue(const FB::variant& key) const
 boost::shared_ptr<VXFeature3D> VXLayer3D::FindFeature3DByID(int id)
 {
     const int type = LayerType();
-    if (type != Types::VXLayer3DModel && type != Types::VXLayer3DKML && type != Types::VXLayer3DVector)
+    if (type != Types::VXLayer3DModel && type != Types::VXLayer3DKML &&
+        type != Types::VXLayer3DVector)
         return nullptr;
-    QZR::QZKmlFeature3D* feature = m_layer->GetFeatureByID(id);
+    QZR::QZRenderObject3D* feature = m_layer->GetFeatureByID(id);
     if (!feature)
         return nullptr;
     auto result = boost::make_shared<VXFeature3D>();
-    result->SetQZFeature(nullptr);
-    result->SetAutoRelease(false);
-    result->SetQZFeature(feature);
+    result->ViewQZRenderObject(feature);
     result->SetLayer3D(m_layer.Get(), id);
     return result;
 }
@@ -1166,7 +1174,8 @@ int VXLayer3D::UpdateCacheFile()
 {
     const int type = LayerType();
     uint32_t total = 0;
-    if (type == Types::VXLayer3DImageFile || type == Types::VXLayer3DModel || type == Types::VXLayer3DVector)
+    if (type == Types::VXLayer3DImageFile || type == Types::VXLayer3DModel ||
+        type == Types::VXLayer3DVector)
     {
         const PltxUnicodeString folder = QZFile::GetDir(m_cacheConfiguePath);
         if (folder.IsEmpty())
