@@ -100,11 +100,10 @@ boost::shared_ptr<VXGeometry> VXFeature3D::GetGeometry()
         if (feature && feature->GetGeometry())
         {
             m_geometry = VXObjectManager::WrapGeometry(feature->GetGeometry());
+            // A view: it reaches nothing once the engine object lets the geometry go. It does
+            // not keep this feature alive, which keeps it.
             if (m_geometry)
-            {
                 m_geometry->SetAutoRelease(false);
-                m_geometry->SetHolder(shared_from_this());
-            }
         }
     }
     return m_geometry;

@@ -5,7 +5,6 @@
 #include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZRenderObject3D.h>
-#include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <firebreath/JSAPIAuto.h>
@@ -26,7 +25,7 @@ class VXGeometry;
 /// 16 render objects with a geometry but no identifier, 3 a folder (VXFeature3Ds). Properties a
 /// kind lacks read "", -1 or null and ignore writes. Without an engine object every property
 /// reads its failure value.
-class VXFeature3D : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXFeature3D>
+class VXFeature3D : public FB::JSAPIAuto
 {
 public:
     /// Over a new KML feature of its own (none when the engine has no KML factory).

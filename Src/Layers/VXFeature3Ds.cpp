@@ -252,10 +252,11 @@ boost::shared_ptr<VXFeature3D> VXFeature3Ds::GetItem(const FB::variant& key)
 bool VXFeature3Ds::Add(const boost::shared_ptr<VXFeature3D>& feature)
 {
     QZR::QZKmlContainer3D* container = GetQZContainer();
+    // Listed already comes first: the listed feature no longer owns its object.
+    if (feature && std::find(m_items.begin(), m_items.end(), feature) != m_items.end())
+        return true;
     if (!feature || !feature->GetAutoRelease())
         return false;
-    if (std::find(m_items.begin(), m_items.end(), feature) != m_items.end())
-        return true;
     QZR::QZRenderObject3D* object = feature->GetQZRenderObject3D();
     if (!container || !object)
         return false;
