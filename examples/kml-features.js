@@ -22,6 +22,24 @@ function walk(folder, depth, found) {
     }
 }
 
+// Waits until every layer and terrain of the scene has its configuration, so that no download
+// is under way when the element leaves.
+function waitForScene(scene) {
+    return waitFor(function () {
+        for (var i = 0; i < scene.Layer3Ds.Count; ++i) {
+            if (scene.Layer3Ds.get_Item(i).GetDataStreamingProgress() < 1) {
+                return false;
+            }
+        }
+        for (var t = 0; t < scene.TerrainLayers.Count; ++t) {
+            if (scene.TerrainLayers.get_Item(t).GetDataStreamingProgress() < 1) {
+                return false;
+            }
+        }
+        return true;
+    }, 10000);
+}
+
 function factoryMakes(manager, name) {
     try {
         return typeof manager[name] === "function";
@@ -41,6 +59,9 @@ function showFeatures() {
     if (!scene.Open(server, "harbour")) {
         fail("Open gave false");
     }
+    if (!waitForScene(scene)) {
+        fail("the scene's configurations did not load");
+    }
     var layers = scene.Layer3Ds;
     var buoys = null;
     for (var i = 0; i < layers.Count; ++i) {
@@ -48,8 +69,8 @@ function showFeatures() {
             buoys = layers.get_Item(i);
         }
     }
-    if (!buoys || !waitFor(function () { return buoys.GetDataStreamingProgress() >= 1; }, 10000)) {
-        fail("the KML layer \"buoys\" did not load");
+    if (!buoys) {
+        fail("the scene has no KML layer \"buoys\"");
     }
     print("1. the KML layer \"" + buoys.Caption + "\" of the scene \"" + scene.Name + "\":");
     var placemarks = [];

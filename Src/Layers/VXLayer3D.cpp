@@ -65,8 +65,9 @@ struct WrapperRegistry
 
 WrapperRegistry& Registry()
 {
-    static WrapperRegistry registry;
-    return registry;
+    // Never destroyed: a download thread may still let wrappers go while the process exits.
+    static WrapperRegistry* registry = new WrapperRegistry();
+    return *registry;
 }
 
 /// A style object that shows a style it does not own: the style its constructor made is

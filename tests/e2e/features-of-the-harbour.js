@@ -23,10 +23,20 @@ for (var i = 0; i < scene.Layer3Ds.Count; ++i) {
     var layer = scene.Layer3Ds.get_Item(i);
     layers[layer.Name] = layer;
 }
+// Every configuration is loaded first, so no download is under way when the element leaves.
 expect(waitFor(function () {
-    return layers.buoys.GetDataStreamingProgress() >= 1 &&
-        layers.roads.GetDataStreamingProgress() >= 1;
-}, 10000), true, "the KML and vector layers load");
+    for (var name in layers) {
+        if (layers[name].GetDataStreamingProgress() < 1) {
+            return false;
+        }
+    }
+    for (var t = 0; t < scene.TerrainLayers.Count; ++t) {
+        if (scene.TerrainLayers.get_Item(t).GetDataStreamingProgress() < 1) {
+            return false;
+        }
+    }
+    return true;
+}, 10000), true, "every configuration loads");
 
 // The KML layer: one document folder with its placemarks, in document order.
 var root = layers.buoys.Feature3Ds;
