@@ -1,16 +1,15 @@
 // Walking every child of one element with FindChildElem, beside the same walk over the same
 // document with pugixml's own sibling links. Both should grow linearly with the number of
-// children (the reported complexity is O(N) for both). Prints the ratio of the two, their CPU
-// times summed over the sizes (less disturbed by a busy machine than wall time), as
-// "figure walk_ratio VALUE".
+// children (the reported complexity is O(N) for both). Prints the ratio of the two walks over
+// 10,000 children as "figure walk_ratio VALUE".
+#include "BenchFigures.h"
+
 #include <KoToolkit/QZMarkup.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <pugixml.hpp>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -69,23 +68,6 @@ void PugixmlSiblingWalk(benchmark::State& state)
     }
     state.SetComplexityN(children);
 }
-
-// Prints as the console does and keeps each benchmark's CPU time per iteration.
-class TimeKeeper : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> times;
-};
 } // namespace
 
 BENCHMARK(QZMarkupFindChildElem)
@@ -99,22 +81,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TimeKeeper keeper;
+    gavrona::bench::FigureKeeper keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
-    double measured = 0;
-    double reference = 0;
-    for (const char* size : {"1000", "10000", "100000"})
-    {
-        const auto walk = keeper.times.find(std::string("QZMarkupFindChildElem/") + size);
-        const auto plain = keeper.times.find(std::string("PugixmlSiblingWalk/") + size);
-        if (walk != keeper.times.end() && plain != keeper.times.end())
-        {
-            measured += walk->second;
-            reference += plain->second;
-        }
-    }
-    if (reference > 0)
-        std::printf("\nfigure walk_ratio %.2f\n", measured / reference);
     benchmark::Shutdown();
-    return 0;
+    std::printf("\n");
+    const bool printed = gavrona::bench::printFigure(
+        "walk_ratio", keeper.ratio("QZMarkupFindChildElem/10000", "PugixmlSiblingWalk/10000"));
+    return printed ? 0 : 1;
 }

@@ -1,16 +1,20 @@
-// Opening a scene from the loopback map server, beside downloading and parsing the same document
-// with libcurl and pugixml alone; and loading a scene's configurations in the background, beside
-// fetching the same files with plain parallel libcurl. Prints the ratios and the peak memory of
-// the 10,000-layer open.
+// Opening scenes from the loopback map server, beside downloading and parsing the same document
+// with libcurl and pugixml alone; opening into a fresh cache, beside making the same folders with
+// mkdir; the memory each opened layer keeps; and loading a scene's configurations in the
+// background, beside fetching the same files with libcurl running as many transfers at once as
+// the scene's downloader does. Ends with one line per figure, "figure NAME VALUE".
 //
 // The scenes: N vector layers, each of a data set of its own. Opening uses download type 1 (one
 // archive of all configurations, which this server does not publish), so an open measures the
 // document download, unzipping, the engine's part, the layer walk with its placeholders and the
 // rewritten document; the background load uses type 0 (one download each) and measures from the
-// end of Open until the last placeholder holds its configuration.
+// end of Open until every placeholder holds its configuration.
 //
-// The first open of a scene also makes a cache folder per data set; it is timed once, apart
-// ("cold"), and the benchmarks then time opens whose folders are there.
+// The first open of the 10,000-layer scene goes into a fresh cache, which it fills with a folder
+// per data set; it is timed once ("cold"). Every other open finds its folders there ("warm") and
+// starts from an empty scene: closing the scene before is not timed. The memory per layer is
+// measured in a process of its own, so that memory freed by earlier opens cannot hide it.
+#include "BenchFigures.h"
 #include "GlobalConstants.h"
 #include "ScopedMapServer.h"
 
@@ -24,8 +28,10 @@
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <curl/curl.h>
 #include <filesystem>
 #include <firebreath/PluginWindowWin.h>
@@ -33,26 +39,48 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
+#include <set>
+#include <spawn.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
+
+extern char** environ;
 
 namespace
 {
 namespace fs = std::filesystem;
+using gavrona::bench::FigureKeeper;
+using gavrona::bench::printFigure;
 using gavrona::testsupport::ScopedMapServer;
 
 constexpr int kConfigueCount = 1000;
 // Transfers run at once by the scene's downloader, and by the reference.
-constexpr long kParallelTransfers = 6;
+constexpr size_t kParallelTransfers = 6;
+// Layers of the largest scene: opened cold, warm and for the memory per layer.
+constexpr int kLargeScene = 10000;
+// Layers of the scene a memory probe opens first, so that what a first open sets up once is not
+// counted per layer.
+constexpr int kWarmUpLayers = 10;
+// The first argument that makes this program a memory probe: SERVICE CACHE_ROOT follow.
+constexpr const char* kMemoryProbe = "--memory-probe";
 
 PLTX::PltxUnicodeString u(const std::string& text)
 {
     PLTX::PltxUnicodeString result;
     result.FromStd(text);
     return result;
+}
+
+std::string sceneName(int layers)
+{
+    return "s" + std::to_string(layers);
 }
 
 std::string sceneDocument(const std::string& prefix, int layers)
@@ -94,26 +122,133 @@ bool writeZip(const fs::path& path, const std::string& name, const std::string& 
     return zip_close(archive) == 0;
 }
 
-/// A process of its own: home, temporary folder and cache root in one temporary folder, a map
-/// server publishing the scenes, and an engine scene with the page's scene object over it.
+/// A new empty folder in the temporary folder; the program stops when it cannot be made.
+fs::path makeTemporaryFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "gavrona-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        std::abort();
+    return pattern;
+}
+
+/// Resident memory in kB after freed memory is given back to the system; -1 when unreadable.
+long residentKilobytes()
+{
+    ::malloc_trim(0);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+/// The folders below `root`, relative to it, each listed after its parent.
+std::vector<fs::path> listFolders(const fs::path& root)
+{
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error))
+    {
+        if (it->is_directory(error))
+            folders.push_back(it->path().lexically_relative(root));
+    }
+    return folders;
+}
+
+/// Removes `root` with everything in it, the entries of one depth on several threads at once:
+/// removing folders one by one is slow on some file systems, side by side it is not.
+void removeTree(const fs::path& root)
+{
+    std::vector<std::vector<fs::path>> byDepth;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error))
+    {
+        const auto depth = static_cast<size_t>(it.depth());
+        if (byDepth.size() <= depth)
+            byDepth.resize(depth + 1);
+        byDepth[depth].push_back(it->path());
+    }
+    constexpr size_t kRemovers = 8;
+    for (auto level = byDepth.rbegin(); level != byDepth.rend(); ++level)
+    {
+        const std::vector<fs::path>& entries = *level;
+        std::vector<std::thread> removers;
+        for (size_t first = 0; first < kRemovers && first < entries.size(); ++first)
+        {
+            removers.emplace_back(
+                [&entries, first]
+                {
+                    std::error_code ignored;
+                    for (size_t i = first; i < entries.size(); i += kRemovers)
+                        fs::remove(entries[i], ignored);
+                });
+        }
+        for (std::thread& remover : removers)
+            remover.join();
+    }
+    fs::remove_all(root, error);
+}
+
+/// An engine scene with the page's scene object over it, caching under `cacheRoot`.
+struct Viewer
+{
+    Viewer(const fs::path& cacheRoot, const fs::path& settingsFile)
+    {
+        writeFile(settingsFile,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaTessaro4TForOrvalon>"
+                  "<ovl:AppSettings/></GavronaTessaro4TForOrvalon>\n");
+        g_strCachePath.Set(u(cacheRoot.string() + "/"));
+        g_strTempSettingsFile.Set(u(settingsFile.string()));
+        if (!engineRoot.Initialize(nullptr))
+            std::abort();
+        engine = engineRoot.CreateScene(window.getHWND(), nullptr);
+        engine->CreateCamera(u"Camera");
+        editor = std::make_unique<QZR::QZSceneEditorWnd>(engine);
+        scene = boost::make_shared<VXScene>();
+        scene->SetQZScene3D(engine);
+        scene->SetSceneEditorWnd(editor.get());
+        scene->Attach();
+    }
+
+    ~Viewer()
+    {
+        scene->shutdown();
+        scene.reset();
+        editor.reset();
+        engineRoot.DestoryScene(window.getHWND());
+    }
+
+    /// Opens the scene with that configuration download type; true when it opened with all its
+    /// layers.
+    bool open(const std::string& service, const std::string& name, int downType, int layers)
+    {
+        scene->SetConfigueDownType(downType);
+        return scene->Open(service, name) && engine->GetLayer3Ds()->GetCount() == layers;
+    }
+
+    FB::PluginWindowWin window{800, 600};
+    QZR::QZRoot3D engineRoot;
+    QZR::QZScene3D* engine = nullptr;
+    std::unique_ptr<QZR::QZSceneEditorWnd> editor;
+    boost::shared_ptr<VXScene> scene;
+};
+
+/// Home, temporary folder and cache root in one temporary folder, a map server publishing the
+/// scenes and configurations, and a viewer over the cache root.
 struct World
 {
-    World()
+    World() : top(makeTemporaryFolder())
     {
-        std::string pattern = (fs::temp_directory_path() / "gavrona-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        top = pattern;
-        for (const char* folder : {"home", "tmp", "cache/Temp", "fetched"})
+        for (const char* folder : {"home", "tmp", "cache", "fetched"})
             fs::create_directories(top / folder);
         ::setenv("HOME", (top / "home").c_str(), 1);
         ::setenv("TMPDIR", (top / "tmp").c_str(), 1);
         ::setenv("GAVRONA_LOG_FILE", (top / "gavrona.log").c_str(), 1);
-        writeFile(top / "cache/Temp/temp.xml",
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaTessaro4TForOrvalon>"
-                  "<ovl:AppSettings/></GavronaTessaro4TForOrvalon>\n");
-        g_strCachePath.Set(u((top / "cache").string() + "/"));
-        g_strTempSettingsFile.Set(u((top / "cache/Temp/temp.xml").string()));
 
         server = std::make_unique<ScopedMapServer>();
         if (!server->started())
@@ -126,19 +261,18 @@ struct World
                   "<login><jsessionID>S</jsessionID><random>7</random></login>");
         writeFile(root / "rest/orvalon/login.post", "ok");
         writeFile(root / "rest/orvalon/cacheaccesskey.xml", "<string>K</string>");
-        for (int layers : {1000, 10000})
+        for (int layers : {kWarmUpLayers, 100, 1000, kLargeScene})
         {
-            const std::string name = "s" + std::to_string(layers);
+            const std::string name = sceneName(layers);
             const std::string document = sceneDocument(name, layers);
             writeFile(root / ("rest/orvalon/scenes/" + name + ".xml"), document);
             if (!writeZip(
                     root / ("rest/orvalon/scenes/" + name + ".scenezip"), "scene.xml", document))
                 std::abort();
         }
-        const std::string configs = "c";
         if (!writeZip(root / "rest/orvalon/scenes/c.scenezip",
                       "scene.xml",
-                      sceneDocument(configs, kConfigueCount)))
+                      sceneDocument("c", kConfigueCount)))
             std::abort();
         for (int i = 0; i < kConfigueCount; ++i)
         {
@@ -147,57 +281,114 @@ struct World
                       "</ovl:Version><ovl:DataType>10</ovl:DataType><ovl:DatasetType>3"
                       "</ovl:DatasetType><ovl:Provider>p</ovl:Provider></GavronaCache>\n");
         }
-
-        if (!engineRoot.Initialize(nullptr))
-            std::abort();
-        engine = engineRoot.CreateScene(window.getHWND(), nullptr);
-        engine->CreateCamera(u"Camera");
-        editor = std::make_unique<QZR::QZSceneEditorWnd>(engine);
-        scene = boost::make_shared<VXScene>();
-        scene->SetQZScene3D(engine);
-        scene->SetSceneEditorWnd(editor.get());
-        scene->Attach();
+        viewer = std::make_unique<Viewer>(top / "cache", top / "cache/Temp/temp.xml");
     }
 
     ~World()
     {
-        scene->shutdown();
-        scene.reset();
-        editor.reset();
-        engineRoot.DestoryScene(window.getHWND());
+        viewer.reset();
+        removeTree(server->root());
         server.reset();
-        std::error_code error;
-        fs::remove_all(top, error);
+        removeTree(top);
     }
 
     std::string service() const { return server->baseUrl() + "/rest/orvalon"; }
 
     fs::path top;
     std::unique_ptr<ScopedMapServer> server;
-    FB::PluginWindowWin window{800, 600};
-    QZR::QZRoot3D engineRoot;
-    QZR::QZScene3D* engine = nullptr;
-    std::unique_ptr<QZR::QZSceneEditorWnd> editor;
-    boost::shared_ptr<VXScene> scene;
+    std::unique_ptr<Viewer> viewer;
 };
 
 World* g_world = nullptr;
+// The folders the cold open made, relative to the cache root, each after its parent.
+std::vector<fs::path> g_coldFolders;
+
+/// Opens the largest scene into the fresh cache root once, keeps the folders it made and gives
+/// its time in seconds; empty when the open failed.
+std::optional<double> openCold()
+{
+    const fs::path cache = g_world->top / "cache";
+    const std::vector<fs::path> before = listFolders(cache);
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened =
+        g_world->viewer->open(g_world->service(), sceneName(kLargeScene), 1, kLargeScene);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::set<fs::path> existing(before.begin(), before.end());
+    for (const fs::path& folder : listFolders(cache))
+    {
+        if (existing.count(folder) == 0)
+            g_coldFolders.push_back(folder);
+    }
+    std::printf("cold open of %d layers: %.1f ms, %zu folders made%s\n",
+                kLargeScene,
+                seconds * 1000.0,
+                g_coldFolders.size(),
+                opened ? "" : " -- the open FAILED");
+    if (!opened)
+        return std::nullopt;
+    return seconds;
+}
+
+/// True when every layer of the configuration scene holds its configuration.
+bool configuesLoaded()
+{
+    static const PLTX::PltxUnicodeString lastName = u("cl" + std::to_string(kConfigueCount - 1));
+    QZR::QZLayer3Ds* layers = g_world->viewer->engine->GetLayer3Ds();
+    QZR::SyncLayer3Ds sync(layers);
+    // The last layer first: it is usually loaded last, and asking it is cheap.
+    const QZR::QZLayer3D* last = layers->GetLayer(lastName);
+    if (!last || !last->IsOpened() || layers->GetCount() != kConfigueCount)
+        return false;
+    for (int i = 0; i < layers->GetCount(); ++i)
+    {
+        if (!layers->GetLayerAt(i)->IsOpened())
+            return false;
+    }
+    return true;
+}
+
+/// Waits until every layer of the configuration scene holds its configuration, at most two
+/// minutes; false when they did not load.
+bool waitForConfigues()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!configuesLoaded())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+}
+
+/// Opens every other scene once, so that its folders are there before the timed opens.
+bool fillCache()
+{
+    bool opened = true;
+    for (int layers : {100, 1000})
+        opened = g_world->viewer->open(g_world->service(), sceneName(layers), 1, layers) && opened;
+    opened = g_world->viewer->open(g_world->service(), "c", 1, kConfigueCount) && opened;
+    g_world->viewer->scene->Close();
+    return opened;
+}
 
 void SceneOpen(benchmark::State& state)
 {
     const int layers = static_cast<int>(state.range(0));
-    const std::string name = "s" + std::to_string(layers);
-    g_world->scene->SetConfigueDownType(1);
+    Viewer& viewer = *g_world->viewer;
     for (auto _ : state)
     {
-        if (!g_world->scene->Open(g_world->service(), name) ||
-            g_world->engine->GetLayer3Ds()->GetCount() != layers)
+        state.PauseTiming();
+        viewer.scene->Close();
+        state.ResumeTiming();
+        if (!viewer.open(g_world->service(), sceneName(layers), 1, layers))
         {
             state.SkipWithError("the scene did not open whole");
             break;
         }
     }
-    state.SetComplexityN(layers);
+    state.counters["layers"] = layers;
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* body)
@@ -209,12 +400,14 @@ size_t appendBody(char* data, size_t size, size_t count, void* body)
 void CurlPugixml(benchmark::State& state)
 {
     const int layers = static_cast<int>(state.range(0));
-    const std::string url = g_world->service() + "/scenes/s" + std::to_string(layers) + ".xml";
+    const std::string url = g_world->service() + "/scenes/" + sceneName(layers) + ".xml";
     for (auto _ : state)
     {
         std::string body;
         CURL* curl = curl_easy_init();
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
         const CURLcode result = curl_easy_perform(curl);
@@ -242,33 +435,67 @@ void CurlPugixml(benchmark::State& state)
             break;
         }
     }
-    state.SetComplexityN(layers);
+    state.counters["layers"] = layers;
 }
 
-bool configuesLoaded()
+/// Makes the folders of the cold open, with one mkdir each, in a fresh folder per iteration.
+void FolderMkdirLoop(benchmark::State& state)
 {
-    // The completion loads in request order, so the last layer is loaded last.
-    const QZR::QZLayer3D* last =
-        g_world->engine->GetLayer3Ds()->GetLayer(u("cl" + std::to_string(kConfigueCount - 1)));
-    return last && last->IsOpened();
-}
-
-void BackgroundConfigueLoad(benchmark::State& state)
-{
-    g_world->scene->SetConfigueDownType(0);
+    if (g_coldFolders.empty())
+    {
+        state.SkipWithError("no folders to make: the cold open did not run");
+        return;
+    }
+    int round = 0;
     for (auto _ : state)
     {
-        if (!g_world->scene->Open(g_world->service(), "c"))
+        state.PauseTiming();
+        const fs::path root = g_world->top / ("mkdir-" + std::to_string(round++));
+        fs::create_directories(root);
+        std::vector<std::string> paths;
+        paths.reserve(g_coldFolders.size());
+        for (const fs::path& folder : g_coldFolders)
+            paths.push_back((root / folder).string());
+        state.ResumeTiming();
+        size_t made = 0;
+        for (const std::string& path : paths)
+            made += ::mkdir(path.c_str(), 0777) == 0 ? 1 : 0;
+        state.PauseTiming();
+        removeTree(root);
+        state.ResumeTiming();
+        if (made != paths.size())
+        {
+            state.SkipWithError("a folder was not made");
+            break;
+        }
+    }
+    state.counters["folders"] = static_cast<double>(g_coldFolders.size());
+}
+
+/// Loads the configurations once untimed, so that every timed load replaces cached ones, as the
+/// reference replaces its files.
+void BackgroundConfigueLoad(benchmark::State& state)
+{
+    Viewer& viewer = *g_world->viewer;
+    viewer.scene->Close();
+    if (!viewer.open(g_world->service(), "c", 0, kConfigueCount) || !waitForConfigues())
+    {
+        state.SkipWithError("the configurations did not load the first time");
+        return;
+    }
+    for (auto _ : state)
+    {
+        viewer.scene->Close();
+        ::sync();
+        if (!viewer.open(g_world->service(), "c", 0, kConfigueCount))
         {
             state.SkipWithError("the scene did not open");
             break;
         }
         const auto start = std::chrono::steady_clock::now();
-        const auto deadline = start + std::chrono::seconds(120);
-        while (!configuesLoaded() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const bool loaded = waitForConfigues();
         const auto end = std::chrono::steady_clock::now();
-        if (!configuesLoaded())
+        if (!loaded)
         {
             state.SkipWithError("the configurations did not load");
             break;
@@ -278,51 +505,96 @@ void BackgroundConfigueLoad(benchmark::State& state)
     state.counters["configurations"] = kConfigueCount;
 }
 
-void ParallelCurlFetch(benchmark::State& state)
+/// Starts fetching `url` into `target` on `multi`; null when the transfer cannot be made.
+CURL* startFetch(CURLM* multi, const std::string& url, FILE* target)
 {
-    std::vector<std::string> urls;
-    for (int i = 0; i < kConfigueCount; ++i)
-        urls.push_back(g_world->service() + "/datas/cd" + std::to_string(i) +
-                       "/config?version=1.0");
-    for (auto _ : state)
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return nullptr;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, target);
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
     {
-        CURLM* multi = curl_multi_init();
-        curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kParallelTransfers);
-        std::vector<CURL*> handles;
-        std::vector<FILE*> files;
-        for (int i = 0; i < kConfigueCount; ++i)
+        curl_easy_cleanup(curl);
+        return nullptr;
+    }
+    return curl;
+}
+
+/// Fetches every address into its file with at most as many transfers in the multi handle at
+/// once as the scene's downloader runs; gives the number of fetches that failed.
+size_t fetchAll(const std::vector<std::string>& urls, const std::vector<std::string>& targets)
+{
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return urls.size();
+    std::map<CURL*, FILE*> running;
+    size_t next = 0;
+    size_t failed = 0;
+    while (next < urls.size() || !running.empty())
+    {
+        while (running.size() < kParallelTransfers && next < urls.size())
         {
-            const fs::path target = g_world->top / "fetched" / (std::to_string(i) + ".gcv");
-            FILE* file = std::fopen(target.c_str(), "wb");
-            CURL* curl = curl_easy_init();
-            curl_easy_setopt(curl, CURLOPT_URL, urls[static_cast<size_t>(i)].c_str());
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-            curl_multi_add_handle(multi, curl);
-            handles.push_back(curl);
-            files.push_back(file);
+            FILE* file = std::fopen(targets[next].c_str(), "wb");
+            CURL* curl = file ? startFetch(multi, urls[next], file) : nullptr;
+            ++next;
+            if (!curl)
+            {
+                if (file)
+                    std::fclose(file);
+                ++failed;
+                continue;
+            }
+            running.emplace(curl, file);
         }
-        int running = 0;
-        do
-        {
-            curl_multi_perform(multi, &running);
-            if (running)
-                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        } while (running);
-        int failed = 0;
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left))
         {
-            if (message->msg == CURLMSG_DONE && message->data.result != CURLE_OK)
+            const auto it = running.find(message->easy_handle);
+            if (message->msg != CURLMSG_DONE || it == running.end())
+                continue;
+            if (message->data.result != CURLE_OK)
                 ++failed;
+            curl_multi_remove_handle(multi, it->first);
+            curl_easy_cleanup(it->first);
+            std::fclose(it->second);
+            running.erase(it);
         }
-        for (size_t i = 0; i < handles.size(); ++i)
-        {
-            curl_multi_remove_handle(multi, handles[i]);
-            curl_easy_cleanup(handles[i]);
-            std::fclose(files[i]);
-        }
-        curl_multi_cleanup(multi);
-        if (failed)
+        if (!running.empty())
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_cleanup(multi);
+    return failed;
+}
+
+/// Fetches the configurations into files that are there already, as the background load
+/// replaces configurations that are in the cache. Both write everything out before each
+/// iteration, so that each replaces files that are on the disk.
+void ParallelCurlFetch(benchmark::State& state)
+{
+    std::vector<std::string> urls;
+    std::vector<std::string> targets;
+    for (int i = 0; i < kConfigueCount; ++i)
+    {
+        urls.push_back(g_world->service() + "/datas/cd" + std::to_string(i) +
+                       "/config?version=1.0");
+        targets.push_back((g_world->top / "fetched" / (std::to_string(i) + ".gcv")).string());
+    }
+    if (fetchAll(urls, targets) != 0)
+    {
+        state.SkipWithError("a fetch failed");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ::sync();
+        state.ResumeTiming();
+        if (fetchAll(urls, targets) != 0)
         {
             state.SkipWithError("a fetch failed");
             break;
@@ -331,114 +603,124 @@ void ParallelCurlFetch(benchmark::State& state)
     state.counters["configurations"] = kConfigueCount;
 }
 
-/// A value in kB of /proc/self/status ("VmRSS", "VmHWM"); -1 when unreadable.
-long statusKilobytes(const std::string& field)
+/// In a process of its own: opens a small scene, closes it, then opens the largest one from the
+/// same server into the same (filled) cache root, and prints the resident memory it added per
+/// layer. Gives the exit status.
+int runMemoryProbe(const std::string& service, const fs::path& cacheRoot)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
+    const fs::path top = makeTemporaryFolder();
+    int status = 1;
     {
-        if (line.compare(0, field.size() + 1, field + ":") == 0)
-            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
-    }
-    return -1;
-}
-
-/// Times the first open of each scene, which makes its cache folders.
-void printColdOpens()
-{
-    for (const char* name : {"s1000", "s10000", "c"})
-    {
-        g_world->scene->SetConfigueDownType(1);
-        const auto start = std::chrono::steady_clock::now();
-        const bool opened = g_world->scene->Open(g_world->service(), name);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("first (cold) open of %-6s %9.1f ms%s\n",
-                    name,
-                    seconds * 1000.0,
-                    opened ? "" : " -- the open FAILED");
-    }
-    g_world->scene->Close();
-}
-
-/// Opens the 10,000-layer scene once from an empty scene, with freed memory given back and the
-/// peak resident size reset before; prints the peak and how far it rose above the size before.
-void printPeakMemoryOfOpen()
-{
-    g_world->scene->SetConfigueDownType(1);
-    g_world->scene->Close();
-    ::malloc_trim(0);
-    // Resets the high-water mark (Linux: "5" to clear_refs).
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = statusKilobytes("VmRSS");
-    const bool opened = g_world->scene->Open(g_world->service(), "s10000");
-    const long peak = statusKilobytes("VmHWM");
-    std::printf("peak memory of the 10,000-layer open: %.1f MiB resident, %.1f MiB above the "
-                "%.1f MiB before it%s\n",
-                peak / 1024.0,
-                (peak - before) / 1024.0,
-                before / 1024.0,
-                opened ? "" : " -- the open FAILED");
-    g_world->scene->Close();
-}
-
-// Prints as the console does and keeps each benchmark's real time per iteration.
-class TimeKeeper : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
+        Viewer viewer(cacheRoot, top / "Temp/temp.xml");
+        if (viewer.open(service, sceneName(kWarmUpLayers), 1, kWarmUpLayers))
         {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            viewer.scene->Close();
+            const long before = residentKilobytes();
+            const bool opened = viewer.open(service, sceneName(kLargeScene), 1, kLargeScene);
+            const long after = residentKilobytes();
+            if (!opened)
+                std::fprintf(stderr, "the memory probe's open failed\n");
+            else if (before > 0 && after > 0 &&
+                     printFigure("kb_per_layer", static_cast<double>(after - before) / kLargeScene))
+                status = 0;
         }
-        ConsoleReporter::ReportRuns(runs);
+        else
+        {
+            std::fprintf(stderr, "the memory probe's first open failed\n");
+        }
     }
+    removeTree(top);
+    return status;
+}
 
-    std::map<std::string, double> times;
-};
-
-void printRatio(const TimeKeeper& keeper, const std::string& measured, const std::string& reference)
+/// Runs this program again as a memory probe over the world's server and cache root; true when
+/// it printed its figure.
+bool spawnMemoryProbe()
 {
-    const auto m = keeper.times.find(measured);
-    const auto r = keeper.times.find(reference);
-    if (m == keeper.times.end() || r == keeper.times.end() || r->second <= 0)
-        return;
-    std::printf(
-        "%-44s ratio to %-36s %.2f\n", measured.c_str(), reference.c_str(), m->second / r->second);
+    const std::string service = g_world->service();
+    const std::string cacheRoot = (g_world->top / "cache").string();
+    std::string program = "/proc/self/exe";
+    std::string flag = kMemoryProbe;
+    std::vector<char*> arguments{program.data(),
+                                 flag.data(),
+                                 const_cast<char*>(service.c_str()),
+                                 const_cast<char*>(cacheRoot.c_str()),
+                                 nullptr};
+    std::fflush(stdout);
+    pid_t child = 0;
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments.data(), environ) != 0)
+        return false;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 } // namespace
 
-BENCHMARK(SceneOpen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(CurlPugixml)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BackgroundConfigueLoad)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParallelCurlFetch)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Real time decides the iteration counts: these paths mostly wait for the network and the disk.
+BENCHMARK(SceneOpen)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(kLargeScene)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CurlPugixml)->Arg(1000)->Arg(kLargeScene)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FolderMkdirLoop)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BackgroundConfigueLoad)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParallelCurlFetch)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], kMemoryProbe) == 0)
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        const int status = runMemoryProbe(argv[2], argv[3]);
+        curl_global_cleanup();
+        return status;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    bool complete = true;
     {
         World world;
         g_world = &world;
-        printColdOpens();
-        printPeakMemoryOfOpen();
+        const std::optional<double> cold = openCold();
+        if (!fillCache())
+        {
+            std::fprintf(stderr, "a scene did not open before the timed opens\n");
+            complete = false;
+        }
         std::printf("\n");
-        TimeKeeper keeper;
+        FigureKeeper keeper;
         benchmark::RunSpecifiedBenchmarks(&keeper);
         std::printf("\n");
-        printRatio(keeper, "SceneOpen/1000", "CurlPugixml/1000");
-        printRatio(keeper, "SceneOpen/10000", "CurlPugixml/10000");
-        printRatio(keeper,
-                   "BackgroundConfigueLoad/iterations:3/manual_time",
-                   "ParallelCurlFetch/iterations:3");
+        world.viewer->scene->Close();
+
+        const std::string large = "/" + std::to_string(kLargeScene);
+        const std::optional<double> open = keeper.seconds("SceneOpen" + large);
+        const std::optional<double> openThousand = keeper.seconds("SceneOpen/1000");
+        const std::optional<double> mkdirLoop = keeper.seconds("FolderMkdirLoop");
+        std::optional<double> growth;
+        if (open && openThousand && *openThousand > 0)
+            growth = std::log10(*open / *openThousand);
+        std::optional<double> coldRatio;
+        if (cold && mkdirLoop && *mkdirLoop > 0)
+            coldRatio = *cold / *mkdirLoop;
+
+        complete = spawnMemoryProbe() && complete;
+        complete = printFigure("open10k_ratio",
+                               keeper.ratio("SceneOpen" + large, "CurlPugixml" + large)) &&
+                   complete;
+        complete = printFigure("open_growth_exponent", growth) && complete;
+        complete = printFigure("cold10k_ratio", coldRatio) && complete;
+        complete = printFigure("bgload_ratio",
+                               keeper.ratio("BackgroundConfigueLoad", "ParallelCurlFetch")) &&
+                   complete;
         g_world = nullptr;
     }
     benchmark::Shutdown();
     curl_global_cleanup();
-    return 0;
+    return complete ? 0 : 1;
 }

@@ -1,16 +1,5 @@
 # Small helpers shared by every CMakeLists.txt of the project.
 
-# Adds a folder when it has a CMakeLists.txt (folders are filled in issue by issue).
-# GAVRONA_SKIP_DIRS (a list of folder names) leaves folders out of a local build.
-function(gavrona_optional_subdirectory dir)
-    if(dir IN_LIST GAVRONA_SKIP_DIRS)
-        return()
-    endif()
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-        add_subdirectory(${dir})
-    endif()
-endfunction()
-
 # Declares a stand-in engine library: gavrona_engine_library(NAME SOURCES ... DEPENDS ...)
 # Public headers live in include/ beside the sources and are included as <NAME/Header.h>
 # or plainly as <Header.h>.
@@ -34,9 +23,6 @@ function(gavrona_add_test name)
     endif()
     # Tests of threaded paths are built again under ThreadSanitizer by the "threaded-tests" target.
     if("threads" IN_LIST labels)
-        if(NOT TARGET threaded-tests)
-            add_custom_target(threaded-tests)
-        endif()
         add_dependencies(threaded-tests ${name})
     endif()
     # Discovered tests carry one label: a list would not survive the discovery step.

@@ -11,15 +11,15 @@
 #include <KoBase/PltxRect2D.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/PltxVariant.h>
+#include <KoBase3D/QZAnimationKey.h>
 #include <KoBase3D/QZMatrix4d.h>
 #include <KoBase3D/QZVector3d.h>
 #include <KoBase3D/QZVector4d.h>
 #include <KoElement/PltxFeature.h>
 #include <KoElement/PltxFieldInfo.h>
+#include <KoScene/FlyCameraState.h>
 #include <KoToolkit/QZHash.h>
-
 #include <boost/shared_ptr.hpp>
-
 #include <cstdint>
 #include <utility>
 
@@ -135,9 +135,12 @@ template class PLTX::PltxArray<PLTX::PltxFeature::PltxFieldDefine>;
 template class PLTX::PltxArray<PLTX::PltxArray<PLTX::PltxPoint3D>>;
 template class PLTX::PltxArray<PLTX::PltxArray<QZR::QZLayer3D*>>;
 template class PLTX::PltxArray<PLTX::PltxArray<QZR::QZTextureImage*>>;
+template class PLTX::PltxArray<QZR::QZAnimationKey>;
 template class PLTX::PltxArray<QZR::QZMatrix4d>;
 template class PLTX::PltxArray<QZR::QZVector3d>;
 template class PLTX::PltxArray<QZR::QZVector4d>;
+template class PLTX::PltxArray<QZR::FlyCameraState>;
+template class PLTX::PltxArray<QZR::FlyRotationOptions>;
 
 // Arrays of engine pointers.
 template class PLTX::PltxArray<QZR::_RotationItem*>;

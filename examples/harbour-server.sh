@@ -1,6 +1,7 @@
 # The example map server: the plain files of examples/harbour-server/, with each scene's
 # "scene.xml" zipped into the "<scene>.scenezip" a server of plug-in version 7.1.2 or later
-# publishes, served by gavrona-mapserver on 127.0.0.1. Source this file, then:
+# publishes, and a model of Debian's assimp-testmodels zipped under "models/", served by
+# gavrona-mapserver on 127.0.0.1. Source this file, then:
 #
 #   harbour_server_start MAPSERVER WORKDIR   # prints the steps; sets HARBOUR_SERVER_URL (the
 #                                            # service address) and HARBOUR_SERVER_PID
@@ -25,6 +26,16 @@ harbour_server_start() {
         (cd "$scene" && zip -q -X "../$(basename "$scene").scenezip" scene.xml)
         echo "zipped $(basename "$scene")/scene.xml into scenes/$(basename "$scene").scenezip"
     done
+
+    # A model with an animation, from Debian's assimp-testmodels, zipped as a model server
+    # publishes it.
+    local model=/usr/share/assimp/models/3DS/RotatingCube.3DS
+    if [ -r "$model" ]; then
+        mkdir -p "$work/root/models" "$work/cube"
+        cp "$model" "$work/cube/rotating-cube.3ds"
+        (cd "$work/cube" && zip -q -X "$work/root/models/rotating-cube.zip" rotating-cube.3ds)
+        echo "zipped $model into models/rotating-cube.zip"
+    fi
 
     rm -f "$work/port"
     "$mapserver" --root "$work/root" --port-file "$work/port" > "$work/mapserver.out" 2>&1 &

@@ -40,14 +40,6 @@ function waitForScene(scene) {
     }, 10000);
 }
 
-function factoryMakes(manager, name) {
-    try {
-        return typeof manager[name] === "function";
-    } catch (e) {
-        return false;
-    }
-}
-
 function showFeatures() {
     var control = embed(MIME, {width: 1024, height: 768});
     var ready = false;
@@ -84,13 +76,10 @@ function showFeatures() {
           chosen.Description + "\", visible " + chosen.IsVisible + ", camera " +
           (chosen.Camera ? "given" : "none"));
 
-    var manager = control.ObjectManager;
-    if (!factoryMakes(manager, "CreateBubble")) {
-        print("3. the object factory makes no bubbles in this build: no bubble shown");
-        unembed(control);
-        return;
+    var bubble = control.ObjectManager.CreateBubble();
+    if (!bubble) {
+        fail("the object factory made no bubble");
     }
-    var bubble = manager.CreateBubble();
     var point = chosen.Geometry;
     bubble.Title = chosen.Name;
     bubble.Name = "buoy";

@@ -1,11 +1,11 @@
 # Debian packages the build, the tests and the demo need. Sourced by tools/test and tools/demo.
 GAVRONA_PACKAGES=(
-    cmake ninja-build g++ ccache pkg-config
+    cmake ninja-build g++ ccache pkg-config clang-format git
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    libboost-dev libboost-thread-dev libboost-system-dev
+    libboost-dev libboost-thread-dev
     libpugixml-dev libcurl4-openssl-dev libzip-dev libssl-dev
-    libutfcpp-dev duktape-dev libcpp-httplib-dev
-    zip unzip
+    libutfcpp-dev duktape-dev libcpp-httplib-dev libstb-dev libassimp-dev assimp-testmodels
+    zip unzip curl libxml2-utils
 )
 
 # Installs whatever of GAVRONA_PACKAGES is missing.

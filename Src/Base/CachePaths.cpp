@@ -1,8 +1,10 @@
 #include "Base/CachePaths.h"
 
+#include "Conversions.h"
 #include "GlobalConstants.h"
 
 #include <KoToolkit/QZLogFile.h>
+#include <filesystem>
 
 bool IsSafeFileName(const PLTX::PltxUnicodeString& name)
 {
@@ -56,4 +58,23 @@ BuildCachePath(const PLTX::PltxUnicodeString& folder,
         first = false;
     }
     return path;
+}
+
+std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PLTX::PltxUnicodeString& name)
+{
+    const std::optional<PLTX::PltxUnicodeString> folder = BuildCachePath(g_strExportsFolder, {});
+    if (!folder)
+        return std::nullopt;
+    if (name.FindOneOf(PLTX::PltxUnicodeString(u"/\\:")) < 0)
+        return BuildCachePath(g_strExportsFolder, {name});
+
+    namespace fs = std::filesystem;
+    const fs::path exports = fs::u8path(folder->ToStd()).lexically_normal();
+    const fs::path requested = fs::u8path(name.ToStd()).lexically_normal();
+    const fs::path parent = requested.parent_path() / "";
+    if (requested.is_absolute() && parent == exports &&
+        IsSafeFileName(StdStringToUnicode(requested.filename().u8string())))
+        return StdStringToUnicode(requested.u8string());
+    QZ_LOG(400, PLTX::PltxUnicodeString("a page may write files only to the exports folder"));
+    return std::nullopt;
 }

@@ -21,3 +21,9 @@ bool IsSafeFileName(const PLTX::PltxUnicodeString& name);
 std::optional<PLTX::PltxUnicodeString>
 BuildCachePath(const PLTX::PltxUnicodeString& folder,
                std::initializer_list<PLTX::PltxUnicodeString> names);
+
+/// The file a page may write under the name: a plain file name goes into the cache root's
+/// "exports/" folder, a full path only when it names a file directly in that folder. Gives
+/// nothing, with a log record, for anything else and while the cache root is not settled. The
+/// folder itself is not made.
+std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PLTX::PltxUnicodeString& name);

@@ -3,6 +3,7 @@
 #include "Base/EngineHolder.h"
 
 #include <KoScene/QZFlyManager.h>
+#include <boost/shared_ptr.hpp>
 #include <firebreath/JSAPIAuto.h>
 
 namespace QZR
@@ -10,9 +11,15 @@ namespace QZR
 class QZScene3D;
 }
 
+class VXFlyRoutes;
+
 /// The page's player of flight routes, reached through the scene's "FlyManager". It owns its
 /// engine flight manager, which the scene binds to the engine scene when it makes the object and
-/// unbinds when it detaches.
+/// unbinds when it detaches; an engine manager unbinds itself from its scene when deleted, so
+/// the scene never reaches a deleted one.
+///
+/// Times are seconds, progress runs from 0 to 1, and "FlyStatus" is 0 stopped, 1 paused,
+/// 2 flying.
 class VXFlyManager : public FB::JSAPIAuto
 {
 public:
@@ -21,11 +28,35 @@ public:
     /// Deletes the engine flight manager.
     ~VXFlyManager() override;
 
+    /// "Routes": the manager's own route list, the same object on every read.
+    boost::shared_ptr<VXFlyRoutes> GetRoutes();
+    /// "Duration": the play time of the current route as the engine works it out; the value
+    /// set is the time the whole route should take (0 or less: its stops' own times).
+    double GetDuration() const;
+    void SetDuration(double seconds);
+    double GetProgress() const;
+    void SetProgress(double progress);
+    int GetCurrentStopIndex() const;
+    void SetCurrentStopIndex(int index);
+    int GetFlyStatus() const;
+    double GetPlayRate() const;
+    void SetPlayRate(double rate);
+    /// Plays unless already flying.
+    void Play();
+    /// Pauses unless already paused.
+    void Pause();
+    /// Stops unless already stopped.
+    void Stop();
+    void Update();
+    /// True when the camera reached a stop since the previous call.
+    bool IsArrivedNewStop();
+
     /// Binds the engine flight manager to the engine scene (null to unbind).
     void BindScene(QZR::QZScene3D* scene);
     /// The engine flight manager; never null.
     QZR::QZFlyManager* GetQZFlyManager() const { return m_pQZFlyManager.Get(); }
 
 private:
+    boost::shared_ptr<VXFlyRoutes> m_VXFlyRoutes;
     EngineHolder<QZR::QZFlyManager> m_pQZFlyManager;
 };

@@ -2,11 +2,27 @@
 
 #include "Scene/SceneLink.h"
 
+#include <boost/shared_ptr.hpp>
 #include <firebreath/JSAPIAuto.h>
+
+namespace QZR
+{
+struct QZCameraState;
+class QZCameraWorld;
+} // namespace QZR
+
+class VXCamera;
+class VXGeoLine3D;
+class VXGeometry;
+class VXGeometry3D;
+class VXLookAt;
+class VXRectangle2D;
 
 /// The page's one-shot camera flights on its scene, reached through the scene's
 /// "FlyingOperator". It reaches the engine scene through the scene object, so once the scene
-/// has detached it touches nothing.
+/// has detached it touches nothing. Every method returns nothing; a missing scene, camera or
+/// engine geometry makes it do nothing. Durations are milliseconds; the end of a flight reaches
+/// the page as the control's "onFlownEnd".
 class VXFlyingOperator : public FB::JSAPIAuto
 {
 public:
@@ -14,9 +30,28 @@ public:
     explicit VXFlyingOperator(const SceneLink& scene = SceneLink());
     ~VXFlyingOperator() override;
 
+    /// "FlyTo": flies to the camera's viewpoint (degrees, converted as a copy); a duration of 0
+    /// or less becomes 0; the third number is accepted and ignored.
+    void FlyTo(const boost::shared_ptr<VXCamera>& camera, int duration, int unused);
+    /// "FlyToLookAt": as "FlyTo" with a look-at (its range in the altitude slot).
+    void FlyToLookAt(const boost::shared_ptr<VXLookAt>& lookAt, int duration);
+    /// "FlyToBounds": frames the rectangle (no unit conversion); a negative duration becomes 0.
+    void FlyToBounds(const boost::shared_ptr<VXRectangle2D>& bounds, int duration);
+    /// "FlyToGeometry": frames the geometry; a negative first duration gives way to the second,
+    /// passed unchanged.
+    void
+    FlyToGeometry(const boost::shared_ptr<VXGeometry>& geometry, int duration, int secondDuration);
+    /// "Play": never moves the camera.
+    void Play(const FB::variant& line, double first, double second);
+    /// "FlyCircle": circles the geometry; the number is the turn's speed in degrees per second.
+    void FlyCircle(const boost::shared_ptr<VXGeometry3D>& geometry, double speed);
+
     /// The engine scene the flights move; null before the scene attached and after it detached.
     QZR::QZScene3D* GetQZScene3D() const { return m_scene.GetQZScene3D(); }
 
 private:
+    void FlyToState(const QZR::QZCameraState& state, int duration);
+    QZR::QZCameraWorld* GetCamera() const;
+
     SceneLink m_scene;
 };

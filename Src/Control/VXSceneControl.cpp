@@ -452,6 +452,7 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
     m_VXScene->SetSceneEditorWnd(m_pSceneEditorWnd.Get());
     m_VXScene->Attach();
     m_VXObjectManager = boost::make_shared<VXObjectManager>();
+    m_VXObjectManager->SetOwnerControl(m_nInstanceId);
     root->SetActiveScene(scene);
 
     // 17-20: settings, cache root, "temp.xml", supported data types.

@@ -1,13 +1,211 @@
 #include "Factory/VXObjectManager.h"
 
+#include "Base/CachePaths.h"
+#include "Base/InstanceRegistry.h"
+#include "Base/MessageLog.h"
+#include "Bubbles/VXBubble.h"
+#include "Camera/VXCamera.h"
+#include "Camera/VXFlyRoute.h"
+#include "Camera/VXFlyRoutes.h"
+#include "Camera/VXLookAt.h"
+#include "Camera/VXRouteStop.h"
+#include "Camera/VXRouteStops.h"
+#include "Control/FetchLayer3DFinishEvent.h"
+#include "Control/FetchModelFinishEvent.h"
+#include "Control/FetchPicture3DFinishEvent.h"
+#include "Control/VXSceneControl.h"
+#include "Conversions.h"
+#include "Features/VXFeature.h"
 #include "Geometry/GeometryClasses.h"
+#include "Geometry/VXBoundingBox.h"
+#include "Geometry/VXGeometry.h"
+#include "Geometry/VXPoint.h"
+#include "Geometry/VXPoint2D.h"
+#include "Geometry/VXPoint2Ds.h"
+#include "Geometry/VXPoint3D.h"
+#include "Geometry/VXPoint3Ds.h"
+#include "Geometry/VXRect.h"
+#include "Geometry/VXRectangle2D.h"
+#include "Geometry/VXVector3D.h"
+#include "Geometry3D/VXGeoModel.h"
+#include "Geometry3D/VXGeoText3D.h"
+#include "GlobalConstants.h"
+#include "Layers/CacheConfigueFile.h"
+#include "Layers/VXCacheConfigue.h"
+#include "Layers/VXDownloadRequest.h"
+#include "Layers/VXFeature3D.h"
+#include "Layers/VXFeature3Ds.h"
+#include "Layers/VXHypsometricSetting.h"
+#include "Layers/VXLayer3DURLParam.h"
+#include "Models/VXAnimation.h"
+#include "Models/VXGeoModel3D.h"
+#include "Models/VXMaterial.h"
+#include "Models/VXMesh.h"
+#include "Models/VXModel.h"
+#include "Scene/SceneDocument.h"
 #include "Services/DownloadCache.h"
+#include "Services/VXSupportTools.h"
+#include "Styles/VXGeoStyle3D.h"
+#include "Styles/VXTextStyle.h"
+
+#include <KoGeometry3D/QZGeoGroundOverlay.h>
+#include <KoGeometry3D/QZGeoModel.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoNetToolkit/QZWebDownloadCurl.h>
+#include <KoRender/QZBubble.h>
+#include <KoScene/QZLayer3D.h>
+#include <KoScene/QZLayer3DManager.h>
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZCompress.h>
+#include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
+#include <firebreath/BrowserThread.h>
+#include <firebreath/PluginWindow.h>
+#include <memory>
+#include <optional>
 
 using PLTX::PltxUnicodeString;
+using QZR::QZFile;
+using Types = VXSupportTools;
 
-VXObjectManager::VXObjectManager() = default;
+namespace
+{
+using FactoryRegistry = InstanceRegistry<VXObjectManager>;
 
-VXObjectManager::~VXObjectManager() = default;
+/// The text as an engine string, trimmed at both ends.
+PltxUnicodeString Trimmed(const std::string& text)
+{
+    PltxUnicodeString value = StdStringToUnicode(text);
+    value.Trim();
+    return value;
+}
+
+/// True for an address a fetch may go to.
+bool IsWebAddress(const PltxUnicodeString& url)
+{
+    return SceneDocument::IsWebAddress(url);
+}
+
+/// The extension of the address's path, with its dot; nothing when the address does not parse.
+std::optional<PltxUnicodeString> ExtensionOfAddress(const PltxUnicodeString& url)
+{
+    uint32_t serviceType = 0;
+    PltxUnicodeString server;
+    PltxUnicodeString object;
+    PltxUnicodeString query;
+    unsigned short port = 0;
+    if (!QZR::QZHttpHelper::QZParseURL2(url, serviceType, server, object, query, port))
+        return std::nullopt;
+    return QZFile::GetExt(object);
+}
+
+/// True when the list holds the text exactly.
+bool IsListed(const PltxUnicodeString& text, const PLTX::PltxList<PltxUnicodeString>& list)
+{
+    for (const PltxUnicodeString& entry : list.List())
+    {
+        if (entry == text)
+            return true;
+    }
+    return false;
+}
+
+/// The name of the folder holding a file: the text between the last two "/" of its path.
+PltxUnicodeString FolderNameOf(const PltxUnicodeString& path)
+{
+    PltxUnicodeString folder = QZFile::GetDir(path);
+    if (folder.IsEmpty())
+        return folder;
+    folder = folder.Left(folder.GetLength() - 1);
+    return folder.Mid(folder.ReverseFind(u'/') + 1);
+}
+
+/// `text` without `ending`; "" when it does not end so.
+PltxUnicodeString WithoutEnding(const PltxUnicodeString& text, const PltxUnicodeString& ending)
+{
+    const int kept = text.GetLength() - ending.GetLength();
+    if (kept < 0 || text.Right(ending.GetLength()) != ending)
+        return PltxUnicodeString();
+    return text.Left(kept);
+}
+
+/// Sends a fetch event through the owner control's plug-in window on the browser thread: at
+/// once on it, else as a task posted there. Whatever the receiver did not take (no control, no
+/// window, a control that has shut down) goes with the event.
+template <class Event> void SendFetchEvent(uint64_t ownerControl, std::shared_ptr<Event> evt)
+{
+    auto send = [ownerControl, evt]()
+    {
+        const boost::shared_ptr<VXSceneControl> control =
+            VXSceneControl::FromInstanceNumber(ownerControl);
+        if (FB::PluginWindow* window = control ? control->GetPluginWindow() : nullptr)
+            window->SendEvent(evt.get());
+    };
+    if (FB::BrowserThread::IsBrowserThread())
+        send();
+    else
+        FB::BrowserThread::Post(send);
+}
+} // namespace
+
+VXObjectManager::VXObjectManager()
+{
+    using F = VXObjectManager;
+    registerClassMembers<F>(
+        [](auto& r)
+        {
+            // Values and geometries.
+            r.Method("CreateCamera", &F::CreateCamera);
+            r.Method("CreateLookAt", &F::CreateLookAt);
+            r.Method("CreatePoint2D", &F::CreatePoint2D);
+            r.Method("CreatePoint3D", &F::CreatePoint3D);
+            r.Method("CreatePoint2Ds", &F::CreatePoint2Ds);
+            r.Method("CreateRectangle2D", &F::CreateRectangle2D);
+            r.Method("CreatePoint", &F::CreatePoint);
+            r.Method("CreateGeometry", &F::CreateGeometry);
+            r.Method("CreatePoint3Ds", &F::CreatePoint3Ds);
+            r.Method("CreateRect", &F::CreateRect);
+            r.Method("CreateBoundingBox", &F::CreateBoundingBox);
+            r.Method("CreateVector3D", &F::CreateVector3D);
+            r.Method("CreateTextPart3D", &F::CreateTextPart3D);
+            // Styles.
+            r.Method("CreateTextStyle", &F::CreateTextStyle);
+            r.Method("CreateGeoStyle3D", &F::CreateGeoStyle3D);
+            // Features.
+            r.Method("CreateFeature", &F::CreateFeature);
+            r.Method("CreateFeature3D", &F::CreateFeature3D);
+            // Fetches.
+            r.Method("AsyncFetchModel", &F::AsyncFetchModel);
+            r.Method("AsyncFetchPicture3D", &F::AsyncFetchPicture3D);
+            r.Method("AsyncFetchLayer3D", &F::AsyncFetchLayer3D);
+            // Model parts.
+            r.Method("CreateAnimation", &F::CreateAnimation);
+            r.Method("CreateMesh", &F::CreateMesh);
+            r.Method("CreateMaterial", &F::CreateMaterial);
+            // Bubbles.
+            r.Method("CreateBubble", &F::CreateBubble);
+            // Layer descriptions.
+            r.Method("CreateDownRequest", &F::CreateDownRequest);
+            r.Method("CreateCacheFile", &F::CreateCacheFile);
+            // Flight routes, models and settings.
+            r.Method("CreateRouteStop", &F::CreateRouteStop);
+            r.Method("CreateRouteStops", &F::CreateRouteStops);
+            r.Method("CreateFlyRoute", &F::CreateFlyRoute);
+            r.Method("CreateFlyRoutes", &F::CreateFlyRoutes);
+            r.Method("CreateVXModel", &F::CreateVXModel);
+            r.Method("CreateModel3D", &F::CreateModel3D);
+            r.Method("CreateHypsometricSetting", &F::CreateHypsometricSetting);
+            r.Method("CreateLayer3DURLParam", &F::CreateLayer3DURLParam);
+        });
+}
+
+VXObjectManager::~VXObjectManager()
+{
+    if (m_nCallbackNumber)
+        FactoryRegistry::Remove(m_nCallbackNumber);
+    m_pDownloadQueue.Reset(nullptr);
+}
 
 boost::shared_ptr<VXGeometry> VXObjectManager::CreateGeometryByType(int type)
 {
@@ -22,4 +220,440 @@ boost::shared_ptr<VXGeometry> VXObjectManager::WrapGeometry(QZR::QZGeometry* geo
 PltxUnicodeString VXObjectManager::DownloadToCache(const std::string& url)
 {
     return ::DownloadToCache(url);
+}
+
+// Creating objects.
+
+boost::shared_ptr<VXCamera> VXObjectManager::CreateCamera()
+{
+    return boost::make_shared<VXCamera>();
+}
+
+boost::shared_ptr<VXLookAt> VXObjectManager::CreateLookAt()
+{
+    return boost::make_shared<VXLookAt>();
+}
+
+boost::shared_ptr<VXPoint2D> VXObjectManager::CreatePoint2D()
+{
+    return boost::make_shared<VXPoint2D>();
+}
+
+boost::shared_ptr<VXPoint3D> VXObjectManager::CreatePoint3D()
+{
+    return boost::make_shared<VXPoint3D>();
+}
+
+boost::shared_ptr<VXPoint2Ds> VXObjectManager::CreatePoint2Ds()
+{
+    return boost::make_shared<VXPoint2Ds>();
+}
+
+boost::shared_ptr<VXRectangle2D> VXObjectManager::CreateRectangle2D()
+{
+    return boost::make_shared<VXRectangle2D>();
+}
+
+boost::shared_ptr<VXPoint> VXObjectManager::CreatePoint()
+{
+    return boost::make_shared<VXPoint>();
+}
+
+boost::shared_ptr<VXGeometry> VXObjectManager::CreateGeometry(int type)
+{
+    return CreateGeometryByType(type);
+}
+
+boost::shared_ptr<VXPoint3Ds> VXObjectManager::CreatePoint3Ds()
+{
+    return boost::make_shared<VXPoint3Ds>();
+}
+
+boost::shared_ptr<VXRect> VXObjectManager::CreateRect()
+{
+    return boost::make_shared<VXRect>();
+}
+
+boost::shared_ptr<VXBoundingBox> VXObjectManager::CreateBoundingBox()
+{
+    return boost::make_shared<VXBoundingBox>();
+}
+
+boost::shared_ptr<VXVector3D> VXObjectManager::CreateVector3D()
+{
+    return boost::make_shared<VXVector3D>();
+}
+
+boost::shared_ptr<VXTextPart3D> VXObjectManager::CreateTextPart3D()
+{
+    return boost::make_shared<VXTextPart3D>();
+}
+
+boost::shared_ptr<VXTextStyle> VXObjectManager::CreateTextStyle()
+{
+    return boost::make_shared<VXTextStyle>();
+}
+
+boost::shared_ptr<VXGeoStyle3D> VXObjectManager::CreateGeoStyle3D()
+{
+    return boost::make_shared<VXGeoStyle3D>();
+}
+
+boost::shared_ptr<VXFeature> VXObjectManager::CreateFeature()
+{
+    return boost::make_shared<VXFeature>();
+}
+
+boost::shared_ptr<VXFeature3D> VXObjectManager::CreateFeature3D(int kind)
+{
+    if (kind == 2)
+        return boost::make_shared<VXFeature3D>();
+    if (kind == 3)
+        return boost::make_shared<VXFeature3Ds>();
+    return {};
+}
+
+boost::shared_ptr<VXAnimation> VXObjectManager::CreateAnimation()
+{
+    return boost::make_shared<VXAnimation>();
+}
+
+boost::shared_ptr<VXMesh> VXObjectManager::CreateMesh()
+{
+    return boost::make_shared<VXMesh>();
+}
+
+boost::shared_ptr<VXMaterial> VXObjectManager::CreateMaterial()
+{
+    return boost::make_shared<VXMaterial>();
+}
+
+boost::shared_ptr<VXBubble> VXObjectManager::CreateBubble()
+{
+    return boost::make_shared<VXBubble>();
+}
+
+boost::shared_ptr<VXDownloadRequest> VXObjectManager::CreateDownRequest()
+{
+    return boost::make_shared<VXDownloadRequest>();
+}
+
+boost::shared_ptr<VXCacheConfigue> VXObjectManager::CreateCacheFile()
+{
+    return boost::make_shared<VXCacheConfigue>();
+}
+
+boost::shared_ptr<VXRouteStop> VXObjectManager::CreateRouteStop()
+{
+    return boost::make_shared<VXRouteStop>();
+}
+
+boost::shared_ptr<VXRouteStops> VXObjectManager::CreateRouteStops()
+{
+    return boost::make_shared<VXRouteStops>();
+}
+
+boost::shared_ptr<VXFlyRoute> VXObjectManager::CreateFlyRoute()
+{
+    return boost::make_shared<VXFlyRoute>();
+}
+
+boost::shared_ptr<VXFlyRoutes> VXObjectManager::CreateFlyRoutes()
+{
+    return boost::make_shared<VXFlyRoutes>();
+}
+
+boost::shared_ptr<VXModel> VXObjectManager::CreateVXModel()
+{
+    return boost::make_shared<VXModel>();
+}
+
+boost::shared_ptr<VXGeoModel3D>
+VXObjectManager::CreateModel3D(const boost::shared_ptr<VXModel>& model)
+{
+    if (!model)
+    {
+        QZ_LOG(300, PltxUnicodeString("CreateModel3D: no model to copy"));
+        return {};
+    }
+    return boost::make_shared<VXGeoModel3D>(model.get());
+}
+
+boost::shared_ptr<VXHypsometricSetting> VXObjectManager::CreateHypsometricSetting()
+{
+    return boost::make_shared<VXHypsometricSetting>();
+}
+
+boost::shared_ptr<VXLayer3DURLParam> VXObjectManager::CreateLayer3DURLParam()
+{
+    return boost::make_shared<VXLayer3DURLParam>();
+}
+
+// Fetches.
+
+void VXObjectManager::AsyncFetchModel(const std::string& text)
+{
+    const PltxUnicodeString url = Trimmed(text);
+    if (!IsWebAddress(url))
+        return;
+    const std::optional<PltxUnicodeString> extension = ExtensionOfAddress(url);
+    if (!extension)
+        return;
+    const PltxUnicodeString name = CachedFileName(url);
+    // Models come zipped, in a folder of their own named like the archive.
+    const std::optional<PltxUnicodeString> localFile =
+        extension->CompareNoCase(PltxUnicodeString(u".zip")) == 0 && !name.IsEmpty()
+            ? BuildCachePath(g_strDownloadsFolder, {name, name + *extension})
+            : std::nullopt;
+    if (!localFile || !QZFile::MkDirEx(QZFile::GetDir(*localFile)))
+    {
+        SendFetchEvent(m_nOwnerControl, std::make_shared<FetchModelFinishEvent>());
+        return;
+    }
+    if (QZFile::IsExist(*localFile))
+        ProcessFetchedFile(m_nOwnerControl, FetchKind::Model, *localFile, url, 0, true);
+    else
+        QueueFetch(url, *localFile, FetchKind::Model, 0);
+}
+
+void VXObjectManager::AsyncFetchPicture3D(const std::string& text)
+{
+    const PltxUnicodeString url = Trimmed(text);
+    if (!IsWebAddress(url))
+        return;
+    const std::optional<PltxUnicodeString> extension = ExtensionOfAddress(url);
+    if (!extension)
+        return;
+    PltxUnicodeString bare = *extension;
+    bare.TrimLeft(u'.');
+    const PltxUnicodeString name = CachedFileName(url);
+    // Only pictures are fetched here; the file name ends in the extension checked.
+    const std::optional<PltxUnicodeString> localFile =
+        IsListed(bare, g_listImageExtensions.Get()) && !name.IsEmpty()
+            ? BuildCachePath(g_strDownloadsFolder, {name + *extension})
+            : std::nullopt;
+    if (!localFile || !QZFile::MkDirEx(QZFile::GetDir(*localFile)))
+    {
+        SendFetchEvent(m_nOwnerControl, std::make_shared<FetchPicture3DFinishEvent>());
+        return;
+    }
+    if (QZFile::IsExist(*localFile))
+        ProcessFetchedFile(m_nOwnerControl, FetchKind::Picture, *localFile, url, 0, true);
+    else
+        QueueFetch(url, *localFile, FetchKind::Picture, 0);
+}
+
+void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
+                                        const std::string& layerName,
+                                        const std::string& dataName,
+                                        int layerType)
+{
+    const PltxUnicodeString serverText = Trimmed(server);
+    const PltxUnicodeString layerText = Trimmed(layerName);
+    const PltxUnicodeString dataText = Trimmed(dataName);
+    if (!IsWebAddress(serverText))
+        return;
+    const bool online =
+        QZR::QZHttpHelper::IsHostValide(serverText, PltxUnicodeString(), PltxUnicodeString());
+    // Refused names and kinds without a configuration give no path.
+    const PltxUnicodeString localFile =
+        VXSupportTools::GetLayerCacheConfigPath(serverText, layerText, dataText, layerType, online);
+    if (localFile.IsEmpty())
+    {
+        SendFetchEvent(m_nOwnerControl, std::make_shared<FetchLayer3DFinishEvent>());
+        return;
+    }
+    if (!online)
+    {
+        ProcessFetchedFile(m_nOwnerControl,
+                           FetchKind::Layer,
+                           localFile,
+                           PltxUnicodeString(),
+                           layerType,
+                           QZFile::IsExist(localFile));
+        return;
+    }
+    // A cached file stays until the new one has arrived whole.
+    PltxUnicodeString url;
+    switch (layerType)
+    {
+    case Types::VXLayer3DImageFile:
+    case Types::VXLayer3DGEImage:
+    case Types::VXLayer3DModel:
+    case Types::VXLayer3DVector:
+        url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
+            serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+        break;
+    case Types::VXLayer3DKML:
+    case Types::VXLayer3DKMZ:
+        url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataByPath(
+            serverText,
+            dataText,
+            layerText + (layerType == Types::VXLayer3DKML ? u".kml" : u".kmz"),
+            0,
+            PltxUnicodeString(),
+            PltxUnicodeString(),
+            1.0);
+        break;
+    default:
+        SendFetchEvent(m_nOwnerControl, std::make_shared<FetchLayer3DFinishEvent>());
+        return;
+    }
+    QueueFetch(url, localFile, FetchKind::Layer, layerType);
+}
+
+void VXObjectManager::QueueFetch(const PltxUnicodeString& url,
+                                 const PltxUnicodeString& localFile,
+                                 FetchKind kind,
+                                 int layerType)
+{
+    if (!m_pDownloadQueue)
+    {
+        const boost::weak_ptr<VXObjectManager> self = weak_from_this();
+        if (!m_nCallbackNumber && !self.expired())
+        {
+            m_nCallbackNumber = FactoryRegistry::NextNumber();
+            FactoryRegistry::Add(m_nCallbackNumber, self);
+        }
+        m_pDownloadQueue.Reset(new QZR::QZDownloadQueue());
+        m_pDownloadQueue->SetWebDownloader(std::make_unique<QZR::QZWebDownloadCurl>());
+        m_pDownloadQueue->SetDownloadType(-1);
+        if (m_nCallbackNumber)
+            m_pDownloadQueue->SetDownloadQueueCompleteFunc(&VXObjectManager::OnFetchQueueComplete,
+                                                           m_nCallbackNumber);
+        else
+            QZ_LOG(400, PltxUnicodeString("a factory without owner fetches without an answer"));
+    }
+    QZR::QZGeoSpatialDownloadRequest request(url, localFile);
+    request.SetKind(static_cast<int>(kind));
+    request.SetUserData(static_cast<uint64_t>(static_cast<uint32_t>(layerType)));
+    m_pDownloadQueue->Add(request, nullptr, PltxUnicodeString(), true);
+    m_pDownloadQueue->BackgroundDownloadFile();
+}
+
+void VXObjectManager::OnFetchQueueComplete(
+    PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished, uint64_t userValue)
+{
+    const boost::shared_ptr<VXObjectManager> factory = FactoryRegistry::Find(userValue);
+    if (!factory)
+        return;
+    const uint64_t ownerControl = factory->GetOwnerControl();
+    for (QZR::QZGeoSpatialDownloadRequest& request : finished)
+    {
+        ProcessFetchedFile(ownerControl,
+                           static_cast<FetchKind>(request.GetKind()),
+                           request.GetLocalFile(),
+                           request.GetURL(),
+                           static_cast<int>(static_cast<uint32_t>(request.GetUserData())),
+                           request.GetSuccess());
+    }
+}
+
+void VXObjectManager::ProcessFetchedFile(uint64_t ownerControl,
+                                         FetchKind kind,
+                                         const PltxUnicodeString& localFile,
+                                         const PltxUnicodeString& url,
+                                         int layerType,
+                                         bool success)
+{
+    if (!ownerControl)
+        return;
+    switch (kind)
+    {
+    case FetchKind::Model:
+        SendFetchEvent(ownerControl,
+                       std::make_shared<FetchModelFinishEvent>(
+                           success ? CreateFetchedModel(localFile) : nullptr));
+        return;
+    case FetchKind::Picture:
+        SendFetchEvent(ownerControl,
+                       std::make_shared<FetchPicture3DFinishEvent>(
+                           success ? CreateFetchedPicture(localFile) : nullptr));
+        return;
+    case FetchKind::Layer:
+    {
+        QZR::QZLayer3D* layer = success ? CreateFetchedLayer(localFile, url, layerType) : nullptr;
+        auto evt = layer ? std::make_shared<FetchLayer3DFinishEvent>(
+                               new PltxUnicodeString(FolderNameOf(localFile)), layer)
+                         : std::make_shared<FetchLayer3DFinishEvent>();
+        SendFetchEvent(ownerControl, evt);
+        return;
+    }
+    }
+}
+
+QZR::QZGeoModel* VXObjectManager::CreateFetchedModel(const PltxUnicodeString& archive)
+{
+    // The archive unpacks beside itself, its entries kept in its folder; one that does not
+    // unpack whole is not kept.
+    if (!QZR::QZCompress::MiniUnZip(archive, true))
+    {
+        QZ_LOG(400, PltxUnicodeString("a fetched model archive does not unpack: ") + archive);
+        QZFile::Delete(archive);
+        return nullptr;
+    }
+    const PltxUnicodeString modelFile = FindModelFileIn(QZFile::GetDir(archive));
+    if (modelFile.IsEmpty())
+    {
+        QZ_LOG(400, PltxUnicodeString("a fetched model archive holds no model: ") + archive);
+        return nullptr;
+    }
+    return VXGeoModel::LoadEngineModel(modelFile);
+}
+
+QZR::QZGeoGroundOverlay* VXObjectManager::CreateFetchedPicture(const PltxUnicodeString& file)
+{
+    auto picture = std::make_unique<QZR::QZGeoGroundOverlay>();
+    if (!picture->SetImagePath(file))
+    {
+        QZ_LOG(400, PltxUnicodeString("a fetched picture does not load: ") + file);
+        return nullptr;
+    }
+    return picture.release();
+}
+
+QZR::QZLayer3D* VXObjectManager::CreateFetchedLayer(const PltxUnicodeString& localFile,
+                                                    const PltxUnicodeString& url,
+                                                    int layerType)
+{
+    const PltxUnicodeString folderName = FolderNameOf(localFile);
+    PltxUnicodeString address;
+    PltxUnicodeString query;
+    QZR::QZHttpHelper::QZParseURL3(url, address, query);
+    PltxUnicodeString service;
+    PltxUnicodeString caption;
+    std::unique_ptr<QZR::QZLayer3D> layer;
+    switch (layerType)
+    {
+    case Types::VXLayer3DImageFile:
+    case Types::VXLayer3DGEImage:
+    case Types::VXLayer3DModel:
+    case Types::VXLayer3DVector:
+        // "<service>/datas/<data>/config": the service is what comes before.
+        service = WithoutEnding(address, PltxUnicodeString(u"/datas/") + folderName + u"/config");
+        caption = QZFile::GetTitle(localFile);
+        if (QZFile::IsExist(localFile))
+            CacheConfigueFile::RewriteFetchedConfigue(localFile, service);
+        layer.reset(QZR::QZLayer3DManager::CreateLayer3D(layerType));
+        break;
+    case Types::VXLayer3DKML:
+    case Types::VXLayer3DKMZ:
+        // "<service>/datas/<data>/data/path/<file>".
+        caption = QZFile::GetTitle(address);
+        service = WithoutEnding(QZFile::GetDir(address),
+                                PltxUnicodeString(u"/datas/") + folderName + u"/data/path/");
+        layer.reset(QZR::QZLayer3DManager::CreateLayer3D(Types::VXLayer3DKML));
+        break;
+    default:
+        break;
+    }
+    if (layer && layer->Open(localFile, PltxUnicodeString()))
+    {
+        layer->SetName(caption);
+        layer->SetCaption(caption);
+        layer->SetServerURL(service);
+        return layer.release();
+    }
+    LOG_MESSAGE_CODE(400, u"EAe004", localFile);
+    return nullptr;
 }

@@ -1,30 +1,189 @@
 #pragma once
 
+#include "Base/EngineHolder.h"
+
+#include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
+#include <KoNetToolkit/QZDownloadQueue.h>
+#include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
+#include <cstdint>
 #include <firebreath/JSAPIAuto.h>
 #include <string>
 
 namespace QZR
 {
+class QZGeoGroundOverlay;
+class QZGeoModel;
 class QZGeometry;
-}
-class VXGeometry;
+class QZGeoSpatialDownloadRequest;
+class QZLayer3D;
+} // namespace QZR
 
-/// The object factory: makes the value, geometry and style objects of the page, and brings the
-/// files that pages name by address into the download cache.
-class VXObjectManager : public FB::JSAPIAuto
+class VXAnimation;
+class VXBoundingBox;
+class VXBubble;
+class VXCacheConfigue;
+class VXCamera;
+class VXDownloadRequest;
+class VXFeature;
+class VXFeature3D;
+class VXFlyRoute;
+class VXFlyRoutes;
+class VXGeoModel3D;
+class VXGeometry;
+class VXGeoStyle3D;
+class VXHypsometricSetting;
+class VXLayer3DURLParam;
+class VXLookAt;
+class VXMaterial;
+class VXMesh;
+class VXModel;
+class VXPoint;
+class VXPoint2D;
+class VXPoint2Ds;
+class VXPoint3D;
+class VXPoint3Ds;
+class VXRect;
+class VXRectangle2D;
+class VXRouteStop;
+class VXRouteStops;
+class VXTextPart3D;
+class VXTextStyle;
+class VXVector3D;
+
+/// The page's object factory, reached through the control's "ObjectManager": makes the page's
+/// value, geometry, style and layer-description objects, and fetches models, ground pictures
+/// and layers in the background.
+///
+/// Every creating method gives a new object; the factory keeps none. A fetch returns at once:
+/// the file lands in the download cache (pictures and models under the SHA-256 name of their
+/// address, layer configurations where the cache layout puts them), the engine object is made
+/// on the download thread, and the event ("onFetchModelFinished", "onFetchPicture3DFinished",
+/// "onFetchLayer3DFinished") goes through the owner control's plug-in window on the browser
+/// thread. A picture or model already in the cache is handled at once, before the call
+/// returns. The owner control is known by its registry number, never its address: a fetch that
+/// ends after the control has gone, or without a window, sends nothing and frees what it made.
+class VXObjectManager : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXObjectManager>
 {
 public:
     VXObjectManager();
+    /// Stops the fetch queue; fetches under way end without an event.
     ~VXObjectManager() override;
+
+    /// The control whose window fetch events go through, by its registry number; set once by
+    /// the control that made the factory. 0 (a factory without a control) sends no event.
+    void SetOwnerControl(uint64_t controlNumber) { m_nOwnerControl = controlNumber; }
+    uint64_t GetOwnerControl() const { return m_nOwnerControl; }
 
     /// The geometry classes' CreateGeometryByType.
     static boost::shared_ptr<VXGeometry> CreateGeometryByType(int type);
-
     /// The geometry classes' WrapGeometry.
     static boost::shared_ptr<VXGeometry> WrapGeometry(QZR::QZGeometry* geometry);
-
     /// The download cache's DownloadToCache.
     static PLTX::PltxUnicodeString DownloadToCache(const std::string& url);
+
+    // Script methods.
+    boost::shared_ptr<VXCamera> CreateCamera();
+    boost::shared_ptr<VXLookAt> CreateLookAt();
+    boost::shared_ptr<VXPoint2D> CreatePoint2D();
+    boost::shared_ptr<VXPoint3D> CreatePoint3D();
+    boost::shared_ptr<VXPoint2Ds> CreatePoint2Ds();
+    boost::shared_ptr<VXRectangle2D> CreateRectangle2D();
+    boost::shared_ptr<VXPoint> CreatePoint();
+    /// "CreateGeometry": the geometry class of the type code, owning a new engine geometry;
+    /// null for a code of no class.
+    boost::shared_ptr<VXGeometry> CreateGeometry(int type);
+    boost::shared_ptr<VXPoint3Ds> CreatePoint3Ds();
+    boost::shared_ptr<VXRect> CreateRect();
+    boost::shared_ptr<VXBoundingBox> CreateBoundingBox();
+    boost::shared_ptr<VXVector3D> CreateVector3D();
+    boost::shared_ptr<VXTextPart3D> CreateTextPart3D();
+    boost::shared_ptr<VXTextStyle> CreateTextStyle();
+    boost::shared_ptr<VXGeoStyle3D> CreateGeoStyle3D();
+    boost::shared_ptr<VXFeature> CreateFeature();
+    /// "CreateFeature3D": a new KML feature (kind 2) or KML folder (kind 3), each owning its
+    /// engine object; null for any other kind.
+    boost::shared_ptr<VXFeature3D> CreateFeature3D(int kind);
+    /// "AsyncFetchModel": fetches a zipped model (".zip" in any case) by its "http://" or
+    /// "https://" address, unpacks it beside itself and sends the model event with the first
+    /// file of a model type; another extension sends the failure event at once, an address
+    /// that does not parse does nothing.
+    void AsyncFetchModel(const std::string& url);
+    /// "AsyncFetchPicture3D": fetches an image (an extension of the image list, as written) by
+    /// its "http://" or "https://" address and sends the picture event; another extension sends
+    /// the failure event at once, an address that does not parse does nothing.
+    void AsyncFetchPicture3D(const std::string& url);
+    /// "AsyncFetchLayer3D": fetches the cache configuration (types 1, 4, 7, 10) or KML file (2,
+    /// 102) of a layer of a data server into the cache and sends the layer event with the layer
+    /// opened on it; offline the cached file is opened. Another type while online, or names
+    /// the cache refuses, send the failure event at once; a server that is no web address does
+    /// nothing.
+    void AsyncFetchLayer3D(const std::string& server,
+                           const std::string& layerName,
+                           const std::string& dataName,
+                           int layerType);
+    boost::shared_ptr<VXAnimation> CreateAnimation();
+    boost::shared_ptr<VXMesh> CreateMesh();
+    boost::shared_ptr<VXMaterial> CreateMaterial();
+    boost::shared_ptr<VXBubble> CreateBubble();
+    boost::shared_ptr<VXDownloadRequest> CreateDownRequest();
+    boost::shared_ptr<VXCacheConfigue> CreateCacheFile();
+    /// "CreateRouteStop", "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes": each owns
+    /// its new engine object until a list or route takes it.
+    boost::shared_ptr<VXRouteStop> CreateRouteStop();
+    boost::shared_ptr<VXRouteStops> CreateRouteStops();
+    boost::shared_ptr<VXFlyRoute> CreateFlyRoute();
+    boost::shared_ptr<VXFlyRoutes> CreateFlyRoutes();
+    /// "CreateVXModel": a model node the object owns until a model takes it.
+    boost::shared_ptr<VXModel> CreateVXModel();
+    /// "CreateModel3D": a node model (type 1218) over a copy of the model's node; null, with a
+    /// log record, without a model.
+    boost::shared_ptr<VXGeoModel3D> CreateModel3D(const boost::shared_ptr<VXModel>& model);
+    boost::shared_ptr<VXHypsometricSetting> CreateHypsometricSetting();
+    boost::shared_ptr<VXLayer3DURLParam> CreateLayer3DURLParam();
+
+    /// The fetch queue's completion: `userValue` is the factory's registry number; a number of
+    /// no living factory does nothing. Runs on the queue's thread.
+    static void OnFetchQueueComplete(PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished,
+                                     uint64_t userValue);
+
+private:
+    /// What a fetch brings, told apart in its request.
+    enum class FetchKind : int
+    {
+        Model = 0,
+        Picture = 1,
+        Layer = 2,
+    };
+
+    /// Queues one download of the fetch queue, made on first use.
+    void QueueFetch(const PLTX::PltxUnicodeString& url,
+                    const PLTX::PltxUnicodeString& localFile,
+                    FetchKind kind,
+                    int layerType);
+    /// Turns a fetched (or cached) file into its engine object and sends the fetch event to
+    /// the owner control; a failure sends the event without payload.
+    static void ProcessFetchedFile(uint64_t ownerControl,
+                                   FetchKind kind,
+                                   const PLTX::PltxUnicodeString& localFile,
+                                   const PLTX::PltxUnicodeString& url,
+                                   int layerType,
+                                   bool success);
+    /// A model read from the first file of a model type beside the fetched archive, which is
+    /// unpacked first (and deleted when it does not unpack); null when there is none.
+    static QZR::QZGeoModel* CreateFetchedModel(const PLTX::PltxUnicodeString& archive);
+    /// A ground picture of the image file; null when it is no picture.
+    static QZR::QZGeoGroundOverlay* CreateFetchedPicture(const PLTX::PltxUnicodeString& file);
+    /// A layer opened on a fetched configuration or KML file, named after the file, with the
+    /// service address cut from the fetch's address; null (logged) when it does not open.
+    static QZR::QZLayer3D* CreateFetchedLayer(const PLTX::PltxUnicodeString& localFile,
+                                              const PLTX::PltxUnicodeString& url,
+                                              int layerType);
+
+    EngineHolder<QZR::QZDownloadQueue> m_pDownloadQueue;
+    /// The registry number of the owning control; 0 without one.
+    uint64_t m_nOwnerControl = 0;
+    /// The number under which the queue's completion finds this factory; 0 before a fetch.
+    uint64_t m_nCallbackNumber = 0;
 };

@@ -1,13 +1,15 @@
 #include "Geometry/GeometryClasses.h"
 
-#include "Geometry3D/VXGeoPoint3D.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry3D/VXGeoCompound.h"
 #include "Geometry3D/VXGeoLine3D.h"
+#include "Geometry3D/VXGeoModel.h"
 #include "Geometry3D/VXGeoPicture3D.h"
 #include "Geometry3D/VXGeoPlacemark.h"
+#include "Geometry3D/VXGeoPoint3D.h"
 #include "Geometry3D/VXGeoRegion3D.h"
 #include "Geometry3D/VXGeoText3D.h"
+#include "Models/VXGeoModel3D.h"
 
 #include <KoGeometry/QZGeometry.h>
 #include <boost/make_shared.hpp>
@@ -34,7 +36,9 @@ const GeometryClass kGeometryClasses[] = {
     {107, &makeGeometry<VXGeoText3D>},
     {108, &makeGeometry<VXGeoPlacemark>},
     {1000, &makeGeometry<VXGeoCompound>},
+    {1201, &makeGeometry<VXGeoModel>},
     {1202, &makeGeometry<VXGeoPicture3D>},
+    {1218, &makeGeometry<VXGeoModel3D>},
 };
 
 } // namespace

@@ -1,13 +1,188 @@
 #include "Geometry3D/VXGeoModel.h"
 
+#include "Models/VXAnimation.h"
+#include "Models/VXMeshes.h"
+#include "Models/VXNodeAnimation.h"
+#include "Services/DownloadCache.h"
+
+#include <KoBase3D/ModelDataInfo.h>
+#include <KoFileParser/QZExchangeParams.h>
+#include <KoFileParser/QZExchangeParamsManager.h>
+#include <KoFileParser/QZFileParseManager.h>
+#include <KoFileParser/QZFileParseModel.h>
+#include <KoFileParser/QZFileType.h>
 #include <KoGeometry3D/QZGeoModel.h>
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
+#include <memory>
+
+namespace
+{
+// The model data read from the file; null when it has no reader or cannot be read.
+std::unique_ptr<QZR::ModelDataInfo> readModelFile(int type, const PLTX::PltxUnicodeString& file)
+{
+    std::unique_ptr<QZR::QZExchangeParams> params(
+        QZR::QZExchangeParamsManager::MakeImportParams(type, PLTX::PltxUnicodeString()));
+    QZR::QZFileParser* parser = QZR::QZFileParseManager::CreateFileParser(type, 0);
+    auto* modelParser = dynamic_cast<QZR::QZFileParseModel*>(parser);
+    std::unique_ptr<QZR::ModelDataInfo> data;
+    if (params && modelParser)
+    {
+        params->SetFilePathName(file);
+        if (modelParser->Open(params.get()))
+            data.reset(modelParser->GetModelDataInfo());
+    }
+    QZR::QZFileParseManager::DestroyFileParser(parser);
+    return data;
+}
+} // namespace
 
 VXGeoModel::VXGeoModel()
 {
+    using M = VXGeoModel;
+    registerClassMembers<M>(
+        [](auto& r)
+        {
+            r.GetSet("DataName", &M::GetDataName, &M::SetDataName);
+            r.GetSet("AnimationState", &M::GetAnimationState, &M::SetAnimationState);
+            r.Get("Meshes", &M::GetMeshes);
+            r.Get("NodeAnimationState", &M::GetNodeAnimationState);
+            r.Method("FromModelFile", &M::FromModelFile);
+        });
     SetQZGeometry(new QZR::QZGeoModel());
+}
+
+VXGeoModel::~VXGeoModel() = default;
+
+QZR::QZGeoModel* VXGeoModel::LoadEngineModel(const PLTX::PltxUnicodeString& file)
+{
+    auto model = std::make_unique<QZR::QZGeoModel>();
+    const int type = QZR::QZFileType::ExtNameToFileType(QZR::QZFile::GetExt(file));
+    if (type == QZR::QZFileType::ModelAttached)
+    {
+        model->SetAttachedFilePath(file);
+        return model.release();
+    }
+    std::unique_ptr<QZR::ModelDataInfo> data = readModelFile(type, file);
+    if (!data)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("not a model file the engine reads: ") + file);
+        return nullptr;
+    }
+    model->SetModelDataInfo(data.release());
+    return model.release();
+}
+
+boost::shared_ptr<VXAnimation> VXGeoModel::GetAnimationState()
+{
+    const QZR::QZGeoModel* model = Model();
+    QZR::ModelDataInfo* data = model ? model->GetModelDataInfo() : nullptr;
+    if (!data)
+        return {};
+    // A wrapper over data that has since been replaced gives way to one over the current data.
+    if (!m_animationState || (m_animationState->GetQZAnimation() != data->GetAnimationState()))
+        m_animationState = boost::make_shared<VXAnimation>(data->GetAnimationState(), false);
+    return m_animationState;
+}
+
+void VXGeoModel::SetAnimationState(const boost::shared_ptr<VXAnimation>& animation)
+{
+    const QZR::QZGeoModel* model = Model();
+    QZR::ModelDataInfo* data = model ? model->GetModelDataInfo() : nullptr;
+    if (!data || !m_animationState || !animation || !animation->GetAutoRelease() ||
+        !animation->GetQZAnimation() ||
+        animation->GetQZAnimation() == m_animationState->GetQZAnimation())
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("AnimationState: the animation is not installed"));
+        return;
+    }
+    m_animationState->ReleaseQZAnimation();
+    data->SetAnimationState(animation->GetQZAnimation());
+    animation->SetAutoRelease(false);
+    m_animationState = animation;
+}
+
+boost::shared_ptr<VXMeshes> VXGeoModel::GetMeshes()
+{
+    QZR::QZGeoModel* model = Model();
+    if (!model)
+        return {};
+    return boost::make_shared<VXMeshes>(Self(), model);
+}
+
+boost::shared_ptr<VXNodeAnimation> VXGeoModel::GetNodeAnimationState()
+{
+    const QZR::QZGeoModel* model = Model();
+    QZR::ModelDataInfo* data = model ? model->GetModelDataInfo() : nullptr;
+    if (!data)
+        return {};
+    if (m_nodeAnimationState && m_nodeAnimationState->GetQZNodeAnimation() &&
+        m_nodeAnimationState->GetQZNodeAnimation() == data->GetNodeAnimation())
+        return m_nodeAnimationState;
+    data->CreateNodeAnimation();
+    m_nodeAnimationState = VXNodeAnimation::Create(data->GetNodeAnimation());
+    return m_nodeAnimationState;
+}
+
+bool VXGeoModel::FromModelFile(const std::string& path)
+{
+    m_dataName = path;
+    const PLTX::PltxUnicodeString file = DownloadToCache(path);
+    if (file.IsEmpty())
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("FromModelFile: no file for the address"));
+        return false;
+    }
+    // A file that cannot be read leaves the current model in place.
+    std::unique_ptr<QZR::QZGeoModel> model(LoadEngineModel(file));
+    if (!model)
+        return false;
+    if (const QZR::QZGeoModel* current = Model())
+    {
+        const bool ownBox = model->HasOwnBoundingBox();
+        const QZR::QZBoundingBox box = model->GetBoundingBox();
+        model->CopyAllBaseData(*current);
+        if (ownBox)
+            model->SetBoundingBox(box);
+    }
+    model->SetGGMName(file);
+    return SetQZGeometry(model.release());
+}
+
+bool VXGeoModel::IsEmpty() const
+{
+    const QZR::QZGeoModel* model = Model();
+    const QZR::ModelDataInfo* data = model ? model->GetModelDataInfo() : nullptr;
+    if (!data)
+        return true;
+    return data->GetMeshes().GetSize() == 0 && data->GetMaterials().GetSize() == 0;
+}
+
+void VXGeoModel::SetEmpty()
+{
+    if (const QZR::QZGeoModel* model = Model())
+    {
+        if (QZR::ModelDataInfo* data = model->GetModelDataInfo())
+            data->Clear();
+    }
+    m_dataName.clear();
+}
+
+boost::shared_ptr<VXGeometry> VXGeoModel::Clone()
+{
+    boost::shared_ptr<VXGeometry> copy = VXGeometry3D::Clone();
+    if (auto* model = dynamic_cast<VXGeoModel*>(copy.get()))
+        model->m_dataName = m_dataName;
+    return copy;
 }
 
 bool VXGeoModel::Fits(const QZR::QZGeometry& geometry) const
 {
     return dynamic_cast<const QZR::QZGeoModel*>(&geometry) != nullptr;
+}
+
+QZR::QZGeoModel* VXGeoModel::Model() const
+{
+    return dynamic_cast<QZR::QZGeoModel*>(GetQZGeometry());
 }

@@ -33,6 +33,17 @@ bool LoadForEdit(QZMarkup& markup, const PltxUnicodeString& path)
     markup.SetEncoding(markup.GetEncoding());
     return true;
 }
+/// Finds the root of a configuration, trying the four roots in order; false for none.
+bool FindCacheRoot(QZMarkup& markup)
+{
+    for (const char16_t* root : kCacheRoots)
+    {
+        markup.ResetPos();
+        if (markup.FindElem(root))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 bool IsCacheConfigueRoot(const PltxUnicodeString& root)
@@ -124,16 +135,7 @@ bool RewriteOpenedConfigueFile(const PltxUnicodeString& path, const PltxUnicodeS
 bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
 {
     QZMarkup markup;
-    if (!LoadForEdit(markup, path))
-        return false;
-    bool found = false;
-    for (const char16_t* root : kCacheRoots)
-    {
-        markup.ResetPos();
-        if ((found = markup.FindElem(root)))
-            break;
-    }
-    if (!found)
+    if (!LoadForEdit(markup, path) || !FindCacheRoot(markup))
         return false;
     SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:Version");
     markup.ResetChildPos();
@@ -141,6 +143,17 @@ bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString
     // Searched on from the store type, as the engine's own rewrite does.
     if (markup.FindChildElem(u"ovl:LocalCachePath"))
         markup.SetChildData(PltxUnicodeString());
+    return markup.Save(path);
+}
+
+bool RewriteFetchedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& service)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path) || !FindCacheRoot(markup))
+        return false;
+    SetOrAddChild(markup, u"ovl:NetCachePath", service, u"ovl:Version");
+    markup.ResetChildPos();
+    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
     return markup.Save(path);
 }
 
@@ -169,4 +182,48 @@ void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeStri
     markup.ResetChildPos();
     markup.Save(path);
 }
+PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
+                                         const PltxUnicodeString& server,
+                                         bool forSingleFile)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path) || !markup.FindElem())
+        return PltxUnicodeString();
+    const PltxUnicodeString root = markup.GetTagName();
+    const bool tiled = root == PltxUnicodeString(u"GavronaCache") ||
+                       root == PltxUnicodeString(u"GavronaCache_Unicode");
+    const bool global = root == PltxUnicodeString(u"GavronaGlobalCache") ||
+                        root == PltxUnicodeString(u"GavronaGlobalCache_Unicode");
+    PltxUnicodeString target = path;
+    if (tiled)
+    {
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:Provider"))
+            markup.SetChildData(server);
+        if (forSingleFile)
+        {
+            markup.ResetChildPos();
+            SetOrAddChild(
+                markup, u"ovl:StorageType", PltxUnicodeString(u"Single"), u"ovl:FillMargin");
+            target = QZR::QZFile::GetDir(path) + QZR::QZFile::GetTitle(path) + u".gci";
+        }
+    }
+    else if (global && forSingleFile)
+    {
+        markup.ResetChildPos();
+        SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:NetCachePath");
+        markup.ResetChildPos();
+        SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:LocalCachePath"))
+            markup.SetChildData(PltxUnicodeString());
+    }
+    // Saved under the new name first, so a failed save leaves the fetched file in place.
+    if (!markup.Save(target))
+        return PltxUnicodeString();
+    if (target != path)
+        QZR::QZFile::Delete(path);
+    return target;
+}
+
 } // namespace CacheConfigueFile

@@ -56,10 +56,29 @@ bool RewriteOpenedConfigueFile(const PLTX::PltxUnicodeString& path,
 bool RewriteAddedConfigue(const PLTX::PltxUnicodeString& path,
                           const PLTX::PltxUnicodeString& server);
 
+/// Rewrites a configuration the object factory fetched, in place: "ovl:NetCachePath" becomes
+/// `service` (added after "ovl:Version") and "ovl:StoreType" "SingleFile" (added after
+/// "ovl:CacheName"), whatever the version; the rest stays. A document whose root is no cache
+/// root stays as it is. False when nothing was written.
+bool RewriteFetchedConfigue(const PLTX::PltxUnicodeString& path,
+                            const PLTX::PltxUnicodeString& service);
+
 /// Rewrites a vector configuration fetched anew by a layer's data update, in place, for
 /// single-file tiles from `server`: "ovl:Provider" becomes the server and "ovl:TileStorageType"
 /// "SingleFile" (added after "ovl:DatasetType"). A configuration of another root than
 /// "GavronaCache" or "GavronaCache_Unicode", or below version 5, stays as fetched.
 void RewriteUpdatedConfigue(const PLTX::PltxUnicodeString& path,
                             const PLTX::PltxUnicodeString& server);
+/// Rewrites a terrain configuration at `path` fetched from `server` by the terrain collection.
+/// With `forSingleFile` (adding a terrain): in a "GavronaCache" root "ovl:Provider" (when
+/// present) becomes the server and "ovl:StorageType" "Single" (added after "ovl:FillMargin"),
+/// and the document moves to the same path with the extension ".gci"; in a "GavronaGlobalCache"
+/// root "ovl:NetCachePath" becomes the server (appended when absent), "ovl:StoreType"
+/// "SingleFile" (added after "ovl:CacheName") and an "ovl:LocalCachePath" is emptied, saved in
+/// place. Without it only "ovl:Provider" of a "GavronaCache" root is set. Other roots are saved
+/// unchanged; each lookup starts from the first child. The path the configuration is at
+/// afterwards; "" (the file untouched) when it does not load or is not saved.
+PLTX::PltxUnicodeString RewriteTerrainConfigue(const PLTX::PltxUnicodeString& path,
+                                               const PLTX::PltxUnicodeString& server,
+                                               bool forSingleFile);
 } // namespace CacheConfigueFile

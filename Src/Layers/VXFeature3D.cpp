@@ -5,6 +5,7 @@
 #include "Factory/VXObjectManager.h"
 #include "Geometry/VXGeometry.h"
 
+#include <KoGeometry/QZFeature.h>
 #include <KoGeometry/QZGeometry.h>
 #include <KoScene/QZKmlFactory.h>
 #include <KoScene/QZKmlFeature3D.h>

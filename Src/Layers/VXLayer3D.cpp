@@ -65,8 +65,8 @@ struct WrapperRegistry
 
 WrapperRegistry& Registry()
 {
-    // Never destroyed: a download thread may still let wrappers go while the process exits.
-    static WrapperRegistry* registry = new WrapperRegistry();
+    // Never destroyed: a wrapper may die on a download thread after the statics have gone.
+    static WrapperRegistry* registry = new WrapperRegistry;
     return *registry;
 }
 

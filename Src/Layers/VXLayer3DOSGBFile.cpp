@@ -1,5 +1,181 @@
 #include "Layers/VXLayer3DOSGBFile.h"
 
-VXLayer3DOSGBFile::VXLayer3DOSGBFile() = default;
+#include "Layers/VXHypsometricSetting.h"
+#include "Styles/VXGeoStyle3D.h"
+
+#include <KoLayer3DFile/QZLayer3DOSGBFile.h>
+#include <boost/make_shared.hpp>
+#include <set>
+
+namespace
+{
+/// Clamp modes of the engine: selected objects clamp to the object, or to the ground.
+constexpr int kClampToObject = 1;
+constexpr int kClampToGround = 2;
+} // namespace
+
+VXLayer3DOSGBFile::VXLayer3DOSGBFile() : m_style(boost::make_shared<VXGeoStyle3D>())
+{
+    using L = VXLayer3DOSGBFile;
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            // Model display.
+            r.GetSet("Exaggeration", &L::GetExaggeration, &L::SetExaggeration);
+            r.GetSet("LODRangeScale", &L::GetLODRangeScale, &L::SetLODRangeScale);
+            r.GetSet("IsSelectClampToObject",
+                     &L::GetIsSelectClampToObject,
+                     &L::SetIsSelectClampToObject);
+            r.GetSet("ConstantPolygonOffset",
+                     &L::GetConstantPolygonOffset,
+                     &L::SetConstantPolygonOffset);
+            r.GetSet("SlopeScalePolygonOffset",
+                     &L::GetSlopeScalePolygonOffset,
+                     &L::SetSlopeScalePolygonOffset);
+            r.GetSet("TransparentSorting", &L::GetTransparentSorting, &L::SetTransparentSorting);
+            // Data values and colouring.
+            r.Get("MinDataValue", &L::GetMinDataValue);
+            r.Get("MaxDataValue", &L::GetMaxDataValue);
+            r.GetSet("HypsometricSetting", &L::GetHypsometricSetting, &L::SetHypsometricSetting);
+            // Selection and style.
+            r.GetSet("SelectionFiltrateByTransparency",
+                     &L::GetSelectionFiltrateByTransparency,
+                     &L::SetSelectionFiltrateByTransparency);
+            r.GetSet("Style", &L::GetStyle, &L::SetStyle);
+            r.Method("SetObjectsVisible", &L::SetObjectsVisible);
+        });
+}
 
 VXLayer3DOSGBFile::~VXLayer3DOSGBFile() = default;
+
+QZR::QZLayer3DOSGBFile* VXLayer3DOSGBFile::OSGBLayer() const
+{
+    return dynamic_cast<QZR::QZLayer3DOSGBFile*>(GetQZLayer3D());
+}
+
+float VXLayer3DOSGBFile::GetExaggeration() const
+{
+    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
+    return layer ? layer->GetExaggeration() : 0.0f;
+}
+
+void VXLayer3DOSGBFile::SetExaggeration(float exaggeration)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
+        layer->SetExaggeration(exaggeration);
+}
+
+double VXLayer3DOSGBFile::GetLODRangeScale() const
+{
+    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
+    return layer ? layer->GetLODRangeScale() : 0.0;
+}
+
+void VXLayer3DOSGBFile::SetLODRangeScale(double scale)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
+        layer->SetLODRangeScale(scale);
+}
+
+bool VXLayer3DOSGBFile::GetIsSelectClampToObject() const
+{
+    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
+    return layer && layer->GetClampMode() != kClampToGround;
+}
+
+void VXLayer3DOSGBFile::SetIsSelectClampToObject(bool clamp)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
+        layer->SetClampMode(clamp ? kClampToObject : kClampToGround);
+}
+
+float VXLayer3DOSGBFile::GetConstantPolygonOffset() const
+{
+    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
+    return layer ? layer->m_fConstantPolygonOffset : 0.0f;
+}
+
+void VXLayer3DOSGBFile::SetConstantPolygonOffset(float offset)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
+        layer->m_fConstantPolygonOffset = offset;
+}
+
+float VXLayer3DOSGBFile::GetSlopeScalePolygonOffset() const
+{
+    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
+    return layer ? layer->m_fSlopeScalePolygonOffset : 0.0f;
+}
+
+void VXLayer3DOSGBFile::SetSlopeScalePolygonOffset(float offset)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
+        layer->m_fSlopeScalePolygonOffset = offset;
+}
+
+bool VXLayer3DOSGBFile::GetTransparentSorting() const
+{
+    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
+    return layer && layer->IsTransparentSorting();
+}
+
+void VXLayer3DOSGBFile::SetTransparentSorting(bool sorting)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
+        layer->SetTransparentSorting(sorting);
+}
+
+double VXLayer3DOSGBFile::GetMinDataValue() const
+{
+    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
+    return layer ? layer->GetDataMinValue() : 0.0;
+}
+
+double VXLayer3DOSGBFile::GetMaxDataValue() const
+{
+    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
+    return layer ? layer->GetDataMaxValue() : 0.0;
+}
+
+boost::shared_ptr<VXHypsometricSetting> VXLayer3DOSGBFile::GetHypsometricSetting() const
+{
+    return m_hypsometricSetting;
+}
+
+void VXLayer3DOSGBFile::SetHypsometricSetting(
+    const boost::shared_ptr<VXHypsometricSetting>& setting)
+{
+    QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
+    if (!setting || !layer)
+        return;
+    layer->SetHypsometricSetting(VXHypsometricSetting::Keep(m_hypsometricSetting, setting));
+}
+
+double VXLayer3DOSGBFile::GetSelectionFiltrateByTransparency() const
+{
+    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
+    return layer ? layer->GetSelectionFiltrateByTransparency() : 0.0;
+}
+
+void VXLayer3DOSGBFile::SetSelectionFiltrateByTransparency(double filter)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
+        layer->SetSelectionFiltrateByTransparency(filter);
+}
+
+boost::shared_ptr<VXGeoStyle3D> VXLayer3DOSGBFile::GetStyle() const
+{
+    return m_style;
+}
+
+void VXLayer3DOSGBFile::SetStyle(const boost::shared_ptr<VXGeoStyle3D>& style)
+{
+    if (style && style->GetQZStyle())
+        m_style = style;
+}
+
+void VXLayer3DOSGBFile::SetObjectsVisible(const std::vector<int>& ids, bool visible)
+{
+    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
+        layer->SetObjectsVisible(std::set<int>(ids.begin(), ids.end()), visible ? 1 : 0);
+}

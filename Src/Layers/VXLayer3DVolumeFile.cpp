@@ -1,5 +1,84 @@
 #include "Layers/VXLayer3DVolumeFile.h"
 
-VXLayer3DVolumeFile::VXLayer3DVolumeFile() = default;
+#include "Layers/VXHypsometricSetting.h"
+
+#include <KoLayer3DFile/QZLayer3DVolumeFile.h>
+
+namespace
+{
+/// What the getters give without a volume layer.
+constexpr double kNoValue = -1.0;
+} // namespace
+
+VXLayer3DVolumeFile::VXLayer3DVolumeFile()
+{
+    using L = VXLayer3DVolumeFile;
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            // Data values and colouring.
+            r.Get("MinDataValue", &L::GetMinDataValue);
+            r.Get("MaxDataValue", &L::GetMaxDataValue);
+            r.GetSet("HypsometricSetting", &L::GetHypsometricSetting, &L::SetHypsometricSetting);
+            // Heights.
+            r.GetSet("Top", &L::GetTop, &L::SetTop);
+            r.GetSet("Bottom", &L::GetBottom, &L::SetBottom);
+        });
+}
 
 VXLayer3DVolumeFile::~VXLayer3DVolumeFile() = default;
+
+QZR::QZLayer3DVolumeFile* VXLayer3DVolumeFile::VolumeLayer() const
+{
+    return dynamic_cast<QZR::QZLayer3DVolumeFile*>(GetQZLayer3D());
+}
+
+double VXLayer3DVolumeFile::GetMinDataValue() const
+{
+    const QZR::QZLayer3DVolumeFile* layer = VolumeLayer();
+    return layer ? layer->GetMinValue() : kNoValue;
+}
+
+double VXLayer3DVolumeFile::GetMaxDataValue() const
+{
+    const QZR::QZLayer3DVolumeFile* layer = VolumeLayer();
+    return layer ? layer->GetMaxValue() : kNoValue;
+}
+
+boost::shared_ptr<VXHypsometricSetting> VXLayer3DVolumeFile::GetHypsometricSetting() const
+{
+    return m_hypsometricSetting;
+}
+
+void VXLayer3DVolumeFile::SetHypsometricSetting(
+    const boost::shared_ptr<VXHypsometricSetting>& setting)
+{
+    QZR::QZLayer3DVolumeFile* layer = VolumeLayer();
+    if (!setting || !layer)
+        return;
+    layer->SetHypsometricSetting(VXHypsometricSetting::Keep(m_hypsometricSetting, setting));
+}
+
+double VXLayer3DVolumeFile::GetTop() const
+{
+    const QZR::QZLayer3DVolumeFile* layer = VolumeLayer();
+    return layer ? layer->GetTop() : kNoValue;
+}
+
+void VXLayer3DVolumeFile::SetTop(double top)
+{
+    if (QZR::QZLayer3DVolumeFile* layer = VolumeLayer())
+        layer->SetTop(top);
+}
+
+double VXLayer3DVolumeFile::GetBottom() const
+{
+    const QZR::QZLayer3DVolumeFile* layer = VolumeLayer();
+    return layer ? layer->GetBottom() : kNoValue;
+}
+
+void VXLayer3DVolumeFile::SetBottom(double bottom)
+{
+    if (QZR::QZLayer3DVolumeFile* layer = VolumeLayer())
+        layer->SetBottom(bottom);
+}

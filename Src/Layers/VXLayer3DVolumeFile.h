@@ -2,11 +2,40 @@
 
 #include "Layers/VXLayer3D.h"
 
-/// The page's object of a volume layer (type 21). It answers every script name of VXLayer3D; the
-/// names of its own come with the file layers.
+#include <boost/shared_ptr.hpp>
+
+namespace QZR
+{
+class QZLayer3DVolumeFile;
+}
+
+class VXHypsometricSetting;
+
+/// The page's object of a volume layer (type 21): every script name of VXLayer3D, then the
+/// volume settings of its own. Without a volume engine layer the getters give -1 (the
+/// hypsometric setting its kept object) and the setters do nothing.
 class VXLayer3DVolumeFile : public VXLayer3D
 {
 public:
     VXLayer3DVolumeFile();
     ~VXLayer3DVolumeFile() override;
+
+    // Script properties.
+    double GetMinDataValue() const;
+    double GetMaxDataValue() const;
+    /// "HypsometricSetting": the kept setting object; null until one was set.
+    boost::shared_ptr<VXHypsometricSetting> GetHypsometricSetting() const;
+    /// Keeps the setting (see VXHypsometricSetting::Keep) and gives it to the engine layer; null
+    /// or no engine layer changes nothing.
+    void SetHypsometricSetting(const boost::shared_ptr<VXHypsometricSetting>& setting);
+    /// Heights in metres the layer is drawn between.
+    double GetTop() const;
+    void SetTop(double top);
+    double GetBottom() const;
+    void SetBottom(double bottom);
+
+private:
+    QZR::QZLayer3DVolumeFile* VolumeLayer() const;
+
+    boost::shared_ptr<VXHypsometricSetting> m_hypsometricSetting;
 };

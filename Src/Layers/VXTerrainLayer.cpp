@@ -2,8 +2,15 @@
 
 #include "Conversions.h"
 #include "Geometry/VXRectangle2D.h"
+#include "Services/VXSupportTools.h"
 
+#include <KoBase/PltxList.h>
+#include <KoStream/QZFile.h>
+#include <algorithm>
 #include <boost/make_shared.hpp>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 VXTerrainLayer::VXTerrainLayer() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
@@ -19,6 +26,7 @@ VXTerrainLayer::VXTerrainLayer() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>
             r.GetSet("IsVisible", &T::GetIsVisible, &T::SetIsVisible);
             r.Get("Bounds", &T::GetBounds);
             // Data.
+            r.Method("UpdateCacheFile", &T::UpdateCacheFile);
             r.Method("GetDataStreamingProgress", &T::GetDataStreamingProgress);
         });
 }
@@ -86,4 +94,25 @@ float VXTerrainLayer::GetDataStreamingProgress() const
 {
     const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
     return accessor ? accessor->GetStreamingProgress() : 0.0f;
+}
+
+int VXTerrainLayer::UpdateCacheFile()
+{
+    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
+    if (!accessor)
+        return 0;
+    const PLTX::PltxUnicodeString folder = QZR::QZFile::GetDir(accessor->GetDataPath());
+    if (folder.IsEmpty())
+        return 0;
+    PLTX::PltxList<PLTX::PltxUnicodeString> paths;
+    QZR::QZFile::FindFileExtPaths(folder, u".gc", paths, true);
+    const PLTX::PltxUnicodeString key = accessor->GetAccessKey();
+    int64_t total = 0;
+    for (const PLTX::PltxUnicodeString& path : paths.List())
+        total += VXSupportTools::CompactCacheFile(path, key);
+    // A file that grew frees nothing; the page's number stays within an int.
+    const float kib = std::ceil(static_cast<float>(std::max<int64_t>(total, 0)) / 1024.0f);
+    return kib >= static_cast<float>(std::numeric_limits<int>::max())
+               ? std::numeric_limits<int>::max()
+               : static_cast<int>(kib);
 }

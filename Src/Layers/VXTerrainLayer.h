@@ -48,6 +48,9 @@ public:
     boost::shared_ptr<VXRectangle2D> GetBounds();
 
     // Script methods.
+    /// Compacts the tile files (".gc") beside the terrain's cache configuration; the space
+    /// freed in KiB, rounded up; 0 unbound or without tile files.
+    int UpdateCacheFile();
     /// "GetDataStreamingProgress": share of the terrain's data streamed, 0 to 1; 0 unbound.
     float GetDataStreamingProgress() const;
 

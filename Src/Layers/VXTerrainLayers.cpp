@@ -1,12 +1,59 @@
 #include "Layers/VXTerrainLayers.h"
 
+#include "Base/MessageLog.h"
 #include "Conversions.h"
+#include "GlobalConstants.h"
+#include "Layers/CacheConfigueFile.h"
+#include "Layers/VXHypsometricSetting.h"
 #include "Layers/VXTerrainLayer.h"
+#include "Services/CacheAccessKeys.h"
+#include "Services/VXSupportTools.h"
 
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoRender/QZGlobalGrid.h>
+#include <KoRender/QZGlobalTINTerrain.h>
 #include <KoRender/QZTerrainAccessor.h>
 #include <KoRender/QZTerrainManager.h>
+#include <KoScene/QZRenderParam.h>
 #include <KoScene/QZScene3D.h>
 #include <KoScene/QZTerrainLayer3Ds.h>
+#include <KoStream/QZFile.h>
+#include <boost/make_shared.hpp>
+
+using PLTX::PltxUnicodeString;
+
+namespace
+{
+/// The code logged when a terrain configuration download fails.
+const PltxUnicodeString kDownloadFailed(u"EAg034");
+
+PltxUnicodeString Trimmed(const std::string& text)
+{
+    PltxUnicodeString value = StdStringToUnicode(text);
+    value.Trim();
+    return value;
+}
+
+/// A position (a number) or a name (a text) of a script argument; -1 for anything else.
+bool ReadKey(const FB::variant& key, int& index, std::string& name)
+{
+    if (key.is_of_type<std::string>())
+    {
+        name = key.cast<std::string>();
+        return true;
+    }
+    try
+    {
+        index = key.convert_cast<int>();
+        return true;
+    }
+    catch (const FB::bad_variant_cast&)
+    {
+        return false;
+    }
+}
+} // namespace
 
 VXTerrainLayers::VXTerrainLayers() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
@@ -14,10 +61,23 @@ VXTerrainLayers::VXTerrainLayers() : FB::JSAPIAuto("<JSAPI-Auto Javascript Objec
     registerClassMembers<T>(
         [](auto& r)
         {
+            // Terrains and their colouring.
             r.Get("Count", &T::GetCount);
+            r.GetSet("HypsometricSetting", &T::GetHypsometricSetting, &T::SetHypsometricSetting);
             r.Method("get_Item", &T::get_Item);
+            // Adding, removing and ordering.
+            r.Method("Add", &T::Add);
             r.Method("RemoveAll", &T::RemoveAll);
+            r.Method("RemoveAt", &T::RemoveAt);
+            r.Method("Insert", &T::Insert);
             r.Method("IndexOf", &T::IndexOf);
+            r.Method("MoveTo", &T::MoveTo);
+            r.Method("MoveToTop", &T::MoveToTop);
+            r.Method("MoveToBottom", &T::MoveToBottom);
+            r.Method("MoveDown", &T::MoveDown);
+            r.Method("MoveUp", &T::MoveUp);
+            r.Method("CreateTerrainLayer", &T::CreateTerrainLayer);
+            r.Method("AddSTK", &T::AddSTK);
         });
 }
 
@@ -53,24 +113,13 @@ int VXTerrainLayers::GetCount() const
 boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::get_Item(const FB::variant& key) const
 {
     QZR::QZTerrainManager* manager = TerrainManager();
-    if (!manager)
-        return nullptr;
     int index = -1;
+    std::string name;
+    if (!manager || !ReadKey(key, index, name))
+        return nullptr;
     if (key.is_of_type<std::string>())
-    {
-        index = IndexOf(key.cast<std::string>());
-    }
-    else
-    {
-        try
-        {
-            index = key.convert_cast<int>();
-        }
-        catch (const FB::bad_variant_cast&)
-        {
-            return nullptr;
-        }
-    }
+        index = IndexOf(name);
+    QZR::SyncTerrainManager lock(manager);
     const QZR::QZTerrainAccessor* accessor = manager->GetAccessorAt(index);
     if (!accessor)
         return nullptr;
@@ -109,4 +158,250 @@ void VXTerrainLayers::UnbindAll()
     for (const auto& wrapper : m_listTerrains.List())
         wrapper->SetQZTerrainAccessor(nullptr);
     m_listTerrains.RemoveAll();
+}
+
+boost::shared_ptr<VXHypsometricSetting> VXTerrainLayers::GetHypsometricSetting() const
+{
+    if (!m_pQZScene3D)
+        return nullptr;
+    auto setting = boost::make_shared<VXHypsometricSetting>();
+    if (QZR::QZGlobalTINTerrain* terrain = m_pQZScene3D->GetGlobalTINTerrain())
+        setting->ViewQZHypsometricSetting(terrain->GetHypsometricSetting());
+    return setting;
+}
+
+void VXTerrainLayers::SetHypsometricSetting(const boost::shared_ptr<VXHypsometricSetting>& setting)
+{
+    QZR::QZGlobalTINTerrain* terrain = m_pQZScene3D ? m_pQZScene3D->GetGlobalTINTerrain() : nullptr;
+    if (terrain && setting && setting->GetQZHypsometricSetting())
+        terrain->SetHypsometricSetting(setting->GetQZHypsometricSetting());
+}
+
+boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::Add(const std::string& server,
+                                                       const std::string& layerName,
+                                                       const std::string& dataName)
+{
+    QZR::QZTerrainManager* manager = TerrainManager();
+    if (!manager)
+        return nullptr;
+    // A terrain of that name given out for the same data comes back as it is.
+    if (manager->GetAccessorCount() > 0 &&
+        m_pQZScene3D->GetTerrainLayer3Ds()->FindTerrainName(Trimmed(layerName)) >= 0)
+    {
+        for (const auto& wrapper : m_listTerrains.List())
+        {
+            if (wrapper->GetDataName() == dataName)
+                return wrapper;
+        }
+    }
+    auto wrapper = boost::make_shared<VXTerrainLayer>();
+    return AddFromServer(server, layerName, dataName, true, wrapper) ? wrapper : nullptr;
+}
+
+boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::CreateTerrainLayer(const std::string& server,
+                                                                      const std::string& layerName,
+                                                                      const std::string& dataName)
+{
+    auto wrapper = boost::make_shared<VXTerrainLayer>();
+    if (!m_pQZScene3D)
+        return wrapper;
+    m_pQZScene3D->SetCacheDirectory(g_strCachePath.Get());
+    AddFromServer(server, layerName, dataName, false, wrapper);
+    return wrapper;
+}
+
+bool VXTerrainLayers::AddFromServer(const std::string& server,
+                                    const std::string& layerName,
+                                    const std::string& dataName,
+                                    bool forSingleFile,
+                                    const boost::shared_ptr<VXTerrainLayer>& wrapper)
+{
+    if (!m_pQZScene3D)
+        return false;
+    const PltxUnicodeString serverText = Trimmed(server);
+    const PltxUnicodeString layerText = Trimmed(layerName);
+    const PltxUnicodeString dataText = Trimmed(dataName);
+    const bool online =
+        QZR::QZHttpHelper::IsHostValide(serverText, PltxUnicodeString(), PltxUnicodeString());
+    // The one name check: a refused layer or data name gives no path.
+    PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
+        serverText, layerText, dataText, VXSupportTools::VXLayer3DTerrainFile, online);
+    if (configPath.IsEmpty())
+        return false;
+    PltxUnicodeString url;
+    if (online)
+    {
+        PltxUnicodeString session;
+        if (!QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.Lookup(serverText, session) &&
+            !VXSupportTools::LoginServer(serverText))
+            return false;
+        url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
+            serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+        // The stored configuration is replaced only by one that arrived whole.
+        if (!QZR::QZHttpHelper::RequestFile2(url,
+                                             configPath,
+                                             PltxUnicodeString(),
+                                             PltxUnicodeString(),
+                                             QZR::QZHttpHelper::kMethodGet,
+                                             1))
+        {
+            LOG_MESSAGE_CODE(400, kDownloadFailed, QZR::QZHttpHelper::LoggableAddress(url));
+            return false;
+        }
+    }
+    else if (forSingleFile && !QZR::QZFile::IsExist(configPath))
+    {
+        // Offline, an earlier "Add" left the configuration under its rewritten name.
+        const PltxUnicodeString stored =
+            QZR::QZFile::GetDir(configPath) + QZR::QZFile::GetTitle(configPath) + u".gci";
+        if (QZR::QZFile::IsExist(stored))
+            configPath = stored;
+    }
+    if (!QZR::QZFile::IsExist(configPath))
+        return false;
+    const PltxUnicodeString key = CacheAccessKeys::KeyOf(serverText, online);
+    if (key.IsEmpty())
+        return false;
+    if (online || QZR::QZFile::GetExt(configPath).CompareNoCase(PltxUnicodeString(u".gci")) != 0)
+    {
+        configPath =
+            CacheConfigueFile::RewriteTerrainConfigue(configPath, serverText, forSingleFile);
+        if (configPath.IsEmpty())
+            return false;
+    }
+    const bool staleKey = forSingleFile && CacheAccessKeys::DropStaleTiles(configPath, key);
+    QZR::QZTerrainAccessor* accessor = m_pQZScene3D->GetTerrainLayer3Ds()->AddTerrainLayer(
+        configPath, layerText, PltxUnicodeString(), key, true);
+    if (!accessor)
+        return false;
+    if (!staleKey)
+        CacheAccessKeys::GiveFreshKey(*accessor,
+                                      VXSupportTools::RefreshCacheAccessKey(serverText, key));
+    accessor->SetDataURL(url);
+    wrapper->SetOwnership(false);
+    wrapper->SetQZTerrainAccessor(accessor);
+    wrapper->SetDataName(dataName);
+    m_listTerrains.AddHead(wrapper);
+    return true;
+}
+
+boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::AddSTK(const std::string& server,
+                                                          const std::string& name)
+{
+    auto wrapper = boost::make_shared<VXTerrainLayer>();
+    if (!m_pQZScene3D)
+        return wrapper;
+    const PltxUnicodeString nameText = StdStringToUnicode(name);
+    QZR::QZTerrainAccessor* accessor = m_pQZScene3D->GetTerrainLayer3Ds()->AddSTKTerrainLayer(
+        StdStringToUnicode(server), nameText);
+    if (!accessor)
+        return wrapper;
+    accessor->SetName(nameText);
+    wrapper->SetOwnership(false);
+    wrapper->SetQZTerrainAccessor(accessor);
+    m_listTerrains.AddHead(wrapper);
+    return wrapper;
+}
+
+void VXTerrainLayers::DropWrapperOf(const QZR::QZTerrainAccessor* accessor)
+{
+    auto position = m_listTerrains.GetHeadPosition();
+    while (!m_listTerrains.IsEOF(position))
+    {
+        const boost::shared_ptr<VXTerrainLayer> wrapper = m_listTerrains.GetAt(position);
+        if (wrapper->GetQZTerrainAccessor() != accessor)
+        {
+            m_listTerrains.GetNext(position);
+            continue;
+        }
+        wrapper->SetQZTerrainAccessor(nullptr);
+        m_listTerrains.RemoveAt(position);
+    }
+}
+
+bool VXTerrainLayers::RemoveAt(const FB::variant& key)
+{
+    QZR::QZTerrainManager* manager = TerrainManager();
+    int index = -1;
+    std::string name;
+    if (!manager || !ReadKey(key, index, name))
+        return false;
+    QZR::SyncTerrainManager lock(manager);
+    if (key.is_of_type<std::string>())
+    {
+        if (name.empty())
+            return false;
+        index = IndexOf(name);
+    }
+    const QZR::QZTerrainAccessor* accessor = manager->GetAccessorAt(index);
+    if (!accessor)
+        return false;
+    DropWrapperOf(accessor);
+    return manager->RemoveTerrainAccessor(index);
+}
+
+bool VXTerrainLayers::Insert(const boost::shared_ptr<VXTerrainLayer>& terrain, int index)
+{
+    QZR::QZTerrainManager* manager = TerrainManager();
+    QZR::QZTerrainAccessor* accessor = terrain ? terrain->GetQZTerrainAccessor() : nullptr;
+    if (!manager || index < 0 || !accessor)
+        return false;
+    QZR::SyncTerrainManager lock(manager);
+    if (m_pQZScene3D->GetTerrainLayer3Ds()->FindTerrainName(accessor->GetName()) >= 0)
+        return false;
+    // The manager takes over an accessor its wrapper owned; one held elsewhere stays there.
+    if (!terrain->GetOwnership())
+        return false;
+    if (!manager->InsertTerrainAccessor(index, accessor, accessor->GetType()))
+        return false;
+    terrain->SetOwnership(false);
+    m_listTerrains.AddHead(terrain);
+    return true;
+}
+
+void VXTerrainLayers::ResetTerrain()
+{
+    QZR::QZRenderParam* param = m_pQZScene3D ? m_pQZScene3D->GetRenderParam() : nullptr;
+    if (QZR::QZGlobalGrid* grid = param ? param->GetGlobalGrid() : nullptr)
+        grid->ResetTerrain();
+}
+
+bool VXTerrainLayers::MoveTo(int index, int target)
+{
+    if (!m_pQZScene3D || !m_pQZScene3D->GetTerrainLayer3Ds()->MoveTo(index, target))
+        return false;
+    ResetTerrain();
+    return true;
+}
+
+bool VXTerrainLayers::MoveToTop(int index)
+{
+    if (!m_pQZScene3D || !m_pQZScene3D->GetTerrainLayer3Ds()->MoveTop(index))
+        return false;
+    ResetTerrain();
+    return true;
+}
+
+bool VXTerrainLayers::MoveToBottom(int index)
+{
+    if (!m_pQZScene3D || !m_pQZScene3D->GetTerrainLayer3Ds()->MoveBottom(index))
+        return false;
+    ResetTerrain();
+    return true;
+}
+
+bool VXTerrainLayers::MoveDown(int index)
+{
+    if (!m_pQZScene3D || !m_pQZScene3D->GetTerrainLayer3Ds()->MoveDown(index))
+        return false;
+    ResetTerrain();
+    return true;
+}
+
+bool VXTerrainLayers::MoveUp(int index)
+{
+    if (!m_pQZScene3D || !m_pQZScene3D->GetTerrainLayer3Ds()->MoveUp(index))
+        return false;
+    ResetTerrain();
+    return true;
 }

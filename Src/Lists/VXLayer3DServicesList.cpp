@@ -1,5 +1,341 @@
-#include "VXLayer3DServicesList.h"
+#include "Lists/VXLayer3DServicesList.h"
 
-VXLayer3DServicesList::VXLayer3DServicesList() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>") {}
+#include "Base/CachePaths.h"
+#include "Base/MessageLog.h"
+#include "Conversions.h"
+#include "Lists/ServiceListFiles.h"
+#include "Scene/SceneLoader.h"
+#include "Services/VXSupportTools.h"
 
-VXLayer3DServicesList::~VXLayer3DServicesList() = default;
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <boost/make_shared.hpp>
+#include <map>
+#include <utility>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZMarkup;
+
+namespace
+{
+const PltxUnicodeString kListFileSuffix(u"layer3dlist.xml");
+const PltxUnicodeString kStyleFileSuffix(u"VectorLayerStyle.xml");
+
+/// True when the text is "false" in any letter case, blanks around it aside.
+bool IsFalseText(PltxUnicodeString text)
+{
+    return text.Trim().CompareNoCase(PltxUnicodeString(u"false")) == 0;
+}
+
+/// True when the text is "true" in any letter case, blanks around it aside.
+bool IsTrueText(PltxUnicodeString text)
+{
+    return text.Trim().CompareNoCase(PltxUnicodeString(u"true")) == 0;
+}
+
+/// The identity of one "Layer3D" entry.
+struct EntryNames
+{
+    PltxUnicodeString name;
+    PltxUnicodeString typeName;
+    PltxUnicodeString dataName;
+};
+
+/// Reads the children of the "Layer3D" entry at the main position, whatever their order; the
+/// first child of each name counts. Empty names, types and data names are logged "EAc006".
+void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& record)
+{
+    enum Field
+    {
+        kName,
+        kType,
+        kData,
+        kCaption,
+        kDescription,
+        kVisible,
+        kMaxAltitude,
+        kMinAltitude,
+        kDistance,
+        kAlwaysRender,
+        kEditable,
+        kSelectable,
+        kFieldCount
+    };
+    static const char16_t* const kTags[kFieldCount] = {
+        u"name",
+        u"layer3DType",
+        u"dataName",
+        u"caption",
+        u"description",
+        u"visible",
+        u"maxVisibleAltitude",
+        u"minVisibleAltitude",
+        u"visibleDistance",
+        u"alwaysRender",
+        u"editable",
+        u"selectable",
+    };
+    bool seen[kFieldCount] = {};
+    markup.ResetChildPos();
+    while (markup.FindChildElem())
+    {
+        const PltxUnicodeString tag = markup.GetChildTagName();
+        int field = 0;
+        while (field < kFieldCount && tag != PltxUnicodeString(kTags[field]))
+            ++field;
+        if (field == kFieldCount || seen[field])
+            continue;
+        seen[field] = true;
+        const PltxUnicodeString text = markup.GetChildData();
+        switch (field)
+        {
+        case kName:
+            names.name = text;
+            break;
+        case kType:
+            names.typeName = text;
+            break;
+        case kData:
+            names.dataName = text;
+            break;
+        case kCaption:
+            record.caption = text;
+            break;
+        case kDescription:
+            record.description = text;
+            break;
+        case kVisible:
+            record.visible = IsFalseText(text) ? 0 : 1;
+            break;
+        case kMaxAltitude:
+            record.maxVisibleAltitude = text.ToDouble();
+            break;
+        case kMinAltitude:
+            record.minVisibleAltitude = text.ToDouble();
+            break;
+        case kDistance:
+            record.visibleDistance = text.ToDouble();
+            break;
+        case kAlwaysRender:
+            record.alwaysRender = IsFalseText(text) ? 0 : 1;
+            break;
+        case kEditable:
+            record.editable = IsTrueText(text) ? 1 : 0;
+            break;
+        case kSelectable:
+            record.selectable = IsFalseText(text) ? 0 : 1;
+            break;
+        }
+        if (field <= kData && text.IsEmpty())
+            LOG_MESSAGE_CODE(400, u"EAc006", PltxUnicodeString());
+    }
+}
+} // namespace
+
+VXLayer3DServicesList::VXLayer3DServicesList() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
+{
+    using L = VXLayer3DServicesList;
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            // Entries and the service they came from.
+            r.Get("Count", &L::GetCount);
+            r.GetSet("ServerRootAddress", &L::GetServerRootAddress, &L::SetServerRootAddress);
+            r.GetSet("SceneName", &L::GetSceneName, &L::SetSceneName);
+            r.Method("get_Item", &L::get_Item);
+            // Loading.
+            r.Method("Load", &L::Load);
+            r.Method("RemoveAll", &L::RemoveAll);
+        });
+}
+
+VXLayer3DServicesList::~VXLayer3DServicesList()
+{
+    RemoveAll();
+}
+
+boost::shared_ptr<VXLayer3DServiceInfo>
+VXLayer3DServicesList::get_Item(const FB::variant& key) const
+{
+    if (key.is_of_type<std::string>())
+    {
+        const PltxUnicodeString name = StdStringToUnicode(key.cast<std::string>());
+        for (const boost::shared_ptr<VXLayer3DServiceInfo>& info : m_arrServiceInfos)
+        {
+            if (info->GetEngineName() == name)
+                return info;
+        }
+        return nullptr;
+    }
+    int index = -1;
+    try
+    {
+        index = key.convert_cast<int>();
+    }
+    catch (const FB::bad_variant_cast&)
+    {
+        return nullptr;
+    }
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_arrServiceInfos[static_cast<uint32_t>(index)];
+}
+
+void VXLayer3DServicesList::RemoveAll()
+{
+    m_arrServiceInfos.RemoveAll();
+}
+
+bool VXLayer3DServicesList::AddServiceInfo(const PltxUnicodeString& name,
+                                           const PltxUnicodeString& typeName,
+                                           const PltxUnicodeString& dataName,
+                                           const VXLayer3DServiceRecord& record)
+{
+    auto info = boost::make_shared<VXLayer3DServiceInfo>();
+    info->Assign(name,
+                 VXSupportTools::LayerTypeFromListName(typeName),
+                 UnicodeToStdString(dataName),
+                 record);
+    m_arrServiceInfos.Add(info);
+    return true;
+}
+
+PltxUnicodeString VXLayer3DServicesList::DownloadSceneXml(const PltxUnicodeString& server,
+                                                          const PltxUnicodeString& sceneName)
+{
+    return SceneLoader::FetchZippedSceneDocument(server, sceneName);
+}
+
+bool VXLayer3DServicesList::Load(const std::string& server, const std::string& sceneName)
+{
+    RemoveAll();
+    m_strServerRootAddress = server;
+    m_strSceneName = sceneName;
+    PltxUnicodeString serverText = StdStringToUnicode(server);
+    serverText.Trim();
+    PltxUnicodeString sceneText = StdStringToUnicode(sceneName);
+    sceneText.Trim();
+    if (!IsSafeFileName(sceneText))
+        return false;
+
+    const PltxUnicodeString document = DownloadSceneXml(serverText, sceneText);
+    const PltxUnicodeString folder = ServiceListFiles::ListFolder(serverText);
+    if (folder.IsEmpty())
+        return false;
+    const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetLayerListInfo(
+        serverText, sceneText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    const PltxUnicodeString listFile = folder + sceneText + kListFileSuffix;
+    const bool online = ServiceListFiles::IsOnline(url);
+    if (online && (!VXSupportTools::LoginServer(serverText) ||
+                   !ServiceListFiles::Download(url, folder, listFile)))
+        return false;
+    if (!ServiceListFiles::IsPlainFile(listFile))
+        return false;
+
+    QZMarkup markup;
+    if (!markup.Load(listFile))
+    {
+        QZ_LOG(400, PltxUnicodeString("a layer list that is no XML document: ") + listFile);
+        return false;
+    }
+    if (markup.FindElem(u"MethodResult"))
+    {
+        if (markup.FindChildElem(u"isSucceed") && IsFalseText(markup.GetChildData()))
+            return false;
+        markup.ResetPos();
+    }
+    if (markup.FindElem(u"list") && !ReadEntries(markup, serverText, sceneText, folder, online))
+        return false;
+    if (!document.IsEmpty() && ServiceListFiles::IsPlainFile(document))
+        return AttachSceneFragments(document);
+    return true;
+}
+
+bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
+                                        const PltxUnicodeString& server,
+                                        const PltxUnicodeString& sceneName,
+                                        const PltxUnicodeString& folder,
+                                        bool online)
+{
+    while (markup.FindChildElem(u"Layer3D"))
+    {
+        markup.IntoElem();
+        EntryNames names;
+        VXLayer3DServiceRecord record;
+        ReadEntry(markup, names, record);
+        markup.OutOfElem();
+
+        if (names.typeName.CompareNoCase(PltxUnicodeString(u"VectorLayer")) == 0)
+        {
+            const PltxUnicodeString styleName = names.name + kStyleFileSuffix;
+            if (!IsSafeFileName(styleName))
+            {
+                QZ_LOG(400, PltxUnicodeString("skipped a listed layer whose name is no file name"));
+                continue;
+            }
+            const PltxUnicodeString styleFile = folder + styleName;
+            if (online)
+            {
+                const PltxUnicodeString styleUrl =
+                    QZR::QZGeoSpatialDownloadRequest::UrlGetLayerStyleInfo(server,
+                                                                           sceneName,
+                                                                           names.name,
+                                                                           PltxUnicodeString(),
+                                                                           PltxUnicodeString(),
+                                                                           1.0);
+                if (!ServiceListFiles::Download(styleUrl, folder, styleFile))
+                    return false;
+            }
+            QZMarkup style;
+            if (ServiceListFiles::IsPlainFile(styleFile) && style.Load(styleFile) &&
+                style.FindElem(u"ovl:Style"))
+                record.style.FromXML(style.GetDoc(), 0);
+        }
+        AddServiceInfo(names.name, names.typeName, names.dataName, record);
+    }
+    return true;
+}
+
+bool VXLayer3DServicesList::AttachSceneFragments(const PltxUnicodeString& document)
+{
+    QZMarkup markup;
+    if (!markup.Load(document))
+        return false;
+    markup.SetEncoding(markup.GetEncoding());
+    const PltxUnicodeString text = markup.GetDoc();
+    if (text.Find(PltxUnicodeString(u"<ovl:Layer>")) < 0 &&
+        text.Find(PltxUnicodeString(u"<ovl:Terrain>")) < 0)
+        return false;
+
+    // The first entry of each name, found once for the whole document.
+    std::map<PltxUnicodeString, VXLayer3DServiceInfo*> firstOfName;
+    for (const boost::shared_ptr<VXLayer3DServiceInfo>& info : m_arrServiceInfos)
+        firstOfName.emplace(info->GetEngineName(), info.get());
+
+    const std::pair<const char16_t*, const char16_t*> groups[] = {
+        {u"ovl:Layers", u"ovl:Layer"},
+        {u"ovl:Terrains", u"ovl:Terrain"},
+    };
+    for (const auto& [groupTag, entryTag] : groups)
+    {
+        markup.ResetChildPos();
+        if (!markup.FindChildElem(groupTag))
+            continue;
+        markup.IntoElem();
+        while (markup.FindChildElem(entryTag))
+        {
+            markup.IntoElem();
+            const PltxUnicodeString fragment = markup.GetSubDoc();
+            PltxUnicodeString name;
+            if (markup.FindChildElem(u"ovl:LayerName"))
+                name = markup.GetChildData();
+            markup.OutOfElem();
+            const auto found = firstOfName.find(name);
+            if (found != firstOfName.end())
+                found->second->SetEngineXml(fragment);
+        }
+        markup.OutOfElem();
+    }
+    return true;
+}

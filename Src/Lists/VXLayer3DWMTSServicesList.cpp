@@ -1,8 +1,68 @@
-#include "VXLayer3DWMTSServicesList.h"
+#include "Lists/VXLayer3DWMTSServicesList.h"
+
+#include "Conversions.h"
+#include "Services/VXSupportTools.h"
+
+#include <KoMapServiceStub/QZMapServiceParamsManager.h>
+#include <KoMapServiceStub/QZWMTSParams.h>
+#include <boost/make_shared.hpp>
+
+using PLTX::PltxUnicodeString;
 
 VXLayer3DWMTSServicesList::VXLayer3DWMTSServicesList()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
+    using L = VXLayer3DWMTSServicesList;
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            // Layer names and the service they came from.
+            r.Get("ServerRootAddress", &L::GetServerRootAddress);
+            r.Get("Count", &L::GetCount);
+            r.Method("get_Item", &L::get_Item);
+            // Loading.
+            r.Method("Load", &L::Load);
+        });
 }
 
 VXLayer3DWMTSServicesList::~VXLayer3DWMTSServicesList() = default;
+
+boost::shared_ptr<VXLayer3DWMTSServiceInfo>
+VXLayer3DWMTSServicesList::get_Item(unsigned int index) const
+{
+    return boost::make_shared<VXLayer3DWMTSServiceInfo>(
+        index < m_arrLayerNames.GetSize() ? m_arrLayerNames[index] : PltxUnicodeString());
+}
+
+bool VXLayer3DWMTSServicesList::Load(const std::string& address)
+{
+    m_pWMTSParams.Reset(nullptr);
+    QZR::QZMapServiceParams* made =
+        QZR::QZMapServiceParamsManager::MakeParams(QZR::QZWMTSParams::kCode);
+    auto* params = dynamic_cast<QZR::QZWMTSParams*>(made);
+    if (!params)
+    {
+        delete made;
+        return false;
+    }
+    m_pWMTSParams.Reset(params);
+    m_strServerRootAddress = address;
+    const PltxUnicodeString addressText = StdStringToUnicode(address);
+    const PltxUnicodeString bufferFolder =
+        VXSupportTools::GetOnlineMapCacheDir(addressText, VXSupportTools::VXLayer3DOGCWMTS);
+    params->m_strServiceAddress = addressText;
+    params->SetBufferPath(bufferFolder);
+    if (!params->IsReady())
+    {
+        const PltxUnicodeString name = params->GetCapabilitiesFileName();
+        if (bufferFolder.IsEmpty() || name.IsEmpty() ||
+            !params->LoadCapabilities(bufferFolder + name))
+        {
+            m_pWMTSParams.Reset(nullptr);
+            return false;
+        }
+    }
+    m_arrLayerNames.RemoveAll();
+    params->GetLayerNames(m_arrLayerNames);
+    return true;
+}

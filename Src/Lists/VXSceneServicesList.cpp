@@ -1,5 +1,112 @@
-#include "VXSceneServicesList.h"
+#include "Lists/VXSceneServicesList.h"
 
-VXSceneServicesList::VXSceneServicesList() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>") {}
+#include "Base/MessageLog.h"
+#include "Conversions.h"
+#include "Lists/ServiceListFiles.h"
+#include "Services/VXSupportTools.h"
+
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <boost/make_shared.hpp>
+
+using PLTX::PltxUnicodeString;
+
+VXSceneServicesList::VXSceneServicesList() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
+{
+    using L = VXSceneServicesList;
+    registerClassMembers<L>(
+        [](auto& r)
+        {
+            // Entries and the service they came from.
+            r.Get("ServerRootAddress", &L::GetServerRootAddress);
+            r.Get("Count", &L::GetCount);
+            r.Method("get_Item", &L::get_Item);
+            // Loading.
+            r.Method("Load", &L::Load);
+            r.Method("RemoveAll", &L::RemoveAll);
+        });
+}
 
 VXSceneServicesList::~VXSceneServicesList() = default;
+
+boost::shared_ptr<VXSceneServiceInfo> VXSceneServicesList::get_Item(const FB::variant& key) const
+{
+    if (key.is_of_type<std::string>())
+    {
+        const std::string& name = key.cast<std::string>();
+        for (const boost::shared_ptr<VXSceneServiceInfo>& info : m_arrServiceInfos)
+        {
+            if (info->GetName() == name)
+                return info;
+        }
+        return nullptr;
+    }
+    int index = -1;
+    try
+    {
+        index = key.convert_cast<int>();
+    }
+    catch (const FB::bad_variant_cast&)
+    {
+        return nullptr;
+    }
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_arrServiceInfos[static_cast<uint32_t>(index)];
+}
+
+void VXSceneServicesList::RemoveAll()
+{
+    m_arrServiceInfos.RemoveAll();
+}
+
+bool VXSceneServicesList::AddServiceInfo(const PltxUnicodeString& sceneName)
+{
+    auto info = boost::make_shared<VXSceneServiceInfo>();
+    info->SetName(UnicodeToStdString(sceneName));
+    info->SetServerRootAddress(m_strServerRootAddress);
+    m_arrServiceInfos.Add(info);
+    return true;
+}
+
+bool VXSceneServicesList::Load(const std::string& server)
+{
+    m_strServerRootAddress = server;
+    PltxUnicodeString serverText = StdStringToUnicode(server);
+    serverText.Trim();
+    const PltxUnicodeString folder = ServiceListFiles::ListFolder(serverText);
+    if (folder.IsEmpty())
+        return false;
+    const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetSceneListInfo(
+        serverText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    const PltxUnicodeString listFile = folder + u"Scenes.xml";
+    if (ServiceListFiles::IsOnline(url) && (!VXSupportTools::LoginServer(serverText) ||
+                                            !ServiceListFiles::Download(url, folder, listFile)))
+        return false;
+    if (!ServiceListFiles::IsPlainFile(listFile))
+        return false;
+
+    QZR::QZMarkup markup;
+    if (!markup.Load(listFile))
+    {
+        QZ_LOG(400, PltxUnicodeString("a scene list that is no XML document: ") + listFile);
+        return false;
+    }
+    if (!markup.FindElem(u"list"))
+        return true;
+    while (markup.FindChildElem(u"ChildResource"))
+    {
+        markup.IntoElem();
+        if (markup.FindChildElem(u"name"))
+        {
+            const PltxUnicodeString name = markup.GetChildData();
+            if (name.IsEmpty())
+                LOG_MESSAGE_CODE(400, u"EAc006", PltxUnicodeString());
+            markup.ResetChildPos();
+            AddServiceInfo(name);
+        }
+        markup.OutOfElem();
+    }
+    return true;
+}

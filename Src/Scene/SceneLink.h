@@ -6,7 +6,8 @@
 namespace QZR
 {
 class QZScene3D;
-}
+class QZSceneEditorWnd;
+} // namespace QZR
 
 class VXScene;
 
@@ -23,6 +24,9 @@ public:
 
     /// The engine scene while the scene object lives and is attached; null otherwise.
     QZR::QZScene3D* GetQZScene3D() const;
+    /// The editor window over the engine scene while the scene object lives and is attached;
+    /// null otherwise.
+    QZR::QZSceneEditorWnd* GetSceneEditorWnd() const;
 
 private:
     boost::weak_ptr<VXScene> m_scene;

@@ -10,6 +10,7 @@
 #include "Layers/LayerKinds.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"
+#include "Layers/VXLayer3DVolumeFile.h"
 #include "Layers/VXLayer3Ds.h"
 #include "Layers/VXTerrainLayer.h"
 #include "Layers/VXTerrainLayers.h"
@@ -332,6 +333,22 @@ PltxUnicodeString SceneLoader::GetScenesFolder(const PltxUnicodeString& server)
     return QZFile::GetAbsolutePath(g_strCachePath.Get(), name + u"/Scenes/");
 }
 
+PltxUnicodeString SceneLoader::FetchZippedSceneDocument(const PltxUnicodeString& server,
+                                                        const PltxUnicodeString& sceneName)
+{
+    const PltxUnicodeString folder = GetScenesFolder(server);
+    if (folder.IsEmpty() || !IsSafeFileName(sceneName) || !VXSupportTools::LoginServer(server))
+        return PltxUnicodeString();
+    const PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetSceneInfo(
+        server, sceneName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    const PltxUnicodeString basePath = folder + sceneName;
+    const PltxUnicodeString document = basePath + kSceneDocumentExt;
+    if (!QZFile::MkDirEx(folder) || !FetchZippedDocument(url, basePath, document) ||
+        !IsPlainFile(document))
+        return PltxUnicodeString();
+    return document;
+}
+
 PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
                                                 const PltxUnicodeString& sceneName)
 {
@@ -640,7 +657,11 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
             return address;
         placeholder = layer.release();
     }
-    auto wrapper = boost::make_shared<VXLayer3D>();
+    boost::shared_ptr<VXLayer3D> wrapper;
+    if (kind == Types::VXLayer3DVolumeFile)
+        wrapper = boost::make_shared<VXLayer3DVolumeFile>();
+    else
+        wrapper = boost::make_shared<VXLayer3D>();
     wrapper->SetOwnership(false);
     wrapper->SetQZLayer3D(placeholder);
     wrapper->SetDataName(UnicodeToStdString(dataName));
@@ -703,7 +724,8 @@ bool SceneLoader::QueueDownload(const PltxUnicodeString& url, const PltxUnicodeS
 void SceneLoader::OnDownloadQueueComplete(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished,
                                           uint64_t userValue)
 {
-    if (const boost::shared_ptr<SceneLoader> loader = InstanceRegistry<SceneLoader>::Find(userValue))
+    if (const boost::shared_ptr<SceneLoader> loader =
+            InstanceRegistry<SceneLoader>::Find(userValue))
         loader->CompleteDownloads(finished);
 }
 
@@ -757,8 +779,7 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
     }
 }
 
-bool SceneLoader::NamesOfLoad(const ConfigueLoad& load,
-                              std::vector<PltxUnicodeString>& names) const
+bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeString>& names) const
 {
     QZR::QZMutexLocker lock(m_loadMutex);
     if (load.openSerial != m_nOpenSerial || !load.success || !m_pQZScene3D)

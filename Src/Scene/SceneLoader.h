@@ -95,6 +95,15 @@ public:
               const PLTX::PltxUnicodeString& server,
               const PLTX::PltxUnicodeString& sceneName);
 
+    /// Logs in to `server` when it has no session and fetches the zipped document of its scene
+    /// `sceneName` into the cache ("<server folder>/Scenes/<scene>.xml"). The cached document is
+    /// replaced only by a whole archive holding a well-formed "scene.xml". The document's path
+    /// when one is there after the fetch; "" for a refused name, a failed login or download, or
+    /// no document.
+    static PLTX::PltxUnicodeString
+    FetchZippedSceneDocument(const PLTX::PltxUnicodeString& server,
+                             const PLTX::PltxUnicodeString& sceneName);
+
     /// The download queue's completion: `userValue` is the loader's registry number; a number
     /// of no living loader does nothing. Runs on the queue's thread.
     static void OnDownloadQueueComplete(PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished,

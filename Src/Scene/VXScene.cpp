@@ -14,8 +14,10 @@
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"
 #include "Layers/VXLayer3Ds.h"
+#include "Layers/VXScreenLayer3D.h"
 #include "Layers/VXTerrainLayer.h"
 #include "Layers/VXTerrainLayers.h"
+#include "Layers/VXTrackingLayer3D.h"
 #include "Scene/SceneLink.h"
 #include "Scene/SceneLoader.h"
 #include "Scene/VXAtmosphere.h"
@@ -63,7 +65,6 @@
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -97,26 +98,6 @@ double wrapLongitude(double longitude)
     return longitude;
 }
 
-// The file the page may write for `name`: a plain file name goes into the cache root's exports
-// folder, a full path only when it lies there; nothing, with a log record, for anything else.
-std::optional<PltxUnicodeString> exportPath(const PltxUnicodeString& name)
-{
-    const std::optional<PltxUnicodeString> folder = BuildCachePath(g_strExportsFolder, {});
-    if (!folder)
-        return std::nullopt;
-    if (name.FindOneOf(PltxUnicodeString(u"/\\:")) < 0)
-        return BuildCachePath(g_strExportsFolder, {name});
-
-    namespace fs = std::filesystem;
-    const fs::path exports = fs::u8path(folder->ToStd()).lexically_normal();
-    const fs::path requested = fs::u8path(name.ToStd()).lexically_normal();
-    const fs::path parent = requested.parent_path() / "";
-    if (requested.is_absolute() && parent == exports &&
-        IsSafeFileName(StdStringToUnicode(requested.filename().u8string())))
-        return StdStringToUnicode(requested.u8string());
-    QZ_LOG(400, PltxUnicodeString("a scene image may be written only to the exports folder"));
-    return std::nullopt;
-}
 } // namespace
 
 VXScene::VXScene()
@@ -282,16 +263,25 @@ void VXScene::SetName(const std::string& name)
         m_pQZScene3D->SetName(StdStringToUnicode(name));
 }
 
-FB::JSAPIPtr VXScene::GetTrackingLayer3D() const
+boost::shared_ptr<VXTrackingLayer3D> VXScene::GetTrackingLayer3D()
 {
-    QZ_LOG(400, PltxUnicodeString("the scene has no tracking layer object yet"));
-    return {};
+    if (!m_pQZScene3D)
+        return {};
+    if (!m_VXTrackingLayer3D)
+    {
+        m_VXTrackingLayer3D = boost::make_shared<VXTrackingLayer3D>(SceneLink(shared_from_this()));
+        m_VXTrackingLayer3D->SetServerAddress(m_lastServerAddress);
+    }
+    return m_VXTrackingLayer3D;
 }
 
-FB::JSAPIPtr VXScene::GetScreenLayer3D() const
+boost::shared_ptr<VXScreenLayer3D> VXScene::GetScreenLayer3D()
 {
-    QZ_LOG(400, PltxUnicodeString("the scene has no screen layer object yet"));
-    return {};
+    if (!m_pQZScene3D)
+        return {};
+    if (!m_VXScreenLayer3D)
+        m_VXScreenLayer3D = boost::make_shared<VXScreenLayer3D>(SceneLink(shared_from_this()));
+    return m_VXScreenLayer3D;
 }
 
 boost::shared_ptr<VXTerrainLayers> VXScene::GetTerrainLayers() const
@@ -626,6 +616,9 @@ void VXScene::Close()
 
 bool VXScene::Open(const std::string& server, const std::string& sceneName)
 {
+    m_lastServerAddress = StdStringToUnicode(server);
+    if (m_VXTrackingLayer3D)
+        m_VXTrackingLayer3D->SetServerAddress(m_lastServerAddress);
     if (!m_pQZScene3D)
     {
         QZ_LOG(400, PltxUnicodeString("Open: the scene is detached"));
@@ -701,7 +694,7 @@ bool VXScene::OutputSceneToFile(const std::string& path, int exportType, bool ba
 {
     if (!m_pQZScene3D)
         return false;
-    const std::optional<PltxUnicodeString> file = exportPath(StdStringToUnicode(path));
+    const std::optional<PltxUnicodeString> file = BuildExportPath(StdStringToUnicode(path));
     if (!file)
         return false;
     const PltxUnicodeString folder = QZR::QZFile::GetDir(*file);

@@ -28,6 +28,8 @@ class VXFlyingOperator;
 class VXGeometry;
 class VXGlobalImage;
 class VXLayer3Ds;
+class VXScreenLayer3D;
+class VXTrackingLayer3D;
 class VXPoint2D;
 class VXPoint3D;
 class VXRectangle2D;
@@ -103,9 +105,11 @@ public:
     /// "Name": the engine scene's name; "" while detached.
     std::string GetName() const;
     void SetName(const std::string& name);
-    /// "TrackingLayer3D", "ScreenLayer3D": null, with a log record, until the scene has them.
-    FB::JSAPIPtr GetTrackingLayer3D() const;
-    FB::JSAPIPtr GetScreenLayer3D() const;
+    /// "TrackingLayer3D": made on the first read; it gets the server address of the last
+    /// "Open" of this object, and of every later one. Null while detached.
+    boost::shared_ptr<VXTrackingLayer3D> GetTrackingLayer3D();
+    /// "ScreenLayer3D": made on the first read; null while detached.
+    boost::shared_ptr<VXScreenLayer3D> GetScreenLayer3D();
     /// "TerrainLayers": the terrain layer collection; null before Attach.
     boost::shared_ptr<VXTerrainLayers> GetTerrainLayers() const;
     /// "FlyingOperator": made on the first read.
@@ -242,6 +246,11 @@ private:
     boost::shared_ptr<VXSceneOption> m_VXSceneOption;
     boost::shared_ptr<VXStereo> m_VXStereo;
     boost::shared_ptr<VXSun> m_VXSun;
+    boost::shared_ptr<VXTrackingLayer3D> m_VXTrackingLayer3D;
+    boost::shared_ptr<VXScreenLayer3D> m_VXScreenLayer3D;
+    // The server address given to the last "Open", untrimmed; the tracking layer's symbol
+    // libraries come from it.
+    PLTX::PltxUnicodeString m_lastServerAddress;
     boost::shared_ptr<VXFlyManager> m_VXFlyManager;
     /// The model whose engine geometry the engine camera follows, kept so the geometry lives.
     boost::shared_ptr<VXGeometry> m_VXAutoLockTarget;

@@ -12,12 +12,9 @@
 #include <openssl/evp.h>
 #include <string>
 
-namespace
-{
 using PLTX::PltxUnicodeString;
 
-// The SHA-256 of the address as UTF-8, in lower-case hex; "" when it cannot be computed.
-PltxUnicodeString addressDigest(const PltxUnicodeString& url)
+PltxUnicodeString CachedFileName(const PltxUnicodeString& url)
 {
     const std::string text = url.ToStd(PLTX::PLTXCharset::UTF8);
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -34,6 +31,8 @@ PltxUnicodeString addressDigest(const PltxUnicodeString& url)
     return PltxUnicodeString(name.c_str());
 }
 
+namespace
+{
 bool isOneOf(const PltxUnicodeString& text,
              const PLTX::PltxList<PltxUnicodeString>& list,
              bool ignoreCase)
@@ -63,10 +62,11 @@ bool isPlainExtension(const PltxUnicodeString& extension)
     return true;
 }
 
-// The first file of a model type in the archive's folder, in model list order; "" for none.
-PltxUnicodeString findModelFile(const PltxUnicodeString& folder,
-                                const PLTX::PltxList<PltxUnicodeString>& modelExtensions)
+} // namespace
+
+PltxUnicodeString FindModelFileIn(const PltxUnicodeString& folder)
 {
+    const auto modelExtensions = g_listModelExtensions.Get();
     for (const PltxUnicodeString& extension : modelExtensions.List())
     {
         if (extension.CompareNoCase(PltxUnicodeString(u"zip")) == 0)
@@ -77,7 +77,6 @@ PltxUnicodeString findModelFile(const PltxUnicodeString& folder,
     }
     return PltxUnicodeString();
 }
-} // namespace
 
 PltxUnicodeString DownloadToCache(const std::string& text)
 {
@@ -98,7 +97,7 @@ PltxUnicodeString DownloadToCache(const std::string& text)
     const PltxUnicodeString extension = QZR::QZFile::GetExt(object); // with its dot
     PltxUnicodeString bare = extension;
     bare.TrimLeft(u'.');
-    const PltxUnicodeString name = addressDigest(url);
+    const PltxUnicodeString name = CachedFileName(url);
     if (name.IsEmpty())
     {
         QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot name the file of an address"));
@@ -155,7 +154,7 @@ PltxUnicodeString DownloadToCache(const std::string& text)
         QZR::QZFile::Delete(*localFile);
         return PltxUnicodeString();
     }
-    const PltxUnicodeString model = findModelFile(folder, modelExtensions);
+    const PltxUnicodeString model = FindModelFileIn(folder);
     if (model.IsEmpty())
         QZ_LOG(300, PltxUnicodeString("DownloadToCache: no model file in ") + *localFile);
     return model;

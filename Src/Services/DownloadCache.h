@@ -16,3 +16,11 @@
 /// transfer leaves no file behind, and an archive that cannot be unpacked (one whose entries
 /// would leave its folder among them) is deleted.
 PLTX::PltxUnicodeString DownloadToCache(const std::string& url);
+
+/// The name the cache gives the file of a web address: the SHA-256 of the address as UTF-8, in
+/// 64 lower-case hex digits; "" when it cannot be computed.
+PLTX::PltxUnicodeString CachedFileName(const PLTX::PltxUnicodeString& url);
+
+/// The first file of a model type in the folder, trying the model list's types in order ("zip"
+/// skipped); "" when there is none.
+PLTX::PltxUnicodeString FindModelFileIn(const PLTX::PltxUnicodeString& folder);

@@ -47,7 +47,8 @@ inline std::string Jpeg(uint32_t width, uint32_t height)
     putBig(out, height, 2);
     putBig(out, width, 2);
     out.push_back(3);
-    out += std::string(9, '\x11');
+    for (char id = 1; id <= 3; ++id)
+        out += std::string{id, '\x11', '\0'}; // component id, 1x1 sampling, quantisation table 0
     return out + std::string("\xFF\xDA", 2) + "pixels";
 }
 

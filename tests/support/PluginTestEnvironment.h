@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemSupport.h"
+
 #include <KoBase/QZCallJournal.h>
 #include <KoScene/QZRoot3D.h>
 #include <KoToolkit/QZLogFile.h>
@@ -32,10 +34,7 @@ class PluginTestEnvironment : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "gavrona-plugin-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_scratch.ok());
         for (const char* folder : {"home", "data/AppData/Local", "tmp", "config"})
             std::filesystem::create_directories(m_root / folder);
         setEnv("HOME", (m_root / "home").string());
@@ -66,8 +65,6 @@ protected:
                 ::unsetenv(it->first.c_str());
         }
         QZR::QZRegistry::Reload();
-        std::error_code error;
-        std::filesystem::remove_all(m_root, error);
     }
 
     /// Path below the temporary folder.
@@ -118,7 +115,12 @@ protected:
     /// The call journal's entries since it was last cleared.
     static std::vector<std::string> Journal() { return QZR::QZCallJournal::GetEntries(); }
 
-    std::filesystem::path m_root;
+private:
+    TemporaryFolder m_scratch{"gavrona-plugin"};
+
+protected:
+    /// The folder holding the test's world; removed with everything in it after the test.
+    const std::filesystem::path& m_root = m_scratch.path();
 
 private:
     static void resetSwitches()

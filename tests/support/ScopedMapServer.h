@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,21 +19,12 @@ class ScopedMapServer
 public:
     /// Makes the folder under the temporary folder ($TMPDIR, else /tmp) and starts the server;
     /// check started().
-    explicit ScopedMapServer(bool controlApi = false)
-        : m_root(makeFolder()), m_server(optionsFor(m_root, controlApi))
+    explicit ScopedMapServer(bool controlApi = false) : m_server(optionsFor(m_root, controlApi))
     {
         m_started = !m_root.empty() && m_server.start();
     }
 
-    ~ScopedMapServer()
-    {
-        m_server.stop();
-        if (!m_root.empty())
-        {
-            std::error_code error;
-            std::filesystem::remove_all(m_root, error);
-        }
-    }
+    ~ScopedMapServer() { m_server.stop(); }
 
     ScopedMapServer(const ScopedMapServer&) = delete;
     ScopedMapServer& operator=(const ScopedMapServer&) = delete;
@@ -68,18 +61,6 @@ public:
     }
 
 private:
-    static std::filesystem::path makeFolder()
-    {
-        std::error_code error;
-        auto pattern =
-            (std::filesystem::temp_directory_path(error) / "gavrona-mapserver-XXXXXX").string();
-        if (error)
-            return {};
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return {};
-        return std::filesystem::canonical(pattern, error);
-    }
-
     static MapServer::Options optionsFor(const std::filesystem::path& root, bool controlApi)
     {
         MapServer::Options options;
@@ -88,7 +69,8 @@ private:
         return options;
     }
 
-    std::filesystem::path m_root;
+    TemporaryFolder m_folder{"gavrona-mapserver"};
+    const std::filesystem::path& m_root = m_folder.path();
     MapServer m_server;
     bool m_started = false;
 };

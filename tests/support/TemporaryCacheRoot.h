@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GlobalConstants.h"
+#include "SystemSupport.h"
 
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
@@ -24,11 +25,6 @@ public:
         : m_savedRoot(g_strCachePath.Get()), m_savedModels(g_listModelExtensions.Get()),
           m_savedImages(g_listImageExtensions.Get())
     {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "gavrona-cache-XXXXXX").string();
-        if (!error && ::mkdtemp(pattern.data()) != nullptr)
-            m_root = std::filesystem::canonical(pattern, error);
         g_strCachePath.Set(PLTX::PltxUnicodeString((m_root.string() + "/").c_str()));
         g_listModelExtensions.Set(list(models));
         g_listImageExtensions.Set(list(images));
@@ -39,9 +35,6 @@ public:
         g_strCachePath.Set(m_savedRoot);
         g_listModelExtensions.Set(m_savedModels);
         g_listImageExtensions.Set(m_savedImages);
-        std::error_code error;
-        if (!m_root.empty())
-            std::filesystem::remove_all(m_root, error);
     }
 
     TemporaryCacheRoot(const TemporaryCacheRoot&) = delete;
@@ -64,7 +57,8 @@ private:
     PLTX::PltxUnicodeString m_savedRoot;
     PLTX::PltxList<PLTX::PltxUnicodeString> m_savedModels;
     PLTX::PltxList<PLTX::PltxUnicodeString> m_savedImages;
-    std::filesystem::path m_root;
+    TemporaryFolder m_folder{"gavrona-cache"};
+    const std::filesystem::path& m_root = m_folder.path();
 };
 
 } // namespace gavrona::testsupport

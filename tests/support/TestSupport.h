@@ -1,17 +1,13 @@
 #pragma once
 
+#include "SystemSupport.h"
+
 #include <KoBase/PltxUnicodeString.h>
-#include <arpa/inet.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <netinet/in.h>
-#include <optional>
 #include <string>
-#include <sys/socket.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace gavrona::testsupport
 {
@@ -47,58 +43,5 @@ inline std::string configue(const std::string& children, const std::string& root
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">" + children + "</" + root +
            ">\n";
 }
-
-/// A new empty folder under the temporary folder, named from the prefix; empty when it cannot
-/// be made. The caller removes it.
-inline std::filesystem::path makeTempFolder(const std::string& prefix)
-{
-    std::error_code error;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(error) / (prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern;
-}
-
-/// A port of 127.0.0.1 on which nothing listens (bound once, then released).
-inline int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
-/// Sets an environment variable for a scope and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 } // namespace gavrona::testsupport

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <browser/Browser.h>
 #include <browser/PluginLibrary.h>
+#include <firebreath/BrowserClock.h>
 #include <firebreath/BrowserThread.h>
 #include <stdexcept>
 
@@ -102,6 +103,7 @@ std::size_t Browser::runRound(unsigned int ms)
 {
     // Page events may embed or unembed elements; the round works on the elements it began with.
     const std::vector<std::shared_ptr<ElementHost>> elements = m_elements;
+    FB::BrowserClock::Advance(ms);
     for (const auto& element : elements)
     {
         element->advanceTime(ms);

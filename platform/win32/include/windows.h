@@ -78,6 +78,9 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 /// high word. 6.1 (build 7601) unless $GAVRONA_WINDOWS_VERSION gives another as "major.minor".
 DWORD GetVersion();
 
+/// Milliseconds of the browser's virtual clock (`FB::BrowserClock`), wrapping at 2^32.
+DWORD GetTickCount();
+
 /// Starts or restarts the timer id of the plug-in window hwnd with a period of elapse ms; each
 /// expiry reaches the window's observers as a timer event (a timer procedure is not supported
 /// and must be null). Returns a non-zero value on success, 0 for an unknown window or a timer

@@ -3,6 +3,7 @@
 #include <KoBase/QZCallJournal.h>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <firebreath/BrowserClock.h>
 #include <string>
 #include <utf8.h>
 #include <windows.h>
@@ -81,4 +82,9 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module)
         return FALSE;
     *module = static_cast<HMODULE>(info.dli_fbase);
     return TRUE;
+}
+
+DWORD GetTickCount()
+{
+    return static_cast<DWORD>(FB::BrowserClock::Now());
 }

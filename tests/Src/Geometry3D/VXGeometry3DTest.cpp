@@ -45,7 +45,7 @@ class VXGeometry3DTest : public NoEngineLeakTest
 };
 } // namespace
 
-// Each code of this issue makes its class, owning a new engine geometry of that code; clones
+// Each 3D type code makes its class, owning a new engine geometry of that code; clones
 // and wrapped engine geometries come out as the same class.
 TEST_F(VXGeometry3DTest, EveryTypeCodeMakesItsClassAndClonesIntoIt)
 {

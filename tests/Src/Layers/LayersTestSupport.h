@@ -61,16 +61,7 @@ inline std::string kmzBytes(const std::string& kml, const std::string& entryName
 class ScratchFolder
 {
 public:
-    ScratchFolder() : m_root(testsupport::makeTempFolder("gavrona-layers")) {}
-    ~ScratchFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_root, error);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::filesystem::path path(const std::string& name) const { return m_root / name; }
+    std::filesystem::path path(const std::string& name) const { return m_folder / name; }
 
     /// A new engine layer of the kind, opened on a file of that name with the text (unopened
     /// for an empty name), owned by the caller.
@@ -95,7 +86,7 @@ public:
     }
 
 private:
-    std::filesystem::path m_root;
+    testsupport::TemporaryFolder m_folder{"gavrona-layers"};
 };
 
 } // namespace gavrona::layerstest

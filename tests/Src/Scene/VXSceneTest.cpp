@@ -30,6 +30,7 @@
 #include <firebreath/PluginWindowWin.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <stb_image.h>
 
 namespace
 {
@@ -159,6 +160,8 @@ TEST_F(VXSceneTestF, ObjectPropertiesGiveTheSameObjectOrANewOneAsTheirKindSays)
         {"SceneOption", true},
         {"FlyingOperator", true},
         {"FlyManager", true},
+        {"TrackingLayer3D", true},
+        {"ScreenLayer3D", true},
         {"Layer3Ds", true},
         {"TerrainLayers", true},
         {"Camera", true},
@@ -505,9 +508,26 @@ TEST_F(VXSceneTestF, SceneImagesAreWrittenOnlyIntoTheExportsFolder)
         EXPECT_EQ(0, QZR::QZExchangeParams::GetLiveInstances()) << "parameters released";
         EXPECT_EQ(0, QZR::QZImageData::GetLiveInstances()) << "image released";
     }
-    // The image is the window's size.
-    const std::string header = "P6\n# png\n800 600\n255\n";
-    EXPECT_EQ(header, ReadFile(exports / "shot.ppm").substr(0, header.size()));
+    // Each picture is a real one of the format asked for, of the window's size.
+    const struct
+    {
+        const char* file;
+        std::string signature;
+    } pictures[] = {{"shot.ppm", "\x89PNG"}, {"full.ppm", "BM"}};
+    for (const auto& picture : pictures)
+    {
+        SCOPED_TRACE(picture.file);
+        const std::filesystem::path file = exports / picture.file;
+        EXPECT_EQ(picture.signature, ReadFile(file).substr(0, picture.signature.size()));
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 0);
+        ASSERT_NE(nullptr, pixels) << stbi_failure_reason();
+        stbi_image_free(pixels);
+        EXPECT_EQ(800, width);
+        EXPECT_EQ(600, height);
+    }
 }
 
 TEST_F(VXSceneTestF, ConfigurationDownloadTypeTakesOnlyTheThreeKinds)

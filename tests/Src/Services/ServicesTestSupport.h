@@ -47,8 +47,7 @@ class CacheRootFixture
 {
 public:
     CacheRootFixture()
-        : m_top(makeTop()), m_home("HOME", (m_top / "home").string()),
-          m_tmp("TMPDIR", (m_top / "tmp").string()),
+        : m_home("HOME", (m_top / "home").string()), m_tmp("TMPDIR", (m_top / "tmp").string()),
           m_registry("GAVRONA_REGISTRY_FILE", (m_top / "home/registry.xml").string()),
           m_config("GAVRONA_CONFIG_DIR", (m_top / "config").string())
     {
@@ -69,8 +68,6 @@ public:
         g_strTempSettingsFile.Set(PLTX::PltxUnicodeString());
         g_dictCacheAccessKeys.With([](auto& dict) { dict.RemoveAll(); });
         QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.RemoveAll();
-        std::error_code error;
-        std::filesystem::remove_all(m_top, error);
     }
 
     CacheRootFixture(const CacheRootFixture&) = delete;
@@ -119,16 +116,8 @@ public:
     }
 
 private:
-    static std::filesystem::path makeTop()
-    {
-        const std::filesystem::path folder = testsupport::makeTempFolder("gavrona-services");
-        if (folder.empty())
-            return {};
-        std::error_code error;
-        return std::filesystem::canonical(folder, error);
-    }
-
-    std::filesystem::path m_top;
+    testsupport::TemporaryFolder m_folder{"gavrona-services"};
+    const std::filesystem::path& m_top = m_folder.path();
     ScopedEnv m_home;
     ScopedEnv m_tmp;
     ScopedEnv m_registry;

@@ -1,3 +1,5 @@
+#include "SystemSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,18 +25,7 @@ protected:
         std::string err;
     };
 
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "gavrona-browser-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_folder = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(m_folder, error);
-    }
+    void SetUp() override { ASSERT_TRUE(m_scratch.ok()); }
 
     static std::string read(const fs::path& path)
     {
@@ -61,7 +52,8 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
     }
 
-    fs::path m_folder;
+    gavrona::testsupport::TemporaryFolder m_scratch{"gavrona-browser"};
+    const fs::path& m_folder = m_scratch.path();
 };
 
 TEST_F(GavronaBrowserTest, ExitStatusTellsHowThePageEnded)

@@ -1,3 +1,5 @@
+#include "SystemSupport.h"
+
 #include <KoBase/QZCallJournal.h>
 #include <boost/make_shared.hpp>
 #include <cstdlib>
@@ -14,51 +16,8 @@
 
 namespace
 {
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
-
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "win32-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using gavrona::testsupport::ScopedEnv;
+using gavrona::testsupport::TemporaryFolder;
 
 std::string folderPath(HRESULT& result)
 {
@@ -73,7 +32,7 @@ std::string folderPath(HRESULT& result)
 
 TEST(Win32Test, LocalAppDataFollowsTheEnvironmentAndFailsWithoutTheFolder)
 {
-    TempFolder temp;
+    TemporaryFolder temp("win32");
     const std::string data = (temp.path() / "data").string();
     const std::string home = (temp.path() / "home").string();
     std::filesystem::create_directories(data + "/AppData/Local");

@@ -4,6 +4,8 @@ namespace QZR
 {
 QZExchangeParams::QZExchangeParams(QZExportFileType type) : m_type(type) {}
 
+QZExchangeParams::QZExchangeParams() : m_type(static_cast<QZExportFileType>(0)) {}
+
 QZExchangeParams::~QZExchangeParams() = default;
 
 void QZExchangeParams::SetFilePathName(const PLTX::PltxUnicodeString& path)

@@ -2,11 +2,13 @@
 #include <KoFileParser/QZExchangeParams.h>
 #include <KoFileParser/QZFileParseToolkit.h>
 #include <KoRender/QZImageData.h>
+#include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <stb_image_write.h>
 #include <string>
+#include <vector>
 
 namespace QZR
 {
@@ -14,21 +16,8 @@ namespace
 {
 std::atomic<bool> g_saveFails{false};
 
-const char* formatName(QZExportFileType type)
-{
-    switch (type)
-    {
-    case ExportBMP:
-        return "bmp";
-    case ExportJPG:
-        return "jpg";
-    case ExportPNG:
-        return "png";
-    case ExportTIF:
-        return "tif";
-    }
-    return "unknown";
-}
+// Quality of written JPEG files, 1 (smallest) to 100 (best).
+constexpr int kJpegQuality = 90;
 
 // Clamps the region (in pixels) to the image; the whole image for an empty region.
 void pixelBounds(const PLTX::PltxRect2D& region,
@@ -70,14 +59,13 @@ bool QZFileParseToolkit::SaveImageData(const QZExchangeParams* params,
     if (right <= left || bottom <= top)
         return false;
 
-    std::ofstream out(std::filesystem::u8path(params->GetFilePathName().ToStd()),
-                      std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out << "P6\n# " << formatName(params->GetExportType()) << "\n"
-        << (right - left) << " " << (bottom - top) << "\n255\n";
+    const int width = right - left;
+    const int height = bottom - top;
     const std::vector<uint8_t>& pixels = image->GetPixels();
-    for (int row = 0; row < bottom - top; ++row)
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                             3);
+    uint8_t* out = rgb.data();
+    for (int row = 0; row < height; ++row)
     {
         const int y = flip ? bottom - 1 - row : top + row;
         for (int x = left; x < right; ++x)
@@ -86,10 +74,32 @@ bool QZFileParseToolkit::SaveImageData(const QZExchangeParams* params,
                 (static_cast<std::size_t>(y) * static_cast<std::size_t>(image->GetWidth()) +
                  static_cast<std::size_t>(x)) *
                 4;
-            out.write(reinterpret_cast<const char*>(&pixels[at]), 3);
+            out = std::copy_n(&pixels[at], 3, out);
         }
     }
-    return static_cast<bool>(out.flush());
+
+    const std::string path = params->GetFilePathName().ToStd();
+    int written = 0;
+    switch (params->GetExportType())
+    {
+    case ExportPNG:
+        written = stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3);
+        break;
+    case ExportJPG:
+        written = stbi_write_jpg(path.c_str(), width, height, 3, rgb.data(), kJpegQuality);
+        break;
+    case ExportBMP:
+        written = stbi_write_bmp(path.c_str(), width, height, 3, rgb.data());
+        break;
+    case ExportTIF:
+        QZ_LOG(400, "QZFileParseToolkit::SaveImageData: TIF pictures are not written");
+        return false;
+    }
+    if (written == 0)
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("QZFileParseToolkit::SaveImageData: cannot write ") +
+                   params->GetFilePathName());
+    return written != 0;
 }
 
 void QZFileParseToolkit::SetSaveFails(bool fail)

@@ -1,3 +1,4 @@
+#include <KoBase3D/ModelDataInfo.h>
 #include <KoGeometry3D/QZGeoModel.h>
 #include <cmath>
 #include <limits>
@@ -5,8 +6,30 @@
 namespace QZR
 {
 QZGeoModel::QZGeoModel() = default;
-QZGeoModel::QZGeoModel(const QZGeoModel& other) = default;
-QZGeoModel& QZGeoModel::operator=(const QZGeoModel& other) = default;
+
+QZGeoModel::QZGeoModel(const QZGeoModel& other)
+    : QZGeometry3D(other), m_position(other.m_position),
+      m_data(other.m_data ? std::make_unique<ModelDataInfo>(*other.m_data) : nullptr),
+      m_box(other.m_box), m_hasBox(other.m_hasBox), m_attachedFile(other.m_attachedFile),
+      m_name(other.m_name)
+{
+}
+
+QZGeoModel& QZGeoModel::operator=(const QZGeoModel& other)
+{
+    if (this != &other)
+    {
+        QZGeometry3D::operator=(other);
+        m_position = other.m_position;
+        m_data = other.m_data ? std::make_unique<ModelDataInfo>(*other.m_data) : nullptr;
+        m_box = other.m_box;
+        m_hasBox = other.m_hasBox;
+        m_attachedFile = other.m_attachedFile;
+        m_name = other.m_name;
+    }
+    return *this;
+}
+
 QZGeoModel::~QZGeoModel() = default;
 
 bool QZGeoModel::IsValid() const
@@ -29,6 +52,47 @@ void QZGeoModel::ForEachPoint3D(const std::function<void(const PLTX::PltxPoint3D
 void QZGeoModel::MapPoints3D(const std::function<PLTX::PltxPoint3D(const PLTX::PltxPoint3D&)>& map)
 {
     m_position = map(m_position);
+}
+
+QZBoundingBox QZGeoModel::GetBoundingBox() const
+{
+    return m_hasBox ? m_box : QZGeometry3D::GetBoundingBox();
+}
+
+bool QZGeoModel::SetBoundingBox(const QZBoundingBox& box)
+{
+    m_box = box;
+    m_hasBox = true;
+    return true;
+}
+
+void QZGeoModel::SetModelDataInfo(ModelDataInfo* data)
+{
+    if (data != m_data.get())
+        m_data.reset(data);
+    if (m_data)
+    {
+        const QZBoundingBox box = m_data->ComputeBoundingBox();
+        if (!box.IsNULL())
+            SetBoundingBox(box);
+    }
+}
+
+PLTX::PltxArray<QZMesh*>* QZGeoModel::GetMesh()
+{
+    return &Data().GetMeshes();
+}
+
+PLTX::PltxArray<QZMaterial*>* QZGeoModel::GetMaterial()
+{
+    return &Data().GetMaterials();
+}
+
+ModelDataInfo& QZGeoModel::Data()
+{
+    if (!m_data)
+        m_data = std::make_unique<ModelDataInfo>();
+    return *m_data;
 }
 
 } // namespace QZR

@@ -218,4 +218,12 @@ bool QZGeometry3D::Transform(const std::function<PLTX::PltxPoint3D(const PLTX::P
     return true;
 }
 
+void QZGeometry3D::CopyAllBaseData(const QZGeometry3D& other)
+{
+    SetID(other.GetID());
+    m_style = other.m_style;
+    m_rotation = other.m_rotation;
+    m_scale = other.m_scale;
+}
+
 } // namespace QZR

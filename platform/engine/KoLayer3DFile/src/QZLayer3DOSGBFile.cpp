@@ -1,5 +1,10 @@
+#include <KoBase/QZCallJournal.h>
 #include <KoGeometry/QZGeometry.h>
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
+#include <KoLayer3DFile/QZLayer3DVolumeFile.h>
+#include <KoRender/QZHypsometricSetting.h>
+#include <KoToolkit/QZMarkup.h>
+#include <string>
 
 namespace QZR
 {
@@ -96,6 +101,42 @@ int QZLayer3DOSGBFile::IndexofFlattenRegion(const PLTX::PltxUnicodeString& tag) 
             return static_cast<int>(i);
     }
     return -1;
+}
+
+void QZLayer3DOSGBFile::SetClampMode(int mode)
+{
+    QZCallJournal::Record("QZLayer3DOSGBFile::SetClampMode(" + std::to_string(mode) + ")");
+    m_clampMode = mode;
+}
+
+double QZLayer3DOSGBFile::GetDataMinValue() const
+{
+    auto lock = LockConfigue();
+    return m_minValue;
+}
+
+double QZLayer3DOSGBFile::GetDataMaxValue() const
+{
+    auto lock = LockConfigue();
+    return m_maxValue;
+}
+
+void QZLayer3DOSGBFile::SetHypsometricSetting(const QZHypsometricSetting* setting)
+{
+    QZCallJournal::Record("QZLayer3DOSGBFile::SetHypsometricSetting");
+    if (!setting)
+    {
+        m_hypsometric.reset();
+        return;
+    }
+    if (!m_hypsometric)
+        m_hypsometric = std::make_unique<QZHypsometricSetting>();
+    m_hypsometric->CopyFrom(*setting);
+}
+
+void QZLayer3DOSGBFile::ReadConfigue(QZMarkup& markup)
+{
+    ReadDataRange(markup, m_minValue, m_maxValue);
 }
 
 } // namespace QZR

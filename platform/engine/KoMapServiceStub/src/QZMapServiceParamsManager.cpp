@@ -1,6 +1,7 @@
 #include <KoBase/QZCallJournal.h>
 #include <KoMapServiceStub/QZCustomMapServiceParams.h>
 #include <KoMapServiceStub/QZMapServiceParamsManager.h>
+#include <KoMapServiceStub/QZWMTSParams.h>
 #include <atomic>
 #include <string>
 
@@ -14,9 +15,13 @@ std::atomic<bool> g_makeFails{false};
 QZMapServiceParams* QZMapServiceParamsManager::MakeParams(int code)
 {
     QZCallJournal::Record("QZMapServiceParamsManager::MakeParams(" + std::to_string(code) + ")");
-    if (g_makeFails.load() || code != QZCustomMapServiceParams::kCode)
+    if (g_makeFails.load())
         return nullptr;
-    return new QZCustomMapServiceParams();
+    if (code == QZCustomMapServiceParams::kCode)
+        return new QZCustomMapServiceParams();
+    if (code == QZWMTSParams::kCode)
+        return new QZWMTSParams();
+    return nullptr;
 }
 
 void QZMapServiceParamsManager::SetMakeFails(bool fails)

@@ -43,8 +43,10 @@ bool isValidHostChar(unsigned char c)
 {
     if (c <= 0x20 || c == 0x7f)
         return false;
-    static const std::string forbidden = "/?#@[]\\<>\"{}|^`%:";
-    return forbidden.find(static_cast<char>(c)) == std::string::npos;
+    // A plain array: download threads may still check hosts while the process's statics go.
+    static constexpr char forbidden[] = "/?#@[]\\<>\"{}|^`%:";
+    return std::char_traits<char>::find(forbidden, sizeof forbidden - 1, static_cast<char>(c)) ==
+           nullptr;
 }
 
 bool parsePort(const std::string& text, unsigned short& port)

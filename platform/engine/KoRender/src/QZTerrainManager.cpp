@@ -67,6 +67,36 @@ bool QZTerrainManager::AppendTerrainAccessor(QZTerrainAccessor* accessor, int ty
     return true;
 }
 
+bool QZTerrainManager::InsertTerrainAccessor(int index, QZTerrainAccessor* accessor, int type)
+{
+    QZCallJournal::Record("QZTerrainManager::InsertTerrainAccessor(" + std::to_string(index) + ")");
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (index < 0 || !accessor ||
+        std::find(m_accessors.begin(), m_accessors.end(), accessor) != m_accessors.end())
+        return false;
+    const auto position = std::min(static_cast<std::size_t>(index), m_accessors.size());
+    m_accessors.insert(m_accessors.begin() + static_cast<std::ptrdiff_t>(position), accessor);
+    m_types.insert(m_types.begin() + static_cast<std::ptrdiff_t>(position), type);
+    return true;
+}
+
+bool QZTerrainManager::MoveTerrainAccessor(int from, int to)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const int count = static_cast<int>(m_accessors.size());
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return false;
+    const auto move = [from, to](auto& list)
+    {
+        auto value = list[static_cast<std::size_t>(from)];
+        list.erase(list.begin() + from);
+        list.insert(list.begin() + to, value);
+    };
+    move(m_accessors);
+    move(m_types);
+    return true;
+}
+
 bool QZTerrainManager::RemoveTerrainAccessor(int index)
 {
     QZCallJournal::Record("QZTerrainManager::RemoveTerrainAccessor(" + std::to_string(index) + ")");

@@ -1,8 +1,34 @@
 #include <KoBase/QZCallJournal.h>
+#include <KoGeometry/QZGeometry.h>
 #include <KoScene/QZCameraWorld.h>
+#include <KoScene/QZScene3D.h>
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace QZR
 {
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegreesToRadians = kPi / 180.0;
+constexpr double kEarthRadius = 6378137.0;
+// The height at which a 60-degree field of view shows an extent of 1.
+const double kHeightPerExtent = 0.5 / std::tan(30.0 * kDegreesToRadians);
+constexpr double kSmallestExtent = 100.0 / 0.8660254037844386;
+
+// The turn from one heading to another, the short way round, in radians.
+double ShortTurn(double from, double to)
+{
+    double turn = std::fmod(to - from, 2.0 * kPi);
+    if (turn > kPi)
+        turn -= 2.0 * kPi;
+    else if (turn < -kPi)
+        turn += 2.0 * kPi;
+    return std::isfinite(turn) ? turn : 0.0;
+}
+} // namespace
+
 QZCameraWorld::QZCameraWorld(const PLTX::PltxUnicodeString& name) : m_name(name) {}
 
 QZCameraWorld::~QZCameraWorld() = default;
@@ -23,6 +49,129 @@ void QZCameraWorld::EndFlight()
 void QZCameraWorld::ResetMotion()
 {
     QZCallJournal::Record("QZCameraWorld::ResetMotion");
+    m_flying = false;
+}
+
+void QZCameraWorld::FlyToCameraState(const QZCameraState* target, int64_t duration)
+{
+    QZCallJournal::Record("QZCameraWorld::FlyToCameraState(" + std::to_string(duration) + ")");
+    if (!target)
+        return;
+    m_flightDuration = duration;
+    StartFlight(*target, static_cast<double>(duration), nullptr);
+}
+
+void QZCameraWorld::FlyToBounds(const PLTX::PltxRect2D* bounds, int64_t duration, int)
+{
+    QZCallJournal::Record("QZCameraWorld::FlyToBounds(" + std::to_string(duration) + ")");
+    if (!bounds)
+        return;
+    m_flightDuration = duration;
+    StartFlight(FrameBounds(*bounds), static_cast<double>(duration), nullptr);
+}
+
+void QZCameraWorld::FlyToGeometry(const QZGeometry* geometry, int64_t duration)
+{
+    QZCallJournal::Record("QZCameraWorld::FlyToGeometry(" + std::to_string(duration) + ")");
+    if (!geometry)
+        return;
+    m_flightDuration = duration;
+    StartFlight(FrameBounds(geometry->GetBounds()), static_cast<double>(duration), nullptr);
+}
+
+void QZCameraWorld::RotateTo(const QZGeometry* geometry, double degreesPerSecond)
+{
+    QZCallJournal::Record("QZCameraWorld::RotateTo(" + std::to_string(degreesPerSecond) + ")");
+    if (!geometry || !(degreesPerSecond > 0.0) || !std::isfinite(degreesPerSecond))
+        return;
+    QZCameraState target = m_state;
+    const QZCameraState framed = FrameBounds(geometry->GetBounds());
+    target.dLongitude = framed.dLongitude;
+    target.dLatitude = framed.dLatitude;
+    FlyRotationOptions options;
+    options.dDegreesPerSecond = degreesPerSecond;
+    const double durationMs = options.dTurnDegrees / degreesPerSecond * 1000.0;
+    m_flightDuration = static_cast<int64_t>(durationMs);
+    StartFlight(target, durationMs, &options);
+}
+
+void QZCameraWorld::AdvanceFlight(double elapsedMs)
+{
+    if (!m_flying || m_flightPath.GetSize() < 2)
+        return;
+    const QZCameraState& start = m_flightPath[0].state;
+    const QZCameraState& target = m_flightPath[1].state;
+    const double length = m_flightPath[1].dTime;
+    if (elapsedMs > 0.0)
+        m_flightElapsed += elapsedMs;
+    if (m_flightElapsed >= length)
+    {
+        MoveTo(target);
+        m_flying = false;
+        EndFlight();
+        return;
+    }
+    const double f = m_flightElapsed / length;
+    const auto along = [f](double from, double to) { return from + (to - from) * f; };
+    QZCameraState state = target;
+    state.dLongitude = along(start.dLongitude, target.dLongitude);
+    state.dLatitude = along(start.dLatitude, target.dLatitude);
+    state.dAltitude = along(start.dAltitude, target.dAltitude);
+    state.dTilt = along(start.dTilt, target.dTilt);
+    state.dSecondAltitude = along(start.dSecondAltitude, target.dSecondAltitude);
+    const double turn = m_rotating ? m_rotation.dTurnDegrees * kDegreesToRadians
+                                   : ShortTurn(start.dHeading, target.dHeading);
+    state.dHeading = std::fmod(start.dHeading + turn * f, 2.0 * kPi);
+    if (state.dHeading < 0.0)
+        state.dHeading += 2.0 * kPi;
+    MoveTo(state);
+}
+
+QZCameraState QZCameraWorld::GetFlightTarget() const
+{
+    return m_flightPath.GetSize() < 2 ? QZCameraState() : m_flightPath[1].state;
+}
+
+void QZCameraWorld::StartFlight(const QZCameraState& target,
+                                double durationMs,
+                                const FlyRotationOptions* turn)
+{
+    m_flightPath.RemoveAll();
+    m_flightPath.Add(FlyCameraState{0.0, m_state});
+    m_flightPath.Add(
+        FlyCameraState{std::isfinite(durationMs) ? std::max(durationMs, 0.0) : 0.0, target});
+    m_rotating = turn != nullptr;
+    m_rotation = turn ? *turn : FlyRotationOptions();
+    m_flightElapsed = 0.0;
+    m_flying = true;
+}
+
+QZCameraState QZCameraWorld::FrameBounds(const PLTX::PltxRect2D& bounds) const
+{
+    QZCameraState target;
+    const double centreX = (bounds.left + bounds.right) / 2.0;
+    const double centreY = (bounds.bottom + bounds.top) / 2.0;
+    double width = std::fabs(bounds.right - bounds.left);
+    double height = std::fabs(bounds.top - bounds.bottom);
+    if (!m_scene || m_scene->GetType() == 0)
+    {
+        // A globe: the bounds are degrees; the camera keeps radians.
+        target.dLongitude = centreX * kDegreesToRadians;
+        target.dLatitude = centreY * kDegreesToRadians;
+        width *= kDegreesToRadians * kEarthRadius * std::cos(target.dLatitude);
+        height *= kDegreesToRadians * kEarthRadius;
+    }
+    else
+    {
+        target.dLongitude = centreX;
+        target.dLatitude = centreY;
+    }
+    double extent = std::max(width, height);
+    if (!(extent >= kSmallestExtent))
+        extent = kSmallestExtent;
+    target.dAltitude = extent * kHeightPerExtent;
+    target.dSecondAltitude = target.dAltitude;
+    return target;
 }
 
 void QZCameraWorld::GetCameraState(QZCameraState* state) const
@@ -37,6 +186,12 @@ void QZCameraWorld::SetCameraState(const QZCameraState* state)
     if (!state)
         return;
     m_state = *state;
+    m_matricesCurrent = false;
+}
+
+void QZCameraWorld::MoveTo(const QZCameraState& state)
+{
+    m_state = state;
     m_matricesCurrent = false;
 }
 

@@ -1,18 +1,264 @@
 #include <KoBase/QZCallJournal.h>
+#include <KoScene/QZCameraWorld.h>
 #include <KoScene/QZFlyManager.h>
+#include <KoScene/QZFlyRoute.h>
+#include <KoScene/QZFlyRouteStop.h>
+#include <KoScene/QZFlyRouteStops.h>
+#include <KoScene/QZScene3D.h>
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
 namespace QZR
 {
-QZFlyManager::QZFlyManager() = default;
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
 
-QZFlyManager::~QZFlyManager() = default;
+double Between(double from, double to, double f)
+{
+    return from + (to - from) * f;
+}
+
+double HeadingBetween(double from, double to, double f)
+{
+    double turn = std::fmod(to - from, 2.0 * kPi);
+    if (turn > kPi)
+        turn -= 2.0 * kPi;
+    else if (turn < -kPi)
+        turn += 2.0 * kPi;
+    double heading = std::fmod(from + turn * f, 2.0 * kPi);
+    return heading < 0.0 ? heading + 2.0 * kPi : heading;
+}
+} // namespace
+
+QZFlyManager::QZFlyManager()
+{
+    m_routes.SetManager(this);
+}
+
+QZFlyManager::~QZFlyManager()
+{
+    if (m_scene && m_scene->GetFlyManager() == this)
+        m_scene->SetFlyManager(nullptr);
+}
 
 void QZFlyManager::SetScene(QZScene3D* scene)
 {
     QZCallJournal::Record(std::string("QZFlyManager::SetScene(") + (scene ? "scene" : "null") +
                           ")");
+    if (m_scene && m_scene->GetFlyManager() == this)
+        m_scene->SetFlyManager(nullptr);
     m_scene = scene;
+    if (!scene)
+        return;
+    if (QZFlyManager* other = scene->GetFlyManager(); other && other != this)
+        other->m_scene = nullptr;
+    scene->SetFlyManager(this);
+}
+
+void QZFlyManager::Play()
+{
+    QZCallJournal::Record("QZFlyManager::Play");
+    if (m_status == kPaused)
+    {
+        m_status = kFlying;
+        return;
+    }
+    if (QZFlyRoute* route = m_routes.GetCurrentRoute())
+        route->Recalculate();
+    m_elapsed = 0.0;
+    m_currentStop = -1;
+    m_status = kFlying;
+    PlaceCamera(true);
+}
+
+void QZFlyManager::Pause()
+{
+    QZCallJournal::Record("QZFlyManager::Pause");
+    if (m_status == kStopped)
+    {
+        m_elapsed = 0.0;
+        m_currentStop = -1;
+    }
+    m_status = kPaused;
+}
+
+void QZFlyManager::Stop()
+{
+    QZCallJournal::Record("QZFlyManager::Stop");
+    m_status = kStopped;
+    m_elapsed = 0.0;
+    m_currentStop = -1;
+}
+
+void QZFlyManager::Update()
+{
+    QZCallJournal::Record("QZFlyManager::Update");
+    if (QZFlyRoute* route = m_routes.GetCurrentRoute())
+        route->Recalculate();
+    if (m_status != kStopped)
+        PlaceCamera(false);
+}
+
+void QZFlyManager::SetGlobalProgressTime(double seconds)
+{
+    m_globalTime = std::isfinite(seconds) ? seconds : 0.0;
+}
+
+double QZFlyManager::CalcGlobalProgressTime() const
+{
+    double total = 0.0;
+    return BuildLegs(&total).empty() ? 0.0 : total;
+}
+
+double QZFlyManager::GetCurrentProgress() const
+{
+    double total = 0.0;
+    BuildLegs(&total);
+    return total > 0.0 ? std::clamp(m_elapsed / total, 0.0, 1.0) : 0.0;
+}
+
+void QZFlyManager::SetCurrentProgress(double progress)
+{
+    if (!std::isfinite(progress))
+        return;
+    double total = 0.0;
+    BuildLegs(&total);
+    m_elapsed = std::clamp(progress, 0.0, 1.0) * total;
+    PlaceCamera(false);
+}
+
+void QZFlyManager::SetCurrentStopIndex(int index)
+{
+    double total = 0.0;
+    for (const Leg& leg : BuildLegs(&total))
+    {
+        if (leg.stop == index)
+        {
+            m_elapsed = leg.arrive;
+            PlaceCamera(false);
+            return;
+        }
+    }
+}
+
+int QZFlyManager::GetArrivedNewStopIndex()
+{
+    return std::exchange(m_arrivedStop, -1);
+}
+
+void QZFlyManager::Advance(double elapsedMs)
+{
+    if (m_status != kFlying)
+        return;
+    double total = 0.0;
+    if (BuildLegs(&total).empty())
+    {
+        m_status = kStopped;
+        return;
+    }
+    if (elapsedMs > 0.0 && m_playRate > 0.0)
+        m_elapsed += elapsedMs / 1000.0 * m_playRate;
+    const QZFlyRoute* route = m_routes.GetCurrentRoute();
+    if (m_elapsed >= total)
+    {
+        if (route->IsFlyingLoop() && total > 0.0)
+        {
+            PlaceCamera(true);
+            m_elapsed = std::fmod(m_elapsed, total);
+            m_currentStop = -1;
+        }
+        else
+        {
+            m_elapsed = total;
+            PlaceCamera(true);
+            m_status = kStopped;
+            return;
+        }
+    }
+    PlaceCamera(true);
+}
+
+std::vector<QZFlyManager::Leg> QZFlyManager::BuildLegs(double* total) const
+{
+    std::vector<Leg> legs;
+    *total = 0.0;
+    const QZFlyRoute* route = m_routes.GetCurrentRoute();
+    if (!route)
+        return legs;
+    const QZFlyRouteStops* stops = route->GetStops();
+    const int start = std::clamp(stops->GetStartStopIndex(), 0, std::max(stops->GetCount(), 1) - 1);
+    double time = 0.0;
+    for (int i = start; i < stops->GetCount(); ++i)
+    {
+        const QZFlyRouteStop* stop = stops->GetItem(i);
+        if (stop->IsExcluded())
+            continue;
+        if (!legs.empty())
+        {
+            legs.back().flyTime =
+                std::max(stops->GetItem(legs.back().stop)->GetDurationTime(), 0.0);
+            time = legs.back().leave + legs.back().flyTime;
+        }
+        const double wait = std::max(stop->GetWaitTime(), 0.0);
+        legs.push_back(Leg{i, time, time + wait, 0.0});
+    }
+    if (legs.empty())
+        return legs;
+    double natural = legs.back().leave;
+    if (m_globalTime > 0.0 && natural > 0.0)
+    {
+        const double stretch = m_globalTime / natural;
+        for (Leg& leg : legs)
+        {
+            leg.arrive *= stretch;
+            leg.leave *= stretch;
+            leg.flyTime *= stretch;
+        }
+        natural = m_globalTime;
+    }
+    *total = natural;
+    return legs;
+}
+
+void QZFlyManager::PlaceCamera(bool reportArrivals)
+{
+    double total = 0.0;
+    const std::vector<Leg> legs = BuildLegs(&total);
+    if (legs.empty())
+        return;
+    std::size_t k = 0;
+    while (k + 1 < legs.size() && legs[k + 1].arrive <= m_elapsed)
+        ++k;
+    const QZFlyRoute* route = m_routes.GetCurrentRoute();
+    const QZFlyRouteStops* stops = route->GetStops();
+    QZCameraState state = *stops->GetItem(legs[k].stop)->GetCamera();
+    if (k + 1 < legs.size() && m_elapsed > legs[k].leave && legs[k].flyTime > 0.0)
+    {
+        const QZCameraState& from = state;
+        const QZCameraState& to = *stops->GetItem(legs[k + 1].stop)->GetCamera();
+        const double f = std::clamp((m_elapsed - legs[k].leave) / legs[k].flyTime, 0.0, 1.0);
+        QZCameraState between = from;
+        between.dLongitude = Between(from.dLongitude, to.dLongitude, f);
+        between.dLatitude = Between(from.dLatitude, to.dLatitude, f);
+        if (!route->IsAltitudeFixed())
+        {
+            between.dAltitude = Between(from.dAltitude, to.dAltitude, f);
+            between.dSecondAltitude = Between(from.dSecondAltitude, to.dSecondAltitude, f);
+        }
+        if (!route->IsTiltFixed())
+            between.dTilt = Between(from.dTilt, to.dTilt, f);
+        if (!route->IsHeadingFixed())
+            between.dHeading = HeadingBetween(from.dHeading, to.dHeading, f);
+        state = between;
+    }
+    if (reportArrivals && legs[k].stop != m_currentStop)
+        m_arrivedStop = legs[k].stop;
+    m_currentStop = legs[k].stop;
+    if (QZCameraWorld* camera = m_scene ? m_scene->GetCamera(u"Camera") : nullptr)
+        camera->MoveTo(state);
 }
 
 } // namespace QZR

@@ -804,6 +804,11 @@ void QZLayer3D::ClipByBox(const QZGeometry* box, int mode)
                           std::to_string(mode) + ")");
 }
 
+void QZLayer3D::Update(QZRenderParam* param)
+{
+    QZCallJournal::Record(std::string("QZLayer3D::Update(") + (param ? "param" : "null") + ")");
+}
+
 void QZLayer3D::Refresh(bool all)
 {
     QZCallJournal::Record(std::string("QZLayer3D::Refresh(") + (all ? "true" : "false") + ")");

@@ -84,6 +84,20 @@ QZLayer3D* QZLayer3Ds::GetLayerAt(int index) const
     return m_layers[m_layers.size() - 1 - static_cast<size_t>(index)];
 }
 
+void QZLayer3Ds::SetCurrentLayer(QZLayer3D* layer)
+{
+    QZCallJournal::Record(std::string("QZLayer3Ds::SetCurrentLayer(") + (layer ? "layer" : "null") +
+                          ")");
+    Lock lock(m_mutex);
+    m_currentLayer = layer;
+}
+
+QZLayer3D* QZLayer3Ds::GetCurrentLayer() const
+{
+    Lock lock(m_mutex);
+    return m_currentLayer;
+}
+
 int QZLayer3Ds::IndexOf(const QZLayer3D* layer) const
 {
     const auto it = std::find(m_layers.begin(), m_layers.end(), layer);

@@ -6,16 +6,6 @@ QZRenderObject3D::QZRenderObject3D() = default;
 
 QZRenderObject3D::~QZRenderObject3D() = default;
 
-PLTX::PltxUnicodeString QZRenderObject3D::GetName() const
-{
-    return m_name;
-}
-
-void QZRenderObject3D::SetName(const PLTX::PltxUnicodeString& name)
-{
-    m_name = name;
-}
-
 double QZRenderObject3D::GetVisibleDistance() const
 {
     return m_visibleDistance;

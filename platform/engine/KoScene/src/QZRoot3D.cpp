@@ -1,4 +1,5 @@
 #include <KoBase/QZCallJournal.h>
+#include <KoBase3D/QZNodeAnimationInfo.h>
 #include <KoScene/QZGraphics3D.h>
 #include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
@@ -65,6 +66,7 @@ void QZRoot3D::SetActiveScene(QZScene3D* scene)
 void QZRoot3D::Render()
 {
     ++m_frames;
+    QZNodeAnimationInfo::AdvanceAll(kFrameSeconds);
     if (m_activeScene)
         m_activeScene->RenderFrame();
 }

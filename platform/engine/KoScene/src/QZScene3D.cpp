@@ -4,6 +4,7 @@
 #include <KoRender/QZControlPlane.h>
 #include <KoRender/QZGlobalGrid.h>
 #include <KoRender/QZGlobalImage.h>
+#include <KoRender/QZGlobalTINTerrain.h>
 #include <KoRender/QZImageData.h>
 #include <KoRender/QZOcean.h>
 #include <KoRender/QZProgressBar.h>
@@ -14,27 +15,37 @@
 #include <KoRender/QZTerrainManager.h>
 #include <KoRender/QZUnderground.h>
 #include <KoScene/QZCameraWorld.h>
+#include <KoScene/QZFlyManager.h>
 #include <KoScene/QZLatLongGrid.h>
 #include <KoScene/QZLayer3Ds.h>
 #include <KoScene/QZRenderParam.h>
 #include <KoScene/QZRenderTarget.h>
 #include <KoScene/QZScene3D.h>
+#include <KoScene/QZScreenLayer3D.h>
 #include <KoScene/QZStatusBar.h>
 #include <KoScene/QZTerrainLayer3Ds.h>
 #include <KoScene/QZTrackingLayer3D.h>
 #include <KoToolkit/QZMarkup.h>
+#include <atomic>
 #include <string>
 
 namespace QZR
 {
+namespace
+{
+std::atomic<bool> g_globalTINTerrainMissing{false};
+} // namespace
+
 QZScene3D::QZScene3D(HWND window)
     : m_window(window), m_renderTarget(std::make_unique<QZRenderTarget>()),
       m_renderParam(std::make_unique<QZRenderParam>()),
       m_latLongGrid(std::make_unique<QZLatLongGrid>()), m_layer3Ds(std::make_unique<QZLayer3Ds>()),
       m_terrainManager(std::make_unique<QZTerrainManager>()),
       m_terrainLayer3Ds(std::make_unique<QZTerrainLayer3Ds>(m_terrainManager.get())),
+      m_globalTINTerrain(std::make_unique<QZGlobalTINTerrain>()),
       m_statusBar(std::make_unique<QZStatusBar>()),
-      m_trackingLayer3D(std::make_unique<QZTrackingLayer3D>())
+      m_trackingLayer3D(std::make_unique<QZTrackingLayer3D>()),
+      m_screenLayer3D(std::make_unique<QZScreenLayer3D>())
 {
     m_renderTarget->SetWindow(window);
     m_sunLight = std::make_unique<QZSunLight>();
@@ -48,7 +59,21 @@ QZScene3D::QZScene3D(HWND window)
     m_ocean = std::make_unique<QZOcean>();
 }
 
-QZScene3D::~QZScene3D() = default;
+QZScene3D::~QZScene3D()
+{
+    if (m_flyManager)
+        m_flyManager->SetScene(nullptr);
+}
+
+QZGlobalTINTerrain* QZScene3D::GetGlobalTINTerrain() const
+{
+    return g_globalTINTerrainMissing.load() ? nullptr : m_globalTINTerrain.get();
+}
+
+void QZScene3D::SetGlobalTINTerrainMissing(bool missing)
+{
+    g_globalTINTerrainMissing.store(missing);
+}
 
 bool QZScene3D::InitializeScene(const PLTX::PltxUnicodeString& path, int dpiX, int dpiY)
 {
@@ -62,12 +87,21 @@ bool QZScene3D::InitializeScene(const PLTX::PltxUnicodeString& path, int dpiX, i
     return true;
 }
 
+void QZScene3D::SetTrackingLayerEditable(bool editable)
+{
+    QZCallJournal::Record(std::string("QZScene3D::SetTrackingLayerEditable(") +
+                          (editable ? "true" : "false") + ")");
+    if (m_trackingLayer3D)
+        m_trackingLayer3D->SetEditable(editable);
+}
+
 QZCameraWorld* QZScene3D::CreateCamera(const PLTX::PltxUnicodeString& name)
 {
     QZCallJournal::Record("QZScene3D::CreateCamera(" + name.ToStd() + ")");
     if (name.IsEmpty() || m_cameras.count(name))
         return nullptr;
     auto camera = std::make_unique<QZCameraWorld>(name);
+    camera->SetScene(this);
     QZCameraWorld* made = camera.get();
     m_cameras.emplace(name, std::move(camera));
     return made;
@@ -99,8 +133,21 @@ void QZScene3D::SetBubbleEventFunc(QZBubbleEventFunc func, uint64_t userValue)
     m_bubbleUserValue = userValue;
 }
 
+void QZScene3D::AdvanceMotion(double elapsedMs)
+{
+    // The end-of-flight functions run inside; they may start new flights but not end the scene.
+    for (auto& named : m_cameras)
+        named.second->AdvanceFlight(elapsedMs);
+    if (m_flyManager)
+        m_flyManager->Advance(elapsedMs);
+}
+
 void QZScene3D::RenderFrame()
 {
+    const DWORD tick = GetTickCount();
+    if (m_frames > 0)
+        AdvanceMotion(static_cast<double>(static_cast<DWORD>(tick - m_lastFrameTick)));
+    m_lastFrameTick = tick;
     ++m_frames;
     m_lastFrameTime = std::chrono::steady_clock::now();
     if (m_frames == 1)

@@ -122,6 +122,11 @@ void QZSceneEditorWnd::SetUserAction(int action, int option)
     m_userActionOption = option;
 }
 
+void QZSceneEditorWnd::SetEditEnvironment()
+{
+    QZCallJournal::Record("QZSceneEditorWnd::SetEditEnvironment()");
+}
+
 PLTX::PltxPoint QZSceneEditorWnd::DeviceToLogical(const PLTX::PltxPoint& point) const
 {
     RecordCall("QZSceneEditorWnd::DeviceToLogical", point.x, point.y);

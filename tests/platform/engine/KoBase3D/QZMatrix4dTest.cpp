@@ -1,3 +1,5 @@
+#include "ExpectNear.h"
+
 #include <KoBase3D/QZMatrix4d.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -7,14 +9,10 @@ using QZR::QZVector3d;
 
 namespace
 {
-constexpr double kHalfPi = 1.5707963267948966;
+using gavrona::testsupport::ExpectNear;
+constexpr double kTolerance = 1e-12;
 
-void ExpectNear(const QZVector3d& actual, const QZVector3d& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
-}
+constexpr double kHalfPi = 1.5707963267948966;
 
 void ExpectIdentity(const QZMatrix4d& m)
 {
@@ -61,7 +59,7 @@ TEST(QZMatrix4d, BasicTransformsMovePoints)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ExpectNear(c.matrix.Transform(c.point), c.expected);
+        ExpectNear(c.matrix.Transform(c.point), c.expected, kTolerance);
     }
 }
 
@@ -69,8 +67,8 @@ TEST(QZMatrix4d, ProductsApplyTheRightFactorFirst)
 {
     const QZMatrix4d move = QZMatrix4d::Translation({10, 0, 0});
     const QZMatrix4d scale = QZMatrix4d::Scaling({2, 2, 2});
-    ExpectNear((move * scale).Transform({1, 1, 1}), {12, 2, 2});
-    ExpectNear((scale * move).Transform({1, 1, 1}), {22, 2, 2});
+    ExpectNear((move * scale).Transform({1, 1, 1}), {12, 2, 2}, kTolerance);
+    ExpectNear((scale * move).Transform({1, 1, 1}), {22, 2, 2}, kTolerance);
 
     QZMatrix4d built;
     built.Translate({10, 0, 0});
@@ -78,7 +76,7 @@ TEST(QZMatrix4d, ProductsApplyTheRightFactorFirst)
     EXPECT_EQ(built, move * scale);
 
     // Directions ignore the translation.
-    ExpectNear((move * scale).TransformVector({1, 0, 0}), {2, 0, 0});
+    ExpectNear((move * scale).TransformVector({1, 0, 0}), {2, 0, 0}, kTolerance);
 }
 
 TEST(QZMatrix4d, InverseUndoesTheTransformAndSingularMatricesHaveNone)
@@ -90,7 +88,7 @@ TEST(QZMatrix4d, InverseUndoesTheTransformAndSingularMatricesHaveNone)
     ASSERT_TRUE(m.GetInverse(inverse));
     ExpectIdentity(m * inverse);
     ExpectIdentity(inverse * m);
-    ExpectNear(inverse.Transform(m.Transform({1, 2, 3})), {1, 2, 3});
+    ExpectNear(inverse.Transform(m.Transform({1, 2, 3})), {1, 2, 3}, kTolerance);
     EXPECT_NEAR(m.Determinant(), 2 * 0.5 * 4, 1e-12);
 
     const QZMatrix4d flat = QZMatrix4d::Scaling({1, 0, 1});
@@ -104,6 +102,6 @@ TEST(QZMatrix4d, ProjectiveRowDividesByW)
     QZMatrix4d m;
     m.Set(3, 2, 1); // w = z
     m.Set(3, 3, 0);
-    ExpectNear(m.Transform({4, 6, 2}), {2, 3, 1});
+    ExpectNear(m.Transform({4, 6, 2}), {2, 3, 1}, kTolerance);
     EXPECT_EQ(m.Transposed().Get(2, 3), 1);
 }

@@ -1,3 +1,5 @@
+#include "ExpectNear.h"
+
 #include <KoBase3D/QZQuaternion4d.h>
 #include <gtest/gtest.h>
 
@@ -7,12 +9,8 @@ using QZR::QZVector3d;
 
 namespace
 {
-void ExpectNear(const QZVector3d& actual, const QZVector3d& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
-}
+using gavrona::testsupport::ExpectNear;
+constexpr double kTolerance = 1e-12;
 
 struct Turn
 {
@@ -36,9 +34,9 @@ TEST(QZQuaternion4d, RotationsAgreeWithTheMatrixRotation)
         const QZQuaternion4d q = QZQuaternion4d::FromAxisAngle(turn.axis, turn.radians);
         const QZMatrix4d m = QZMatrix4d::Rotation(turn.axis, turn.radians);
         EXPECT_NEAR(q.Length(), 1, 1e-12);
-        ExpectNear(q.Rotate(point), m.Transform(point));
-        ExpectNear(q.ToMatrix().Transform(point), m.Transform(point));
-        ExpectNear(q.Conjugate().Rotate(q.Rotate(point)), point);
+        ExpectNear(q.Rotate(point), m.Transform(point), kTolerance);
+        ExpectNear(q.ToMatrix().Transform(point), m.Transform(point), kTolerance);
+        ExpectNear(q.Conjugate().Rotate(q.Rotate(point)), point, kTolerance);
     }
 }
 
@@ -47,8 +45,10 @@ TEST(QZQuaternion4d, ProductTurnsByTheRightFactorFirst)
     const QZQuaternion4d a = QZQuaternion4d::FromAxisAngle(kTurns[1].axis, kTurns[1].radians);
     const QZQuaternion4d b = QZQuaternion4d::FromAxisAngle(kTurns[2].axis, kTurns[2].radians);
     const QZVector3d point(1, 2, 3);
-    ExpectNear((a * b).Rotate(point), a.Rotate(b.Rotate(point)));
-    ExpectNear((a * b).ToMatrix().Transform(point), (a.ToMatrix() * b.ToMatrix()).Transform(point));
+    ExpectNear((a * b).Rotate(point), a.Rotate(b.Rotate(point)), kTolerance);
+    ExpectNear((a * b).ToMatrix().Transform(point),
+               (a.ToMatrix() * b.ToMatrix()).Transform(point),
+               kTolerance);
 }
 
 TEST(QZQuaternion4d, DegenerateInputsGiveTheIdentity)
@@ -60,5 +60,5 @@ TEST(QZQuaternion4d, DegenerateInputsGiveTheIdentity)
     EXPECT_EQ(zero, QZQuaternion4d(0, 0, 0, 0));
     // A quaternion that is not of length 1 still gives a pure rotation matrix.
     const QZQuaternion4d scaled(0, 0, 2 * 0.7071067811865476, 2 * 0.7071067811865476);
-    ExpectNear(scaled.ToMatrix().Transform({1, 0, 0}), {0, 1, 0});
+    ExpectNear(scaled.ToMatrix().Transform({1, 0, 0}), {0, 1, 0}, kTolerance);
 }

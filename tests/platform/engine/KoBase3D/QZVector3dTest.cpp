@@ -1,3 +1,5 @@
+#include "ExpectNear.h"
+
 #include <KoBase3D/QZVector3d.h>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -7,12 +9,9 @@ using QZR::QZVector3d;
 
 namespace
 {
-void ExpectNear(const QZVector3d& actual, const QZVector3d& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
-}
+using gavrona::testsupport::ExpectNear;
+constexpr double kTolerance = 1e-12;
+
 } // namespace
 
 TEST(QZVector3d, StartsAtTheOriginAndComparesExactly)
@@ -67,7 +66,7 @@ TEST(QZVector3d, NormalizeScalesToOneAndLeavesZeroAlone)
 {
     QZVector3d v(0, 3, 4);
     EXPECT_DOUBLE_EQ(v.Normalize(), 5);
-    ExpectNear(v, QZVector3d(0, 0.6, 0.8));
+    ExpectNear(v, QZVector3d(0, 0.6, 0.8), kTolerance);
     EXPECT_DOUBLE_EQ(v.Length(), 1);
 
     QZVector3d zero;

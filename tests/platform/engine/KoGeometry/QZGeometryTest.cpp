@@ -1,3 +1,5 @@
+#include "ExpectNear.h"
+
 #include <KoGeometry/QZGeoText.h>
 #include <KoGeometry/QZGeometryManager.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>
@@ -9,11 +11,9 @@ using PLTX::PltxRect2D;
 
 namespace
 {
-void expectNear(const PltxPoint2D& expected, const PltxPoint2D& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-9);
-    EXPECT_NEAR(expected.y, actual.y, 1e-9);
-}
+using gavrona::testsupport::ExpectNear;
+constexpr double kTolerance = 1e-9;
+
 } // namespace
 
 // The plane edits move every defining point; heights stay.
@@ -24,12 +24,12 @@ TEST(QZGeometry, PlaneEditsMoveThePoints)
     point.SetY(0);
     point.SetZ(7);
     EXPECT_TRUE(point.Mirror(PltxPoint2D(0, 0), PltxPoint2D(1, 1))); // the line y = x
-    expectNear(PltxPoint2D(0, 2), PltxPoint2D(point.GetX(), point.GetY()));
+    ExpectNear(PltxPoint2D(0, 2), PltxPoint2D(point.GetX(), point.GetY()), kTolerance);
     EXPECT_EQ(7, point.GetZ());
     EXPECT_FALSE(point.Mirror(PltxPoint2D(1, 1), PltxPoint2D(1, 1))) << "no line";
 
     EXPECT_TRUE(point.Rotate(PltxPoint2D(0, 0), -90));
-    expectNear(PltxPoint2D(2, 0), PltxPoint2D(point.GetX(), point.GetY()));
+    ExpectNear(PltxPoint2D(2, 0), PltxPoint2D(point.GetX(), point.GetY()), kTolerance);
     EXPECT_FALSE(point.Inflate(1, 1)) << "a point has no extent to scale";
 
     point.Clear();

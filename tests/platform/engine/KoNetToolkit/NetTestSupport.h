@@ -7,16 +7,10 @@
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <algorithm>
-#include <arpa/inet.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <netinet/in.h>
-#include <optional>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 namespace gavrona::nettest
@@ -46,8 +40,7 @@ protected:
     void SetUp() override
     {
         testsupport::MapServerFixture::SetUp();
-        m_folder = testsupport::makeTempFolder("konet");
-        ASSERT_FALSE(m_folder.empty());
+        ASSERT_TRUE(m_folder.ok());
     }
 
     void TearDown() override
@@ -57,15 +50,13 @@ protected:
         QZR::QZHttpHelper::SetLowSpeedLimit(QZR::QZHttpHelper::kDefaultLowSpeedLimit,
                                             QZR::QZHttpHelper::kDefaultLowSpeedTime);
         QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.RemoveAll();
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
     }
 
     /// The local folder of this test, empty at the start.
-    const std::filesystem::path& folder() const { return m_folder; }
+    const std::filesystem::path& folder() const { return m_folder.path(); }
 
 private:
-    std::filesystem::path m_folder;
+    testsupport::TemporaryFolder m_folder{"konet"};
 };
 
 } // namespace gavrona::nettest

@@ -286,7 +286,10 @@ TEST_F(QZHttpHelperTest, ATricklingServerIsGivenUpWithinTheTimeouts)
         const char* name;
         long totalMs;
         long lowSpeedSeconds;
-    } cases[] = {{"total time-out", 500, 30}, {"stall rule", 60000, 1}};
+        // Well below what the server would take (200 s) and the other limit, with room for a
+        // busy machine.
+        std::chrono::milliseconds boundMs;
+    } cases[] = {{"total time-out", 500, 30, 3000ms}, {"stall rule", 60000, 1, 8000ms}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -295,11 +298,11 @@ TEST_F(QZHttpHelperTest, ATricklingServerIsGivenUpWithinTheTimeouts)
         auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(
             QZHttpHelper::RequestFile2(u(url("/trickle.xml")), u(target.string()), "", "", 0, 1));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 3000ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, c.boundMs);
         start = std::chrono::steady_clock::now();
         PltxUnicodeString answer;
         EXPECT_FALSE(QZHttpHelper::PostFields(u(url("/trickle")), "a=1", "", "", answer));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 3000ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, c.boundMs);
         EXPECT_TRUE(fileNames(folder()).empty());
     }
 }

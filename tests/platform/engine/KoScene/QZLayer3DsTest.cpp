@@ -1,3 +1,5 @@
+#include "SystemSupport.h"
+
 #include <KoBase/QZCallJournal.h>
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
@@ -44,18 +46,8 @@ PltxUnicodeString Text(const std::string& text)
 class QZLayer3DsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "gavrona-engine-layers-XXXXXX").string();
-        ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
-        m_folder = pattern;
-    }
-    void TearDown() override
-    {
-        m_layers.reset();
-        std::filesystem::remove_all(m_folder);
-    }
+    void SetUp() override { ASSERT_TRUE(m_scratch.ok()); }
+    void TearDown() override { m_layers.reset(); }
 
     PltxUnicodeString write(const std::string& name, const std::string& text)
     {
@@ -74,7 +66,8 @@ protected:
         return m_layers->AddLayer(22, Text(""), Text(""), Text(name), Text(""), false);
     }
 
-    std::filesystem::path m_folder;
+    gavrona::testsupport::TemporaryFolder m_scratch{"gavrona-engine-layers"};
+    const std::filesystem::path& m_folder = m_scratch.path();
     std::unique_ptr<QZLayer3Ds> m_layers = std::make_unique<QZLayer3Ds>();
 };
 

@@ -31,31 +31,7 @@ std::vector<std::string> Texts(const PLTX::PltxList<PltxUnicodeString>& list)
     return result;
 }
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using gavrona::testsupport::ScopedEnv;
 } // namespace
 
 TEST(QZFilePathText, SplitsPathsIntoFolderNameTitleAndExtension)

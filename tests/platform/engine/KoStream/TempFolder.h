@@ -1,7 +1,8 @@
 #pragma once
 
+#include "SystemSupport.h"
+
 #include <KoBase/PltxUnicodeString.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -12,18 +13,7 @@
 class TempFolderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kostream-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern + "/";
-    }
-
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
+    void SetUp() override { ASSERT_TRUE(m_folder.ok()); }
 
     // Path under the folder, as engine text.
     PLTX::PltxUnicodeString Path(const std::string& relative) const
@@ -51,5 +41,9 @@ protected:
         return std::filesystem::exists(std::filesystem::symlink_status(Disk(relative), ec));
     }
 
-    std::string m_root;
+private:
+    gavrona::testsupport::TemporaryFolder m_folder{"kostream"};
+
+protected:
+    const std::string m_root = m_folder.path().string() + "/";
 };

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "SystemSupport.h"
+
 #include <KoToolkit/QZLogFile.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,17 +16,8 @@ class TempFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kotoolkit-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_folder.ok());
         QZR::QZLogFile::GetInstance()->ClearRecords();
-    }
-
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
     }
 
     std::string Path(const std::string& name) const { return m_root + "/" + name; }
@@ -52,5 +44,9 @@ protected:
         return false;
     }
 
-    std::string m_root;
+private:
+    gavrona::testsupport::TemporaryFolder m_folder{"kotoolkit"};
+
+protected:
+    const std::string m_root = m_folder.path().string();
 };

@@ -14,18 +14,23 @@ enum QZExportFileType : int
     ExportTIF = 4
 };
 
-/// What one export writes: its format and the file it goes to. Made by
-/// QZExchangeParamsManager::MakeExportParams; whoever asked for them deletes them.
+/// What one export writes or one import reads: the export's format and the file. Made by
+/// QZExchangeParamsManager; whoever asked for them deletes them.
 class QZExchangeParams : public QZObject, public QZInstanceCounter<QZExchangeParams>
 {
 public:
     explicit QZExchangeParams(QZExportFileType type);
     ~QZExchangeParams() override;
 
+    /// The export's format; 0 for import parameters.
     QZExportFileType GetExportType() const { return m_type; }
-    /// The file the export writes (empty when made).
+    /// The file the export writes or the import reads (empty when made).
     const PLTX::PltxUnicodeString& GetFilePathName() const { return m_path; }
     void SetFilePathName(const PLTX::PltxUnicodeString& path);
+
+protected:
+    /// Parameters of an import, without an export format.
+    QZExchangeParams();
 
 private:
     QZExportFileType m_type;

@@ -13,12 +13,12 @@ class QZFileParseToolkit
 public:
     QZFileParseToolkit() = delete;
 
-    /// Writes the image to the parameters' file, the part inside `region` when it is not empty
-    /// (the whole image otherwise). The file's folder must exist; a file there is replaced. The
-    /// image is written uncompressed whatever the format (a binary portable pixmap with a
-    /// comment naming the format), flipped upside down when `flip` is true. False for null
-    /// arguments, an empty path, an empty image, a file that cannot be written or while the
-    /// failure switch is on. Recorded in the call journal.
+    /// Writes the image to the parameters' file as a PNG, JPEG (quality 90) or 24-bit BMP picture
+    /// of the parameters' format, without alpha, the part inside `region` when it is not empty
+    /// (the whole image otherwise), flipped upside down when `flip` is true. The file's folder
+    /// must exist; a file there is replaced. False for null arguments, an empty path, an empty
+    /// image, the TIF format (logged), a file that cannot be written (logged) or while the failure
+    /// switch is on. Recorded in the call journal.
     static bool SaveImageData(const QZExchangeParams* params,
                               const QZImageData* image,
                               bool flip,

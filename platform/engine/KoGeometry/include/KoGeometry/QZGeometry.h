@@ -43,6 +43,8 @@ public:
     virtual PLTX::PltxPoint2D GetInnerPoint() const;
     /// True when the geometry has every coordinate it needs and none is NaN.
     virtual bool IsValid() const = 0;
+    /// True for a geometry placed in the scene in three dimensions; false for plane geometries.
+    virtual bool Is3D() const { return false; }
     /// True when the point lies within `tolerance` of the geometry (of its bounds unless a class
     /// knows better).
     virtual bool HitTest(const PLTX::PltxPoint2D& point, double tolerance) const;

@@ -1,18 +1,29 @@
 #pragma once
 
+#include <KoBase/PltxArray.h>
 #include <KoGeometry3D/QZGeometry3D.h>
+#include <memory>
 
 namespace QZR
 {
+class ModelDataInfo;
+class QZMaterial;
+class QZMesh;
+
 /// The engine's model geometry (type 1201): a model placed in the scene at one point, its
-/// position ((0, 0, 0) when new). The position is its only defining point; it is valid while
-/// the position has no NaN coordinate.
+/// position ((0, 0, 0) when new), with the model data read from a file or built mesh by mesh,
+/// or a file that the renderer reads itself (the attached file). The position is its only
+/// defining point; it is valid while the position has no NaN coordinate.
+///
+/// The model owns its model data. Its box is the one set with `SetBoundingBox` once set, else
+/// the box of its position.
 class QZGeoModel : public QZGeometry3D
 {
 public:
     static constexpr int kType = 1201;
 
     QZGeoModel();
+    /// A copy with a copy of the model data.
     QZGeoModel(const QZGeoModel& other);
     QZGeoModel& operator=(const QZGeoModel& other);
     ~QZGeoModel() override;
@@ -27,8 +38,37 @@ public:
     void
     MapPoints3D(const std::function<PLTX::PltxPoint3D(const PLTX::PltxPoint3D&)>& map) override;
 
+    QZBoundingBox GetBoundingBox() const override;
+    bool SetBoundingBox(const QZBoundingBox& box) override;
+    /// True once the model has a box of its own (set, or taken from model data with vertices).
+    bool HasOwnBoundingBox() const { return m_hasBox; }
+
+    /// The model data; null when the model has none.
+    ModelDataInfo* GetModelDataInfo() const { return m_data.get(); }
+    /// Takes the model data over (null drops it); the previous data is deleted. Data with
+    /// vertices gives the model the box around them.
+    void SetModelDataInfo(ModelDataInfo* data);
+    /// The mesh list, made empty with new model data when the model has none.
+    PLTX::PltxArray<QZMesh*>* GetMesh();
+    /// The material list, made empty with new model data when the model has none.
+    PLTX::PltxArray<QZMaterial*>* GetMaterial();
+
+    /// The file the renderer reads itself; empty for a model of parsed data.
+    const PLTX::PltxUnicodeString& GetAttachedFilePath() const { return m_attachedFile; }
+    void SetAttachedFilePath(const PLTX::PltxUnicodeString& path) { m_attachedFile = path; }
+    /// The model's name: the file it was loaded from.
+    const PLTX::PltxUnicodeString& GetGGMName() const { return m_name; }
+    void SetGGMName(const PLTX::PltxUnicodeString& name) { m_name = name; }
+
 private:
+    ModelDataInfo& Data();
+
     PLTX::PltxPoint3D m_position;
+    std::unique_ptr<ModelDataInfo> m_data;
+    QZBoundingBox m_box;
+    bool m_hasBox = false;
+    PLTX::PltxUnicodeString m_attachedFile;
+    PLTX::PltxUnicodeString m_name;
 };
 
 } // namespace QZR

@@ -32,6 +32,7 @@ public:
     ~QZGeometry3D() override;
 
     QZStyle* GetStyle() override { return &m_style; }
+    bool Is3D() const override { return true; }
     /// The geometry's own style, as `GetStyle`.
     QZStyle* GetStyle3D() { return &m_style; }
     /// Copies the settings of `style` into the geometry's own style.
@@ -39,6 +40,11 @@ public:
 
     /// The box around the defining points; null for a geometry without points.
     virtual QZBoundingBox GetBoundingBox() const;
+    /// Gives the shape a box of its own; false (and nothing changes) for shapes whose box
+    /// follows their points.
+    virtual bool SetBoundingBox(const QZBoundingBox&) { return false; }
+    /// Takes over the identifier, the style, the rotation and the scale of `other`.
+    void CopyAllBaseData(const QZGeometry3D& other);
     /// A point of the shape: the centre of its box unless a class knows better.
     virtual PLTX::PltxPoint3D GetInnerPoint3D() const;
     /// Where the shape stands: the centre of its box, (0, 0, 0) without points.

@@ -12,6 +12,7 @@
 namespace QZR
 {
 class QZGeometry;
+class QZHypsometricSetting;
 
 /// An oblique-photography model layer (kind 15): besides what every layer does it colours
 /// objects one by one, flattens the model inside tagged regions (or digs them out) and tells
@@ -61,6 +62,36 @@ public:
     double GetSelectionFiltrateByTransparency() const { return m_selectionFilter; }
     void SetSelectionFiltrateByTransparency(double filter) { m_selectionFilter = filter; }
 
+    /// Vertical exaggeration of the models; 1 when made.
+    float GetExaggeration() const { return m_exaggeration; }
+    void SetExaggeration(float exaggeration) { m_exaggeration = exaggeration; }
+    /// Scale of the distances at which finer levels load; 1 when made.
+    double GetLODRangeScale() const { return m_lodRangeScale; }
+    void SetLODRangeScale(double scale) { m_lodRangeScale = scale; }
+    /// How selected objects clamp (the engine's codes: 1 to the object, 2 to the ground); 1 when
+    /// made. Recorded in the call journal.
+    int GetClampMode() const { return m_clampMode; }
+    void SetClampMode(int mode);
+    /// True while transparent objects are sorted before drawing; false when made.
+    bool IsTransparentSorting() const { return m_transparentSorting; }
+    void SetTransparentSorting(bool sorting) { m_transparentSorting = sorting; }
+    /// The smallest and largest data value of the cache ("ovl:MinValue" and "ovl:MaxValue" of
+    /// the configuration); 0 before.
+    double GetDataMinValue() const;
+    double GetDataMaxValue() const;
+    /// Copies the setting into the layer's own (null removes it); the caller keeps the one it
+    /// gave. Recorded in the call journal.
+    void SetHypsometricSetting(const QZHypsometricSetting* setting);
+    /// The layer's copy of the last setting given; null before (or after null was given).
+    const QZHypsometricSetting* GetHypsometricSetting() const { return m_hypsometric.get(); }
+
+    /// Depth offsets the models are drawn with; 0 when made.
+    float m_fConstantPolygonOffset = 0.0f;
+    float m_fSlopeScalePolygonOffset = 0.0f;
+
+protected:
+    void ReadConfigue(QZMarkup& markup) override;
+
 private:
     struct Region
     {
@@ -72,6 +103,13 @@ private:
     std::vector<Region> m_regions;
     bool m_excavation = false;
     double m_selectionFilter = 0.0;
+    float m_exaggeration = 1.0f;
+    double m_lodRangeScale = 1.0;
+    int m_clampMode = 1;
+    bool m_transparentSorting = false;
+    double m_minValue = 0.0;
+    double m_maxValue = 0.0;
+    std::unique_ptr<QZHypsometricSetting> m_hypsometric;
 };
 
 } // namespace QZR

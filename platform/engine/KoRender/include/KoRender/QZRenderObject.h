@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxRect2D.h>
+#include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
 
 namespace QZR
@@ -18,6 +19,9 @@ public:
     virtual void SetVisible(bool visible);
     /// True while the object is shown.
     virtual bool IsVisible() const;
+    /// The object's name (a tracking-layer item's tag); "" when made.
+    const PLTX::PltxUnicodeString& GetName() const { return m_name; }
+    void SetName(const PLTX::PltxUnicodeString& name) { m_name = name; }
 
     /// The swipe rectangle, in fractions of the view (empty when made).
     virtual PLTX::PltxRect2D GetScissorBox() const;
@@ -29,6 +33,7 @@ public:
 
 private:
     bool m_visible = true;
+    PLTX::PltxUnicodeString m_name;
     PLTX::PltxRect2D m_scissorBox;
     bool m_scissorEnable = false;
 };

@@ -41,6 +41,13 @@ public:
     /// False (nothing kept) for null or an accessor the manager holds already. Recorded in the
     /// call journal.
     bool AppendTerrainAccessor(QZTerrainAccessor* accessor, int type);
+    /// Puts an accessor and its type before the one at the index (at the end for an index at or
+    /// beyond the count); the manager owns it from then on. False (nothing kept) for a negative
+    /// index, null or an accessor the manager holds already. Recorded in the call journal.
+    bool InsertTerrainAccessor(int index, QZTerrainAccessor* accessor, int type);
+    /// Moves the accessor at `from` (and its type) to the position `to`; false when either is
+    /// outside the list.
+    bool MoveTerrainAccessor(int from, int to);
     /// Deletes the accessor at the index and its type; false outside the list. Recorded in the
     /// call journal.
     bool RemoveTerrainAccessor(int index);

@@ -22,6 +22,7 @@ class QZRenderFeature;
 class QZRenderObject3D;
 class QZLayer3Ds;
 class QZMarkup;
+class QZRenderParam;
 class QZSelection3D;
 class QZTheme3D;
 class QZVector3d;
@@ -221,6 +222,8 @@ public:
     virtual void ClipByBox(const QZGeometry* box, int mode);
     /// Reloads what the layer draws (journal).
     virtual void Refresh(bool all);
+    /// Brings what the layer draws up to date with the render parameters (journal).
+    virtual void Update(QZRenderParam* param);
     /// The layer's settings as an XML document "<Layer3D>"; `version` and `text` are passed
     /// through.
     virtual bool

@@ -92,10 +92,18 @@ public:
     void SetCacheDirectory(const PLTX::PltxUnicodeString& folder);
     PLTX::PltxUnicodeString GetCacheDirectory() const;
 
+    /// Makes the layer (in the collection or one of the scene's own) the one the user edits;
+    /// null for none. Recorded in the call journal.
+    void SetCurrentLayer(QZLayer3D* layer);
+    /// The layer set last by SetCurrentLayer; null when made.
+    QZLayer3D* GetCurrentLayer() const;
+
 private:
     friend class SyncLayer3Ds;
 
     friend class QZLayer3D;
+
+    QZLayer3D* m_currentLayer = nullptr;
 
     int IndexOf(const QZLayer3D* layer) const;
     QZLayer3D* Adopt(QZLayer3D* layer, int index);

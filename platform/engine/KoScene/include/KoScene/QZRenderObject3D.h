@@ -21,9 +21,6 @@ public:
 
     /// The kind code of the object.
     virtual int GetKind() const = 0;
-    /// The name ("" when made).
-    virtual PLTX::PltxUnicodeString GetName() const;
-    virtual void SetName(const PLTX::PltxUnicodeString& name);
     /// Distance beyond which the object is not drawn, in metres; 0 (no limit) when made.
     virtual double GetVisibleDistance() const;
     virtual void SetVisibleDistance(double distance);
@@ -52,7 +49,6 @@ public:
     virtual QZRenderObject3D* GetRelatedObject() const;
 
 private:
-    PLTX::PltxUnicodeString m_name;
     double m_visibleDistance = 0.0;
     bool m_updateState = true;
     int m_layerId = 0;

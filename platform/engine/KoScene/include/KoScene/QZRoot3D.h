@@ -44,7 +44,11 @@ public:
     /// The graphics device; null before Initialize.
     QZGraphics3D* GetActiveGraphics3D() const { return m_graphics.get(); }
 
-    /// Draws one frame of the active scene. Frames drawn are counted.
+    /// Time one frame moves the playing node animations on, in seconds.
+    static constexpr double kFrameSeconds = 0.015;
+
+    /// Draws one frame of the active scene and moves every playing node animation on by one
+    /// frame's time. Frames drawn are counted.
     void Render();
     /// Frames drawn so far.
     int GetFrameCount() const { return m_frames; }

@@ -19,6 +19,7 @@ class QZBubble;
 class QZControlPlane;
 class QZGeometry;
 class QZGlobalImage;
+class QZGlobalTINTerrain;
 class QZImageData;
 class QZOcean;
 class QZProgressBar;
@@ -28,9 +29,11 @@ class QZStar3D;
 class QZSunLight;
 class QZUnderground;
 class QZCameraWorld;
+class QZFlyManager;
 class QZGraphics3D;
 class QZStatusBar;
 class QZTrackingLayer3D;
+class QZScreenLayer3D;
 class QZLatLongGrid;
 class QZLayer3Ds;
 class QZRenderParam;
@@ -85,6 +88,13 @@ public:
     /// The camera of that name; null when there is none.
     QZCameraWorld* GetCamera(const PLTX::PltxUnicodeString& name) const;
 
+    /// The flight manager bound to the scene (`QZFlyManager::SetScene`); null for none. The
+    /// scene does not own it: a manager unbinds itself when it is deleted, and the scene unbinds
+    /// its manager when the scene is deleted.
+    QZFlyManager* GetFlyManager() const { return m_flyManager; }
+    /// Called by `QZFlyManager::SetScene` only.
+    void SetFlyManager(QZFlyManager* manager) { m_flyManager = manager; }
+
     QZRenderTarget* GetRenderTarget() const { return m_renderTarget.get(); }
     QZRenderParam* GetRenderParam() const { return m_renderParam.get(); }
     QZLatLongGrid* GetLatLongGrid() const { return m_latLongGrid.get(); }
@@ -92,6 +102,10 @@ public:
     QZTerrainLayer3Ds* GetTerrainLayer3Ds() const { return m_terrainLayer3Ds.get(); }
     /// The terrains the scene draws; never null.
     QZTerrainManager* GetTerrainManager() const { return m_terrainManager.get(); }
+    /// The scene's globe-wide TIN terrain; null while the test switch hides it.
+    QZGlobalTINTerrain* GetGlobalTINTerrain() const;
+    /// Test switch: while on, every scene answers that it has no global TIN terrain.
+    static void SetGlobalTINTerrainMissing(bool missing);
 
     // The scene's own description.
     /// Reads the scene's own settings from a scene document cut before its layer lists: a
@@ -145,6 +159,11 @@ public:
     QZStatusBar* GetStatusBar() const { return m_statusBar.get(); }
     /// The scene's own tracking layer, in no layer collection.
     QZTrackingLayer3D* GetTrackingLayer3D() const { return m_trackingLayer3D.get(); }
+    /// The scene's own screen layer, in no layer collection.
+    QZScreenLayer3D* GetScreenLayer3D() const { return m_screenLayer3D.get(); }
+    /// Lets the user edit the tracking layer's geometries (true) or not; recorded in the call
+    /// journal.
+    void SetTrackingLayerEditable(bool editable);
     /// While true the engine draws every frame anew, whether anything changed or not; false
     /// when made.
     std::atomic<bool> m_bAlwaysUpdate{false};
@@ -246,8 +265,12 @@ public:
         return m_splitters;
     }
 
-    /// Draws one frame (called by the root).
+    /// Draws one frame (called by the root): flights and the bound flight manager move on by
+    /// the time since the previous frame (`GetTickCount`; nothing at the first frame).
     void RenderFrame();
+    /// Moves the cameras' flights and the bound flight manager on by `elapsedMs` milliseconds,
+    /// as a frame does.
+    void AdvanceMotion(double elapsedMs);
     /// Frames drawn so far.
     int GetFrameCount() const { return m_frames; }
 
@@ -259,6 +282,8 @@ private:
     int m_dpiX = 0;
     int m_dpiY = 0;
     int m_frames = 0;
+    DWORD m_lastFrameTick = 0;
+    QZFlyManager* m_flyManager = nullptr;
     std::map<PLTX::PltxUnicodeString, std::unique_ptr<QZCameraWorld>> m_cameras;
     std::unique_ptr<QZRenderTarget> m_renderTarget;
     std::unique_ptr<QZRenderParam> m_renderParam;
@@ -266,6 +291,7 @@ private:
     std::unique_ptr<QZLayer3Ds> m_layer3Ds;
     std::unique_ptr<QZTerrainManager> m_terrainManager;
     std::unique_ptr<QZTerrainLayer3Ds> m_terrainLayer3Ds;
+    std::unique_ptr<QZGlobalTINTerrain> m_globalTINTerrain;
     PLTX::PltxUnicodeString m_lastXML;
     QZGeometrySelected3DFunc m_selectedFunc = nullptr;
     uint64_t m_selectedUserValue = 0;
@@ -276,6 +302,7 @@ private:
     QZGraphics3D* m_graphics = nullptr;
     std::unique_ptr<QZStatusBar> m_statusBar;
     std::unique_ptr<QZTrackingLayer3D> m_trackingLayer3D;
+    std::unique_ptr<QZScreenLayer3D> m_screenLayer3D;
     std::vector<std::unique_ptr<QZBubble>> m_bubbles;
 
     // Scene settings, parts, stereo, view, splitters.

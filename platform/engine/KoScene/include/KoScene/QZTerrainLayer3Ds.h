@@ -5,6 +5,7 @@
 
 namespace QZR
 {
+class QZTerrainAccessor;
 class QZTerrainManager;
 
 /// The terrain layers of a scene: the scene's terrain manager seen by name. The scene makes the
@@ -22,6 +23,30 @@ public:
     int FindTerrainName(const PLTX::PltxUnicodeString& name) const;
     /// Deletes every terrain. Recorded in the call journal.
     void Release();
+
+    /// Opens a terrain on the cache configuration at `path` with the access key and appends it
+    /// (terrain type 1) under `name`; the accessor, which the manager owns, or null when the
+    /// configuration does not open or there is no manager. `text` and `flag` are passed through.
+    /// Recorded in the call journal (without the key).
+    QZTerrainAccessor* AddTerrainLayer(const PLTX::PltxUnicodeString& path,
+                                       const PLTX::PltxUnicodeString& name,
+                                       const PLTX::PltxUnicodeString& text,
+                                       const PLTX::PltxUnicodeString& key,
+                                       bool flag);
+    /// Appends a terrain streamed from an STK terrain service (terrain type 2) at the address,
+    /// named `name`; null for an empty address or without a manager. Recorded in the call
+    /// journal.
+    QZTerrainAccessor* AddSTKTerrainLayer(const PLTX::PltxUnicodeString& address,
+                                          const PLTX::PltxUnicodeString& name);
+
+    /// Moves the terrain at the index one towards the head, one towards the tail, to the head,
+    /// to the tail, or (MoveTo) to the target position; false for a position outside the list
+    /// or a move past either end.
+    bool MoveUp(int index);
+    bool MoveDown(int index);
+    bool MoveTop(int index);
+    bool MoveBottom(int index);
+    bool MoveTo(int index, int target);
 
 private:
     QZTerrainManager* m_manager;

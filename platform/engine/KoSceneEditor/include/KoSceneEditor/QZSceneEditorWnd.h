@@ -59,6 +59,9 @@ public:
     /// Sets the user action and its option (the engine's meaning); recorded as
     /// "QZSceneEditorWnd::SetUserAction(action,option)".
     void SetUserAction(int action, int option);
+    /// Takes up the layers' editability and selection again after they changed; recorded as
+    /// "QZSceneEditorWnd::SetEditEnvironment()".
+    void SetEditEnvironment();
     /// The option given with the last user action; 0 when made.
     int GetUserActionOption() const { return m_userActionOption; }
 

@@ -37,6 +37,14 @@ public:
     QZStyle& operator=(const QZStyle& other);
     ~QZStyle() override;
 
+    /// Reads the settings of the first "ovl:Style" element of the XML text (the root or below
+    /// it): "ovl:LineColor", "ovl:FillColor" and "ovl:MarkerColor" as "r,g,b,a" (0 to 1),
+    /// "ovl:LineWidth", "ovl:MarkerSize", "ovl:BottomAltitude", "ovl:ExtendHeight" and
+    /// "ovl:AltitudeMode" (0 to 2) as numbers; absent or unreadable settings keep their values.
+    /// False, with nothing changed, for text that is no XML or has no "ovl:Style". `version` is
+    /// accepted for the engine's argument list.
+    bool FromXML(const PLTX::PltxUnicodeString& xml, int version);
+
     AltitudeMode GetAltitudeMode() const { return m_altitudeMode; }
     void SetAltitudeMode(AltitudeMode mode) { m_altitudeMode = mode; }
     /// Height of the foot of an extruded shape, in metres.
@@ -70,6 +78,10 @@ public:
     void SetFixedPixelSize(bool fixed) { m_fixedPixelSize = fixed; }
     int GetMarkerStyle() const { return m_markerStyle; }
     void SetMarkerStyle(int style) { m_markerStyle = style; }
+    /// True once the marker or line symbol of the style was found to be drawn as a 3D model;
+    /// false when made.
+    bool IsMarker3D() const { return m_marker3D; }
+    void SetMarker3D(bool marker3D) { m_marker3D = marker3D; }
 
     /// Local path of the marker icon; empty for none.
     const PLTX::PltxUnicodeString& GetIconName() const { return m_iconName; }
@@ -105,6 +117,7 @@ private:
     float m_pointSize = 4.0f;
     bool m_fixedPixelSize = true;
     int m_markerStyle = 0;
+    bool m_marker3D = false;
     PLTX::PltxUnicodeString m_iconName;
     float m_iconScale = 1.0f;
     PLTX::PltxPoint2D m_iconAnchor;

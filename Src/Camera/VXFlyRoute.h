@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Base/EngineHolder.h"
+
+#include <KoScene/QZFlyRoute.h>
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <firebreath/JSAPIAuto.h>
+#include <string>
+
+class VXGeoLine3D;
+class VXGeoStyle3D;
+class VXRouteStops;
+
+/// A flight route of the page, over an engine route. A new object makes its own route and owns
+/// it until a route list takes it; an object handed out by a list is a view that keeps the
+/// list's object alive and checks that the route still exists. Without a live route every call
+/// gives its failure value (0, false, "", null) and changes nothing.
+class VXFlyRoute : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXFlyRoute>
+{
+public:
+    /// A route of its own, made new and empty.
+    VXFlyRoute();
+    /// A view of the route held inside `holder`'s engine object, which it keeps alive.
+    VXFlyRoute(QZR::QZFlyRoute* route, const boost::shared_ptr<const FB::JSAPI>& holder);
+    ~VXFlyRoute() override;
+
+    std::string GetName() const;
+    void SetName(const std::string& name);
+    /// "DefaultStyle": the same object on every read, a view of the route's current style.
+    boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle();
+    /// Copies the style's engine style into the route's; no style: nothing.
+    void SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
+    bool GetIsStopsVisible() const;
+    /// Sets the flag, then has the flight manager of the route's scene update.
+    void SetIsStopsVisible(bool visible);
+    bool GetIsLinesVisible() const;
+    /// As "IsStopsVisible".
+    void SetIsLinesVisible(bool visible);
+    bool GetIsAltitudeFixed() const;
+    void SetIsAltitudeFixed(bool fixed);
+    bool GetIsHeadingFixed() const;
+    void SetIsHeadingFixed(bool fixed);
+    bool GetIsTiltFixed() const;
+    void SetIsTiltFixed(bool fixed);
+    bool GetIsFlyingLoop() const;
+    void SetIsFlyingLoop(bool loop);
+    bool GetIsFlyAlongTheRoute() const;
+    void SetIsFlyAlongTheRoute(bool along);
+    double GetSpeed() const;
+    void SetSpeed(double speed);
+    /// "RouteStops": a new view of the route's stop list on every read.
+    boost::shared_ptr<VXRouteStops> GetRouteStops();
+    /// The route takes the list's engine list as its own (no copy); nothing for no list or a
+    /// list another route holds.
+    void SetRouteStops(const boost::shared_ptr<VXRouteStops>& stops);
+    bool FromXML(const std::string& xml);
+    std::string ToXML() const;
+    /// A new owning line through the stops; null for a route without stops.
+    boost::shared_ptr<VXGeoLine3D> ToGeoLine3D() const;
+    /// Replaces the stops by the line's points; false without a valid engine line.
+    bool FromGeoLine3D(const boost::shared_ptr<VXGeoLine3D>& line);
+
+    /// The engine route; null when there is none any more.
+    QZR::QZFlyRoute* GetQZFlyRoute() const { return m_route.Get(); }
+    /// Called once a list holds the route: the object becomes a view that keeps `list` alive.
+    void HandOver(const boost::shared_ptr<const FB::JSAPI>& list);
+
+private:
+    void RefreshScene() const;
+
+    // Declared first, so the holder goes last.
+    boost::shared_ptr<const FB::JSAPI> m_holder;
+    EngineHolder<QZR::QZFlyRoute> m_route;
+    boost::shared_ptr<VXGeoStyle3D> m_defaultStyle;
+};

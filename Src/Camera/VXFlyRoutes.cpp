@@ -1,0 +1,229 @@
+#include "Camera/VXFlyRoutes.h"
+
+#include "Base/CachePaths.h"
+#include "Camera/VXFlyRoute.h"
+#include "Conversions.h"
+#include "Services/DownloadCache.h"
+
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
+
+namespace
+{
+// True for a web address: "http:" or "https:" in any case.
+bool IsWebAddress(const PLTX::PltxUnicodeString& text)
+{
+    return text.Left(5).CompareNoCase(PLTX::PltxUnicodeString("http:")) == 0 ||
+           text.Left(6).CompareNoCase(PLTX::PltxUnicodeString("https:")) == 0;
+}
+} // namespace
+
+VXFlyRoutes::VXFlyRoutes() : VXFlyRoutes(nullptr, {})
+{
+    m_routes.Reset(new QZR::QZFlyRoutes());
+    m_routes.SetOwned(true);
+}
+
+VXFlyRoutes::VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const FB::JSAPI>& holder)
+    : m_holder(holder), m_routes(routes, false)
+{
+    using S = VXFlyRoutes;
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // Camera distances.
+            r.GetSet("CameraDistanceX", &S::GetCameraDistanceX, &S::SetCameraDistanceX);
+            r.GetSet("CameraDistanceY", &S::GetCameraDistanceY, &S::SetCameraDistanceY);
+            r.GetSet("CameraDistanceZ", &S::GetCameraDistanceZ, &S::SetCameraDistanceZ);
+            // Current route and size.
+            r.GetSet("CurrentRouteIndex", &S::GetCurrentRouteIndex, &S::SetCurrentRouteIndex);
+            r.Get("CurrentRoute", &S::GetCurrentRoute);
+            r.Get("Count", &S::GetCount);
+            // Items.
+            r.Method("Add", &S::Add);
+            r.Method("Remove", &S::Remove);
+            r.Method("Clear", &S::Clear);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("Contains", &S::Contains);
+            // XML and route files.
+            r.Method("ToXML", &S::ToXML);
+            r.Method("FromXML", &S::FromXML);
+            r.Method("FromFile", &S::FromFile);
+            r.Method("ToFile", &S::ToFile);
+            // Items by index.
+            r.Method("GetItem", &S::GetItem);
+            r.Method("SetItem", &S::SetItem);
+        });
+}
+
+VXFlyRoutes::~VXFlyRoutes() = default;
+
+boost::shared_ptr<VXFlyRoute> VXFlyRoutes::ViewOf(QZR::QZFlyRoute* route)
+{
+    return route ? boost::make_shared<VXFlyRoute>(route, shared_from_this())
+                 : boost::shared_ptr<VXFlyRoute>();
+}
+
+double VXFlyRoutes::GetCameraDistanceX() const
+{
+    const QZR::QZFlyRoutes* routes = m_routes.Get();
+    return routes ? routes->m_dCameraDistanceX : 0.0;
+}
+
+void VXFlyRoutes::SetCameraDistanceX(double distance)
+{
+    if (QZR::QZFlyRoutes* routes = m_routes.Get())
+        routes->m_dCameraDistanceX = distance;
+}
+
+double VXFlyRoutes::GetCameraDistanceY() const
+{
+    const QZR::QZFlyRoutes* routes = m_routes.Get();
+    return routes ? routes->m_dCameraDistanceY : 0.0;
+}
+
+void VXFlyRoutes::SetCameraDistanceY(double distance)
+{
+    if (QZR::QZFlyRoutes* routes = m_routes.Get())
+        routes->m_dCameraDistanceY = distance;
+}
+
+double VXFlyRoutes::GetCameraDistanceZ() const
+{
+    const QZR::QZFlyRoutes* routes = m_routes.Get();
+    return routes ? routes->m_dCameraDistanceZ : 0.0;
+}
+
+void VXFlyRoutes::SetCameraDistanceZ(double distance)
+{
+    if (QZR::QZFlyRoutes* routes = m_routes.Get())
+        routes->m_dCameraDistanceZ = distance;
+}
+
+int VXFlyRoutes::GetCurrentRouteIndex() const
+{
+    const QZR::QZFlyRoutes* routes = m_routes.Get();
+    return routes ? routes->GetCurrentRouteIndex() : -1;
+}
+
+void VXFlyRoutes::SetCurrentRouteIndex(int index)
+{
+    if (QZR::QZFlyRoutes* routes = m_routes.Get())
+        routes->SetCurrentRouteIndex(index);
+}
+
+boost::shared_ptr<VXFlyRoute> VXFlyRoutes::GetCurrentRoute()
+{
+    const QZR::QZFlyRoutes* routes = m_routes.Get();
+    return ViewOf(routes ? routes->GetCurrentRoute() : nullptr);
+}
+
+int VXFlyRoutes::GetCount() const
+{
+    const QZR::QZFlyRoutes* routes = m_routes.Get();
+    return routes ? routes->GetCount() : 0;
+}
+
+int VXFlyRoutes::Add(const boost::shared_ptr<VXFlyRoute>& route)
+{
+    QZR::QZFlyRoutes* routes = m_routes.Get();
+    if (!routes || !route)
+        return -1;
+    const int index = routes->Add(route->GetQZFlyRoute());
+    if (index >= 0)
+        route->HandOver(shared_from_this());
+    return index;
+}
+
+bool VXFlyRoutes::Remove(const FB::variant& key)
+{
+    QZR::QZFlyRoutes* routes = m_routes.Get();
+    if (!routes)
+        return false;
+    const int index = key.is_of_type<std::string>()
+                          ? routes->IndexOf(StdStringToUnicode(key.convert_cast<std::string>()))
+                          : key.convert_cast<int>();
+    return routes->Remove(index);
+}
+
+void VXFlyRoutes::Clear()
+{
+    if (QZR::QZFlyRoutes* routes = m_routes.Get())
+        routes->RemoveAll();
+}
+
+int VXFlyRoutes::IndexOf(const std::string& name) const
+{
+    const QZR::QZFlyRoutes* routes = m_routes.Get();
+    return routes ? routes->IndexOf(StdStringToUnicode(name)) : -1;
+}
+
+bool VXFlyRoutes::Contains(const std::string& name) const
+{
+    return IndexOf(name) != -1;
+}
+
+std::string VXFlyRoutes::ToXML() const
+{
+    const QZR::QZFlyRoutes* routes = m_routes.Get();
+    return routes ? UnicodeToStdString(routes->ToXML()) : std::string();
+}
+
+bool VXFlyRoutes::FromXML(const std::string& xml)
+{
+    QZR::QZFlyRoutes* routes = m_routes.Get();
+    return routes && routes->FromXML(StdStringToUnicode(xml));
+}
+
+bool VXFlyRoutes::FromFile(const std::string& path)
+{
+    QZR::QZFlyRoutes* routes = m_routes.Get();
+    if (!routes)
+        return false;
+    PLTX::PltxUnicodeString file = StdStringToUnicode(path);
+    if (IsWebAddress(file))
+    {
+        file = DownloadToCache(path);
+        if (file.IsEmpty())
+        {
+            QZ_LOG(400, PLTX::PltxUnicodeString("FromFile: the route file could not be fetched"));
+            return false;
+        }
+    }
+    return routes->FromFile(file);
+}
+
+void VXFlyRoutes::ToFile(const std::string& path)
+{
+    const QZR::QZFlyRoutes* routes = m_routes.Get();
+    if (!routes)
+        return;
+    const std::optional<PLTX::PltxUnicodeString> file = BuildExportPath(StdStringToUnicode(path));
+    if (!file)
+        return;
+    const PLTX::PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
+    if (!QZR::QZFile::IsExist(folder) && !QZR::QZFile::MkDirEx(folder))
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("the exports folder cannot be made: ") + folder);
+        return;
+    }
+    if (!routes->ToFile(*file))
+        QZ_LOG(400, PLTX::PltxUnicodeString("ToFile: the route file could not be written"));
+}
+
+boost::shared_ptr<VXFlyRoute> VXFlyRoutes::GetItem(int index)
+{
+    const QZR::QZFlyRoutes* routes = m_routes.Get();
+    QZR::QZFlyRoute* route = routes ? routes->GetItem(index) : nullptr;
+    if (!route)
+        QZ_LOG(300, PLTX::PltxUnicodeString().Format("GetItem: no route at %d", index));
+    return ViewOf(route);
+}
+
+void VXFlyRoutes::SetItem(int index, const boost::shared_ptr<VXFlyRoute>& route)
+{
+    QZR::QZFlyRoutes* routes = m_routes.Get();
+    if (routes && route && routes->SetItem(index, route->GetQZFlyRoute()))
+        route->HandOver(shared_from_this());
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Base/EngineHolder.h"
+
+#include <KoScene/QZFlyRoutes.h>
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <firebreath/JSAPIAuto.h>
+#include <firebreath/variant.h>
+#include <string>
+
+class VXFlyRoute;
+
+/// A list of flight routes of the page, over an engine route list. A new object makes its own
+/// list and owns it; the flight manager's list is a view of the manager's own. Without a live
+/// list every call gives its failure value (0, -1, false, "", null) and changes nothing.
+class VXFlyRoutes : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXFlyRoutes>
+{
+public:
+    /// A list of its own, made new and empty.
+    VXFlyRoutes();
+    /// A view of the engine list, which someone else keeps (`holder`, when given, is kept
+    /// alive).
+    VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const FB::JSAPI>& holder);
+    ~VXFlyRoutes() override;
+
+    /// Camera distances along x, y and z, in metres.
+    double GetCameraDistanceX() const;
+    void SetCameraDistanceX(double distance);
+    double GetCameraDistanceY() const;
+    void SetCameraDistanceY(double distance);
+    double GetCameraDistanceZ() const;
+    void SetCameraDistanceZ(double distance);
+    /// -1 when the list is empty.
+    int GetCurrentRouteIndex() const;
+    /// An index outside the list changes nothing.
+    void SetCurrentRouteIndex(int index);
+    /// "CurrentRoute": a new view of the current route; null when there is none.
+    boost::shared_ptr<VXFlyRoute> GetCurrentRoute();
+    int GetCount() const;
+    /// Appends the route, which the list holds from then on; its index, or -1 for no route or a
+    /// route a list holds already.
+    int Add(const boost::shared_ptr<VXFlyRoute>& route);
+    /// Removes the route of that name (a string) or at that index; false when there is none.
+    bool Remove(const FB::variant& key);
+    void Clear();
+    /// -1 when no route has the name.
+    int IndexOf(const std::string& name) const;
+    bool Contains(const std::string& name) const;
+    std::string ToXML() const;
+    /// Replaces the routes by those of the XML; false, with the routes kept, for bad XML.
+    bool FromXML(const std::string& xml);
+    /// Replaces the routes by those of the route file at the local path or the web address
+    /// ("http:" or "https:", any case, fetched into the cache); false, with the routes kept,
+    /// when the file cannot be had or read.
+    bool FromFile(const std::string& path);
+    /// Writes the routes to a file of the cache root's "exports/" folder (a plain name, or a
+    /// full path there); anything else is refused with a log record.
+    void ToFile(const std::string& path);
+    /// A new view of the route at the index; null (with a log record) outside 0 to Count-1.
+    boost::shared_ptr<VXFlyRoute> GetItem(int index);
+    /// Puts the route in place of the one at the index; nothing for an index outside the list
+    /// or a route a list holds already.
+    void SetItem(int index, const boost::shared_ptr<VXFlyRoute>& route);
+
+    /// The engine list; null when there is none any more.
+    QZR::QZFlyRoutes* GetQZFlyRoutes() const { return m_routes.Get(); }
+
+private:
+    boost::shared_ptr<VXFlyRoute> ViewOf(QZR::QZFlyRoute* route);
+
+    // Declared first, so the holder goes last.
+    boost::shared_ptr<const FB::JSAPI> m_holder;
+    EngineHolder<QZR::QZFlyRoutes> m_routes;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Base/EngineHolder.h"
+
+#include <KoScene/QZFlyRouteStop.h>
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <firebreath/JSAPIAuto.h>
+#include <string>
+
+class VXCamera;
+class VXGeoStyle3D;
+
+/// One stop of a flight route, over an engine stop. A new object makes its own stop and owns it
+/// until a stop list takes it; an object handed out by a list is a view that keeps the list's
+/// object alive and checks that the stop still exists. Without a live stop every call gives its
+/// failure value (0, false, "", null) and changes nothing.
+///
+/// The camera is in degrees on the page and in engine units in the stop: tilt and heading in
+/// radians, longitude and latitude in radians unless the global scene type is 2 (a plane).
+class VXRouteStop : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXRouteStop>
+{
+public:
+    /// A stop of its own, made new.
+    VXRouteStop();
+    /// A view of the stop held inside `holder`'s engine object, which it keeps alive.
+    VXRouteStop(QZR::QZFlyRouteStop* stop, const boost::shared_ptr<const FB::JSAPI>& holder);
+    ~VXRouteStop() override;
+
+    std::string GetName() const;
+    void SetName(const std::string& name);
+    double GetSpeed() const;
+    void SetSpeed(double speed);
+    /// "Style": a new view of the stop's own style on every read.
+    boost::shared_ptr<VXGeoStyle3D> GetStyle() const;
+    /// Copies the style's engine style into the stop's; no style or none behind it: nothing.
+    void SetStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
+    /// "Camera": a new camera in degrees on every read.
+    boost::shared_ptr<VXCamera> GetCamera() const;
+    /// Stores a converted copy with the altitude also as the second altitude; the camera given
+    /// keeps its values. No camera: nothing.
+    void SetCamera(const boost::shared_ptr<VXCamera>& camera);
+    double GetWaitTime() const;
+    void SetWaitTime(double seconds);
+    double GetDuration() const;
+    void SetDuration(double seconds);
+    double GetRotationDuration() const;
+    bool GetIsExcluded() const;
+    void SetIsExcluded(bool excluded);
+    double GetTurnTime() const;
+    void SetTurnTime(double seconds);
+    bool GetIsSlowTurning() const;
+    void SetIsSlowTurning(bool slowly);
+    double GetAngularSpeed() const;
+    void SetAngularSpeed(double degreesPerSecond);
+    double GetAlongRouteHeading() const;
+    double GetDistanceToNextStop() const;
+    double GetCompleteRouteTurnBegin() const;
+    double GetCompleteRouteTurnEnd() const;
+    std::string ToXML() const;
+    bool FromXML(const std::string& xml);
+
+    /// The engine stop; null when there is none any more.
+    QZR::QZFlyRouteStop* GetQZFlyRouteStop() const { return m_stop.Get(); }
+    /// Called once a list holds the stop: the object becomes a view that keeps `list` alive.
+    void HandOver(const boost::shared_ptr<const FB::JSAPI>& list);
+
+private:
+    // Declared first, so the holder goes last.
+    boost::shared_ptr<const FB::JSAPI> m_holder;
+    EngineHolder<QZR::QZFlyRouteStop> m_stop;
+};

@@ -1,0 +1,132 @@
+#include "Camera/VXRouteStops.h"
+
+#include "Camera/VXRouteStop.h"
+#include "Conversions.h"
+
+#include <KoScene/QZFlyRouteStop.h>
+#include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
+
+VXRouteStops::VXRouteStops() : VXRouteStops(nullptr, {})
+{
+    m_stops.Reset(new QZR::QZFlyRouteStops());
+    m_stops.SetOwned(true);
+}
+
+VXRouteStops::VXRouteStops(QZR::QZFlyRouteStops* stops,
+                           const boost::shared_ptr<const FB::JSAPI>& holder)
+    : m_holder(holder), m_stops(stops, false)
+{
+    using S = VXRouteStops;
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // Start and size.
+            r.GetSet("StartStopIndex", &S::GetStartStopIndex, &S::SetStartStopIndex);
+            r.Get("Count", &S::GetCount);
+            // Items.
+            r.Method("SetItem", &S::SetItem);
+            r.Method("GetItem", &S::GetItem);
+            r.Method("Add", &S::Add);
+            r.Method("Insert", &S::Insert);
+            r.Method("Remove", &S::Remove);
+            r.Method("Clear", &S::Clear);
+            // Lookup by name.
+            r.Method("IsContains", &S::IsContains);
+            r.Method("GetIndexByName", &S::GetIndexByName);
+        });
+}
+
+VXRouteStops::~VXRouteStops() = default;
+
+void VXRouteStops::HandOver(const boost::shared_ptr<const FB::JSAPI>& route)
+{
+    m_stops.SetOwned(false);
+    m_holder = route;
+}
+
+int VXRouteStops::GetStartStopIndex() const
+{
+    const QZR::QZFlyRouteStops* stops = m_stops.Get();
+    return stops ? stops->GetStartStopIndex() : 0;
+}
+
+void VXRouteStops::SetStartStopIndex(int index)
+{
+    if (QZR::QZFlyRouteStops* stops = m_stops.Get())
+        stops->SetStartStopIndex(index);
+}
+
+int VXRouteStops::GetCount() const
+{
+    const QZR::QZFlyRouteStops* stops = m_stops.Get();
+    return stops ? stops->GetCount() : 0;
+}
+
+void VXRouteStops::SetItem(int index, const boost::shared_ptr<VXRouteStop>& stop)
+{
+    QZR::QZFlyRouteStops* stops = m_stops.Get();
+    if (stops && stop && stops->SetItem(index, stop->GetQZFlyRouteStop()))
+        stop->HandOver(shared_from_this());
+}
+
+boost::shared_ptr<VXRouteStop> VXRouteStops::GetItem(int index)
+{
+    const QZR::QZFlyRouteStops* stops = m_stops.Get();
+    QZR::QZFlyRouteStop* stop = stops ? stops->GetItem(index) : nullptr;
+    if (!stop)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString().Format("GetItem: no route stop at %d", index));
+        return {};
+    }
+    return boost::make_shared<VXRouteStop>(stop, shared_from_this());
+}
+
+int VXRouteStops::Add(const boost::shared_ptr<VXRouteStop>& stop)
+{
+    QZR::QZFlyRouteStops* stops = m_stops.Get();
+    if (!stops || !stop)
+        return -1;
+    const int index = stops->Add(stop->GetQZFlyRouteStop());
+    if (index >= 0)
+        stop->HandOver(shared_from_this());
+    return index;
+}
+
+bool VXRouteStops::Insert(int index, const boost::shared_ptr<VXRouteStop>& stop)
+{
+    QZR::QZFlyRouteStops* stops = m_stops.Get();
+    if (!stops || !stop || !stops->Insert(index, stop->GetQZFlyRouteStop()))
+        return false;
+    stop->HandOver(shared_from_this());
+    return true;
+}
+
+bool VXRouteStops::Remove(const FB::variant& key)
+{
+    QZR::QZFlyRouteStops* stops = m_stops.Get();
+    if (!stops)
+        return false;
+    const int index = key.is_of_type<std::string>()
+                          ? stops->IndexOf(StdStringToUnicode(key.convert_cast<std::string>()))
+                          : key.convert_cast<int>();
+    return stops->Remove(index);
+}
+
+void VXRouteStops::Clear()
+{
+    if (QZR::QZFlyRouteStops* stops = m_stops.Get())
+        stops->RemoveAll();
+}
+
+bool VXRouteStops::IsContains(const std::string& name) const
+{
+    const QZR::QZFlyRouteStops* stops = m_stops.Get();
+    return stops && stops->IsContains(StdStringToUnicode(name));
+}
+
+int VXRouteStops::GetIndexByName(const std::string& name) const
+{
+    const QZR::QZFlyRouteStops* stops = m_stops.Get();
+    return stops ? stops->IndexOf(StdStringToUnicode(name)) : -1;
+}

@@ -1,0 +1,169 @@
+#include "Layers/TrackingItemList.h"
+
+#include "Base/EngineHandles.h"
+#include "Conversions.h"
+#include "Geometry/VXGeometry.h"
+#include "Geometry3D/VXGeoPlacemark.h"
+
+#include <KoGeometry/QZFeature.h>
+#include <KoGeometry/QZGeometry.h>
+#include <KoScene/QZRenderFeature.h>
+#include <KoScene/QZTrackingLayer3D.h>
+#include <string>
+
+namespace
+{
+constexpr int kPlacemarkType = 108;
+
+QZR::QZFeature* FeatureAt(const QZR::QZTrackingLayer3D* layer, int position)
+{
+    auto* item = dynamic_cast<QZR::QZRenderFeature*>(layer->GetAt(position));
+    return item ? item->GetFeature() : nullptr;
+}
+} // namespace
+
+TrackingItemList::TrackingItemList() : m_token(EngineHandles::NewOwnerToken()) {}
+
+TrackingItemList::~TrackingItemList() = default;
+
+int TrackingItemList::Position(const QZR::QZTrackingLayer3D* layer, const FB::variant& reference)
+{
+    if (!layer)
+        return -1;
+    if (reference.is_of_type<std::string>())
+        return layer->Find(StdStringToUnicode(reference.cast<std::string>()), 0);
+    try
+    {
+        return reference.convert_cast<int>();
+    }
+    catch (const FB::bad_variant_cast&)
+    {
+        return -1;
+    }
+}
+
+void TrackingItemList::HandToItem(VXGeometry& object)
+{
+    object.SetAutoRelease(false);
+    if (QZR::QZGeometry* geometry = object.GetQZGeometry())
+        EngineHandles::Claim(geometry, m_token, false);
+    if (object.GetType() == kPlacemarkType)
+    {
+        if (auto placemark = dynamic_cast<VXGeoPlacemark*>(&object))
+        {
+            if (auto inner = placemark->GetGeometry())
+                inner->SetAutoRelease(false);
+        }
+    }
+}
+
+int TrackingItemList::Add(QZR::QZTrackingLayer3D* layer,
+                          const boost::shared_ptr<VXGeometry>& object,
+                          const PLTX::PltxUnicodeString& tag,
+                          const BeforeAdd& beforeAdd,
+                          const AfterAdd& afterAdd)
+{
+    if (!layer || !object)
+        return -1;
+    QZR::QZGeometry* geometry = object->GetQZGeometry();
+    if (!object->GetAutoRelease())
+    {
+        // Not free: only a geometry listed already is found again and re-tagged.
+        for (int i = 0; geometry && i < Size(); ++i)
+        {
+            if (m_items[static_cast<uint32_t>(i)]->GetQZGeometry() == geometry)
+            {
+                layer->SetTagAt(i, tag);
+                return i;
+            }
+        }
+        return -1;
+    }
+    if (!geometry || !geometry->Is3D())
+        return -1;
+    if (beforeAdd)
+        beforeAdd(geometry);
+    QZR::QZRenderObject* item = layer->Add(geometry, tag);
+    if (!item)
+        return -1;
+    if (afterAdd)
+        afterAdd(item);
+    HandToItem(*object);
+    m_items.Add(object);
+    return Size() - 1;
+}
+
+boost::shared_ptr<VXGeometry> TrackingItemList::Get(int position) const
+{
+    if (position < 0 || position >= Size())
+        return {};
+    return m_items[static_cast<uint32_t>(position)];
+}
+
+void TrackingItemList::ReleaseItem(QZR::QZTrackingLayer3D* layer, int position)
+{
+    if (position < 0 || position >= Size())
+        return;
+    VXGeometry& object = *m_items[static_cast<uint32_t>(position)];
+    QZR::QZGeometry* geometry = object.GetQZGeometry();
+    if (layer)
+    {
+        if (QZR::QZFeature* feature = FeatureAt(layer, position))
+        {
+            // Only the item's own geometry goes back to the object.
+            if (feature->GetGeometry() != geometry)
+                return;
+            feature->SetAutoReleaseGeometry(false);
+        }
+    }
+    if (geometry)
+        EngineHandles::Unclaim(geometry, m_token);
+    object.SetAutoRelease(true);
+}
+
+void TrackingItemList::Set(QZR::QZTrackingLayer3D* layer,
+                           int position,
+                           const boost::shared_ptr<VXGeometry>& object)
+{
+    if (!layer || !object || position < 0 || position >= Size())
+        return;
+    QZR::QZGeometry* geometry = object->GetQZGeometry();
+    if (!geometry || !geometry->Is3D() || !geometry->IsValid())
+        return;
+    const boost::shared_ptr<VXGeometry>& listed = m_items[static_cast<uint32_t>(position)];
+    QZR::QZFeature* feature = FeatureAt(layer, position);
+    if (!object->GetAutoRelease())
+    {
+        // Only the item's own object, still showing the item's geometry, may be written back.
+        if (object != listed || !feature || feature->GetGeometry() != geometry)
+            return;
+        feature->SetAutoReleaseGeometry(true);
+        return;
+    }
+    ReleaseItem(layer, position);
+    layer->SetGeometryAt(position, geometry);
+    if (QZR::QZFeature* updated = FeatureAt(layer, position))
+        updated->SetAutoReleaseGeometry(true);
+    HandToItem(*object);
+    m_items[static_cast<uint32_t>(position)] = object;
+}
+
+bool TrackingItemList::RemoveAt(QZR::QZTrackingLayer3D* layer, int position)
+{
+    if (!layer || position < 0 || position >= Size())
+        return false;
+    ReleaseItem(layer, position);
+    layer->RemoveAt(position, 1);
+    m_items.RemoveAt(static_cast<uint32_t>(position));
+    return true;
+}
+
+void TrackingItemList::RemoveAll(QZR::QZTrackingLayer3D* layer)
+{
+    if (!layer)
+        return;
+    for (int i = 0; i < Size(); ++i)
+        ReleaseItem(layer, i);
+    layer->RemoveAll();
+    m_items.RemoveAll();
+}

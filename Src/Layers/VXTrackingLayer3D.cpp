@@ -1,0 +1,238 @@
+#include "Layers/VXTrackingLayer3D.h"
+
+#include "Conversions.h"
+#include "Geometry/VXGeometry.h"
+#include "Geometry/VXPoint.h"
+#include "Layers/VXSymbolSupport.h"
+
+#include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeometry3D.h>
+#include <KoScene/QZRenderFeature.h>
+#include <KoScene/QZRenderTarget.h>
+#include <KoScene/QZScene3D.h>
+#include <KoScene/QZTrackingLayer3D.h>
+#include <KoSceneEditor/QZSceneEditorWnd.h>
+#include <KoToolkit/QZStyle.h>
+
+VXTrackingLayer3D::VXTrackingLayer3D(const SceneLink& scene) : m_scene(scene)
+{
+    using S = VXTrackingLayer3D;
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            // Layer.
+            r.Get("Count", &S::GetCount);
+            r.GetSet("IsVisible", &S::IsVisible, &S::SetVisible);
+            r.GetSet("IsSelectable", &S::IsSelectable, &S::SetSelectable);
+            r.GetSet("IsEditable", &S::IsEditable, &S::SetEditable);
+            // Items.
+            r.Method("get_Item", &S::GetItem);
+            r.Method("set_Item", &S::SetItem);
+            r.Method("get_ItemVisible", &S::GetItemVisible);
+            r.Method("set_ItemVisible", &S::SetItemVisible);
+            r.Method("Add", &S::Add);
+            r.Method("RemoveAll", &S::RemoveAll);
+            r.Method("RemoveAt", &S::RemoveAt);
+            // Tags, drawing and picking.
+            r.Method("GetTag", &S::GetTag);
+            r.Method("SetTag", &S::SetTag);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("Refresh", &S::Refresh);
+            r.Method("HitTest", &S::HitTest);
+        });
+}
+
+VXTrackingLayer3D::~VXTrackingLayer3D() = default;
+
+QZR::QZTrackingLayer3D* VXTrackingLayer3D::EngineLayer() const
+{
+    QZR::QZScene3D* scene = m_scene.GetQZScene3D();
+    return scene ? scene->GetTrackingLayer3D() : nullptr;
+}
+
+int VXTrackingLayer3D::GetCount() const
+{
+    const QZR::QZTrackingLayer3D* layer = EngineLayer();
+    return layer ? layer->GetCount() : 0;
+}
+
+bool VXTrackingLayer3D::IsVisible() const
+{
+    const QZR::QZTrackingLayer3D* layer = EngineLayer();
+    return layer && layer->GetVisible();
+}
+
+void VXTrackingLayer3D::SetVisible(bool visible)
+{
+    if (QZR::QZTrackingLayer3D* layer = EngineLayer())
+        layer->SetVisible(visible);
+}
+
+bool VXTrackingLayer3D::IsSelectable() const
+{
+    const QZR::QZTrackingLayer3D* layer = EngineLayer();
+    return layer && layer->GetSelectable();
+}
+
+void VXTrackingLayer3D::SetSelectable(bool selectable)
+{
+    if (QZR::QZTrackingLayer3D* layer = EngineLayer())
+        layer->SetSelectable(selectable);
+}
+
+bool VXTrackingLayer3D::IsEditable() const
+{
+    const QZR::QZTrackingLayer3D* layer = EngineLayer();
+    return layer && layer->GetEditable();
+}
+
+void VXTrackingLayer3D::SetEditable(bool editable)
+{
+    QZR::QZScene3D* scene = m_scene.GetQZScene3D();
+    if (!scene)
+        return;
+    scene->SetTrackingLayerEditable(editable);
+    if (QZR::QZSceneEditorWnd* window = m_scene.GetSceneEditorWnd())
+        window->SetEditEnvironment();
+}
+
+boost::shared_ptr<VXGeometry> VXTrackingLayer3D::GetItem(const FB::variant& reference) const
+{
+    const QZR::QZTrackingLayer3D* layer = EngineLayer();
+    return layer ? m_items.Get(TrackingItemList::Position(layer, reference)) : nullptr;
+}
+
+void VXTrackingLayer3D::SetItem(const FB::variant& reference,
+                                const boost::shared_ptr<VXGeometry>& object)
+{
+    QZR::QZTrackingLayer3D* layer = EngineLayer();
+    m_items.Set(layer, TrackingItemList::Position(layer, reference), object);
+}
+
+bool VXTrackingLayer3D::GetItemVisible(int position) const
+{
+    const QZR::QZTrackingLayer3D* layer = EngineLayer();
+    const QZR::QZRenderObject* item = layer ? layer->GetAt(position) : nullptr;
+    return item && item->IsVisible();
+}
+
+void VXTrackingLayer3D::SetItemVisible(int position, bool visible)
+{
+    const QZR::QZTrackingLayer3D* layer = EngineLayer();
+    if (QZR::QZRenderObject* item = layer ? layer->GetAt(position) : nullptr)
+        item->SetVisible(visible);
+}
+
+int VXTrackingLayer3D::Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag)
+{
+    return m_items.Add(
+        EngineLayer(),
+        object,
+        StdStringToUnicode(tag),
+        [this](QZR::QZGeometry* geometry) { LoadLineSymbolOfGeometry(geometry); },
+        [this](QZR::QZRenderObject* item) { LoadSymbolsOfFeature(item); });
+}
+
+void VXTrackingLayer3D::RemoveAll()
+{
+    m_items.RemoveAll(EngineLayer());
+}
+
+bool VXTrackingLayer3D::RemoveAt(const FB::variant& reference)
+{
+    QZR::QZTrackingLayer3D* layer = EngineLayer();
+    return m_items.RemoveAt(layer, TrackingItemList::Position(layer, reference));
+}
+
+std::string VXTrackingLayer3D::GetTag(int position) const
+{
+    const QZR::QZTrackingLayer3D* layer = EngineLayer();
+    const QZR::QZRenderObject* item = layer ? layer->GetAt(position) : nullptr;
+    return item ? UnicodeToStdString(item->GetName()) : std::string();
+}
+
+void VXTrackingLayer3D::SetTag(int position, const std::string& tag)
+{
+    QZR::QZTrackingLayer3D* layer = EngineLayer();
+    if (layer && !tag.empty() && layer->GetAt(position))
+        layer->SetTagAt(position, StdStringToUnicode(tag));
+}
+
+int VXTrackingLayer3D::IndexOf(const std::string& tag) const
+{
+    const QZR::QZTrackingLayer3D* layer = EngineLayer();
+    return layer ? layer->Find(StdStringToUnicode(tag), 0) : -1;
+}
+
+void VXTrackingLayer3D::Refresh()
+{
+    QZR::QZScene3D* scene = m_scene.GetQZScene3D();
+    QZR::QZTrackingLayer3D* layer = EngineLayer();
+    if (!layer)
+        return;
+    layer->Refresh(false);
+    layer->Update(scene->GetRenderParam());
+}
+
+int VXTrackingLayer3D::HitTest(const boost::shared_ptr<VXPoint>& pixel) const
+{
+    QZR::QZScene3D* scene = m_scene.GetQZScene3D();
+    const QZR::QZTrackingLayer3D* layer = EngineLayer();
+    if (!pixel || !layer || !scene->GetRenderTarget())
+        return -1;
+    const auto width = static_cast<unsigned int>(scene->GetRenderTarget()->GetWidth());
+    const auto height = static_cast<unsigned int>(scene->GetRenderTarget()->GetHeight());
+    if (width == 0 || height == 0)
+        return -1;
+    const double x = static_cast<float>(pixel->GetX()) / static_cast<float>(width);
+    const double y = static_cast<float>(pixel->GetY()) / static_cast<float>(height);
+    return layer->HitTest(scene->GetRenderParam(), PLTX::PltxPoint2D(x, y), 1.0);
+}
+
+void VXTrackingLayer3D::ReleaseItem(int position)
+{
+    m_items.ReleaseItem(EngineLayer(), position);
+}
+
+void VXTrackingLayer3D::LoadLineSymbolOfGeometry(QZR::QZGeometry* geometry) const
+{
+    if (!geometry || geometry->GetType() != 103)
+        return;
+    QZR::QZStyle* style = geometry->GetStyle();
+    if (!style || style->GetLineStyle() == 0)
+        return;
+    QZR::QZScene3D* scene = m_scene.GetQZScene3D();
+    VXSymbolSupport support(m_serverAddress, scene ? scene->GetRenderParam() : nullptr);
+    support.LoadLineSymbol(style);
+}
+
+void VXTrackingLayer3D::LoadSymbolsOfFeature(QZR::QZRenderObject* item) const
+{
+    auto* feature = dynamic_cast<QZR::QZRenderFeature*>(item);
+    QZR::QZGeometry3D* geometry = feature ? feature->GetInestGeometry3D() : nullptr;
+    const QZR::QZStyle* style = geometry ? geometry->GetStyle3D() : nullptr;
+    if (!style ||
+        (style->GetMarkerStyle() == 0 && style->GetLineStyle() == 0 && style->GetFillStyle() == 0))
+        return;
+    QZR::QZScene3D* scene = m_scene.GetQZScene3D();
+    VXSymbolSupport support(m_serverAddress, scene ? scene->GetRenderParam() : nullptr);
+    switch (geometry->GetType())
+    {
+    case 1:
+    case 101:
+        support.LoadMarkerSymbol(feature);
+        break;
+    case 3:
+    case 103:
+        if (auto* line = dynamic_cast<QZR::QZRenderLine3D*>(feature))
+            support.DownloadLineSymbol(line);
+        break;
+    case 5:
+    case 105:
+        if (auto* region = dynamic_cast<QZR::QZRenderRegion3D*>(feature))
+            support.LoadFillSymbol(region);
+        break;
+    default:
+        break;
+    }
+}

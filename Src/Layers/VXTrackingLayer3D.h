@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Layers/TrackingItemList.h"
+#include "Scene/SceneLink.h"
+
+#include <KoBase/PltxUnicodeString.h>
+#include <boost/shared_ptr.hpp>
+#include <firebreath/JSAPIAuto.h>
+#include <string>
+
+namespace QZR
+{
+class QZGeometry;
+class QZRenderObject;
+class QZTrackingLayer3D;
+} // namespace QZR
+class VXGeometry;
+class VXPoint;
+
+/// The page's view of the scene's tracking layer: temporary 3D geometries the page draws into
+/// the scene, kept in the engine's item order so that the page gets its own objects back
+/// (see TrackingItemList for the hand-over of their geometries), tagged, shown, found by tag
+/// and hit-tested. Adding a geometry whose style names line, marker or fill symbols loads them
+/// from the server of the last opened scene (VXSymbolSupport).
+///
+/// It reaches the engine layer through the scene object; once the scene is detached every call
+/// gives its failure value (0, false, -1, "" or null) and touches no engine object.
+class VXTrackingLayer3D : public FB::JSAPIAuto
+{
+public:
+    explicit VXTrackingLayer3D(const SceneLink& scene);
+    /// Lets the listed objects go; nothing of the engine layer is deleted.
+    ~VXTrackingLayer3D() override;
+
+    /// The data service address the symbol libraries come from (set by the scene's "Open").
+    void SetServerAddress(const PLTX::PltxUnicodeString& address) { m_serverAddress = address; }
+    const PLTX::PltxUnicodeString& GetServerAddress() const { return m_serverAddress; }
+
+    /// "Count": the engine layer's item count; 0 when detached.
+    int GetCount() const;
+    bool IsVisible() const;
+    void SetVisible(bool visible);
+    bool IsSelectable() const;
+    void SetSelectable(bool selectable);
+    bool IsEditable() const;
+    void SetEditable(bool editable);
+    /// The listed object an item reference (tag or position) names; null when none.
+    boost::shared_ptr<VXGeometry> GetItem(const FB::variant& reference) const;
+    /// See TrackingItemList::Set.
+    void SetItem(const FB::variant& reference, const boost::shared_ptr<VXGeometry>& object);
+    /// Whether the engine item at the position is shown; false outside the items.
+    bool GetItemVisible(int position) const;
+    void SetItemVisible(int position, bool visible);
+    /// Adds the geometry with the tag, loading its symbols; its position, or -1.
+    int Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag);
+    void RemoveAll();
+    /// Removes the item the reference names; false when nothing was removed.
+    bool RemoveAt(const FB::variant& reference);
+    /// The item's tag; "" outside the items.
+    std::string GetTag(int position) const;
+    /// Re-tags the item; an empty tag or a position outside the items changes nothing.
+    void SetTag(int position, const std::string& tag);
+    /// The engine's position of the first item with the tag (-1 when none, or detached).
+    int IndexOf(const std::string& tag) const;
+    void Refresh();
+    /// The engine's answer for the item under the pixel; -1 for a null point, a window of zero
+    /// width or height, or when detached.
+    int HitTest(const boost::shared_ptr<VXPoint>& pixel) const;
+
+    /// The engine item at the position lets its geometry go back to the listed object.
+    void ReleaseItem(int position);
+
+private:
+    QZR::QZTrackingLayer3D* EngineLayer() const;
+    void LoadLineSymbolOfGeometry(QZR::QZGeometry* geometry) const;
+    void LoadSymbolsOfFeature(QZR::QZRenderObject* item) const;
+
+    TrackingItemList m_items;
+    SceneLink m_scene;
+    PLTX::PltxUnicodeString m_serverAddress;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Base/EngineHolder.h"
+
+#include <KoBase3D/QZAnimation.h>
+#include <firebreath/JSAPIAuto.h>
+
+/// An animation clip of a model over an engine QZAnimation: its length and its current, start
+/// and end times (seconds, passed through unchanged) and its switches. A new wrapper makes and
+/// owns a clip; the one a model hands out is a view. Without a live clip (released, or deleted
+/// with its model's data) numbers read 0, booleans false and writes do nothing.
+class VXAnimation : public FB::JSAPIAuto
+{
+public:
+    VXAnimation();
+    /// A wrapper over `animation`, owning it when `owned`.
+    VXAnimation(QZR::QZAnimation* animation, bool owned);
+    ~VXAnimation() override;
+
+    double GetLength() const;
+    double GetCurrentTime() const;
+    void SetCurrentTime(double seconds);
+    double GetStartTime() const;
+    void SetStartTime(double seconds);
+    double GetEndTime() const;
+    void SetEndTime(double seconds);
+    bool IsEnabled() const;
+    void SetEnabled(bool enabled);
+    bool IsAutoUpdated() const;
+    void SetAutoUpdated(bool autoUpdated);
+
+    bool GetAutoRelease() const { return m_animation.IsOwned(); }
+    void SetAutoRelease(bool owned) { m_animation.SetOwned(owned); }
+    /// Deletes the clip when owned, then forgets it.
+    void ReleaseQZAnimation() { m_animation.Reset(nullptr); }
+    /// The clip; null when there is none or it no longer exists.
+    QZR::QZAnimation* GetQZAnimation() const { return m_animation.Get(); }
+
+private:
+    void RegisterNames();
+
+    EngineHolder<QZR::QZAnimation> m_animation;
+};

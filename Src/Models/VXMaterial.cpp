@@ -1,0 +1,142 @@
+#include "Models/VXMaterial.h"
+
+#include "Services/DownloadCache.h"
+
+#include <Conversions.h>
+#include <KoBase3D/QZMaterial.h>
+#include <KoToolkit/QZLogFile.h>
+
+namespace
+{
+using Color = QZR::QZMaterial::Color;
+using SetColor = void (QZR::QZMaterial::*)(float, float, float, float);
+
+std::vector<double> toList(const Color& color)
+{
+    return {color[0], color[1], color[2], color[3]};
+}
+
+void setColor(QZR::QZMaterial* material, SetColor set, const std::vector<double>& color)
+{
+    if (!material)
+        return;
+    if (color.size() != 4)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("a material colour takes four numbers"));
+        return;
+    }
+    (material->*set)(static_cast<float>(color[0]),
+                     static_cast<float>(color[1]),
+                     static_cast<float>(color[2]),
+                     static_cast<float>(color[3]));
+}
+} // namespace
+
+VXMaterial::VXMaterial() : VXMaterial(new QZR::QZMaterial(), true) {}
+
+VXMaterial::VXMaterial(QZR::QZMaterial* material, bool owned) : m_material(material, owned)
+{
+    using M = VXMaterial;
+    registerClassMembers<M>(
+        [](auto& r)
+        {
+            r.GetSet("Name", &M::GetName, &M::SetName);
+            r.GetSet("TextureFile", &M::GetTextureFile, &M::SetTextureFile);
+            r.GetSet("Diffuse", &M::GetDiffuse, &M::SetDiffuse);
+            r.GetSet("Ambient", &M::GetAmbient, &M::SetAmbient);
+            r.GetSet("Specular", &M::GetSpecular, &M::SetSpecular);
+            r.GetSet("Emission", &M::GetEmission, &M::SetEmission);
+            r.GetSet("Shininess", &M::GetShininess, &M::SetShininess);
+        });
+}
+
+VXMaterial::~VXMaterial() = default;
+
+std::string VXMaterial::GetName() const
+{
+    const QZR::QZMaterial* material = m_material.Get();
+    return material ? UnicodeToStdString(material->GetName()) : std::string();
+}
+
+void VXMaterial::SetName(const std::string& name)
+{
+    if (QZR::QZMaterial* material = m_material.Get())
+        material->SetName(StdStringToUnicode(name));
+}
+
+std::string VXMaterial::GetTextureFile() const
+{
+    const QZR::QZMaterial* material = m_material.Get();
+    return material ? UnicodeToStdString(material->GetTexPath(0)) : std::string();
+}
+
+void VXMaterial::SetTextureFile(const std::string& path)
+{
+    QZR::QZMaterial* material = m_material.Get();
+    if (!material)
+        return;
+    PLTX::PltxUnicodeString file = StdStringToUnicode(path);
+    if (file.Left(5).CompareNoCase(PLTX::PltxUnicodeString("http:")) == 0)
+    {
+        file = DownloadToCache(path);
+        if (file.IsEmpty())
+            QZ_LOG(300, PLTX::PltxUnicodeString("TextureFile: the texture could not be fetched"));
+    }
+    material->AddTexturePath(file);
+}
+
+std::vector<double> VXMaterial::GetDiffuse() const
+{
+    const QZR::QZMaterial* material = m_material.Get();
+    return material ? toList(material->GetDiffuse()) : std::vector<double>();
+}
+
+void VXMaterial::SetDiffuse(const std::vector<double>& color)
+{
+    setColor(m_material.Get(), &QZR::QZMaterial::SetDiffuse, color);
+}
+
+std::vector<double> VXMaterial::GetAmbient() const
+{
+    const QZR::QZMaterial* material = m_material.Get();
+    return material ? toList(material->GetAmbient()) : std::vector<double>();
+}
+
+void VXMaterial::SetAmbient(const std::vector<double>& color)
+{
+    setColor(m_material.Get(), &QZR::QZMaterial::SetAmbient, color);
+}
+
+std::vector<double> VXMaterial::GetSpecular() const
+{
+    const QZR::QZMaterial* material = m_material.Get();
+    return material ? toList(material->GetSpecular()) : std::vector<double>();
+}
+
+void VXMaterial::SetSpecular(const std::vector<double>& color)
+{
+    setColor(m_material.Get(), &QZR::QZMaterial::SetSpecular, color);
+}
+
+std::vector<double> VXMaterial::GetEmission() const
+{
+    const QZR::QZMaterial* material = m_material.Get();
+    return material ? toList(material->GetEmmissive()) : std::vector<double>();
+}
+
+void VXMaterial::SetEmission(const std::vector<double>& color)
+{
+    setColor(m_material.Get(), &QZR::QZMaterial::SetEmmissive, color);
+}
+
+double VXMaterial::GetShininess() const
+{
+    const QZR::QZMaterial* material = m_material.Get();
+    return material ? material->GetShininess() : 0;
+}
+
+void VXMaterial::SetShininess(double shininess)
+{
+    if (QZR::QZMaterial* material = m_material.Get())
+        material->SetShininess(static_cast<float>(shininess));
+}

@@ -1,0 +1,137 @@
+#include "Models/VXMesh.h"
+
+#include "Models/VXMaterial.h"
+
+#include <KoBase3D/QZMesh.h>
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+std::vector<double> readFloats(const std::vector<float>& values, uint32_t count, uint32_t width)
+{
+    const std::size_t n = std::min<std::size_t>(values.size(), std::size_t(count) * width);
+    return std::vector<double>(values.begin(), values.begin() + n);
+}
+
+void storeFloats(const std::vector<double>& values,
+                 uint32_t width,
+                 std::vector<float>& array,
+                 uint32_t& count)
+{
+    array.assign(values.begin(), values.end());
+    count = static_cast<uint32_t>(values.size() / width);
+}
+
+// The value as a whole number modulo 2^32; NaN and infinities give 0.
+uint32_t wrapped(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double whole = std::trunc(std::fmod(value, 4294967296.0));
+    return static_cast<uint32_t>(static_cast<int64_t>(whole));
+}
+} // namespace
+
+VXMesh::VXMesh() : VXMesh(new QZR::QZMesh(), true) {}
+
+VXMesh::VXMesh(QZR::QZMesh* mesh, bool owned) : m_mesh(mesh, owned)
+{
+    using M = VXMesh;
+    registerClassMembers<M>(
+        [](auto& r)
+        {
+            r.GetSet("Vertices", &M::GetVertices, &M::SetVertices);
+            r.GetSet("Normals", &M::GetNormals, &M::SetNormals);
+            r.GetSet("TextureCoords", &M::GetTextureCoords, &M::SetTextureCoords);
+            r.GetSet("Indexes", &M::GetIndexes, &M::SetIndexes);
+            r.GetSet("DiffuseColors", &M::GetDiffuseColors, &M::SetDiffuseColors);
+            r.GetSet("Material", &M::GetMaterial, &M::SetMaterial);
+        });
+}
+
+VXMesh::~VXMesh() = default;
+
+std::vector<double> VXMesh::GetVertices() const
+{
+    const QZR::QZMesh* mesh = m_mesh.Get();
+    return mesh ? readFloats(mesh->m_vertices, mesh->m_nVertexCount, 3) : std::vector<double>();
+}
+
+void VXMesh::SetVertices(const std::vector<double>& values)
+{
+    if (QZR::QZMesh* mesh = m_mesh.Get())
+        storeFloats(values, 3, mesh->m_vertices, mesh->m_nVertexCount);
+}
+
+std::vector<double> VXMesh::GetNormals() const
+{
+    const QZR::QZMesh* mesh = m_mesh.Get();
+    return mesh ? readFloats(mesh->m_normals, mesh->m_nNormalCount, 3) : std::vector<double>();
+}
+
+void VXMesh::SetNormals(const std::vector<double>& values)
+{
+    if (QZR::QZMesh* mesh = m_mesh.Get())
+        storeFloats(values, 3, mesh->m_normals, mesh->m_nNormalCount);
+}
+
+std::vector<double> VXMesh::GetTextureCoords() const
+{
+    const QZR::QZMesh* mesh = m_mesh.Get();
+    return mesh ? readFloats(mesh->m_texCoords, mesh->m_nTexCoordCount, 2) : std::vector<double>();
+}
+
+void VXMesh::SetTextureCoords(const std::vector<double>& values)
+{
+    if (QZR::QZMesh* mesh = m_mesh.Get())
+        storeFloats(values, 2, mesh->m_texCoords, mesh->m_nTexCoordCount);
+}
+
+std::vector<int> VXMesh::GetIndexes() const
+{
+    const QZR::QZMesh* mesh = m_mesh.Get();
+    if (!mesh)
+        return {};
+    const std::size_t n = std::min<std::size_t>(mesh->m_indexes.size(), mesh->m_nIndexCount);
+    return std::vector<int>(mesh->m_indexes.begin(), mesh->m_indexes.begin() + n);
+}
+
+void VXMesh::SetIndexes(const std::vector<double>& values)
+{
+    QZR::QZMesh* mesh = m_mesh.Get();
+    if (!mesh)
+        return;
+    mesh->m_indexes.clear();
+    for (double value : values)
+        mesh->m_indexes.push_back(static_cast<uint16_t>(wrapped(value) & 0xFFFFu));
+    mesh->m_nIndexCount = static_cast<uint32_t>(mesh->m_indexes.size());
+}
+
+std::vector<int> VXMesh::GetDiffuseColors() const
+{
+    const QZR::QZMesh* mesh = m_mesh.Get();
+    if (!mesh)
+        return {};
+    const std::size_t n = std::min<std::size_t>(mesh->m_diffuseColors.size(), mesh->m_nColorCount);
+    std::vector<int> colors;
+    for (std::size_t i = 0; i < n; ++i)
+        colors.push_back(static_cast<int32_t>(mesh->m_diffuseColors[i]));
+    return colors;
+}
+
+void VXMesh::SetDiffuseColors(const std::vector<double>& values)
+{
+    QZR::QZMesh* mesh = m_mesh.Get();
+    if (!mesh)
+        return;
+    mesh->m_diffuseColors.clear();
+    for (double value : values)
+        mesh->m_diffuseColors.push_back(wrapped(value));
+    mesh->m_nColorCount = static_cast<uint32_t>(mesh->m_diffuseColors.size());
+}
+
+void VXMesh::SetMaterial(const boost::shared_ptr<VXMaterial>& material)
+{
+    m_material = material;
+}

@@ -1,0 +1,181 @@
+#include "Models/VXNodeAnimation.h"
+
+#include "Base/InstanceRegistry.h"
+#include "Geometry/VXGeometry.h"
+#include "Geometry/VXPoint3D.h"
+
+#include <KoBase3D/QZNodeAnimationInfo.h>
+#include <KoGeometry/QZGeoLine.h>
+#include <KoGeometry3D/QZGeoLine3D.h>
+#include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
+
+namespace
+{
+constexpr int kPlayOnce = 1;
+constexpr int kLoop = 2;
+} // namespace
+
+boost::shared_ptr<VXNodeAnimation> VXNodeAnimation::Create(QZR::QZNodeAnimationInfo* animation)
+{
+    boost::shared_ptr<VXNodeAnimation> wrapper(new VXNodeAnimation(animation));
+    InstanceRegistry<VXNodeAnimation>::Add(wrapper->m_number, wrapper);
+    if (QZR::QZNodeAnimationInfo* engine = wrapper->m_animation.Get())
+        engine->SetTimePostionChangedFunc(&VXNodeAnimation::OnTimePositionChanged,
+                                          wrapper->m_number);
+    return wrapper;
+}
+
+VXNodeAnimation::VXNodeAnimation(QZR::QZNodeAnimationInfo* animation)
+    : m_animation(animation, false), m_number(InstanceRegistry<VXNodeAnimation>::NextNumber())
+{
+    using N = VXNodeAnimation;
+    registerClassMembers<N>(
+        [](auto& r)
+        {
+            r.GetSet("Length", &N::GetLength, &N::SetLength);
+            r.GetSet("IsEnabled", &N::IsEnabled, &N::SetEnabled);
+            r.GetSet("PlayMode", &N::GetPlayMode, &N::SetPlayMode);
+            r.GetSet("TimePosition", &N::GetTimePosition, &N::SetTimePosition);
+            r.Get("Position", &N::GetPosition);
+            r.Get("Direction", &N::GetDirection);
+            r.Get("Pitch", &N::GetPitch);
+            r.Method("SetTrack", &N::SetTrack);
+        });
+}
+
+VXNodeAnimation::~VXNodeAnimation()
+{
+    InstanceRegistry<VXNodeAnimation>::Remove(m_number);
+    // A later wrapper over the same node animation keeps its own callback.
+    QZR::QZNodeAnimationInfo* engine = m_animation.Get();
+    if (engine && engine->GetTimePositionChangedUser() == m_number)
+        engine->SetTimePostionChangedFunc(nullptr, 0);
+}
+
+double VXNodeAnimation::GetLength() const
+{
+    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
+    return engine ? engine->GetLength() : 0;
+}
+
+void VXNodeAnimation::SetLength(double seconds)
+{
+    if (QZR::QZNodeAnimationInfo* engine = m_animation.Get())
+        engine->SetLength(seconds);
+}
+
+bool VXNodeAnimation::IsEnabled() const
+{
+    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
+    return engine && engine->GetEnabled();
+}
+
+void VXNodeAnimation::SetEnabled(bool enabled)
+{
+    if (QZR::QZNodeAnimationInfo* engine = m_animation.Get())
+        engine->SetEnabled(enabled);
+}
+
+int VXNodeAnimation::GetPlayMode() const
+{
+    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
+    return engine && !engine->GetLoop() ? kPlayOnce : kLoop;
+}
+
+void VXNodeAnimation::SetPlayMode(int mode)
+{
+    if (QZR::QZNodeAnimationInfo* engine = m_animation.Get())
+        engine->SetLoop(mode != kPlayOnce);
+}
+
+double VXNodeAnimation::GetTimePosition() const
+{
+    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
+    return engine ? engine->GetTimePosition() : 0;
+}
+
+void VXNodeAnimation::SetTimePosition(double seconds)
+{
+    if (QZR::QZNodeAnimationInfo* engine = m_animation.Get())
+        engine->SetTimePosition(seconds, true);
+}
+
+boost::shared_ptr<VXPoint3D> VXNodeAnimation::GetPosition() const
+{
+    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
+    if (!engine)
+        return boost::make_shared<VXPoint3D>();
+    QZR::QZVector3d position;
+    double direction = 0;
+    double pitch = 0;
+    engine->CalAnimState(position, direction, pitch);
+    return boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(position.x, position.y, position.z));
+}
+
+double VXNodeAnimation::GetDirection() const
+{
+    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
+    if (!engine)
+        return 0;
+    QZR::QZVector3d position;
+    double direction = 0;
+    double pitch = 0;
+    engine->CalAnimState(position, direction, pitch);
+    return direction;
+}
+
+double VXNodeAnimation::GetPitch() const
+{
+    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
+    if (!engine)
+        return 0;
+    QZR::QZVector3d position;
+    double direction = 0;
+    double pitch = 0;
+    engine->CalAnimState(position, direction, pitch);
+    return pitch;
+}
+
+bool VXNodeAnimation::SetTrack(const boost::shared_ptr<VXGeometry>& line)
+{
+    QZR::QZNodeAnimationInfo* engine = m_animation.Get();
+    const QZR::QZGeometry* geometry = line ? line->GetQZGeometry() : nullptr;
+    if (!engine || !geometry)
+        return false;
+    PLTX::PltxArray<QZR::QZAnimationKey> keys;
+    auto addKey = [&keys](double x, double y, double z)
+    {
+        QZR::QZAnimationKey key;
+        key.SetTranslate(QZR::QZVector3d(x, y, z));
+        keys.Add(key);
+    };
+    if (const auto* plane = dynamic_cast<const QZR::QZGeoLine*>(geometry))
+    {
+        const PLTX::PltxPoint2D* points = plane->GetPoints(0);
+        for (int i = 0; points && i < plane->GetPointCount(); ++i)
+            addKey(points[i].x, points[i].y, 0);
+    }
+    else if (const auto* line3D = dynamic_cast<const QZR::QZGeoLine3D*>(geometry))
+    {
+        const PLTX::PltxPoint3D* points = line3D->GetPoints(0);
+        for (int i = 0; points && i < line3D->GetSubPntCount(0); ++i)
+            addKey(points[i].x, points[i].y, points[i].z);
+    }
+    if (keys.GetSize() < 2)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("SetTrack: not a line of two points or more"));
+        return false;
+    }
+    engine->SetKeys(keys);
+    return true;
+}
+
+void VXNodeAnimation::OnTimePositionChanged(uint64_t user)
+{
+    boost::shared_ptr<VXNodeAnimation> wrapper = InstanceRegistry<VXNodeAnimation>::Find(user);
+    if (!wrapper)
+        return;
+    // The framework delivers the event to the page's listeners on the browser thread.
+    wrapper->FireEvent("onTimePositionChanged", FB::VariantList{wrapper->GetTimePosition()});
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Base/EngineHolder.h"
+
+#include <KoBase3D/QZNodeAnimationInfo.h>
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <firebreath/JSAPIAuto.h>
+
+class VXGeometry;
+class VXPoint3D;
+
+/// A node moved along a track, over an engine QZNodeAnimationInfo that a model keeps (never
+/// owned). Tells the page of each new time position with "onTimePositionChanged" (one number,
+/// the time position in seconds), delivered on the browser thread. Without a live node
+/// animation (its model's data replaced or cleared) getters give 0, false, "PlayMode" 2 and a
+/// default point, and writes do nothing.
+class VXNodeAnimation : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXNodeAnimation>
+{
+public:
+    /// A wrapper over `animation` that the engine tells of new time positions; the last wrapper
+    /// made over one node animation is the one told.
+    static boost::shared_ptr<VXNodeAnimation> Create(QZR::QZNodeAnimationInfo* animation);
+    ~VXNodeAnimation() override;
+
+    double GetLength() const;
+    void SetLength(double seconds);
+    bool IsEnabled() const;
+    void SetEnabled(bool enabled);
+    /// 1 plays once, 2 loops.
+    int GetPlayMode() const;
+    /// 1 plays once; every other value loops.
+    void SetPlayMode(int mode);
+    double GetTimePosition() const;
+    /// Moves to the time position (clamped by the engine to 0 to the length) and tells the page.
+    void SetTimePosition(double seconds);
+    boost::shared_ptr<VXPoint3D> GetPosition() const;
+    /// Degrees clockwise from the +y axis along the current part of the track.
+    double GetDirection() const;
+    /// Degrees above the plane along the current part of the track.
+    double GetPitch() const;
+    /// Lays the track through the points of a 3D line, or of a plane line at height 0; false for
+    /// any other geometry, fewer than 2 points or no live node animation.
+    bool SetTrack(const boost::shared_ptr<VXGeometry>& line);
+
+    /// The node animation; null when it no longer exists.
+    QZR::QZNodeAnimationInfo* GetQZNodeAnimation() const { return m_animation.Get(); }
+
+    /// The engine's time-position callback; `user` is the wrapper's registry number.
+    static void OnTimePositionChanged(uint64_t user);
+
+private:
+    explicit VXNodeAnimation(QZR::QZNodeAnimationInfo* animation);
+
+    EngineHolder<QZR::QZNodeAnimationInfo> m_animation;
+    uint64_t m_number;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace gavrona::bench
+{
+/// Prints each run as the console does (colours only on a terminal) and keeps the real time per
+/// iteration of every run, named "Function" or "Function/Argument".
+class FigureKeeper : public benchmark::ConsoleReporter
+{
+public:
+    FigureKeeper()
+        : benchmark::ConsoleReporter(::isatty(::fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+                continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            m_seconds[name].push_back(run.real_accumulated_time /
+                                      static_cast<double>(run.iterations));
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    /// Seconds per iteration of `name` (the median over repetitions); empty when it did not run
+    /// whole.
+    std::optional<double> seconds(const std::string& name) const
+    {
+        const auto it = m_seconds.find(name);
+        if (it == m_seconds.end() || it->second.empty())
+            return std::nullopt;
+        std::vector<double> values = it->second;
+        std::sort(values.begin(), values.end());
+        const size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
+    /// Time of `measured` over time of `reference`; empty when either is missing or zero.
+    std::optional<double> ratio(const std::string& measured, const std::string& reference) const
+    {
+        const std::optional<double> m = seconds(measured);
+        const std::optional<double> r = seconds(reference);
+        if (!m || !r || *r <= 0)
+            return std::nullopt;
+        return *m / *r;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_seconds;
+};
+
+/// Prints "figure NAME VALUE" on one line; false, with a note on stderr, when the value is
+/// missing or not finite.
+inline bool printFigure(const char* name, std::optional<double> value)
+{
+    if (!value || !std::isfinite(*value))
+    {
+        std::fprintf(stderr, "figure %s was not measured\n", name);
+        return false;
+    }
+    std::printf("figure %s %.3f\n", name, *value);
+    std::fflush(stdout);
+    return true;
+}
+} // namespace gavrona::bench

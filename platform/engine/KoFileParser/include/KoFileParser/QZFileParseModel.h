@@ -1,0 +1,52 @@
+#pragma once
+
+#include <KoFileParser/QZFileParser.h>
+#include <memory>
+
+namespace QZR
+{
+class ModelDataInfo;
+class QZModelNode;
+
+/// The reader of model files: it reads every mesh of the file (positions, normals, the first
+/// set of texture coordinates, triangle indexes and the first set of vertex colours, in the
+/// model's own coordinates; meshes of more than 65535 vertices are split so that 16-bit
+/// indexes reach them all), every material (name, first diffuse texture as the file names it,
+/// diffuse, ambient, specular and emissive colours, shininess) and the first animation of the
+/// file as the animation state (length, start 0 and end in seconds) and, where that animation
+/// moves a node, the node's key positions as the node animation.
+///
+/// Files above 256 MiB are refused. The model types differ only in how the file's content is
+/// recognised (`GetFormatHint`).
+class QZFileParseModel : public QZFileParser
+{
+public:
+    QZFileParseModel();
+    ~QZFileParseModel() override;
+
+    /// Reads the file into the node given with SetParserModelPro, else into the reader's own
+    /// model data. A file that cannot be read leaves both as they were.
+    bool Open(const QZExchangeParams* params) override;
+
+    /// Reads the next file into `node` (its model data is replaced and its file path set); null
+    /// reads into the reader's own data again.
+    void SetParserModelPro(QZModelNode* node) { m_node = node; }
+    /// Hands over the model data read by the last successful Open into the reader's own data;
+    /// the caller owns it. Null before that and on a second call.
+    ModelDataInfo* GetModelDataInfo();
+
+    /// The post-processing steps the reader asks of the importer (Assimp's aiProcess flags),
+    /// for comparisons with what the importer reports.
+    static unsigned int ImportSteps();
+
+protected:
+    /// The format to read the content as, whatever the file's extension ("glb"); empty to go by
+    /// the file's own extension.
+    virtual const char* GetFormatHint() const { return ""; }
+
+private:
+    QZModelNode* m_node = nullptr;
+    std::unique_ptr<ModelDataInfo> m_data;
+};
+
+} // namespace QZR

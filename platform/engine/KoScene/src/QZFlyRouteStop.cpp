@@ -1,0 +1,169 @@
+#include "FlyRouteXml.h"
+
+#include <KoScene/QZFlyRouteStop.h>
+#include <KoScene/QZFlyRouteStops.h>
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZStyle.h>
+
+namespace QZR
+{
+using namespace FlyRouteXml;
+
+QZFlyRouteStop::QZFlyRouteStop() : m_style(std::make_unique<QZStyle>()) {}
+
+QZFlyRouteStop::~QZFlyRouteStop() = default;
+
+void QZFlyRouteStop::SetSpeed(double speed)
+{
+    m_speed = speed;
+    Changed();
+}
+
+void QZFlyRouteStop::SetStyle3D(const QZStyle* style)
+{
+    if (style && style != m_style.get())
+        *m_style = *style;
+}
+
+void QZFlyRouteStop::SetCamera(const QZCameraState* camera)
+{
+    if (!camera)
+        return;
+    m_camera = *camera;
+    Changed();
+}
+
+void QZFlyRouteStop::SetDurationTime(double seconds)
+{
+    m_durationFixed = seconds > 0.0;
+    m_duration = m_durationFixed ? seconds : 0.0;
+    Changed();
+}
+
+void QZFlyRouteStop::SetExcluded(bool excluded)
+{
+    m_excluded = excluded;
+    Changed();
+}
+
+void QZFlyRouteStop::SetAngularSpeed(double degreesPerSecond)
+{
+    m_angularSpeed = degreesPerSecond;
+    Changed();
+}
+
+void QZFlyRouteStop::SetWorkedOut(
+    double distance, double heading, double rotation, double start, double end)
+{
+    m_distance = distance;
+    m_alongHeading = heading;
+    m_rotationTime = rotation;
+    m_turnStart = start;
+    m_turnEnd = end;
+}
+
+void QZFlyRouteStop::SetWorkedOutDuration(double seconds)
+{
+    if (!m_durationFixed)
+        m_duration = seconds;
+}
+
+void QZFlyRouteStop::Changed()
+{
+    if (m_list)
+        m_list->Changed();
+}
+
+PLTX::PltxUnicodeString QZFlyRouteStop::ToXML() const
+{
+    QZMarkup markup;
+    WriteElement(markup);
+    return markup.GetDoc();
+}
+
+bool QZFlyRouteStop::FromXML(const PLTX::PltxUnicodeString& xml)
+{
+    QZMarkup markup;
+    if (!markup.SetDoc(xml) || !markup.FindElem("RouteStop"))
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("a route stop's XML is no \"RouteStop\" document"));
+        return false;
+    }
+    return ReadElement(markup);
+}
+
+void QZFlyRouteStop::WriteElement(QZMarkup& markup) const
+{
+    markup.AddElem("RouteStop");
+    markup.SetAttrib("name", m_name);
+    WriteNumber(markup, "speed", m_speed);
+    WriteNumber(markup, "waitTime", m_waitTime);
+    WriteNumber(markup, "duration", m_durationFixed ? m_duration : 0.0);
+    WriteFlag(markup, "excluded", m_excluded);
+    WriteNumber(markup, "turnTime", m_turnTime);
+    WriteFlag(markup, "slowTurning", m_turnSlowly);
+    WriteNumber(markup, "angularSpeed", m_angularSpeed);
+    markup.IntoElem();
+    markup.AddElem("Camera");
+    WriteNumber(markup, "longitude", m_camera.dLongitude);
+    WriteNumber(markup, "latitude", m_camera.dLatitude);
+    WriteNumber(markup, "altitude", m_camera.dAltitude);
+    WriteNumber(markup, "tilt", m_camera.dTilt);
+    WriteNumber(markup, "heading", m_camera.dHeading);
+    WriteNumber(markup, "reserved", m_camera.dReserved);
+    WriteInteger(markup, "altitudeMode", m_camera.nAltitudeMode);
+    WriteNumber(markup, "secondAltitude", m_camera.dSecondAltitude);
+    markup.OutOfElem();
+}
+
+bool QZFlyRouteStop::ReadElement(QZMarkup& markup)
+{
+    double speed = 0.0;
+    double waitTime = 0.0;
+    double duration = 0.0;
+    bool excluded = false;
+    double turnTime = 0.0;
+    bool slowTurning = false;
+    double angularSpeed = 0.0;
+    bool read =
+        ReadNumber(markup, "speed", speed) && ReadNumber(markup, "waitTime", waitTime) &&
+        ReadNumber(markup, "duration", duration) && ReadFlag(markup, "excluded", excluded) &&
+        ReadNumber(markup, "turnTime", turnTime) && ReadFlag(markup, "slowTurning", slowTurning) &&
+        ReadNumber(markup, "angularSpeed", angularSpeed);
+    const PLTX::PltxUnicodeString name = markup.GetAttrib("name");
+    QZCameraState camera;
+    if (read && markup.IntoElem())
+    {
+        if (markup.FindElem("Camera"))
+        {
+            read = ReadNumber(markup, "longitude", camera.dLongitude) &&
+                   ReadNumber(markup, "latitude", camera.dLatitude) &&
+                   ReadNumber(markup, "altitude", camera.dAltitude) &&
+                   ReadNumber(markup, "tilt", camera.dTilt) &&
+                   ReadNumber(markup, "heading", camera.dHeading) &&
+                   ReadNumber(markup, "reserved", camera.dReserved) &&
+                   ReadInteger(markup, "altitudeMode", camera.nAltitudeMode) &&
+                   ReadNumber(markup, "secondAltitude", camera.dSecondAltitude);
+        }
+        markup.OutOfElem();
+    }
+    if (!read)
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("a route stop holds a value that is no number"));
+        return false;
+    }
+    m_name = name;
+    m_speed = speed;
+    m_waitTime = waitTime;
+    m_durationFixed = duration > 0.0;
+    m_duration = m_durationFixed ? duration : 0.0;
+    m_excluded = excluded;
+    m_turnTime = turnTime;
+    m_turnSlowly = slowTurning;
+    m_angularSpeed = angularSpeed;
+    m_camera = camera;
+    Changed();
+    return true;
+}
+
+} // namespace QZR

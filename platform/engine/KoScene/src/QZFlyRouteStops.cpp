@@ -1,0 +1,96 @@
+#include <KoScene/QZFlyRoute.h>
+#include <KoScene/QZFlyRouteStop.h>
+#include <KoScene/QZFlyRouteStops.h>
+
+namespace QZR
+{
+QZFlyRouteStops::QZFlyRouteStops() = default;
+
+QZFlyRouteStops::~QZFlyRouteStops()
+{
+    for (int i = 0; i < GetCount(); ++i)
+        delete m_stops[i];
+}
+
+QZFlyRouteStop* QZFlyRouteStops::GetItem(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_stops[index] : nullptr;
+}
+
+bool QZFlyRouteStops::Takes(const QZFlyRouteStop* stop) const
+{
+    return stop && !stop->GetList();
+}
+
+bool QZFlyRouteStops::SetItem(int index, QZFlyRouteStop* stop)
+{
+    if (index < 0 || index >= GetCount() || !Takes(stop))
+        return false;
+    delete m_stops[index];
+    m_stops[index] = stop;
+    stop->SetList(this);
+    Changed();
+    return true;
+}
+
+int QZFlyRouteStops::Add(QZFlyRouteStop* stop)
+{
+    if (!Takes(stop))
+        return -1;
+    const int index = static_cast<int>(m_stops.Add(stop));
+    stop->SetList(this);
+    Changed();
+    return index;
+}
+
+bool QZFlyRouteStops::Insert(int index, QZFlyRouteStop* stop)
+{
+    if (index < 0 || index > GetCount() || !Takes(stop))
+        return false;
+    m_stops.InsertAt(static_cast<unsigned int>(index), stop, 1);
+    stop->SetList(this);
+    Changed();
+    return true;
+}
+
+bool QZFlyRouteStops::Remove(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    delete m_stops[index];
+    m_stops.RemoveAt(static_cast<unsigned int>(index), 1);
+    Changed();
+    return true;
+}
+
+bool QZFlyRouteStops::RemoveAll()
+{
+    for (int i = 0; i < GetCount(); ++i)
+        delete m_stops[i];
+    m_stops.RemoveAll();
+    Changed();
+    return true;
+}
+
+int QZFlyRouteStops::IndexOf(const PLTX::PltxUnicodeString& name) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (m_stops[i]->GetStopName() == name)
+            return i;
+    }
+    return -1;
+}
+
+void QZFlyRouteStops::SetStartStopIndex(int index)
+{
+    m_startStopIndex = index;
+}
+
+void QZFlyRouteStops::Changed()
+{
+    if (m_route)
+        m_route->Recalculate();
+}
+
+} // namespace QZR

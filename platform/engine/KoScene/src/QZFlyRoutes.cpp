@@ -1,0 +1,180 @@
+#include "FlyRouteXml.h"
+
+#include <KoScene/QZFlyRoute.h>
+#include <KoScene/QZFlyRoutes.h>
+#include <KoToolkit/QZLogFile.h>
+#include <memory>
+#include <vector>
+
+namespace QZR
+{
+using namespace FlyRouteXml;
+
+QZFlyRoutes::QZFlyRoutes() = default;
+
+QZFlyRoutes::~QZFlyRoutes()
+{
+    for (int i = 0; i < GetCount(); ++i)
+        delete m_routes[i];
+}
+
+QZFlyRoute* QZFlyRoutes::GetItem(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_routes[index] : nullptr;
+}
+
+bool QZFlyRoutes::Takes(const QZFlyRoute* route) const
+{
+    return route && !route->GetRoutes();
+}
+
+bool QZFlyRoutes::SetItem(int index, QZFlyRoute* route)
+{
+    if (index < 0 || index >= GetCount() || !Takes(route))
+        return false;
+    delete m_routes[index];
+    m_routes[index] = route;
+    route->SetRoutes(this);
+    return true;
+}
+
+int QZFlyRoutes::Add(QZFlyRoute* route)
+{
+    if (!Takes(route))
+        return -1;
+    const int index = static_cast<int>(m_routes.Add(route));
+    route->SetRoutes(this);
+    if (m_current < 0)
+        m_current = 0;
+    return index;
+}
+
+bool QZFlyRoutes::Remove(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    delete m_routes[index];
+    m_routes.RemoveAt(static_cast<unsigned int>(index), 1);
+    if (index < m_current || m_current >= GetCount())
+        --m_current;
+    return true;
+}
+
+bool QZFlyRoutes::RemoveAll()
+{
+    for (int i = 0; i < GetCount(); ++i)
+        delete m_routes[i];
+    m_routes.RemoveAll();
+    m_current = -1;
+    return true;
+}
+
+int QZFlyRoutes::IndexOf(const PLTX::PltxUnicodeString& name) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (m_routes[i]->GetRouteName() == name)
+            return i;
+    }
+    return -1;
+}
+
+bool QZFlyRoutes::SetCurrentRouteIndex(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    m_current = index;
+    return true;
+}
+
+PLTX::PltxUnicodeString QZFlyRoutes::ToXML() const
+{
+    QZMarkup markup;
+    markup.AddElem("FlyRoutes");
+    markup.SetAttrib("version", "1");
+    WriteInteger(markup, "current", m_current);
+    WriteNumber(markup, "cameraDistanceX", m_dCameraDistanceX);
+    WriteNumber(markup, "cameraDistanceY", m_dCameraDistanceY);
+    WriteNumber(markup, "cameraDistanceZ", m_dCameraDistanceZ);
+    markup.IntoElem();
+    for (int i = 0; i < GetCount(); ++i)
+        m_routes[i]->WriteElement(markup);
+    markup.OutOfElem();
+    return markup.GetDoc();
+}
+
+bool QZFlyRoutes::FromXML(const PLTX::PltxUnicodeString& xml)
+{
+    QZMarkup markup;
+    if (!markup.SetDoc(xml))
+        return false;
+    return ReadDocument(markup);
+}
+
+bool QZFlyRoutes::ToFile(const PLTX::PltxUnicodeString& path) const
+{
+    QZMarkup markup;
+    return markup.SetDoc(ToXML()) && markup.Save(path);
+}
+
+bool QZFlyRoutes::FromFile(const PLTX::PltxUnicodeString& path)
+{
+    QZMarkup markup;
+    if (!markup.Load(path))
+        return false;
+    return ReadDocument(markup);
+}
+
+bool QZFlyRoutes::ReadDocument(QZMarkup& markup)
+{
+    if (!markup.FindElem("FlyRoutes"))
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("a route list is no \"FlyRoutes\" document"));
+        return false;
+    }
+    const PLTX::PltxUnicodeString version = markup.GetAttrib("version");
+    if (!version.IsEmpty() && version != PLTX::PltxUnicodeString("1"))
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("a route list of an unknown version: ") + version);
+        return false;
+    }
+    int current = 0;
+    double distances[3] = {0.0, 0.0, 0.0};
+    bool read = ReadInteger(markup, "current", current) &&
+                ReadNumber(markup, "cameraDistanceX", distances[0]) &&
+                ReadNumber(markup, "cameraDistanceY", distances[1]) &&
+                ReadNumber(markup, "cameraDistanceZ", distances[2]);
+    std::vector<std::unique_ptr<QZFlyRoute>> routes;
+    if (read && markup.IntoElem())
+    {
+        while (read && markup.FindElem("FlyRoute"))
+        {
+            if (static_cast<int>(routes.size()) >= kMaxRoutes)
+            {
+                QZ_LOG(400, PLTX::PltxUnicodeString("a route list holds too many routes"));
+                read = false;
+                break;
+            }
+            auto route = std::make_unique<QZFlyRoute>();
+            read = route->ReadElement(markup);
+            routes.push_back(std::move(route));
+        }
+        markup.OutOfElem();
+    }
+    if (!read)
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString("a route list holds a value that is no number"));
+        return false;
+    }
+    RemoveAll();
+    for (auto& route : routes)
+        Add(route.release());
+    if (!SetCurrentRouteIndex(current))
+        m_current = GetCount() > 0 ? 0 : -1;
+    m_dCameraDistanceX = distances[0];
+    m_dCameraDistanceY = distances[1];
+    m_dCameraDistanceZ = distances[2];
+    return true;
+}
+
+} // namespace QZR

@@ -1,0 +1,332 @@
+#include "PluginTestEnvironment.h"
+#include "ScriptNames.h"
+#include "TemporaryCacheRoot.h"
+
+#include <Camera/VXCamera.h>
+#include <Camera/VXFlyRoute.h>
+#include <Camera/VXFlyRoutes.h>
+#include <Camera/VXRouteStop.h>
+#include <Camera/VXRouteStops.h>
+#include <KoBase3D/QZMathEngine.h>
+#include <KoScene/QZFlyRoute.h>
+#include <KoScene/QZFlyRouteStop.h>
+#include <KoToolkit/QZStyle.h>
+#include <Styles/VXGeoStyle3D.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace
+{
+using namespace gavrona::testsupport;
+using VXFlyRoutesTest = PluginTestEnvironment;
+
+constexpr double kPi = 3.14159265358979323846;
+
+boost::shared_ptr<VXFlyRoute> NamedRoute(const std::string& name)
+{
+    auto route = boost::make_shared<VXFlyRoute>();
+    Set(route, "Name", name);
+    return route;
+}
+
+TEST(VXFlyRouteNames, EachClassRegistersItsScriptNamesInOrder)
+{
+    ExpectScriptNames(VXFlyRoutes(),
+                      {
+                          {"CameraDistanceX", kGetSet},
+                          {"CameraDistanceY", kGetSet},
+                          {"CameraDistanceZ", kGetSet},
+                          {"CurrentRouteIndex", kGetSet},
+                          {"CurrentRoute", kGet},
+                          {"Count", kGet},
+                          {"Add", kMethod},
+                          {"Remove", kMethod},
+                          {"Clear", kMethod},
+                          {"IndexOf", kMethod},
+                          {"Contains", kMethod},
+                          {"ToXML", kMethod},
+                          {"FromXML", kMethod},
+                          {"FromFile", kMethod},
+                          {"ToFile", kMethod},
+                          {"GetItem", kMethod},
+                          {"SetItem", kMethod},
+                      });
+    ExpectScriptNames(VXFlyRoute(),
+                      {
+                          {"Name", kGetSet},
+                          {"DefaultStyle", kGetSet},
+                          {"IsStopsVisible", kGetSet},
+                          {"IsLinesVisible", kGetSet},
+                          {"IsAltitudeFixed", kGetSet},
+                          {"IsHeadingFixed", kGetSet},
+                          {"IsTiltFixed", kGetSet},
+                          {"IsFlyingLoop", kGetSet},
+                          {"IsFlyAlongTheRoute", kGetSet},
+                          {"Speed", kGetSet},
+                          {"RouteStops", kGetSet},
+                          {"FromXML", kMethod},
+                          {"ToXML", kMethod},
+                          {"ToGeoLine3D", kMethod},
+                          {"FromGeoLine3D", kMethod},
+                      });
+    ExpectScriptNames(VXRouteStops(),
+                      {
+                          {"StartStopIndex", kGetSet},
+                          {"Count", kGet},
+                          {"SetItem", kMethod},
+                          {"GetItem", kMethod},
+                          {"Add", kMethod},
+                          {"Insert", kMethod},
+                          {"Remove", kMethod},
+                          {"Clear", kMethod},
+                          {"IsContains", kMethod},
+                          {"GetIndexByName", kMethod},
+                      });
+    ExpectScriptNames(VXRouteStop(),
+                      {
+                          {"Name", kGetSet},
+                          {"Speed", kGetSet},
+                          {"Style", kGetSet},
+                          {"Camera", kGetSet},
+                          {"WaitTime", kGetSet},
+                          {"Duration", kGetSet},
+                          {"RotationDuration", kGet},
+                          {"IsExcluded", kGetSet},
+                          {"TurnTime", kGetSet},
+                          {"IsSlowTurning", kGetSet},
+                          {"AngularSpeed", kGetSet},
+                          {"AlongRouteHeading", kGet},
+                          {"DistanceToNextStop", kGet},
+                          {"DurationToNextStop", kGet},
+                          {"CompleteRouteTurnBegin", kGet},
+                          {"CompleteRouteTurnEnd", kGet},
+                          {"ToXML", kMethod},
+                          {"FromXML", kMethod},
+                      });
+}
+
+TEST_F(VXFlyRoutesTest, ListsFindRemoveAndRefuseWhatIsNotThere)
+{
+    auto routes = boost::make_shared<VXFlyRoutes>();
+    EXPECT_TRUE(Get(routes, "CurrentRoute").is_null());
+    EXPECT_EQ(-1, Get(routes, "CurrentRouteIndex").convert_cast<int>());
+    auto harbour = NamedRoute("Harbour");
+    EXPECT_EQ(0, Call(routes, "Add", {harbour}).convert_cast<int>());
+    EXPECT_EQ(1, Call(routes, "Add", {NamedRoute("Quay")}).convert_cast<int>());
+    // A route a list holds is not taken twice.
+    EXPECT_EQ(-1, Call(routes, "Add", {harbour}).convert_cast<int>());
+
+    EXPECT_EQ(0, Call(routes, "IndexOf", {std::string("Harbour")}).convert_cast<int>());
+    EXPECT_TRUE(Call(routes, "Contains", {std::string("Harbour")}).convert_cast<bool>());
+    EXPECT_FALSE(Call(routes, "Contains", {std::string("Sheds")}).convert_cast<bool>());
+    EXPECT_EQ(-1, Call(routes, "IndexOf", {std::string("Sheds")}).convert_cast<int>());
+    EXPECT_FALSE(Call(routes, "Remove", {std::string("Sheds")}).convert_cast<bool>());
+    for (int index : {-1, 2})
+    {
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(Call(routes, "GetItem", {index}).is_null());
+    }
+    EXPECT_EQ(2, Get(routes, "Count").convert_cast<int>());
+    auto current = Get(routes, "CurrentRoute").convert_cast<boost::shared_ptr<VXFlyRoute>>();
+    EXPECT_EQ("Harbour", Get(current, "Name").convert_cast<std::string>());
+
+    // Two reads of one index are two views of one engine route.
+    auto first = Call(routes, "GetItem", {1}).convert_cast<boost::shared_ptr<VXFlyRoute>>();
+    auto second = Call(routes, "GetItem", {1}).convert_cast<boost::shared_ptr<VXFlyRoute>>();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->GetQZFlyRoute(), second->GetQZFlyRoute());
+
+    // Removed by name, the route is gone for every view, the page's own object included.
+    EXPECT_TRUE(Call(routes, "Remove", {std::string("Harbour")}).convert_cast<bool>());
+    EXPECT_EQ("", Get(harbour, "Name").convert_cast<std::string>());
+    Set(harbour, "Speed", 5.0);
+    EXPECT_TRUE(Call(routes, "Remove", {0}).convert_cast<bool>());
+    EXPECT_EQ("", Get(first, "Name").convert_cast<std::string>());
+    EXPECT_TRUE(Get(routes, "CurrentRoute").is_null());
+}
+
+TEST_F(VXFlyRoutesTest, DefaultStyleIsOneViewAndRouteStopsAreNewViewsOfOneList)
+{
+    auto route = boost::make_shared<VXFlyRoute>();
+    auto style = Get(route, "DefaultStyle").convert_cast<boost::shared_ptr<VXGeoStyle3D>>();
+    EXPECT_EQ(style, Get(route, "DefaultStyle").convert_cast<boost::shared_ptr<VXGeoStyle3D>>());
+    QZR::QZStyle changed;
+    changed.SetBottomAltitude(42.0f);
+    route->GetQZFlyRoute()->SetDefaultStyle(&changed);
+    EXPECT_EQ(42.0, Get(style, "BottomAltitude").convert_cast<double>());
+    // The view cannot be made an owner.
+    Call(style, "SetAutoRelease", {true});
+    EXPECT_FALSE(Call(style, "GetAutoRelease").convert_cast<bool>());
+
+    // In no scene, the flag changes and nothing is refreshed.
+    Set(route, "IsLinesVisible", false);
+    EXPECT_FALSE(Get(route, "IsLinesVisible").convert_cast<bool>());
+
+    auto stops = Get(route, "RouteStops").convert_cast<boost::shared_ptr<VXRouteStops>>();
+    auto again = Get(route, "RouteStops").convert_cast<boost::shared_ptr<VXRouteStops>>();
+    EXPECT_NE(stops, again);
+    EXPECT_EQ(stops->GetQZFlyRouteStops(), again->GetQZFlyRouteStops());
+
+    // A list of its own becomes the route's list, not a copy.
+    auto own = boost::make_shared<VXRouteStops>();
+    Call(own, "Add", {boost::make_shared<VXRouteStop>()});
+    Set(route, "RouteStops", own);
+    EXPECT_EQ(own->GetQZFlyRouteStops(), route->GetQZFlyRoute()->GetStops());
+    // The list the route had is gone for its views.
+    EXPECT_EQ(nullptr, again->GetQZFlyRouteStops());
+    EXPECT_EQ(0, Get(again, "Count").convert_cast<int>());
+    // The page's route goes; the list it took keeps it alive.
+    route.reset();
+    EXPECT_EQ(1, Get(own, "Count").convert_cast<int>());
+}
+
+TEST_F(VXFlyRoutesTest, StopCamerasAreDegreesOnThePageAndEngineUnitsInTheStop)
+{
+    const struct
+    {
+        int sceneType;
+        double longitude;
+        double latitude;
+    } cases[] = {{0, kPi / 2, kPi / 6}, {2, 90.0, 30.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.sceneType);
+        QZR::QZMathEngine::m_msSceneType = c.sceneType;
+        auto stop = boost::make_shared<VXRouteStop>();
+        auto camera = boost::make_shared<VXCamera>();
+        Set(camera, "Longitude", 90.0);
+        Set(camera, "Latitude", 30.0);
+        Set(camera, "Tilt", 45.0);
+        Set(camera, "Heading", 180.0);
+        Set(camera, "Altitude", 320.0);
+        Set(stop, "Camera", camera);
+        const QZR::QZCameraState* kept = stop->GetQZFlyRouteStop()->GetCamera();
+        EXPECT_DOUBLE_EQ(c.longitude, kept->dLongitude);
+        EXPECT_DOUBLE_EQ(c.latitude, kept->dLatitude);
+        EXPECT_DOUBLE_EQ(kPi / 4, kept->dTilt);
+        EXPECT_DOUBLE_EQ(kPi, kept->dHeading);
+        EXPECT_EQ(320.0, kept->dAltitude);
+        EXPECT_EQ(320.0, kept->dSecondAltitude);
+        EXPECT_EQ(90.0, Get(camera, "Longitude").convert_cast<double>());
+
+        auto read = Get(stop, "Camera").convert_cast<boost::shared_ptr<VXCamera>>();
+        EXPECT_NE(read, Get(stop, "Camera").convert_cast<boost::shared_ptr<VXCamera>>());
+        EXPECT_DOUBLE_EQ(90.0, Get(read, "Longitude").convert_cast<double>());
+        EXPECT_DOUBLE_EQ(30.0, Get(read, "Latitude").convert_cast<double>());
+        EXPECT_DOUBLE_EQ(45.0, Get(read, "Tilt").convert_cast<double>());
+        EXPECT_DOUBLE_EQ(180.0, Get(read, "Heading").convert_cast<double>());
+        EXPECT_NE(Get(stop, "Style").convert_cast<boost::shared_ptr<VXGeoStyle3D>>(),
+                  Get(stop, "Style").convert_cast<boost::shared_ptr<VXGeoStyle3D>>());
+    }
+    QZR::QZMathEngine::m_msSceneType = 0;
+}
+
+TEST_F(VXFlyRoutesTest, StopListsWorkOutTheWayOnAndRefuseMissingStops)
+{
+    auto stops = boost::make_shared<VXRouteStops>();
+    auto route = boost::make_shared<VXFlyRoute>();
+    Set(route, "RouteStops", stops);
+    Set(route, "Speed", 10.0);
+    for (double x : {0.0, 300.0})
+    {
+        auto stop = boost::make_shared<VXRouteStop>();
+        Set(stop, "Name", std::string(x == 0.0 ? "A" : "B"));
+        QZR::QZMathEngine::m_msSceneType = 2;
+        auto camera = boost::make_shared<VXCamera>();
+        Set(camera, "Longitude", x);
+        Set(stop, "Camera", camera);
+        Call(stops, "Add", {stop});
+        // The same stop is not held twice.
+        EXPECT_EQ(-1, Call(stops, "Add", {stop}).convert_cast<int>());
+    }
+    auto first = Call(stops, "GetItem", {0}).convert_cast<boost::shared_ptr<VXRouteStop>>();
+    EXPECT_EQ(300.0, Get(first, "DistanceToNextStop").convert_cast<double>());
+    EXPECT_EQ(30.0, Get(first, "DurationToNextStop").convert_cast<double>());
+    Set(first, "Duration", 12.0);
+    EXPECT_EQ(12.0, Get(first, "Duration").convert_cast<double>());
+    EXPECT_EQ(12.0, Get(first, "DurationToNextStop").convert_cast<double>());
+    EXPECT_DOUBLE_EQ(kPi / 2, Get(first, "AlongRouteHeading").convert_cast<double>());
+    QZR::QZMathEngine::m_msSceneType = 0;
+
+    EXPECT_TRUE(Call(stops, "IsContains", {std::string("B")}).convert_cast<bool>());
+    EXPECT_EQ(1, Call(stops, "GetIndexByName", {std::string("B")}).convert_cast<int>());
+    EXPECT_FALSE(Call(stops, "Remove", {std::string("C")}).convert_cast<bool>());
+    EXPECT_TRUE(Call(stops, "GetItem", {2}).is_null());
+    EXPECT_EQ(2, Get(stops, "Count").convert_cast<int>());
+    EXPECT_TRUE(Call(stops, "Remove", {std::string("A")}).convert_cast<bool>());
+    EXPECT_EQ("", Get(first, "Name").convert_cast<std::string>());
+    EXPECT_TRUE(Get(first, "Camera").is_null());
+}
+
+TEST_F(VXFlyRoutesTest, XmlRoundTripsAndBadDocumentsLoadNothing)
+{
+    auto routes = boost::make_shared<VXFlyRoutes>();
+    auto route = NamedRoute("Harbour");
+    Set(route, "IsFlyingLoop", true);
+    auto stop = boost::make_shared<VXRouteStop>();
+    Set(stop, "Name", std::string("Pier"));
+    Set(stop, "WaitTime", 2.5);
+    Call(Get(route, "RouteStops").convert_cast<boost::shared_ptr<VXRouteStops>>(), "Add", {stop});
+    Call(routes, "Add", {route});
+    Set(routes, "CameraDistanceZ", 12.5);
+    const std::string xml = Call(routes, "ToXML").convert_cast<std::string>();
+
+    auto copy = boost::make_shared<VXFlyRoutes>();
+    ASSERT_TRUE(Call(copy, "FromXML", {xml}).convert_cast<bool>());
+    EXPECT_EQ(xml, Call(copy, "ToXML").convert_cast<std::string>());
+    EXPECT_EQ(12.5, Get(copy, "CameraDistanceZ").convert_cast<double>());
+
+    const char* const bad[] = {
+        "",
+        "<FlyRoutes",
+        "<Other/>",
+        "<FlyRoutes version=\"2\"/>",
+        "<FlyRoutes><FlyRoute speed=\"fast\"/></FlyRoutes>",
+        "<FlyRoutes><FlyRoute><RouteStop waitTime=\"1e999\"/></FlyRoute></FlyRoutes>",
+        "<FlyRoutes><FlyRoute loop=\"yes\"/></FlyRoutes>",
+        "<FlyRoutes><FlyRoute><RouteStop><Camera altitudeMode=\"1.5\"/></RouteStop></FlyRoute>"
+        "</FlyRoutes>",
+        "<!DOCTYPE x [<!ENTITY a \"aaaa\">]><FlyRoutes current=\"&a;\"/>",
+    };
+    for (const char* text : bad)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Call(copy, "FromXML", {std::string(text)}).convert_cast<bool>());
+        EXPECT_EQ(1, Get(copy, "Count").convert_cast<int>());
+        EXPECT_FALSE(Call(stop, "FromXML", {std::string(text)}).convert_cast<bool>());
+    }
+    EXPECT_EQ("Pier", Get(stop, "Name").convert_cast<std::string>());
+}
+
+TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToTheExportsFolderAndReadBack)
+{
+    TemporaryCacheRoot cache;
+    auto routes = boost::make_shared<VXFlyRoutes>();
+    Call(routes, "Add", {NamedRoute("Harbour")});
+    Call(routes, "ToFile", {std::string("tour.fpf")});
+    const std::filesystem::path written = cache.root() / "exports" / "tour.fpf";
+    ASSERT_TRUE(std::filesystem::exists(written));
+    for (const std::string& refused : {std::string("../tour.fpf"),
+                                       (cache.root() / "tour.fpf").string(),
+                                       std::string("/tmp/elsewhere/tour.fpf")})
+    {
+        SCOPED_TRACE(refused);
+        Call(routes, "ToFile", {refused});
+        EXPECT_FALSE(std::filesystem::exists(cache.root() / "tour.fpf"));
+    }
+
+    auto loaded = boost::make_shared<VXFlyRoutes>();
+    Call(loaded, "Add", {NamedRoute("Kept")});
+    // A missing file and a broken one keep the routes.
+    EXPECT_FALSE(
+        Call(loaded, "FromFile", {(cache.root() / "none.fpf").string()}).convert_cast<bool>());
+    WriteFile(cache.root() / "broken.fpf", "<FlyRoutes><FlyRoute name=\"x\">");
+    EXPECT_FALSE(
+        Call(loaded, "FromFile", {(cache.root() / "broken.fpf").string()}).convert_cast<bool>());
+    EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Kept")}).convert_cast<int>());
+    EXPECT_TRUE(Call(loaded, "FromFile", {written.string()}).convert_cast<bool>());
+    EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Harbour")}).convert_cast<int>());
+    EXPECT_EQ(1, Get(loaded, "Count").convert_cast<int>());
+}
+} // namespace

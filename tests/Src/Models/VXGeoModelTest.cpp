@@ -1,0 +1,320 @@
+#include "GeometryScriptNames.h"
+#include "ModelTesting.h"
+
+#include <Geometry/VXBoundingBox.h>
+#include <Geometry3D/VXGeoModel.h>
+#include <KoBase3D/ModelDataInfo.h>
+#include <KoBase3D/QZAnimation.h>
+#include <KoBase3D/QZMaterial.h>
+#include <KoBase3D/QZMesh.h>
+#include <KoBase3D/QZNodeAnimationInfo.h>
+#include <KoFileParser/QZFileParseModel.h>
+#include <KoGeometry3D/QZGeoModel.h>
+#include <Models/VXAnimation.h>
+#include <Models/VXMesh.h>
+#include <Models/VXMeshes.h>
+#include <Models/VXNodeAnimation.h>
+#include <assimp/Importer.hpp>
+#include <assimp/config.h>
+#include <assimp/scene.h>
+
+using namespace gavrona::testsupport;
+
+namespace
+{
+using Model = boost::shared_ptr<VXGeoModel>;
+
+struct Counts
+{
+    int meshes = 0;
+    int materials = 0;
+    int vertices = 0;
+    bool animated = false;
+};
+
+// What Assimp itself reports for the file, read with the reader's own steps.
+Counts assimpCounts(const std::filesystem::path& file, const char* hint = "")
+{
+    Assimp::Importer importer;
+    importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, 65535);
+    const unsigned steps = QZR::QZFileParseModel::ImportSteps();
+    const std::string bytes = FileBytes(file);
+    const aiScene* scene =
+        *hint ? importer.ReadFileFromMemory(bytes.data(), bytes.size(), steps, hint)
+              : importer.ReadFile(file.string(), steps);
+    Counts counts;
+    if (!scene)
+        return counts;
+    counts.meshes = static_cast<int>(scene->mNumMeshes);
+    counts.materials = static_cast<int>(scene->mNumMaterials);
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i)
+        counts.vertices += static_cast<int>(scene->mMeshes[i]->mNumVertices);
+    counts.animated = scene->mNumAnimations > 0;
+    return counts;
+}
+
+// What the page reads: meshes and their vertices through "Meshes", materials through the
+// meshes' "Material" (distinct engine materials) or the engine list.
+Counts pageCounts(const Model& model)
+{
+    Counts counts;
+    auto meshes = Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>();
+    counts.meshes = Get(meshes, "Count").convert_cast<int>();
+    for (int i = 0; i < counts.meshes; ++i)
+    {
+        auto mesh = Call(meshes, "GetItem", {i}).convert_cast<boost::shared_ptr<VXMesh>>();
+        counts.vertices +=
+            static_cast<int>(Get(mesh, "Vertices").convert_cast<FB::VariantList>().size() / 3);
+    }
+    auto* engine = dynamic_cast<QZR::QZGeoModel*>(model->GetQZGeometry());
+    counts.materials = engine && engine->GetModelDataInfo()
+                           ? static_cast<int>(engine->GetModelDataInfo()->GetMaterials().GetSize())
+                           : 0;
+    counts.animated = Get(model, "AnimationState")
+                          .convert_cast<boost::shared_ptr<VXAnimation>>()
+                          ->GetQZAnimation() != nullptr;
+    return counts;
+}
+
+class VXGeoModelTest : public ModelServerFixture
+{
+};
+} // namespace
+
+TEST(VXGeoModel, RegistersTheGeometryNamesThenItsOwn)
+{
+    ExpectScriptNames(VXGeoModel(),
+                      Geometry3DNamesAnd({{"DataName", kGetSet},
+                                          {"AnimationState", kGetSet},
+                                          {"Meshes", kGet},
+                                          {"NodeAnimationState", kGet},
+                                          {"FromModelFile", kMethod}}));
+}
+
+TEST(VXGeoModel, ANewModelIsEmptyWithoutAnimations)
+{
+    auto model = boost::make_shared<VXGeoModel>();
+    EXPECT_TRUE(Get(model, "IsEmpty").convert_cast<bool>());
+    EXPECT_EQ("", Get(model, "DataName").convert_cast<std::string>());
+    EXPECT_TRUE(Get(model, "AnimationState").is_null());
+    EXPECT_TRUE(Get(model, "NodeAnimationState").is_null());
+    EXPECT_EQ(1201, Get(model, "Type").convert_cast<int>());
+}
+
+// Every real model file loads by address from a zip; the page counts what Assimp counts.
+TEST_F(VXGeoModelTest, RealModelFilesLoadWithAssimpsCounts)
+{
+    const struct
+    {
+        const char* file;
+        const char* servedAs;
+        const char* hint;
+    } files[] = {
+        {"test1.3ds", "test1.3ds", ""},
+        {"box.obj", "box.obj", ""},
+        {"box_nested_animation.dae", "box_nested_animation.dae", ""},
+        {"BoxTextured.glb", "BoxTextured.glb", ""},
+        {"BoxTextured.glb", "BoxTextured.ggm", "glb"},
+    };
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.servedAs);
+        const std::filesystem::path source = TestModelsDir() / f.file;
+        const std::string address =
+            ServeZipped(std::string(f.servedAs) + ".zip", f.servedAs, FileBytes(source));
+        auto model = boost::make_shared<VXGeoModel>();
+        ASSERT_TRUE(Call(model, "FromModelFile", {address}).convert_cast<bool>());
+        EXPECT_FALSE(Get(model, "IsEmpty").convert_cast<bool>());
+        EXPECT_EQ(address, Get(model, "DataName").convert_cast<std::string>());
+
+        const Counts expected = assimpCounts(source, f.hint);
+        const Counts read = pageCounts(model);
+        ASSERT_GT(expected.meshes, 0);
+        EXPECT_EQ(expected.meshes, read.meshes);
+        EXPECT_EQ(expected.materials, read.materials);
+        EXPECT_EQ(expected.vertices, read.vertices);
+        EXPECT_EQ(expected.animated, read.animated);
+
+        // The box holds the model's vertices, not the origin it never reaches.
+        auto* engine = dynamic_cast<QZR::QZGeoModel*>(model->GetQZGeometry());
+        ASSERT_NE(nullptr, engine);
+        EXPECT_TRUE(engine->HasOwnBoundingBox());
+        EXPECT_EQ(engine->GetModelDataInfo()->ComputeBoundingBox(), engine->GetBoundingBox());
+    }
+}
+
+// A load that fails in any way keeps the model the page had; "DataName" holds the address.
+TEST_F(VXGeoModelTest, AFailedLoadAnswersFalseAndKeepsThePreviousModel)
+{
+    const std::string box = FileBytes(TestModelsDir() / "box.obj");
+    const std::string glb = FileBytes(TestModelsDir() / "BoxTextured.glb");
+    auto model = boost::make_shared<VXGeoModel>();
+    ASSERT_TRUE(Call(model, "FromModelFile", {ServeZipped("good.zip", "box.obj", box)})
+                    .convert_cast<bool>());
+    QZR::QZGeometry* before = model->GetQZGeometry();
+
+    const struct
+    {
+        const char* what;
+        std::string address;
+    } failures[] = {
+        {"no web address", "just some words"},
+        {"missing file", url("/models/nothing-here.zip")},
+        {"truncated glb", ServeZipped("cut.zip", "cut.glb", glb.substr(0, glb.size() / 2))},
+        {"malformed 3ds", ServeZipped("junk.zip", "junk.3ds", std::string(512, 'M'))},
+        {"glb bytes as ggm cut short", ServeZipped("cut-ggm.zip", "m.ggm", glb.substr(0, 40))},
+        {"empty obj", ServeZipped("empty.zip", "empty.obj", "")},
+    };
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.what);
+        EXPECT_FALSE(Call(model, "FromModelFile", {f.address}).convert_cast<bool>());
+        EXPECT_EQ(f.address, Get(model, "DataName").convert_cast<std::string>());
+        EXPECT_EQ(before, model->GetQZGeometry());
+        EXPECT_FALSE(Get(model, "IsEmpty").convert_cast<bool>());
+    }
+}
+
+// An ".osgb" file is attached by path and not read; the model takes the base data it replaces.
+TEST_F(VXGeoModelTest, AnAttachedFileIsTakenByPathWithTheBaseDataOfTheModelItReplaces)
+{
+    auto model = boost::make_shared<VXGeoModel>();
+    Set(model, "ID", 42);
+    Set(model, "ScaleX", 3.0);
+    const std::string address = ServeZipped("tile.zip", "tile.osgb", "not read by the plug-in");
+    ASSERT_TRUE(Call(model, "FromModelFile", {address}).convert_cast<bool>());
+    auto* engine = dynamic_cast<QZR::QZGeoModel*>(model->GetQZGeometry());
+    ASSERT_NE(nullptr, engine);
+    EXPECT_FALSE(engine->GetAttachedFilePath().IsEmpty());
+    EXPECT_EQ(engine->GetAttachedFilePath(), engine->GetGGMName());
+    EXPECT_TRUE(Get(model, "IsEmpty").convert_cast<bool>());
+    EXPECT_EQ(42, Get(model, "ID").convert_cast<int>());
+    EXPECT_EQ(3.0, Get(model, "ScaleX").convert_cast<double>());
+}
+
+TEST_F(VXGeoModelTest, AnimationStateWritesFollowTheirRules)
+{
+    auto model = boost::make_shared<VXGeoModel>();
+    auto fresh = boost::make_shared<VXAnimation>();
+    Set(model, "AnimationState", fresh);
+    EXPECT_TRUE(fresh->GetAutoRelease()) << "ignored before model data exists";
+
+    ASSERT_TRUE(
+        Call(model,
+             "FromModelFile",
+             {ServeZipped(
+                 "anim.zip", "anim.dae", FileBytes(TestModelsDir() / "box_nested_animation.dae"))})
+            .convert_cast<bool>());
+    Set(model, "AnimationState", fresh);
+    EXPECT_TRUE(fresh->GetAutoRelease()) << "ignored before the first read";
+
+    auto own = Get(model, "AnimationState").convert_cast<boost::shared_ptr<VXAnimation>>();
+    ASSERT_TRUE(own && own->GetQZAnimation());
+    EXPECT_GT(Get(own, "Length").convert_cast<double>(), 0.0);
+    EXPECT_FALSE(own->GetAutoRelease());
+    Set(model, "AnimationState", own);
+    EXPECT_EQ(own, Get(model, "AnimationState").convert_cast<boost::shared_ptr<VXAnimation>>());
+
+    const int clips = QZR::QZAnimation::GetLiveInstances();
+    Set(fresh, "EndTime", 7.5);
+    Set(model, "AnimationState", fresh);
+    EXPECT_FALSE(fresh->GetAutoRelease()) << "the model data holds it now";
+    EXPECT_EQ(clips - 1, QZR::QZAnimation::GetLiveInstances()) << "the replaced clip is gone";
+    EXPECT_EQ(0.0, Get(own, "Length").convert_cast<double>()) << "its wrapper reads nothing";
+    auto read = Get(model, "AnimationState").convert_cast<boost::shared_ptr<VXAnimation>>();
+    EXPECT_EQ(7.5, Get(read, "EndTime").convert_cast<double>());
+
+    // A view is never installed.
+    Set(model, "AnimationState", own);
+    EXPECT_EQ(
+        7.5,
+        Get(Get(model, "AnimationState").convert_cast<boost::shared_ptr<VXAnimation>>(), "EndTime")
+            .convert_cast<double>());
+}
+
+TEST_F(VXGeoModelTest, MeshesAreNewViewsAndTheNodeAnimationIsOneWrapper)
+{
+    auto model = boost::make_shared<VXGeoModel>();
+    ASSERT_TRUE(Call(model,
+                     "FromModelFile",
+                     {ServeZipped("b.zip", "b.3ds", FileBytes(TestModelsDir() / "test1.3ds"))})
+                    .convert_cast<bool>());
+    auto first = Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>();
+    auto second = Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Get(first, "Count").convert_cast<int>(), Get(second, "Count").convert_cast<int>());
+    using Node = boost::shared_ptr<VXNodeAnimation>;
+    auto node = Get(model, "NodeAnimationState").convert_cast<Node>();
+    EXPECT_EQ(node, Get(model, "NodeAnimationState").convert_cast<Node>());
+
+    // A second load replaces the data: the old views read nothing and reach nothing freed.
+    auto mesh = Call(first, "GetItem", {0}).convert_cast<boost::shared_ptr<VXMesh>>();
+    ASSERT_TRUE(Call(model,
+                     "FromModelFile",
+                     {ServeZipped("c.zip", "c.obj", FileBytes(TestModelsDir() / "box.obj"))})
+                    .convert_cast<bool>());
+    EXPECT_EQ(0, Get(first, "Count").convert_cast<int>());
+    EXPECT_TRUE(Get(mesh, "Vertices").convert_cast<FB::VariantList>().empty());
+    EXPECT_TRUE(Call(first, "GetItem", {0}).is_null());
+    EXPECT_EQ(0.0, Get(node, "Length").convert_cast<double>());
+    EXPECT_NE(node, Get(model, "NodeAnimationState").convert_cast<Node>());
+    auto fresh = Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>();
+    EXPECT_EQ(1, Get(fresh, "Count").convert_cast<int>());
+}
+
+TEST_F(VXGeoModelTest, SetEmptyKeepsTheEngineModelAndCloneCopiesTheData)
+{
+    auto model = boost::make_shared<VXGeoModel>();
+    const std::string address =
+        ServeZipped("d.zip", "d.obj", FileBytes(TestModelsDir() / "box.obj"));
+    ASSERT_TRUE(Call(model, "FromModelFile", {address}).convert_cast<bool>());
+    auto clone = Call(model, "Clone").convert_cast<Model>();
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(address, Get(clone, "DataName").convert_cast<std::string>());
+    EXPECT_FALSE(Get(clone, "IsEmpty").convert_cast<bool>());
+
+    QZR::QZGeometry* engine = model->GetQZGeometry();
+    Call(model, "SetEmpty");
+    EXPECT_EQ(engine, model->GetQZGeometry());
+    EXPECT_EQ("", Get(model, "DataName").convert_cast<std::string>());
+    EXPECT_TRUE(Get(model, "IsEmpty").convert_cast<bool>());
+    EXPECT_FALSE(Get(clone, "IsEmpty").convert_cast<bool>()) << "the copy has its own data";
+}
+
+// Models, meshes, materials and animations dropped in any order free each engine object once.
+TEST_F(VXGeoModelTest, DroppingModelsAndTheirPartsInAnyOrderFreesEverythingOnce)
+{
+    const int meshes = QZR::QZMesh::GetLiveInstances();
+    const int materials = QZR::QZMaterial::GetLiveInstances();
+    const int nodes = QZR::QZNodeAnimationInfo::GetLiveInstances();
+    const std::string address =
+        ServeZipped("e.zip", "e.dae", FileBytes(TestModelsDir() / "box_nested_animation.dae"));
+    for (int order = 0; order < 3; ++order)
+    {
+        SCOPED_TRACE(order);
+        auto model = boost::make_shared<VXGeoModel>();
+        ASSERT_TRUE(Call(model, "FromModelFile", {address}).convert_cast<bool>());
+        auto list = Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>();
+        auto mesh = Call(list, "GetItem", {0}).convert_cast<boost::shared_ptr<VXMesh>>();
+        auto material = Get(mesh, "Material");
+        auto node = Get(model, "NodeAnimationState");
+        auto animation = Get(model, "AnimationState");
+        if (order == 0)
+            model.reset();
+        if (order == 1)
+        {
+            Call(list, "Clear");
+            list.reset();
+            model.reset();
+        }
+        mesh.reset();
+        material = FB::variant();
+        node = FB::variant();
+        animation = FB::variant();
+        list.reset();
+        model.reset();
+    }
+    EXPECT_EQ(meshes, QZR::QZMesh::GetLiveInstances());
+    EXPECT_EQ(materials, QZR::QZMaterial::GetLiveInstances());
+    EXPECT_EQ(nodes, QZR::QZNodeAnimationInfo::GetLiveInstances());
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs the object factory's fetch page against the example map server with a few files and
+# rules of its own, then checks what the server was asked and what the cache kept:
+#   run-fetch-page.sh BROWSER PLUGIN_DIR MAPSERVER PAGE.js
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+browser=$1
+plugins=$2
+mapserver=$3
+page=$4
+
+work=$(mktemp -d)
+home=$(mktemp -d)
+source "$here/../../examples/harbour-server.sh"
+trap 'harbour_server_stop >/dev/null; rm -rf "$work" "$home"' EXIT
+harbour_server_start "$mapserver" "$work" >/dev/null
+root="$work/root/rest/orvalon"
+mkdir -p "$root/fetch"
+cp "$here/data/sphere_sample.jpg" "$root/fetch/sphere.jpg"
+cp "$here/data/sphere_sample.jpg" "$root/fetch/again.jpg"
+cp "$here/data/sphere_sample.jpg" "$root/fetch/cut.jpg"
+cp "$here/data/sphere_sample.jpg" "$root/fetch/slow.jpg"
+printf 'no picture at all' > "$root/fetch/junk.jpg"
+# The example model under a name in capitals, and an archive whose entry would leave its folder.
+cp "$work/root/models/rotating-cube.zip" "$root/fetch/CUBE.ZIP"
+python3 - "$root/fetch/hostile.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as archive:
+    archive.writestr("../../escaped.3ds", "not a model")
+PY
+base=${HARBOUR_SERVER_URL%/rest/orvalon}
+control() { curl -fsS -d "$2" "$base/__control/$1" >/dev/null; }
+control rule "path=/rest/orvalon/fetch/cut.jpg&truncate=100"
+control rule "path=/rest/orvalon/fetch/slow.jpg&delay=1500"
+
+export HOME="$home"
+export XDG_DATA_HOME="$home/.local/share"
+export TMPDIR="$home/tmp"
+export GAVRONA_LOG_FILE="$home/gavrona.log"
+export GAVRONA_CONFIG_DIR="$home/config"
+mkdir -p "$XDG_DATA_HOME/AppData/Local" "$TMPDIR" "$GAVRONA_CONFIG_DIR"
+cp -R "$plugins/config/." "$GAVRONA_CONFIG_DIR/"
+cache="$XDG_DATA_HOME/AppData/LocalLow/Gavrona/Cache"
+"$browser" --plugins "$plugins" "$page" "$GAVRONA_CONFIG_DIR" "$cache" "$HARBOUR_SERVER_URL"
+
+# Failed and abandoned transfers left nothing in the download folder: only the whole pictures
+# are there (sphere, again and the junk one, each under the SHA-256 of its address), beside the
+# folders of the models; the hostile archive was deleted and nothing escaped from it.
+kept=$(find "$cache/resource/downloads" -maxdepth 1 -type f | wc -l)
+if [ "$kept" != "3" ]; then
+    echo "the download folder holds $kept files:" >&2
+    find "$cache/resource/downloads" -type f >&2
+    exit 1
+fi
+echo "the download folder holds the three whole pictures"
+if [ -n "$(find "$home" -name 'escaped*')" ] || [ -n "$(find "$cache" -name '*.zip' -size -200c)" ]; then
+    echo "the hostile archive left something behind" >&2
+    exit 1
+fi
+
+# The picture fetched twice was asked for once; the second fetch came from the cache.
+count=$(curl -fsS "$base/__control/count?path=/rest/orvalon/fetch/again.jpg")
+if [ "$count" != "1" ]; then
+    echo "the cached picture was requested $count times" >&2
+    exit 1
+fi
+echo "the cached picture was requested once"

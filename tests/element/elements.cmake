@@ -1,7 +1,0 @@
-list(APPEND KOELEMENT_TEST_SOURCES
-    ElementFactoryTest.cpp
-    PointLineRegionElementTest.cpp
-    ShapeElementTest.cpp
-    CompoundElementTest.cpp
-    TextUserElementTest.cpp
-    CoordSysTest.cpp)

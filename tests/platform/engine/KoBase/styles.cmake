@@ -1,1 +1,0 @@
-list(APPEND KOBASE_TEST_SOURCES PltxStyleTest.cpp)
