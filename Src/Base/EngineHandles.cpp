@@ -191,6 +191,21 @@ void EngineHandles::Embed(const QZR::QZObject* object)
     r.owners[serial] = Ownership{object, kEmbedded};
 }
 
+bool EngineHandles::Adopt(const QZR::QZObject* object, uint64_t owner)
+{
+    if (!object || owner == kUnowned || owner == kEmbedded)
+        return false;
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    const uint64_t serial = object->GetObjectSerial();
+    if (!QZR::QZObject::IsAlive(object, serial))
+        return false;
+    if (IsPruneSize(r.owners.size()))
+        r.pruneOwners();
+    r.owners[serial] = Ownership{object, owner};
+    return true;
+}
+
 void EngineHandles::Forget(const QZR::QZObject* object)
 {
     if (!object)

@@ -51,6 +51,9 @@ public:
     /// may own it again.
     static void Embed(const QZR::QZObject* object);
 
+    /// The engine object the object lived in has let it go to the product, which hands it to
+    /// `owner`: `owner` owns it from now on. False for null or a dead object.
+    static bool Adopt(const QZR::QZObject* object, uint64_t owner);
     /// Forgets what is known of the object's ownership (its owner deletes it or gives it back to
     /// the product); its handle stays valid while it lives.
     static void Forget(const QZR::QZObject* object);

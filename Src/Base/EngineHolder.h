@@ -126,6 +126,22 @@ public:
         m_mayOwn = false;
     }
 
+    /// The engine object that kept the object has let it go, and the product gives it to this
+    /// holder: the holder owns it from now on. Only for an object the product took out of its
+    /// engine keeper itself; nothing happens without an object.
+    void TakeBack()
+    {
+        T* object = Get();
+        if (!object)
+            return;
+        if constexpr (kTracked)
+        {
+            if (!EngineHandles::Adopt(object, m_token))
+                return;
+        }
+        m_owned = true;
+        m_mayOwn = true;
+    }
     /// Gives the object up without deleting it; the holder is empty afterwards.
     T* Release()
     {

@@ -1,15 +1,292 @@
 #include "VXBubble.h"
 
+#include "Conversions.h"
+#include "Geometry/VXPoint3D.h"
+#include "Styles/VXTextStyle.h"
+
 #include <KoRender/QZBubble.h>
+#include <boost/make_shared.hpp>
+#include <cstdlib>
+
+namespace
+{
+QZR::QZColorValue3D PackedColor(int64_t color)
+{
+    QZR::QZColorValue3D value(1.0f, 1.0f, 1.0f, 1.0f);
+    value.SetValue(static_cast<uint32_t>(color));
+    return value;
+}
+
+int Magnitude(int value)
+{
+    return value == INT32_MIN ? INT32_MAX : std::abs(value);
+}
+} // namespace
 
 VXBubble::VXBubble()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_bubble(new QZR::QZBubble())
 {
+    using B = VXBubble;
+    registerClassMembers<B>(
+        [](auto& r)
+        {
+            // Where it points and how it looks.
+            r.GetSet("Pointer", &B::GetPointer, &B::SetPointer);
+            r.GetSet("BackColor", &B::GetBackColor, &B::SetBackColor);
+            r.GetSet("FrameColor", &B::GetFrameColor, &B::SetFrameColor);
+            // Placement and sizes.
+            r.Get("Left", &B::GetLeft);
+            r.Get("Top", &B::GetTop);
+            r.GetSet("Width", &B::GetWidth, &B::SetWidth);
+            r.GetSet("Height", &B::GetHeight, &B::SetHeight);
+            r.Get("ID", &B::GetID);
+            r.Get("ClientLeft", &B::GetClientLeft);
+            r.Get("ClientTop", &B::GetClientTop);
+            r.GetSet("ClientWidth", &B::GetClientWidth, &B::SetClientWidth);
+            r.GetSet("ClientHeight", &B::GetClientHeight, &B::SetClientHeight);
+            // State, frame and title.
+            r.GetSet("IsVisible", &B::IsVisible, &B::SetVisible);
+            r.GetSet("Name", &B::GetName, &B::SetName);
+            r.GetSet("FrameWidth", &B::GetFrameWidth, &B::SetFrameWidth);
+            r.GetSet("RoundQuality", &B::GetRoundQuality, &B::SetRoundQuality);
+            r.GetSet("IsAutoHide", &B::IsAutoHide, &B::SetAutoHide);
+            r.GetSet("Title", &B::GetTitle, &B::SetTitle);
+            r.GetSet("TitleTextStyle", &B::GetTitleTextStyle, &B::SetTitleTextStyle);
+        });
 }
 
 VXBubble::~VXBubble() = default;
 
 void VXBubble::ReleaseQZBubble()
 {
+    m_titleStyle.reset();
     m_bubble.Reset(nullptr);
+}
+
+boost::shared_ptr<VXPoint3D> VXBubble::GetPointer() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    if (!bubble)
+        return nullptr;
+    const QZR::QZVector3d v = bubble->GetPointerPositionOnEarth();
+    return boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(v.x, v.y, v.z));
+}
+
+void VXBubble::SetPointer(const boost::shared_ptr<VXPoint3D>& point)
+{
+    QZR::QZBubble* bubble = m_bubble.Get();
+    if (!bubble || !point)
+        return;
+    const PLTX::PltxPoint3D& p = point->GetValue();
+    bubble->SetPointerPositionOnEarth(QZR::QZVector3d(p.x, p.y, p.z));
+}
+
+int32_t VXBubble::GetBackColor() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? static_cast<int32_t>(bubble->GetBackColor().GetValue()) : 0;
+}
+
+void VXBubble::SetBackColor(int64_t color)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+        bubble->SetBackColor(PackedColor(color));
+}
+
+int32_t VXBubble::GetFrameColor() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? static_cast<int32_t>(bubble->GetFrameColor().GetValue()) : 0;
+}
+
+void VXBubble::SetFrameColor(int64_t color)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+        bubble->SetFrameColor(PackedColor(color));
+}
+
+int VXBubble::GetLeft() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? bubble->GetBubbleRect().left : 0;
+}
+
+int VXBubble::GetTop() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? bubble->GetBubbleRect().top : 0;
+}
+
+int VXBubble::GetWidth() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? bubble->GetBubbleRect().Width() : 0;
+}
+
+void VXBubble::SetWidth(int width)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+    {
+        const PLTX::PltxRect rect = bubble->GetBubbleRect();
+        bubble->SetBubbleRect(rect.left, rect.top, width, Magnitude(rect.Height()));
+    }
+}
+
+int VXBubble::GetHeight() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? bubble->GetBubbleRect().Height() : 0;
+}
+
+void VXBubble::SetHeight(int height)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+    {
+        const PLTX::PltxRect rect = bubble->GetBubbleRect();
+        bubble->SetBubbleRect(rect.left, rect.top, Magnitude(rect.Width()), height);
+    }
+}
+
+int VXBubble::GetID() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? bubble->GetID() : 0;
+}
+
+int VXBubble::GetClientLeft() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? bubble->GetClientRect().left : 0;
+}
+
+int VXBubble::GetClientTop() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? bubble->GetClientRect().top : 0;
+}
+
+int VXBubble::GetClientWidth() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? bubble->GetClientRect().Width() : 0;
+}
+
+void VXBubble::SetClientWidth(int width)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+        bubble->SetClientSize(width, Magnitude(bubble->GetClientRect().Height()));
+}
+
+int VXBubble::GetClientHeight() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? bubble->GetClientRect().Height() : 0;
+}
+
+void VXBubble::SetClientHeight(int height)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+        bubble->SetClientSize(Magnitude(bubble->GetClientRect().Width()), height);
+}
+
+bool VXBubble::IsVisible() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble && bubble->IsVisible();
+}
+
+void VXBubble::SetVisible(bool visible)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+        bubble->SetVisible(visible);
+}
+
+std::string VXBubble::GetName() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? UnicodeToStdString(bubble->GetName()) : std::string();
+}
+
+void VXBubble::SetName(const std::string& name)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+        bubble->SetName(StdStringToUnicode(name));
+}
+
+int VXBubble::GetFrameWidth() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? static_cast<int>(bubble->GetFramePixelWidth()) : 0;
+}
+
+void VXBubble::SetFrameWidth(int width)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+        bubble->SetFramePixelWidth(static_cast<unsigned int>(width));
+}
+
+int VXBubble::GetRoundQuality() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    if (!bubble)
+        return 0;
+    int shape = 0;
+    int quality = 0;
+    bubble->GetBubbleBodyOptions(shape, quality);
+    return quality;
+}
+
+void VXBubble::SetRoundQuality(int quality)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+        bubble->SetBubbleBodyOptions(0, quality);
+}
+
+bool VXBubble::IsAutoHide() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble && bubble->IsAutoHide();
+}
+
+void VXBubble::SetAutoHide(bool autoHide)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+        bubble->SetAutoHide(autoHide);
+}
+
+std::string VXBubble::GetTitle() const
+{
+    const QZR::QZBubble* bubble = m_bubble.Get();
+    return bubble ? UnicodeToStdString(bubble->GetTitle()) : std::string();
+}
+
+void VXBubble::SetTitle(const std::string& title)
+{
+    if (QZR::QZBubble* bubble = m_bubble.Get())
+        bubble->SetTitle(StdStringToUnicode(title));
+}
+
+boost::shared_ptr<VXTextStyle> VXBubble::GetTitleTextStyle()
+{
+    QZR::QZBubble* bubble = m_bubble.Get();
+    if (!bubble)
+        return nullptr;
+    if (!m_titleStyle)
+    {
+        m_titleStyle = boost::make_shared<VXTextStyle>();
+        m_titleStyle->SetQZTextStyle(bubble->GetTextStyle());
+        m_titleStyle->SetAutoRelease(false);
+    }
+    return m_titleStyle;
+}
+
+void VXBubble::SetTitleTextStyle(const boost::shared_ptr<VXTextStyle>& style)
+{
+    QZR::QZBubble* bubble = m_bubble.Get();
+    if (!bubble || !style)
+        return;
+    bubble->SetTextStyle(style->GetQZTextStyle());
+    style->SetQZTextStyle(bubble->GetTextStyle());
+    m_titleStyle = style;
+    m_titleStyle->SetAutoRelease(false);
 }

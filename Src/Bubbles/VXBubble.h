@@ -2,22 +2,77 @@
 
 #include "Base/EngineHolder.h"
 
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
 #include <firebreath/JSAPIAuto.h>
+#include <string>
 
 namespace QZR
 {
 class QZBubble;
 }
+class VXPoint3D;
+class VXTextStyle;
 
 /// The page's object of one bubble, a screen balloon of a scene. Made without arguments it owns
 /// a new engine bubble; an object for a bubble the scene holds views that bubble without owning
-/// it, and once the scene has deleted the bubble the object reaches none.
+/// it, and once the scene has deleted the bubble the object reaches none (numbers read 0,
+/// texts "", objects null, writes do nothing).
+///
+/// Sizes are screen pixels; colours are the engine's packed colours.
 class VXBubble : public FB::JSAPIAuto
 {
 public:
     VXBubble();
     /// Deletes the engine bubble when it owns it.
     ~VXBubble() override;
+
+    /// "Pointer": a new point holding the point on the earth the bubble points at.
+    boost::shared_ptr<VXPoint3D> GetPointer() const;
+    /// Points the bubble at the point; null changes nothing.
+    void SetPointer(const boost::shared_ptr<VXPoint3D>& point);
+    int32_t GetBackColor() const;
+    void SetBackColor(int64_t color);
+    /// "FrameColor": the frame's own colour.
+    int32_t GetFrameColor() const;
+    void SetFrameColor(int64_t color);
+    int GetLeft() const;
+    int GetTop() const;
+    /// "Width": sets the width, keeping left, top and the size of the current height.
+    int GetWidth() const;
+    void SetWidth(int width);
+    /// "Height": sets the height, keeping left, top and the size of the current width.
+    int GetHeight() const;
+    void SetHeight(int height);
+    int GetID() const;
+    int GetClientLeft() const;
+    int GetClientTop() const;
+    /// "ClientWidth": sets it, keeping the size of the current client height.
+    int GetClientWidth() const;
+    void SetClientWidth(int width);
+    /// "ClientHeight": sets it, keeping the size of the current client width.
+    int GetClientHeight() const;
+    void SetClientHeight(int height);
+    bool IsVisible() const;
+    void SetVisible(bool visible);
+    std::string GetName() const;
+    void SetName(const std::string& name);
+    /// "FrameWidth", in pixels.
+    int GetFrameWidth() const;
+    void SetFrameWidth(int width);
+    /// "RoundQuality": the second body option (the first is written as 0).
+    int GetRoundQuality() const;
+    void SetRoundQuality(int quality);
+    bool IsAutoHide() const;
+    void SetAutoHide(bool autoHide);
+    std::string GetTitle() const;
+    void SetTitle(const std::string& title);
+    /// "TitleTextStyle": one object, made on first read, that is a live view of the bubble's
+    /// title style; null without a bubble.
+    boost::shared_ptr<VXTextStyle> GetTitleTextStyle();
+    /// Copies the style into the bubble's title style and makes the given object a live view
+    /// of it; null changes nothing.
+    void SetTitleTextStyle(const boost::shared_ptr<VXTextStyle>& style);
 
     /// The engine bubble; null when there is none or it no longer exists.
     QZR::QZBubble* GetQZBubble() const { return m_bubble.Get(); }
@@ -29,7 +84,10 @@ public:
     /// Whether the object deletes its engine bubble (true when made).
     bool GetAutoRelease() const { return m_bubble.IsOwned(); }
     void SetAutoRelease(bool owned) { m_bubble.SetOwned(owned); }
+    /// The scene keeps the engine bubble from now on: the object shows it without owning it.
+    void HandOverQZBubble() { m_bubble.HandOver(); }
 
 private:
     EngineHolder<QZR::QZBubble> m_bubble;
+    boost::shared_ptr<VXTextStyle> m_titleStyle;
 };

@@ -723,11 +723,17 @@ void VXSceneControl::OnBubbleEvent(uint64_t userValue, int64_t bubble, int64_t e
     auto control = FromInstanceNumber(userValue);
     if (!control)
         return;
-    // A view of the scene's bubble: the object lets its own new bubble go and keeps none.
-    auto wrapper = boost::make_shared<VXBubble>();
-    wrapper->ReleaseQZBubble();
-    wrapper->SetAutoRelease(false);
-    wrapper->SetQZBubble(reinterpret_cast<QZR::QZBubble*>(static_cast<intptr_t>(bubble)));
+    // A view of the scene's bubble, looked up among the scene's bubbles rather than trusted.
+    QZR::QZScene3D* scene = control->m_pQZScene3D;
+    QZR::QZBubble* found = nullptr;
+    for (int i = 0; scene && !found && i < scene->GetBubbleCount(); ++i)
+    {
+        if (reinterpret_cast<intptr_t>(scene->GetBubble(i)) == static_cast<intptr_t>(bubble))
+            found = scene->GetBubble(i);
+    }
+    if (!found)
+        return;
+    auto wrapper = VXBubbles::ViewOf(found);
     control->FireEvent(
         "onBubbleEvent",
         FB::VariantList{static_cast<int>(static_cast<uint32_t>(eventType)), wrapper});

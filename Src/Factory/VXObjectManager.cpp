@@ -8,6 +8,7 @@
 #include "Base/CachePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
+#include "Bubbles/VXBubble.h"
 #include "Camera/VXCamera.h"
 #include "Camera/VXFlyRoute.h"
 #include "Camera/VXFlyRoutes.h"
@@ -19,6 +20,7 @@
 #include "Control/FetchPicture3DFinishEvent.h"
 #include "Control/VXSceneControl.h"
 #include "Conversions.h"
+#include "Features/VXFeature.h"
 #include "Geometry/GeometryClasses.h"
 #include "Geometry/VXBoundingBox.h"
 #include "Geometry/VXGeometry.h"
@@ -36,6 +38,8 @@
 #include "Layers/CacheConfigueFile.h"
 #include "Layers/VXCacheConfigue.h"
 #include "Layers/VXDownloadRequest.h"
+#include "Layers/VXFeature3D.h"
+#include "Layers/VXFeature3Ds.h"
 #include "Layers/VXHypsometricSetting.h"
 #include "Layers/VXLayer3DURLParam.h"
 #include "Models/VXAnimation.h"
@@ -61,6 +65,7 @@
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
+#include <KoRender/QZBubble.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
 #include <KoStream/QZFile.h>
@@ -179,6 +184,9 @@ VXObjectManager::VXObjectManager()
             // Styles.
             r.Method("CreateTextStyle", &F::CreateTextStyle);
             r.Method("CreateGeoStyle3D", &F::CreateGeoStyle3D);
+            // Features.
+            r.Method("CreateFeature", &F::CreateFeature);
+            r.Method("CreateFeature3D", &F::CreateFeature3D);
             // Fetches.
             r.Method("AsyncFetchModel", &F::AsyncFetchModel);
             r.Method("AsyncFetchPicture3D", &F::AsyncFetchPicture3D);
@@ -187,6 +195,8 @@ VXObjectManager::VXObjectManager()
             r.Method("CreateAnimation", &F::CreateAnimation);
             r.Method("CreateMesh", &F::CreateMesh);
             r.Method("CreateMaterial", &F::CreateMaterial);
+            // Bubbles.
+            r.Method("CreateBubble", &F::CreateBubble);
             // Analyses.
             r.Method("CreateViewShed3D", &F::CreateViewShed3D);
             r.Method("CreateSightline", &F::CreateSightline);
@@ -312,6 +322,20 @@ boost::shared_ptr<VXGeoStyle3D> VXObjectManager::CreateGeoStyle3D()
     return boost::make_shared<VXGeoStyle3D>();
 }
 
+boost::shared_ptr<VXFeature> VXObjectManager::CreateFeature()
+{
+    return boost::make_shared<VXFeature>();
+}
+
+boost::shared_ptr<VXFeature3D> VXObjectManager::CreateFeature3D(int kind)
+{
+    if (kind == 2)
+        return boost::make_shared<VXFeature3D>();
+    if (kind == 3)
+        return boost::make_shared<VXFeature3Ds>();
+    return {};
+}
+
 boost::shared_ptr<VXAnimation> VXObjectManager::CreateAnimation()
 {
     return boost::make_shared<VXAnimation>();
@@ -327,6 +351,9 @@ boost::shared_ptr<VXMaterial> VXObjectManager::CreateMaterial()
     return boost::make_shared<VXMaterial>();
 }
 
+boost::shared_ptr<VXBubble> VXObjectManager::CreateBubble()
+{
+    return boost::make_shared<VXBubble>();
 boost::shared_ptr<VXScene> VXObjectManager::OwnerScene() const
 {
     const boost::shared_ptr<VXSceneControl> control =

@@ -28,9 +28,12 @@ class VXSlopeMap;
 class VXProfile;
 class VXViewShed3D;
 class VXBoundingBox;
+class VXBubble;
 class VXCacheConfigue;
 class VXCamera;
 class VXDownloadRequest;
+class VXFeature;
+class VXFeature3D;
 class VXFlyRoute;
 class VXFlyRoutes;
 class VXGeoModel3D;
@@ -108,6 +111,10 @@ public:
     boost::shared_ptr<VXTextPart3D> CreateTextPart3D();
     boost::shared_ptr<VXTextStyle> CreateTextStyle();
     boost::shared_ptr<VXGeoStyle3D> CreateGeoStyle3D();
+    boost::shared_ptr<VXFeature> CreateFeature();
+    /// "CreateFeature3D": a new KML feature (kind 2) or KML folder (kind 3), each owning its
+    /// engine object; null for any other kind.
+    boost::shared_ptr<VXFeature3D> CreateFeature3D(int kind);
     /// "AsyncFetchModel": fetches a zipped model (".zip" in any case) by its "http://" or
     /// "https://" address, unpacks it beside itself and sends the model event with the first
     /// file of a model type; another extension sends the failure event at once, an address
@@ -129,6 +136,7 @@ public:
     boost::shared_ptr<VXAnimation> CreateAnimation();
     boost::shared_ptr<VXMesh> CreateMesh();
     boost::shared_ptr<VXMaterial> CreateMaterial();
+    boost::shared_ptr<VXBubble> CreateBubble();
     /// "CreateViewShed3D", "CreateSightline", "CreateSlopeMap", "CreateProfile": an analysis
     /// over a new engine analysis it frees, given the owner control's scene (none for a factory
     /// without a control, or while the control has no scene).

@@ -5,8 +5,8 @@
 #include "Geometry/VXGeometry.h"
 #include "Geometry3D/VXGeoPlacemark.h"
 
+#include <KoGeometry/QZFeature.h>
 #include <KoGeometry/QZGeometry.h>
-#include <KoScene/QZFeature.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZTrackingLayer3D.h>
 #include <string>

@@ -250,7 +250,7 @@ void VXLayer3D::Unbind()
     if (m_selection)
         m_selection->Unbind();
     if (m_features)
-        m_features->SetQZContainer(nullptr);
+        m_features->ViewQZRenderObject(nullptr);
 }
 
 void VXLayer3D::UnbindWrappersOf(const QZR::QZLayer3D* layer)
@@ -368,10 +368,10 @@ boost::shared_ptr<VXFeature3Ds> VXLayer3D::GetFeature3Ds()
     if (!m_features)
     {
         m_features = boost::make_shared<VXFeature3Ds>();
-        m_features->SetQZContainer(nullptr);
+        m_features->SetQZRenderObject(0);
         m_features->SetAutoRelease(false);
     }
-    m_features->SetQZContainer(layer->GetFeatureContainer());
+    m_features->ViewQZRenderObject(layer->GetFeatureContainer());
     return m_features;
 }
 
@@ -1162,13 +1162,11 @@ boost::shared_ptr<VXFeature3D> VXLayer3D::FindFeature3DByID(int id)
     if (type != Types::VXLayer3DModel && type != Types::VXLayer3DKML &&
         type != Types::VXLayer3DVector)
         return nullptr;
-    QZR::QZKmlFeature3D* feature = m_layer->GetFeatureByID(id);
+    QZR::QZRenderObject3D* feature = m_layer->GetFeatureByID(id);
     if (!feature)
         return nullptr;
     auto result = boost::make_shared<VXFeature3D>();
-    result->SetQZFeature(nullptr);
-    result->SetAutoRelease(false);
-    result->SetQZFeature(feature);
+    result->ViewQZRenderObject(feature);
     result->SetLayer3D(m_layer.Get(), id);
     return result;
 }

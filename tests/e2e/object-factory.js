@@ -27,13 +27,15 @@ if (!sameObject(factory, control.ObjectManager)) {
 var expected = ["CreateCamera", "CreateLookAt", "CreatePoint2D", "CreatePoint3D",
                 "CreatePoint2Ds", "CreateRectangle2D", "CreatePoint", "CreateGeometry",
                 "CreatePoint3Ds", "CreateRect", "CreateBoundingBox", "CreateVector3D",
-                "CreateTextPart3D", "CreateTextStyle", "CreateGeoStyle3D", "AsyncFetchModel",
-                "AsyncFetchPicture3D", "AsyncFetchLayer3D", "CreateAnimation", "CreateMesh",
-                "CreateMaterial", "CreateViewShed3D", "CreateSightline",
-                "CreateSightlineResult", "CreateSlopeMap", "CreateProfile", "CreateTheme3D", "CreateTheme3DUniqueItem",
-                "CreateTheme3DGraphItem", "CreateTheme3DRangeItem", "CreateDownRequest", "CreateCacheFile", "CreateRouteStop",
-                "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes", "CreateVXModel",
-                "CreateModel3D", "CreateHypsometricSetting", "CreateLayer3DURLParam"];
+                "CreateTextPart3D", "CreateTextStyle", "CreateGeoStyle3D", "CreateFeature",
+                "CreateFeature3D", "AsyncFetchModel", "AsyncFetchPicture3D", "AsyncFetchLayer3D",
+                "CreateAnimation", "CreateMesh", "CreateMaterial", "CreateBubble",
+                "CreateViewShed3D", "CreateSightline", "CreateSightlineResult", "CreateSlopeMap",
+                "CreateProfile", "CreateTheme3D", "CreateTheme3DUniqueItem",
+                "CreateTheme3DGraphItem", "CreateTheme3DRangeItem", "CreateDownRequest",
+                "CreateCacheFile", "CreateRouteStop", "CreateRouteStops", "CreateFlyRoute",
+                "CreateFlyRoutes", "CreateVXModel", "CreateModel3D", "CreateHypsometricSetting",
+                "CreateLayer3DURLParam"];
 expectEqual(expected.join(","), members(factory).join(","), "the factory's names");
 
 // Every creating name makes a new object each time.
@@ -41,7 +43,7 @@ var made = {};
 for (var i = 0; i < expected.length; ++i) {
     var name = expected[i];
     if (name.indexOf("Create") !== 0 || name === "CreateGeometry" || name === "CreateModel3D" ||
-        name === "CreateTheme3D") {
+        name === "CreateTheme3D" || name === "CreateFeature3D") {
         continue;
     }
     var first = factory[name]();
@@ -83,16 +85,52 @@ made.CreateFlyRoute.RouteStops = stops;
 expectEqual(1, made.CreateFlyRoute.RouteStops.Count, "the stops of a route");
 
 // Thematic maps by kind.
-var kinds = [[1, "Unique"], [2, "Range"], [3, "Label"], [4, "Graph"]];
-for (var k = 0; k < kinds.length; ++k) {
-    var theme = factory.CreateTheme3D(kinds[k][0]);
+var themeKinds = [[1, "Unique"], [2, "Range"], [3, "Label"], [4, "Graph"]];
+for (var tk = 0; k < themeKinds.length; ++k) {
+    var theme = factory.CreateTheme3D(themeKinds[tk][0]);
     if (!theme) {
-        fail("no thematic map of kind " + kinds[k][0]);
+        fail("no thematic map of kind " + themeKinds[tk][0]);
     }
 }
 if (factory.CreateTheme3D(5) !== null || factory.CreateTheme3D(0) !== null) {
     fail("CreateTheme3D of an unknown kind gave an object");
 }
+
+// A feature takes a geometry and its identifier; a KML feature goes into a KML folder; a bubble
+// goes to the control.
+var line = factory.CreateGeometry(103);
+made.CreateFeature.Geometry = line;
+if (!sameObject(line, made.CreateFeature.Geometry)) {
+    fail("a feature gave back another geometry");
+}
+var kinds = [[2, 2], [3, 3], [1, null], [4, null]];
+var features = {};
+for (var k = 0; k < kinds.length; ++k) {
+    var feature = factory.CreateFeature3D(kinds[k][0]);
+    if (kinds[k][1] === null) {
+        if (feature !== null) {
+            fail("CreateFeature3D(" + kinds[k][0] + ") gave an object");
+        }
+        continue;
+    }
+    if (!feature) {
+        fail("CreateFeature3D(" + kinds[k][0] + ") gave nothing");
+    }
+    expectEqual(kinds[k][1], feature.Type, "the type of CreateFeature3D(" + kinds[k][0] + ")");
+    features[kinds[k][0]] = feature;
+}
+if (sameObject(factory.CreateFeature3D(2), factory.CreateFeature3D(2))) {
+    fail("CreateFeature3D gave one object twice");
+}
+if (!features[3].Add(features[2])) {
+    fail("a new KML folder refused a new KML feature");
+}
+expectEqual(1, features[3].Count, "the items of the new folder");
+var bubbles = control.Bubbles;
+if (bubbles.Add(made.CreateBubble) < 0) {
+    fail("the control refused a new bubble");
+}
+expectEqual(1, bubbles.Count, "the control's bubbles");
 
 // Geometries by type code.
 var codes = [101, 103, 105, 107, 108, 1000, 1201, 1202, 1218];

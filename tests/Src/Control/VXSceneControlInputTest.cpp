@@ -2,6 +2,7 @@
 #include "ScriptNames.h"
 
 #include <Bubbles/VXBubble.h>
+#include <Bubbles/VXBubbles.h>
 #include <Geometry3D/VXGeoLine3D.h>
 #include <Geometry3D/VXGeoRegion3D.h>
 #include <KoGeometry3D/QZGeoLine3D.h>
@@ -366,6 +367,48 @@ TEST_F(VXSceneControlInputTest, BubbleEventsCarryAViewOfTheScenesBubble)
     EXPECT_EQ(nullptr, view->GetQZBubble());
     view.reset();
     EXPECT_EQ(0, QZR::QZBubble::GetLiveInstances());
+}
+
+TEST_F(VXSceneControlInputTest, AClickOnABubbleOfTheSceneFiresItsBubbleEvent)
+{
+    auto bubbles = Get(Control(), "Bubbles").convert_cast<boost::shared_ptr<VXBubbles>>();
+    ASSERT_TRUE(bubbles);
+    auto lower = boost::make_shared<VXBubble>();
+    auto upper = boost::make_shared<VXBubble>();
+    Set(upper, "Name", "upper");
+    Set(upper, "Width", 50);
+    Set(upper, "Height", 40);
+    ASSERT_EQ(0, Call(bubbles, "Add", {lower}).convert_cast<int>());
+    ASSERT_EQ(1, Call(bubbles, "Add", {upper}).convert_cast<int>());
+    auto events = Listen(Control(), "onBubbleEvent");
+    struct Click
+    {
+        int x;
+        int y;
+        const char* bubble; // "" for none
+    } clicks[] = {{10, 10, "upper"}, {100, 100, ""}, {300, 10, nullptr}};
+    Set(lower, "Name", "");
+    for (const Click& c : clicks)
+    {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        events->clear();
+        FB::MouseDownEvent down(MouseButtonEvent::MouseButton_Left, c.x, c.y);
+        FB::MouseUpEvent up(MouseButtonEvent::MouseButton_Left, c.x, c.y);
+        Control()->OnMouseButtonDown(&down, Window());
+        Control()->OnMouseButtonUp(&up, Window());
+        Pump();
+        if (!c.bubble)
+        {
+            EXPECT_TRUE(events->empty()) << "outside every bubble";
+            continue;
+        }
+        ASSERT_EQ(1u, events->size());
+        EXPECT_EQ(1, events->front().at(0).convert_cast<int>());
+        auto view = events->front().at(1).convert_cast<boost::shared_ptr<VXBubble>>();
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(view->GetAutoRelease());
+        EXPECT_EQ(c.bubble, Get(view, "Name").convert_cast<std::string>());
+    }
 }
 
 // An edit finished by the engine (on one of its threads) names the layer as the page knows it.

@@ -4,9 +4,12 @@
 #include "ScriptNames.h"
 #include "TemporaryCacheRoot.h"
 
+#include <Camera/VXCamera.h>
 #include <Conversions.h>
+#include <Geometry3D/VXGeoLine3D.h>
 #include <GlobalConstants.h>
 #include <KoBase/QZCallJournal.h>
+#include <KoGeometry3D/QZGeoLine3D.h>
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoMapServiceStub/QZCustomMapServiceParams.h>
 #include <KoMapServiceStub/QZCustomMapServiceStub.h>
@@ -23,6 +26,7 @@
 #include <Layers/CacheConfigueFile.h>
 #include <Layers/VXCacheConfigue.h>
 #include <Layers/VXDownloadRequest.h>
+#include <Layers/VXFeature3Ds.h>
 #include <Layers/VXLayer3DOSGBFile.h>
 #include <Layers/VXLayer3DURLParam.h>
 #include <Layers/VXLayer3DVolumeFile.h>
@@ -40,6 +44,7 @@
 #include <climits>
 #include <firebreath/PluginWindowWin.h>
 #include <netinet/in.h>
+#include <pugixml.hpp>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -275,6 +280,164 @@ TEST_F(VXLayer3DsTest, AKmzFromTheServerShowsThePlacemarksOfItsDocument)
               std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()))
         << "only the archive stays";
+}
+
+namespace
+{
+/// The names of the placemarks of a KML document in document order, as pugixml reads the file
+/// on its own: those of "kml", "Document" and "Folder" elements at any depth; and how many of
+/// them have a geometry element.
+void KmlPlacemarkNames(const pugi::xml_node& node,
+                       std::vector<std::string>& names,
+                       int& withGeometry)
+{
+    for (const pugi::xml_node& child : node.children())
+    {
+        const std::string tag = child.name();
+        if (tag == "Placemark")
+        {
+            names.push_back(child.child("name").text().get());
+            withGeometry += child.child("Point") || child.child("LineString") ||
+                            child.child("LinearRing") || child.child("Polygon") ||
+                            child.child("MultiGeometry");
+        }
+        else if (tag == "Document" || tag == "Folder")
+        {
+            KmlPlacemarkNames(child, names, withGeometry);
+        }
+    }
+}
+
+/// The names of the features a page finds walking a feature folder and its sub-folders, and how
+/// many of them have a geometry.
+void PagePlacemarkNames(const boost::shared_ptr<VXFeature3Ds>& folder,
+                        std::vector<std::string>& names,
+                        int& withGeometry)
+{
+    for (int i = 0; i < Get(folder, "Count").convert_cast<int>(); ++i)
+    {
+        auto item = Call(folder, "get_Item", {i}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+        ASSERT_TRUE(item);
+        if (Get(item, "Type").convert_cast<int>() == 3)
+        {
+            PagePlacemarkNames(
+                boost::dynamic_pointer_cast<VXFeature3Ds>(item), names, withGeometry);
+            continue;
+        }
+        names.push_back(Get(item, "Name").convert_cast<std::string>());
+        withGeometry += !Get(item, "Geometry").is_null();
+    }
+}
+
+std::string ReadData(const std::string& file)
+{
+    std::ifstream in(std::string(KOSCENE_TEST_DATA) + "/" + file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+TEST_F(VXLayer3DsTest, RealKmlAndKmzLayersShowEveryPlacemarkOfTheirDocument)
+{
+    struct Case
+    {
+        const char* file;
+        int placemarks;
+    } cases[] = {
+        {"KML_Samples.kml", 20},
+        {"altitudemode_reference.kml", 1},
+        {"using_the_cdata_element.kml", 1},
+        {"hello_world_4_gateway_arch.kml", 11},
+        {"colorado_river_linestring.kml", 1},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string text = ReadData(c.file);
+        ASSERT_FALSE(text.empty()) << c.file;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(text.c_str()));
+        std::vector<std::string> expected;
+        int expectedGeometries = 0;
+        KmlPlacemarkNames(doc.child("kml"), expected, expectedGeometries);
+        ASSERT_EQ(static_cast<size_t>(c.placemarks), expected.size()) << c.file;
+
+        for (const int kind : {2, 102})
+        {
+            SCOPED_TRACE(std::string(c.file) + " as kind " + std::to_string(kind));
+            const std::string data = "real" + std::to_string(++n);
+            const std::string served = kind == 2 ? text : kmzBytes(text);
+            ASSERT_TRUE(serve("rest/orvalon/datas/" + data + "/data/path/doc." +
+                                  (kind == 2 ? "kml" : "kmz"),
+                              served));
+            const Layer layer = add("doc", data, kind);
+            ASSERT_TRUE(layer);
+            auto root = Get(layer, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+            ASSERT_TRUE(root);
+            std::vector<std::string> names;
+            int withGeometry = 0;
+            PagePlacemarkNames(root, names, withGeometry);
+            EXPECT_EQ(expected, names);
+            EXPECT_EQ(expectedGeometries, withGeometry);
+        }
+    }
+
+    // What a page reads of a placemark with a LookAt and a line.
+    const Layer layer = add("doc", "real3", 2);
+    ASSERT_TRUE(layer);
+    auto root = Get(layer, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    auto placemark = Call(root, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+    ASSERT_TRUE(placemark);
+    auto camera = Get(placemark, "Camera").convert_cast<boost::shared_ptr<VXCamera>>();
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(146.806, camera->GetCameraState().dLongitude);
+    EXPECT_EQ(70.0, camera->GetCameraState().dTilt);
+    EXPECT_EQ(6300.0, camera->GetCameraState().dAltitude) << "the LookAt's range";
+    auto line = Get(placemark, "Geometry").convert_cast<boost::shared_ptr<VXGeoLine3D>>();
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->GetAutoRelease());
+    EXPECT_EQ(5, dynamic_cast<QZR::QZGeoLine3D*>(line->GetQZGeometry())->GetPointCount());
+}
+
+TEST_F(VXLayer3DsTest, HostileKmlOpensNoLayerAndFetchesNothing)
+{
+    const std::string entityTarget = "/rest/orvalon/secret.txt";
+    ASSERT_TRUE(serve("rest/orvalon/secret.txt", "<Placemark><name>leak</name></Placemark>"));
+    std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE kml [\n<!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i < 10; ++i)
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"" +
+                  [i]
+        {
+            std::string ten;
+            for (int k = 0; k < 10; ++k)
+                ten += "&l" + std::to_string(i - 1) + ";";
+            return ten;
+        }() + "\">\n";
+    laughs += "]>\n<kml><Document><Placemark><name>&l9;</name></Placemark></Document></kml>";
+    const std::string external = "<?xml version=\"1.0\"?>\n<!DOCTYPE kml [<!ENTITY x SYSTEM \"" +
+                                 m_server.baseUrl() + entityTarget +
+                                 "\">]>\n<kml><Document>&x;</Document></kml>";
+    const std::string documents[] = {
+        laughs,
+        external,
+        "<kml><Document><Placemark><name>open",
+        "<kml><Document><Placemark><name>a</name></Placemark></Document></kml><kml/>",
+    };
+    m_server.server().clearRequests();
+    int n = 0;
+    for (const std::string& text : documents)
+    {
+        for (const int kind : {2, 102})
+        {
+            SCOPED_TRACE(std::to_string(n) + " as kind " + std::to_string(kind));
+            const std::string data = "hostile" + std::to_string(++n);
+            ASSERT_TRUE(serve("rest/orvalon/datas/" + data + "/data/path/doc." +
+                                  (kind == 2 ? "kml" : "kmz"),
+                              kind == 2 ? text : kmzBytes(text)));
+            EXPECT_FALSE(add("doc", data, kind));
+        }
+    }
+    EXPECT_EQ(0, Get(m_layers, "Count").convert_cast<int>());
+    EXPECT_EQ(0u, m_server.server().requestCount(entityTarget)) << "no external entity fetched";
 }
 
 TEST_F(VXLayer3DsTest, KindsThatMakeNoLayerTouchNeitherServerNorCache)

@@ -4,8 +4,8 @@
 #include <Geometry3D/VXGeoLine3D.h>
 #include <Geometry3D/VXGeoPlacemark.h>
 #include <Geometry3D/VXGeoPoint3D.h>
+#include <KoGeometry/QZFeature.h>
 #include <KoGeometry3D/QZGeoLine3D.h>
-#include <KoScene/QZFeature.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZRenderTarget.h>
 #include <KoScene/QZScene3D.h>

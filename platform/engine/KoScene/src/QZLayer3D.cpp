@@ -1,9 +1,13 @@
 #include <KoBase/QZCallJournal.h>
 #include <KoBase3D/QZVector3d.h>
+#include <KoGeometry3D/QZGeoLine3D.h>
+#include <KoGeometry3D/QZGeoPoint3D.h>
+#include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoScene/QZKmlContainer3D.h>
 #include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3Ds.h>
+#include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZSelection3D.h>
 #include <KoScene/QZTheme3D.h>
 #include <KoToolkit/QZCompress.h>
@@ -14,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 
 using PLTX::PltxUnicodeString;
@@ -115,42 +120,210 @@ std::optional<std::filesystem::path> FindKmzDocument(const std::string& folder)
     return *std::min_element(documents.begin(), documents.end());
 }
 
-/// Reads the placemarks and folders of the KML element at the main position into `container`.
-void ReadKmlFolder(QZMarkup& markup, QZKmlContainer3D& container, int& nextId)
+bool IsTag(const PltxUnicodeString& tag, const char16_t* name)
+{
+    return tag == PltxUnicodeString(name);
+}
+
+/// The positions of a KML "coordinates" text: "longitude,latitude[,altitude]" tuples separated
+/// by white space; empty when a tuple is not made of two or three numbers.
+std::vector<PLTX::PltxPoint3D> ParseCoordinates(const PltxUnicodeString& text)
+{
+    std::vector<PLTX::PltxPoint3D> points;
+    std::istringstream tuples(text.ToStd());
+    std::string tuple;
+    while (tuples >> tuple)
+    {
+        double values[3] = {0.0, 0.0, 0.0};
+        int count = 0;
+        std::istringstream fields(tuple);
+        std::string field;
+        while (std::getline(fields, field, ','))
+        {
+            PltxUnicodeString number;
+            number.FromStd(field);
+            if (count == 3 || !IsNumberText(number))
+                return {};
+            values[count++] = std::stod(field);
+        }
+        if (count < 2)
+            return {};
+        points.emplace_back(values[0], values[1], values[2]);
+    }
+    return points;
+}
+
+/// The coordinates of the child element "coordinates" of the element at the main position.
+std::vector<PLTX::PltxPoint3D> ReadCoordinates(QZMarkup& markup)
+{
+    markup.ResetChildPos();
+    if (!markup.FindChildElem(u"coordinates"))
+        return {};
+    return ParseCoordinates(markup.GetChildData());
+}
+
+/// The geometry of the KML geometry element at the child position (Point, LineString,
+/// LinearRing, Polygon, or the first of these in a MultiGeometry); null for another element or
+/// one without usable coordinates.
+std::unique_ptr<QZGeometry> ReadKmlGeometry(QZMarkup& markup)
+{
+    const PltxUnicodeString tag = markup.GetChildTagName();
+    std::unique_ptr<QZGeometry> geometry;
+    if (!IsTag(tag, u"Point") && !IsTag(tag, u"LineString") && !IsTag(tag, u"LinearRing") &&
+        !IsTag(tag, u"Polygon") && !IsTag(tag, u"MultiGeometry"))
+        return nullptr;
+    markup.IntoElem();
+    if (IsTag(tag, u"Point"))
+    {
+        const std::vector<PLTX::PltxPoint3D> points = ReadCoordinates(markup);
+        if (points.size() == 1)
+        {
+            auto point = std::make_unique<QZGeoPoint3D>();
+            point->SetPosition(points.front());
+            geometry = std::move(point);
+        }
+    }
+    else if (IsTag(tag, u"LineString") || IsTag(tag, u"LinearRing"))
+    {
+        const std::vector<PLTX::PltxPoint3D> points = ReadCoordinates(markup);
+        auto line = std::make_unique<QZGeoLine3D>();
+        if (line->AddSub(points.data(), static_cast<int>(points.size())))
+            geometry = std::move(line);
+    }
+    else if (IsTag(tag, u"Polygon"))
+    {
+        // Outer ring first, then the inner rings, each a part of the region.
+        auto region = std::make_unique<QZGeoRegion3D>();
+        for (const char16_t* boundary : {u"outerBoundaryIs", u"innerBoundaryIs"})
+        {
+            markup.ResetChildPos();
+            while (markup.FindChildElem(boundary))
+            {
+                markup.IntoElem();
+                if (markup.FindChildElem(u"LinearRing"))
+                {
+                    markup.IntoElem();
+                    const std::vector<PLTX::PltxPoint3D> ring = ReadCoordinates(markup);
+                    region->AddSub(ring.data(), static_cast<int>(ring.size()));
+                    markup.OutOfElem();
+                }
+                markup.OutOfElem();
+            }
+        }
+        if (region->GetSubCount() > 0)
+            geometry = std::move(region);
+    }
+    else
+    {
+        while (!geometry && markup.FindChildElem())
+            geometry = ReadKmlGeometry(markup);
+    }
+    markup.OutOfElem();
+    return geometry;
+}
+
+/// The camera of the KML "LookAt" or "Camera" element at the child position, in degrees.
+QZCameraState ReadKmlView(QZMarkup& markup)
+{
+    const bool lookAt = IsTag(markup.GetChildTagName(), u"LookAt");
+    QZCameraState state;
+    markup.IntoElem();
+    while (markup.FindChildElem())
+    {
+        const PltxUnicodeString tag = markup.GetChildTagName();
+        const double value = markup.GetChildData().ToDouble();
+        if (IsTag(tag, u"longitude"))
+            state.dLongitude = value;
+        else if (IsTag(tag, u"latitude"))
+            state.dLatitude = value;
+        else if (IsTag(tag, lookAt ? u"range" : u"altitude"))
+            state.dAltitude = value;
+        else if (lookAt && IsTag(tag, u"altitude"))
+            state.dSecondAltitude = value;
+        else if (IsTag(tag, u"tilt"))
+            state.dTilt = value;
+        else if (IsTag(tag, u"heading"))
+            state.dHeading = value;
+        else if (IsTag(tag, u"altitudeMode"))
+        {
+            const PltxUnicodeString mode = markup.GetChildData();
+            state.nAltitudeMode = IsTag(mode, u"clampToGround") ? 0
+                                  : IsTag(mode, u"absolute")    ? 2
+                                                                : 1;
+        }
+    }
+    markup.OutOfElem();
+    return state;
+}
+
+/// Reads what a feature element at the main position says of itself (name, description,
+/// visibility, view) into `object`; `readOther` is called for every other child.
+template <class ReadOther>
+void ReadKmlCommon(QZMarkup& markup, QZRenderObject3D& object, ReadOther readOther)
 {
     while (markup.FindChildElem())
     {
         const PltxUnicodeString tag = markup.GetChildTagName();
-        if (tag == PltxUnicodeString(u"name"))
+        if (IsTag(tag, u"name"))
+            object.SetName(markup.GetChildData());
+        else if (IsTag(tag, u"description"))
+            object.SetDescription(markup.GetChildData());
+        else if (IsTag(tag, u"visibility"))
+            object.SetVisible(markup.GetChildData().ToInt() != 0);
+        else if (IsTag(tag, u"LookAt") || IsTag(tag, u"Camera"))
         {
-            container.SetName(markup.GetChildData());
+            const QZCameraState state = ReadKmlView(markup);
+            object.SetCamera(&state);
         }
-        else if (tag == PltxUnicodeString(u"Placemark"))
-        {
-            auto feature = std::make_unique<QZKmlFeature3D>();
-            const PltxUnicodeString id = markup.GetChildAttrib(u"id");
-            feature->SetID(IsIntegerText(id) ? id.ToInt() : nextId);
-            nextId = std::max(nextId, feature->GetID()) + 1;
-            markup.IntoElem();
-            while (markup.FindChildElem())
-            {
-                if (markup.GetChildTagName() == PltxUnicodeString(u"name"))
-                    feature->SetName(markup.GetChildData());
-                else if (markup.GetChildTagName() == PltxUnicodeString(u"description"))
-                    feature->SetDescription(markup.GetChildData());
-            }
-            markup.OutOfElem();
-            container.Add(feature.release());
-        }
-        else if (tag == PltxUnicodeString(u"Folder") || tag == PltxUnicodeString(u"Document"))
-        {
-            auto folder = std::make_unique<QZKmlContainer3D>();
-            markup.IntoElem();
-            ReadKmlFolder(markup, *folder, nextId);
-            markup.OutOfElem();
-            container.Add(folder.release());
-        }
+        else
+            readOther();
     }
+}
+
+/// Reads the placemarks and folders of the KML element at the main position into
+/// `container`, in document order.
+void ReadKmlFolder(QZMarkup& markup, QZKmlContainer3D& container, int& nextId)
+{
+    ReadKmlCommon(markup,
+                  container,
+                  [&]
+                  {
+                      const PltxUnicodeString tag = markup.GetChildTagName();
+                      if (IsTag(tag, u"Placemark"))
+                      {
+                          auto feature = std::make_unique<QZKmlFeature3D>();
+                          const PltxUnicodeString id = markup.GetChildAttrib(u"id");
+                          QZRenderFeature* renderFeature = feature->MakeRenderFeature();
+                          renderFeature->SetID(IsIntegerText(id) ? id.ToInt() : nextId);
+                          nextId = std::max(nextId, renderFeature->GetID()) + 1;
+                          markup.IntoElem();
+                          ReadKmlCommon(markup,
+                                        *feature,
+                                        [&]
+                                        {
+                                            if (renderFeature->GetGeometry())
+                                                return;
+                                            if (std::unique_ptr<QZGeometry> geometry =
+                                                    ReadKmlGeometry(markup))
+                                            {
+                                                geometry->SetID(renderFeature->GetID());
+                                                renderFeature->TakeGeometry(geometry.release());
+                                            }
+                                        });
+                          markup.OutOfElem();
+                          renderFeature->SetUpdateState(false);
+                          feature->SetContainer(&container);
+                          container.Add(feature.release());
+                      }
+                      else if (IsTag(tag, u"Folder") || IsTag(tag, u"Document"))
+                      {
+                          auto folder = std::make_unique<QZKmlContainer3D>();
+                          markup.IntoElem();
+                          ReadKmlFolder(markup, *folder, nextId);
+                          markup.OutOfElem();
+                          container.Add(folder.release());
+                      }
+                  });
 }
 
 QZKmlFeature3D* FindKmlFeature(const QZKmlContainer3D& container, int id)
@@ -539,17 +712,17 @@ bool QZLayer3D::GetFieldValue(int index, PltxVariant& value) const
     return true;
 }
 
-QZKmlFeature3D* QZLayer3D::GetFeatureByID(int id)
+QZRenderObject3D* QZLayer3D::GetFeatureByID(int id)
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
     if (m_config->kml)
         return FindKmlFeature(*m_config->kml, id);
     if (!m_config->objects.count(id))
         return nullptr;
-    std::unique_ptr<QZKmlFeature3D>& feature = m_features[id];
+    std::unique_ptr<QZRenderFeature>& feature = m_features[id];
     if (!feature)
     {
-        feature = std::make_unique<QZKmlFeature3D>();
+        feature = std::make_unique<QZRenderFeature>();
         feature->SetID(id);
     }
     return feature.get();

@@ -1,12 +1,16 @@
+#include <KoGeometry/QZFeature.h>
 #include <KoGeometry3D/QZGeoPlacemark.h>
 #include <KoGeometry3D/QZGeometry3D.h>
-#include <KoScene/QZFeature.h>
 #include <KoScene/QZRenderFeature.h>
 
 namespace QZR
 {
+QZRenderFeature::QZRenderFeature(int kind) : m_kind(kind), m_feature(std::make_unique<QZFeature>())
+{
+}
+
 QZRenderFeature::QZRenderFeature(QZGeometry* geometry)
-    : m_feature(std::make_unique<QZFeature>(geometry))
+    : m_kind(5), m_feature(std::make_unique<QZFeature>(geometry))
 {
 }
 
@@ -28,6 +32,18 @@ std::unique_ptr<QZRenderFeature> QZRenderFeature::Create(QZGeometry* geometry)
 QZGeometry* QZRenderFeature::GetGeometry() const
 {
     return m_feature->GetGeometry();
+}
+
+bool QZRenderFeature::SetGeometry(const QZGeometry* geometry)
+{
+    TakeGeometry(geometry ? geometry->Clone() : nullptr);
+    return true;
+}
+
+void QZRenderFeature::TakeGeometry(QZGeometry* geometry)
+{
+    m_feature->SetGeometry(geometry);
+    m_feature->SetAutoReleaseGeometry(true);
 }
 
 QZGeometry3D* QZRenderFeature::GetInestGeometry3D() const

@@ -1,6 +1,6 @@
 #include <KoBase/QZCallJournal.h>
+#include <KoGeometry/QZFeature.h>
 #include <KoGeometry/QZGeometry.h>
-#include <KoScene/QZFeature.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZTrackingLayer3D.h>
 #include <atomic>

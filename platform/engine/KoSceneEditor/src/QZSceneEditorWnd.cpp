@@ -1,7 +1,10 @@
 #include <KoBase/QZCallJournal.h>
+#include <KoRender/QZBubble.h>
 #include <KoScene/QZScene3D.h>
 #include <KoSceneEditor/QZSceneEditorWnd.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -41,6 +44,21 @@ void QZSceneEditorWnd::OnLButtonUp(unsigned int flags, const PLTX::PltxPoint& po
 {
     RecordInput("OnLButtonUp", flags, point);
     ReleaseMouseButton(1);
+    for (int i = m_scene ? m_scene->GetBubbleCount() - 1 : -1; i >= 0; --i)
+    {
+        QZBubble* bubble = m_scene->GetBubble(i);
+        const PLTX::PltxRect rect = bubble->GetBubbleRect();
+        const bool inside = point.x >= std::min(rect.left, rect.right) &&
+                            point.x < std::max(rect.left, rect.right) &&
+                            point.y >= std::min(rect.top, rect.bottom) &&
+                            point.y < std::max(rect.top, rect.bottom);
+        if (bubble->IsVisible() && inside)
+        {
+            m_scene->RaiseBubbleEvent(static_cast<int64_t>(reinterpret_cast<intptr_t>(bubble)),
+                                      kBubbleClicked);
+            return;
+        }
+    }
 }
 
 void QZSceneEditorWnd::OnLButtonDblClk(unsigned int flags, const PLTX::PltxPoint& point)

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <KoBase/PltxUnicodeString.h>
-#include <KoRender/QZRenderObject.h>
+#include <KoScene/QZRenderObject3D.h>
+#include <memory>
 #include <vector>
 
 namespace QZR
 {
-/// A folder of a KML document: an ordered list of features and further folders, which it owns.
-class QZKmlContainer3D : public QZRenderObject, public QZInstanceCounter<QZKmlContainer3D>
+/// A folder of a KML document: an ordered list of features and further folders, which it owns,
+/// with a name, description and camera of its own.
+class QZKmlContainer3D : public QZRenderObject3D, public QZInstanceCounter<QZKmlContainer3D>
 {
 public:
     /// Render-object kind of a folder.
@@ -18,9 +19,11 @@ public:
     QZKmlContainer3D(const QZKmlContainer3D&) = delete;
     QZKmlContainer3D& operator=(const QZKmlContainer3D&) = delete;
 
-    int GetKind() const { return kKind; }
-    const PLTX::PltxUnicodeString& GetName() const { return m_name; }
-    void SetName(const PLTX::PltxUnicodeString& name) { m_name = name; }
+    int GetKind() const override { return kKind; }
+    PLTX::PltxUnicodeString GetDescription() const override { return m_description; }
+    void SetDescription(const PLTX::PltxUnicodeString& text) override { m_description = text; }
+    const QZCameraState* GetCamera() const override { return m_camera.get(); }
+    void SetCamera(const QZCameraState* camera) override;
 
     /// Number of positions (an emptied position counts).
     int GetSize() const { return static_cast<int>(m_items.size()); }
@@ -31,11 +34,19 @@ public:
     bool SetAt(int index, QZRenderObject* item);
     /// Appends an item, which the folder owns from then on; null is refused.
     bool Add(QZRenderObject* item);
+    /// Puts an item, owned from then on, before the position (0 to the size); false for null
+    /// or a position outside.
+    bool InsertAt(int index, QZRenderObject* item);
+    /// Deletes the item at the position and closes the gap; false out of range.
+    bool RemoveAt(int index);
+    /// Swaps the items at the two positions; false when either is out of range.
+    bool Exchange(int first, int second);
     /// Deletes every item and empties the folder.
     void RemoveAll();
 
 private:
-    PLTX::PltxUnicodeString m_name;
+    PLTX::PltxUnicodeString m_description;
+    std::unique_ptr<QZCameraState> m_camera;
     std::vector<QZRenderObject*> m_items;
 };
 

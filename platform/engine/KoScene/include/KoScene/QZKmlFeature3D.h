@@ -1,12 +1,14 @@
 #pragma once
 
-#include <KoBase/PltxUnicodeString.h>
-#include <KoRender/QZRenderObject.h>
+#include <KoScene/QZRenderObject3D.h>
+#include <memory>
 
 namespace QZR
 {
-/// One feature of a KML document (a placemark): its identifier, name and description.
-class QZKmlFeature3D : public QZRenderObject, public QZInstanceCounter<QZKmlFeature3D>
+/// One feature of a KML document (a placemark): name, description, camera, and the render
+/// feature that holds its identifier and geometry, which a new feature gets when it is first
+/// given a geometry.
+class QZKmlFeature3D : public QZRenderObject3D, public QZInstanceCounter<QZKmlFeature3D>
 {
 public:
     /// Render-object kind of a feature.
@@ -14,24 +16,36 @@ public:
 
     QZKmlFeature3D();
     ~QZKmlFeature3D() override;
+    QZKmlFeature3D(const QZKmlFeature3D&) = delete;
+    QZKmlFeature3D& operator=(const QZKmlFeature3D&) = delete;
 
-    int GetKind() const { return kKind; }
+    int GetKind() const override { return kKind; }
     /// KML feature type: 1 for a placemark.
     int GetFeatureType() const { return m_featureType; }
     void SetFeatureType(int type) { m_featureType = type; }
 
-    int GetID() const { return m_id; }
-    void SetID(int id) { m_id = id; }
-    const PLTX::PltxUnicodeString& GetName() const { return m_name; }
-    void SetName(const PLTX::PltxUnicodeString& name) { m_name = name; }
-    const PLTX::PltxUnicodeString& GetDescription() const { return m_description; }
-    void SetDescription(const PLTX::PltxUnicodeString& text) { m_description = text; }
+    /// The render feature's identifier; -1 without a render feature.
+    int GetID() const;
+    /// Gives the feature a render feature holding a copy of the geometry (made when it has none
+    /// yet; the geometry it held before is deleted); false for null.
+    bool SetGeometry(const QZGeometry* geometry) override;
+    /// Gives the feature a render feature without geometry when it has none; the render feature.
+    QZRenderFeature* MakeRenderFeature();
+    QZRenderFeature* GetRenderFeature() override { return m_renderFeature.get(); }
+    const QZCameraState* GetCamera() const override { return m_camera.get(); }
+    void SetCamera(const QZCameraState* camera) override;
+    PLTX::PltxUnicodeString GetDescription() const override { return m_description; }
+    void SetDescription(const PLTX::PltxUnicodeString& text) override { m_description = text; }
+    void SetContainer(QZKmlContainer3D* container) override { m_container = container; }
+    /// The folder that holds the feature; null when none told it.
+    QZKmlContainer3D* GetContainer() const { return m_container; }
 
 private:
     int m_featureType = 1;
-    int m_id = 0;
-    PLTX::PltxUnicodeString m_name;
     PLTX::PltxUnicodeString m_description;
+    std::unique_ptr<QZCameraState> m_camera;
+    std::unique_ptr<QZRenderFeature> m_renderFeature;
+    QZKmlContainer3D* m_container = nullptr;
 };
 
 } // namespace QZR

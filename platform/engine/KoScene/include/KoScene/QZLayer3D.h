@@ -18,6 +18,8 @@ namespace QZR
 class QZGeometry;
 class QZKmlContainer3D;
 class QZKmlFeature3D;
+class QZRenderFeature;
+class QZRenderObject3D;
 class QZLayer3Ds;
 class QZMarkup;
 class QZRenderParam;
@@ -169,7 +171,7 @@ public:
     virtual bool GetFieldValue(int index, PLTX::PltxVariant& value) const;
     /// The feature of the object with the identifier (a placemark of a KML layer, an object of
     /// the configuration's "ovl:Objects" otherwise), owned by the layer; null when there is none.
-    virtual QZKmlFeature3D* GetFeatureByID(int id);
+    virtual QZRenderObject3D* GetFeatureByID(int id);
     /// The folder of a KML layer's placemarks; null for other layers and before opening.
     virtual QZKmlContainer3D* GetFeatureContainer();
 
@@ -302,7 +304,7 @@ private:
     QZStyle m_selectStyle;
     std::unique_ptr<QZSelection3D> m_selection;
     std::set<int> m_hiddenObjects;
-    std::map<int, std::unique_ptr<QZKmlFeature3D>> m_features;
+    std::map<int, std::unique_ptr<QZRenderFeature>> m_features;
     bool m_visibleSubLayersSet = false;
     PLTX::PltxArray<PLTX::PltxUnicodeString> m_visibleSubLayers;
     bool m_multiResolution = false;

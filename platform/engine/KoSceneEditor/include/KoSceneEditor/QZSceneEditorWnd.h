@@ -34,8 +34,13 @@ public:
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
 
+    /// Bubble event code of a click on a bubble.
+    static constexpr int64_t kBubbleClicked = 1;
+
     // Mouse input: flags are Shift 1, Ctrl 2, Alt 4; the point is in window pixels.
     void OnLButtonDown(unsigned int flags, const PLTX::PltxPoint& point);
+    /// Releasing the left button over a shown bubble of the scene (the last one added when they
+    /// overlap) raises that bubble's event kBubbleClicked.
     void OnLButtonUp(unsigned int flags, const PLTX::PltxPoint& point);
     void OnLButtonDblClk(unsigned int flags, const PLTX::PltxPoint& point);
     void OnRButtonDown(unsigned int flags, const PLTX::PltxPoint& point);

@@ -1,0 +1,113 @@
+// Opens the scene "harbour" of the example map server, walks the folders and placemarks of its
+// KML layer "buoys", reads one placemark as a page that clicked it would, and shows a bubble
+// over it, which a click in the window reports back through "onBubbleEvent".
+// Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
+// cache root, and the service address of the example map server (examples/harbour-server.sh).
+var MIME = "application/x-gavronaorvalon";
+var server = args[2] || "";
+
+function walk(folder, depth, found) {
+    var indent = new Array(depth + 2).join("   ");
+    for (var i = 0; i < folder.Count; ++i) {
+        var item = folder.get_Item(i);
+        if (item.Type === 3) {
+            print(indent + "folder \"" + item.Name + "\" (" + item.Count + " items)");
+            walk(item, depth + 1, found);
+            continue;
+        }
+        var geometry = item.Geometry;
+        var where = geometry ? " at " + geometry.X + ", " + geometry.Y : " without geometry";
+        print(indent + "placemark " + item.ID + " \"" + item.Name + "\"" + where);
+        found.push(item);
+    }
+}
+
+// Waits until every layer and terrain of the scene has its configuration, so that no download
+// is under way when the element leaves.
+function waitForScene(scene) {
+    return waitFor(function () {
+        for (var i = 0; i < scene.Layer3Ds.Count; ++i) {
+            if (scene.Layer3Ds.get_Item(i).GetDataStreamingProgress() < 1) {
+                return false;
+            }
+        }
+        for (var t = 0; t < scene.TerrainLayers.Count; ++t) {
+            if (scene.TerrainLayers.get_Item(t).GetDataStreamingProgress() < 1) {
+                return false;
+            }
+        }
+        return true;
+    }, 10000);
+}
+
+function showFeatures() {
+    var control = embed(MIME, {width: 1024, height: 768});
+    var ready = false;
+    control.addEventListener("onSceneInitialized", function () { ready = true; });
+    if (!waitFor(function () { return ready; }, 10000)) {
+        fail("the element fired no onSceneInitialized");
+    }
+    var scene = control.Scene;
+    if (!scene.Open(server, "harbour")) {
+        fail("Open gave false");
+    }
+    if (!waitForScene(scene)) {
+        fail("the scene's configurations did not load");
+    }
+    var layers = scene.Layer3Ds;
+    var buoys = null;
+    for (var i = 0; i < layers.Count; ++i) {
+        if (layers.get_Item(i).Name === "buoys") {
+            buoys = layers.get_Item(i);
+        }
+    }
+    if (!buoys) {
+        fail("the scene has no KML layer \"buoys\"");
+    }
+    print("1. the KML layer \"" + buoys.Caption + "\" of the scene \"" + scene.Name + "\":");
+    var placemarks = [];
+    walk(buoys.Feature3Ds, 0, placemarks);
+    if (placemarks.length === 0) {
+        fail("the KML layer lists no placemark");
+    }
+
+    var chosen = buoys.FindFeature3DByID(placemarks[0].ID);
+    print("2. the page picks placemark " + chosen.ID + ": \"" + chosen.Name + "\", description \"" +
+          chosen.Description + "\", visible " + chosen.IsVisible + ", camera " +
+          (chosen.Camera ? "given" : "none"));
+
+    var bubble = control.ObjectManager.CreateBubble();
+    if (!bubble) {
+        fail("the object factory made no bubble");
+    }
+    var point = chosen.Geometry;
+    bubble.Title = chosen.Name;
+    bubble.Name = "buoy";
+    bubble.Width = 200;
+    bubble.Height = 120;
+    if (point) {
+        bubble.Pointer = point.Position;
+    }
+    control.Bubbles.Add(bubble);
+    print("3. bubble \"" + bubble.Title + "\" shown, " + bubble.Width + " x " + bubble.Height +
+          " pixels, client area " + bubble.ClientWidth + " x " + bubble.ClientHeight);
+
+    var clicked = null;
+    control.addEventListener("onBubbleEvent", function (code, view) {
+        clicked = {code: code, title: view.Title};
+    });
+    input(control, {type: "mousedown", button: "left", x: 20, y: 30});
+    input(control, {type: "mouseup", button: "left", x: 20, y: 30});
+    if (!waitFor(function () { return clicked !== null; }, 5000)) {
+        fail("a click on the bubble fired no onBubbleEvent");
+    }
+    print("4. a click on the bubble: onBubbleEvent " + clicked.code + " for \"" + clicked.title +
+          "\"");
+    unembed(control);
+}
+
+if (server) {
+    showFeatures();
+} else {
+    print("kml-features.js: no map server given (tools/demo starts the example one)");
+}
