@@ -354,6 +354,8 @@ boost::shared_ptr<VXMaterial> VXObjectManager::CreateMaterial()
 boost::shared_ptr<VXBubble> VXObjectManager::CreateBubble()
 {
     return boost::make_shared<VXBubble>();
+}
+
 boost::shared_ptr<VXScene> VXObjectManager::OwnerScene() const
 {
     const boost::shared_ptr<VXSceneControl> control =

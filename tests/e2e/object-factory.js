@@ -86,7 +86,7 @@ expectEqual(1, made.CreateFlyRoute.RouteStops.Count, "the stops of a route");
 
 // Thematic maps by kind.
 var themeKinds = [[1, "Unique"], [2, "Range"], [3, "Label"], [4, "Graph"]];
-for (var tk = 0; k < themeKinds.length; ++k) {
+for (var tk = 0; tk < themeKinds.length; ++tk) {
     var theme = factory.CreateTheme3D(themeKinds[tk][0]);
     if (!theme) {
         fail("no thematic map of kind " + themeKinds[tk][0]);
