@@ -115,7 +115,9 @@ PltxUnicodeString DownloadToCache(const std::string& text)
                          isOneOf(bare, modelExtensions, false);
     // Only files the plug-in can use are fetched; anything else would just fill the cache.
     if (!archive && !isOneOf(bare, imageExtensions, true) &&
-        !isOneOf(bare, modelExtensions, true) && bare.CompareNoCase(PltxUnicodeString(u"fpf")) != 0)
+        !isOneOf(bare, modelExtensions, true) &&
+        bare.CompareNoCase(PltxUnicodeString(u"fpf")) != 0 &&
+        bare.CompareNoCase(PltxUnicodeString(u"pef")) != 0)
     {
         QZ_LOG(300, PltxUnicodeString("DownloadToCache: unsupported file type ") + extension);
         return PltxUnicodeString();

@@ -10,11 +10,11 @@
 ///
 /// The file is named by the SHA-256 of the trimmed address (64 lower-case hex digits), so two
 /// different addresses never share a file, followed by the address's extension, which must be
-/// 1 to 8 ASCII letters or digits of a supported image or model type or "fpf". A zip archive
-/// whose extension is spelt as in the model list goes into a folder of its own, is unpacked
-/// there, and gives its first file of a model type (model list order). A failed or short
-/// transfer leaves no file behind, and an archive that cannot be unpacked (one whose entries
-/// would leave its folder among them) is deleted.
+/// 1 to 8 ASCII letters or digits of a supported image or model type, "fpf" (flight routes) or
+/// "pef" (particle effects). A zip archive whose extension is spelt as in the model list goes into
+/// a folder of its own, is unpacked there, and gives its first file of a model type (model list
+/// order). A failed or short transfer leaves no file behind, and an archive that cannot be unpacked
+/// (one whose entries would leave its folder among them) is deleted.
 PLTX::PltxUnicodeString DownloadToCache(const std::string& url);
 
 /// The name the cache gives the file of a web address: the SHA-256 of the address as UTF-8, in

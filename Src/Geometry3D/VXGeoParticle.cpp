@@ -1,0 +1,107 @@
+#include "Geometry3D/VXGeoParticle.h"
+
+#include "Conversions.h"
+#include "Models/VXParticleSystem.h"
+#include "Services/DownloadCache.h"
+
+#include <KoParticleSystem/QZGeoParticle.h>
+#include <KoParticleSystem/QZParticleEffect.h>
+#include <KoToolkit/QZLogFile.h>
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/make_shared.hpp>
+
+VXGeoParticle::VXGeoParticle()
+{
+    using P = VXGeoParticle;
+    registerClassMembers<P>(
+        [](auto& r)
+        {
+            r.Get("ParticleType", &P::GetParticleType);
+            r.GetSet("ParticleFilePath", &P::GetParticleFilePath, &P::SetParticleFilePath);
+            r.Method("GetParticleSystemByIndex", &P::GetParticleSystemByIndex);
+            r.Method("GetParticleSystemCount", &P::GetParticleSystemCount);
+            r.Method("MakeWithGeometry", &P::MakeWithGeometry);
+        });
+    SetQZGeometry(new QZR::QZGeoParticle());
+}
+
+VXGeoParticle::~VXGeoParticle() = default;
+
+int VXGeoParticle::GetParticleType() const
+{
+    const QZR::QZGeoParticle* particle = Particle();
+    return particle ? particle->GetCurrentParticleEffectType() : 0;
+}
+
+std::string VXGeoParticle::GetParticleFilePath() const
+{
+    const QZR::QZGeoParticle* particle = Particle();
+    if (!particle)
+        return std::string();
+    const PLTX::PltxUnicodeString& file = particle->GetCurrentParticleEffectResFileName();
+    if (!file.IsEmpty() && file == m_localFile)
+        return m_filePath;
+    return UnicodeToStdString(file);
+}
+
+void VXGeoParticle::SetParticleFilePath(const std::string& path)
+{
+    QZR::QZGeoParticle* particle = Particle();
+    if (!particle)
+        return;
+    const bool web = boost::algorithm::istarts_with(path, "http://") ||
+                     boost::algorithm::istarts_with(path, "https://");
+    const PLTX::PltxUnicodeString file = web ? DownloadToCache(path) : StdStringToUnicode(path);
+    if (file.IsEmpty())
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("ParticleFilePath: no effect file for the name"));
+        return;
+    }
+    if (!particle->SetCurrentParticleEffectResFileName(file))
+        return; // the engine logged why; the previous effect stays
+    m_filePath = path;
+    m_localFile = file;
+}
+
+boost::shared_ptr<VXParticleSystem> VXGeoParticle::GetParticleSystemByIndex(int index) const
+{
+    const QZR::QZGeoParticle* particle = Particle();
+    const QZR::QZParticleEffect* effect = particle ? particle->GetParticleEffect() : nullptr;
+    QZR::QZParticleSystem* system = effect ? effect->GetParticleSystem(index) : nullptr;
+    if (!system)
+        return {};
+    auto wrapper = boost::make_shared<VXParticleSystem>();
+    wrapper->SetQZParticleSystem(system);
+    return wrapper;
+}
+
+int VXGeoParticle::GetParticleSystemCount() const
+{
+    const QZR::QZGeoParticle* particle = Particle();
+    const QZR::QZParticleEffect* effect = particle ? particle->GetParticleEffect() : nullptr;
+    return effect ? effect->GetParticleSystemSize() : 0;
+}
+
+bool VXGeoParticle::MakeWithGeometry(const boost::shared_ptr<VXGeometry>& geometry)
+{
+    QZR::QZGeoParticle* particle = Particle();
+    if (!particle || !geometry || !geometry->GetQZGeometry())
+        return false;
+    return particle->MakeWithGeometry(geometry->GetQZGeometry());
+}
+
+bool VXGeoParticle::IsEmpty() const
+{
+    const QZR::QZGeoParticle* particle = Particle();
+    return !particle || particle->GetSubCount() < 1;
+}
+
+bool VXGeoParticle::Fits(const QZR::QZGeometry& geometry) const
+{
+    return dynamic_cast<const QZR::QZGeoParticle*>(&geometry) != nullptr;
+}
+
+QZR::QZGeoParticle* VXGeoParticle::Particle() const
+{
+    return dynamic_cast<QZR::QZGeoParticle*>(GetQZGeometry());
+}

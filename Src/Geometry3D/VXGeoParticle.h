@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Geometry3D/VXGeometry3D.h"
+
+#include <KoBase/PltxUnicodeString.h>
+#include <string>
+
+namespace QZR
+{
+class QZGeoParticle;
+}
+class VXParticleSystem;
+
+/// A particle effect placed in the scene (type 1213) over an engine QZGeoParticle, which a new
+/// wrapper makes and owns. The page names an effect file ("ParticleFilePath") and reaches the
+/// effect's particle systems, each through a new view on every call; a view whose system a
+/// later effect, "SetEmpty" or the end of the engine geometry removed gives failure values.
+class VXGeoParticle : public VXGeometry3D
+{
+public:
+    VXGeoParticle();
+    ~VXGeoParticle() override;
+
+    /// The current effect's type; 0 without one.
+    int GetParticleType() const;
+    /// The effect file as the page named it; the engine's file name when the effect did not come
+    /// from this wrapper; "" without an effect.
+    std::string GetParticleFilePath() const;
+    /// Reads the effect file (a web address through the download cache, any other text as a
+    /// local path) into a new current effect; a file that cannot be fetched or read is logged
+    /// and the previous effect stays.
+    void SetParticleFilePath(const std::string& path);
+    /// A new view of the current effect's particle system at the index; null without an effect
+    /// or for an index out of range.
+    boost::shared_ptr<VXParticleSystem> GetParticleSystemByIndex(int index) const;
+    /// The current effect's number of particle systems; 0 without one.
+    int GetParticleSystemCount() const;
+    /// Places the effect on the geometry's engine geometry; false for null, a geometry without
+    /// an engine geometry, or one the engine cannot place on.
+    bool MakeWithGeometry(const boost::shared_ptr<VXGeometry>& geometry);
+
+    /// True while the engine geometry has no particle system.
+    bool IsEmpty() const override;
+
+protected:
+    bool Fits(const QZR::QZGeometry& geometry) const override;
+
+private:
+    QZR::QZGeoParticle* Particle() const;
+
+    // The page's text for the effect file and the local file it became.
+    std::string m_filePath;
+    PLTX::PltxUnicodeString m_localFile;
+};

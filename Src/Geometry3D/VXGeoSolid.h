@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Geometry/VXPoint3D.h"
+#include "Geometry3D/VXGeoModel.h"
+#include "Geometry3D/VXGeometry3D.h"
+
+#include <KoGeometry3D/QZGeoModel.h>
+#include <boost/make_shared.hpp>
+
+/// The base of the page's parametric solids over an engine solid of class `Engine` (a
+/// QZR::QZGeoSolid): the parameter accessors, "CenterPoint" and "GetModel". A solid class
+/// gives only its engine class and its parameter rows (`RegisterSolid`); it is never empty.
+///
+/// Parameters pass to and from the engine unchanged: no unit conversion, no range check, and a
+/// setter never fails towards the page. Without an engine solid numbers read 0 and writes do
+/// nothing.
+template <class Engine> class VXGeoSolid : public VXGeometry3D
+{
+public:
+    /// A new point holding the solid's centre; default coordinates for an invalid solid.
+    boost::shared_ptr<VXPoint3D> GetCenterPoint() const
+    {
+        auto point = boost::make_shared<VXPoint3D>();
+        if (const Engine* solid = Solid(); solid && solid->IsValid())
+            point->SetValue(solid->GetCenterPoint());
+        return point;
+    }
+
+    /// A new owning model of the solid's triangle mesh, `slices` segments around and `stacks`
+    /// along as the engine takes them; the empty model (never null) for an invalid solid or when
+    /// the engine makes no mesh of them.
+    boost::shared_ptr<VXGeoModel> GetModel(int slices, int stacks) const
+    {
+        auto model = boost::make_shared<VXGeoModel>();
+        if (const Engine* solid = Solid(); solid && solid->IsValid())
+        {
+            if (QZR::QZGeoModel* converted = solid->GetModel(slices, stacks))
+                model->SetQZGeometry(converted);
+        }
+        return model;
+    }
+
+    /// The engine parameter that `Getter` reads; 0 without an engine solid.
+    template <auto Getter> double GetParameter() const
+    {
+        const Engine* solid = Solid();
+        return solid ? (solid->*Getter)() : 0;
+    }
+
+    /// Passes the value to the engine setter `Setter`, dropping whatever it answers.
+    template <auto Setter> void SetParameter(double value)
+    {
+        if (Engine* solid = Solid())
+            (solid->*Setter)(value);
+    }
+
+protected:
+    /// Gives the solid class C its script names (the parameter rows `rows` adds, then
+    /// "CenterPoint", then "GetModel") and a new engine solid with the engine's defaults.
+    template <class C, class Rows> void RegisterSolid(Rows rows)
+    {
+        this->template registerClassMembers<C>(
+            [&rows](auto& r)
+            {
+                rows(r);
+                r.Get("CenterPoint", &C::GetCenterPoint);
+                r.Method("GetModel", &C::GetModel);
+            });
+        SetQZGeometry(new Engine());
+    }
+
+    bool Fits(const QZR::QZGeometry& geometry) const override
+    {
+        return geometry.GetType() == Engine::kType && dynamic_cast<const Engine*>(&geometry);
+    }
+
+private:
+    Engine* Solid() const
+    {
+        QZR::QZGeometry* geometry = GetQZGeometry();
+        return geometry && geometry->GetType() == Engine::kType ? dynamic_cast<Engine*>(geometry)
+                                                                : nullptr;
+    }
+};

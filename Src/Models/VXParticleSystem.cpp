@@ -1,0 +1,186 @@
+#include "Models/VXParticleSystem.h"
+
+#include "Conversions.h"
+#include "Geometry/VXPoint3D.h"
+
+#include <KoBase3D/QZVector4d.h>
+#include <KoParticleSystem/QZParticleSystem.h>
+#include <KoToolkit/QZColorValue3D.h>
+#include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
+
+namespace
+{
+int32_t packColor(const QZR::QZVector4d& color)
+{
+    const QZR::QZColorValue3D value(static_cast<float>(color.x),
+                                    static_cast<float>(color.y),
+                                    static_cast<float>(color.z),
+                                    static_cast<float>(color.w));
+    return static_cast<int32_t>(value.GetValue());
+}
+
+QZR::QZVector4d unpackColor(int32_t packed)
+{
+    QZR::QZColorValue3D value(1.0f, 1.0f, 1.0f, 1.0f);
+    value.SetValue(static_cast<uint32_t>(packed));
+    return QZR::QZVector4d(value.GetRed(), value.GetGreen(), value.GetBlue(), value.GetAlpha());
+}
+} // namespace
+
+VXParticleSystem::VXParticleSystem()
+{
+    using S = VXParticleSystem;
+    registerClassMembers<S>(
+        [](auto& r)
+        {
+            r.GetSet("LocalCenterPos", &S::GetLocalCenterPos, &S::SetLocalCenterPos);
+            r.GetSet("ParticleWidth", &S::GetParticleWidth, &S::SetParticleWidth);
+            r.GetSet("ParticleHeight", &S::GetParticleHeight, &S::SetParticleHeight);
+            r.GetSet("ParticleLifeTime", &S::GetParticleLifeTime, &S::SetParticleLifeTime);
+            r.GetSet("ParticleCountPerSecond",
+                     &S::GetParticleCountPerSecond,
+                     &S::SetParticleCountPerSecond);
+            r.GetSet("ColorRangeStart", &S::GetColorRangeStart, &S::SetColorRangeStart);
+            r.GetSet("ColorRangeEnd", &S::GetColorRangeEnd, &S::SetColorRangeEnd);
+            r.GetSet("TexturePath", &S::GetTexturePath, &S::SetTexturePath);
+            r.GetSet("ColorRangeImagePath", &S::GetColorRangeImagePath, &S::SetColorRangeImagePath);
+        });
+}
+
+VXParticleSystem::~VXParticleSystem() = default;
+
+void VXParticleSystem::SetQZParticleSystem(QZR::QZParticleSystem* system)
+{
+    m_system = system;
+    m_object = system;
+    m_serial = system ? system->GetObjectSerial() : 0;
+}
+
+QZR::QZParticleSystem* VXParticleSystem::GetQZParticleSystem() const
+{
+    return m_system && QZR::QZObject::IsAlive(m_object, m_serial) ? m_system : nullptr;
+}
+
+QZR::QZParticleSystem* VXParticleSystem::System() const
+{
+    QZR::QZParticleSystem* system = GetQZParticleSystem();
+    if (!system)
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString("ParticleSystem: the particle system no longer exists"));
+    return system;
+}
+
+boost::shared_ptr<VXPoint3D> VXParticleSystem::GetLocalCenterPos() const
+{
+    const QZR::QZParticleSystem* system = System();
+    if (!system)
+        return {};
+    const QZR::QZVector3d& center = system->GetLocalCenterPos();
+    return boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(center.x, center.y, center.z));
+}
+
+void VXParticleSystem::SetLocalCenterPos(const boost::shared_ptr<VXPoint3D>& center)
+{
+    QZR::QZParticleSystem* system = center ? System() : nullptr;
+    if (!system)
+        return;
+    const PLTX::PltxPoint3D& point = center->GetValue();
+    system->SetLocalCenterPos(QZR::QZVector3d(point.x, point.y, point.z));
+}
+
+float VXParticleSystem::GetParticleWidth() const
+{
+    const QZR::QZParticleSystem* system = System();
+    return system ? system->GetParticleWidth() : 0;
+}
+
+void VXParticleSystem::SetParticleWidth(float width)
+{
+    if (QZR::QZParticleSystem* system = System())
+        system->SetParticleWidth(width);
+}
+
+float VXParticleSystem::GetParticleHeight() const
+{
+    const QZR::QZParticleSystem* system = System();
+    return system ? system->GetParticleHeight() : 0;
+}
+
+void VXParticleSystem::SetParticleHeight(float height)
+{
+    if (QZR::QZParticleSystem* system = System())
+        system->SetParticleHeight(height);
+}
+
+int VXParticleSystem::GetParticleLifeTime() const
+{
+    const QZR::QZParticleSystem* system = System();
+    return system ? system->GetLifeTime() : 0;
+}
+
+void VXParticleSystem::SetParticleLifeTime(int milliseconds)
+{
+    if (QZR::QZParticleSystem* system = System())
+        system->SetLifeTime(milliseconds);
+}
+
+int VXParticleSystem::GetParticleCountPerSecond() const
+{
+    const QZR::QZParticleSystem* system = System();
+    return system ? system->GetCountPerSecond() : 0;
+}
+
+void VXParticleSystem::SetParticleCountPerSecond(int count)
+{
+    if (QZR::QZParticleSystem* system = System())
+        system->SetCountPerSecond(count);
+}
+
+int32_t VXParticleSystem::GetColorRangeStart() const
+{
+    const QZR::QZParticleSystem* system = System();
+    return system ? packColor(system->GetColorRangeStart()) : 0;
+}
+
+void VXParticleSystem::SetColorRangeStart(int32_t color)
+{
+    if (QZR::QZParticleSystem* system = System())
+        system->SetColorRangeStart(unpackColor(color));
+}
+
+int32_t VXParticleSystem::GetColorRangeEnd() const
+{
+    const QZR::QZParticleSystem* system = System();
+    return system ? packColor(system->GetColorRangeEnd()) : 0;
+}
+
+void VXParticleSystem::SetColorRangeEnd(int32_t color)
+{
+    if (QZR::QZParticleSystem* system = System())
+        system->SetColorRangeEnd(unpackColor(color));
+}
+
+std::string VXParticleSystem::GetTexturePath() const
+{
+    const QZR::QZParticleSystem* system = System();
+    return system ? UnicodeToStdString(system->GetTexturePath()) : std::string();
+}
+
+void VXParticleSystem::SetTexturePath(const std::string& path)
+{
+    if (QZR::QZParticleSystem* system = System())
+        system->SetTexturePath(StdStringToUnicode(path));
+}
+
+std::string VXParticleSystem::GetColorRangeImagePath() const
+{
+    const QZR::QZParticleSystem* system = System();
+    return system ? UnicodeToStdString(system->GetColorImagePath()) : std::string();
+}
+
+void VXParticleSystem::SetColorRangeImagePath(const std::string& path)
+{
+    if (QZR::QZParticleSystem* system = System())
+        system->SetColorImagePath(StdStringToUnicode(path));
+}

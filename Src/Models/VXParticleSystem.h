@@ -1,0 +1,62 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <firebreath/JSAPIAuto.h>
+#include <string>
+
+namespace QZR
+{
+class QZObject;
+class QZParticleSystem;
+} // namespace QZR
+class VXPoint3D;
+
+/// A view of one particle system of a particle effect, which the effect owns; it never deletes
+/// it. Once the system is gone (a new effect, "SetEmpty" or the end of the particle geometry)
+/// every read gives its failure value (0, "", null) and every write does nothing, with a log
+/// record.
+class VXParticleSystem : public FB::JSAPIAuto
+{
+public:
+    VXParticleSystem();
+    ~VXParticleSystem() override;
+
+    /// A new point holding where the particles start, relative to the effect; null once the
+    /// system is gone.
+    boost::shared_ptr<VXPoint3D> GetLocalCenterPos() const;
+    /// Sets the start point from the point's x, y and z; null changes nothing.
+    void SetLocalCenterPos(const boost::shared_ptr<VXPoint3D>& center);
+    float GetParticleWidth() const;
+    void SetParticleWidth(float width);
+    float GetParticleHeight() const;
+    void SetParticleHeight(float height);
+    /// Life of a particle in milliseconds.
+    int GetParticleLifeTime() const;
+    void SetParticleLifeTime(int milliseconds);
+    int GetParticleCountPerSecond() const;
+    void SetParticleCountPerSecond(int count);
+    /// The packed colour of a new particle.
+    int32_t GetColorRangeStart() const;
+    void SetColorRangeStart(int32_t color);
+    /// The packed colour of a dying particle.
+    int32_t GetColorRangeEnd() const;
+    void SetColorRangeEnd(int32_t color);
+    std::string GetTexturePath() const;
+    void SetTexturePath(const std::string& path);
+    std::string GetColorRangeImagePath() const;
+    void SetColorRangeImagePath(const std::string& path);
+
+    /// Points the view at the engine system (null for none), which must exist now.
+    void SetQZParticleSystem(QZR::QZParticleSystem* system);
+    /// The engine system; null when there is none or it no longer exists.
+    QZR::QZParticleSystem* GetQZParticleSystem() const;
+
+private:
+    // The engine system while it lives, logging once it is gone.
+    QZR::QZParticleSystem* System() const;
+
+    QZR::QZParticleSystem* m_system = nullptr;
+    const QZR::QZObject* m_object = nullptr;
+    uint64_t m_serial = 0;
+};
