@@ -1,8 +1,11 @@
 #include "Factory/VXObjectManager.h"
 
+#include "Analysis/VXContourMap.h"
 #include "Analysis/VXProfile.h"
+#include "Analysis/VXShadowQuery.h"
 #include "Analysis/VXSightline.h"
 #include "Analysis/VXSightlineResult.h"
+#include "Analysis/VXSkyline.h"
 #include "Analysis/VXSlopeMap.h"
 #include "Analysis/VXViewShed3D.h"
 #include "Base/CachePaths.h"
@@ -191,8 +194,11 @@ VXObjectManager::VXObjectManager()
             r.Method("CreateViewShed3D", &F::CreateViewShed3D);
             r.Method("CreateSightline", &F::CreateSightline);
             r.Method("CreateSightlineResult", &F::CreateSightlineResult);
+            r.Method("CreateSkyline", &F::CreateSkyline);
+            r.Method("CreateContourMap", &F::CreateContourMap);
             r.Method("CreateSlopeMap", &F::CreateSlopeMap);
             r.Method("CreateProfile", &F::CreateProfile);
+            r.Method("CreateShadowQuery", &F::CreateShadowQuery);
             // Thematic maps.
             r.Method("CreateTheme3D", &F::CreateTheme3D);
             r.Method("CreateTheme3DUniqueItem", &F::CreateTheme3DUniqueItem);
@@ -356,6 +362,16 @@ boost::shared_ptr<VXSightlineResult> VXObjectManager::CreateSightlineResult()
     return boost::make_shared<VXSightlineResult>();
 }
 
+boost::shared_ptr<VXSkyline> VXObjectManager::CreateSkyline()
+{
+    return MakeAnalysis<VXSkyline>();
+}
+
+boost::shared_ptr<VXContourMap> VXObjectManager::CreateContourMap()
+{
+    return MakeAnalysis<VXContourMap>();
+}
+
 boost::shared_ptr<VXSlopeMap> VXObjectManager::CreateSlopeMap()
 {
     return MakeAnalysis<VXSlopeMap>();
@@ -364,6 +380,11 @@ boost::shared_ptr<VXSlopeMap> VXObjectManager::CreateSlopeMap()
 boost::shared_ptr<VXProfile> VXObjectManager::CreateProfile()
 {
     return MakeAnalysis<VXProfile>();
+}
+
+boost::shared_ptr<VXShadowQuery> VXObjectManager::CreateShadowQuery()
+{
+    return MakeAnalysis<VXShadowQuery>();
 }
 
 boost::shared_ptr<VXTheme3D> VXObjectManager::CreateTheme3D(int kind)
@@ -512,8 +533,8 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
     const bool online =
         QZR::QZHttpHelper::IsHostValide(serverText, PltxUnicodeString(), PltxUnicodeString());
     // Refused names and kinds without a configuration give no path.
-    const PltxUnicodeString localFile = VXSupportTools::GetLayerCacheConfigPath(
-        serverText, layerText, dataText, layerType, online);
+    const PltxUnicodeString localFile =
+        VXSupportTools::GetLayerCacheConfigPath(serverText, layerText, dataText, layerType, online);
     if (localFile.IsEmpty())
     {
         SendFetchEvent(m_nOwnerControl, std::make_shared<FetchLayer3DFinishEvent>());

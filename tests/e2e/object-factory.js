@@ -30,7 +30,8 @@ var expected = ["CreateCamera", "CreateLookAt", "CreatePoint2D", "CreatePoint3D"
                 "CreateTextPart3D", "CreateTextStyle", "CreateGeoStyle3D", "AsyncFetchModel",
                 "AsyncFetchPicture3D", "AsyncFetchLayer3D", "CreateAnimation", "CreateMesh",
                 "CreateMaterial", "CreateViewShed3D", "CreateSightline",
-                "CreateSightlineResult", "CreateSlopeMap", "CreateProfile", "CreateTheme3D", "CreateTheme3DUniqueItem",
+                "CreateSightlineResult", "CreateSkyline", "CreateContourMap", "CreateSlopeMap", "CreateProfile",
+                "CreateShadowQuery", "CreateTheme3D", "CreateTheme3DUniqueItem",
                 "CreateTheme3DGraphItem", "CreateTheme3DRangeItem", "CreateDownRequest", "CreateCacheFile", "CreateRouteStop",
                 "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes", "CreateVXModel",
                 "CreateModel3D", "CreateHypsometricSetting", "CreateLayer3DURLParam"];
