@@ -42,7 +42,7 @@ TEST(VXContourMapValues, PropertiesReadBackWhatWasSetAndOpacityInSinglePrecision
         {"MaxVisibleAltitude", 2500.0, 2500.0},
         {"DisplayStyle", 2, 2},
         {"ContourColor", static_cast<int>(0x80FF0010), static_cast<int>(0x80FF0010)},
-        {"BorderColor", 0x00FF00FF, 0x00FF00FF},
+        {"BorderColor", static_cast<int>(0xFF00FF00), static_cast<int>(0xFF00FF00)},
     });
 }
 

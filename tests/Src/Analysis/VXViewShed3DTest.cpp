@@ -39,7 +39,7 @@ TEST(VXViewShed3DValues, PropertiesPassToTheEngineUnchanged)
     const int kept = static_cast<int>(packed.GetValue());
     ExpectRoundTrips<VXViewShed3D>({
         {"VisibleAreaColor", static_cast<int>(0x80FF0010), kept},
-        {"HiddenAreaColor", 0x11223344, 0x11223344},
+        {"HiddenAreaColor", static_cast<int>(0xFF00FF00), static_cast<int>(0xFF00FF00)},
         {"HintLineColor", -1, -1},
         {"Direction", 45.5, 45.5},
         {"Pitch", -12.25, -12.25},
@@ -96,7 +96,8 @@ TEST_F(VXViewShed3DTest, BuildMakesItsSceneActiveAndListsItOnce)
     EXPECT_TRUE(viewshed->GetEngine()->IsVisible());
     // Changing a property after "Build" changes the listed object in place.
     Set(viewshed, "Distance", 300.0);
-    EXPECT_EQ(300.0, static_cast<QZR::QZViewShed3D*>(list.GetAt(0))->GetDistance());
+    EXPECT_EQ(viewshed->GetEngine(), list.GetAt(viewshed->GetEngine()->GetName()));
+    EXPECT_EQ(300.0, viewshed->GetEngine()->GetDistance());
     Call(viewshed, "Clear");
     EXPECT_EQ(0, list.GetCount());
     EXPECT_FALSE(viewshed->GetEngine()->IsVisible());
