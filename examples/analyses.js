@@ -52,7 +52,8 @@ function run() {
     print("1. terrain \"" + ridge.Name + "\" added");
     var factory = control.ObjectManager;
 
-    // The sightline: a viewer 2 m above the ground west of the ridge.
+    // The sightline: a viewer 2 m above the ground west of the ridge, whose flanks run from
+    // 10.708 to 10.712 degrees east.
     var sightline = factory.CreateSightline();
     sightline.ViewerPosition = point3D(factory, 10.705, 59.905, 2);
     sightline.AddTargetPoint(point3D(factory, 10.715, 59.905, 2));
@@ -66,7 +67,7 @@ function run() {
     if (behind.Visible || !open.Visible) {
         fail("the target behind the ridge is visible or the one in the open hidden");
     }
-    if (barrier.X < 10.709 || barrier.X > 10.711) {
+    if (barrier.X < 10.708 || barrier.X > 10.712) {
         fail("the barrier point " + barrier.X + " is not on the ridge");
     }
     print("2. sightline: the target behind the ridge is hidden at " + barrier.X.toFixed(5) +
@@ -110,7 +111,8 @@ function run() {
     print("4. profile picture written to exports/ridge-profile.jpg; its data URL has " +
           url.length + " characters");
 
-    // The shadow query: query points 0.0005 degrees apart from 06:00 to 10:00 in UTC+1.
+    // The shadow query: query points 0.0005 degrees apart from 06:00 to 10:00 in UTC+1;
+    // packed colours are 32-bit signed integers.
     var shadow = factory.CreateShadowQuery();
     shadow.QueryRegion = rectangleRegion(factory, 10.70, 59.91, 10.72, 59.90);
     shadow.Spacing = 0.0005;
@@ -118,7 +120,7 @@ function run() {
     shadow.StartTime = EQUINOX + 6 / 24;
     shadow.EndTime = EQUINOX + 10 / 24;
     shadow.TimeInterval = 15;
-    shadow.SetColorDictionary([0, 0.5, 1], [0xFF00FF00, 0xFF00FFFF, 0xFF0000FF]);
+    shadow.SetColorDictionary([0, 0.5, 1], [0xFF00FF00 | 0, 0xFF00FFFF | 0, 0xFF0000FF | 0]);
     if (!shadow.Build() || !shadow.Build()) {
         fail("the shadow query's Build gave false");
     }
@@ -141,8 +143,8 @@ function run() {
     // after "Build", whose analysis the scene keeps drawing.
     var contours = factory.CreateContourMap();
     contours.Clear();
-    contours.SetColorDictionary([10, 20], [0xFFFF0000, 0xFF00FF00]);
-    contours.SetColorDictionary([1, 2, 3], [0xFFFF0000]);
+    contours.SetColorDictionary([10, 20], [0xFFFF0000 | 0, 0xFF00FF00 | 0]);
+    contours.SetColorDictionary([1, 2, 3], [0xFFFF0000 | 0]);
     if (contours.GetContourValues().join(",") !== "10,20") {
         fail("a mismatched dictionary changed the contour values");
     }
@@ -161,8 +163,10 @@ function run() {
     skyline.Build();
     var line = skyline.GetSkyline();
     skyline = null;
-    print("6. contour map and skyline built and dropped; the skyline's line is " +
-          line.Length.toFixed(0) + " m long");
+    if (!line) {
+        fail("the skyline gave no line");
+    }
+    print("6. contour map and skyline built and dropped; the skyline's line was traced");
     unembed(control);
     print("7. element shut down");
 }
