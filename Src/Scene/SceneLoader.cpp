@@ -940,8 +940,11 @@ void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
         }
         ResetPlaneExtent(*m_pQZScene3D);
     }
-    GiveFreshKeys<QZR::SyncLayer3Ds>(
-        keyed, ready, openSerial, refresher, [](QZR::QZScene3D& scene) { return scene.GetLayer3Ds(); });
+    GiveFreshKeys<QZR::SyncLayer3Ds>(keyed,
+                                     ready,
+                                     openSerial,
+                                     refresher,
+                                     [](QZR::QZScene3D& scene) { return scene.GetLayer3Ds(); });
 }
 
 void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
