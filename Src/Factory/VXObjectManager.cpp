@@ -1,8 +1,11 @@
 #include "Factory/VXObjectManager.h"
 
+#include "Analysis/VXContourMap.h"
 #include "Analysis/VXProfile.h"
+#include "Analysis/VXShadowQuery.h"
 #include "Analysis/VXSightline.h"
 #include "Analysis/VXSightlineResult.h"
+#include "Analysis/VXSkyline.h"
 #include "Analysis/VXSlopeMap.h"
 #include "Analysis/VXViewShed3D.h"
 #include "Base/CachePaths.h"
@@ -201,8 +204,11 @@ VXObjectManager::VXObjectManager()
             r.Method("CreateViewShed3D", &F::CreateViewShed3D);
             r.Method("CreateSightline", &F::CreateSightline);
             r.Method("CreateSightlineResult", &F::CreateSightlineResult);
+            r.Method("CreateSkyline", &F::CreateSkyline);
+            r.Method("CreateContourMap", &F::CreateContourMap);
             r.Method("CreateSlopeMap", &F::CreateSlopeMap);
             r.Method("CreateProfile", &F::CreateProfile);
+            r.Method("CreateShadowQuery", &F::CreateShadowQuery);
             // Thematic maps.
             r.Method("CreateTheme3D", &F::CreateTheme3D);
             r.Method("CreateTheme3DUniqueItem", &F::CreateTheme3DUniqueItem);
@@ -385,6 +391,16 @@ boost::shared_ptr<VXSightlineResult> VXObjectManager::CreateSightlineResult()
     return boost::make_shared<VXSightlineResult>();
 }
 
+boost::shared_ptr<VXSkyline> VXObjectManager::CreateSkyline()
+{
+    return MakeAnalysis<VXSkyline>();
+}
+
+boost::shared_ptr<VXContourMap> VXObjectManager::CreateContourMap()
+{
+    return MakeAnalysis<VXContourMap>();
+}
+
 boost::shared_ptr<VXSlopeMap> VXObjectManager::CreateSlopeMap()
 {
     return MakeAnalysis<VXSlopeMap>();
@@ -393,6 +409,11 @@ boost::shared_ptr<VXSlopeMap> VXObjectManager::CreateSlopeMap()
 boost::shared_ptr<VXProfile> VXObjectManager::CreateProfile()
 {
     return MakeAnalysis<VXProfile>();
+}
+
+boost::shared_ptr<VXShadowQuery> VXObjectManager::CreateShadowQuery()
+{
+    return MakeAnalysis<VXShadowQuery>();
 }
 
 boost::shared_ptr<VXTheme3D> VXObjectManager::CreateTheme3D(int kind)

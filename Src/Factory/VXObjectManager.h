@@ -24,7 +24,10 @@ class VXAnimation;
 class VXScene;
 class VXSightline;
 class VXSightlineResult;
+class VXSkyline;
+class VXContourMap;
 class VXSlopeMap;
+class VXShadowQuery;
 class VXProfile;
 class VXViewShed3D;
 class VXBoundingBox;
@@ -137,15 +140,19 @@ public:
     boost::shared_ptr<VXMesh> CreateMesh();
     boost::shared_ptr<VXMaterial> CreateMaterial();
     boost::shared_ptr<VXBubble> CreateBubble();
-    /// "CreateViewShed3D", "CreateSightline", "CreateSlopeMap", "CreateProfile": an analysis
+    /// "CreateViewShed3D", "CreateSightline", "CreateSkyline", "CreateContourMap",
+    /// "CreateSlopeMap", "CreateProfile", "CreateShadowQuery": an analysis
     /// over a new engine analysis it frees, given the owner control's scene (none for a factory
     /// without a control, or while the control has no scene).
     boost::shared_ptr<VXViewShed3D> CreateViewShed3D();
     boost::shared_ptr<VXSightline> CreateSightline();
     /// "CreateSightlineResult": an empty result record; no engine object, no scene.
     boost::shared_ptr<VXSightlineResult> CreateSightlineResult();
+    boost::shared_ptr<VXSkyline> CreateSkyline();
+    boost::shared_ptr<VXContourMap> CreateContourMap();
     boost::shared_ptr<VXSlopeMap> CreateSlopeMap();
     boost::shared_ptr<VXProfile> CreateProfile();
+    boost::shared_ptr<VXShadowQuery> CreateShadowQuery();
     /// "CreateTheme3D": a thematic map of the kind (1 unique values, 2 ranges, 3 labels, 4
     /// graphs) over a new engine map it frees; null for another kind.
     boost::shared_ptr<VXTheme3D> CreateTheme3D(int kind);

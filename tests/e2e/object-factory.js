@@ -30,12 +30,12 @@ var expected = ["CreateCamera", "CreateLookAt", "CreatePoint2D", "CreatePoint3D"
                 "CreateTextPart3D", "CreateTextStyle", "CreateGeoStyle3D", "CreateFeature",
                 "CreateFeature3D", "AsyncFetchModel", "AsyncFetchPicture3D", "AsyncFetchLayer3D",
                 "CreateAnimation", "CreateMesh", "CreateMaterial", "CreateBubble",
-                "CreateViewShed3D", "CreateSightline", "CreateSightlineResult", "CreateSlopeMap",
-                "CreateProfile", "CreateTheme3D", "CreateTheme3DUniqueItem",
-                "CreateTheme3DGraphItem", "CreateTheme3DRangeItem", "CreateDownRequest",
-                "CreateCacheFile", "CreateRouteStop", "CreateRouteStops", "CreateFlyRoute",
-                "CreateFlyRoutes", "CreateVXModel", "CreateModel3D", "CreateHypsometricSetting",
-                "CreateLayer3DURLParam"];
+                "CreateViewShed3D", "CreateSightline", "CreateSightlineResult", "CreateSkyline",
+                "CreateContourMap", "CreateSlopeMap", "CreateProfile", "CreateShadowQuery",
+                "CreateTheme3D", "CreateTheme3DUniqueItem", "CreateTheme3DGraphItem",
+                "CreateTheme3DRangeItem", "CreateDownRequest", "CreateCacheFile", "CreateRouteStop",
+                "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes", "CreateVXModel",
+                "CreateModel3D", "CreateHypsometricSetting", "CreateLayer3DURLParam"];
 expectEqual(expected.join(","), members(factory).join(","), "the factory's names");
 
 // Every creating name makes a new object each time.

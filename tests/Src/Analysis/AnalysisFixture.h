@@ -4,6 +4,8 @@
 
 #include <Control/VXSceneControl.h>
 #include <Geometry/VXPoint3D.h>
+#include <Geometry3D/VXGeoRegion3D.h>
+#include <KoGeometry3D/QZGeoParts3D.h>
 #include <KoRender/QZAnalysis3D.h>
 #include <KoRender/QZGlobalGrid.h>
 #include <KoRender/QZHeightGrid.h>
@@ -66,6 +68,17 @@ protected:
     static boost::shared_ptr<VXPoint3D> Point(double x, double y, double z)
     {
         return boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(x, y, z));
+    }
+
+    /// A new region of the page through the rectangle's corners at altitude 0.
+    static boost::shared_ptr<VXGeoRegion3D>
+    Region(double left, double top, double right, double bottom)
+    {
+        auto region = boost::make_shared<VXGeoRegion3D>();
+        const PLTX::PltxPoint3D corners[] = {
+            {left, top, 0}, {left, bottom, 0}, {right, bottom, 0}, {right, top, 0}};
+        static_cast<QZR::QZGeoParts3D*>(region->GetQZGeometry())->AddSub(corners, 4);
+        return region;
     }
 };
 } // namespace gavrona::testsupport

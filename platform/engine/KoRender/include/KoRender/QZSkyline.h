@@ -23,6 +23,8 @@ public:
     /// How far each direction is followed, in metres, and in how many steps.
     static constexpr double kRange = 10000.0;
     static constexpr int kSteps = 400;
+    /// The analysis quality a skyline is made with.
+    static constexpr int kDefaultQuality = 1;
 
     QZSkyline();
     ~QZSkyline() override;
@@ -67,7 +69,7 @@ private:
     PLTX::PltxPoint3D m_viewer;
     double m_direction = 0.0;
     double m_pitch = 0.0;
-    int m_quality = 1;
+    int m_quality = kDefaultQuality;
     int m_displayMode = 0;
     bool m_viewerVisible = true;
     int m_locateCount = 0;
