@@ -133,7 +133,8 @@ if (bubbles.Add(made.CreateBubble) < 0) {
 expectEqual(1, bubbles.Count, "the control's bubbles");
 
 // Geometries by type code.
-var codes = [101, 103, 105, 107, 108, 1000, 1201, 1202, 1218];
+var codes = [101, 103, 105, 107, 108, 1000, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208,
+             1209, 1210, 1211, 1212, 1213, 1218];
 for (var c = 0; c < codes.length; ++c) {
     var geometry = factory.CreateGeometry(codes[c]);
     if (!geometry) {
