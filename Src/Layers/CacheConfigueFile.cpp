@@ -118,7 +118,7 @@ bool RewriteOpenedConfigueFile(const PltxUnicodeString& path, const PltxUnicodeS
     const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(path));
     if (!RewriteOpenedConfigue(markup, layerType, service))
         return false;
-    return markup.Save(path);
+    return markup.SaveCache(path);
 }
 
 bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
@@ -141,7 +141,7 @@ bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString
     // Searched on from the store type, as the engine's own rewrite does.
     if (markup.FindChildElem(u"ovl:LocalCachePath"))
         markup.SetChildData(PltxUnicodeString());
-    return markup.Save(path);
+    return markup.SaveCache(path);
 }
 
 void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
@@ -167,7 +167,7 @@ void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeStri
     SetOrAddChild(
         markup, u"ovl:TileStorageType", PltxUnicodeString(u"SingleFile"), u"ovl:DatasetType");
     markup.ResetChildPos();
-    markup.Save(path);
+    markup.SaveCache(path);
 }
 PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
                                          const PltxUnicodeString& server,
@@ -206,7 +206,7 @@ PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
             markup.SetChildData(PltxUnicodeString());
     }
     // Saved under the new name first, so a failed save leaves the fetched file in place.
-    if (!markup.Save(target))
+    if (!markup.SaveCache(target))
         return PltxUnicodeString();
     if (target != path)
         QZR::QZFile::Delete(path);
