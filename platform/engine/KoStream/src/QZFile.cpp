@@ -213,6 +213,9 @@ bool makeFolder(const char* call, const PltxUnicodeString& path, bool withParent
     const std::string actual = resolve(spelled);
     if (actual.empty())
         return false;
+    // A new folder whose parent is there costs one more.
+    if (::mkdir(actual.c_str(), 0777) == 0)
+        return true;
     if (isFolder(actual))
         return true;
     std::error_code ec;
@@ -260,6 +263,9 @@ bool QZFile::IsExist(const PltxUnicodeString& path)
     if (!spelled.empty() && ::stat(spelled.c_str(), &info) == 0)
         return true;
     const std::string actual = resolve(spelled);
+    // The path as spelled was just found missing.
+    if (actual == spelled)
+        return false;
     std::error_code ec;
     return !actual.empty() && fs::exists(fs::status(actual, ec));
 }
@@ -270,9 +276,13 @@ bool QZFile::Delete(const PltxUnicodeString& path)
     const std::string spelled = toUtf8(path);
     if (!spelled.empty() && ::unlink(spelled.c_str()) == 0)
         return true;
-    const std::string actual = resolve(spelled, !spelled.empty() && errno == ENOENT);
+    const bool missing = !spelled.empty() && errno == ENOENT;
+    const std::string actual = resolve(spelled, missing);
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(actual, ec);
+    // Nothing of another case found for a path missing as spelled: it is not there.
+    const fs::file_status status = missing && actual == spelled
+                                       ? fs::file_status(fs::file_type::not_found)
+                                       : fs::symlink_status(actual, ec);
     if (actual.empty() || !fs::exists(status))
     {
         QZ_LOG(300, describe("Delete", actual, "no such file"));
