@@ -20,12 +20,12 @@
 #include <KoTheme3DBase/QZTheme3DUnique.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
+#include <Layers/CacheConfigueFile.h>
 #include <Layers/VXCacheConfigue.h>
 #include <Layers/VXDownloadRequest.h>
 #include <Layers/VXLayer3DOSGBFile.h>
 #include <Layers/VXLayer3DURLParam.h>
 #include <Layers/VXLayer3DVolumeFile.h>
-#include <Layers/CacheConfigueFile.h>
 #include <Layers/VXLayer3Ds.h>
 #include <Layers/VXSelection3D.h>
 #include <Layers/VXTheme3D.h>

@@ -1,4 +1,3 @@
-#include <atomic>
 #include <KoBase/QZCallJournal.h>
 #include <KoBase3D/QZVector3d.h>
 #include <KoScene/QZKmlContainer3D.h>
@@ -11,6 +10,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
