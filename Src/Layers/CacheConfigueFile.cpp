@@ -129,7 +129,7 @@ bool RewriteOpenedConfigueFile(const PltxUnicodeString& path, const PltxUnicodeS
     const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(path));
     if (!RewriteOpenedConfigue(markup, layerType, service))
         return false;
-    return markup.Save(path);
+    return markup.SaveCache(path);
 }
 
 bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
@@ -143,7 +143,7 @@ bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString
     // Searched on from the store type, as the engine's own rewrite does.
     if (markup.FindChildElem(u"ovl:LocalCachePath"))
         markup.SetChildData(PltxUnicodeString());
-    return markup.Save(path);
+    return markup.SaveCache(path);
 }
 
 bool RewriteFetchedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& service)
@@ -180,7 +180,7 @@ void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeStri
     SetOrAddChild(
         markup, u"ovl:TileStorageType", PltxUnicodeString(u"SingleFile"), u"ovl:DatasetType");
     markup.ResetChildPos();
-    markup.Save(path);
+    markup.SaveCache(path);
 }
 PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
                                          const PltxUnicodeString& server,
@@ -219,7 +219,7 @@ PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
             markup.SetChildData(PltxUnicodeString());
     }
     // Saved under the new name first, so a failed save leaves the fetched file in place.
-    if (!markup.Save(target))
+    if (!markup.SaveCache(target))
         return PltxUnicodeString();
     if (target != path)
         QZR::QZFile::Delete(path);

@@ -293,7 +293,7 @@ bool SceneLoader::Open(VXScene& scene,
             result = ParseTerrains(markup, server) && result;
             markup.OutOfElem();
         }
-        if (!markup.Save(document))
+        if (!markup.SaveCache(document))
             QZ_LOG(400,
                    PltxUnicodeString("the rewritten scene document was not saved: ") + document);
 
@@ -828,7 +828,7 @@ int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath)
         // An image cache of old: it moves to the ".gci3d" name, the old file going only once
         // the new one is written.
         const PltxUnicodeString moved = QZFile::ChangeExt(configPath, g_strImageCache3DExt);
-        if (!markup.Save(moved))
+        if (!markup.SaveCache(moved))
             return 0;
         QZFile::Delete(configPath);
         configPath = moved;

@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -213,5 +214,6 @@ private:
     std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> m_mapPendingConfigues;
     /// Local configuration path to the names of the placeholders waiting for it (a terrain is
     /// named after its entry, its configuration after its data set).
-    std::map<PLTX::PltxUnicodeString, std::vector<PLTX::PltxUnicodeString>> m_mapConfigueNames;
+    std::unordered_map<PLTX::PltxUnicodeString, std::vector<PLTX::PltxUnicodeString>>
+        m_mapConfigueNames;
 };

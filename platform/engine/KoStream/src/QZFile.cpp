@@ -3,6 +3,7 @@
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <link.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace QZR
@@ -67,9 +69,12 @@ size_t existingPrefix(const std::string& path)
     return path[0] == '/' ? 1 : 0;
 }
 
-std::string resolve(const std::string& path)
+// The path as it is on the disk: each component that does not exist as spelled is the entry of
+// its folder equal to it without regard to case, when there is one. `missing` tells that the
+// path is known not to exist as spelled.
+std::string resolve(const std::string& path, bool missing = false)
 {
-    if (path.empty() || hasEntry(path))
+    if (path.empty() || (!missing && hasEntry(path)))
         return path;
 
     // Components before `known` exist as spelled and are only copied.
@@ -88,8 +93,10 @@ std::string resolve(const std::string& path)
         std::string component = path.substr(pos, last ? std::string::npos : next - pos);
         if (!component.empty())
         {
+            // The first component after the existing prefix is known to be missing: the prefix
+            // search found it so.
             if (pos >= known && component != "." && component != ".." &&
-                !hasEntry(result + component))
+                ((pos == known && known > 0) || !hasEntry(result + component)))
             {
                 std::optional<std::string> match =
                     QZFolderNameCache::Instance().Find(result, component);
@@ -199,9 +206,16 @@ std::string libraryStem(std::string name)
 // folder is there afterwards, whoever made it.
 bool makeFolder(const char* call, const PltxUnicodeString& path, bool withParents)
 {
-    const std::string actual = resolve(toUtf8(path));
+    const std::string spelled = toUtf8(path);
+    // A folder there as spelled costs one system call.
+    if (isFolder(spelled))
+        return true;
+    const std::string actual = resolve(spelled);
     if (actual.empty())
         return false;
+    // A new folder whose parent is there costs one more.
+    if (::mkdir(actual.c_str(), 0777) == 0)
+        return true;
     if (isFolder(actual))
         return true;
     std::error_code ec;
@@ -244,16 +258,31 @@ PltxUnicodeString QZFile::GetActualPath(const PltxUnicodeString& path)
 
 bool QZFile::IsExist(const PltxUnicodeString& path)
 {
-    const std::string actual = resolve(toUtf8(path));
+    const std::string spelled = toUtf8(path);
+    struct stat info = {};
+    if (!spelled.empty() && ::stat(spelled.c_str(), &info) == 0)
+        return true;
+    const std::string actual = resolve(spelled);
+    // The path as spelled was just found missing.
+    if (actual == spelled)
+        return false;
     std::error_code ec;
     return !actual.empty() && fs::exists(fs::status(actual, ec));
 }
 
 bool QZFile::Delete(const PltxUnicodeString& path)
 {
-    const std::string actual = resolve(toUtf8(path));
+    // A file there as spelled is removed with one system call.
+    const std::string spelled = toUtf8(path);
+    if (!spelled.empty() && ::unlink(spelled.c_str()) == 0)
+        return true;
+    const bool missing = !spelled.empty() && errno == ENOENT;
+    const std::string actual = resolve(spelled, missing);
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(actual, ec);
+    // Nothing of another case found for a path missing as spelled: it is not there.
+    const fs::file_status status = missing && actual == spelled
+                                       ? fs::file_status(fs::file_type::not_found)
+                                       : fs::symlink_status(actual, ec);
     if (actual.empty() || !fs::exists(status))
     {
         QZ_LOG(300, describe("Delete", actual, "no such file"));

@@ -60,7 +60,8 @@ bool WriteAll(int fd, const char* data, size_t size)
 bool WriteFileAtomically(const std::string& path,
                          const std::string& bytes,
                          mode_t forcedMode,
-                         std::string& error)
+                         std::string& error,
+                         Flush flush)
 {
     struct stat existing
     {
@@ -89,7 +90,7 @@ bool WriteFileAtomically(const std::string& path,
         error = std::string("cannot keep the file mode: ") + std::strerror(errno);
         ok = false;
     }
-    if (ok && ::fsync(fd) != 0)
+    if (ok && flush == Flush::ToDisk && ::fsync(fd) != 0)
     {
         error = std::string("cannot flush: ") + std::strerror(errno);
         ok = false;

@@ -688,9 +688,20 @@ bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
 
 bool QZMarkup::Save(const PLTX::PltxUnicodeString& path)
 {
+    return write(path, true);
+}
+
+bool QZMarkup::SaveCache(const PLTX::PltxUnicodeString& path)
+{
+    return write(path, false);
+}
+
+bool QZMarkup::write(const PLTX::PltxUnicodeString& path, bool flushToDisk)
+{
     std::string bytes;
     std::string why;
-    if (encode(bytes, why) && detail::WriteFileAtomically(path.ToStd(), bytes, 0, why))
+    const detail::Flush flush = flushToDisk ? detail::Flush::ToDisk : detail::Flush::Skip;
+    if (encode(bytes, why) && detail::WriteFileAtomically(path.ToStd(), bytes, 0, why, flush))
         return true;
     QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot save ") + path + ": " + why.c_str());
     return false;

@@ -340,6 +340,34 @@ TEST_F(QZFileDisk, DeletesFilesButNotFolders)
     EXPECT_FALSE(QZFile::Delete(""));
 }
 
+TEST_F(QZFileDisk, LinksAndOtherCasesGiveTheSameAnswersWhateverIsSpelled)
+{
+    // A dangling link is an entry but no file; a link to a folder is a folder.
+    ASSERT_TRUE(QZFile::MkDir(Path("Data")));
+    std::filesystem::create_symlink(Disk("nowhere.txt"), Disk("Data/dangling.txt"));
+    std::filesystem::create_directory_symlink(Disk("Data"), Disk("linked"));
+    EXPECT_FALSE(QZFile::IsExist(Path("Data/dangling.txt")));
+    EXPECT_FALSE(QZFile::IsExist(Path("data/DANGLING.TXT")));
+    EXPECT_TRUE(QZFile::IsExist(Path("LINKED")));
+    EXPECT_TRUE(QZFile::MkDir(Path("Linked/")));
+    EXPECT_TRUE(QZFile::MkDirEx(Path("DATA/New/")));
+    EXPECT_TRUE(std::filesystem::is_directory(Disk("Data/New")));
+    EXPECT_FALSE(OnDisk("DATA"));
+
+    // Deleting removes the link itself, by any case, and never what it points at.
+    WriteFile("target.txt", "kept");
+    std::filesystem::create_symlink(Disk("target.txt"), Disk("Data/link.txt"));
+    EXPECT_TRUE(QZFile::Delete(Path("DATA/LINK.TXT")));
+    EXPECT_TRUE(QZFile::Delete(Path("data/dangling.txt")));
+    EXPECT_FALSE(
+        std::filesystem::is_symlink(std::filesystem::symlink_status(Disk("Data/link.txt"))));
+    EXPECT_EQ(ReadFile("target.txt"), "kept");
+    EXPECT_FALSE(QZFile::Delete(Path("Data/dangling.txt")));
+    EXPECT_TRUE(QZFile::Delete(Path("LINKED")));
+    EXPECT_FALSE(OnDisk("linked"));
+    EXPECT_TRUE(OnDisk("Data/New"));
+}
+
 TEST_F(QZFileDisk, RenameReplacesAnExistingTarget)
 {
     WriteFile("new.tmp", "new");

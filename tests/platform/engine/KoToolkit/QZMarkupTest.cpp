@@ -420,6 +420,28 @@ TEST_F(QZMarkupTest, NewDocumentSavesAsUtf8AndSaveFailuresAreReported)
     EXPECT_TRUE(LoggedFailure());
 }
 
+TEST_F(QZMarkupTest, CacheSaveWritesWhatSaveWritesAndKeepsTheFileMode)
+{
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc("<GavronaCache><ovl:Version>5</ovl:Version></GavronaCache>"));
+    ASSERT_TRUE(markup.FindChildElem("ovl:Version"));
+    ASSERT_TRUE(markup.SetChildData("6"));
+    ASSERT_TRUE(markup.Save(Path("flushed.gcv").c_str()));
+    WriteBytes(Path("cache.gcv"), "old");
+    std::filesystem::permissions(Path("cache.gcv"), std::filesystem::perms(0640));
+    ASSERT_TRUE(markup.SaveCache(Path("cache.gcv").c_str()));
+    EXPECT_EQ(ReadBytes(Path("cache.gcv")), ReadBytes(Path("flushed.gcv")));
+    EXPECT_EQ(std::filesystem::status(Path("cache.gcv")).permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root),
+                            std::filesystem::directory_iterator()),
+              2); // no temporary file left
+
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    EXPECT_FALSE(markup.SaveCache(Path("cache.gcv/x.gcv").c_str())); // no such folder
+    EXPECT_TRUE(LoggedFailure());
+}
+
 TEST_F(QZMarkupTest, SavedDocumentMeansWhatWasRead)
 {
     // Conformance documents: processing instructions and comments around the root, white space

@@ -51,6 +51,10 @@ public:
     /// so that it means what was read. The file is replaced only once the new one is written
     /// whole; it keeps its mode. False (with a log record) when it cannot be written.
     bool Save(const PLTX::PltxUnicodeString& path);
+    /// Writes the document as `Save` does, without waiting for it to reach the disk: for cache
+    /// files, which can be fetched again (the rename still keeps them whole). False (with a log
+    /// record) when it cannot be written.
+    bool SaveCache(const PLTX::PltxUnicodeString& path);
     /// Charset code of the encoding `Save` writes (see the class comment).
     int GetEncoding() const;
     /// Sets the encoding `Save` writes; the code the document already has changes nothing.
@@ -135,6 +139,8 @@ private:
     struct Impl;
     /// The document as the bytes of a file in its encoding; false with the reason.
     bool encode(std::string& bytes, std::string& why);
+    /// Encodes the document and replaces the file with it, flushed as `flushToDisk` says.
+    bool write(const PLTX::PltxUnicodeString& path, bool flushToDisk);
 
     std::unique_ptr<Impl> m_impl;
 };
