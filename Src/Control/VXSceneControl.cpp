@@ -16,6 +16,7 @@
 #include <Geometry3D/VXGeoModel.h>
 #include <Geometry3D/VXGeoPicture3D.h>
 #include <Geometry3D/VXGeoRegion3D.h>
+#include <GlobalConstants.h>
 #include <KoBase3D/QZMathEngine.h>
 #include <KoBase3D/QZVector3d.h>
 #include <KoGeometry/QZGeometry.h>
@@ -1115,7 +1116,7 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
     }
     const PltxUnicodeString folder = PluginSettings::GetConfigFolder();
     QZR::QZFile::MkDirEx(folder);
-    const PltxUnicodeString localFile = folder + "pluginversion.xml";
+    const PltxUnicodeString localFile = folder + g_strPluginVersionFile;
     if (!QZR::QZFile::IsExist(localFile))
     {
         LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());
@@ -1146,7 +1147,7 @@ std::string VXSceneControl::GetPluginVersion()
 {
     if (m_bShutDown)
         return std::string();
-    const PltxUnicodeString file = PluginSettings::GetConfigFolder() + "pluginversion.xml";
+    const PltxUnicodeString file = PluginSettings::GetConfigFolder() + g_strPluginVersionFile;
     if (!QZR::QZFile::IsExist(file))
     {
         LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());

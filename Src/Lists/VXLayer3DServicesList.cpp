@@ -3,6 +3,7 @@
 #include "Base/CachePaths.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
+#include "GlobalConstants.h"
 #include "Lists/ServiceListFiles.h"
 #include "Scene/SceneLoader.h"
 #include "Services/VXSupportTools.h"
@@ -19,8 +20,6 @@ using QZR::QZMarkup;
 
 namespace
 {
-const PltxUnicodeString kListFileSuffix(u"layer3dlist.xml");
-const PltxUnicodeString kStyleFileSuffix(u"VectorLayerStyle.xml");
 
 /// True when the text is "false" in any letter case, blanks around it aside.
 bool IsFalseText(PltxUnicodeString text)
@@ -225,7 +224,7 @@ bool VXLayer3DServicesList::Load(const std::string& server, const std::string& s
         return false;
     const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetLayerListInfo(
         serverText, sceneText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-    const PltxUnicodeString listFile = folder + sceneText + kListFileSuffix;
+    const PltxUnicodeString listFile = folder + sceneText + g_strLayerListSuffix;
     const bool online = ServiceListFiles::IsOnline(url);
     if (online && (!VXSupportTools::LoginServer(serverText) ||
                    !ServiceListFiles::Download(url, folder, listFile)))
@@ -268,7 +267,7 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
 
         if (names.typeName.CompareNoCase(PltxUnicodeString(u"VectorLayer")) == 0)
         {
-            const PltxUnicodeString styleName = names.name + kStyleFileSuffix;
+            const PltxUnicodeString styleName = names.name + g_strVectorStyleSuffix;
             if (!IsSafeFileName(styleName))
             {
                 QZ_LOG(400, PltxUnicodeString("skipped a listed layer whose name is no file name"));

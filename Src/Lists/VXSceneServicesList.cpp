@@ -2,6 +2,7 @@
 
 #include "Base/MessageLog.h"
 #include "Conversions.h"
+#include "GlobalConstants.h"
 #include "Lists/ServiceListFiles.h"
 #include "Services/VXSupportTools.h"
 
@@ -80,7 +81,7 @@ bool VXSceneServicesList::Load(const std::string& server)
         return false;
     const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetSceneListInfo(
         serverText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-    const PltxUnicodeString listFile = folder + u"Scenes.xml";
+    const PltxUnicodeString listFile = folder + g_strSceneListFile;
     if (ServiceListFiles::IsOnline(url) && (!VXSupportTools::LoginServer(serverText) ||
                                             !ServiceListFiles::Download(url, folder, listFile)))
         return false;

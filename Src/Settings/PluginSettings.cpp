@@ -138,12 +138,12 @@ PltxUnicodeString PluginSettings::GetConfigFolder()
 
 PltxUnicodeString PluginSettings::GetUserConfigPath()
 {
-    return GetConfigFolder() + "user.config";
+    return GetConfigFolder() + QZR::QZFile::GetName(g_strUserConfigFile);
 }
 
 PltxUnicodeString PluginSettings::GetSysConfigPath()
 {
-    return GetConfigFolder() + "sys.config";
+    return GetConfigFolder() + QZR::QZFile::GetName(g_strSysConfigFile);
 }
 
 void PluginSettings::SettleCacheRoot(int windowsMajorVersion)
