@@ -200,8 +200,8 @@ TEST(ExportedContainers, InstanceMembersAreExportedByTheirFullNames)
         SCOPED_TRACE(symbol.readable);
         EXPECT_EQ(symbol.readable, demangle(symbol.mangled));
         void* address = dlsym(handle, symbol.mangled);
-        if (address)
-            EXPECT_EQ(std::string::npos, libraryOf(address).find("npGavronaOrvalon"));
+        const std::string library = address ? libraryOf(address) : std::string();
+        EXPECT_EQ(std::string::npos, library.find("npGavronaOrvalon"));
     }
     dlclose(handle);
 }
