@@ -1,18 +1,19 @@
 #include "VXSceneControl.h"
 
+#include <Base/EngineCodes.h>
 #include <Base/InstanceRegistry.h>
 #include <Base/MessageLog.h>
 #include <Bubbles/VXBubble.h>
 #include <Bubbles/VXBubbles.h>
-#include <Conversions.h>
-#include <Factory/VXObjectManager.h>
-#include <Base/EngineCodes.h>
 #include <Control/FetchLayer3DFinishEvent.h>
 #include <Control/FetchModelFinishEvent.h>
 #include <Control/FetchPicture3DFinishEvent.h>
+#include <Conversions.h>
+#include <Factory/VXObjectManager.h>
 #include <Geometry/VXPoint.h>
 #include <Geometry/VXPoint3D.h>
 #include <Geometry3D/VXGeoLine3D.h>
+#include <Geometry3D/VXGeoModel.h>
 #include <Geometry3D/VXGeoPicture3D.h>
 #include <Geometry3D/VXGeoRegion3D.h>
 #include <KoBase3D/QZMathEngine.h>
@@ -47,7 +48,6 @@
 #include <Lists/VXLayer3DServicesList.h>
 #include <Lists/VXLayer3DWMTSServicesList.h>
 #include <Lists/VXSceneServicesList.h>
-#include <Geometry3D/VXGeoModel.h>
 #include <PluginIdentity.h>
 #include <Scene/VXScene.h>
 #include <Settings/PluginSettings.h>

@@ -471,8 +471,8 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
     const bool online =
         QZR::QZHttpHelper::IsHostValide(serverText, PltxUnicodeString(), PltxUnicodeString());
     // Refused names and kinds without a configuration give no path.
-    const PltxUnicodeString localFile = VXSupportTools::GetLayerCacheConfigPath(
-        serverText, layerText, dataText, layerType, online);
+    const PltxUnicodeString localFile =
+        VXSupportTools::GetLayerCacheConfigPath(serverText, layerText, dataText, layerType, online);
     if (localFile.IsEmpty())
     {
         SendFetchEvent(m_nOwnerControl, std::make_shared<FetchLayer3DFinishEvent>());

@@ -317,12 +317,16 @@ int VXLayer3D::LayerType() const
 
 QZR::QZLayer3DFile* VXLayer3D::ImageFile() const
 {
-    return LayerType() == Types::VXLayer3DImageFile ? dynamic_cast<QZR::QZLayer3DFile*>(m_layer.Get()) : nullptr;
+    return LayerType() == Types::VXLayer3DImageFile
+               ? dynamic_cast<QZR::QZLayer3DFile*>(m_layer.Get())
+               : nullptr;
 }
 
 QZR::QZLayer3DOSGBFile* VXLayer3D::ObliqueLayer() const
 {
-    return LayerType() == Types::VXLayer3DOSGB ? dynamic_cast<QZR::QZLayer3DOSGBFile*>(m_layer.Get()) : nullptr;
+    return LayerType() == Types::VXLayer3DOSGB
+               ? dynamic_cast<QZR::QZLayer3DOSGBFile*>(m_layer.Get())
+               : nullptr;
 }
 
 // Properties.
@@ -339,7 +343,8 @@ int VXLayer3D::GetType() const
     if (!layer)
         return 0;
     const int type = layer->GetType();
-    if (type == Types::VXLayer3DKML && QZFile::GetExt(layer->GetDataPath()).CompareNoCase(g_strKmzExt) == 0)
+    if (type == Types::VXLayer3DKML &&
+        QZFile::GetExt(layer->GetDataPath()).CompareNoCase(g_strKmzExt) == 0)
         return VXSupportTools::VXLayer3DKMZ;
     return type;
 }
@@ -538,7 +543,8 @@ boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetSelectStyle()
 {
     QZR::QZLayer3D* layer = m_layer.Get();
     const int type = LayerType();
-    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel && type != Types::VXLayer3DKML)
+    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel &&
+        type != Types::VXLayer3DKML)
         return m_selectStyle;
     if (!m_selectStyle)
         m_selectStyle = MakeStyleView();
@@ -554,7 +560,8 @@ void VXLayer3D::SetSelectStyle(const boost::shared_ptr<VXGeoStyle3D>& style)
     if (m_selectStyle && m_selectStyle->GetQZStyle() == style->GetQZStyle())
         return;
     const int type = LayerType();
-    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel && type != Types::VXLayer3DKML && type != Types::VXLayer3DOSGB)
+    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel &&
+        type != Types::VXLayer3DKML && type != Types::VXLayer3DOSGB)
         return;
     layer->SetSelectStyle(*style->GetQZStyle());
     TurnIntoView(*style, layer->GetSelectStyle());
@@ -575,7 +582,9 @@ void VXLayer3D::SetIsTransparent(bool transparent)
 
 int32_t VXLayer3D::GetTransparentColor() const
 {
-    return LayerType() == Types::VXLayer3DImageFile ? static_cast<int32_t>(m_layer->GetTransparentColor()) : 0;
+    return LayerType() == Types::VXLayer3DImageFile
+               ? static_cast<int32_t>(m_layer->GetTransparentColor())
+               : 0;
 }
 
 void VXLayer3D::SetTransparentColor(int64_t color)
@@ -1150,7 +1159,8 @@ FB::variant VXLayer3D::GetFieldValue(const FB::variant& key) const
 boost::shared_ptr<VXFeature3D> VXLayer3D::FindFeature3DByID(int id)
 {
     const int type = LayerType();
-    if (type != Types::VXLayer3DModel && type != Types::VXLayer3DKML && type != Types::VXLayer3DVector)
+    if (type != Types::VXLayer3DModel && type != Types::VXLayer3DKML &&
+        type != Types::VXLayer3DVector)
         return nullptr;
     QZR::QZKmlFeature3D* feature = m_layer->GetFeatureByID(id);
     if (!feature)
@@ -1167,7 +1177,8 @@ int VXLayer3D::UpdateCacheFile()
 {
     const int type = LayerType();
     uint32_t total = 0;
-    if (type == Types::VXLayer3DImageFile || type == Types::VXLayer3DModel || type == Types::VXLayer3DVector)
+    if (type == Types::VXLayer3DImageFile || type == Types::VXLayer3DModel ||
+        type == Types::VXLayer3DVector)
     {
         const PltxUnicodeString folder = QZFile::GetDir(m_cacheConfiguePath);
         if (folder.IsEmpty())

@@ -12,9 +12,9 @@
 #include "Layers/VXLayer3DOSGBFile.h"
 #include "Layers/VXLayer3DURLParam.h"
 #include "Layers/VXLayer3DVolumeFile.h"
-#include "Themes/VXTheme3D.h"
 #include "Services/CacheAccessKeys.h"
 #include "Services/VXSupportTools.h"
+#include "Themes/VXTheme3D.h"
 
 #include <KoBase/PltxArray.h>
 #include <KoCacheFile/QZMapCacheFile.h>
@@ -370,7 +370,8 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
         staleKey = CacheAccessKeys::DropStaleTiles(configPath, key);
         layer = engine->AddLayer(layerType, configPath, key, layerText, PltxUnicodeString(), true);
         if (layer && layer->GetType() != Types::VXLayer3DKML && !staleKey)
-            CacheAccessKeys::GiveFreshKey(*layer, VXSupportTools::RefreshCacheAccessKey(serverText, key));
+            CacheAccessKeys::GiveFreshKey(*layer,
+                                          VXSupportTools::RefreshCacheAccessKey(serverText, key));
     }
     if (!layer)
         return nullptr;
@@ -453,7 +454,8 @@ VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
         return nullptr;
     }
     if (!staleKey)
-        CacheAccessKeys::GiveFreshKey(*layer, VXSupportTools::RefreshCacheAccessKey(serverText, key));
+        CacheAccessKeys::GiveFreshKey(*layer,
+                                      VXSupportTools::RefreshCacheAccessKey(serverText, key));
     layer->SetServerURL(PltxUnicodeString());
 
     // A name no layer of the scene has: the data name, else the data name with "#n".

@@ -6,10 +6,7 @@ VXLayer3DWMTSServiceInfo::VXLayer3DWMTSServiceInfo(const PLTX::PltxUnicodeString
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_strName(name)
 {
     registerClassMembers<VXLayer3DWMTSServiceInfo>(
-        [](auto& r)
-        {
-            r.Get("Name", &VXLayer3DWMTSServiceInfo::GetName);
-        });
+        [](auto& r) { r.Get("Name", &VXLayer3DWMTSServiceInfo::GetName); });
 }
 
 VXLayer3DWMTSServiceInfo::~VXLayer3DWMTSServiceInfo() = default;

@@ -10,11 +10,7 @@
 
 VXModel::VXModel() : m_node(new QZR::QZModelNode(), true)
 {
-    registerClassMembers<VXModel>(
-        [](auto& r)
-        {
-            r.Method("FromFile", &VXModel::FromFile);
-        });
+    registerClassMembers<VXModel>([](auto& r) { r.Method("FromFile", &VXModel::FromFile); });
 }
 
 VXModel::~VXModel() = default;

@@ -1,10 +1,11 @@
 #include "PluginTestEnvironment.h"
 
-#include <Control/VXSceneControl.h>
 #include <Control/FetchLayer3DFinishEvent.h>
 #include <Control/FetchModelFinishEvent.h>
 #include <Control/FetchPicture3DFinishEvent.h>
+#include <Control/VXSceneControl.h>
 #include <GavronaOrvalon.h>
+#include <Geometry3D/VXGeoModel.h>
 #include <Geometry3D/VXGeoPicture3D.h>
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
 #include <KoGeometry3D/QZGeoModel.h>
@@ -12,7 +13,6 @@
 #include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
 #include <Layers/VXLayer3D.h>
-#include <Geometry3D/VXGeoModel.h>
 #include <Scene/VXScene.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/BrowserHost.h>

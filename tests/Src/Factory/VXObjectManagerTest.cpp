@@ -4,8 +4,8 @@
 #include <Base/EngineHandles.h>
 #include <Conversions.h>
 #include <Factory/VXObjectManager.h>
-#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry/VXGeometry.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <KoGeometry/QZGeoText.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoToolkit/QZHashCode.h>

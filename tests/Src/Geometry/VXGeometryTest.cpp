@@ -2,10 +2,10 @@
 #include "ScriptNames.h"
 
 #include <Base/EngineHandles.h>
-#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry/VXGeometry.h>
 #include <Geometry/VXPoint2D.h>
 #include <Geometry/VXRectangle2D.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <KoGeometry/QZGeoText.h>
 #include <KoGeometry/QZGeometryManager.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>

@@ -1,10 +1,10 @@
 #include "Geometry3DTesting.h"
 
-#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry/VXRectangle2D.h>
 #include <Geometry3D/VXGeoCompound.h>
 #include <Geometry3D/VXGeoLine3D.h>
 #include <Geometry3D/VXGeoPlacemark.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 
 using namespace gavrona::testsupport;
 

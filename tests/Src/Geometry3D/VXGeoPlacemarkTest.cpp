@@ -1,10 +1,10 @@
 #include "Geometry3DTesting.h"
 
 #include <Factory/VXObjectManager.h>
-#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry3D/VXGeoCompound.h>
 #include <Geometry3D/VXGeoLine3D.h>
 #include <Geometry3D/VXGeoPlacemark.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <KoGeometry/QZGeoText.h>
 #include <KoGeometry3D/QZGeoPlacemark.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>

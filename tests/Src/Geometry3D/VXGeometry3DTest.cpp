@@ -3,12 +3,12 @@
 
 #include <Factory/VXObjectManager.h>
 #include <Geometry/VXBoundingBox.h>
-#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry/VXVector3D.h>
 #include <Geometry3D/VXGeoCompound.h>
 #include <Geometry3D/VXGeoLine3D.h>
 #include <Geometry3D/VXGeoPicture3D.h>
 #include <Geometry3D/VXGeoPlacemark.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <Geometry3D/VXGeoRegion3D.h>
 #include <Geometry3D/VXGeoText3D.h>
 #include <KoGeometry/QZGeometryManager.h>

@@ -21,7 +21,8 @@ std::vector<std::string> rewritten(const std::string& document, int layerType, b
 {
     QZR::QZMarkup markup;
     EXPECT_TRUE(markup.SetDoc(u(document)));
-    *changed = CacheConfigueFile::RewriteOpenedConfigue(markup, layerType, u"http://s/rest/orvalon");
+    *changed =
+        CacheConfigueFile::RewriteOpenedConfigue(markup, layerType, u"http://s/rest/orvalon");
     std::vector<std::string> children;
     markup.ResetPos();
     markup.FindElem();

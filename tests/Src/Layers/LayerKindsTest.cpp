@@ -44,10 +44,8 @@ TEST(LayerKindsTest, LayerTypeNamesGiveTheirCodeConfigurationAndRoute)
         ASSERT_NE(nullptr, kind);
         EXPECT_EQ(c.layerType, kind->type);
         EXPECT_EQ(c.route, kind->route);
-        EXPECT_EQ(
-            c.remotePath,
-            LayerKinds::RemotePath(*kind, u"d", u"l", *kind->documentExtension)
-                .ToStd());
+        EXPECT_EQ(c.remotePath,
+                  LayerKinds::RemotePath(*kind, u"d", u"l", *kind->documentExtension).ToStd());
     }
     for (const char* unknown : {"TerrainFileLayer", "IMAGEFILE", "ImageFileLayer ", ""})
         EXPECT_EQ(nullptr, LayerKinds::ByDocumentName(u(unknown))) << unknown;

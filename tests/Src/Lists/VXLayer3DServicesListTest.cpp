@@ -272,8 +272,7 @@ TEST_F(VXLayer3DServicesListTest, ManyEntriesLoad)
         layers.push_back(layer({{"name", "l" + std::to_string(i)}, {"layer3DType", "MODEL"}}));
     ASSERT_TRUE(serve("scenes/harbour/layers.xml", layerList(layers)));
     ASSERT_TRUE(serveSceneArchive("harbour",
-                                  "<ovl:Scene><ovl:Layers>" +
-                                      sceneEntry("ovl:Layer", "l9999", "") +
+                                  "<ovl:Scene><ovl:Layers>" + sceneEntry("ovl:Layer", "l9999", "") +
                                       "</ovl:Layers></ovl:Scene>"));
     ASSERT_TRUE(load());
     ASSERT_EQ(10000, Get(m_list, "Count").convert_cast<int>());

@@ -540,9 +540,8 @@ TEST_F(VXSceneTestF, SceneImagesFollowNoLinkOutOfTheCache)
     // The exports folder is a link to a folder outside the cache.
     std::filesystem::create_directory_symlink(outside, exports);
     EXPECT_FALSE(Call(m_scene, "OutputSceneToFile", {"shot.ppm", 3, true}).convert_cast<bool>());
-    EXPECT_FALSE(
-        Call(m_scene, "OutputSceneToFile", {(exports / "full.ppm").string(), 3, true})
-            .convert_cast<bool>());
+    EXPECT_FALSE(Call(m_scene, "OutputSceneToFile", {(exports / "full.ppm").string(), 3, true})
+                     .convert_cast<bool>());
     EXPECT_TRUE(std::filesystem::is_empty(outside));
 
     // A file in the real exports folder is a link to a file outside the cache.
@@ -552,8 +551,8 @@ TEST_F(VXSceneTestF, SceneImagesFollowNoLinkOutOfTheCache)
     EXPECT_FALSE(Call(m_scene, "OutputSceneToFile", {"shot.ppm", 3, true}).convert_cast<bool>());
     EXPECT_FALSE(std::filesystem::exists(outside / "target.ppm"));
     // Percent signs are plain characters of a file name, which stays in the exports folder.
-    EXPECT_TRUE(Call(m_scene, "OutputSceneToFile", {"..%2F..%2Fshot.ppm", 3, true})
-                    .convert_cast<bool>());
+    EXPECT_TRUE(
+        Call(m_scene, "OutputSceneToFile", {"..%2F..%2Fshot.ppm", 3, true}).convert_cast<bool>());
     EXPECT_TRUE(std::filesystem::is_regular_file(exports / "..%2F..%2Fshot.ppm"));
 }
 

@@ -1,5 +1,4 @@
 #include <KoBase/QZObject.h>
-
 #include <mutex>
 #include <unordered_map>
 

@@ -80,8 +80,7 @@ void QZGeoParts3D::Clear()
     SetBoundsDirty(true);
 }
 
-void QZGeoParts3D::ForEachPoint3D(
-    const std::function<void(const PLTX::PltxPoint3D&)>& visit) const
+void QZGeoParts3D::ForEachPoint3D(const std::function<void(const PLTX::PltxPoint3D&)>& visit) const
 {
     for (const auto& part : m_parts)
     {

@@ -8,8 +8,9 @@ class QZMapServiceParams;
 class QZMapServiceParamsManager
 {
 public:
-    /// New parameters of the kind (229: QZCustomMapServiceParams, 26: QZWMTSParams), which the caller owns; null
-    /// for another code and while the test switch is on. Recorded in the call journal.
+    /// New parameters of the kind (229: QZCustomMapServiceParams, 26: QZWMTSParams), which the
+    /// caller owns; null for another code and while the test switch is on. Recorded in the call
+    /// journal.
     static QZMapServiceParams* MakeParams(int code);
 
     /// Test switch: while on, MakeParams gives null.
