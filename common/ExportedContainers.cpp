@@ -1,6 +1,7 @@
 // The container instances the plug-in compiles and exports for the engine libraries and for
 // its own collections. Instances over engine pointer types need only the declarations; value
-// types come from their engine headers.
+// types come from their engine headers. Whole-class instances export every member; the
+// member-by-member instances below export exactly the members the engine calls.
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxDict.h>
 #include <KoBase/PltxList.h>
@@ -13,12 +14,17 @@
 #include <KoBase/PltxVariant.h>
 #include <KoBase3D/QZAnimationKey.h>
 #include <KoBase3D/QZMatrix4d.h>
+#include <KoBase3D/QZQuaternion4d.h>
 #include <KoBase3D/QZVector3d.h>
 #include <KoBase3D/QZVector4d.h>
 #include <KoElement/PltxFeature.h>
 #include <KoElement/PltxFieldInfo.h>
+#include <KoGeometry3D/QZSubText3D.h>
+#include <KoMapServiceStub/QZMapDownloadRequest.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoScene/FlyCameraState.h>
 #include <KoTheme3DBase/QZ3DGraphItem.h>
+#include <KoToolkit/QZColorValue3D.h>
 #include <KoToolkit/QZHash.h>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -32,6 +38,7 @@ class LineSymbolSectionBaseParam;
 class Line3DSymStrokeParam;
 class QZAnimationCurve;
 class QZAnimationKey;
+class QZBitmapStroke;
 class QZByteArray;
 class QZCameraWorld;
 class QZCell;
@@ -258,3 +265,55 @@ template class PLTX::PltxDict<PLTX::PltxUnicodeString, QZR::QZWMTSParams*>;
 // Hash tables.
 template class QZR::QZHash<PLTX::PltxUnicodeString>;
 template class QZR::QZHash<void*>;
+
+namespace
+{
+using ColorArray = PLTX::PltxArray<QZR::QZColorValue3D>;
+using QuaternionArray = PLTX::PltxArray<QZR::QZQuaternion4d>;
+using SubText3DArray = PLTX::PltxArray<QZR::QZSubText3D>;
+using DownloadRequestArray = PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>;
+using DownloadRequestList = PLTX::PltxList<QZR::QZGeoSpatialDownloadRequest>;
+using MapDownloadRequestList = PLTX::PltxList<QZR::QZMapDownloadRequest>;
+using BitmapStrokeDict = PLTX::PltxDict<int, QZR::QZBitmapStroke*>;
+using ColorDict = PLTX::PltxDict<PLTX::PltxUnicodeString, QZR::QZColorValue3D>;
+} // namespace
+
+// Arrays that export only some of their members.
+template ColorArray::PltxArray(const ColorArray&);
+template ColorArray& ColorArray::operator=(const ColorArray&);
+template ColorArray::~PltxArray();
+
+template QuaternionArray::PltxArray(const QuaternionArray&);
+template QuaternionArray& QuaternionArray::operator=(const QuaternionArray&);
+template QuaternionArray::~PltxArray();
+
+template SubText3DArray::PltxArray(const SubText3DArray&);
+template SubText3DArray& SubText3DArray::operator=(const SubText3DArray&);
+template SubText3DArray::~PltxArray();
+template QZR::QZSubText3D& SubText3DArray::operator[](uint32_t);
+template const QZR::QZSubText3D& SubText3DArray::operator[](uint32_t) const;
+
+template DownloadRequestArray::PltxArray(const DownloadRequestArray&);
+template DownloadRequestArray& DownloadRequestArray::operator=(const DownloadRequestArray&);
+template DownloadRequestArray::~PltxArray();
+template uint32_t DownloadRequestArray::GetSize() const;
+template QZR::QZGeoSpatialDownloadRequest& DownloadRequestArray::operator[](uint32_t);
+template const QZR::QZGeoSpatialDownloadRequest& DownloadRequestArray::operator[](uint32_t) const;
+
+// Lists that export only their copy, assignment and destruction.
+template DownloadRequestList::PltxList(const DownloadRequestList&);
+template DownloadRequestList& DownloadRequestList::operator=(const DownloadRequestList&);
+template DownloadRequestList::~PltxList();
+
+template MapDownloadRequestList::PltxList(const MapDownloadRequestList&);
+template MapDownloadRequestList& MapDownloadRequestList::operator=(const MapDownloadRequestList&);
+template MapDownloadRequestList::~PltxList();
+
+// Dictionaries that export only their copy, assignment and destruction.
+template BitmapStrokeDict::PltxDict(const BitmapStrokeDict&);
+template BitmapStrokeDict& BitmapStrokeDict::operator=(const BitmapStrokeDict&);
+template BitmapStrokeDict::~PltxDict();
+
+template ColorDict::PltxDict(const ColorDict&);
+template ColorDict& ColorDict::operator=(const ColorDict&);
+template ColorDict::~PltxDict();

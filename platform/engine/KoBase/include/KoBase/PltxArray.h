@@ -16,9 +16,11 @@ namespace PLTX
 template <class T> class PltxArray
 {
 public:
-    PltxArray() = default;
+    // The default and copy constructors and the destructor have bodies rather than "= default"
+    // so that an explicit instantiation emits them and a library can export them.
+    PltxArray() {}
     explicit PltxArray(const std::vector<T>& values) : m_data(values) {}
-    PltxArray(const PltxArray& other) = default;
+    PltxArray(const PltxArray& other) : m_data(other.m_data), m_growSize(other.m_growSize) {}
     PltxArray(PltxArray&& other) noexcept = default;
     PltxArray& operator=(const PltxArray& other)
     {
@@ -30,7 +32,7 @@ public:
         return *this;
     }
     PltxArray& operator=(PltxArray&& other) noexcept = default;
-    ~PltxArray() = default;
+    ~PltxArray() {}
 
     /// Assignment; nothing at all when the source is this array.
     void Copy(const PltxArray& other) { *this = other; }

@@ -13,6 +13,19 @@ public:
     /// A read-only cursor: read `->first` and `->second`, step with `++`, test with `IsEOF`.
     using POSITION = typename Map::const_iterator;
 
+    // The special members have bodies rather than implicit definitions so that an explicit
+    // instantiation emits them and a library can export them.
+    PltxDict() {}
+    PltxDict(const PltxDict& other) : m_map(other.m_map) {}
+    PltxDict(PltxDict&& other) = default;
+    PltxDict& operator=(const PltxDict& other)
+    {
+        m_map = other.m_map;
+        return *this;
+    }
+    PltxDict& operator=(PltxDict&& other) = default;
+    ~PltxDict() {}
+
     /// Inserts the pair or replaces the value of an existing key.
     void SetAt(const K& key, const V& value) { m_map[key] = value; }
     /// The key's value; a missing key is first inserted with a default value.

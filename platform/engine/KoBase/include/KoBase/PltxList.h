@@ -18,6 +18,19 @@ public:
         bool flag = false;
     };
 
+    // The special members have bodies rather than implicit definitions so that an explicit
+    // instantiation emits them and a library can export them.
+    PltxList() {}
+    PltxList(const PltxList& other) : m_list(other.m_list) {}
+    PltxList(PltxList&& other) = default;
+    PltxList& operator=(const PltxList& other)
+    {
+        m_list = other.m_list;
+        return *this;
+    }
+    PltxList& operator=(PltxList&& other) = default;
+    ~PltxList() {}
+
     int GetCount() const { return static_cast<int>(m_list.size()); }
     bool IsEmpty() const { return m_list.empty(); }
 
