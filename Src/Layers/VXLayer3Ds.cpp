@@ -13,6 +13,7 @@
 #include "Layers/VXLayer3DURLParam.h"
 #include "Layers/VXLayer3DVolumeFile.h"
 #include "Services/CacheAccessKeys.h"
+#include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 #include "Themes/VXTheme3D.h"
 
@@ -23,7 +24,6 @@
 #include <KoMapServiceStub/QZCustomMapServiceStub.h>
 #include <KoMapServiceStub/QZMapServiceParamsManager.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
-#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
 #include <KoScene/QZLayer3Ds.h>
@@ -45,14 +45,11 @@
 
 using PLTX::PltxUnicodeString;
 using QZR::QZFile;
-using QZR::QZHttpHelper;
 
 namespace
 {
 using Types = VXSupportTools;
 
-/// The code logged when a configuration download fails, resolved to its text.
-const PltxUnicodeString kDownloadFailed(u"EAg034");
 /// The code logged with the path of a layer file that does not open.
 const PltxUnicodeString kLayerDidNotOpen(u"EAe004");
 /// Layer types the snap mode refreshes.
@@ -77,27 +74,6 @@ bool IsConfigueKind(int type)
 bool IsKmlKind(int type)
 {
     return type == Types::VXLayer3DKML || type == Types::VXLayer3DKMZ;
-}
-
-/// True when the server answers; logs in first when it has no session yet. `hostValid` tells
-/// whether it answered; false is returned only for a failed login.
-bool ReachServer(const PltxUnicodeString& server, bool& hostValid)
-{
-    hostValid = QZHttpHelper::IsHostValide(server, PltxUnicodeString(), PltxUnicodeString());
-    PltxUnicodeString session;
-    if (hostValid && !QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.Lookup(server, session))
-        return VXSupportTools::LoginServer(server);
-    return true;
-}
-
-/// Fetches `url` into `path`; a failure is logged and keeps the file that was there.
-bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
-{
-    if (QZHttpHelper::RequestFile2(
-            url, path, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1))
-        return true;
-    LOG_MESSAGE_CODE(400, kDownloadFailed, QZHttpHelper::LoggableAddress(url));
-    return false;
 }
 
 } // namespace
@@ -318,7 +294,7 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
         return nullptr;
 
     bool hostValid = false;
-    if (!ReachServer(serverText, hostValid))
+    if (!ServerAccess::Reach(serverText, hostValid))
         return nullptr;
     const PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
         serverText, layerText, dataText, layerType, hostValid);
@@ -342,7 +318,7 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
                                                                      PltxUnicodeString(),
                                                                      PltxUnicodeString(),
                                                                      1.0);
-            if (!Fetch(url, configPath))
+            if (!ServerAccess::Fetch(url, configPath))
                 return nullptr;
         }
         if (QZFile::IsExist(configPath))
@@ -358,7 +334,7 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
         {
             url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
                 serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-            if (!Fetch(url, configPath))
+            if (!ServerAccess::Fetch(url, configPath))
                 return nullptr;
         }
         if (!QZFile::IsExist(configPath))
@@ -430,7 +406,7 @@ VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
     const PltxUnicodeString layerText = Trimmed(layerName);
     const PltxUnicodeString dataText = Trimmed(dataName);
     bool hostValid = false;
-    if (!ReachServer(serverText, hostValid))
+    if (!ServerAccess::Reach(serverText, hostValid))
         return nullptr;
     const PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
         serverText, layerText, dataText, layerType, hostValid);

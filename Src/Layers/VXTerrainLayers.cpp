@@ -7,10 +7,10 @@
 #include "Layers/VXHypsometricSetting.h"
 #include "Layers/VXTerrainLayer.h"
 #include "Services/CacheAccessKeys.h"
+#include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
-#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoRender/QZGlobalGrid.h>
 #include <KoRender/QZGlobalTINTerrain.h>
 #include <KoRender/QZTerrainAccessor.h>
@@ -25,9 +25,6 @@ using PLTX::PltxUnicodeString;
 
 namespace
 {
-/// The code logged when a terrain configuration download fails.
-const PltxUnicodeString kDownloadFailed(u"EAg034");
-
 PltxUnicodeString Trimmed(const std::string& text)
 {
     PltxUnicodeString value = StdStringToUnicode(text);
@@ -221,8 +218,7 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     const PltxUnicodeString serverText = Trimmed(server);
     const PltxUnicodeString layerText = Trimmed(layerName);
     const PltxUnicodeString dataText = Trimmed(dataName);
-    const bool online =
-        QZR::QZHttpHelper::IsHostValide(serverText, PltxUnicodeString(), PltxUnicodeString());
+    const bool online = ServerAccess::IsOnline(serverText);
     // The one name check: a refused layer or data name gives no path.
     PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
         serverText, layerText, dataText, VXSupportTools::VXLayer3DTerrainFile, online);
@@ -231,23 +227,13 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     PltxUnicodeString url;
     if (online)
     {
-        PltxUnicodeString session;
-        if (!QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.Lookup(serverText, session) &&
-            !VXSupportTools::LoginServer(serverText))
+        if (!VXSupportTools::LoginServer(serverText))
             return false;
         url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
             serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
         // The stored configuration is replaced only by one that arrived whole.
-        if (!QZR::QZHttpHelper::RequestFile2(url,
-                                             configPath,
-                                             PltxUnicodeString(),
-                                             PltxUnicodeString(),
-                                             QZR::QZHttpHelper::kMethodGet,
-                                             1))
-        {
-            LOG_MESSAGE_CODE(400, kDownloadFailed, QZR::QZHttpHelper::LoggableAddress(url));
+        if (!ServerAccess::Fetch(url, configPath))
             return false;
-        }
     }
     else if (forSingleFile && !QZR::QZFile::IsExist(configPath))
     {

@@ -17,6 +17,7 @@
 #include "Scene/SceneDocument.h"
 #include "Scene/VXScene.h"
 #include "Services/CacheAccessKeys.h"
+#include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 
 #include <KoBase3D/QZMathEngine.h>
@@ -530,16 +531,8 @@ void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
         // The download replaces a cached configuration only once it has arrived whole.
         const PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
             server, dataName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-        if (!QZR::QZHttpHelper::RequestFile2(url,
-                                             configPath,
-                                             PltxUnicodeString(),
-                                             PltxUnicodeString(),
-                                             QZR::QZHttpHelper::kMethodGet,
-                                             1))
-        {
-            LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
+        if (!ServerAccess::Fetch(url, configPath))
             return;
-        }
         const PltxUnicodeString key = CacheAccessKeys::KeyOf(server, true);
         if (key.IsEmpty())
             return;
