@@ -3,10 +3,13 @@
 #include "Base/CachePaths.h"
 #include "Base/MessageLog.h"
 #include "GlobalConstants.h"
+#include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
 #include <filesystem>
 #include <system_error>
 
@@ -24,21 +27,15 @@ PltxUnicodeString ListFolder(const PltxUnicodeString& server)
 
 bool IsOnline(const PltxUnicodeString& url)
 {
-    return QZR::QZHttpHelper::IsHostValide(url, PltxUnicodeString(), PltxUnicodeString());
+    return ServerAccess::IsOnline(url);
 }
 
 bool Download(const PltxUnicodeString& url,
               const PltxUnicodeString& folder,
               const PltxUnicodeString& localFile)
 {
-    if (QZR::QZFile::MkDirEx(folder) &&
-        QZR::QZHttpHelper::RequestFile2(url,
-                                        localFile,
-                                        PltxUnicodeString(),
-                                        PltxUnicodeString(),
-                                        QZR::QZHttpHelper::kMethodGet,
-                                        1))
-        return true;
+    if (QZR::QZFile::MkDirEx(folder))
+        return ServerAccess::Fetch(url, localFile);
     LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
     return false;
 }
@@ -48,5 +45,27 @@ bool IsPlainFile(const PltxUnicodeString& path)
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::symlink_status(
         std::filesystem::u8path(QZR::QZFile::GetActualPath(path).ToStd()), error));
+}
+
+bool Refresh(const PltxUnicodeString& server,
+             const PltxUnicodeString& url,
+             const PltxUnicodeString& folder,
+             const PltxUnicodeString& localFile,
+             bool& online)
+{
+    online = IsOnline(url);
+    if (online && (!VXSupportTools::LoginServer(server) || !Download(url, folder, localFile)))
+        return false;
+    return IsPlainFile(localFile);
+}
+
+bool LoadDocument(QZR::QZMarkup& markup,
+                  const PltxUnicodeString& path,
+                  const PltxUnicodeString& what)
+{
+    if (markup.Load(path))
+        return true;
+    QZ_LOG(400, what + path);
+    return false;
 }
 } // namespace ServiceListFiles

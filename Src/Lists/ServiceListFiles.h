@@ -2,6 +2,11 @@
 
 #include <KoBase/PltxUnicodeString.h>
 
+namespace QZR
+{
+class QZMarkup;
+}
+
 /// The cached list documents of a map server (scene list, layer lists, layer styles): where they
 /// are kept and how they are brought up to date.
 namespace ServiceListFiles
@@ -22,4 +27,19 @@ bool Download(const PLTX::PltxUnicodeString& url,
 
 /// True when a plain file (no folder, no link) is at the path.
 bool IsPlainFile(const PLTX::PltxUnicodeString& path);
+
+/// Brings `localFile` up to date from `url` while the server answers (logging in to `server`
+/// first) and checks that a plain file is kept there; `online` says whether the server answered.
+/// False when the login or the download fails or no list file is kept.
+bool Refresh(const PLTX::PltxUnicodeString& server,
+             const PLTX::PltxUnicodeString& url,
+             const PLTX::PltxUnicodeString& folder,
+             const PLTX::PltxUnicodeString& localFile,
+             bool& online);
+
+/// Reads the list document at `path` into `markup`; false for no XML document, logged as `what`
+/// followed by the path.
+bool LoadDocument(QZR::QZMarkup& markup,
+                  const PLTX::PltxUnicodeString& path,
+                  const PLTX::PltxUnicodeString& what);
 } // namespace ServiceListFiles

@@ -225,19 +225,14 @@ bool VXLayer3DServicesList::Load(const std::string& server, const std::string& s
     const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetLayerListInfo(
         serverText, sceneText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
     const PltxUnicodeString listFile = folder + sceneText + g_strLayerListSuffix;
-    const bool online = ServiceListFiles::IsOnline(url);
-    if (online && (!VXSupportTools::LoginServer(serverText) ||
-                   !ServiceListFiles::Download(url, folder, listFile)))
-        return false;
-    if (!ServiceListFiles::IsPlainFile(listFile))
+    bool online = false;
+    if (!ServiceListFiles::Refresh(serverText, url, folder, listFile, online))
         return false;
 
     QZMarkup markup;
-    if (!markup.Load(listFile))
-    {
-        QZ_LOG(400, PltxUnicodeString("a layer list that is no XML document: ") + listFile);
+    if (!ServiceListFiles::LoadDocument(
+            markup, listFile, PltxUnicodeString("a layer list that is no XML document: ")))
         return false;
-    }
     if (markup.FindElem(u"MethodResult"))
     {
         if (markup.FindChildElem(u"isSucceed") && IsFalseText(markup.GetChildData()))

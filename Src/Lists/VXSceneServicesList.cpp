@@ -4,10 +4,8 @@
 #include "Conversions.h"
 #include "GlobalConstants.h"
 #include "Lists/ServiceListFiles.h"
-#include "Services/VXSupportTools.h"
 
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
-#include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <boost/make_shared.hpp>
 
@@ -82,18 +80,14 @@ bool VXSceneServicesList::Load(const std::string& server)
     const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetSceneListInfo(
         serverText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
     const PltxUnicodeString listFile = folder + g_strSceneListFile;
-    if (ServiceListFiles::IsOnline(url) && (!VXSupportTools::LoginServer(serverText) ||
-                                            !ServiceListFiles::Download(url, folder, listFile)))
-        return false;
-    if (!ServiceListFiles::IsPlainFile(listFile))
+    bool online = false;
+    if (!ServiceListFiles::Refresh(serverText, url, folder, listFile, online))
         return false;
 
     QZR::QZMarkup markup;
-    if (!markup.Load(listFile))
-    {
-        QZ_LOG(400, PltxUnicodeString("a scene list that is no XML document: ") + listFile);
+    if (!ServiceListFiles::LoadDocument(
+            markup, listFile, PltxUnicodeString("a scene list that is no XML document: ")))
         return false;
-    }
     if (!markup.FindElem(u"list"))
         return true;
     while (markup.FindChildElem(u"ChildResource"))
