@@ -1,6 +1,10 @@
 #pragma once
 
+#include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
+#include <boost/shared_ptr.hpp>
+#include <firebreath/variant.h>
+#include <string>
 
 namespace QZR
 {
@@ -42,4 +46,36 @@ bool Refresh(const PLTX::PltxUnicodeString& server,
 bool LoadDocument(QZR::QZMarkup& markup,
                   const PLTX::PltxUnicodeString& path,
                   const PLTX::PltxUnicodeString& what);
+
+/// The entry a page asks a list for by "get_Item": by name when `key` is a text (the first entry
+/// `isNamed` accepts), else by position; null for a missing name, a position outside the list or
+/// a key that is neither.
+template <class Info, class IsNamed>
+boost::shared_ptr<Info> FindEntry(const PLTX::PltxArray<boost::shared_ptr<Info>>& entries,
+                                  const FB::variant& key,
+                                  IsNamed isNamed)
+{
+    if (key.is_of_type<std::string>())
+    {
+        const std::string& name = key.cast<std::string>();
+        for (const boost::shared_ptr<Info>& entry : entries)
+        {
+            if (isNamed(*entry, name))
+                return entry;
+        }
+        return nullptr;
+    }
+    int index = -1;
+    try
+    {
+        index = key.convert_cast<int>();
+    }
+    catch (const FB::bad_variant_cast&)
+    {
+        return nullptr;
+    }
+    if (index < 0 || static_cast<uint32_t>(index) >= entries.GetSize())
+        return nullptr;
+    return entries[static_cast<uint32_t>(index)];
+}
 } // namespace ServiceListFiles

@@ -157,28 +157,15 @@ VXLayer3DServicesList::~VXLayer3DServicesList()
 boost::shared_ptr<VXLayer3DServiceInfo>
 VXLayer3DServicesList::get_Item(const FB::variant& key) const
 {
-    if (key.is_of_type<std::string>())
-    {
-        const PltxUnicodeString name = StdStringToUnicode(key.cast<std::string>());
-        for (const boost::shared_ptr<VXLayer3DServiceInfo>& info : m_arrServiceInfos)
-        {
-            if (info->GetEngineName() == name)
-                return info;
-        }
-        return nullptr;
-    }
-    int index = -1;
-    try
-    {
-        index = key.convert_cast<int>();
-    }
-    catch (const FB::bad_variant_cast&)
-    {
-        return nullptr;
-    }
-    if (index < 0 || index >= GetCount())
-        return nullptr;
-    return m_arrServiceInfos[static_cast<uint32_t>(index)];
+    // Names are compared as engine texts, the page's converted once.
+    const PltxUnicodeString wanted = key.is_of_type<std::string>()
+                                         ? StdStringToUnicode(key.cast<std::string>())
+                                         : PltxUnicodeString();
+    return ServiceListFiles::FindEntry(
+        m_arrServiceInfos,
+        key,
+        [&wanted](const VXLayer3DServiceInfo& info, const std::string&)
+        { return info.GetEngineName() == wanted; });
 }
 
 void VXLayer3DServicesList::RemoveAll()

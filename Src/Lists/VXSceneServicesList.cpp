@@ -31,28 +31,10 @@ VXSceneServicesList::~VXSceneServicesList() = default;
 
 boost::shared_ptr<VXSceneServiceInfo> VXSceneServicesList::get_Item(const FB::variant& key) const
 {
-    if (key.is_of_type<std::string>())
-    {
-        const std::string& name = key.cast<std::string>();
-        for (const boost::shared_ptr<VXSceneServiceInfo>& info : m_arrServiceInfos)
-        {
-            if (info->GetName() == name)
-                return info;
-        }
-        return nullptr;
-    }
-    int index = -1;
-    try
-    {
-        index = key.convert_cast<int>();
-    }
-    catch (const FB::bad_variant_cast&)
-    {
-        return nullptr;
-    }
-    if (index < 0 || index >= GetCount())
-        return nullptr;
-    return m_arrServiceInfos[static_cast<uint32_t>(index)];
+    return ServiceListFiles::FindEntry(m_arrServiceInfos,
+                                       key,
+                                       [](const VXSceneServiceInfo& info, const std::string& name)
+                                       { return info.GetName() == name; });
 }
 
 void VXSceneServicesList::RemoveAll()
