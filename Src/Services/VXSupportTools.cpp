@@ -81,9 +81,12 @@ void MakeFolder(const PltxUnicodeString& folder)
     QZFile::MkDirEx(folder);
 }
 
+/// Deletes a file that may well be missing. Asking first costs what a failed delete costs, and
+/// keeps a "no such file" record per layer out of the log.
 void DeleteIfThere(const PltxUnicodeString& path)
 {
-    QZFile::Delete(path);
+    if (QZFile::IsExist(path))
+        QZFile::Delete(path);
 }
 
 /// "ovl:" + the decimal hash of a server address: the name of its entry in "temp.xml".

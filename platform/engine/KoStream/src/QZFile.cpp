@@ -58,13 +58,20 @@ bool isFolder(const std::string& path)
 
 // Where the walk of `path` may start: the text up to the last separator before which the path
 // exists as spelled (nothing, or "/" for an absolute path, when no folder of it does).
-size_t existingPrefix(const std::string& path)
+// `folderInfo` receives the status of that folder when it is one (through a link too), and is
+// left empty otherwise.
+size_t existingPrefix(const std::string& path, std::optional<struct stat>& folderInfo)
 {
     for (size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
          slash = path.rfind('/', slash - 1))
     {
-        if (hasEntry(path.substr(0, slash)))
-            return slash + 1;
+        const std::string prefix = path.substr(0, slash);
+        struct stat info = {};
+        if (::lstat(prefix.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode) || (S_ISLNK(info.st_mode) && ::stat(prefix.c_str(), &info) == 0))
+            folderInfo = info;
+        return slash + 1;
     }
     return path[0] == '/' ? 1 : 0;
 }
@@ -78,7 +85,8 @@ std::string resolve(const std::string& path, bool missing = false)
         return path;
 
     // Components before `known` exist as spelled and are only copied.
-    const size_t known = existingPrefix(path);
+    std::optional<struct stat> knownInfo;
+    const size_t known = existingPrefix(path, knownInfo);
     std::string result;
     size_t pos = 0;
     if (path[0] == '/')
@@ -94,12 +102,15 @@ std::string resolve(const std::string& path, bool missing = false)
         if (!component.empty())
         {
             // The first component after the existing prefix is known to be missing: the prefix
-            // search found it so.
+            // search found it so, and read its folder's status on the way.
+            const bool firstMissing = pos == known && known > 0;
             if (pos >= known && component != "." && component != ".." &&
-                ((pos == known && known > 0) || !hasEntry(result + component)))
+                (firstMissing || !hasEntry(result + component)))
             {
-                std::optional<std::string> match =
-                    QZFolderNameCache::Instance().Find(result, component);
+                QZFolderNameCache& cache = QZFolderNameCache::Instance();
+                std::optional<std::string> match = firstMissing && knownInfo
+                                                       ? cache.Find(result, *knownInfo, component)
+                                                       : cache.Find(result, component);
                 if (!match)
                     return result + path.substr(pos);
                 component = std::move(*match);
@@ -208,9 +219,11 @@ bool makeFolder(const char* call, const PltxUnicodeString& path, bool withParent
 {
     const std::string spelled = toUtf8(path);
     // A folder there as spelled costs one system call.
-    if (isFolder(spelled))
+    struct stat info = {};
+    const bool there = ::stat(spelled.c_str(), &info) == 0;
+    if (there && S_ISDIR(info.st_mode))
         return true;
-    const std::string actual = resolve(spelled);
+    const std::string actual = resolve(spelled, !there && !spelled.empty() && errno == ENOENT);
     if (actual.empty())
         return false;
     // A new folder whose parent is there costs one more.
@@ -262,7 +275,8 @@ bool QZFile::IsExist(const PltxUnicodeString& path)
     struct stat info = {};
     if (!spelled.empty() && ::stat(spelled.c_str(), &info) == 0)
         return true;
-    const std::string actual = resolve(spelled);
+    // Missing as spelled, or a link leading nowhere, which the lookup finds as itself.
+    const std::string actual = resolve(spelled, !spelled.empty() && errno == ENOENT);
     // The path as spelled was just found missing.
     if (actual == spelled)
         return false;

@@ -1,22 +1,20 @@
 #include "QZFolderNameCache.h"
 
 #include <KoBase/PltxUnicodeString.h>
-#include <filesystem>
-#include <list>
-#include <map>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <dirent.h>
 #include <mutex>
-#include <set>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace QZR
 {
-namespace fs = std::filesystem;
-
 namespace
 {
 // The changes of a folder's entries that a watch reports, and the folder's own end.
@@ -30,49 +28,92 @@ std::u16string fold(const std::string& name)
     return text.MakeLower().str();
 }
 
-using Names = std::unordered_map<std::u16string, std::set<std::string>>;
+// A folder's names by their folded form; names differing only in case share a key.
+using Names = std::unordered_multimap<std::u16string, std::string>;
 
 void addName(Names& names, const std::string& name)
 {
-    names[fold(name)].insert(name);
+    std::u16string key = fold(name);
+    for (auto [it, end] = names.equal_range(key); it != end; ++it)
+    {
+        if (it->second == name)
+            return;
+    }
+    names.emplace(std::move(key), name);
 }
 
 void removeName(Names& names, const std::string& name)
 {
-    const auto it = names.find(fold(name));
-    if (it == names.end())
-        return;
-    it->second.erase(name);
-    if (it->second.empty())
-        names.erase(it);
+    for (auto [it, end] = names.equal_range(fold(name)); it != end; ++it)
+    {
+        if (it->second == name)
+        {
+            names.erase(it);
+            return;
+        }
+    }
+}
+
+bool isDotEntry(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
 // Every entry name of the folder; false when it cannot be read to its end.
 bool listFolder(const std::string& folder, Names& names)
 {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
-        addName(names, it->path().filename().string());
-    return !ec;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    for (;;)
+    {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        if (!isDotEntry(entry->d_name))
+            addName(names, entry->d_name);
+    }
+    const bool complete = errno == 0;
+    ::closedir(dir);
+    return complete;
 }
 
 std::optional<std::string> pick(const Names& names, const std::string& name)
 {
-    const auto it = names.find(fold(name));
-    if (it == names.end() || it->second.empty())
+    const std::string* first = nullptr;
+    for (auto [it, end] = names.equal_range(fold(name)); it != end; ++it)
+    {
+        if (it->second == name)
+            return name;
+        if (!first || it->second < *first)
+            first = &it->second;
+    }
+    if (!first)
         return std::nullopt;
-    return *it->second.begin();
+    return *first;
 }
+
+using Identity = std::pair<dev_t, ino_t>;
+
+struct IdentityHash
+{
+    size_t operator()(const Identity& identity) const
+    {
+        return std::hash<ino_t>()(identity.second) ^
+               (std::hash<dev_t>()(identity.first) * 0x9e3779b97f4a7c15ULL);
+    }
+};
 } // namespace
 
 struct QZFolderNameCache::State
 {
     struct Folder
     {
-        std::pair<dev_t, ino_t> identity;
+        Identity identity;
+        // The tick of the last lookup; the smallest ticks go first when the cache is full.
+        uint64_t used = 0;
         Names names;
-        std::list<int>::iterator use;
     };
 
     // Applies every change reported so far.
@@ -122,17 +163,17 @@ struct QZFolderNameCache::State
     // are not kept yet; null when the folder cannot be watched.
     Folder* Get(const std::string& folder, const struct stat& info)
     {
-        const std::pair<dev_t, ino_t> identity(info.st_dev, info.st_ino);
+        const Identity identity(info.st_dev, info.st_ino);
         if (const auto known = byIdentity.find(identity); known != byIdentity.end())
         {
             Folder& kept = folders.at(known->second);
-            recency.splice(recency.begin(), recency, kept.use);
+            kept.used = ++clock;
             return &kept;
         }
         if (fd < 0)
             return nullptr;
         if (folders.size() >= kMaxFolders)
-            Drop(recency.back());
+            DropLeastUsed();
         const int wd = ::inotify_add_watch(fd, folder.c_str(), kWatchMask);
         if (wd < 0)
             return nullptr;
@@ -148,13 +189,27 @@ struct QZFolderNameCache::State
                 ::inotify_rm_watch(fd, wd);
             return nullptr;
         }
-        recency.push_front(wd);
         Folder& kept = folders[wd];
         kept.identity = identity;
+        kept.used = ++clock;
         kept.names = std::move(names);
-        kept.use = recency.begin();
         byIdentity[identity] = wd;
         return &kept;
+    }
+
+    // Drops the least recently used eighth of the kept folders, so that a scan of them all is
+    // paid once per many new folders.
+    void DropLeastUsed()
+    {
+        std::vector<std::pair<uint64_t, int>> uses;
+        uses.reserve(folders.size());
+        for (const auto& [wd, kept] : folders)
+            uses.emplace_back(kept.used, wd);
+        const size_t count = std::max<size_t>(1, uses.size() / 8);
+        std::nth_element(
+            uses.begin(), uses.begin() + static_cast<std::ptrdiff_t>(count - 1), uses.end());
+        for (size_t i = 0; i < count; ++i)
+            Drop(uses[i].second);
     }
 
     // Stops watching a folder and forgets its names.
@@ -170,15 +225,14 @@ struct QZFolderNameCache::State
         if (it == folders.end())
             return;
         byIdentity.erase(it->second.identity);
-        recency.erase(it->second.use);
         folders.erase(it);
     }
 
     std::mutex mutex;
     int fd = -1;
+    uint64_t clock = 0;
     std::unordered_map<int, Folder> folders;
-    std::map<std::pair<dev_t, ino_t>, int> byIdentity;
-    std::list<int> recency;
+    std::unordered_map<Identity, int, IdentityHash> byIdentity;
 };
 
 QZFolderNameCache::QZFolderNameCache() : m_state(new State)
@@ -196,10 +250,18 @@ QZFolderNameCache& QZFolderNameCache::Instance()
 std::optional<std::string> QZFolderNameCache::Find(const std::string& folder,
                                                    const std::string& name)
 {
-    const std::string path = folder.empty() ? "." : folder;
     struct stat info = {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0)
         return std::nullopt;
+    return Find(folder, info, name);
+}
+
+std::optional<std::string>
+QZFolderNameCache::Find(const std::string& folder, const struct stat& info, const std::string& name)
+{
+    if (!S_ISDIR(info.st_mode))
+        return std::nullopt;
+    const std::string path = folder.empty() ? "." : folder;
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
         if (m_state->fd >= 0)

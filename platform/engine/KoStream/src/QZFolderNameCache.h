@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace QZR
 {
@@ -10,21 +11,25 @@ namespace QZR
 /// A folder is listed once; from then on an inotify watch on it keeps its names up to date with
 /// every change, whether made by QZFile or by anyone else, and the pending changes are applied
 /// before each answer, so an answer is never older than the call. Folders that cannot be watched
-/// are listed on every lookup. At most `kMaxFolders` folders are kept, the least recently used
-/// going first. Safe to use from any thread.
+/// are listed on every lookup. At most `kMaxFolders` folders are kept; when that many are, the
+/// least recently used eighth goes. Safe to use from any thread.
 class QZFolderNameCache
 {
 public:
-    /// Folders whose names are kept at a time.
-    static constexpr size_t kMaxFolders = 1024;
+    /// Folders whose names are kept at a time: enough for the data-set folders of a scene of
+    /// 10,000 layers, at a little over 100 bytes each for an empty folder.
+    static constexpr size_t kMaxFolders = 16384;
 
     /// The process-wide cache.
     static QZFolderNameCache& Instance();
 
-    /// The entry of `folder` ("" for the working folder) equal to `name` without regard to case,
-    /// the first in name order when several are; nullopt when there is none or `folder` is not a
-    /// folder.
+    /// The entry of `folder` ("" for the working folder) equal to `name` without regard to case:
+    /// `name` itself when it is there, else the first in name order; nullopt when there is none
+    /// or `folder` is not a folder.
     std::optional<std::string> Find(const std::string& folder, const std::string& name);
+    /// The same for a folder whose status (followed through links) the caller has just read.
+    std::optional<std::string>
+    Find(const std::string& folder, const struct stat& info, const std::string& name);
 
 private:
     QZFolderNameCache();

@@ -327,6 +327,29 @@ TEST_F(QZFileDisk, ManyFoldersMadeAndLookedUpAtOnceAllResolve)
               kThreads * kFolders + 1);
 }
 
+TEST_F(QZFileDisk, MoreFoldersThanTheNameCacheKeepsStillResolveAsTheDiskIs)
+{
+    // The name cache keeps 16,384 folders. Each folder here is looked up once, so the first
+    // ones are dropped to make room for the last; then every tenth changes behind its back.
+    // Dropped or still kept, each answer is what the disk holds.
+    constexpr int kFolders = 16384 + 512;
+    for (int i = 0; i < kFolders; ++i)
+    {
+        const std::string folder = "d" + std::to_string(i);
+        ASSERT_TRUE(std::filesystem::create_directory(Disk(folder)));
+        ASSERT_FALSE(QZFile::IsExist(Path(folder + "/A.txt")));
+    }
+    for (int i = 0; i < kFolders; i += 10)
+    {
+        SCOPED_TRACE(i);
+        const std::string folder = "d" + std::to_string(i);
+        WriteFile(folder + "/a.txt", "a");
+        ASSERT_TRUE(QZFile::IsExist(Path(folder + "/A.txt")));
+        ASSERT_EQ(Utf8(QZFile::GetActualPath(Path("D" + std::to_string(i) + "/A.TXT"))),
+                  Disk(folder + "/a.txt"));
+    }
+}
+
 TEST_F(QZFileDisk, DeletesFilesButNotFolders)
 {
     WriteFile("file.txt", "x");
