@@ -18,6 +18,7 @@
 #include "Themes/VXTheme3D.h"
 
 #include <KoBase/PltxArray.h>
+#include <KoBase/QZObject.h>
 #include <KoCacheFile/QZMapCacheFile.h>
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoMapServiceStub/QZCustomMapServiceParams.h>
@@ -35,6 +36,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <KoToolkit/QZStringEx.h>
+#include <algorithm>
 #include <atomic>
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
@@ -155,11 +157,48 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::FindWrapperOfLayer(const QZR::QZLayer3D
     return nullptr;
 }
 
+void VXLayer3Ds::AddWrapperSeed(QZR::QZLayer3D* layer, WrapperSeed seed)
+{
+    if (!layer || !seed.make)
+        return;
+    const uint64_t serial = layer->GetObjectSerial();
+    std::lock_guard<std::mutex> lock(m_listMutex);
+    m_seeds[layer] = Seeded{serial, std::move(seed)};
+}
+
+boost::shared_ptr<VXLayer3D> VXLayer3Ds::WrapperOfLayer(QZR::QZLayer3D* layer)
+{
+    if (!layer)
+        return nullptr;
+    Seeded seeded;
+    {
+        std::lock_guard<std::mutex> lock(m_listMutex);
+        for (const auto& wrapper : m_listLayers.List())
+        {
+            if (wrapper->GetQZLayer3D() == layer)
+                return wrapper;
+        }
+        const auto it = m_seeds.find(layer);
+        if (it == m_seeds.end())
+            return nullptr;
+        seeded = std::move(it->second);
+        m_seeds.erase(it);
+    }
+    // The engine lock the caller holds keeps the layer in the collection meanwhile; the serial
+    // tells whether the seed was left by a layer that has gone.
+    if (!QZR::QZObject::IsAlive(layer, seeded.serial))
+        return nullptr;
+    boost::shared_ptr<VXLayer3D> wrapper = seeded.seed.make();
+    wrapper->SetCacheConfiguePath(seeded.seed.configPath);
+    return WrapListed(layer, wrapper, seeded.seed.dataName);
+}
+
 bool VXLayer3Ds::RemoveWrapperOfLayer(const QZR::QZLayer3D* layer)
 {
     boost::shared_ptr<VXLayer3D> removed;
     {
         std::lock_guard<std::mutex> lock(m_listMutex);
+        m_seeds.erase(layer);
         for (auto position = m_listLayers.GetHeadPosition(); !m_listLayers.IsEOF(position);)
         {
             if (layer && m_listLayers.GetAt(position)->GetQZLayer3D() == layer)
@@ -183,6 +222,7 @@ void VXLayer3Ds::DetachAllWrappers()
     {
         std::lock_guard<std::mutex> lock(m_listMutex);
         std::swap(wrappers, m_listLayers);
+        m_seeds.clear();
     }
     for (const auto& wrapper : wrappers.List())
         wrapper->Unbind();
@@ -193,6 +233,18 @@ void VXLayer3Ds::RefreshSnapLayers()
     QZR::QZLayer3Ds* engine = EngineLayers();
     if (!engine)
         return;
+    // The scene's layers of those kinds that have no wrapper yet get theirs first.
+    {
+        QZR::SyncLayer3Ds sync(engine);
+        for (int i = engine->GetCount() - 1; i >= 0; --i)
+        {
+            QZR::QZLayer3D* layer = engine->GetLayerAt(i);
+            if (layer &&
+                std::find(std::begin(kSnapTypes), std::end(kSnapTypes), layer->GetType()) !=
+                    std::end(kSnapTypes))
+                WrapperOfLayer(layer);
+        }
+    }
     std::vector<boost::shared_ptr<VXLayer3D>> wrappers;
     {
         std::lock_guard<std::mutex> lock(m_listMutex);
@@ -256,7 +308,7 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::get_Item(const FB::variant& key)
     if (!engine)
         return nullptr;
     QZR::SyncLayer3Ds sync(engine);
-    return FindWrapperOfLayer(engine->GetLayerAt(IndexOfKey(key)));
+    return WrapperOfLayer(engine->GetLayerAt(IndexOfKey(key)));
 }
 
 int VXLayer3Ds::IndexOf(const std::string& name) const
@@ -279,15 +331,29 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
     const PltxUnicodeString layerText = Trimmed(layerName);
     const PltxUnicodeString dataText = Trimmed(dataName);
 
-    // A layer of that name that the page got for the same data is given back.
+    // A layer of that name that the page got for the same data is given back; a scene's layer
+    // of that data gets its wrapper now.
     if (engine->GetCount() > 0 && engine->FindName(layerText) >= 0)
     {
-        std::lock_guard<std::mutex> lock(m_listMutex);
-        for (const auto& wrapper : m_listLayers.List())
+        QZR::SyncLayer3Ds sync(engine);
+        QZR::QZLayer3D* seededLayer = nullptr;
         {
-            if (wrapper->GetDataName() == dataName)
-                return wrapper;
+            std::lock_guard<std::mutex> lock(m_listMutex);
+            for (const auto& wrapper : m_listLayers.List())
+            {
+                if (wrapper->GetDataName() == dataName)
+                    return wrapper;
+            }
+            for (int i = 0; i < engine->GetCount() && !seededLayer; ++i)
+            {
+                QZR::QZLayer3D* layer = engine->GetLayerAt(i);
+                const auto it = m_seeds.find(layer);
+                if (it != m_seeds.end() && it->second.seed.dataName == dataName)
+                    seededLayer = layer;
+            }
         }
+        if (seededLayer)
+            return WrapperOfLayer(seededLayer);
     }
     // Kinds that make no layer here touch neither the server nor the cache.
     if (!IsConfigueKind(layerType) && !IsKmlKind(layerType))

@@ -8,6 +8,7 @@
 #include <firebreath/JSAPIAuto.h>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace QZR
 {
@@ -25,9 +26,10 @@ class VXTheme3D;
 /// when it detaches; while detached every call gives its failure value.
 ///
 /// It keeps one wrapper per layer it hands out (the wrapper list, newest first), so the page
-/// gets the same object for the same layer every time. Listed wrappers never own their layers:
-/// the engine collection does. Wrappers of layers that are not yet in the scene (a themed layer,
-/// a custom map-service layer) own them until "Insert".
+/// gets the same object for the same layer every time. A scene's layers get theirs when the page
+/// first asks for them: until then the collection keeps only a seed telling how to make it. Listed
+/// wrappers never own their layers: the engine collection does. Wrappers of layers that are not yet
+/// in the scene (a themed layer, a custom map-service layer) own them until "Insert".
 ///
 /// Locks: work on the engine collection that must stay consistent across several calls (insert,
 /// removal) holds the engine's layer lock (QZR::SyncLayer3Ds); the wrapper list has a lock of
@@ -51,8 +53,9 @@ public:
     /// "IsVisible": whether the collection as a whole is drawn.
     bool GetIsVisible() const;
     void SetIsVisible(bool visible);
-    /// The listed wrapper of a layer by name (a text) or index (anything else); null for an
-    /// empty name, an index outside the collection, or a layer no wrapper holds.
+    /// The wrapper of a layer by name (a text) or index (anything else), made on the first
+    /// request for a scene's layer; null for an empty name, an index outside the collection, or
+    /// a layer that neither has a wrapper nor a seed.
     boost::shared_ptr<VXLayer3D> get_Item(const FB::variant& key);
     /// Adds a layer from a data service (or, when the server does not answer, from the local
     /// cache) by layer kind (1, 4, 7, 10 from a cache configuration; 2 KML and 102 KMZ from
@@ -100,12 +103,27 @@ public:
 
     // For other parts of the plug-in.
 
-    /// The first listed wrapper of the layer; null when none holds it. Any thread.
+    /// How the wrapper of a layer of the scene is made when the page first asks for it: its
+    /// class, and what it is told besides its layer. It never owns the layer.
+    struct WrapperSeed
+    {
+        boost::shared_ptr<VXLayer3D> (*make)() = nullptr;
+        std::string dataName;
+        PLTX::PltxUnicodeString configPath;
+    };
+    /// Keeps the seed of a layer that the engine collection holds (the scene's placeholders and
+    /// opened layers), replacing an earlier one.
+    void AddWrapperSeed(QZR::QZLayer3D* layer, WrapperSeed seed);
+    /// The first listed wrapper of the layer; null when none holds it (a seed is not a wrapper).
+    /// Any thread.
     boost::shared_ptr<VXLayer3D> FindWrapperOfLayer(const QZR::QZLayer3D* layer) const;
-    /// Takes the first listed wrapper of the layer off the list and unbinds it; false when none
-    /// holds it.
+    /// The first listed wrapper of the layer, else one made from its seed and listed; null when
+    /// there is neither. Under the engine layer lock.
+    boost::shared_ptr<VXLayer3D> WrapperOfLayer(QZR::QZLayer3D* layer);
+    /// Takes the first listed wrapper of the layer off the list and unbinds it, and forgets the
+    /// layer's seed; false when no wrapper held it.
     bool RemoveWrapperOfLayer(const QZR::QZLayer3D* layer);
-    /// Unbinds every listed wrapper and empties the list.
+    /// Unbinds every listed wrapper and empties the list; the seeds are forgotten.
     void DetachAllWrappers();
     /// Lists a wrapper at the head (the scene's placeholder layers); it must not own its layer.
     void AddWrapper(const boost::shared_ptr<VXLayer3D>& wrapper);
@@ -143,6 +161,14 @@ private:
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     mutable std::mutex m_listMutex;
     PLTX::PltxList<boost::shared_ptr<VXLayer3D>> m_listLayers;
+    // The seeds of layers without a wrapper yet, with the layer's serial, which tells a layer
+    // from a later one at the same address. Under the list lock.
+    struct Seeded
+    {
+        uint64_t serial = 0;
+        WrapperSeed seed;
+    };
+    std::unordered_map<const QZR::QZLayer3D*, Seeded> m_seeds;
     boost::shared_ptr<VXLayer3D> m_tileCallbackLayer;
     uint64_t m_callbackNumber = 0;
 };

@@ -182,6 +182,12 @@ bool NeedsAccessKey(int layerType)
     return layerType == Types::VXLayer3DImageFile || layerType == Types::VXLayer3DVector ||
            layerType == Types::VXLayer3DTerrainFile || layerType == Types::VXLayer3DVolumeFile;
 }
+/// A new layer wrapper of that class, for a seed of the layer collection.
+template <class Wrapper> boost::shared_ptr<VXLayer3D> MakeWrapper()
+{
+    return boost::make_shared<Wrapper>();
+}
+
 } // namespace
 
 SceneLoader::SceneLoader() = default;
@@ -549,17 +555,13 @@ void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
                                           VXSupportTools::RefreshCacheAccessKey(server, key));
         layer->FromXML(entryXml, 0);
     }
-    boost::shared_ptr<VXLayer3D> wrapper;
-    if (layerType == Types::VXLayer3DOSGB)
-        wrapper = boost::make_shared<VXLayer3DOSGBFile>();
-    else
-        wrapper = boost::make_shared<VXLayer3D>();
-    wrapper->SetOwnership(false);
-    wrapper->SetQZLayer3D(layer);
-    wrapper->SetDataName(UnicodeToStdString(dataName));
-    wrapper->SetCacheConfiguePath(configPath);
     if (m_VXLayer3Ds)
-        m_VXLayer3Ds->AddWrapper(wrapper);
+        m_VXLayer3Ds->AddWrapperSeed(layer,
+                                     {layerType == Types::VXLayer3DOSGB
+                                          ? &MakeWrapper<VXLayer3DOSGBFile>
+                                          : &MakeWrapper<VXLayer3D>,
+                                      UnicodeToStdString(dataName),
+                                      configPath});
 }
 
 void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
@@ -650,17 +652,13 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
             return address;
         placeholder = layer.release();
     }
-    boost::shared_ptr<VXLayer3D> wrapper;
-    if (kind == Types::VXLayer3DVolumeFile)
-        wrapper = boost::make_shared<VXLayer3DVolumeFile>();
-    else
-        wrapper = boost::make_shared<VXLayer3D>();
-    wrapper->SetOwnership(false);
-    wrapper->SetQZLayer3D(placeholder);
-    wrapper->SetDataName(UnicodeToStdString(dataName));
-    wrapper->SetCacheConfiguePath(configPath);
     if (m_VXLayer3Ds)
-        m_VXLayer3Ds->AddWrapper(wrapper);
+        m_VXLayer3Ds->AddWrapperSeed(placeholder,
+                                     {kind == Types::VXLayer3DVolumeFile
+                                          ? &MakeWrapper<VXLayer3DVolumeFile>
+                                          : &MakeWrapper<VXLayer3D>,
+                                      UnicodeToStdString(dataName),
+                                      configPath});
     return address;
 }
 
