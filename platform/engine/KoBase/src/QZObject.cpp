@@ -1,16 +1,104 @@
 #include <KoBase/QZObject.h>
+#include <cstddef>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 namespace QZR
 {
 namespace
 {
-struct LiveObjects
+// The addresses of the live objects, in an open-addressing table with linear probing (an empty
+// slot is null): one pointer per object and no allocation per object, where a node-based set
+// would cost a heap block for each. The serial is read from the object itself, which is safe
+// while its address is in the table: an object takes itself out under the same lock.
+class LiveObjects
 {
+public:
     std::mutex mutex;
-    std::unordered_map<const QZObject*, uint64_t> serials;
-    uint64_t nextSerial = 1;
+
+    void Insert(const QZObject* object)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Rehash(m_slots.size() * 2);
+        Place(object);
+        ++m_count;
+    }
+
+    void Erase(const QZObject* object)
+    {
+        size_t hole = Find(object);
+        if (hole == kNone)
+            return;
+        m_slots[hole] = nullptr;
+        --m_count;
+        // Entries after the hole that probed past it move back into it, so that every entry
+        // stays reachable from its home slot without gaps.
+        const size_t mask = m_slots.size() - 1;
+        for (size_t next = (hole + 1) & mask; m_slots[next]; next = (next + 1) & mask)
+        {
+            const size_t home = Home(m_slots[next]);
+            const bool staysPut =
+                hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+            if (staysPut)
+                continue;
+            m_slots[hole] = m_slots[next];
+            m_slots[next] = nullptr;
+            hole = next;
+        }
+        if (m_slots.size() > kMinSlots && m_count * 8 < m_slots.size())
+            Rehash(m_slots.size() / 2);
+    }
+
+    bool Contains(const QZObject* object) const { return Find(object) != kNone; }
+
+    size_t Count() const { return m_count; }
+
+private:
+    static constexpr size_t kMinSlots = 1024;
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    size_t Home(const QZObject* object) const
+    {
+        uint64_t value = reinterpret_cast<uintptr_t>(object);
+        value ^= value >> 33;
+        value *= 0xff51afd7ed558ccdULL;
+        value ^= value >> 33;
+        return static_cast<size_t>(value) & (m_slots.size() - 1);
+    }
+
+    size_t Find(const QZObject* object) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = Home(object); m_slots[at]; at = (at + 1) & mask)
+        {
+            if (m_slots[at] == object)
+                return at;
+        }
+        return kNone;
+    }
+
+    void Place(const QZObject* object)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t at = Home(object);
+        while (m_slots[at])
+            at = (at + 1) & mask;
+        m_slots[at] = object;
+    }
+
+    void Rehash(size_t size)
+    {
+        std::vector<const QZObject*> old(size, nullptr);
+        old.swap(m_slots);
+        for (const QZObject* object : old)
+        {
+            if (object)
+                Place(object);
+        }
+    }
+
+    std::vector<const QZObject*> m_slots = std::vector<const QZObject*>(kMinSlots, nullptr);
+    size_t m_count = 0;
 };
 
 LiveObjects& liveObjects()
@@ -19,25 +107,32 @@ LiveObjects& liveObjects()
     return *objects;
 }
 
-uint64_t enter(const QZObject* object)
+std::atomic<uint64_t> g_nextSerial{1};
+
+void enter(const QZObject* object)
 {
     LiveObjects& live = liveObjects();
     std::lock_guard<std::mutex> lock(live.mutex);
-    const uint64_t serial = live.nextSerial++;
-    live.serials[object] = serial;
-    return serial;
+    live.Insert(object);
 }
 } // namespace
 
-QZObject::QZObject() : m_serial(enter(this)) {}
+// The serial is set before the object is listed, so whoever finds it listed reads its serial.
+QZObject::QZObject() : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed))
+{
+    enter(this);
+}
 
-QZObject::QZObject(const QZObject&) : m_serial(enter(this)) {}
+QZObject::QZObject(const QZObject&) : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed))
+{
+    enter(this);
+}
 
 QZObject::~QZObject()
 {
     LiveObjects& live = liveObjects();
     std::lock_guard<std::mutex> lock(live.mutex);
-    live.serials.erase(this);
+    live.Erase(this);
 }
 
 bool QZObject::IsAlive(const QZObject* object, uint64_t serial)
@@ -46,15 +141,14 @@ bool QZObject::IsAlive(const QZObject* object, uint64_t serial)
         return false;
     LiveObjects& live = liveObjects();
     std::lock_guard<std::mutex> lock(live.mutex);
-    auto it = live.serials.find(object);
-    return it != live.serials.end() && it->second == serial;
+    return live.Contains(object) && object->m_serial == serial;
 }
 
 int64_t QZObject::GetLiveCount()
 {
     LiveObjects& live = liveObjects();
     std::lock_guard<std::mutex> lock(live.mutex);
-    return static_cast<int64_t>(live.serials.size());
+    return static_cast<int64_t>(live.Count());
 }
 
 } // namespace QZR
