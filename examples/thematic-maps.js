@@ -31,6 +31,11 @@ function run() {
     if (!layer) {
         fail("the scene has no vector layer");
     }
+    // The themed layer opens from the layer's cached configuration, which comes in the
+    // background: wait until it is there.
+    if (!waitFor(function () { return layer.GetDataStreamingProgress() >= 1; }, 10000)) {
+        fail("the vector layer's configuration did not load");
+    }
     var factory = control.ObjectManager;
 
     var unique = factory.CreateTheme3D(1);

@@ -5,6 +5,7 @@
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <cmath>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZMarkup;
@@ -130,6 +131,47 @@ bool RewriteOpenedConfigueFile(const PltxUnicodeString& path, const PltxUnicodeS
     if (!RewriteOpenedConfigue(markup, layerType, service))
         return false;
     return markup.SaveCache(path);
+}
+
+PendingConfigue::PendingConfigue(const std::string* bytes, PltxUnicodeString path)
+    : m_bytes(bytes), m_path(std::move(path))
+{
+}
+
+PendingConfigue::~PendingConfigue()
+{
+    Write();
+}
+
+bool PendingConfigue::Parse(QZMarkup& markup) const
+{
+    if (!m_bytes || !markup.LoadBytes(*m_bytes, m_path))
+        return false;
+    markup.SetEncoding(markup.GetEncoding());
+    return true;
+}
+
+bool PendingConfigue::WriteRewritten(const PltxUnicodeString& service)
+{
+    QZMarkup markup;
+    if (!Parse(markup))
+        return false;
+    const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(m_path));
+    if (!RewriteOpenedConfigue(markup, layerType, service))
+        return false;
+    // A rewrite that cannot be saved leaves the bytes pending: they are written as they came.
+    if (!markup.SaveCache(m_path))
+        return false;
+    m_bytes = nullptr;
+    return true;
+}
+
+void PendingConfigue::Write()
+{
+    if (!m_bytes)
+        return;
+    QZR::QZFile::WriteCacheFile(m_path, *m_bytes);
+    m_bytes = nullptr;
 }
 
 bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)

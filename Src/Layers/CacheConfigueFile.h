@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <string>
 
 namespace QZR
 {
@@ -47,6 +48,38 @@ bool RewriteOpenedConfigue(QZR::QZMarkup& markup,
 /// in place. False when it does not load, is no configuration or is not saved.
 bool RewriteOpenedConfigueFile(const PLTX::PltxUnicodeString& path,
                                const PLTX::PltxUnicodeString& service);
+
+/// A configuration downloaded into memory that is written to its file exactly once: rewritten
+/// for the local cache (`WriteRewritten`), else as it came (`Write`, or when the object goes),
+/// unless it went to a file of another name (`Drop`). Without bytes it is never pending and
+/// writes nothing.
+class PendingConfigue
+{
+public:
+    /// `bytes` must outlive the object; null for a configuration that is on the disk already.
+    PendingConfigue(const std::string* bytes, PLTX::PltxUnicodeString path);
+    ~PendingConfigue();
+    PendingConfigue(const PendingConfigue&) = delete;
+    PendingConfigue& operator=(const PendingConfigue&) = delete;
+
+    /// True until the bytes are written or dropped.
+    bool IsPending() const { return m_bytes != nullptr; }
+    /// Parses the pending bytes into `markup` as a file of them would load; false when nothing is
+    /// pending or they do not parse.
+    bool Parse(QZR::QZMarkup& markup) const;
+    /// Writes the bytes rewritten by `RewriteOpenedConfigue` (the layer type read from the
+    /// extension); false, with nothing written, when nothing is pending or the bytes are no
+    /// configuration.
+    bool WriteRewritten(const PLTX::PltxUnicodeString& service);
+    /// Writes the pending bytes as they came.
+    void Write();
+    /// Forgets the pending bytes: they were written under another name.
+    void Drop() { m_bytes = nullptr; }
+
+private:
+    const std::string* m_bytes;
+    PLTX::PltxUnicodeString m_path;
+};
 
 /// Rewrites the configuration of a layer added from a server by the layer collection, in
 /// place: "ovl:NetCachePath" becomes `server` (added after "ovl:Version"), "ovl:StoreType"

@@ -709,6 +709,8 @@ bool SceneLoader::QueueDownload(const PltxUnicodeString& url, const PltxUnicodeS
     // The completion loads it for this opening only, the way it was asked for.
     request.SetUserData(m_nOpenSerial);
     request.SetKind(static_cast<int>(m_downType));
+    // A configuration of its own comes into memory: the completion writes it once, rewritten.
+    request.SetKeepBody(m_downType == ConfigueDownType::EachFile);
     return queue->Add(request, nullptr, PltxUnicodeString(), true);
 }
 
@@ -734,6 +736,8 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
         {
             load.configPath = request.GetLocalFile();
             load.url = request.GetURL();
+            if (load.success && request.GetKeepBody())
+                load.body = &request.GetBody();
             LoadLocalCacheConfig(load, refresher);
             continue;
         }
@@ -806,12 +810,14 @@ bool SceneLoader::PlaceConfigue(const ConfigueLoad& load, PltxUnicodeString& con
     return true;
 }
 
-int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath)
+int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath,
+                                  CacheConfigueFile::PendingConfigue& pending)
 {
     if (QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) != 0)
         return LayerKinds::ByConfigueExtension(QZFile::GetExt(configPath));
     QZMarkup markup;
-    if (!markup.Load(configPath) || !markup.FindElem())
+    const bool loaded = pending.IsPending() ? pending.Parse(markup) : markup.Load(configPath);
+    if (!loaded || !markup.FindElem())
         return 0;
     markup.SetEncoding(markup.GetEncoding());
     if (CacheConfigueFile::ReadConfigueVersion(markup, 1.0f) < kImageCacheVersion)
@@ -821,21 +827,28 @@ int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath)
         const PltxUnicodeString moved = QZFile::ChangeExt(configPath, g_strImageCache3DExt);
         if (!markup.SaveCache(moved))
             return 0;
-        QZFile::Delete(configPath);
+        pending.Drop();
+        if (QZFile::IsExist(configPath))
+            QZFile::Delete(configPath);
         configPath = moved;
     }
     return Types::VXLayer3DImageFile;
 }
 
-bool SceneLoader::PrepareKey(ReadyConfigue& ready, ConfigueDownType downType)
+bool SceneLoader::PrepareKey(ReadyConfigue& ready,
+                             ConfigueDownType downType,
+                             CacheConfigueFile::PendingConfigue& pending)
 {
     if (!NeedsAccessKey(ready.layerType))
         return true;
     ready.key = CacheAccessKeys::KeyOf(ready.service, true);
     if (ready.key.IsEmpty())
         return false;
-    if (downType != ConfigueDownType::CacheOnly)
+    if (pending.IsPending())
+        pending.WriteRewritten(ready.service);
+    else if (downType != ConfigueDownType::CacheOnly)
         CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service);
+    pending.Write();
     ready.staleKey = CacheAccessKeys::DropStaleTiles(ready.configPath, ready.key);
     return true;
 }
@@ -843,13 +856,16 @@ bool SceneLoader::PrepareKey(ReadyConfigue& ready, ConfigueDownType downType)
 void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
                                        CacheAccessKeys::Refresher& refresher)
 {
+    // A configuration downloaded on its own is still in memory; it reaches its file once:
+    // rewritten where the key is prepared, as it came on every other way.
+    CacheConfigueFile::PendingConfigue pending(load.body, load.configPath);
     ReadyConfigue ready;
     if (!NamesOfLoad(load, ready.names))
         return;
     ready.configPath = load.configPath;
     if (!PlaceConfigue(load, ready.configPath))
         return;
-    ready.layerType = ReadConfigueType(ready.configPath);
+    ready.layerType = ReadConfigueType(ready.configPath, pending);
     if (ready.layerType == 0 &&
         QZFile::GetExt(ready.configPath).CompareNoCase(g_strImageCacheExt) == 0)
         return;
@@ -865,8 +881,10 @@ void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
         return;
     }
     ready.service = *service;
-    if (!QZFile::IsExist(ready.configPath) || !PrepareKey(ready, load.downType))
+    if ((!pending.IsPending() && !QZFile::IsExist(ready.configPath)) ||
+        !PrepareKey(ready, load.downType, pending))
         return;
+    pending.Write();
 
     if (ready.layerType == Types::VXLayer3DTerrainFile)
         OpenInTerrains(ready, load.openSerial, refresher);

@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,6 +23,11 @@ class QZMarkup;
 class QZScene3D;
 class QZTerrainAccessor;
 } // namespace QZR
+
+namespace CacheConfigueFile
+{
+class PendingConfigue;
+}
 
 namespace CacheAccessKeys
 {
@@ -122,6 +128,8 @@ private:
         PLTX::PltxUnicodeString configPath;
         PLTX::PltxUnicodeString url;
         bool success = false;
+        /// A configuration downloaded on its own: the answer, not yet written to `configPath`.
+        const std::string* body = nullptr;
     };
     /// A configuration ready to be opened in its placeholders.
     struct ReadyConfigue
@@ -174,10 +182,13 @@ private:
     static bool PlaceConfigue(const ConfigueLoad& load, PLTX::PltxUnicodeString& configPath);
     /// The layer type of a placed configuration by its extension; an image cache of old moves
     /// to its ".gci3d" name first. 0 (with nothing to load) when it cannot be read or moved.
-    static int ReadConfigueType(PLTX::PltxUnicodeString& configPath);
+    static int ReadConfigueType(PLTX::PltxUnicodeString& configPath,
+                                CacheConfigueFile::PendingConfigue& pending);
     /// Looks the key up, rewrites the configuration for the local cache and drops tiles of a
     /// stale key; false when the data needs a key and there is none.
-    static bool PrepareKey(ReadyConfigue& ready, ConfigueDownType downType);
+    static bool PrepareKey(ReadyConfigue& ready,
+                           ConfigueDownType downType,
+                           CacheConfigueFile::PendingConfigue& pending);
     /// Opens a ready configuration in the layer placeholders of its names.
     void OpenInLayers(const ReadyConfigue& ready,
                       uint64_t openSerial,

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace QZR::net
 {
@@ -83,6 +84,8 @@ public:
     long status() const { return m_status; }
     /// The answer kept in memory.
     const std::string& text() const { return m_text; }
+    /// Takes the answer kept in memory out of the transfer.
+    std::string takeText() { return std::move(m_text); }
 
 private:
     static size_t onWrite(char* data, size_t size, size_t count, void* self);

@@ -26,18 +26,29 @@ std::unique_ptr<net::CurlTransfer> makeTransfer(QZGeoSpatialDownloadRequest& req
 {
     request.SetSuccess(false);
     request.SetStatusCode(0);
+    request.SetBody(std::string());
     if (request.GetURL().IsEmpty())
         return nullptr;
     const std::string url = request.GetURL().ToStd(PLTX::PLTXCharset::UTF8);
-    if (request.GetLocalFile().IsEmpty())
+    std::unique_ptr<net::CurlTransfer> transfer;
+    if (request.GetKeepBody())
+    {
+        transfer = std::make_unique<net::CurlTransfer>(url);
+    }
+    else if (request.GetLocalFile().IsEmpty())
     {
         QZ_LOG(400,
                PltxUnicodeString("No local file for ") +
                    PltxUnicodeString().FromStd(net::LoggableUrl(url)));
         return nullptr;
     }
-    auto transfer = std::make_unique<net::CurlTransfer>(
-        url, std::filesystem::path(request.GetLocalFile().ToStd(PLTX::PLTXCharset::UTF8)), false);
+    else
+    {
+        transfer = std::make_unique<net::CurlTransfer>(
+            url,
+            std::filesystem::path(request.GetLocalFile().ToStd(PLTX::PLTXCharset::UTF8)),
+            false);
+    }
     if (!transfer->prepare(std::string(), std::string(), cancel))
         return nullptr;
     return transfer;
@@ -48,6 +59,8 @@ void settle(QZGeoSpatialDownloadRequest& request, net::CurlTransfer& transfer, C
     const bool success = transfer.finish(code);
     request.SetStatusCode(transfer.status());
     request.SetSuccess(success);
+    if (success && request.GetKeepBody())
+        request.SetBody(transfer.takeText());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "QZFolderNameCache.h"
 
 #include <KoStream/QZFile.h>
+#include <KoToolkit/QZAtomicFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <cerrno>
@@ -59,12 +60,15 @@ bool isFolder(const std::string& path)
 // Where the walk of `path` may start: the text up to the last separator before which the path
 // exists as spelled (nothing, or "/" for an absolute path, when no folder of it does).
 // `folderInfo` receives the status of that folder when it is one (through a link too), and is
-// left empty otherwise.
-size_t existingPrefix(const std::string& path, std::optional<struct stat>& folderInfo)
+// left empty otherwise. `missing` tells that the path is known not to exist as spelled.
+size_t existingPrefix(const std::string& path, bool missing, std::optional<struct stat>& folderInfo)
 {
     for (size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
          slash = path.rfind('/', slash - 1))
     {
+        // A folder path known missing with its closing "/" is missing without it as well.
+        if (missing && slash + 1 == path.size())
+            continue;
         const std::string prefix = path.substr(0, slash);
         struct stat info = {};
         if (::lstat(prefix.c_str(), &info) != 0)
@@ -86,7 +90,7 @@ std::string resolve(const std::string& path, bool missing = false)
 
     // Components before `known` exist as spelled and are only copied.
     std::optional<struct stat> knownInfo;
-    const size_t known = existingPrefix(path, knownInfo);
+    const size_t known = existingPrefix(path, missing, knownInfo);
     std::string result;
     size_t pos = 0;
     if (path[0] == '/')
@@ -310,6 +314,19 @@ bool QZFile::Delete(const PltxUnicodeString& path)
     if (!fs::remove(actual, ec))
     {
         QZ_LOG(400, describe("Delete", actual, ec));
+        return false;
+    }
+    return true;
+}
+
+bool QZFile::WriteCacheFile(const PltxUnicodeString& path, const std::string& bytes)
+{
+    const std::string actual = resolve(toUtf8(path));
+    std::string error = "no path";
+    if (actual.empty() ||
+        !detail::WriteFileAtomically(actual, bytes, 0, error, detail::Flush::Skip))
+    {
+        QZ_LOG(400, describe("WriteCacheFile", actual, error));
         return false;
     }
     return true;

@@ -1,5 +1,4 @@
-#include "QZAtomicFile.h"
-
+#include <KoToolkit/QZAtomicFile.h>
 #include <atomic>
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,4 @@
-#include "QZAtomicFile.h"
-
+#include <KoToolkit/QZAtomicFile.h>
 #include <KoToolkit/QZCompress.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "QZAtomicFile.h"
 #include "QZMarkupEntities.h"
 
+#include <KoToolkit/QZAtomicFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <cctype>
@@ -670,11 +670,22 @@ bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
     std::string bytes;
     if (file)
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file || file.bad())
+    {
+        m_impl->clear();
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("QZMarkup: cannot load ") + path +
+                   ": the file cannot be read");
+        return false;
+    }
+    return LoadBytes(bytes, path);
+}
+
+bool QZMarkup::LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString& source)
+{
     Decoded decoded;
     std::string why;
-    if (!file || file.bad())
-        why = "the file cannot be read";
-    else if (decode(bytes, decoded, why) && m_impl->parse(decoded.text, why))
+    if (decode(bytes, decoded, why) && m_impl->parse(decoded.text, why))
     {
         m_impl->encodingName = decoded.name;
         m_impl->encoding = decoded.code;
@@ -682,7 +693,7 @@ bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
         return true;
     }
     m_impl->clear();
-    QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot load ") + path + ": " + why.c_str());
+    QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source + ": " + why.c_str());
     return false;
 }
 

@@ -1,5 +1,4 @@
-#include "QZAtomicFile.h"
-
+#include <KoToolkit/QZAtomicFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <KoToolkit/QZRegistry.h>

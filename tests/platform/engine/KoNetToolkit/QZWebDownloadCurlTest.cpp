@@ -77,3 +77,32 @@ TEST_F(QZWebDownloadCurlTest, ForegroundDownloadEndsSoonAfterCancel)
 }
 
 } // namespace
+
+namespace
+{
+// A request that keeps its answer gets it in memory and writes no file, its local file only
+// naming it; a failed one keeps nothing, and a later download of the same request starts empty.
+TEST_F(QZWebDownloadCurlTest, KeptAnswersStayInMemory)
+{
+    ASSERT_TRUE(writeFixture("config", "<GavronaCache/>"));
+    QZWebDownloadCurl downloader;
+    QZGeoSpatialDownloadRequest kept(u(url("/config")), u((folder() / "config.gcv").string()));
+    kept.SetKeepBody(true);
+    QZGeoSpatialDownloadRequest missing(u(url("/missing")), u((folder() / "m.gcv").string()));
+    missing.SetKeepBody(true);
+    downloader.DownloadAll({&kept, &missing}, nullptr);
+
+    EXPECT_TRUE(kept.GetSuccess());
+    EXPECT_EQ("<GavronaCache/>", kept.GetBody());
+    EXPECT_FALSE(missing.GetSuccess());
+    EXPECT_EQ("", missing.GetBody());
+    EXPECT_TRUE(fileNames(folder()).empty());
+
+    gavrona::MapServerRule gone;
+    gone.path = "/config";
+    gone.status = 404;
+    ASSERT_TRUE(mapServer().setRule(gone));
+    EXPECT_FALSE(downloader.Download(kept, nullptr));
+    EXPECT_EQ("", kept.GetBody());
+}
+} // namespace

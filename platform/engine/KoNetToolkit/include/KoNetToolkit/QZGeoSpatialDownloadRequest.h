@@ -2,6 +2,8 @@
 
 #include <KoBase/PltxUnicodeString.h>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace QZR
 {
@@ -86,6 +88,13 @@ public:
     /// The caller's kind of request, carried unchanged; 0 by default.
     int GetKind() const { return m_nKind; }
     void SetKind(int kind) { m_nKind = kind; }
+    /// True when the answer is kept in memory (`GetBody`) instead of being written to the local
+    /// file, which then only names the request for its caller; false by default.
+    bool GetKeepBody() const { return m_bKeepBody; }
+    void SetKeepBody(bool keep) { m_bKeepBody = keep; }
+    /// The answer kept in memory once it has arrived whole; empty otherwise.
+    const std::string& GetBody() const { return m_body; }
+    void SetBody(std::string body) { m_body = std::move(body); }
 
     /// The list of scenes of a server.
     static PLTX::PltxUnicodeString UrlGetSceneListInfo(const PLTX::PltxUnicodeString& server,
@@ -143,6 +152,8 @@ private:
     long m_nStatusCode = 0;
     uint64_t m_nUserData = 0;
     int m_nKind = 0;
+    bool m_bKeepBody = false;
+    std::string m_body;
 };
 
 } // namespace QZR

@@ -4,6 +4,7 @@
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <cstdint>
+#include <string>
 
 namespace QZR
 {
@@ -40,6 +41,10 @@ public:
     static bool IsExist(const PLTX::PltxUnicodeString& path);
     /// Deletes a file; false for a missing file and for a folder (see `RmDirEx`).
     static bool Delete(const PLTX::PltxUnicodeString& path);
+    /// Replaces (or makes) the file with `bytes`, whole or not at all, without waiting for the
+    /// disk: for cache files, which can be fetched again. False (logged) when it cannot be
+    /// written.
+    static bool WriteCacheFile(const PLTX::PltxUnicodeString& path, const std::string& bytes);
     /// Makes one folder whose parent exists; true when the folder exists afterwards.
     static bool MkDir(const PLTX::PltxUnicodeString& path);
     /// Makes a folder with all its missing parents; true when the folder exists afterwards.

@@ -46,6 +46,9 @@ public:
     /// its elements nest more than 256 deep, or it refers to an entity that is undeclared,
     /// external or expands beyond the limit.
     bool Load(const PLTX::PltxUnicodeString& path);
+    /// Reads a document from bytes as `Load` reads a file's; `source` names them in the log
+    /// record of a failure.
+    bool LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString& source);
     /// Writes the document to the file in the current encoding, with an XML declaration naming
     /// it (a byte-order mark too for UTF-16), and everything else as read, white space included,
     /// so that it means what was read. The file is replaced only once the new one is written
