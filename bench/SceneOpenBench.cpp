@@ -2,7 +2,8 @@
 // with libcurl and pugixml alone; opening into a fresh cache, beside making the same folders with
 // mkdir; the memory each opened layer keeps; and loading a scene's configurations in the
 // background, beside fetching the same files with libcurl running as many transfers at once as
-// the scene's downloader does. Ends with one line per figure, "figure NAME VALUE".
+// the scene's downloader does; for scale, the least file work of the largest open in plain
+// system calls. Ends with one line per figure, "figure NAME VALUE".
 //
 // The scenes: N vector layers, each of a data set of its own. Opening uses download type 1 (one
 // archive of all configurations, which this server does not publish), so an open measures the
@@ -438,6 +439,38 @@ void CurlPugixml(benchmark::State& state)
     state.counters["layers"] = layers;
 }
 
+/// The least file work a warm open of the largest scene does per layer, in plain system calls
+/// over the data-set folders the cold open made: the folder found there, its index file
+/// removed, its configuration looked for. Beside the reference it shows how much of the open's
+/// ratio the file work alone takes.
+void LayerFileSteps(benchmark::State& state)
+{
+    std::vector<std::string> folders;
+    for (const fs::path& folder : g_coldFolders)
+    {
+        if (folder.parent_path().filename() == "Vectors")
+            folders.push_back((g_world->top / "cache" / folder).string() + "/");
+    }
+    if (folders.size() != kLargeScene)
+    {
+        state.SkipWithError("no data-set folders: the cold open did not run");
+        return;
+    }
+    size_t found = 0;
+    for (auto _ : state)
+    {
+        struct stat info = {};
+        for (const std::string& folder : folders)
+        {
+            found += ::stat(folder.c_str(), &info) == 0 ? 1 : 0;
+            ::unlink((folder + "indexdata.index").c_str());
+            found += ::stat((folder + "layer.gcv").c_str(), &info) == 0 ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["layers"] = static_cast<double>(folders.size());
+}
+
 /// Makes the folders of the cold open, with one mkdir each, in a fresh folder per iteration.
 void FolderMkdirLoop(benchmark::State& state)
 {
@@ -665,6 +698,7 @@ BENCHMARK(SceneOpen)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(CurlPugixml)->Arg(1000)->Arg(kLargeScene)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerFileSteps)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FolderMkdirLoop)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BackgroundConfigueLoad)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParallelCurlFetch)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -709,6 +743,11 @@ int main(int argc, char** argv)
         if (cold && mkdirLoop && *mkdirLoop > 0)
             coldRatio = *cold / *mkdirLoop;
 
+        if (const std::optional<double> floor =
+                keeper.ratio("LayerFileSteps", "CurlPugixml" + large))
+            std::printf("the file work of %d layers alone: %.1f times the reference\n",
+                        kLargeScene,
+                        *floor);
         complete = spawnMemoryProbe() && complete;
         complete = printFigure("open10k_ratio",
                                keeper.ratio("SceneOpen" + large, "CurlPugixml" + large)) &&

@@ -52,10 +52,19 @@ using EngineCodes::kRadiansToDegrees;
 /// address or an unsettled root.
 std::optional<PltxUnicodeString> ServerCacheFolder(const PltxUnicodeString& url)
 {
-    const PltxUnicodeString name = VXSupportTools::ServiceURLToFolderName(url);
-    if (name.IsEmpty())
-        return std::nullopt;
-    return BuildCachePath(PltxUnicodeString(), {name});
+    // A scene asks for one server's folder once per layer: the name of the last address a
+    // thread asked for is kept (names only; the root is read each time, it may change).
+    thread_local PltxUnicodeString lastUrl;
+    thread_local PltxUnicodeString lastName;
+    if (lastName.IsEmpty() || url != lastUrl)
+    {
+        const PltxUnicodeString name = VXSupportTools::ServiceURLToFolderName(url);
+        if (name.IsEmpty())
+            return std::nullopt;
+        lastUrl = url;
+        lastName = name;
+    }
+    return BuildCachePath(PltxUnicodeString(), {lastName});
 }
 
 /// True when every part of a path from a server, split at "/", is a safe name; empty parts
