@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <utf8.h>
 #include <vector>
 
@@ -53,8 +54,22 @@ char16_t foldUpper(char16_t ch)
     return ch;
 }
 
+// True when every unit of the text is an ASCII character, which converts as it is: names,
+// paths and markup mostly are.
+template <class Text> bool isAscii(const Text& text)
+{
+    for (const auto unit : text)
+    {
+        if (static_cast<uint32_t>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit)) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 std::u16string utf8ToUtf16(const std::string& text)
 {
+    if (isAscii(text))
+        return std::u16string(text.begin(), text.end());
     std::string valid;
     const std::string* source = &text;
     if (!utf8::is_valid(text.begin(), text.end()))
@@ -71,6 +86,8 @@ std::u16string utf8ToUtf16(const std::string& text)
 
 std::string utf16ToUtf8(const std::u16string& text)
 {
+    if (isAscii(text))
+        return std::string(text.begin(), text.end());
     std::string result;
     result.reserve(text.size());
     auto out = std::back_inserter(result);
