@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -59,23 +60,34 @@ bool isDotEntry(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Every entry name of the folder; false when it cannot be read to its end.
-bool listFolder(const std::string& folder, Names& names)
+// Every entry name of the folder; false when it cannot be read to its end, or when `identity`
+// is given and the folder opened is another one.
+bool listFolder(const std::string& folder, Names& names, const struct stat* identity = nullptr)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
         return false;
-    for (;;)
+    struct stat opened = {};
+    bool complete = !identity || (::fstat(dir, &opened) == 0 && opened.st_dev == identity->st_dev &&
+                                  opened.st_ino == identity->st_ino);
+    alignas(dirent64) char buffer[8192];
+    while (complete)
     {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry)
+        const ssize_t size = ::getdents64(dir, buffer, sizeof buffer);
+        if (size <= 0)
+        {
+            complete = size == 0;
             break;
-        if (!isDotEntry(entry->d_name))
-            addName(names, entry->d_name);
+        }
+        for (ssize_t at = 0; at < size;)
+        {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            if (!isDotEntry(entry->d_name))
+                addName(names, entry->d_name);
+        }
     }
-    const bool complete = errno == 0;
-    ::closedir(dir);
+    ::close(dir);
     return complete;
 }
 
@@ -177,13 +189,10 @@ struct QZFolderNameCache::State
         const int wd = ::inotify_add_watch(fd, folder.c_str(), kWatchMask);
         if (wd < 0)
             return nullptr;
-        struct stat watched = {};
         Names names;
         // The watch comes before the listing, so nothing made meanwhile is missed; a folder that
         // was replaced under the path in between is not kept.
-        if (folders.count(wd) || ::stat(folder.c_str(), &watched) != 0 ||
-            watched.st_dev != info.st_dev || watched.st_ino != info.st_ino ||
-            !listFolder(folder, names))
+        if (folders.count(wd) || !listFolder(folder, names, &info))
         {
             if (!folders.count(wd))
                 ::inotify_rm_watch(fd, wd);
