@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <mutex>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -184,7 +185,7 @@ struct QZFolderNameCache::State
         }
         if (fd < 0)
             return nullptr;
-        if (folders.size() >= kMaxFolders)
+        if (folders.size() >= capacity)
             DropLeastUsed();
         const int wd = ::inotify_add_watch(fd, folder.c_str(), kWatchMask);
         if (wd < 0)
@@ -240,6 +241,7 @@ struct QZFolderNameCache::State
     std::mutex mutex;
     int fd = -1;
     uint64_t clock = 0;
+    size_t capacity = kMaxFolders;
     std::unordered_map<int, Folder> folders;
     std::unordered_map<Identity, int, IdentityHash> byIdentity;
 };
@@ -247,6 +249,10 @@ struct QZFolderNameCache::State
 QZFolderNameCache::QZFolderNameCache() : m_state(new State)
 {
     m_state->fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    std::ifstream limit("/proc/sys/fs/inotify/max_user_watches");
+    size_t watches = 0;
+    if (limit >> watches)
+        m_state->capacity = std::clamp<size_t>(watches / 4, 64, kMaxFolders);
 }
 
 QZFolderNameCache& QZFolderNameCache::Instance()

@@ -329,9 +329,9 @@ TEST_F(QZFileDisk, ManyFoldersMadeAndLookedUpAtOnceAllResolve)
 
 TEST_F(QZFileDisk, MoreFoldersThanTheNameCacheKeepsStillResolveAsTheDiskIs)
 {
-    // The name cache keeps 16,384 folders. Each folder here is looked up once, so the first
-    // ones are dropped to make room for the last; then every tenth changes behind its back.
-    // Dropped or still kept, each answer is what the disk holds.
+    // The name cache keeps at most 16,384 folders. Each folder here is looked up once, so the
+    // first ones are dropped to make room for the last; then every tenth changes behind its
+    // back. Dropped or still kept, each answer is what the disk holds.
     constexpr int kFolders = 16384 + 512;
     for (int i = 0; i < kFolders; ++i)
     {
