@@ -573,11 +573,15 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
 {
     if (!m_pQZScene3D)
         return;
+    // A data-set folder made now holds no cached configuration.
+    bool madeFolder = false;
     const PltxUnicodeString configPath =
-        remotePath.IsEmpty() ? PltxUnicodeString()
-                             : VXSupportTools::GetServiceFileCachePath(server, remotePath, true);
+        remotePath.IsEmpty()
+            ? PltxUnicodeString()
+            : VXSupportTools::GetServiceFileCachePath(server, remotePath, true, &madeFolder);
     // A cached configuration stays: the download replaces it once the new one arrived whole.
-    if (layerType == Types::VXLayer3DVector && !configPath.IsEmpty() && QZFile::IsExist(configPath))
+    if (layerType == Types::VXLayer3DVector && !configPath.IsEmpty() && !madeFolder &&
+        QZFile::IsExist(configPath))
         VXSupportTools::DownloadUpdateTileInfo(server, dataName, configPath);
 
     PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(

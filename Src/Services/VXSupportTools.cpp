@@ -85,9 +85,11 @@ bool IsSafeServerPath(const PltxUnicodeString& path)
     return true;
 }
 
-void MakeFolder(const PltxUnicodeString& folder)
+/// Makes the folder when it is missing; true when this call made it, so that it holds nothing
+/// yet and needs no look inside.
+bool MakeFolder(const PltxUnicodeString& folder)
 {
-    QZFile::MkDirEx(folder);
+    return !QZFile::IsExist(folder) && QZFile::MkDirEx(folder);
 }
 
 /// Deletes a file that may well be missing. Asking first costs what a failed delete costs, and
@@ -282,18 +284,21 @@ PltxUnicodeString VXSupportTools::GetLayerCacheConfigPath(const PltxUnicodeStrin
     PltxUnicodeString folder = *serverFolder;
     if (kind)
         folder += PltxUnicodeString(kind->folder) + dataName + "/";
-    MakeFolder(folder);
-    if (dropIndex && layerType == VXLayer3DModel)
+    const bool made = MakeFolder(folder);
+    if (dropIndex && !made && layerType == VXLayer3DModel)
         DeleteIfThere(folder + g_strModelCacheIndexFile);
-    if (dropIndex && layerType == VXLayer3DVector)
+    if (dropIndex && !made && layerType == VXLayer3DVector)
         DeleteIfThere(folder + g_strVectorCacheIndexFile);
     return kind ? folder + layerName + *kind->cacheExtension : PltxUnicodeString();
 }
 
 PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeString& url,
                                                           const PltxUnicodeString& serverPath,
-                                                          bool dropIndex)
+                                                          bool dropIndex,
+                                                          bool* madeFolder)
 {
+    if (madeFolder)
+        *madeFolder = false;
     if (!IsSafeServerPath(serverPath))
         return PltxUnicodeString();
     const std::optional<PltxUnicodeString> serverFolder = ServerCacheFolder(url);
@@ -305,10 +310,12 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
     PltxUnicodeString ext;
     QZFile::SplitPath(serverPath, dir, title, ext);
     const PltxUnicodeString folder = *serverFolder + dir;
-    MakeFolder(folder);
-    if (dropIndex && ext.CompareNoCase(g_strModelCacheExt) == 0)
+    const bool made = MakeFolder(folder);
+    if (madeFolder)
+        *madeFolder = made;
+    if (dropIndex && !made && ext.CompareNoCase(g_strModelCacheExt) == 0)
         DeleteIfThere(folder + g_strModelCacheIndexFile);
-    else if (dropIndex && ext.CompareNoCase(g_strVectorCacheExt) == 0)
+    else if (dropIndex && !made && ext.CompareNoCase(g_strVectorCacheExt) == 0)
         DeleteIfThere(folder + g_strVectorCacheIndexFile);
     return folder + title + ext;
 }

@@ -52,8 +52,9 @@ public:
     /// The cache configuration path of a layer of a server: cache root + server folder + kind
     /// folder + data name + "/" + layer name + extension. The folder is made (for a type without
     /// a kind folder, the server folder), and for the model and vector kinds with `dropIndex` its
-    /// "indexdata.index" is deleted. "" for a type without a configuration extension, and ""
-    /// with nothing made for a refused name or an unsettled cache root.
+    /// "indexdata.index" is deleted (a folder made now holds none). "" for a type without a
+    /// configuration extension, and "" with nothing made for a refused name or an unsettled cache
+    /// root.
     static PLTX::PltxUnicodeString GetLayerCacheConfigPath(const PLTX::PltxUnicodeString& url,
                                                            const PLTX::PltxUnicodeString& layerName,
                                                            const PLTX::PltxUnicodeString& dataName,
@@ -61,12 +62,15 @@ public:
                                                            bool dropIndex);
     /// The local path of a file fetched by its path on the server: cache root + server folder +
     /// the server path. The folder is made, and for ".gcm" and ".gcv" files with `dropIndex` its
-    /// "indexdata.index" is deleted. "" with nothing made when a part of the server path is no
-    /// safe name (a "..", a "\\", a ":", a control character) or the root is unsettled.
+    /// "indexdata.index" is deleted (a folder made now holds none). `madeFolder`, when given,
+    /// tells whether this call made the folder. "" with nothing made when a part of the server
+    /// path is no safe name (a "..", a "\\", a ":", a control character) or the root is
+    /// unsettled.
     static PLTX::PltxUnicodeString
     GetServiceFileCachePath(const PLTX::PltxUnicodeString& url,
                             const PLTX::PltxUnicodeString& serverPath,
-                            bool dropIndex);
+                            bool dropIndex,
+                            bool* madeFolder = nullptr);
     /// The buffer folder of an online map service: root + "/OGC/WMS/" + server folder (type 11),
     /// root + "/OGC/" (type 12, every server), root + "/Custom/" + server folder + "/" (type 17);
     /// "" for other types or a refused address. Nothing is made.

@@ -158,6 +158,18 @@ TEST_F(VXSupportToolsCacheTest, DropIndexOnlyForModelAndVectorCaches)
         EXPECT_EQ(!c.indexDeleted, std::filesystem::exists(index));
         std::filesystem::remove(index);
     }
+
+    // The caller learns whether the folder was made now, and so holds nothing yet.
+    bool made = false;
+    const std::string fresh = root() + kFolder + "/datas/fresh/config.gcv";
+    EXPECT_EQ(
+        fresh,
+        VXSupportTools::GetServiceFileCachePath(u(kServer), u"/datas/fresh/config.gcv", true, &made)
+            .ToStd());
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(fresh).parent_path()));
+    VXSupportTools::GetServiceFileCachePath(u(kServer), u"/datas/fresh/config.gcv", true, &made);
+    EXPECT_FALSE(made);
 }
 
 TEST_F(VXSupportToolsCacheTest, HostileNamesAreRefusedAndNothingIsTouched)
