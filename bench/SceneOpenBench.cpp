@@ -13,8 +13,9 @@
 //
 // The first open of the 10,000-layer scene goes into a fresh cache, which it fills with a folder
 // per data set; it is timed once ("cold"). Every other open finds its folders there ("warm") and
-// starts from an empty scene: closing the scene before is not timed. The memory per layer is
-// measured in a process of its own, so that memory freed by earlier opens cannot hide it.
+// starts from an empty scene: closing the scene before is not timed. Each scene is opened once
+// before the timed opens, which are so the repeated opens of one process. The memory per layer
+// is measured in a process of its own, so that memory freed by earlier opens cannot hide it.
 #include "BenchFigures.h"
 #include "GlobalConstants.h"
 #include "ScopedMapServer.h"
@@ -363,11 +364,12 @@ bool waitForConfigues()
     return true;
 }
 
-/// Opens every other scene once, so that its folders are there before the timed opens.
+/// Opens every scene once (the largest once more after its cold open), so that its folders are
+/// there, and known to the process, before the timed opens: the timed opens are repeated ones.
 bool fillCache()
 {
     bool opened = true;
-    for (int layers : {100, 1000})
+    for (int layers : {100, 1000, kLargeScene})
         opened = g_world->viewer->open(g_world->service(), sceneName(layers), 1, layers) && opened;
     opened = g_world->viewer->open(g_world->service(), "c", 1, kConfigueCount) && opened;
     g_world->viewer->scene->Close();
