@@ -111,6 +111,7 @@ VXLayer3Ds::~VXLayer3Ds()
         InstanceRegistry<VXLayer3Ds>::Remove(m_callbackNumber);
     std::lock_guard<std::mutex> lock(m_listMutex);
     m_listLayers.RemoveAll();
+    m_firstListed.clear();
     m_pQZScene3D = nullptr;
 }
 
@@ -123,8 +124,30 @@ QZR::QZLayer3Ds* VXLayer3Ds::EngineLayers() const
 
 void VXLayer3Ds::ListAtHead(const boost::shared_ptr<VXLayer3D>& wrapper)
 {
+    QZR::QZLayer3D* layer = wrapper->GetQZLayer3D();
     std::lock_guard<std::mutex> lock(m_listMutex);
     m_listLayers.AddHead(wrapper);
+    if (layer)
+        m_firstListed[layer] = wrapper;
+    else
+        ++m_listedWithoutLayer;
+}
+
+boost::shared_ptr<VXLayer3D> VXLayer3Ds::ListedWrapperOf(const QZR::QZLayer3D* layer) const
+{
+    if (m_listedWithoutLayer == 0)
+    {
+        const auto it = m_firstListed.find(layer);
+        if (it == m_firstListed.end() || it->second->GetQZLayer3D() != layer)
+            return nullptr;
+        return it->second;
+    }
+    for (const auto& wrapper : m_listLayers.List())
+    {
+        if (wrapper->GetQZLayer3D() == layer)
+            return wrapper;
+    }
+    return nullptr;
 }
 
 void VXLayer3Ds::AddWrapper(const boost::shared_ptr<VXLayer3D>& wrapper)
@@ -149,12 +172,7 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::FindWrapperOfLayer(const QZR::QZLayer3D
     if (!layer)
         return nullptr;
     std::lock_guard<std::mutex> lock(m_listMutex);
-    for (const auto& wrapper : m_listLayers.List())
-    {
-        if (wrapper->GetQZLayer3D() == layer)
-            return wrapper;
-    }
-    return nullptr;
+    return ListedWrapperOf(layer);
 }
 
 void VXLayer3Ds::AddWrapperSeed(QZR::QZLayer3D* layer, WrapperSeed seed)
@@ -173,11 +191,8 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::WrapperOfLayer(QZR::QZLayer3D* layer)
     Seeded seeded;
     {
         std::lock_guard<std::mutex> lock(m_listMutex);
-        for (const auto& wrapper : m_listLayers.List())
-        {
-            if (wrapper->GetQZLayer3D() == layer)
-                return wrapper;
-        }
+        if (auto listed = ListedWrapperOf(layer))
+            return listed;
         const auto it = m_seeds.find(layer);
         if (it == m_seeds.end())
             return nullptr;
@@ -209,6 +224,20 @@ bool VXLayer3Ds::RemoveWrapperOfLayer(const QZR::QZLayer3D* layer)
             }
             m_listLayers.GetNext(position);
         }
+        // The layer's next listed wrapper, if any, becomes its first.
+        if (const auto it = m_firstListed.find(layer);
+            removed && it != m_firstListed.end() && it->second == removed)
+        {
+            m_firstListed.erase(it);
+            for (const auto& wrapper : m_listLayers.List())
+            {
+                if (wrapper->GetQZLayer3D() == layer)
+                {
+                    m_firstListed.emplace(layer, wrapper);
+                    break;
+                }
+            }
+        }
     }
     if (!removed)
         return false;
@@ -222,6 +251,8 @@ void VXLayer3Ds::DetachAllWrappers()
     {
         std::lock_guard<std::mutex> lock(m_listMutex);
         std::swap(wrappers, m_listLayers);
+        m_firstListed.clear();
+        m_listedWithoutLayer = 0;
         m_seeds.clear();
     }
     for (const auto& wrapper : wrappers.List())

@@ -151,6 +151,8 @@ public:
 private:
     QZR::QZLayer3Ds* EngineLayers() const;
     void ListAtHead(const boost::shared_ptr<VXLayer3D>& wrapper);
+    // The first listed wrapper of the layer; under the list lock.
+    boost::shared_ptr<VXLayer3D> ListedWrapperOf(const QZR::QZLayer3D* layer) const;
     boost::shared_ptr<VXLayer3D> WrapListed(QZR::QZLayer3D* layer,
                                             const boost::shared_ptr<VXLayer3D>& wrapper,
                                             const std::string& dataName);
@@ -161,6 +163,12 @@ private:
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     mutable std::mutex m_listMutex;
     PLTX::PltxList<boost::shared_ptr<VXLayer3D>> m_listLayers;
+    // The first listed wrapper of each layer, by the layer it held when listed (a listed wrapper
+    // keeps its layer until it is unbound), so that a look-up does not read the whole list.
+    // Wrappers listed without a layer are counted; while there are any, look-ups read the list.
+    // Under the list lock.
+    std::unordered_map<const QZR::QZLayer3D*, boost::shared_ptr<VXLayer3D>> m_firstListed;
+    size_t m_listedWithoutLayer = 0;
     // The seeds of layers without a wrapper yet, with the layer's serial, which tells a layer
     // from a later one at the same address. Under the list lock.
     struct Seeded

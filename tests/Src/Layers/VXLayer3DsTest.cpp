@@ -41,6 +41,7 @@
 #include <Themes/VXTheme3DUnique.h>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <boost/make_shared.hpp>
 #include <climits>
 #include <firebreath/PluginWindowWin.h>
 #include <netinet/in.h>
@@ -591,6 +592,33 @@ TEST_F(VXLayer3DsTest, GetItemGivesTheListedWrapperByNameOrIndex)
         EXPECT_TRUE(Call(m_layers, "get_Item", {key}).is_null());
     EXPECT_EQ(1, Call(m_layers, "IndexOf", {"b"}).convert_cast<int>());
     EXPECT_EQ(-1, Call(m_layers, "IndexOf", {"zzz"}).convert_cast<int>());
+}
+
+TEST_F(VXLayer3DsTest, TheNewestListedWrapperOfALayerAnswersUntilItGoes)
+{
+    const Layer first = onlineMap("shared");
+    ASSERT_TRUE(first);
+    QZR::QZLayer3D* layer = first->GetQZLayer3D();
+    auto view = [layer]
+    {
+        auto wrapper = boost::make_shared<VXLayer3D>();
+        wrapper->SetOwnership(false);
+        wrapper->SetQZLayer3D(layer);
+        return wrapper;
+    };
+    const Layer second = view();
+    m_layers->AddWrapper(second);
+    EXPECT_EQ(second, Call(m_layers, "get_Item", {"shared"}).convert_cast<Layer>());
+    EXPECT_TRUE(m_layers->RemoveWrapperOfLayer(layer));
+    EXPECT_EQ(first, Call(m_layers, "get_Item", {"shared"}).convert_cast<Layer>());
+    EXPECT_EQ(first, m_layers->FindWrapperOfLayer(layer));
+
+    // A wrapper listed before it held a layer is found once it holds one.
+    const Layer late = boost::make_shared<VXLayer3D>();
+    m_layers->AddWrapper(late);
+    late->SetOwnership(false);
+    late->SetQZLayer3D(layer);
+    EXPECT_EQ(late, m_layers->FindWrapperOfLayer(layer));
 }
 
 TEST_F(VXLayer3DsTest, MovesKeepTheEngineOrder)
