@@ -84,6 +84,20 @@ void SetOrAddChild(QZMarkup& markup,
     markup.AddChildElem(name, text);
 }
 
+namespace
+{
+/// Points a configuration that does not describe its storage at a server's single-file cache:
+/// "ovl:NetCachePath" becomes the server (added after "ovl:Version") and "ovl:StoreType"
+/// "SingleFile" (added after "ovl:CacheName"), each searched from the first child.
+void PointAtServer(QZMarkup& markup, const PltxUnicodeString& server)
+{
+    markup.ResetChildPos();
+    SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:Version");
+    markup.ResetChildPos();
+    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
+}
+} // namespace
+
 bool RewriteOpenedConfigue(QZMarkup& markup, int layerType, const PltxUnicodeString& service)
 {
     markup.ResetPos();
@@ -112,10 +126,7 @@ bool RewriteOpenedConfigue(QZMarkup& markup, int layerType, const PltxUnicodeStr
         }
         return true;
     }
-    markup.ResetChildPos();
-    SetOrAddChild(markup, u"ovl:NetCachePath", service, u"ovl:Version");
-    markup.ResetChildPos();
-    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
+    PointAtServer(markup, service);
     markup.ResetChildPos();
     if (markup.FindChildElem(u"ovl:LocalCachePath"))
         markup.SetChildData(PltxUnicodeString());
@@ -179,9 +190,7 @@ bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString
     QZMarkup markup;
     if (!LoadForEdit(markup, path) || !FindCacheRoot(markup))
         return false;
-    SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:Version");
-    markup.ResetChildPos();
-    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
+    PointAtServer(markup, server);
     // Searched on from the store type, as the engine's own rewrite does.
     if (markup.FindChildElem(u"ovl:LocalCachePath"))
         markup.SetChildData(PltxUnicodeString());
@@ -193,10 +202,8 @@ bool RewriteFetchedConfigue(const PltxUnicodeString& path, const PltxUnicodeStri
     QZMarkup markup;
     if (!LoadForEdit(markup, path) || !FindCacheRoot(markup))
         return false;
-    SetOrAddChild(markup, u"ovl:NetCachePath", service, u"ovl:Version");
-    markup.ResetChildPos();
-    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
-    return markup.Save(path);
+    PointAtServer(markup, service);
+    return markup.SaveCache(path);
 }
 
 void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
