@@ -275,7 +275,6 @@ boost::shared_ptr<VXTextStyle> VXBubble::GetTitleTextStyle()
     {
         m_titleStyle = boost::make_shared<VXTextStyle>();
         m_titleStyle->SetQZTextStyle(bubble->GetTextStyle());
-        m_titleStyle->SetAutoRelease(false);
     }
     return m_titleStyle;
 }
@@ -288,5 +287,4 @@ void VXBubble::SetTitleTextStyle(const boost::shared_ptr<VXTextStyle>& style)
     bubble->SetTextStyle(style->GetQZTextStyle());
     style->SetQZTextStyle(bubble->GetTextStyle());
     m_titleStyle = style;
-    m_titleStyle->SetAutoRelease(false);
 }

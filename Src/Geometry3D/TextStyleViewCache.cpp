@@ -14,9 +14,7 @@ TextStyleViewCache::Get(QZR::QZTextStyle* style, const boost::shared_ptr<const F
     if (!style)
         return {};
     auto view = boost::make_shared<VXTextStyle>();
-    view->SetQZTextStyle(nullptr); // its own new text style goes
-    view->SetAutoRelease(false);
-    view->SetQZTextStyle(style);
+    view->SetQZTextStyle(style); // its own new text style goes
     view->SetHolder(holder);
     m_view = view;
     return view;

@@ -66,8 +66,6 @@ void VXGeometry3D::SetStyle3D(const boost::shared_ptr<VXGeoStyle3D>& style)
         return; // the view goes on showing the geometry's style; `style` stays independent
     // From here on the style object shows the geometry's style, as the view does.
     m_styleViewMade = true;
-    style->SetQZStyle(nullptr);
-    style->SetAutoRelease(false);
     style->SetQZStyle(geometry->GetStyle3D());
     style->SetHolder(Self());
 }
@@ -286,9 +284,7 @@ void VXGeometry3D::SetScaleOf(Axis axis, double scale)
 boost::shared_ptr<VXGeoStyle3D> VXGeometry3D::MakeStyleView()
 {
     auto view = boost::make_shared<VXGeoStyle3D>();
-    view->SetQZStyle(nullptr); // its own new style goes
-    view->SetAutoRelease(false);
-    view->SetQZStyle(Geometry3D()->GetStyle3D());
+    view->SetQZStyle(Geometry3D()->GetStyle3D()); // its own new style goes
     view->SetHolder(Self());
     m_styleView = view;
     m_styleViewMade = true;

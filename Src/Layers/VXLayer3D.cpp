@@ -76,15 +76,12 @@ boost::shared_ptr<VXGeoStyle3D> MakeStyleView()
 {
     auto style = boost::make_shared<VXGeoStyle3D>();
     style->SetQZStyle(nullptr);
-    style->SetAutoRelease(false);
     return style;
 }
 
 /// Makes the page's style object a view of `target`: its own style is deleted.
 void TurnIntoView(VXGeoStyle3D& style, QZR::QZStyle* target)
 {
-    style.SetQZStyle(nullptr);
-    style.SetAutoRelease(false);
     style.SetQZStyle(target);
 }
 

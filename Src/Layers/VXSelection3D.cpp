@@ -16,7 +16,6 @@ template <class Style, class Setter> boost::shared_ptr<Style> MakeView(Setter cl
 {
     auto style = boost::make_shared<Style>();
     ((*style).*clear)(nullptr);
-    style->SetAutoRelease(false);
     return style;
 }
 } // namespace

@@ -36,8 +36,6 @@ inline void CopyIntoOwnStyle(boost::shared_ptr<VXGeoStyle3D>& own, const QZR::QZ
 inline boost::shared_ptr<VXGeoStyle3D> StyleViewOf(QZR::QZStyle* style)
 {
     auto view = boost::make_shared<VXGeoStyle3D>();
-    view->SetQZStyle(nullptr);
-    view->SetAutoRelease(false);
     view->SetQZStyle(style);
     return view;
 }

@@ -51,8 +51,6 @@ void VXTheme3DGraph::InitTextStyle()
 {
     QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
     m_textStyle = boost::make_shared<VXTextStyle>();
-    m_textStyle->SetQZTextStyle(nullptr);
-    m_textStyle->SetAutoRelease(false);
     m_textStyle->SetQZTextStyle(theme ? theme->GetItemTextStyle() : nullptr);
 }
 

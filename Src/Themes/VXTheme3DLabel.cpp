@@ -19,8 +19,6 @@ VXTheme3DLabel::VXTheme3DLabel() : VXTheme3D(new QZR::QZTheme3DLabel())
         });
     QZR::QZTheme3DLabel* theme = GetQZTheme3DLabel();
     m_uniformStyle = boost::make_shared<VXTextStyle>();
-    m_uniformStyle->SetQZTextStyle(nullptr);
-    m_uniformStyle->SetAutoRelease(false);
     m_uniformStyle->SetQZTextStyle(theme ? theme->GetTextStyle() : nullptr);
     SetLabelExpression(std::string());
 }
