@@ -71,7 +71,8 @@ void QZFlyManager::Play()
     m_elapsed = 0.0;
     m_currentStop = -1;
     m_status = kFlying;
-    PlaceCamera(true);
+    double total = 0.0;
+    PlaceCamera(BuildLegs(&total), true);
 }
 
 void QZFlyManager::Pause()
@@ -98,8 +99,10 @@ void QZFlyManager::Update()
     QZCallJournal::Record("QZFlyManager::Update");
     if (QZFlyRoute* route = m_routes.GetCurrentRoute())
         route->Recalculate();
-    if (m_status != kStopped)
-        PlaceCamera(false);
+    if (m_status == kStopped)
+        return;
+    double total = 0.0;
+    PlaceCamera(BuildLegs(&total), false);
 }
 
 void QZFlyManager::SetGlobalProgressTime(double seconds)
@@ -125,20 +128,21 @@ void QZFlyManager::SetCurrentProgress(double progress)
     if (!std::isfinite(progress))
         return;
     double total = 0.0;
-    BuildLegs(&total);
+    const std::vector<Leg> legs = BuildLegs(&total);
     m_elapsed = std::clamp(progress, 0.0, 1.0) * total;
-    PlaceCamera(false);
+    PlaceCamera(legs, false);
 }
 
 void QZFlyManager::SetCurrentStopIndex(int index)
 {
     double total = 0.0;
-    for (const Leg& leg : BuildLegs(&total))
+    const std::vector<Leg> legs = BuildLegs(&total);
+    for (const Leg& leg : legs)
     {
         if (leg.stop == index)
         {
             m_elapsed = leg.arrive;
-            PlaceCamera(false);
+            PlaceCamera(legs, false);
             return;
         }
     }
@@ -154,31 +158,34 @@ void QZFlyManager::Advance(double elapsedMs)
     if (m_status != kFlying)
         return;
     double total = 0.0;
-    if (BuildLegs(&total).empty())
+    const std::vector<Leg> legs = BuildLegs(&total);
+    if (legs.empty())
     {
         m_status = kStopped;
         return;
     }
     if (elapsedMs > 0.0 && m_playRate > 0.0)
         m_elapsed += elapsedMs / 1000.0 * m_playRate;
-    const QZFlyRoute* route = m_routes.GetCurrentRoute();
     if (m_elapsed >= total)
     {
-        if (route->IsFlyingLoop() && total > 0.0)
-        {
-            PlaceCamera(true);
-            m_elapsed = std::fmod(m_elapsed, total);
-            m_currentStop = -1;
-        }
-        else
+        if (!m_routes.GetCurrentRoute()->IsFlyingLoop() || total <= 0.0)
         {
             m_elapsed = total;
-            PlaceCamera(true);
+            PlaceCamera(legs, true);
             m_status = kStopped;
             return;
         }
+        // The last stop is passed on the way round: its arrival is the one reported, and the
+        // camera goes straight on to where the new round has got to.
+        const bool lastReached = legs.back().stop != m_currentStop;
+        if (lastReached)
+            m_arrivedStop = legs.back().stop;
+        m_elapsed = std::fmod(m_elapsed, total);
+        m_currentStop = -1;
+        PlaceCamera(legs, !lastReached);
+        return;
     }
-    PlaceCamera(true);
+    PlaceCamera(legs, true);
 }
 
 std::vector<QZFlyManager::Leg> QZFlyManager::BuildLegs(double* total) const
@@ -223,10 +230,8 @@ std::vector<QZFlyManager::Leg> QZFlyManager::BuildLegs(double* total) const
     return legs;
 }
 
-void QZFlyManager::PlaceCamera(bool reportArrivals)
+void QZFlyManager::PlaceCamera(const std::vector<Leg>& legs, bool reportArrivals)
 {
-    double total = 0.0;
-    const std::vector<Leg> legs = BuildLegs(&total);
     if (legs.empty())
         return;
     std::size_t k = 0;

@@ -65,7 +65,8 @@ public:
     /// Play time factor, 1 when made; 0 or less holds the flight.
     double GetPlayRate() const { return m_playRate; }
     void SetPlayRate(double rate) { m_playRate = rate; }
-    /// Index of the stop reached since the previous call, then forgets it; -1 when none was.
+    /// Index of the stop reached since the previous call, then forgets it; -1 when none was. When
+    /// a looping route starts again, the last stop is the one reported (unless it was already).
     int GetArrivedNewStopIndex();
 
     /// Moves a flight under way on by `elapsedMs` milliseconds of frame time (called by the
@@ -81,7 +82,7 @@ private:
         double flyTime; // seconds to the next leg's stop
     };
     std::vector<Leg> BuildLegs(double* total) const;
-    void PlaceCamera(bool reportArrivals);
+    void PlaceCamera(const std::vector<Leg>& legs, bool reportArrivals);
 
     QZScene3D* m_scene = nullptr;
     QZFlyRoutes m_routes;
