@@ -1,4 +1,5 @@
 #include <KoBase/QZCallJournal.h>
+#include <KoBase3D/QZMathEngine.h>
 #include <KoGeometry/QZGeometry.h>
 #include <KoScene/QZCameraWorld.h>
 #include <KoScene/QZScene3D.h>
@@ -10,23 +11,9 @@ namespace QZR
 {
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegreesToRadians = kPi / 180.0;
-constexpr double kEarthRadius = 6378137.0;
 // The height at which a 60-degree field of view shows an extent of 1.
-const double kHeightPerExtent = 0.5 / std::tan(30.0 * kDegreesToRadians);
+const double kHeightPerExtent = 0.5 / std::tan(QZMathEngine::DegreesToRadians(30.0));
 constexpr double kSmallestExtent = 100.0 / 0.8660254037844386;
-
-// The turn from one heading to another, the short way round, in radians.
-double ShortTurn(double from, double to)
-{
-    double turn = std::fmod(to - from, 2.0 * kPi);
-    if (turn > kPi)
-        turn -= 2.0 * kPi;
-    else if (turn < -kPi)
-        turn += 2.0 * kPi;
-    return std::isfinite(turn) ? turn : 0.0;
-}
 } // namespace
 
 QZCameraWorld::QZCameraWorld(const PLTX::PltxUnicodeString& name) : m_name(name) {}
@@ -119,11 +106,9 @@ void QZCameraWorld::AdvanceFlight(double elapsedMs)
     state.dAltitude = along(start.dAltitude, target.dAltitude);
     state.dTilt = along(start.dTilt, target.dTilt);
     state.dSecondAltitude = along(start.dSecondAltitude, target.dSecondAltitude);
-    const double turn = m_rotating ? m_rotation.dTurnDegrees * kDegreesToRadians
-                                   : ShortTurn(start.dHeading, target.dHeading);
-    state.dHeading = std::fmod(start.dHeading + turn * f, 2.0 * kPi);
-    if (state.dHeading < 0.0)
-        state.dHeading += 2.0 * kPi;
+    const double turn = m_rotating ? QZMathEngine::DegreesToRadians(m_rotation.dTurnDegrees)
+                                   : QZMathEngine::ShortTurn(start.dHeading, target.dHeading);
+    state.dHeading = QZMathEngine::WrappedHeading(start.dHeading + turn * f);
     MoveTo(state);
 }
 
@@ -156,10 +141,11 @@ QZCameraState QZCameraWorld::FrameBounds(const PLTX::PltxRect2D& bounds) const
     if (!m_scene || m_scene->GetType() == 0)
     {
         // A globe: the bounds are degrees; the camera keeps radians.
-        target.dLongitude = centreX * kDegreesToRadians;
-        target.dLatitude = centreY * kDegreesToRadians;
-        width *= kDegreesToRadians * kEarthRadius * std::cos(target.dLatitude);
-        height *= kDegreesToRadians * kEarthRadius;
+        target.dLongitude = QZMathEngine::DegreesToRadians(centreX);
+        target.dLatitude = QZMathEngine::DegreesToRadians(centreY);
+        width *=
+            QZMathEngine::DegreesToRadians(QZMathEngine::kEarthRadius) * std::cos(target.dLatitude);
+        height *= QZMathEngine::DegreesToRadians(QZMathEngine::kEarthRadius);
     }
     else
     {

@@ -1,4 +1,5 @@
 #include <KoBase/QZCallJournal.h>
+#include <KoBase3D/QZMathEngine.h>
 #include <KoScene/QZCameraWorld.h>
 #include <KoScene/QZFlyManager.h>
 #include <KoScene/QZFlyRoute.h>
@@ -14,22 +15,9 @@ namespace QZR
 {
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 double Between(double from, double to, double f)
 {
     return from + (to - from) * f;
-}
-
-double HeadingBetween(double from, double to, double f)
-{
-    double turn = std::fmod(to - from, 2.0 * kPi);
-    if (turn > kPi)
-        turn -= 2.0 * kPi;
-    else if (turn < -kPi)
-        turn += 2.0 * kPi;
-    double heading = std::fmod(from + turn * f, 2.0 * kPi);
-    return heading < 0.0 ? heading + 2.0 * kPi : heading;
 }
 } // namespace
 
@@ -256,7 +244,8 @@ void QZFlyManager::PlaceCamera(const std::vector<Leg>& legs, bool reportArrivals
         if (!route->IsTiltFixed())
             between.dTilt = Between(from.dTilt, to.dTilt, f);
         if (!route->IsHeadingFixed())
-            between.dHeading = HeadingBetween(from.dHeading, to.dHeading, f);
+            between.dHeading = QZMathEngine::WrappedHeading(
+                from.dHeading + QZMathEngine::ShortTurn(from.dHeading, to.dHeading) * f);
         state = between;
     }
     if (reportArrivals && legs[k].stop != m_currentStop)

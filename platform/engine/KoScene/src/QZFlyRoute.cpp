@@ -21,11 +21,6 @@ using namespace FlyRouteXml;
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kEarthRadius = 6378137.0;
-constexpr double kDegreesToRadians = kPi / 180.0;
-constexpr double kRadiansToDegrees = 180.0 / kPi;
-
 bool IsPlane()
 {
     return QZMathEngine::m_msSceneType == 2;
@@ -40,7 +35,7 @@ double Distance(const QZCameraState& a, const QZCameraState& b)
     const double h = std::pow(std::sin((b.dLatitude - a.dLatitude) / 2.0), 2) +
                      std::cos(a.dLatitude) * std::cos(b.dLatitude) *
                          std::pow(std::sin((b.dLongitude - a.dLongitude) / 2.0), 2);
-    const double ground = 2.0 * kEarthRadius * std::asin(std::sqrt(std::min(1.0, h)));
+    const double ground = 2.0 * QZMathEngine::kEarthRadius * std::asin(std::sqrt(std::min(1.0, h)));
     return std::sqrt(ground * ground + dz * dz);
 }
 
@@ -56,19 +51,13 @@ double Bearing(const QZCameraState& a, const QZCameraState& b)
                              std::cos(a.dLatitude) * std::sin(b.dLatitude) -
                                  std::sin(a.dLatitude) * std::cos(b.dLatitude) * std::cos(dLon));
     }
-    if (heading < 0.0)
-        heading += 2.0 * kPi;
+    heading = QZMathEngine::WrappedHeading(heading);
     return std::isfinite(heading) ? heading : 0.0;
 }
 
 double TurnDegrees(double from, double to)
 {
-    double turn = std::fmod(to - from, 2.0 * kPi);
-    if (turn > kPi)
-        turn -= 2.0 * kPi;
-    else if (turn < -kPi)
-        turn += 2.0 * kPi;
-    return std::isfinite(turn) ? std::fabs(turn) * kRadiansToDegrees : 0.0;
+    return QZMathEngine::RadiansToDegrees(std::fabs(QZMathEngine::ShortTurn(from, to)));
 }
 } // namespace
 
@@ -232,7 +221,7 @@ QZGeoLine3D* QZFlyRoute::ToGeoLine3D() const
     const int count = m_stops->GetCount();
     if (count == 0)
         return nullptr;
-    const double factor = IsPlane() ? 1.0 : kRadiansToDegrees;
+    const double factor = IsPlane() ? 1.0 : QZMathEngine::RadiansToDegrees(1.0);
     std::vector<PLTX::PltxPoint3D> points;
     for (int i = 0; i < count; ++i)
     {
@@ -249,7 +238,7 @@ bool QZFlyRoute::FromGeoLine3D(const QZGeoLine3D* line)
 {
     if (!line || !line->IsValid() || line->GetPointCount() > kMaxStops)
         return false;
-    const double factor = IsPlane() ? 1.0 : kDegreesToRadians;
+    const double factor = IsPlane() ? 1.0 : QZMathEngine::DegreesToRadians(1.0);
     std::vector<QZCameraState> cameras;
     for (int part = 0; part < line->GetSubCount(); ++part)
     {
