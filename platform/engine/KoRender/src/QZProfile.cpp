@@ -31,9 +31,10 @@ std::vector<PLTX::PltxPoint3D> QZProfile::GetSamples() const
     return samples;
 }
 
-void QZProfile::HeightRange(double& low, double& high) const
+void QZProfile::HeightRange(const std::vector<PLTX::PltxPoint3D>& samples,
+                            double& low,
+                            double& high) const
 {
-    const std::vector<PLTX::PltxPoint3D> samples = GetSamples();
     auto [lowest, highest] = std::minmax_element(
         samples.begin(),
         samples.end(),
@@ -48,7 +49,7 @@ PLTX::PltxPoint3D QZProfile::GetLeftTopPosition() const
         return m_start;
     double low = 0.0;
     double high = 0.0;
-    HeightRange(low, high);
+    HeightRange(GetSamples(), low, high);
     return PLTX::PltxPoint3D(m_start.x, m_start.y, high);
 }
 
@@ -58,7 +59,7 @@ PLTX::PltxPoint3D QZProfile::GetRightBottomPosition() const
         return m_end;
     double low = 0.0;
     double high = 0.0;
-    HeightRange(low, high);
+    HeightRange(GetSamples(), low, high);
     return PLTX::PltxPoint3D(m_end.x, m_end.y, low);
 }
 
@@ -69,7 +70,7 @@ QZImageData* QZProfile::OutputProfileToImageData()
         return nullptr;
     double low = 0.0;
     double high = 0.0;
-    HeightRange(low, high);
+    HeightRange(samples, low, high);
     const double span = high - low > 0 ? high - low : 1.0;
     m_image = std::make_unique<QZImageData>(kImageWidth, kImageHeight);
     for (int x = 0; x < kImageWidth; ++x)

@@ -50,7 +50,8 @@ public:
     QZImageData* OutputProfileToImageData();
 
 private:
-    void HeightRange(double& low, double& high) const;
+    void
+    HeightRange(const std::vector<PLTX::PltxPoint3D>& samples, double& low, double& high) const;
 
     PLTX::PltxPoint3D m_start;
     PLTX::PltxPoint3D m_end;
