@@ -13,8 +13,6 @@ namespace QZR
 namespace
 {
 constexpr double kDegree = 0.017453292519943295;
-// Indexes of a mesh are 16-bit.
-constexpr int64_t kMaxVertices = 65535;
 } // namespace
 
 QZGeoSolid::QZGeoSolid() = default;
@@ -84,14 +82,9 @@ QZGeoModel* QZGeoSolid::GetModel(int slices, int stacks) const
 {
     if (!IsValid() || slices < 3 || stacks < 1)
         return nullptr;
-    // The largest mesh any solid makes: a grid plus two fans and two walls.
-    const int64_t grid = (int64_t(slices) + 1) * (int64_t(stacks) + 1);
-    if (grid + 4 * (int64_t(slices) + 2) + 8 * (int64_t(stacks) + 1) > kMaxVertices)
-        return nullptr;
-
     MeshBuilder built;
     BuildMesh(slices, stacks, built);
-    if (built.positions.empty() || built.positions.size() > size_t(kMaxVertices))
+    if (built.tooLarge || built.positions.empty())
         return nullptr;
 
     const QZMatrix4d placement = Placement();
@@ -127,8 +120,18 @@ QZGeoModel* QZGeoSolid::GetModel(int slices, int stacks) const
     return model.release();
 }
 
+bool QZGeoSolid::MeshBuilder::HasRoom(int64_t count)
+{
+    if (!tooLarge && count <= kMaxVertices - static_cast<int64_t>(positions.size()))
+        return true;
+    tooLarge = true;
+    return false;
+}
+
 uint32_t QZGeoSolid::MeshBuilder::Add(const QZVector3d& position, const QZVector3d& normal)
 {
+    if (!HasRoom(1))
+        return 0;
     positions.push_back(position);
     normals.push_back(normal);
     return static_cast<uint32_t>(positions.size() - 1);
@@ -144,6 +147,8 @@ void QZGeoSolid::MeshBuilder::Grid(
     int rows,
     const std::function<void(double u, double v, QZVector3d& p, QZVector3d& n)>& at)
 {
+    if (!HasRoom((int64_t(columns) + 1) * (int64_t(rows) + 1)))
+        return;
     const uint32_t first = static_cast<uint32_t>(positions.size());
     for (int row = 0; row <= rows; ++row)
     {
@@ -171,6 +176,8 @@ void QZGeoSolid::MeshBuilder::Fan(const QZVector3d& centre,
                                   const std::vector<QZVector3d>& ring,
                                   const QZVector3d& normal)
 {
+    if (!HasRoom(static_cast<int64_t>(ring.size()) + 1))
+        return;
     const uint32_t middle = Add(centre, normal);
     for (size_t i = 0; i < ring.size(); ++i)
         Add(ring[i], normal);

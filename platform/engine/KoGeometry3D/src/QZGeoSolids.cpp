@@ -74,9 +74,9 @@ void addFrustum(
                   p = QZVector3d(r * std::cos(t), r * std::sin(t), height * v);
                   n = QZVector3d(height * std::cos(t), height * std::sin(t), bottom - top);
               });
-    if (bottom > 0)
+    if (bottom > 0 && mesh.HasRoom(int64_t(slices) + 2))
         mesh.Fan(QZVector3d(0, 0, 0), ring(bottom, bottom, 0, slices), QZVector3d(0, 0, -1));
-    if (top > 0)
+    if (top > 0 && mesh.HasRoom(int64_t(slices) + 2))
         mesh.Fan(QZVector3d(0, 0, height), ring(top, top, height, slices), QZVector3d(0, 0, 1));
 }
 } // namespace
@@ -123,7 +123,8 @@ double QZGeoHemiSphere::LocalVolume() const
 void QZGeoHemiSphere::BuildMesh(int slices, int stacks, MeshBuilder& mesh) const
 {
     addEllipsoid(mesh, m_radius, m_radius, m_radius, 0, 0, kPi / 2, slices, stacks);
-    mesh.Fan(QZVector3d(0, 0, 0), ring(m_radius, m_radius, 0, slices), QZVector3d(0, 0, -1));
+    if (mesh.HasRoom(int64_t(slices) + 2))
+        mesh.Fan(QZVector3d(0, 0, 0), ring(m_radius, m_radius, 0, slices), QZVector3d(0, 0, -1));
 }
 
 // Box
@@ -372,7 +373,8 @@ QZBoundingBox QZGeoPie3D::LocalBox() const
 
 void QZGeoPie3D::BuildMesh(int slices, int /*stacks*/, MeshBuilder& mesh) const
 {
-    mesh.Fan(QZVector3d(0, 0, 0), Arc(slices), QZVector3d(0, 0, 1));
+    if (mesh.HasRoom(int64_t(slices) + 2))
+        mesh.Fan(QZVector3d(0, 0, 0), Arc(slices), QZVector3d(0, 0, 1));
 }
 
 // Circle
@@ -389,7 +391,8 @@ QZBoundingBox QZGeoCircle3D::LocalBox() const
 
 void QZGeoCircle3D::BuildMesh(int slices, int /*stacks*/, MeshBuilder& mesh) const
 {
-    mesh.Fan(QZVector3d(0, 0, 0), ring(m_radius, m_radius, 0, slices), QZVector3d(0, 0, 1));
+    if (mesh.HasRoom(int64_t(slices) + 2))
+        mesh.Fan(QZVector3d(0, 0, 0), ring(m_radius, m_radius, 0, slices), QZVector3d(0, 0, 1));
 }
 
 // Pie cylinder
@@ -413,6 +416,8 @@ double QZGeoPieCylinder::LocalVolume() const
 
 void QZGeoPieCylinder::BuildMesh(int slices, int stacks, MeshBuilder& mesh) const
 {
+    if (!mesh.HasRoom(2 * (int64_t(slices) + 2)))
+        return;
     const std::vector<QZVector3d> arc = Arc(slices);
     std::vector<QZVector3d> top = arc;
     for (QZVector3d& p : top)

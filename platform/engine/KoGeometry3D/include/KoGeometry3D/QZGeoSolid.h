@@ -51,16 +51,22 @@ public:
     class MeshBuilder
     {
     public:
-        /// Adds a vertex with its normal; returns its index.
+        /// Most vertices a mesh holds: its indexes are 16-bit.
+        static constexpr int64_t kMaxVertices = 65535;
+
+        /// True when `count` more vertices fit; else false, and the mesh is marked too large.
+        bool HasRoom(int64_t count);
+        /// Adds a vertex with its normal; returns its index (0, adding nothing, once full).
         uint32_t Add(const QZVector3d& position, const QZVector3d& normal);
         /// Adds one triangle, counter-clockwise seen from outside.
         void Triangle(uint32_t a, uint32_t b, uint32_t c);
         /// A grid of (columns + 1) by (rows + 1) vertices from `at`(u, v), u and v from 0 to 1,
-        /// joined into two triangles per cell.
+        /// joined into two triangles per cell; nothing when it does not fit.
         void Grid(int columns,
                   int rows,
                   const std::function<void(double u, double v, QZVector3d& p, QZVector3d& n)>& at);
-        /// A fan of triangles from `centre` to the ring of points, all with one normal.
+        /// A fan of triangles from `centre` to the ring of points, all with one normal; nothing
+        /// when it does not fit.
         void Fan(const QZVector3d& centre,
                  const std::vector<QZVector3d>& ring,
                  const QZVector3d& normal);
@@ -68,6 +74,8 @@ public:
         std::vector<QZVector3d> positions;
         std::vector<QZVector3d> normals;
         std::vector<uint32_t> indexes;
+        /// Set once more vertices were asked for than kMaxVertices; the mesh is then unusable.
+        bool tooLarge = false;
     };
 
 protected:
