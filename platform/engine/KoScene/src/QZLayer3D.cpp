@@ -15,6 +15,7 @@
 #include <KoToolkit/QZMarkup.h>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -66,22 +67,23 @@ bool IsIntegerText(const PltxUnicodeString& text)
     return true;
 }
 
-/// True when the text is a decimal number as a whole.
-bool IsNumberText(const PltxUnicodeString& text)
+/// The number the whole text spells (as std::stod reads it, so NaN and infinities too); none
+/// when any of it is left over or the number is out of range.
+std::optional<double> ReadNumber(const std::string& plain)
 {
-    const std::string plain = text.ToStd();
     if (plain.empty())
-        return false;
+        return std::nullopt;
     try
     {
         size_t used = 0;
-        std::stod(plain, &used);
-        return used == plain.size();
+        const double value = std::stod(plain, &used);
+        if (used == plain.size())
+            return value;
     }
     catch (...)
     {
-        return false;
     }
+    return std::nullopt;
 }
 
 /// An attribute value of the configuration as the engine keeps it: a byte for a boolean field,
@@ -93,8 +95,8 @@ PltxVariant ParseValue(PltxUnicodeString text, int fieldType)
         return PltxVariant(PltxVariant::Byte, static_cast<int64_t>(text.ToInt() != 0));
     if (IsIntegerText(text))
         return PltxVariant(PltxVariant::Int, static_cast<int64_t>(text.ToInt()));
-    if (IsNumberText(text))
-        return PltxVariant(PltxVariant::Double, text.ToDouble());
+    if (const std::optional<double> number = ReadNumber(text.ToStd()))
+        return PltxVariant(PltxVariant::Double, *number);
     return PltxVariant(text);
 }
 
@@ -126,7 +128,7 @@ bool IsTag(const PltxUnicodeString& tag, const char16_t* name)
 }
 
 /// The positions of a KML "coordinates" text: "longitude,latitude[,altitude]" tuples separated
-/// by white space; empty when a tuple is not made of two or three numbers.
+/// by white space; empty when a tuple is not made of two or three finite numbers.
 std::vector<PLTX::PltxPoint3D> ParseCoordinates(const PltxUnicodeString& text)
 {
     std::vector<PLTX::PltxPoint3D> points;
@@ -140,11 +142,10 @@ std::vector<PLTX::PltxPoint3D> ParseCoordinates(const PltxUnicodeString& text)
         std::string field;
         while (std::getline(fields, field, ','))
         {
-            PltxUnicodeString number;
-            number.FromStd(field);
-            if (count == 3 || !IsNumberText(number))
+            const std::optional<double> number = ReadNumber(field);
+            if (count == 3 || !number || !std::isfinite(*number))
                 return {};
-            values[count++] = std::stod(field);
+            values[count++] = *number;
         }
         if (count < 2)
             return {};

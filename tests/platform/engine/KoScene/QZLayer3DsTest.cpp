@@ -1,6 +1,7 @@
 #include "SystemSupport.h"
 
 #include <KoBase/QZCallJournal.h>
+#include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
 #include <KoLayer3DFile/QZLayer3DVolumeFile.h>
@@ -10,9 +11,11 @@
 #include <KoScene/QZLayer3DManager.h>
 #include <KoScene/QZLayer3Ds.h>
 #include <KoScene/QZLayerURLParameter.h>
+#include <KoScene/QZRenderFeature.h>
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -383,5 +386,43 @@ TEST_F(QZLayer3DsTest, AKmzLayerReadsTheKmlDocumentOfItsArchive)
     }
     // Bytes that only start like an archive.
     EXPECT_EQ(nullptr, m_layers->AddLayer(write("fake.kmz", std::string("PK\x03\x04rest", 8))));
+}
+
+TEST_F(QZLayer3DsTest, AKmlPointTakesOnlyFiniteNumbersAsItsCoordinates)
+{
+    const struct
+    {
+        const char* coordinates;
+        bool read;
+    } cases[] = {
+        {"1.5,-2,30", true},
+        {" 1e2,2 ", true},
+        {"nan,2", false},
+        {"1,inf", false},
+        {"1,2,-Infinity", false},
+        {"1,2,NAN(1)", false},
+        {"1e400,2", false},
+        {"1,2x", false},
+        {"1,2,3,4", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.coordinates);
+        const std::string kml = std::string("<kml><Placemark><Point><coordinates>") +
+                                c.coordinates + "</coordinates></Point></Placemark></kml>";
+        QZLayer3D* layer = m_layers->AddLayer(write("point.kml", kml));
+        ASSERT_TRUE(layer && layer->GetFeatureContainer());
+        ASSERT_EQ(1, layer->GetFeatureContainer()->GetSize());
+        auto* feature = dynamic_cast<QZR::QZKmlFeature3D*>(layer->GetFeatureContainer()->GetAt(0));
+        ASSERT_TRUE(feature);
+        const QZR::QZGeometry* geometry = feature->GetRenderFeature()->GetGeometry();
+        EXPECT_EQ(c.read, geometry != nullptr);
+        if (const auto* point = dynamic_cast<const QZR::QZGeoPoint3D*>(geometry))
+        {
+            EXPECT_TRUE(std::isfinite(point->GetX()) && std::isfinite(point->GetY()) &&
+                        std::isfinite(point->GetZ()));
+        }
+        ASSERT_TRUE(m_layers->RemoveAt(0, 1));
+    }
 }
 } // namespace
