@@ -76,9 +76,13 @@ QZMesh* readMesh(const aiMesh& source)
                 PLTX::PLTXRGBA(channel(c.r), channel(c.g), channel(c.b), channel(c.a)));
         }
     }
+    // The index buffer holds triangles only: points and lines, which triangulation leaves as
+    // they are, would shift every triangle after them.
     for (uint32_t f = 0; f < source.mNumFaces; ++f)
     {
         const aiFace& face = source.mFaces[f];
+        if (face.mNumIndices != 3)
+            continue;
         for (uint32_t k = 0; k < face.mNumIndices; ++k)
             mesh->m_indexes.push_back(static_cast<uint16_t>(face.mIndices[k]));
     }
