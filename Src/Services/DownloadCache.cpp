@@ -7,28 +7,16 @@
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZCompress.h>
+#include <KoToolkit/QZHashCode.h>
 #include <KoToolkit/QZLogFile.h>
 #include <cstdint>
-#include <openssl/evp.h>
 #include <string>
 
 using PLTX::PltxUnicodeString;
 
 PltxUnicodeString CachedFileName(const PltxUnicodeString& url)
 {
-    const std::string text = url.ToStd(PLTX::PLTXCharset::UTF8);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-        return PltxUnicodeString();
-    static const char* const hex = "0123456789abcdef";
-    std::string name;
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        name += hex[digest[i] >> 4];
-        name += hex[digest[i] & 0x0f];
-    }
-    return PltxUnicodeString(name.c_str());
+    return QZR::QZHashCode::Sha256Hex(url);
 }
 
 namespace
