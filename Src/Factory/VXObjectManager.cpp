@@ -8,7 +8,6 @@
 #include "Analysis/VXSkyline.h"
 #include "Analysis/VXSlopeMap.h"
 #include "Analysis/VXViewShed3D.h"
-#include "Base/CachePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Bubbles/VXBubble.h"
@@ -72,7 +71,6 @@
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
 #include <KoStream/QZFile.h>
-#include <KoToolkit/QZCompress.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/BrowserThread.h>
@@ -94,36 +92,6 @@ PltxUnicodeString Trimmed(const std::string& text)
     PltxUnicodeString value = StdStringToUnicode(text);
     value.Trim();
     return value;
-}
-
-/// True for an address a fetch may go to.
-bool IsWebAddress(const PltxUnicodeString& url)
-{
-    return SceneDocument::IsWebAddress(url);
-}
-
-/// The extension of the address's path, with its dot; nothing when the address does not parse.
-std::optional<PltxUnicodeString> ExtensionOfAddress(const PltxUnicodeString& url)
-{
-    uint32_t serviceType = 0;
-    PltxUnicodeString server;
-    PltxUnicodeString object;
-    PltxUnicodeString query;
-    unsigned short port = 0;
-    if (!QZR::QZHttpHelper::QZParseURL2(url, serviceType, server, object, query, port))
-        return std::nullopt;
-    return QZFile::GetExt(object);
-}
-
-/// True when the list holds the text exactly.
-bool IsListed(const PltxUnicodeString& text, const PLTX::PltxList<PltxUnicodeString>& list)
-{
-    for (const PltxUnicodeString& entry : list.List())
-    {
-        if (entry == text)
-            return true;
-    }
-    return false;
 }
 
 /// The name of the folder holding a file: the text between the last two "/" of its path.
@@ -519,28 +487,21 @@ void VXObjectManager::AsyncFetchPicture3D(const std::string& text)
 void VXObjectManager::FetchIntoDownloads(const std::string& text, FetchKind kind)
 {
     const PltxUnicodeString url = Trimmed(text);
-    if (!IsWebAddress(url))
+    if (!SceneDocument::IsWebAddress(url))
         return;
-    const std::optional<PltxUnicodeString> extension = ExtensionOfAddress(url);
+    const std::optional<PltxUnicodeString> extension = AddressExtension(url);
     if (!extension)
         return;
-    const PltxUnicodeString name = CachedFileName(url);
-    // Models come zipped, in a folder of their own named like the archive; pictures of a type of
-    // the image list (as written) lie in the downloads folder itself. The file name ends in the
-    // extension checked.
+    PltxUnicodeString bare = *extension;
+    bare.TrimLeft(u'.');
+    const auto imageExtensions = g_listImageExtensions.Get();
+    // Models come zipped (".zip" in any case) and are unpacked in a folder of their own; pictures
+    // of a type of the image list (as written) lie in the downloads folder itself.
     std::optional<PltxUnicodeString> localFile;
-    if (!name.IsEmpty() && kind == FetchKind::Model &&
-        extension->CompareNoCase(PltxUnicodeString(u".zip")) == 0)
-    {
-        localFile = BuildCachePath(g_strDownloadsFolder, {name, name + *extension});
-    }
-    else if (!name.IsEmpty() && kind == FetchKind::Picture)
-    {
-        PltxUnicodeString bare = *extension;
-        bare.TrimLeft(u'.');
-        if (IsListed(bare, g_listImageExtensions.Get()))
-            localFile = BuildCachePath(g_strDownloadsFolder, {name + *extension});
-    }
+    if (kind == FetchKind::Model && extension->CompareNoCase(PltxUnicodeString(u".zip")) == 0)
+        localFile = CachedFilePath(url, *extension, true);
+    else if (kind == FetchKind::Picture && !imageExtensions.IsEOF(imageExtensions.Find(bare)))
+        localFile = CachedFilePath(url, *extension, false);
     if (!localFile || !QZFile::MkDirEx(QZFile::GetDir(*localFile)))
         ProcessFetchedFile(m_nOwnerControl, kind, PltxUnicodeString(), url, 0, false);
     else if (QZFile::IsExist(*localFile))
@@ -557,7 +518,7 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
     const PltxUnicodeString serverText = Trimmed(server);
     const PltxUnicodeString layerText = Trimmed(layerName);
     const PltxUnicodeString dataText = Trimmed(dataName);
-    if (!IsWebAddress(serverText))
+    if (!SceneDocument::IsWebAddress(serverText))
         return;
     const bool online =
         QZR::QZHttpHelper::IsHostValide(serverText, PltxUnicodeString(), PltxUnicodeString());
@@ -690,21 +651,8 @@ void VXObjectManager::ProcessFetchedFile(uint64_t ownerControl,
 
 QZR::QZGeoModel* VXObjectManager::CreateFetchedModel(const PltxUnicodeString& archive)
 {
-    // The archive unpacks beside itself, its entries kept in its folder; one that does not
-    // unpack whole is not kept.
-    if (!QZR::QZCompress::MiniUnZip(archive, true))
-    {
-        QZ_LOG(400, PltxUnicodeString("a fetched model archive does not unpack: ") + archive);
-        QZFile::Delete(archive);
-        return nullptr;
-    }
-    const PltxUnicodeString modelFile = FindModelFileIn(QZFile::GetDir(archive));
-    if (modelFile.IsEmpty())
-    {
-        QZ_LOG(400, PltxUnicodeString("a fetched model archive holds no model: ") + archive);
-        return nullptr;
-    }
-    return VXGeoModel::LoadEngineModel(modelFile);
+    const PltxUnicodeString modelFile = UnpackModelArchive(archive);
+    return modelFile.IsEmpty() ? nullptr : VXGeoModel::LoadEngineModel(modelFile);
 }
 
 QZR::QZGeoGroundOverlay* VXObjectManager::CreateFetchedPicture(const PltxUnicodeString& file)

@@ -1,8 +1,8 @@
 #include "Layers/VXVolume3D.h"
 
 #include "Conversions.h"
-#include "Factory/VXObjectManager.h"
 #include "Geometry/VXRectangle2D.h"
+#include "Services/DownloadCache.h"
 
 #include <KoBase/PltxArray.h>
 #include <KoLayer3DFile/QZLayer3DVolumeFile.h>
@@ -38,7 +38,7 @@ std::vector<std::string> ResolveFiles(const std::vector<std::string>& names)
             files.push_back(name);
             continue;
         }
-        const PLTX::PltxUnicodeString local = VXObjectManager::DownloadToCache(name);
+        const PLTX::PltxUnicodeString local = DownloadToCache(name);
         if (local.IsEmpty())
         {
             QZ_LOG(400,

@@ -25,11 +25,6 @@ PltxUnicodeString ListFolder(const PltxUnicodeString& server)
     return QZR::QZFile::GetAbsolutePath(g_strCachePath.Get(), u"./config/" + name + u"/");
 }
 
-bool IsOnline(const PltxUnicodeString& url)
-{
-    return ServerAccess::IsOnline(url);
-}
-
 bool Download(const PltxUnicodeString& url,
               const PltxUnicodeString& folder,
               const PltxUnicodeString& localFile)
@@ -53,7 +48,7 @@ bool Refresh(const PltxUnicodeString& server,
              const PltxUnicodeString& localFile,
              bool& online)
 {
-    online = IsOnline(url);
+    online = ServerAccess::IsOnline(url);
     if (online && (!VXSupportTools::LoginServer(server) || !Download(url, folder, localFile)))
         return false;
     return IsPlainFile(localFile);

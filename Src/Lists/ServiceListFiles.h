@@ -19,9 +19,6 @@ namespace ServiceListFiles
 /// for an address without a safe folder name or while the cache root is unsettled.
 PLTX::PltxUnicodeString ListFolder(const PLTX::PltxUnicodeString& server);
 
-/// True when the host of `url` answers at all; while it does not, the cached lists are read.
-bool IsOnline(const PLTX::PltxUnicodeString& url);
-
 /// Makes `folder` and downloads `url` over `localFile`, which is replaced only when the new
 /// file has arrived whole, so a failure keeps the copy of an earlier visit. False for a
 /// failure, logged "EAg034" with the address.
@@ -33,8 +30,8 @@ bool Download(const PLTX::PltxUnicodeString& url,
 bool IsPlainFile(const PLTX::PltxUnicodeString& path);
 
 /// Brings `localFile` up to date from `url` while the server answers (logging in to `server`
-/// first) and checks that a plain file is kept there; `online` says whether the server answered.
-/// False when the login or the download fails or no list file is kept.
+/// and making `folder` first) and checks that a plain file is kept there; `online` says whether the
+/// server answered. False when the login or the download fails or no list file is kept.
 bool Refresh(const PLTX::PltxUnicodeString& server,
              const PLTX::PltxUnicodeString& url,
              const PLTX::PltxUnicodeString& folder,

@@ -6,6 +6,7 @@
 #include "GlobalConstants.h"
 #include "Lists/ServiceListFiles.h"
 #include "Scene/SceneLoader.h"
+#include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
@@ -256,7 +257,7 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
                 continue;
             }
             const PltxUnicodeString styleFile = folder + styleName;
-            if (online)
+            if (online) // the layer list's refresh has made the folder
             {
                 const PltxUnicodeString styleUrl =
                     QZR::QZGeoSpatialDownloadRequest::UrlGetLayerStyleInfo(server,
@@ -265,7 +266,7 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
                                                                            PltxUnicodeString(),
                                                                            PltxUnicodeString(),
                                                                            1.0);
-                if (!ServiceListFiles::Download(styleUrl, folder, styleFile))
+                if (!ServerAccess::Fetch(styleUrl, styleFile))
                     return false;
             }
             QZMarkup style;

@@ -7,28 +7,17 @@
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZCompress.h>
+#include <KoToolkit/QZHashCode.h>
 #include <KoToolkit/QZLogFile.h>
 #include <cstdint>
-#include <openssl/evp.h>
+#include <optional>
 #include <string>
 
 using PLTX::PltxUnicodeString;
 
 PltxUnicodeString CachedFileName(const PltxUnicodeString& url)
 {
-    const std::string text = url.ToStd(PLTX::PLTXCharset::UTF8);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-        return PltxUnicodeString();
-    static const char* const hex = "0123456789abcdef";
-    std::string name;
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        name += hex[digest[i] >> 4];
-        name += hex[digest[i] & 0x0f];
-    }
-    return PltxUnicodeString(name.c_str());
+    return QZR::QZHashCode::Sha256Hex(url);
 }
 
 namespace
@@ -78,40 +67,69 @@ PltxUnicodeString FindModelFileIn(const PltxUnicodeString& folder)
     return PltxUnicodeString();
 }
 
-PltxUnicodeString DownloadToCache(const std::string& text)
+std::optional<PltxUnicodeString> AddressExtension(const PltxUnicodeString& url)
 {
-    PltxUnicodeString url = StdStringToUnicode(text);
-    url.Trim();
-
     uint32_t serviceType = 0;
     PltxUnicodeString server;
     PltxUnicodeString object;
     PltxUnicodeString query;
     unsigned short port = 0;
     if (!QZR::QZHttpHelper::QZParseURL2(url, serviceType, server, object, query, port))
+        return std::nullopt;
+    return QZR::QZFile::GetExt(object);
+}
+
+std::optional<PltxUnicodeString>
+CachedFilePath(const PltxUnicodeString& url, const PltxUnicodeString& extension, bool archive)
+{
+    const PltxUnicodeString name = CachedFileName(url);
+    if (name.IsEmpty())
+    {
+        QZ_LOG(400, PltxUnicodeString("cannot name the cache file of an address"));
+        return std::nullopt;
+    }
+    return archive ? BuildCachePath(g_strDownloadsFolder, {name, name + extension})
+                   : BuildCachePath(g_strDownloadsFolder, {name + extension});
+}
+
+PltxUnicodeString UnpackModelArchive(const PltxUnicodeString& archive)
+{
+    if (!QZR::QZCompress::MiniUnZip(archive, true))
+    {
+        QZ_LOG(400, PltxUnicodeString("a model archive does not unpack: ") + archive);
+        QZR::QZFile::Delete(archive);
+        return PltxUnicodeString();
+    }
+    const PltxUnicodeString model = FindModelFileIn(QZR::QZFile::GetDir(archive));
+    if (model.IsEmpty())
+        QZ_LOG(400, PltxUnicodeString("a model archive holds no model: ") + archive);
+    return model;
+}
+
+PltxUnicodeString DownloadToCache(const std::string& text)
+{
+    PltxUnicodeString url = StdStringToUnicode(text);
+    url.Trim();
+
+    const std::optional<PltxUnicodeString> extension = AddressExtension(url);
+    if (!extension)
     {
         QZ_LOG(300, PltxUnicodeString("DownloadToCache: not a web address"));
         return PltxUnicodeString();
     }
-
-    const PltxUnicodeString extension = QZR::QZFile::GetExt(object); // with its dot
-    PltxUnicodeString bare = extension;
+    PltxUnicodeString bare = *extension;
     bare.TrimLeft(u'.');
-    const PltxUnicodeString name = CachedFileName(url);
-    if (name.IsEmpty())
-    {
-        QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot name the file of an address"));
-        return PltxUnicodeString();
-    }
     if (!isPlainExtension(bare))
     {
-        QZ_LOG(300, PltxUnicodeString("DownloadToCache: no usable file extension for ") + name);
+        QZ_LOG(300,
+               PltxUnicodeString("DownloadToCache: no usable file extension for ") +
+                   QZR::QZHttpHelper::LoggableAddress(url));
         return PltxUnicodeString();
     }
 
     const auto modelExtensions = g_listModelExtensions.Get();
     const auto imageExtensions = g_listImageExtensions.Get();
-    const bool archive = extension.CompareNoCase(PltxUnicodeString(u".zip")) == 0 &&
+    const bool archive = extension->CompareNoCase(PltxUnicodeString(u".zip")) == 0 &&
                          isOneOf(bare, modelExtensions, false);
     // Only files the plug-in can use are fetched; anything else would just fill the cache.
     if (!archive && !isOneOf(bare, imageExtensions, true) &&
@@ -119,12 +137,11 @@ PltxUnicodeString DownloadToCache(const std::string& text)
         bare.CompareNoCase(PltxUnicodeString(u"fpf")) != 0 &&
         bare.CompareNoCase(PltxUnicodeString(u"pef")) != 0)
     {
-        QZ_LOG(300, PltxUnicodeString("DownloadToCache: unsupported file type ") + extension);
+        QZ_LOG(300, PltxUnicodeString("DownloadToCache: unsupported file type ") + *extension);
         return PltxUnicodeString();
     }
 
-    const auto localFile = archive ? BuildCachePath(g_strDownloadsFolder, {name, name + extension})
-                                   : BuildCachePath(g_strDownloadsFolder, {name + extension});
+    const std::optional<PltxUnicodeString> localFile = CachedFilePath(url, *extension, archive);
     if (!localFile)
         return PltxUnicodeString();
     const PltxUnicodeString folder = QZR::QZFile::GetDir(*localFile);
@@ -144,20 +161,10 @@ PltxUnicodeString DownloadToCache(const std::string& text)
                                          QZR::QZHttpHelper::kMethodGet,
                                          1))
     {
-        QZ_LOG(400, PltxUnicodeString("DownloadToCache: the download failed for ") + name);
+        QZ_LOG(400,
+               PltxUnicodeString("DownloadToCache: the download failed for ") +
+                   QZR::QZHttpHelper::LoggableAddress(url));
         return PltxUnicodeString();
     }
-
-    if (!archive)
-        return *localFile;
-    if (!QZR::QZCompress::MiniUnZip(*localFile, true))
-    {
-        QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot unpack ") + *localFile);
-        QZR::QZFile::Delete(*localFile);
-        return PltxUnicodeString();
-    }
-    const PltxUnicodeString model = FindModelFileIn(folder);
-    if (model.IsEmpty())
-        QZ_LOG(300, PltxUnicodeString("DownloadToCache: no model file in ") + *localFile);
-    return model;
+    return archive ? UnpackModelArchive(*localFile) : *localFile;
 }

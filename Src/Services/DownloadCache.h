@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <optional>
 #include <string>
 
 /// The local path of the file that the web address names, fetched into the cache folder
@@ -24,3 +25,20 @@ PLTX::PltxUnicodeString CachedFileName(const PLTX::PltxUnicodeString& url);
 /// The first file of a model type in the folder, trying the model list's types in order ("zip"
 /// skipped); "" when there is none.
 PLTX::PltxUnicodeString FindModelFileIn(const PLTX::PltxUnicodeString& folder);
+
+/// The extension of a web address's path with its dot, as written ("" when the path has none);
+/// nothing when the address does not parse.
+std::optional<PLTX::PltxUnicodeString> AddressExtension(const PLTX::PltxUnicodeString& url);
+
+/// Where the cache keeps the file of a web address whose path ends in `extension` (with its dot):
+/// "<name><extension>" in the downloads folder, or "<name>/<name><extension>" for an archive
+/// unpacked in a folder of its own, the name being CachedFileName(url); nothing, logged, when the
+/// name cannot be computed or no path below the cache root can be built. The folder is not made.
+std::optional<PLTX::PltxUnicodeString> CachedFilePath(const PLTX::PltxUnicodeString& url,
+                                                      const PLTX::PltxUnicodeString& extension,
+                                                      bool archive);
+
+/// Unpacks a model archive in its own folder and gives the folder's first model file
+/// (FindModelFileIn); "" when the archive does not unpack whole, which deletes it, or holds no
+/// model, both logged.
+PLTX::PltxUnicodeString UnpackModelArchive(const PLTX::PltxUnicodeString& archive);

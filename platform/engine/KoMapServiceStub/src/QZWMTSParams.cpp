@@ -1,10 +1,10 @@
 #include <KoBase/QZCallJournal.h>
 #include <KoMapServiceStub/QZWMTSParams.h>
 #include <KoNetToolkit/QZHttpHelper.h>
+#include <KoToolkit/QZHashCode.h>
 #include <KoToolkit/QZLogFile.h>
 #include <cstring>
 #include <filesystem>
-#include <openssl/evp.h>
 #include <pugixml.hpp>
 #include <string>
 #include <system_error>
@@ -130,19 +130,10 @@ PLTX::PltxUnicodeString QZWMTSParams::GetCapabilitiesFileName() const
 {
     if (m_strServiceAddress.IsEmpty())
         return PLTX::PltxUnicodeString();
-    const std::string address = m_strServiceAddress.ToStd();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!EVP_Digest(address.data(), address.size(), digest, &length, EVP_sha256(), nullptr))
+    const PLTX::PltxUnicodeString digest = QZHashCode::Sha256Hex(m_strServiceAddress);
+    if (digest.IsEmpty())
         return PLTX::PltxUnicodeString();
-    static const char kHex[] = "0123456789abcdef";
-    std::string name = "WMTSCapabilities_";
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        name += kHex[digest[i] >> 4];
-        name += kHex[digest[i] & 0x0f];
-    }
-    return PLTX::PltxUnicodeString((name + ".xml").c_str());
+    return PLTX::PltxUnicodeString(u"WMTSCapabilities_") + digest + u".xml";
 }
 
 PLTX::PltxUnicodeString QZWMTSParams::CapabilitiesAddress() const

@@ -1,4 +1,6 @@
 #include <KoToolkit/QZHashCode.h>
+#include <openssl/evp.h>
+#include <string>
 
 namespace QZR
 {
@@ -9,6 +11,23 @@ int32_t QZHashCode::FastStringToHashCode(const PLTX::PltxUnicodeString& text)
     for (int i = 0; i < text.GetLength(); ++i)
         hash = hash * 31u + text.GetAt(i);
     return static_cast<int32_t>(hash);
+}
+
+PLTX::PltxUnicodeString QZHashCode::Sha256Hex(const PLTX::PltxUnicodeString& text)
+{
+    const std::string bytes = text.ToStd(PLTX::PLTXCharset::UTF8);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return PLTX::PltxUnicodeString();
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i)
+    {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 0x0f];
+    }
+    return PLTX::PltxUnicodeString(hex.c_str());
 }
 
 } // namespace QZR

@@ -1,4 +1,5 @@
 #include <KoToolkit/QZHash.h>
+#include <KoToolkit/QZHashCode.h>
 #include <KoToolkit/QZStringEx.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -135,6 +136,23 @@ TEST(QZHash, FullTableLookupEndsAndPointersAreNotOwned)
     EXPECT_EQ(hash.GetMask(), 1u);
     EXPECT_EQ(hash.GetCount(), 2u);
     // The stack value pointed at is never freed by the table (the sanitizer would say so).
+}
+
+// Cache files are named by these digests: the bytes hashed are the text's UTF-8.
+TEST(QZHashCode, Sha256HexOfTheUtf8Text)
+{
+    const std::pair<PltxUnicodeString, const char*> cases[] = {
+        {PltxUnicodeString(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {PltxUnicodeString(u"abc"),
+         "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {PltxUnicodeString(u"\u00e9"),
+         "4a99557e4033c3539de2eb65472017cad5f9557f7a0625a09f1c3f6e2ba69c4c"},
+    };
+    for (const auto& [text, digest] : cases)
+    {
+        SCOPED_TRACE(digest);
+        EXPECT_EQ(QZR::QZHashCode::Sha256Hex(text).ToStd(), digest);
+    }
 }
 
 } // namespace
