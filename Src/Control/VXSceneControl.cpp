@@ -1090,23 +1090,20 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
 {
     if (m_bShutDown)
         return std::string();
-    // A version file left by an earlier check goes, whichever way this one ends.
-    struct DiscardOnExit
-    {
-        ~DiscardOnExit() { PluginVersionFile::Discard(); }
-    } discardOnExit;
+    // A version file left by an earlier check goes, whichever way this one ends: the fetch deletes
+    // it, and the paths that stop before the fetch discard it.
     const PltxUnicodeString server = StdStringToUnicode(address);
     if (server.IsEmpty() ||
         !QZR::QZHttpHelper::IsHostValide(server, PltxUnicodeString(), PltxUnicodeString()))
     {
+        PluginVersionFile::Discard();
         LOG_MESSAGE_CODE(300, u"EAf013", PltxUnicodeString());
         return std::string();
     }
-    const PltxUnicodeString folder = PluginSettings::GetConfigFolder();
-    QZR::QZFile::MkDirEx(folder);
-    const PltxUnicodeString localFile = folder + g_strPluginVersionFile;
+    const PltxUnicodeString localFile = PluginSettings::GetConfigFolder() + g_strPluginVersionFile;
     if (!QZR::QZFile::IsExist(localFile))
     {
+        PluginVersionFile::Discard();
         LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());
         return std::string();
     }
