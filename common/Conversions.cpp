@@ -63,3 +63,15 @@ std::vector<int> IntArrayToVector(const PLTX::PltxArray<int>& array)
 {
     return std::vector<int>(array.begin(), array.end());
 }
+
+QZR::QZColorValue3D PackedToColor(int64_t packed)
+{
+    QZR::QZColorValue3D color;
+    color.SetValue(static_cast<uint32_t>(packed));
+    return color;
+}
+
+int32_t ColorToPacked(const QZR::QZColorValue3D& color)
+{
+    return static_cast<int32_t>(color.GetValue());
+}

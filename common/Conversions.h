@@ -3,6 +3,8 @@
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/PltxVariant.h>
+#include <KoToolkit/QZColorValue3D.h>
+#include <cstdint>
 #include <firebreath/variant.h>
 #include <string>
 #include <vector>
@@ -32,3 +34,10 @@ void VectorToIntArray(const std::vector<int>& values, PLTX::PltxArray<int>& arra
 
 /// The array's values as a script array, in order.
 std::vector<int> IntArrayToVector(const PLTX::PltxArray<int>& array);
+
+/// A script's packed colour (red in the low byte, alpha in the high byte; bits above the low 32
+/// are ignored) as an engine colour.
+QZR::QZColorValue3D PackedToColor(int64_t packed);
+
+/// An engine colour as a script's packed colour (red in the low byte, alpha in the high byte).
+int32_t ColorToPacked(const QZR::QZColorValue3D& color);

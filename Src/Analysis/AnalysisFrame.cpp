@@ -1,6 +1,7 @@
 #include "Analysis/AnalysisFrame.h"
 
 #include "Control/VXSceneControl.h"
+#include "Conversions.h"
 #include "Geometry/GeometryClasses.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry/VXPoint3D.h"
@@ -59,18 +60,6 @@ bool RemoveFromScene(QZR::QZAnalysis3D& analysis, QZR::QZScene3D& scene)
     return list.RemoveAt(index);
 }
 
-QZR::QZColorValue3D ToColor(int packed)
-{
-    QZR::QZColorValue3D color(1.0f, 1.0f, 1.0f, 1.0f);
-    color.SetValue(static_cast<uint32_t>(packed));
-    return color;
-}
-
-int ToPacked(const QZR::QZColorValue3D& color)
-{
-    return static_cast<int>(color.GetValue());
-}
-
 boost::shared_ptr<VXPoint3D> NewPoint(const PLTX::PltxPoint3D& point)
 {
     return boost::make_shared<VXPoint3D>(point);
@@ -96,10 +85,7 @@ std::vector<int> ColorTable(const PLTX::PltxColorDictTable& table)
 {
     PLTX::PltxArray<int> colors;
     PLTX::PltxColorDictTable::ColorDictTableToColorTable(table, colors);
-    std::vector<int> result;
-    for (uint32_t i = 0; i < colors.GetSize(); ++i)
-        result.push_back(colors.GetAt(i));
-    return result;
+    return IntArrayToVector(colors);
 }
 
 std::vector<double> DictionaryValues(const PLTX::PltxColorDictTable& table)

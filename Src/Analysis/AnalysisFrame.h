@@ -1,7 +1,6 @@
 #pragma once
 
 #include <KoBase/PltxPoint3D.h>
-#include <KoToolkit/QZColorValue3D.h>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <vector>
@@ -45,11 +44,6 @@ void AddToScene(QZR::QZAnalysis3D& analysis, QZR::QZScene3D& scene, bool activat
 /// Takes the analysis, and no other object of its name, out of the scene's analysis list; true
 /// when it is no longer in the list afterwards.
 bool RemoveFromScene(QZR::QZAnalysis3D& analysis, QZR::QZScene3D& scene);
-
-/// The engine colour of a packed colour.
-QZR::QZColorValue3D ToColor(int packed);
-/// The packed colour of an engine colour.
-int ToPacked(const QZR::QZColorValue3D& color);
 
 /// A new point holding the value.
 boost::shared_ptr<VXPoint3D> NewPoint(const PLTX::PltxPoint3D& point);

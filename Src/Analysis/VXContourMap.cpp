@@ -1,5 +1,6 @@
 #include "Analysis/VXContourMap.h"
 
+#include "Conversions.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry/VXRectangle2D.h"
 
@@ -57,12 +58,12 @@ void VXContourMap::SetInterval(double interval)
 
 int VXContourMap::GetContourColor() const
 {
-    return ReadEngine(0, [](const E& e) { return ToPacked(e.GetLinesColor()); });
+    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetLinesColor()); });
 }
 
 void VXContourMap::SetContourColor(int color)
 {
-    WriteEngine([color](E& e) { e.SetLinesColor(ToColor(color)); });
+    WriteEngine([color](E& e) { e.SetLinesColor(PackedToColor(color)); });
 }
 
 double VXContourMap::GetOpacity() const
@@ -97,12 +98,12 @@ void VXContourMap::SetMaxVisibleAltitude(double altitude)
 
 int VXContourMap::GetBorderColor() const
 {
-    return ReadEngine(0, [](const E& e) { return ToPacked(e.GetBorderColor()); });
+    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetBorderColor()); });
 }
 
 void VXContourMap::SetBorderColor(int color)
 {
-    WriteEngine([color](E& e) { e.SetBorderColor(ToColor(color)); });
+    WriteEngine([color](E& e) { e.SetBorderColor(PackedToColor(color)); });
 }
 
 bool VXContourMap::GetBorderVisible() const

@@ -1,6 +1,7 @@
 #include "Analysis/VXSightline.h"
 
 #include "Analysis/VXSightlineResult.h"
+#include "Conversions.h"
 #include "Geometry/VXPoint3D.h"
 
 #include <KoToolkit/QZLogFile.h>
@@ -63,22 +64,22 @@ void VXSightline::SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point)
 
 int VXSightline::GetVisibleColor() const
 {
-    return ReadEngine(0, [](const E& e) { return ToPacked(e.GetVisibleColor()); });
+    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetVisibleColor()); });
 }
 
 void VXSightline::SetVisibleColor(int color)
 {
-    WriteEngine([color](E& e) { e.SetVisibleColor(ToColor(color)); });
+    WriteEngine([color](E& e) { e.SetVisibleColor(PackedToColor(color)); });
 }
 
 int VXSightline::GetHiddenColor() const
 {
-    return ReadEngine(0, [](const E& e) { return ToPacked(e.GetHiddenColor()); });
+    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetHiddenColor()); });
 }
 
 void VXSightline::SetHiddenColor(int color)
 {
-    WriteEngine([color](E& e) { e.SetHiddenColor(ToColor(color)); });
+    WriteEngine([color](E& e) { e.SetHiddenColor(PackedToColor(color)); });
 }
 
 int VXSightline::GetTargetPointCount() const

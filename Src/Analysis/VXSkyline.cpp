@@ -1,5 +1,6 @@
 #include "Analysis/VXSkyline.h"
 
+#include "Conversions.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry/VXPoint3D.h"
 #include "Geometry3D/VXGeoRegion3D.h"
@@ -59,12 +60,12 @@ QZR::QZLimitBody* VXSkyline::LimitBody(int index) const
 
 int VXSkyline::GetColor() const
 {
-    return ReadEngine(0, [](const E& e) { return ToPacked(e.GetSkylineColor()); });
+    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetSkylineColor()); });
 }
 
 void VXSkyline::SetColor(int color)
 {
-    WriteEngine([color](E& e) { e.SetSkylineColor(ToColor(color)); });
+    WriteEngine([color](E& e) { e.SetSkylineColor(PackedToColor(color)); });
 }
 
 boost::shared_ptr<VXPoint3D> VXSkyline::GetViewerPosition() const

@@ -1,5 +1,6 @@
 #include "Analysis/VXSlopeMap.h"
 
+#include "Conversions.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry/VXPoint3D.h"
 #include "Geometry/VXRectangle2D.h"
@@ -78,12 +79,12 @@ void VXSlopeMap::SetMaxVisibleSlope(double slope)
 
 int VXSlopeMap::GetBorderColor() const
 {
-    return ReadEngine(0, [](const E& e) { return ToPacked(e.GetBorderColor()); });
+    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetBorderColor()); });
 }
 
 void VXSlopeMap::SetBorderColor(int color)
 {
-    WriteEngine([color](E& e) { e.SetBorderColor(ToColor(color)); });
+    WriteEngine([color](E& e) { e.SetBorderColor(PackedToColor(color)); });
 }
 
 bool VXSlopeMap::GetBorderVisible() const

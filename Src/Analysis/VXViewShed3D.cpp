@@ -1,5 +1,6 @@
 #include "Analysis/VXViewShed3D.h"
 
+#include "Conversions.h"
 #include "Geometry/VXPoint3D.h"
 
 using namespace AnalysisFrame;
@@ -34,32 +35,32 @@ VXViewShed3D::~VXViewShed3D() = default;
 
 int VXViewShed3D::GetVisibleAreaColor() const
 {
-    return ReadEngine(0, [](const E& e) { return ToPacked(e.GetVisibleAreaColor()); });
+    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetVisibleAreaColor()); });
 }
 
 void VXViewShed3D::SetVisibleAreaColor(int color)
 {
-    WriteEngine([color](E& e) { e.SetVisibleAreaColor(ToColor(color)); });
+    WriteEngine([color](E& e) { e.SetVisibleAreaColor(PackedToColor(color)); });
 }
 
 int VXViewShed3D::GetHiddenAreaColor() const
 {
-    return ReadEngine(0, [](const E& e) { return ToPacked(e.GetHiddenAreaColor()); });
+    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetHiddenAreaColor()); });
 }
 
 void VXViewShed3D::SetHiddenAreaColor(int color)
 {
-    WriteEngine([color](E& e) { e.SetHiddenAreaColor(ToColor(color)); });
+    WriteEngine([color](E& e) { e.SetHiddenAreaColor(PackedToColor(color)); });
 }
 
 int VXViewShed3D::GetHintLineColor() const
 {
-    return ReadEngine(0, [](const E& e) { return ToPacked(e.GetHintLineColor()); });
+    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetHintLineColor()); });
 }
 
 void VXViewShed3D::SetHintLineColor(int color)
 {
-    WriteEngine([color](E& e) { e.SetHintLineColor(ToColor(color)); });
+    WriteEngine([color](E& e) { e.SetHintLineColor(PackedToColor(color)); });
 }
 
 double VXViewShed3D::GetDirection() const

@@ -10,13 +10,6 @@
 
 namespace
 {
-QZR::QZColorValue3D PackedColor(int64_t color)
-{
-    QZR::QZColorValue3D value(1.0f, 1.0f, 1.0f, 1.0f);
-    value.SetValue(static_cast<uint32_t>(color));
-    return value;
-}
-
 int Magnitude(int value)
 {
     return value == INT32_MIN ? INT32_MAX : std::abs(value);
@@ -84,25 +77,25 @@ void VXBubble::SetPointer(const boost::shared_ptr<VXPoint3D>& point)
 int32_t VXBubble::GetBackColor() const
 {
     const QZR::QZBubble* bubble = m_bubble.Get();
-    return bubble ? static_cast<int32_t>(bubble->GetBackColor().GetValue()) : 0;
+    return bubble ? ColorToPacked(bubble->GetBackColor()) : 0;
 }
 
 void VXBubble::SetBackColor(int64_t color)
 {
     if (QZR::QZBubble* bubble = m_bubble.Get())
-        bubble->SetBackColor(PackedColor(color));
+        bubble->SetBackColor(PackedToColor(color));
 }
 
 int32_t VXBubble::GetFrameColor() const
 {
     const QZR::QZBubble* bubble = m_bubble.Get();
-    return bubble ? static_cast<int32_t>(bubble->GetFrameColor().GetValue()) : 0;
+    return bubble ? ColorToPacked(bubble->GetFrameColor()) : 0;
 }
 
 void VXBubble::SetFrameColor(int64_t color)
 {
     if (QZR::QZBubble* bubble = m_bubble.Get())
-        bubble->SetFrameColor(PackedColor(color));
+        bubble->SetFrameColor(PackedToColor(color));
 }
 
 int VXBubble::GetLeft() const

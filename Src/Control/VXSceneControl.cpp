@@ -41,7 +41,6 @@
 #include <KoSceneEditor/QZSceneEditorWnd.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
-#include <KoToolkit/QZMarkup.h>
 #include <KoToolkit/QZStringEx.h>
 #include <KoToolkit/QZStyle.h>
 #include <Layers/VXLayer3D.h>
@@ -132,17 +131,6 @@ std::optional<int> roundToPixel(double value)
         return std::nullopt;
     return static_cast<int>(rounded);
 }
-
-// The text of the root's child element, "" when either is missing.
-PltxUnicodeString childText(QZR::QZMarkup& markup, const char16_t* child)
-{
-    markup.ResetChildPos();
-    return markup.FindChildElem(PltxUnicodeString(child)) ? markup.GetChildData()
-                                                          : PltxUnicodeString();
-}
-
-// Root element of the plug-in's version files.
-const char16_t* const kVersionRoot = u"GavronaTessaro4TforOrvalon";
 
 // A measured geometry for the page: a copy of the engine's drawing when it is of the expected
 // type, owned by a new wrapper; null for any other geometry.
@@ -1102,23 +1090,20 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
 {
     if (m_bShutDown)
         return std::string();
-    // A version file left by an earlier check goes, whichever way this one ends.
-    struct DiscardOnExit
-    {
-        ~DiscardOnExit() { PluginVersionFile::Discard(); }
-    } discardOnExit;
+    // A version file left by an earlier check goes, whichever way this one ends: the fetch deletes
+    // it, and the paths that stop before the fetch discard it.
     const PltxUnicodeString server = StdStringToUnicode(address);
     if (server.IsEmpty() ||
         !QZR::QZHttpHelper::IsHostValide(server, PltxUnicodeString(), PltxUnicodeString()))
     {
+        PluginVersionFile::Discard();
         LOG_MESSAGE_CODE(300, u"EAf013", PltxUnicodeString());
         return std::string();
     }
-    const PltxUnicodeString folder = PluginSettings::GetConfigFolder();
-    QZR::QZFile::MkDirEx(folder);
-    const PltxUnicodeString localFile = folder + g_strPluginVersionFile;
+    const PltxUnicodeString localFile = PluginSettings::GetConfigFolder() + g_strPluginVersionFile;
     if (!QZR::QZFile::IsExist(localFile))
     {
+        PluginVersionFile::Discard();
         LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());
         return std::string();
     }
@@ -1128,11 +1113,8 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
         LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(server));
         return std::string();
     }
-
-    PltxUnicodeString localVersion;
-    QZR::QZMarkup local;
-    if (local.Load(QZR::QZFile::GetActualPath(localFile)) && local.FindElem(kVersionRoot))
-        localVersion = childText(local, u"ovl:PackageVersion");
+    const PltxUnicodeString localVersion =
+        PluginVersionFile::Read(QZR::QZFile::GetActualPath(localFile)).packageVersion;
     if (fetched->packageVersion.IsEmpty() || localVersion.IsEmpty())
     {
         LOG_MESSAGE_CODE(400, u"EAf016", PltxUnicodeString());
@@ -1153,8 +1135,5 @@ std::string VXSceneControl::GetPluginVersion()
         LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());
         return std::string();
     }
-    QZR::QZMarkup markup;
-    if (!markup.Load(QZR::QZFile::GetActualPath(file)) || !markup.FindElem(kVersionRoot))
-        return std::string();
-    return UnicodeToStdString(childText(markup, u"ovl:Version"));
+    return UnicodeToStdString(PluginVersionFile::Read(QZR::QZFile::GetActualPath(file)).version);
 }

@@ -124,17 +124,13 @@ void VXHypsometricSetting::SetMaxVisibleValue(double value)
 int VXHypsometricSetting::GetLineColor() const
 {
     const QZR::QZHypsometricSetting* setting = m_setting.Get();
-    return setting ? static_cast<int>(setting->GetLinesColor().GetValue()) : 0;
+    return setting ? ColorToPacked(setting->GetLinesColor()) : 0;
 }
 
 void VXHypsometricSetting::SetLineColor(int64_t color)
 {
-    QZR::QZHypsometricSetting* setting = m_setting.Get();
-    if (!setting)
-        return;
-    QZR::QZColorValue3D value(1.0f, 1.0f, 1.0f, 1.0f);
-    value.SetValue(static_cast<uint32_t>(color));
-    setting->SetLinesColor(value);
+    if (QZR::QZHypsometricSetting* setting = m_setting.Get())
+        setting->SetLinesColor(PackedToColor(color));
 }
 
 std::vector<int> VXHypsometricSetting::GetColorDictTable() const

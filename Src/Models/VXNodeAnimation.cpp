@@ -101,40 +101,35 @@ void VXNodeAnimation::SetTimePosition(double seconds)
         engine->SetTimePosition(seconds, true);
 }
 
-boost::shared_ptr<VXPoint3D> VXNodeAnimation::GetPosition() const
+std::optional<VXNodeAnimation::State> VXNodeAnimation::CurrentState() const
 {
     const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
     if (!engine)
+        return std::nullopt;
+    State state;
+    engine->CalAnimState(state.position, state.direction, state.pitch);
+    return state;
+}
+
+boost::shared_ptr<VXPoint3D> VXNodeAnimation::GetPosition() const
+{
+    const std::optional<State> state = CurrentState();
+    if (!state)
         return boost::make_shared<VXPoint3D>();
-    QZR::QZVector3d position;
-    double direction = 0;
-    double pitch = 0;
-    engine->CalAnimState(position, direction, pitch);
-    return boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(position.x, position.y, position.z));
+    const QZR::QZVector3d& p = state->position;
+    return boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(p.x, p.y, p.z));
 }
 
 double VXNodeAnimation::GetDirection() const
 {
-    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
-    if (!engine)
-        return 0;
-    QZR::QZVector3d position;
-    double direction = 0;
-    double pitch = 0;
-    engine->CalAnimState(position, direction, pitch);
-    return direction;
+    const std::optional<State> state = CurrentState();
+    return state ? state->direction : 0;
 }
 
 double VXNodeAnimation::GetPitch() const
 {
-    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
-    if (!engine)
-        return 0;
-    QZR::QZVector3d position;
-    double direction = 0;
-    double pitch = 0;
-    engine->CalAnimState(position, direction, pitch);
-    return pitch;
+    const std::optional<State> state = CurrentState();
+    return state ? state->pitch : 0;
 }
 
 bool VXNodeAnimation::SetTrack(const boost::shared_ptr<VXGeometry>& line)

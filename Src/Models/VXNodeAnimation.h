@@ -3,10 +3,10 @@
 #include "Base/EngineHolder.h"
 
 #include <KoBase3D/QZNodeAnimationInfo.h>
-#include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <firebreath/JSAPIAuto.h>
+#include <optional>
 
 class VXGeometry;
 class VXPoint3D;
@@ -16,7 +16,7 @@ class VXPoint3D;
 /// the time position in seconds), delivered on the browser thread. Without a live node
 /// animation (its model's data replaced or cleared) getters give 0, false, "PlayMode" 2 and a
 /// default point, and writes do nothing.
-class VXNodeAnimation : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXNodeAnimation>
+class VXNodeAnimation : public FB::JSAPIAuto
 {
 public:
     /// A wrapper over `animation` that the engine tells of new time positions; the last wrapper
@@ -51,7 +51,18 @@ public:
     static void OnTimePositionChanged(uint64_t user);
 
 private:
+    /// Where the track puts the node at the current time position.
+    struct State
+    {
+        QZR::QZVector3d position;
+        double direction = 0; ///< degrees clockwise from the +y axis
+        double pitch = 0;     ///< degrees above the plane
+    };
+
     explicit VXNodeAnimation(QZR::QZNodeAnimationInfo* animation);
+
+    /// The engine's state at the current time position; nothing without a live node animation.
+    std::optional<State> CurrentState() const;
 
     EngineHolder<QZR::QZNodeAnimationInfo> m_animation;
     uint64_t m_number;

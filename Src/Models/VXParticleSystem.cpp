@@ -17,13 +17,12 @@ int32_t packColor(const QZR::QZVector4d& color)
                                     static_cast<float>(color.y),
                                     static_cast<float>(color.z),
                                     static_cast<float>(color.w));
-    return static_cast<int32_t>(value.GetValue());
+    return ColorToPacked(value);
 }
 
 QZR::QZVector4d unpackColor(int32_t packed)
 {
-    QZR::QZColorValue3D value(1.0f, 1.0f, 1.0f, 1.0f);
-    value.SetValue(static_cast<uint32_t>(packed));
+    const QZR::QZColorValue3D value = PackedToColor(packed);
     return QZR::QZVector4d(value.GetRed(), value.GetGreen(), value.GetBlue(), value.GetAlpha());
 }
 } // namespace

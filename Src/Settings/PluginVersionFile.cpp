@@ -66,6 +66,19 @@ PltxUnicodeString childText(QZR::QZMarkup& markup, const char16_t* name)
 }
 } // namespace
 
+PluginVersionFile::Contents PluginVersionFile::Read(const PltxUnicodeString& path)
+{
+    Contents contents;
+    QZR::QZMarkup markup;
+    if (markup.Load(path) && markup.FindElem(kVersionRoot))
+    {
+        contents.version = childText(markup, u"ovl:Version");
+        contents.packageVersion = childText(markup, u"ovl:PackageVersion");
+        contents.updateUrl = childText(markup, u"ovl:UpdateUrl");
+    }
+    return contents;
+}
+
 std::optional<PluginVersionFile::Contents> PluginVersionFile::Fetch(const PltxUnicodeString& url)
 {
     const PltxUnicodeString folder = PluginSettings::GetConfigFolder();
@@ -84,15 +97,7 @@ std::optional<PluginVersionFile::Contents> PluginVersionFile::Fetch(const PltxUn
                                          QZR::QZHttpHelper::kMethodGet,
                                          1))
         return std::nullopt;
-    Contents contents;
-    QZR::QZMarkup markup;
-    if (markup.Load(target) && markup.FindElem(kVersionRoot))
-    {
-        contents.version = childText(markup, u"ovl:Version");
-        contents.packageVersion = childText(markup, u"ovl:PackageVersion");
-        contents.updateUrl = childText(markup, u"ovl:UpdateUrl");
-    }
-    return contents;
+    return Read(target);
 }
 
 void PluginVersionFile::Discard()

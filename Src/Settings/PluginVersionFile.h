@@ -24,6 +24,10 @@ public:
         PLTX::PltxUnicodeString updateUrl;      ///< "ovl:UpdateUrl"
     };
 
+    /// Reads the version document at `path` (an actual path), without any lock: every text is ""
+    /// when the file cannot be loaded or is no version document.
+    static Contents Read(const PLTX::PltxUnicodeString& path);
+
     /// Downloads `url` (blocking, within the download time-outs) into the version file and
     /// reads it; nothing when the download fails (the caller records its message code).
     static std::optional<Contents> Fetch(const PLTX::PltxUnicodeString& url);

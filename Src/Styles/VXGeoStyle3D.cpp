@@ -24,18 +24,6 @@ float toFloat(double value)
     return static_cast<float>(value);
 }
 
-QZR::QZColorValue3D toColor(int64_t packed)
-{
-    QZR::QZColorValue3D color(1.0f, 1.0f, 1.0f, 1.0f);
-    color.SetValue(static_cast<uint32_t>(packed));
-    return color;
-}
-
-int32_t fromColor(const QZR::QZColorValue3D& color)
-{
-    return static_cast<int32_t>(color.GetValue());
-}
-
 // The local file for a page's text, or "" when it cannot be fetched (the download logs why).
 PltxUnicodeString resolve(const std::string& file)
 {
@@ -135,13 +123,13 @@ void VXGeoStyle3D::SetExtendHeight(double height)
 int32_t VXGeoStyle3D::GetFillForeColor() const
 {
     const QZR::QZStyle* style = GetQZStyle();
-    return style ? fromColor(style->GetFillColor()) : 0;
+    return style ? ColorToPacked(style->GetFillColor()) : 0;
 }
 
 void VXGeoStyle3D::SetFillForeColor(int64_t color)
 {
     if (QZR::QZStyle* style = GetQZStyle())
-        style->SetFillColor(toColor(color));
+        style->SetFillColor(PackedToColor(color));
 }
 
 int VXGeoStyle3D::GetFill3DMode() const
@@ -159,13 +147,13 @@ void VXGeoStyle3D::SetFill3DMode(int mode)
 int32_t VXGeoStyle3D::GetLineColor() const
 {
     const QZR::QZStyle* style = GetQZStyle();
-    return style ? fromColor(style->GetLineColor3D()) : 0;
+    return style ? ColorToPacked(style->GetLineColor3D()) : 0;
 }
 
 void VXGeoStyle3D::SetLineColor(int64_t color)
 {
     if (QZR::QZStyle* style = GetQZStyle())
-        style->SetLineColor3D(toColor(color));
+        style->SetLineColor3D(PackedToColor(color));
 }
 
 double VXGeoStyle3D::GetLineWidth() const
@@ -183,13 +171,13 @@ void VXGeoStyle3D::SetLineWidth(double width)
 int32_t VXGeoStyle3D::GetMarkerColor() const
 {
     const QZR::QZStyle* style = GetQZStyle();
-    return style ? fromColor(style->GetPointColor()) : 0;
+    return style ? ColorToPacked(style->GetPointColor()) : 0;
 }
 
 void VXGeoStyle3D::SetMarkerColor(int64_t color)
 {
     if (QZR::QZStyle* style = GetQZStyle())
-        style->SetPointColor(toColor(color));
+        style->SetPointColor(PackedToColor(color));
 }
 
 std::string VXGeoStyle3D::GetMarkerFile()

@@ -70,3 +70,29 @@ TEST(Conversions, NumberArrays)
     VectorToIntArray({}, ints);
     EXPECT_TRUE(IntArrayToVector(ints).empty());
 }
+
+// Red sits in the low byte and alpha in the high byte; a packed value reads back unchanged, as
+// the signed 32-bit number a page sees, whatever bits above the low 32 it was given with.
+TEST(Conversions, PackedColoursKeepTheirBytes)
+{
+    struct Case
+    {
+        const char* name;
+        int64_t packed;
+        float red, green, blue, alpha;
+        int32_t readBack;
+    };
+    const Case cases[] = {
+        {"opaque red", 0xFF0000FF, 1, 0, 0, 1, static_cast<int32_t>(0xFF0000FFu)},
+        {"transparent blue", 0x00FF0000, 0, 0, 1, 0, 0x00FF0000},
+        {"negative number", -16711936, 0, 1, 0, 1, -16711936},
+        {"high bits ignored", (int64_t(7) << 32) | 0x0000FF00, 0, 1, 0, 0, 0x0000FF00},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QZR::QZColorValue3D color = PackedToColor(c.packed);
+        EXPECT_EQ(QZR::QZColorValue3D(c.red, c.green, c.blue, c.alpha), color);
+        EXPECT_EQ(c.readBack, ColorToPacked(color));
+    }
+}
