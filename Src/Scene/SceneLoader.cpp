@@ -262,14 +262,21 @@ bool SceneLoader::Open(VXScene& scene,
 {
     if (!m_pQZScene3D)
         return false;
-    if (!VXSupportTools::CheckServerPluginVersion(server, kConfigueArchiveVersion) &&
-        m_downType == ConfigueDownType::OneArchive)
+    // Fetched once for both thresholds; an opening from the cache alone asks nothing of it.
+    std::optional<VXSupportTools::ServerPluginVersion> version;
+    if (m_downType != ConfigueDownType::CacheOnly)
+        version = VXSupportTools::FetchServerPluginVersion(server);
+    const auto isAtLeast = [&version](int32_t minimum)
+    { return version && version->IsAtLeast(minimum); };
+    if (m_downType == ConfigueDownType::OneArchive && !isAtLeast(kConfigueArchiveVersion))
         m_downType = ConfigueDownType::EachFile;
 
     bool result = false;
     const PltxUnicodeString scenesFolder = GetScenesFolder(server);
     const PltxUnicodeString document =
-        scenesFolder.IsEmpty() ? PltxUnicodeString() : DownloadSceneXML(server, sceneName);
+        scenesFolder.IsEmpty()
+            ? PltxUnicodeString()
+            : DownloadSceneXML(server, sceneName, isAtLeast(kZippedDocumentVersion));
     if (!document.IsEmpty() && QZFile::IsExist(document))
     {
         scene.Close();
@@ -357,9 +364,11 @@ PltxUnicodeString SceneLoader::FetchZippedSceneDocument(const PltxUnicodeString&
 }
 
 PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
-                                                const PltxUnicodeString& sceneName)
+                                                const PltxUnicodeString& sceneName,
+                                                bool zippedServer)
 {
-    m_bZippedSceneServer = VXSupportTools::CheckServerPluginVersion(server, kZippedDocumentVersion);
+    if (m_downType != ConfigueDownType::CacheOnly)
+        m_bZippedSceneServer = zippedServer;
     const PltxUnicodeString folder = GetScenesFolder(server);
     if (folder.IsEmpty() || !IsSafeFileName(sceneName))
         return PltxUnicodeString();

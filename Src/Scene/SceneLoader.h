@@ -143,8 +143,12 @@ private:
     };
 
     static PLTX::PltxUnicodeString GetScenesFolder(const PLTX::PltxUnicodeString& server);
+    /// Fetches the scene document into the cache, zipped when `zippedServer` (the server's
+    /// version gives zipped documents), or finds the cached one for the cache-only type; its
+    /// path, "" when there is none.
     PLTX::PltxUnicodeString DownloadSceneXML(const PLTX::PltxUnicodeString& server,
-                                             const PLTX::PltxUnicodeString& sceneName);
+                                             const PLTX::PltxUnicodeString& sceneName,
+                                             bool zippedServer);
     bool ParseLayers(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
     bool ParseTerrains(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
     void OpenLayerByURL(const PLTX::PltxUnicodeString& layerName,
