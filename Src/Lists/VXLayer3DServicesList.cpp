@@ -187,12 +187,6 @@ bool VXLayer3DServicesList::AddServiceInfo(const PltxUnicodeString& name,
     return true;
 }
 
-PltxUnicodeString VXLayer3DServicesList::DownloadSceneXml(const PltxUnicodeString& server,
-                                                          const PltxUnicodeString& sceneName)
-{
-    return SceneLoader::FetchZippedSceneDocument(server, sceneName);
-}
-
 bool VXLayer3DServicesList::Load(const std::string& server, const std::string& sceneName)
 {
     RemoveAll();
@@ -205,7 +199,7 @@ bool VXLayer3DServicesList::Load(const std::string& server, const std::string& s
     if (!IsSafeFileName(sceneText))
         return false;
 
-    const PltxUnicodeString document = DownloadSceneXml(serverText, sceneText);
+    const PltxUnicodeString document = SceneLoader::FetchZippedSceneDocument(serverText, sceneText);
     const PltxUnicodeString folder = ServiceListFiles::ListFolder(serverText);
     if (folder.IsEmpty())
         return false;
@@ -228,7 +222,7 @@ bool VXLayer3DServicesList::Load(const std::string& server, const std::string& s
     }
     if (markup.FindElem(u"list") && !ReadEntries(markup, serverText, sceneText, folder, online))
         return false;
-    if (!document.IsEmpty() && ServiceListFiles::IsPlainFile(document))
+    if (!document.IsEmpty())
         return AttachSceneFragments(document);
     return true;
 }

@@ -367,8 +367,13 @@ PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
                                                 const PltxUnicodeString& sceneName,
                                                 bool zippedServer)
 {
-    if (m_downType != ConfigueDownType::CacheOnly)
+    const bool cacheOnly = m_downType == ConfigueDownType::CacheOnly;
+    if (!cacheOnly)
+    {
         m_bZippedSceneServer = zippedServer;
+        if (zippedServer)
+            return FetchZippedSceneDocument(server, sceneName);
+    }
     const PltxUnicodeString folder = GetScenesFolder(server);
     if (folder.IsEmpty() || !IsSafeFileName(sceneName))
         return PltxUnicodeString();
@@ -377,13 +382,10 @@ PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
 
     PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetSceneInfo(
         server, sceneName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-    const PltxUnicodeString basePath = folder + sceneName;
-    const PltxUnicodeString document = basePath + kSceneDocumentExt;
+    const PltxUnicodeString document = folder + sceneName + kSceneDocumentExt;
     bool done = false;
-    if (m_downType == ConfigueDownType::CacheOnly)
+    if (cacheOnly)
         done = QZFile::IsExist(document);
-    else if (m_bZippedSceneServer)
-        done = QZFile::MkDirEx(folder) && FetchZippedDocument(url, basePath, document);
     else if (url.Replace(PltxUnicodeString(u".scenezip"), kSceneDocumentExt) == 1)
         done = QZFile::MkDirEx(folder) && FetchPlainDocument(url, document);
     return done ? document : PltxUnicodeString();
