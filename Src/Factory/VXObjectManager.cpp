@@ -9,6 +9,7 @@
 #include "Analysis/VXSlopeMap.h"
 #include "Analysis/VXViewShed3D.h"
 #include "Base/CachePaths.h"
+#include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Bubbles/VXBubble.h"
@@ -124,16 +125,6 @@ bool IsListed(const PltxUnicodeString& text, const PLTX::PltxList<PltxUnicodeStr
             return true;
     }
     return false;
-}
-
-/// The name of the folder holding a file: the text between the last two "/" of its path.
-PltxUnicodeString FolderNameOf(const PltxUnicodeString& path)
-{
-    PltxUnicodeString folder = QZFile::GetDir(path);
-    if (folder.IsEmpty())
-        return folder;
-    folder = folder.Left(folder.GetLength() - 1);
-    return folder.Mid(folder.ReverseFind(u'/') + 1);
 }
 
 /// `text` without `ending`; "" when it does not end so.

@@ -1,6 +1,7 @@
 #include "Lists/VXLayer3DServicesList.h"
 
 #include "Base/CachePaths.h"
+#include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
@@ -263,8 +264,7 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
                     return false;
             }
             QZMarkup style;
-            if (ServiceListFiles::IsPlainFile(styleFile) && style.Load(styleFile) &&
-                style.FindElem(u"ovl:Style"))
+            if (IsPlainFile(styleFile) && style.Load(styleFile) && style.FindElem(u"ovl:Style"))
                 record.style.FromXML(style.GetDoc(), 0);
         }
         AddServiceInfo(names.name, names.typeName, names.dataName, record);

@@ -2,6 +2,7 @@
 
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
+#include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
@@ -41,7 +42,6 @@
 #include <KoToolkit/QZMarkup.h>
 #include <algorithm>
 #include <boost/make_shared.hpp>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -81,14 +81,6 @@ bool ReadChild(QZMarkup& markup, const char16_t* name, PltxUnicodeString& text)
         return false;
     text = markup.GetChildData();
     return true;
-}
-
-/// True when a plain file (no folder, no link) is at the path.
-bool IsPlainFile(const PltxUnicodeString& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::symlink_status(
-        std::filesystem::u8path(QZFile::GetActualPath(path).ToStd()), error));
 }
 
 /// True when the file at `path` is a plain file holding a well-formed XML document.
@@ -157,16 +149,6 @@ bool FetchPlainDocument(const PltxUnicodeString& url, const PltxUnicodeString& d
         AcceptDocument(fetched, document);
     QZFile::Delete(fetched);
     return result;
-}
-
-/// The name of the folder holding a file: the text between the last two "/" of its path.
-PltxUnicodeString FolderNameOf(const PltxUnicodeString& path)
-{
-    PltxUnicodeString folder = QZFile::GetDir(path);
-    if (folder.IsEmpty())
-        return folder;
-    folder = folder.Left(folder.GetLength() - 1);
-    return folder.Mid(folder.ReverseFind(u'/') + 1);
 }
 
 /// Computes a plane scene's extent again after its layers changed.
