@@ -785,17 +785,19 @@ bool SceneLoader::PlaceConfigue(const ConfigueLoad& load, PltxUnicodeString& con
 {
     if (load.downType == ConfigueDownType::OneArchive)
     {
-        // The archive unpacked beside itself; a ".gci" may come as its ".gci3d" form.
+        // The archive unpacked beside itself, in the same cache tree: its plain files move over
+        // the cached ones in one step. A ".gci" may come as its ".gci3d" form.
         const PltxUnicodeString folder = QZFile::GetDir(load.archivePath);
         PltxUnicodeString source = folder + QZFile::GetName(configPath);
-        bool copied = QZFile::IsExist(source) && QZFile::Copy(source, configPath, true);
-        if (!copied && QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0)
+        bool placed = IsPlainFile(source) && QZFile::Rename(source, configPath);
+        if (!placed && QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0)
         {
             source = folder + QZFile::GetTitle(configPath) + g_strImageCache3DExt;
-            copied = QZFile::IsExist(source) && QZFile::Copy(source, configPath, true);
+            placed = IsPlainFile(source) && QZFile::Rename(source, configPath);
         }
-        QZFile::Delete(source);
-        return copied;
+        if (!placed)
+            QZFile::Delete(source);
+        return placed;
     }
     if (load.downType == ConfigueDownType::CacheOnly &&
         QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0 &&
