@@ -847,7 +847,6 @@ bool SceneLoader::PrepareKey(ReadyConfigue& ready,
         pending.WriteRewritten(ready.service);
     else if (downType != ConfigueDownType::CacheOnly)
         CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service);
-    pending.Write();
     ready.staleKey = CacheAccessKeys::DropStaleTiles(ready.configPath, ready.key);
     return true;
 }
