@@ -573,8 +573,9 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
             ? PltxUnicodeString()
             : VXSupportTools::GetServiceFileCachePath(server, remotePath, true, &madeFolder);
     // A cached configuration stays: the download replaces it once the new one arrived whole.
-    if (layerType == Types::VXLayer3DVector && !configPath.IsEmpty() && !madeFolder &&
-        QZFile::IsExist(configPath))
+    // The tile update asks only after a configuration cached before, which a folder made now
+    // cannot hold.
+    if (layerType == Types::VXLayer3DVector && !configPath.IsEmpty() && !madeFolder)
         VXSupportTools::DownloadUpdateTileInfo(server, dataName, configPath);
 
     PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
