@@ -1,5 +1,6 @@
 #include "Layers/CacheConfigueFile.h"
 
+#include "GlobalConstants.h"
 #include "Layers/LayerKinds.h"
 
 #include <KoStream/QZFile.h>
@@ -231,6 +232,11 @@ void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeStri
     markup.ResetChildPos();
     markup.SaveCache(path);
 }
+PltxUnicodeString SingleFileTerrainPath(const PltxUnicodeString& path)
+{
+    return QZR::QZFile::GetDir(path) + QZR::QZFile::GetTitle(path) + g_strImageCacheExt;
+}
+
 PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
                                          const PltxUnicodeString& server,
                                          bool forSingleFile)
@@ -254,7 +260,7 @@ PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
             markup.ResetChildPos();
             SetOrAddChild(
                 markup, u"ovl:StorageType", PltxUnicodeString(u"Single"), u"ovl:FillMargin");
-            target = QZR::QZFile::GetDir(path) + QZR::QZFile::GetTitle(path) + u".gci";
+            target = SingleFileTerrainPath(path);
         }
     }
     else if (global && forSingleFile)

@@ -102,10 +102,13 @@ bool RewriteFetchedConfigue(const PLTX::PltxUnicodeString& path,
 /// "GavronaCache" or "GavronaCache_Unicode", or below version 5, stays as fetched.
 void RewriteUpdatedConfigue(const PLTX::PltxUnicodeString& path,
                             const PLTX::PltxUnicodeString& server);
+/// The path a terrain configuration at `path` is kept at once rewritten for single-file tiles:
+/// the same folder and title with the extension ".gci".
+PLTX::PltxUnicodeString SingleFileTerrainPath(const PLTX::PltxUnicodeString& path);
 /// Rewrites a terrain configuration at `path` fetched from `server` by the terrain collection.
 /// With `forSingleFile` (adding a terrain): in a "GavronaCache" root "ovl:Provider" (when
 /// present) becomes the server and "ovl:StorageType" "Single" (added after "ovl:FillMargin"),
-/// and the document moves to the same path with the extension ".gci"; in a "GavronaGlobalCache"
+/// and the document moves to `SingleFileTerrainPath`; in a "GavronaGlobalCache"
 /// root "ovl:NetCachePath" becomes the server (appended when absent), "ovl:StoreType"
 /// "SingleFile" (added after "ovl:CacheName") and an "ovl:LocalCachePath" is emptied, saved in
 /// place. Without it only "ovl:Provider" of a "GavronaCache" root is set. Other roots are saved
