@@ -15,12 +15,29 @@ namespace CacheConfigueFile
 {
 namespace
 {
-const char16_t* const kCacheRoots[] = {
-    u"GavronaCache",
-    u"GavronaGlobalCache",
-    u"GavronaCache_Unicode",
-    u"GavronaGlobalCache_Unicode",
+/// A root a cache configuration may have, and whether it is one of the two global roots.
+struct CacheRoot
+{
+    const char16_t* name;
+    bool global;
 };
+const CacheRoot kCacheRoots[] = {
+    {u"GavronaCache", false},
+    {u"GavronaGlobalCache", true},
+    {u"GavronaCache_Unicode", false},
+    {u"GavronaGlobalCache_Unicode", true},
+};
+
+/// The cache root of the name; null for a name of no cache root.
+const CacheRoot* CacheRootOf(const PltxUnicodeString& name)
+{
+    for (const CacheRoot& root : kCacheRoots)
+    {
+        if (name == PltxUnicodeString(root.name))
+            return &root;
+    }
+    return nullptr;
+}
 
 /// The first version at which configurations describe their storage themselves.
 constexpr double kStorageVersion = 5.0;
@@ -38,10 +55,10 @@ bool LoadForEdit(QZMarkup& markup, const PltxUnicodeString& path)
 /// Finds the root of a configuration, trying the four roots in order; false for none.
 bool FindCacheRoot(QZMarkup& markup)
 {
-    for (const char16_t* root : kCacheRoots)
+    for (const CacheRoot& root : kCacheRoots)
     {
         markup.ResetPos();
-        if (markup.FindElem(root))
+        if (markup.FindElem(root.name))
             return true;
     }
     return false;
@@ -50,12 +67,7 @@ bool FindCacheRoot(QZMarkup& markup)
 
 bool IsCacheConfigueRoot(const PltxUnicodeString& root)
 {
-    for (const char16_t* name : kCacheRoots)
-    {
-        if (root == PltxUnicodeString(name))
-            return true;
-    }
-    return false;
+    return CacheRootOf(root) != nullptr;
 }
 
 float ReadConfigueVersion(QZMarkup& markup, float missing)
@@ -134,15 +146,23 @@ bool RewriteOpenedConfigue(QZMarkup& markup, int layerType, const PltxUnicodeStr
     return true;
 }
 
+namespace
+{
+/// `RewriteOpenedConfigue` on a loaded configuration, the layer type read from the extension of
+/// `path`, saved at `path`; false when it is no configuration or is not saved.
+bool RewriteOpenedAndSave(QZMarkup& markup,
+                          const PltxUnicodeString& path,
+                          const PltxUnicodeString& service)
+{
+    const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(path));
+    return RewriteOpenedConfigue(markup, layerType, service) && markup.SaveCache(path);
+}
+} // namespace
+
 bool RewriteOpenedConfigueFile(const PltxUnicodeString& path, const PltxUnicodeString& service)
 {
     QZMarkup markup;
-    if (!LoadForEdit(markup, path))
-        return false;
-    const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(path));
-    if (!RewriteOpenedConfigue(markup, layerType, service))
-        return false;
-    return markup.SaveCache(path);
+    return LoadForEdit(markup, path) && RewriteOpenedAndSave(markup, path, service);
 }
 
 PendingConfigue::PendingConfigue(const std::string* bytes, PltxUnicodeString path)
@@ -166,13 +186,8 @@ bool PendingConfigue::Parse(QZMarkup& markup) const
 bool PendingConfigue::WriteRewritten(const PltxUnicodeString& service)
 {
     QZMarkup markup;
-    if (!Parse(markup))
-        return false;
-    const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(m_path));
-    if (!RewriteOpenedConfigue(markup, layerType, service))
-        return false;
     // A rewrite that cannot be saved leaves the bytes pending: they are written as they came.
-    if (!markup.SaveCache(m_path))
+    if (!Parse(markup) || !RewriteOpenedAndSave(markup, m_path, service))
         return false;
     m_bytes = nullptr;
     return true;
@@ -218,9 +233,7 @@ void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeStri
         if (!markup.FindElem(u"GavronaCache_Unicode"))
             return;
     }
-    double version = 0;
-    if (markup.FindChildElem(u"ovl:Version"))
-        version = static_cast<float>(markup.GetChildData().ToDouble());
+    const double version = ReadConfigueVersion(markup, 0.0f);
     markup.ResetChildPos();
     if (!IsStorageVersion(version))
         return;
@@ -244,11 +257,9 @@ PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
     QZMarkup markup;
     if (!LoadForEdit(markup, path) || !markup.FindElem())
         return PltxUnicodeString();
-    const PltxUnicodeString root = markup.GetTagName();
-    const bool tiled = root == PltxUnicodeString(u"GavronaCache") ||
-                       root == PltxUnicodeString(u"GavronaCache_Unicode");
-    const bool global = root == PltxUnicodeString(u"GavronaGlobalCache") ||
-                        root == PltxUnicodeString(u"GavronaGlobalCache_Unicode");
+    const CacheRoot* root = CacheRootOf(markup.GetTagName());
+    const bool tiled = root && !root->global;
+    const bool global = root && root->global;
     PltxUnicodeString target = path;
     if (tiled)
     {
