@@ -158,12 +158,6 @@ void ResetPlaneExtent(QZR::QZScene3D& scene)
         scene.ResetGlobalRect();
 }
 
-/// True for the data kinds whose tiles open with the server's access key.
-bool NeedsAccessKey(int layerType)
-{
-    return layerType == Types::VXLayer3DImageFile || layerType == Types::VXLayer3DVector ||
-           layerType == Types::VXLayer3DTerrainFile || layerType == Types::VXLayer3DVolumeFile;
-}
 /// A new layer wrapper of that class, for a seed of the layer collection.
 template <class Wrapper> boost::shared_ptr<VXLayer3D> MakeWrapper()
 {
@@ -610,28 +604,13 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
                                                    const PltxUnicodeString& entryXml)
 {
     QZR::QZLayer3Ds* layers = m_pQZScene3D->GetLayer3Ds();
-    PltxUnicodeString address = url;
-    int kind = 0;
-    switch (layerType)
-    {
-    case Types::VXLayer3DImageFile:
-        address += PltxUnicodeString(u"&fileExtension=") + g_strFileExtensionParam;
-        kind = Types::VXLayer3DImageFile;
-        break;
-    case Types::VXLayer3DKML:
-    case Types::VXLayer3DKMZ:
-        kind = Types::VXLayer3DKML;
-        break;
-    case Types::VXLayer3DVector:
-        kind = Types::VXLayer3DVector;
-        break;
-    case Types::VXLayer3DVolumeFile:
-        address += PltxUnicodeString(u"&fileExtension=") + g_strVolumeExt;
-        kind = Types::VXLayer3DVolumeFile;
-        break;
-    default:
+    const LayerKinds::LayerKind* layerKind = LayerKinds::ByType(layerType);
+    if (!layerKind || layerKind->placeholderType == Types::VXLayer3DTypeNone)
         return url;
-    }
+    const int kind = layerKind->placeholderType;
+    PltxUnicodeString address = url;
+    if (layerKind->fileExtensionParam)
+        address += PltxUnicodeString(u"&fileExtension=") + *layerKind->fileExtensionParam;
 
     QZR::QZLayer3D* placeholder = nullptr;
     {
@@ -839,7 +818,8 @@ bool SceneLoader::PrepareKey(ReadyConfigue& ready,
                              ConfigueDownType downType,
                              CacheConfigueFile::PendingConfigue& pending)
 {
-    if (!NeedsAccessKey(ready.layerType))
+    const LayerKinds::LayerKind* kind = LayerKinds::ByType(ready.layerType);
+    if (!kind || !kind->needsAccessKey)
         return true;
     ready.key = CacheAccessKeys::KeyOf(ready.service, true);
     if (ready.key.IsEmpty())
