@@ -6,7 +6,6 @@
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <cmath>
-#include <utility>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZMarkup;
@@ -166,7 +165,7 @@ bool RewriteOpenedConfigueFile(const PltxUnicodeString& path, const PltxUnicodeS
 }
 
 PendingConfigue::PendingConfigue(const std::string* bytes, PltxUnicodeString path)
-    : m_bytes(bytes), m_path(std::move(path))
+    : m_bytes(bytes), m_path(QZR::QZFile::GetActualPath(path))
 {
 }
 

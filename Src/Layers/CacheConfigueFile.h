@@ -57,6 +57,8 @@ class PendingConfigue
 {
 public:
     /// `bytes` must outlive the object; null for a configuration that is on the disk already.
+    /// `path` is resolved once, as the file functions resolve it, so the rewritten save and the
+    /// plain write both reach a folder that exists in another case.
     PendingConfigue(const std::string* bytes, PLTX::PltxUnicodeString path);
     ~PendingConfigue();
     PendingConfigue(const PendingConfigue&) = delete;
