@@ -6,6 +6,7 @@
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <cmath>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZMarkup;
@@ -158,9 +159,10 @@ bool RewriteOpenedAndSave(QZMarkup& markup,
 }
 } // namespace
 
-bool RewriteOpenedConfigueFile(const PltxUnicodeString& path, const PltxUnicodeString& service)
+bool RewriteOpenedConfigueFile(const PltxUnicodeString& path,
+                               const PltxUnicodeString& service,
+                               QZMarkup& markup)
 {
-    QZMarkup markup;
     return LoadForEdit(markup, path) && RewriteOpenedAndSave(markup, path, service);
 }
 
@@ -174,19 +176,24 @@ PendingConfigue::~PendingConfigue()
     Write();
 }
 
-bool PendingConfigue::Parse(QZMarkup& markup) const
+QZMarkup* PendingConfigue::Parse()
 {
-    if (!m_bytes || !markup.LoadBytes(*m_bytes, m_path))
-        return false;
-    markup.SetEncoding(markup.GetEncoding());
-    return true;
+    if (m_parsed || !m_bytes)
+        return m_markup.get();
+    m_parsed = true;
+    auto markup = std::make_unique<QZMarkup>();
+    if (!markup->LoadBytes(*m_bytes, m_path))
+        return nullptr;
+    markup->SetEncoding(markup->GetEncoding());
+    m_markup = std::move(markup);
+    return m_markup.get();
 }
 
 bool PendingConfigue::WriteRewritten(const PltxUnicodeString& service)
 {
-    QZMarkup markup;
+    QZMarkup* markup = m_bytes ? Parse() : nullptr;
     // A rewrite that cannot be saved leaves the bytes pending: they are written as they came.
-    if (!Parse(markup) || !RewriteOpenedAndSave(markup, m_path, service))
+    if (!markup || !RewriteOpenedAndSave(*markup, m_path, service))
         return false;
     m_bytes = nullptr;
     return true;

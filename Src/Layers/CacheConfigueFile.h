@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <memory>
 #include <string>
 
 namespace QZR
@@ -44,10 +45,13 @@ void SetOrAddChild(QZR::QZMarkup& markup,
 bool RewriteOpenedConfigue(QZR::QZMarkup& markup,
                            int layerType,
                            const PLTX::PltxUnicodeString& service);
-/// `RewriteOpenedConfigue` on the file at `path`, the layer type read from its extension; saved
-/// in place. False when it does not load, is no configuration or is not saved.
+/// `RewriteOpenedConfigue` on the file at `path`, loaded into `markup`, the layer type read from
+/// its extension; saved in place. `markup` keeps the document (rewritten when it is a
+/// configuration; empty when it does not load). False when it does not load, is no
+/// configuration or is not saved.
 bool RewriteOpenedConfigueFile(const PLTX::PltxUnicodeString& path,
-                               const PLTX::PltxUnicodeString& service);
+                               const PLTX::PltxUnicodeString& service,
+                               QZR::QZMarkup& markup);
 
 /// A configuration downloaded into memory that is written to its file exactly once: rewritten
 /// for the local cache (`WriteRewritten`), else as it came (`Write`, or when the object goes),
@@ -66,12 +70,12 @@ public:
 
     /// True until the bytes are written or dropped.
     bool IsPending() const { return m_bytes != nullptr; }
-    /// Parses the pending bytes into `markup` as a file of them would load; false when nothing is
-    /// pending or they do not parse.
-    bool Parse(QZR::QZMarkup& markup) const;
+    /// The bytes parsed as a file of them would load, parsed once and kept (also once written,
+    /// as `WriteRewritten` left them); null when there were no bytes or they do not parse.
+    QZR::QZMarkup* Parse();
     /// Writes the bytes rewritten by `RewriteOpenedConfigue` (the layer type read from the
-    /// extension); false, with nothing written, when nothing is pending or the bytes are no
-    /// configuration.
+    /// extension) from the parsed document; false, with nothing written, when nothing is pending
+    /// or the bytes are no configuration.
     bool WriteRewritten(const PLTX::PltxUnicodeString& service);
     /// Writes the pending bytes as they came.
     void Write();
@@ -81,6 +85,9 @@ public:
 private:
     const std::string* m_bytes;
     PLTX::PltxUnicodeString m_path;
+    /// The parsed bytes; null before `Parse` and when they do not parse.
+    std::unique_ptr<QZR::QZMarkup> m_markup;
+    bool m_parsed = false;
 };
 
 /// Rewrites the configuration of a layer added from a server by the layer collection, in

@@ -90,6 +90,20 @@ bool IsXmlDocument(const PltxUnicodeString& path)
     return IsPlainFile(path) && markup.Load(path) && markup.FindElem();
 }
 
+/// True when a loaded terrain configuration's tiles are plain elevations: its root is a cache
+/// root and its "ovl:FileExtentName" is "Terrain" or "Terrainz", without regard to case.
+bool HoldsPlainTerrain(QZMarkup& markup)
+{
+    markup.ResetPos();
+    if (!markup.FindElem() || !CacheConfigueFile::IsCacheConfigueRoot(markup.GetTagName()))
+        return false;
+    markup.ResetChildPos();
+    PltxUnicodeString extentName;
+    return ReadChild(markup, u"ovl:FileExtentName", extentName) &&
+           (extentName.CompareNoCase(PltxUnicodeString(u"Terrain")) == 0 ||
+            extentName.CompareNoCase(PltxUnicodeString(u"Terrainz")) == 0);
+}
+
 /// Moves a fetched scene document to `document` when it is a well-formed XML document; the
 /// cached document stays otherwise, with a log record.
 void AcceptDocument(const PltxUnicodeString& fetched, const PltxUnicodeString& document)
@@ -794,17 +808,25 @@ int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath,
 {
     if (QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) != 0)
         return LayerKinds::ByConfigueExtension(QZFile::GetExt(configPath));
-    QZMarkup markup;
-    const bool loaded = pending.IsPending() ? pending.Parse(markup) : markup.Load(configPath);
-    if (!loaded || !markup.FindElem())
+    // A configuration still in memory is parsed once, for the rewrite too.
+    QZMarkup loaded;
+    QZMarkup* markup = nullptr;
+    if (pending.IsPending())
+        markup = pending.Parse();
+    else if (loaded.Load(configPath))
+        markup = &loaded;
+    if (!markup)
         return 0;
-    markup.SetEncoding(markup.GetEncoding());
-    if (CacheConfigueFile::ReadConfigueVersion(markup, 1.0f) < kImageCacheVersion)
+    markup->ResetPos();
+    if (!markup->FindElem())
+        return 0;
+    markup->SetEncoding(markup->GetEncoding());
+    if (CacheConfigueFile::ReadConfigueVersion(*markup, 1.0f) < kImageCacheVersion)
     {
         // An image cache of old: it moves to the ".gci3d" name, the old file going only once
         // the new one is written.
         const PltxUnicodeString moved = QZFile::ChangeExt(configPath, g_strImageCache3DExt);
-        if (!markup.SaveCache(moved))
+        if (!markup->SaveCache(moved))
             return 0;
         pending.Drop();
         if (QZFile::IsExist(configPath))
@@ -824,10 +846,25 @@ bool SceneLoader::PrepareKey(ReadyConfigue& ready,
     ready.key = CacheAccessKeys::KeyOf(ready.service, true);
     if (ready.key.IsEmpty())
         return false;
+    // The configuration as the rewrite left it in memory, read again only where none ran.
+    QZMarkup loaded;
+    QZMarkup* markup = nullptr;
     if (pending.IsPending())
+    {
         pending.WriteRewritten(ready.service);
+        markup = pending.Parse();
+    }
     else if (downType != ConfigueDownType::CacheOnly)
-        CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service);
+    {
+        CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service, loaded);
+        markup = &loaded;
+    }
+    else if (ready.layerType == Types::VXLayer3DTerrainFile && loaded.Load(ready.configPath))
+    {
+        markup = &loaded;
+    }
+    if (ready.layerType == Types::VXLayer3DTerrainFile)
+        ready.plainTerrain = markup && HoldsPlainTerrain(*markup);
     ready.staleKey = CacheAccessKeys::DropStaleTiles(ready.configPath, ready.key);
     return true;
 }
@@ -939,18 +976,6 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
                                  uint64_t openSerial,
                                  CacheAccessKeys::Refresher& refresher)
 {
-    bool retype = false;
-    {
-        QZMarkup markup;
-        PltxUnicodeString extentName;
-        if (markup.Load(ready.configPath) && markup.FindElem() &&
-            CacheConfigueFile::IsCacheConfigueRoot(markup.GetTagName()) &&
-            ReadChild(markup, u"ovl:FileExtentName", extentName))
-        {
-            retype = extentName.CompareNoCase(PltxUnicodeString(u"Terrain")) == 0 ||
-                     extentName.CompareNoCase(PltxUnicodeString(u"Terrainz")) == 0;
-        }
-    }
     std::vector<std::pair<QZR::QZTerrainAccessor*, uint64_t>> keyed;
     {
         QZR::QZMutexLocker lock(m_loadMutex);
@@ -967,7 +992,7 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
                     if (manager->GetAccessorAt(i)->GetName().CompareNoCase(name) != 0)
                         continue;
                     accessor = manager->GetAccessorAt(i);
-                    if (retype)
+                    if (ready.plainTerrain)
                         manager->SetTerrainType(i, kPlainTerrainType);
                 }
                 if (!accessor)

@@ -139,6 +139,9 @@ private:
         PLTX::PltxUnicodeString service;
         PLTX::PltxUnicodeString key;
         bool staleKey = false;
+        /// A terrain whose tiles are plain elevations ("ovl:FileExtentName" "Terrain" or
+        /// "Terrainz"), read from the configuration as it was rewritten.
+        bool plainTerrain = false;
         std::vector<PLTX::PltxUnicodeString> names;
     };
 
@@ -188,8 +191,9 @@ private:
     /// to its ".gci3d" name first. 0 (with nothing to load) when it cannot be read or moved.
     static int ReadConfigueType(PLTX::PltxUnicodeString& configPath,
                                 CacheConfigueFile::PendingConfigue& pending);
-    /// Looks the key up, rewrites the configuration for the local cache and drops tiles of a
-    /// stale key; false when the data needs a key and there is none.
+    /// Looks the key up, rewrites the configuration for the local cache, reads whether a terrain
+    /// is of plain elevations and drops tiles of a stale key; false when the data needs a key and
+    /// there is none.
     static bool PrepareKey(ReadyConfigue& ready,
                            ConfigueDownType downType,
                            CacheConfigueFile::PendingConfigue& pending);
