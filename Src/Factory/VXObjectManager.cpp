@@ -8,6 +8,7 @@
 #include "Analysis/VXSkyline.h"
 #include "Analysis/VXSlopeMap.h"
 #include "Analysis/VXViewShed3D.h"
+#include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Bubbles/VXBubble.h"
@@ -92,16 +93,6 @@ PltxUnicodeString Trimmed(const std::string& text)
     PltxUnicodeString value = StdStringToUnicode(text);
     value.Trim();
     return value;
-}
-
-/// The name of the folder holding a file: the text between the last two "/" of its path.
-PltxUnicodeString FolderNameOf(const PltxUnicodeString& path)
-{
-    PltxUnicodeString folder = QZFile::GetDir(path);
-    if (folder.IsEmpty())
-        return folder;
-    folder = folder.Left(folder.GetLength() - 1);
-    return folder.Mid(folder.ReverseFind(u'/') + 1);
 }
 
 /// `text` without `ending`; "" when it does not end so.

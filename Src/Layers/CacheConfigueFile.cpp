@@ -1,5 +1,6 @@
 #include "Layers/CacheConfigueFile.h"
 
+#include "GlobalConstants.h"
 #include "Layers/LayerKinds.h"
 
 #include <KoStream/QZFile.h>
@@ -14,12 +15,29 @@ namespace CacheConfigueFile
 {
 namespace
 {
-const char16_t* const kCacheRoots[] = {
-    u"GavronaCache",
-    u"GavronaGlobalCache",
-    u"GavronaCache_Unicode",
-    u"GavronaGlobalCache_Unicode",
+/// A root a cache configuration may have, and whether it is one of the two global roots.
+struct CacheRoot
+{
+    const char16_t* name;
+    bool global;
 };
+const CacheRoot kCacheRoots[] = {
+    {u"GavronaCache", false},
+    {u"GavronaGlobalCache", true},
+    {u"GavronaCache_Unicode", false},
+    {u"GavronaGlobalCache_Unicode", true},
+};
+
+/// The cache root of the name; null for a name of no cache root.
+const CacheRoot* CacheRootOf(const PltxUnicodeString& name)
+{
+    for (const CacheRoot& root : kCacheRoots)
+    {
+        if (name == PltxUnicodeString(root.name))
+            return &root;
+    }
+    return nullptr;
+}
 
 /// The first version at which configurations describe their storage themselves.
 constexpr double kStorageVersion = 5.0;
@@ -37,10 +55,10 @@ bool LoadForEdit(QZMarkup& markup, const PltxUnicodeString& path)
 /// Finds the root of a configuration, trying the four roots in order; false for none.
 bool FindCacheRoot(QZMarkup& markup)
 {
-    for (const char16_t* root : kCacheRoots)
+    for (const CacheRoot& root : kCacheRoots)
     {
         markup.ResetPos();
-        if (markup.FindElem(root))
+        if (markup.FindElem(root.name))
             return true;
     }
     return false;
@@ -49,12 +67,7 @@ bool FindCacheRoot(QZMarkup& markup)
 
 bool IsCacheConfigueRoot(const PltxUnicodeString& root)
 {
-    for (const char16_t* name : kCacheRoots)
-    {
-        if (root == PltxUnicodeString(name))
-            return true;
-    }
-    return false;
+    return CacheRootOf(root) != nullptr;
 }
 
 float ReadConfigueVersion(QZMarkup& markup, float missing)
@@ -133,19 +146,28 @@ bool RewriteOpenedConfigue(QZMarkup& markup, int layerType, const PltxUnicodeStr
     return true;
 }
 
-bool RewriteOpenedConfigueFile(const PltxUnicodeString& path, const PltxUnicodeString& service)
+namespace
 {
-    QZMarkup markup;
-    if (!LoadForEdit(markup, path))
-        return false;
+/// `RewriteOpenedConfigue` on a loaded configuration, the layer type read from the extension of
+/// `path`, saved at `path`; false when it is no configuration or is not saved.
+bool RewriteOpenedAndSave(QZMarkup& markup,
+                          const PltxUnicodeString& path,
+                          const PltxUnicodeString& service)
+{
     const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(path));
-    if (!RewriteOpenedConfigue(markup, layerType, service))
-        return false;
-    return markup.SaveCache(path);
+    return RewriteOpenedConfigue(markup, layerType, service) && markup.SaveCache(path);
+}
+} // namespace
+
+bool RewriteOpenedConfigueFile(const PltxUnicodeString& path,
+                               const PltxUnicodeString& service,
+                               QZMarkup& markup)
+{
+    return LoadForEdit(markup, path) && RewriteOpenedAndSave(markup, path, service);
 }
 
 PendingConfigue::PendingConfigue(const std::string* bytes, PltxUnicodeString path)
-    : m_bytes(bytes), m_path(std::move(path))
+    : m_bytes(bytes), m_path(QZR::QZFile::GetActualPath(path))
 {
 }
 
@@ -154,24 +176,24 @@ PendingConfigue::~PendingConfigue()
     Write();
 }
 
-bool PendingConfigue::Parse(QZMarkup& markup) const
+QZMarkup* PendingConfigue::Parse()
 {
-    if (!m_bytes || !markup.LoadBytes(*m_bytes, m_path))
-        return false;
-    markup.SetEncoding(markup.GetEncoding());
-    return true;
+    if (m_parsed || !m_bytes)
+        return m_markup.get();
+    m_parsed = true;
+    auto markup = std::make_unique<QZMarkup>();
+    if (!markup->LoadBytes(*m_bytes, m_path))
+        return nullptr;
+    markup->SetEncoding(markup->GetEncoding());
+    m_markup = std::move(markup);
+    return m_markup.get();
 }
 
 bool PendingConfigue::WriteRewritten(const PltxUnicodeString& service)
 {
-    QZMarkup markup;
-    if (!Parse(markup))
-        return false;
-    const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(m_path));
-    if (!RewriteOpenedConfigue(markup, layerType, service))
-        return false;
+    QZMarkup* markup = m_bytes ? Parse() : nullptr;
     // A rewrite that cannot be saved leaves the bytes pending: they are written as they came.
-    if (!markup.SaveCache(m_path))
+    if (!markup || !RewriteOpenedAndSave(*markup, m_path, service))
         return false;
     m_bytes = nullptr;
     return true;
@@ -217,9 +239,7 @@ void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeStri
         if (!markup.FindElem(u"GavronaCache_Unicode"))
             return;
     }
-    double version = 0;
-    if (markup.FindChildElem(u"ovl:Version"))
-        version = static_cast<float>(markup.GetChildData().ToDouble());
+    const double version = ReadConfigueVersion(markup, 0.0f);
     markup.ResetChildPos();
     if (!IsStorageVersion(version))
         return;
@@ -231,6 +251,11 @@ void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeStri
     markup.ResetChildPos();
     markup.SaveCache(path);
 }
+PltxUnicodeString SingleFileTerrainPath(const PltxUnicodeString& path)
+{
+    return QZR::QZFile::GetDir(path) + QZR::QZFile::GetTitle(path) + g_strImageCacheExt;
+}
+
 PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
                                          const PltxUnicodeString& server,
                                          bool forSingleFile)
@@ -238,11 +263,9 @@ PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
     QZMarkup markup;
     if (!LoadForEdit(markup, path) || !markup.FindElem())
         return PltxUnicodeString();
-    const PltxUnicodeString root = markup.GetTagName();
-    const bool tiled = root == PltxUnicodeString(u"GavronaCache") ||
-                       root == PltxUnicodeString(u"GavronaCache_Unicode");
-    const bool global = root == PltxUnicodeString(u"GavronaGlobalCache") ||
-                        root == PltxUnicodeString(u"GavronaGlobalCache_Unicode");
+    const CacheRoot* root = CacheRootOf(markup.GetTagName());
+    const bool tiled = root && !root->global;
+    const bool global = root && root->global;
     PltxUnicodeString target = path;
     if (tiled)
     {
@@ -254,7 +277,7 @@ PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
             markup.ResetChildPos();
             SetOrAddChild(
                 markup, u"ovl:StorageType", PltxUnicodeString(u"Single"), u"ovl:FillMargin");
-            target = QZR::QZFile::GetDir(path) + QZR::QZFile::GetTitle(path) + u".gci";
+            target = SingleFileTerrainPath(path);
         }
     }
     else if (global && forSingleFile)

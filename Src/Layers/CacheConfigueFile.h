@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <memory>
 #include <string>
 
 namespace QZR
@@ -44,10 +45,13 @@ void SetOrAddChild(QZR::QZMarkup& markup,
 bool RewriteOpenedConfigue(QZR::QZMarkup& markup,
                            int layerType,
                            const PLTX::PltxUnicodeString& service);
-/// `RewriteOpenedConfigue` on the file at `path`, the layer type read from its extension; saved
-/// in place. False when it does not load, is no configuration or is not saved.
+/// `RewriteOpenedConfigue` on the file at `path`, loaded into `markup`, the layer type read from
+/// its extension; saved in place. `markup` keeps the document (rewritten when it is a
+/// configuration; empty when it does not load). False when it does not load, is no
+/// configuration or is not saved.
 bool RewriteOpenedConfigueFile(const PLTX::PltxUnicodeString& path,
-                               const PLTX::PltxUnicodeString& service);
+                               const PLTX::PltxUnicodeString& service,
+                               QZR::QZMarkup& markup);
 
 /// A configuration downloaded into memory that is written to its file exactly once: rewritten
 /// for the local cache (`WriteRewritten`), else as it came (`Write`, or when the object goes),
@@ -57,6 +61,8 @@ class PendingConfigue
 {
 public:
     /// `bytes` must outlive the object; null for a configuration that is on the disk already.
+    /// `path` is resolved once, as the file functions resolve it, so the rewritten save and the
+    /// plain write both reach a folder that exists in another case.
     PendingConfigue(const std::string* bytes, PLTX::PltxUnicodeString path);
     ~PendingConfigue();
     PendingConfigue(const PendingConfigue&) = delete;
@@ -64,12 +70,12 @@ public:
 
     /// True until the bytes are written or dropped.
     bool IsPending() const { return m_bytes != nullptr; }
-    /// Parses the pending bytes into `markup` as a file of them would load; false when nothing is
-    /// pending or they do not parse.
-    bool Parse(QZR::QZMarkup& markup) const;
+    /// The bytes parsed as a file of them would load, parsed once and kept (also once written,
+    /// as `WriteRewritten` left them); null when there were no bytes or they do not parse.
+    QZR::QZMarkup* Parse();
     /// Writes the bytes rewritten by `RewriteOpenedConfigue` (the layer type read from the
-    /// extension); false, with nothing written, when nothing is pending or the bytes are no
-    /// configuration.
+    /// extension) from the parsed document; false, with nothing written, when nothing is pending
+    /// or the bytes are no configuration.
     bool WriteRewritten(const PLTX::PltxUnicodeString& service);
     /// Writes the pending bytes as they came.
     void Write();
@@ -79,6 +85,9 @@ public:
 private:
     const std::string* m_bytes;
     PLTX::PltxUnicodeString m_path;
+    /// The parsed bytes; null before `Parse` and when they do not parse.
+    std::unique_ptr<QZR::QZMarkup> m_markup;
+    bool m_parsed = false;
 };
 
 /// Rewrites the configuration of a layer added from a server by the layer collection, in
@@ -102,10 +111,13 @@ bool RewriteFetchedConfigue(const PLTX::PltxUnicodeString& path,
 /// "GavronaCache" or "GavronaCache_Unicode", or below version 5, stays as fetched.
 void RewriteUpdatedConfigue(const PLTX::PltxUnicodeString& path,
                             const PLTX::PltxUnicodeString& server);
+/// The path a terrain configuration at `path` is kept at once rewritten for single-file tiles:
+/// the same folder and title with the extension ".gci".
+PLTX::PltxUnicodeString SingleFileTerrainPath(const PLTX::PltxUnicodeString& path);
 /// Rewrites a terrain configuration at `path` fetched from `server` by the terrain collection.
 /// With `forSingleFile` (adding a terrain): in a "GavronaCache" root "ovl:Provider" (when
 /// present) becomes the server and "ovl:StorageType" "Single" (added after "ovl:FillMargin"),
-/// and the document moves to the same path with the extension ".gci"; in a "GavronaGlobalCache"
+/// and the document moves to `SingleFileTerrainPath`; in a "GavronaGlobalCache"
 /// root "ovl:NetCachePath" becomes the server (appended when absent), "ovl:StoreType"
 /// "SingleFile" (added after "ovl:CacheName") and an "ovl:LocalCachePath" is emptied, saved in
 /// place. Without it only "ovl:Provider" of a "GavronaCache" root is set. Other roots are saved

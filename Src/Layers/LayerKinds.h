@@ -39,6 +39,13 @@ struct LayerKind
     /// How scene documents' entries of the kind load; terrains, which come in their own list,
     /// load in the background too.
     LoadRoute route;
+    /// True when the kind's tiles open with the server's cache access key.
+    bool needsAccessKey;
+    /// The type of the engine layer a scene opening adds as the kind's placeholder;
+    /// `VXLayer3DTypeNone` for kinds without a layer placeholder (terrains have their own).
+    VXSupportTools::VXLayer3DType placeholderType;
+    /// The "fileExtension" parameter of the kind's configuration address; null for none.
+    const PLTX::PltxUnicodeString* fileExtensionParam;
 };
 
 /// The kind of a type code; null for a code of no row.

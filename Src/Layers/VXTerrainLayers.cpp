@@ -238,8 +238,7 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     else if (forSingleFile && !QZR::QZFile::IsExist(configPath))
     {
         // Offline, an earlier "Add" left the configuration under its rewritten name.
-        const PltxUnicodeString stored =
-            QZR::QZFile::GetDir(configPath) + QZR::QZFile::GetTitle(configPath) + u".gci";
+        const PltxUnicodeString stored = CacheConfigueFile::SingleFileTerrainPath(configPath);
         if (QZR::QZFile::IsExist(stored))
             configPath = stored;
     }
@@ -248,7 +247,7 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     const PltxUnicodeString key = CacheAccessKeys::KeyOf(serverText, online);
     if (key.IsEmpty())
         return false;
-    if (online || QZR::QZFile::GetExt(configPath).CompareNoCase(PltxUnicodeString(u".gci")) != 0)
+    if (online || QZR::QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) != 0)
     {
         configPath =
             CacheConfigueFile::RewriteTerrainConfigue(configPath, serverText, forSingleFile);

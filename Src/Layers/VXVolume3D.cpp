@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "Geometry/VXRectangle2D.h"
+#include "Scene/SceneDocument.h"
 #include "Services/DownloadCache.h"
 
 #include <KoBase/PltxArray.h>
@@ -13,11 +14,6 @@
 
 namespace
 {
-bool IsWebAddress(const std::string& text)
-{
-    return text.find("http://") != std::string::npos || text.find("https://") != std::string::npos;
-}
-
 PLTX::PltxArray<PLTX::PltxUnicodeString> ToTextures(const std::vector<std::string>& names)
 {
     PLTX::PltxArray<PLTX::PltxUnicodeString> textures;
@@ -33,7 +29,7 @@ std::vector<std::string> ResolveFiles(const std::vector<std::string>& names)
     std::vector<std::string> files;
     for (const std::string& name : names)
     {
-        if (!IsWebAddress(name))
+        if (!SceneDocument::IsWebAddress(StdStringToUnicode(name)))
         {
             files.push_back(name);
             continue;

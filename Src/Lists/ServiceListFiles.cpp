@@ -1,6 +1,7 @@
 #include "Lists/ServiceListFiles.h"
 
 #include "Base/CachePaths.h"
+#include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
 #include "GlobalConstants.h"
 #include "Services/ServerAccess.h"
@@ -10,8 +11,6 @@
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
-#include <filesystem>
-#include <system_error>
 
 using PLTX::PltxUnicodeString;
 
@@ -33,13 +32,6 @@ bool Download(const PltxUnicodeString& url,
         return ServerAccess::Fetch(url, localFile);
     LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
     return false;
-}
-
-bool IsPlainFile(const PltxUnicodeString& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::symlink_status(
-        std::filesystem::u8path(QZR::QZFile::GetActualPath(path).ToStd()), error));
 }
 
 bool Refresh(const PltxUnicodeString& server,

@@ -26,9 +26,6 @@ bool Download(const PLTX::PltxUnicodeString& url,
               const PLTX::PltxUnicodeString& folder,
               const PLTX::PltxUnicodeString& localFile);
 
-/// True when a plain file (no folder, no link) is at the path.
-bool IsPlainFile(const PLTX::PltxUnicodeString& path);
-
 /// Brings `localFile` up to date from `url` while the server answers (logging in to `server`
 /// and making `folder` first) and checks that a plain file is kept there; `online` says whether the
 /// server answered. False when the login or the download fails or no list file is kept.

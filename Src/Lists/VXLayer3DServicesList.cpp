@@ -1,6 +1,7 @@
 #include "Lists/VXLayer3DServicesList.h"
 
 #include "Base/CachePaths.h"
+#include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
@@ -188,12 +189,6 @@ bool VXLayer3DServicesList::AddServiceInfo(const PltxUnicodeString& name,
     return true;
 }
 
-PltxUnicodeString VXLayer3DServicesList::DownloadSceneXml(const PltxUnicodeString& server,
-                                                          const PltxUnicodeString& sceneName)
-{
-    return SceneLoader::FetchZippedSceneDocument(server, sceneName);
-}
-
 bool VXLayer3DServicesList::Load(const std::string& server, const std::string& sceneName)
 {
     RemoveAll();
@@ -206,7 +201,7 @@ bool VXLayer3DServicesList::Load(const std::string& server, const std::string& s
     if (!IsSafeFileName(sceneText))
         return false;
 
-    const PltxUnicodeString document = DownloadSceneXml(serverText, sceneText);
+    const PltxUnicodeString document = SceneLoader::FetchZippedSceneDocument(serverText, sceneText);
     const PltxUnicodeString folder = ServiceListFiles::ListFolder(serverText);
     if (folder.IsEmpty())
         return false;
@@ -229,7 +224,7 @@ bool VXLayer3DServicesList::Load(const std::string& server, const std::string& s
     }
     if (markup.FindElem(u"list") && !ReadEntries(markup, serverText, sceneText, folder, online))
         return false;
-    if (!document.IsEmpty() && ServiceListFiles::IsPlainFile(document))
+    if (!document.IsEmpty())
         return AttachSceneFragments(document);
     return true;
 }
@@ -270,8 +265,7 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
                     return false;
             }
             QZMarkup style;
-            if (ServiceListFiles::IsPlainFile(styleFile) && style.Load(styleFile) &&
-                style.FindElem(u"ovl:Style"))
+            if (IsPlainFile(styleFile) && style.Load(styleFile) && style.FindElem(u"ovl:Style"))
                 record.style.FromXML(style.GetDoc(), 0);
         }
         AddServiceInfo(names.name, names.typeName, names.dataName, record);

@@ -42,10 +42,6 @@ public:
     bool Load(const std::string& server, const std::string& sceneName);
     void RemoveAll();
 
-    /// The local path of the scene's document, fetched from the server; "" when it cannot be
-    /// had.
-    PLTX::PltxUnicodeString DownloadSceneXml(const PLTX::PltxUnicodeString& server,
-                                             const PLTX::PltxUnicodeString& sceneName);
     /// Appends an entry; `typeName` gives its type (0 for an unknown name). Always true.
     bool AddServiceInfo(const PLTX::PltxUnicodeString& name,
                         const PLTX::PltxUnicodeString& typeName,

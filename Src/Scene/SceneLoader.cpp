@@ -2,6 +2,7 @@
 
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
+#include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
@@ -41,7 +42,6 @@
 #include <KoToolkit/QZMarkup.h>
 #include <algorithm>
 #include <boost/make_shared.hpp>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -83,19 +83,25 @@ bool ReadChild(QZMarkup& markup, const char16_t* name, PltxUnicodeString& text)
     return true;
 }
 
-/// True when a plain file (no folder, no link) is at the path.
-bool IsPlainFile(const PltxUnicodeString& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::symlink_status(
-        std::filesystem::u8path(QZFile::GetActualPath(path).ToStd()), error));
-}
-
 /// True when the file at `path` is a plain file holding a well-formed XML document.
 bool IsXmlDocument(const PltxUnicodeString& path)
 {
     QZMarkup markup;
     return IsPlainFile(path) && markup.Load(path) && markup.FindElem();
+}
+
+/// True when a loaded terrain configuration's tiles are plain elevations: its root is a cache
+/// root and its "ovl:FileExtentName" is "Terrain" or "Terrainz", without regard to case.
+bool HoldsPlainTerrain(QZMarkup& markup)
+{
+    markup.ResetPos();
+    if (!markup.FindElem() || !CacheConfigueFile::IsCacheConfigueRoot(markup.GetTagName()))
+        return false;
+    markup.ResetChildPos();
+    PltxUnicodeString extentName;
+    return ReadChild(markup, u"ovl:FileExtentName", extentName) &&
+           (extentName.CompareNoCase(PltxUnicodeString(u"Terrain")) == 0 ||
+            extentName.CompareNoCase(PltxUnicodeString(u"Terrainz")) == 0);
 }
 
 /// Moves a fetched scene document to `document` when it is a well-formed XML document; the
@@ -159,16 +165,6 @@ bool FetchPlainDocument(const PltxUnicodeString& url, const PltxUnicodeString& d
     return result;
 }
 
-/// The name of the folder holding a file: the text between the last two "/" of its path.
-PltxUnicodeString FolderNameOf(const PltxUnicodeString& path)
-{
-    PltxUnicodeString folder = QZFile::GetDir(path);
-    if (folder.IsEmpty())
-        return folder;
-    folder = folder.Left(folder.GetLength() - 1);
-    return folder.Mid(folder.ReverseFind(u'/') + 1);
-}
-
 /// Computes a plane scene's extent again after its layers changed.
 void ResetPlaneExtent(QZR::QZScene3D& scene)
 {
@@ -176,12 +172,6 @@ void ResetPlaneExtent(QZR::QZScene3D& scene)
         scene.ResetGlobalRect();
 }
 
-/// True for the data kinds whose tiles open with the server's access key.
-bool NeedsAccessKey(int layerType)
-{
-    return layerType == Types::VXLayer3DImageFile || layerType == Types::VXLayer3DVector ||
-           layerType == Types::VXLayer3DTerrainFile || layerType == Types::VXLayer3DVolumeFile;
-}
 /// A new layer wrapper of that class, for a seed of the layer collection.
 template <class Wrapper> boost::shared_ptr<VXLayer3D> MakeWrapper()
 {
@@ -262,14 +252,21 @@ bool SceneLoader::Open(VXScene& scene,
 {
     if (!m_pQZScene3D)
         return false;
-    if (!VXSupportTools::CheckServerPluginVersion(server, kConfigueArchiveVersion) &&
-        m_downType == ConfigueDownType::OneArchive)
+    // Fetched once for both thresholds; an opening from the cache alone asks nothing of it.
+    std::optional<VXSupportTools::ServerPluginVersion> version;
+    if (m_downType != ConfigueDownType::CacheOnly)
+        version = VXSupportTools::FetchServerPluginVersion(server);
+    const auto isAtLeast = [&version](int32_t minimum)
+    { return version && version->IsAtLeast(minimum); };
+    if (m_downType == ConfigueDownType::OneArchive && !isAtLeast(kConfigueArchiveVersion))
         m_downType = ConfigueDownType::EachFile;
 
     bool result = false;
     const PltxUnicodeString scenesFolder = GetScenesFolder(server);
     const PltxUnicodeString document =
-        scenesFolder.IsEmpty() ? PltxUnicodeString() : DownloadSceneXML(server, sceneName);
+        scenesFolder.IsEmpty()
+            ? PltxUnicodeString()
+            : DownloadSceneXML(server, sceneName, isAtLeast(kZippedDocumentVersion));
     if (!document.IsEmpty() && QZFile::IsExist(document))
     {
         scene.Close();
@@ -357,9 +354,16 @@ PltxUnicodeString SceneLoader::FetchZippedSceneDocument(const PltxUnicodeString&
 }
 
 PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
-                                                const PltxUnicodeString& sceneName)
+                                                const PltxUnicodeString& sceneName,
+                                                bool zippedServer)
 {
-    m_bZippedSceneServer = VXSupportTools::CheckServerPluginVersion(server, kZippedDocumentVersion);
+    const bool cacheOnly = m_downType == ConfigueDownType::CacheOnly;
+    if (!cacheOnly)
+    {
+        m_bZippedSceneServer = zippedServer;
+        if (zippedServer)
+            return FetchZippedSceneDocument(server, sceneName);
+    }
     const PltxUnicodeString folder = GetScenesFolder(server);
     if (folder.IsEmpty() || !IsSafeFileName(sceneName))
         return PltxUnicodeString();
@@ -368,13 +372,10 @@ PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
 
     PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetSceneInfo(
         server, sceneName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-    const PltxUnicodeString basePath = folder + sceneName;
-    const PltxUnicodeString document = basePath + kSceneDocumentExt;
+    const PltxUnicodeString document = folder + sceneName + kSceneDocumentExt;
     bool done = false;
-    if (m_downType == ConfigueDownType::CacheOnly)
+    if (cacheOnly)
         done = QZFile::IsExist(document);
-    else if (m_bZippedSceneServer)
-        done = QZFile::MkDirEx(folder) && FetchZippedDocument(url, basePath, document);
     else if (url.Replace(PltxUnicodeString(u".scenezip"), kSceneDocumentExt) == 1)
         done = QZFile::MkDirEx(folder) && FetchPlainDocument(url, document);
     return done ? document : PltxUnicodeString();
@@ -580,8 +581,9 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
             ? PltxUnicodeString()
             : VXSupportTools::GetServiceFileCachePath(server, remotePath, true, &madeFolder);
     // A cached configuration stays: the download replaces it once the new one arrived whole.
-    if (layerType == Types::VXLayer3DVector && !configPath.IsEmpty() && !madeFolder &&
-        QZFile::IsExist(configPath))
+    // The tile update asks only after a configuration cached before, which a folder made now
+    // cannot hold.
+    if (layerType == Types::VXLayer3DVector && !configPath.IsEmpty() && !madeFolder)
         VXSupportTools::DownloadUpdateTileInfo(server, dataName, configPath);
 
     PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
@@ -616,28 +618,13 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
                                                    const PltxUnicodeString& entryXml)
 {
     QZR::QZLayer3Ds* layers = m_pQZScene3D->GetLayer3Ds();
-    PltxUnicodeString address = url;
-    int kind = 0;
-    switch (layerType)
-    {
-    case Types::VXLayer3DImageFile:
-        address += PltxUnicodeString(u"&fileExtension=") + g_strFileExtensionParam;
-        kind = Types::VXLayer3DImageFile;
-        break;
-    case Types::VXLayer3DKML:
-    case Types::VXLayer3DKMZ:
-        kind = Types::VXLayer3DKML;
-        break;
-    case Types::VXLayer3DVector:
-        kind = Types::VXLayer3DVector;
-        break;
-    case Types::VXLayer3DVolumeFile:
-        address += PltxUnicodeString(u"&fileExtension=") + g_strVolumeExt;
-        kind = Types::VXLayer3DVolumeFile;
-        break;
-    default:
+    const LayerKinds::LayerKind* layerKind = LayerKinds::ByType(layerType);
+    if (!layerKind || layerKind->placeholderType == Types::VXLayer3DTypeNone)
         return url;
-    }
+    const int kind = layerKind->placeholderType;
+    PltxUnicodeString address = url;
+    if (layerKind->fileExtensionParam)
+        address += PltxUnicodeString(u"&fileExtension=") + *layerKind->fileExtensionParam;
 
     QZR::QZLayer3D* placeholder = nullptr;
     {
@@ -792,17 +779,19 @@ bool SceneLoader::PlaceConfigue(const ConfigueLoad& load, PltxUnicodeString& con
 {
     if (load.downType == ConfigueDownType::OneArchive)
     {
-        // The archive unpacked beside itself; a ".gci" may come as its ".gci3d" form.
+        // The archive unpacked beside itself, in the same cache tree: its plain files move over
+        // the cached ones in one step. A ".gci" may come as its ".gci3d" form.
         const PltxUnicodeString folder = QZFile::GetDir(load.archivePath);
         PltxUnicodeString source = folder + QZFile::GetName(configPath);
-        bool copied = QZFile::IsExist(source) && QZFile::Copy(source, configPath, true);
-        if (!copied && QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0)
+        bool placed = IsPlainFile(source) && QZFile::Rename(source, configPath);
+        if (!placed && QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0)
         {
             source = folder + QZFile::GetTitle(configPath) + g_strImageCache3DExt;
-            copied = QZFile::IsExist(source) && QZFile::Copy(source, configPath, true);
+            placed = IsPlainFile(source) && QZFile::Rename(source, configPath);
         }
-        QZFile::Delete(source);
-        return copied;
+        if (!placed)
+            QZFile::Delete(source);
+        return placed;
     }
     if (load.downType == ConfigueDownType::CacheOnly &&
         QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0 &&
@@ -819,17 +808,25 @@ int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath,
 {
     if (QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) != 0)
         return LayerKinds::ByConfigueExtension(QZFile::GetExt(configPath));
-    QZMarkup markup;
-    const bool loaded = pending.IsPending() ? pending.Parse(markup) : markup.Load(configPath);
-    if (!loaded || !markup.FindElem())
+    // A configuration still in memory is parsed once, for the rewrite too.
+    QZMarkup loaded;
+    QZMarkup* markup = nullptr;
+    if (pending.IsPending())
+        markup = pending.Parse();
+    else if (loaded.Load(configPath))
+        markup = &loaded;
+    if (!markup)
         return 0;
-    markup.SetEncoding(markup.GetEncoding());
-    if (CacheConfigueFile::ReadConfigueVersion(markup, 1.0f) < kImageCacheVersion)
+    markup->ResetPos();
+    if (!markup->FindElem())
+        return 0;
+    markup->SetEncoding(markup->GetEncoding());
+    if (CacheConfigueFile::ReadConfigueVersion(*markup, 1.0f) < kImageCacheVersion)
     {
         // An image cache of old: it moves to the ".gci3d" name, the old file going only once
         // the new one is written.
         const PltxUnicodeString moved = QZFile::ChangeExt(configPath, g_strImageCache3DExt);
-        if (!markup.SaveCache(moved))
+        if (!markup->SaveCache(moved))
             return 0;
         pending.Drop();
         if (QZFile::IsExist(configPath))
@@ -843,16 +840,31 @@ bool SceneLoader::PrepareKey(ReadyConfigue& ready,
                              ConfigueDownType downType,
                              CacheConfigueFile::PendingConfigue& pending)
 {
-    if (!NeedsAccessKey(ready.layerType))
+    const LayerKinds::LayerKind* kind = LayerKinds::ByType(ready.layerType);
+    if (!kind || !kind->needsAccessKey)
         return true;
     ready.key = CacheAccessKeys::KeyOf(ready.service, true);
     if (ready.key.IsEmpty())
         return false;
+    // The configuration as the rewrite left it in memory, read again only where none ran.
+    QZMarkup loaded;
+    QZMarkup* markup = nullptr;
     if (pending.IsPending())
+    {
         pending.WriteRewritten(ready.service);
+        markup = pending.Parse();
+    }
     else if (downType != ConfigueDownType::CacheOnly)
-        CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service);
-    pending.Write();
+    {
+        CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service, loaded);
+        markup = &loaded;
+    }
+    else if (ready.layerType == Types::VXLayer3DTerrainFile && loaded.Load(ready.configPath))
+    {
+        markup = &loaded;
+    }
+    if (ready.layerType == Types::VXLayer3DTerrainFile)
+        ready.plainTerrain = markup && HoldsPlainTerrain(*markup);
     ready.staleKey = CacheAccessKeys::DropStaleTiles(ready.configPath, ready.key);
     return true;
 }
@@ -964,18 +976,6 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
                                  uint64_t openSerial,
                                  CacheAccessKeys::Refresher& refresher)
 {
-    bool retype = false;
-    {
-        QZMarkup markup;
-        PltxUnicodeString extentName;
-        if (markup.Load(ready.configPath) && markup.FindElem() &&
-            CacheConfigueFile::IsCacheConfigueRoot(markup.GetTagName()) &&
-            ReadChild(markup, u"ovl:FileExtentName", extentName))
-        {
-            retype = extentName.CompareNoCase(PltxUnicodeString(u"Terrain")) == 0 ||
-                     extentName.CompareNoCase(PltxUnicodeString(u"Terrainz")) == 0;
-        }
-    }
     std::vector<std::pair<QZR::QZTerrainAccessor*, uint64_t>> keyed;
     {
         QZR::QZMutexLocker lock(m_loadMutex);
@@ -992,7 +992,7 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
                     if (manager->GetAccessorAt(i)->GetName().CompareNoCase(name) != 0)
                         continue;
                     accessor = manager->GetAccessorAt(i);
-                    if (retype)
+                    if (ready.plainTerrain)
                         manager->SetTerrainType(i, kPlainTerrainType);
                 }
                 if (!accessor)

@@ -139,12 +139,19 @@ private:
         PLTX::PltxUnicodeString service;
         PLTX::PltxUnicodeString key;
         bool staleKey = false;
+        /// A terrain whose tiles are plain elevations ("ovl:FileExtentName" "Terrain" or
+        /// "Terrainz"), read from the configuration as it was rewritten.
+        bool plainTerrain = false;
         std::vector<PLTX::PltxUnicodeString> names;
     };
 
     static PLTX::PltxUnicodeString GetScenesFolder(const PLTX::PltxUnicodeString& server);
+    /// Fetches the scene document into the cache, zipped when `zippedServer` (the server's
+    /// version gives zipped documents), or finds the cached one for the cache-only type; its
+    /// path, "" when there is none.
     PLTX::PltxUnicodeString DownloadSceneXML(const PLTX::PltxUnicodeString& server,
-                                             const PLTX::PltxUnicodeString& sceneName);
+                                             const PLTX::PltxUnicodeString& sceneName,
+                                             bool zippedServer);
     bool ParseLayers(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
     bool ParseTerrains(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
     void OpenLayerByURL(const PLTX::PltxUnicodeString& layerName,
@@ -184,8 +191,9 @@ private:
     /// to its ".gci3d" name first. 0 (with nothing to load) when it cannot be read or moved.
     static int ReadConfigueType(PLTX::PltxUnicodeString& configPath,
                                 CacheConfigueFile::PendingConfigue& pending);
-    /// Looks the key up, rewrites the configuration for the local cache and drops tiles of a
-    /// stale key; false when the data needs a key and there is none.
+    /// Looks the key up, rewrites the configuration for the local cache, reads whether a terrain
+    /// is of plain elevations and drops tiles of a stale key; false when the data needs a key and
+    /// there is none.
     static bool PrepareKey(ReadyConfigue& ready,
                            ConfigueDownType downType,
                            CacheConfigueFile::PendingConfigue& pending);

@@ -447,7 +447,13 @@ QZR::QZCameraState& VXSupportTools::CameraStateToDegrees(QZR::QZCameraState& sta
     return state;
 }
 
-bool VXSupportTools::CheckServerPluginVersion(const PltxUnicodeString& url, int32_t minimumVersion)
+bool VXSupportTools::ServerPluginVersion::IsAtLeast(int32_t minimumVersion) const
+{
+    return !(parts && IsVersionBelow(*parts, minimumVersion));
+}
+
+std::optional<VXSupportTools::ServerPluginVersion>
+VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url)
 {
     PltxUnicodeString host;
     unsigned short port = 0;
@@ -458,14 +464,14 @@ bool VXSupportTools::CheckServerPluginVersion(const PltxUnicodeString& url, int3
     unsigned short servicePort = 0;
     if (!QZHttpHelper::QZParseURL(url, host, port) ||
         !QZHttpHelper::QZParseURL2(url, serviceType, server, object, query, servicePort))
-        return false;
+        return std::nullopt;
     const PltxUnicodeString base =
         PltxUnicodeString(serviceType == QZHttpHelper::kServiceHttps ? "https://" : "http://") +
         host + ":" + PltxUnicodeString::From(static_cast<long long>(port));
     if (!QZHttpHelper::IsHostValide(base, PltxUnicodeString(), PltxUnicodeString()))
     {
         QZ_LOG(300, PltxUnicodeString(u"EAf013"));
-        return false;
+        return std::nullopt;
     }
 
     const PltxUnicodeString request = base + kVersionRequestPath;
@@ -473,10 +479,15 @@ bool VXSupportTools::CheckServerPluginVersion(const PltxUnicodeString& url, int3
     if (!contents)
     {
         LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(request));
-        return false;
+        return std::nullopt;
     }
-    const auto version = ParseVersion(contents->version);
-    return !(version && IsVersionBelow(*version, minimumVersion));
+    return ServerPluginVersion{ParseVersion(contents->version)};
+}
+
+bool VXSupportTools::CheckServerPluginVersion(const PltxUnicodeString& url, int32_t minimumVersion)
+{
+    const std::optional<ServerPluginVersion> version = FetchServerPluginVersion(url);
+    return version && version->IsAtLeast(minimumVersion);
 }
 
 bool VXSupportTools::LoginServer(const PltxUnicodeString& url)

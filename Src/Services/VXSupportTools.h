@@ -2,7 +2,9 @@
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase3D/QZCameraState.h>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 /// The service tools: how the per-user cache is laid out (one folder per server, below it one
 /// per data kind and one per data set), when cached tiles are thrown away, and what the plug-in
@@ -99,11 +101,22 @@ public:
 
     // Server checks and access.
 
-    /// True when the plug-in version the server publishes is at least `minimumVersion`
-    /// ((a << 16) | (b << 8) | c for a.b.c), compared part by part, or when the fetched version
-    /// file says nothing readable. False when the address does not split, the host does not
-    /// answer, the file cannot be fetched or the version is below. The scheme of the address
-    /// (http or https) is kept.
+    /// The plug-in version a server publishes, as fetched.
+    struct ServerPluginVersion
+    {
+        /// a, b and c of "a.b.c"; nothing when the version file says nothing readable.
+        std::optional<std::array<long long, 3>> parts;
+        /// True when the version is at least `minimumVersion` ((a << 16) | (b << 8) | c for
+        /// a.b.c), compared part by part, or when it is unreadable.
+        bool IsAtLeast(int32_t minimumVersion) const;
+    };
+    /// Fetches the plug-in version the server publishes, keeping the scheme of the address (http
+    /// or https). Nothing when the address does not split, the host does not answer or the file
+    /// cannot be fetched.
+    static std::optional<ServerPluginVersion>
+    FetchServerPluginVersion(const PLTX::PltxUnicodeString& url);
+    /// True when `FetchServerPluginVersion` gives a version at least `minimumVersion`; false when
+    /// it gives nothing or the version is below.
     static bool CheckServerPluginVersion(const PLTX::PltxUnicodeString& url,
                                          int32_t minimumVersion);
     /// True when the engine's session map has a session for exactly this address, or after a

@@ -1,6 +1,9 @@
+#include "TestSupport.h"
+
 #include <KoBase/PltxUnicodeString.h>
 #include <KoToolkit/QZMarkup.h>
 #include <Layers/CacheConfigueFile.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -99,5 +102,25 @@ TEST(CacheConfigueFileTest, DownloadedConfigurationsAreRewrittenForTheLocalCache
         EXPECT_EQ(c.children, rewritten(c.document, c.layerType, &changed));
         EXPECT_EQ(c.changed, changed);
     }
+}
+TEST(CacheConfigueFileTest, APendingConfigurationIsRewrittenIntoItsFolderOfAnotherCase)
+{
+    // The data-set folder exists only as "vectors/vec"; the path spells it "Vectors/Vec".
+    gavrona::testsupport::TemporaryFolder cache("gavrona-pending");
+    ASSERT_TRUE(cache.ok());
+    ASSERT_TRUE(std::filesystem::create_directories(cache / "vectors/vec"));
+    const std::string bytes = gavrona::testsupport::configue(
+        "<ovl:Version>4</ovl:Version><ovl:CacheName>r</ovl:CacheName>");
+    const std::string spelled = (cache / "Vectors/Vec/roads.gcv").string();
+    {
+        CacheConfigueFile::PendingConfigue pending(&bytes, u(spelled));
+        EXPECT_TRUE(pending.WriteRewritten(u"http://s/rest/orvalon"));
+        EXPECT_FALSE(pending.IsPending());
+    }
+    const std::string stored = gavrona::testsupport::readText(cache / "vectors/vec/roads.gcv");
+    EXPECT_NE(std::string::npos,
+              stored.find("<ovl:NetCachePath>http://s/rest/orvalon</ovl:NetCachePath>"))
+        << stored;
+    EXPECT_FALSE(std::filesystem::exists(cache / "Vectors"));
 }
 } // namespace
