@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "ZipArchives.h"
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoScene/QZLayer3D.h>
@@ -14,7 +15,6 @@
 #include <iterator>
 #include <string>
 #include <system_error>
-#include <zip.h>
 
 namespace gavrona::layerstest
 {
@@ -26,35 +26,7 @@ using testsupport::writeText;
 /// The bytes of a KMZ archive holding `kml` as its one entry; "" when the zip library fails.
 inline std::string kmzBytes(const std::string& kml, const std::string& entryName = "doc.kml")
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!archive)
-    {
-        zip_source_free(buffer);
-        return std::string();
-    }
-    zip_source_keep(buffer);
-    zip_source_t* entry = zip_source_buffer(archive, kml.data(), kml.size(), 0);
-    std::string bytes;
-    if (entry && zip_file_add(archive, entryName.c_str(), entry, ZIP_FL_ENC_RAW) >= 0 &&
-        zip_close(archive) == 0 && zip_source_open(buffer) == 0)
-    {
-        char block[4096];
-        zip_int64_t read = 0;
-        while ((read = zip_source_read(buffer, block, sizeof block)) > 0)
-            bytes.append(block, static_cast<size_t>(read));
-        zip_source_close(buffer);
-    }
-    else
-    {
-        zip_source_free(entry);
-        zip_discard(archive);
-    }
-    zip_source_free(buffer);
-    return bytes;
+    return testsupport::zipBytes({{entryName, kml}});
 }
 
 /// A temporary folder for the files engine layers open, removed with everything in it.
