@@ -1,18 +1,27 @@
 #pragma once
 
+#include "PluginTestEnvironment.h"
+#include "ScopedMapServer.h"
+#include "TemporaryCacheRoot.h"
 #include "TestSupport.h"
 #include "ZipArchives.h"
 
+#include <GlobalConstants.h>
 #include <KoBase/PltxUnicodeString.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
+#include <KoScene/QZScene3D.h>
 #include <Layers/VXLayer3D.h>
+#include <Services/VXSupportTools.h>
 #include <boost/make_shared.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <firebreath/PluginWindowWin.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -59,6 +68,49 @@ public:
 
 private:
     testsupport::TemporaryFolder m_folder{"gavrona-layers"};
+};
+
+/// One engine scene, one temporary cache root and one loopback map server that holds the session
+/// "s1" and serves the cache access key "KEY1".
+class ServedSceneFixture : public testsupport::PluginTestEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        PluginTestEnvironment::SetUp();
+        ASSERT_TRUE(m_server.started()) << m_server.server().lastError();
+        m_cache = std::make_unique<testsupport::TemporaryCacheRoot>();
+        m_scene = std::make_unique<QZR::QZScene3D>(m_window.getHWND());
+        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.SetAt(u(server()), u("s1"));
+        ASSERT_TRUE(serve("rest/orvalon/cacheaccesskey.xml", "<string>KEY1</string>"));
+    }
+
+    void TearDown() override
+    {
+        m_scene.reset();
+        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.RemoveAll();
+        g_dictCacheAccessKeys.With([](auto& keys) { keys.RemoveAll(); });
+        m_cache.reset();
+        PluginTestEnvironment::TearDown();
+    }
+
+    /// The service address of the server.
+    std::string server() const { return m_server.baseUrl() + "/rest/orvalon"; }
+    /// Writes a file below the server's root; false when it cannot.
+    bool serve(const std::string& path, const std::string& text)
+    {
+        return m_server.writeFile(path, text);
+    }
+    /// The cache folder of the server at `address`.
+    std::filesystem::path serverFolder(const std::string& address) const
+    {
+        return m_cache->root() / VXSupportTools::ServiceURLToFolderName(u(address)).ToStd();
+    }
+
+    testsupport::ScopedMapServer m_server;
+    std::unique_ptr<testsupport::TemporaryCacheRoot> m_cache;
+    FB::PluginWindowWin m_window{100, 100};
+    std::unique_ptr<QZR::QZScene3D> m_scene;
 };
 
 } // namespace gavrona::layerstest

@@ -54,6 +54,7 @@ using namespace gavrona::testsupport;
 using gavrona::layerstest::configue;
 using gavrona::layerstest::kmzBytes;
 using gavrona::layerstest::readText;
+using gavrona::layerstest::ServedSceneFixture;
 using gavrona::layerstest::u;
 using gavrona::layerstest::writeText;
 
@@ -109,50 +110,32 @@ TEST(VXLayer3DsNamesTest, RegistersItsScriptNamesInOrder)
                        {"AddOnlineMap", kMethod}});
 }
 
-// One engine scene with its collection, one temporary cache root and one loopback map server
-// that holds a session and serves the cache access key "KEY1".
-class VXLayer3DsTest : public PluginTestEnvironment
+// The served scene with its collection.
+class VXLayer3DsTest : public ServedSceneFixture
 {
 protected:
     void SetUp() override
     {
-        PluginTestEnvironment::SetUp();
-        ASSERT_TRUE(m_server.started()) << m_server.server().lastError();
-        m_cache = std::make_unique<TemporaryCacheRoot>();
-        m_scene = std::make_unique<QZR::QZScene3D>(m_window.getHWND());
+        ASSERT_NO_FATAL_FAILURE(ServedSceneFixture::SetUp());
         m_layers = boost::make_shared<VXLayer3Ds>();
         m_layers->SetQZScene3D(m_scene.get());
-        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.SetAt(u(server()), u("s1"));
-        ASSERT_TRUE(serve("rest/orvalon/cacheaccesskey.xml", "<string>KEY1</string>"));
     }
 
     void TearDown() override
     {
-        m_layers->SetQZScene3D(nullptr);
+        if (m_layers)
+            m_layers->SetQZScene3D(nullptr);
         m_scene.reset();
         m_layers.reset();
-        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.RemoveAll();
-        g_dictCacheAccessKeys.With([](auto& keys) { keys.RemoveAll(); });
         QZR::QZTheme3DBaseFactory::SetCloneFails(false);
         QZR::QZCustomMapServiceParams::SetInitFails(false);
-        m_cache.reset();
-        PluginTestEnvironment::TearDown();
+        ServedSceneFixture::TearDown();
     }
 
-    std::string server() const { return m_server.baseUrl() + "/rest/orvalon"; }
-    bool serve(const std::string& path, const std::string& text)
-    {
-        return m_server.writeFile(path, text);
-    }
     /// Serves a data set's configuration.
     bool serveConfigue(const std::string& data, const std::string& text = kServedConfigue)
     {
         return serve("rest/orvalon/datas/" + data + "/config", text);
-    }
-    /// The cache folder of the server.
-    std::filesystem::path serverFolder(const std::string& address) const
-    {
-        return m_cache->root() / VXSupportTools::ServiceURLToFolderName(u(address)).ToStd();
     }
     std::filesystem::path
     configPath(const std::string& folder, const std::string& data, const std::string& file) const
@@ -187,10 +170,6 @@ protected:
         return wrapper;
     }
 
-    ScopedMapServer m_server;
-    std::unique_ptr<TemporaryCacheRoot> m_cache;
-    FB::PluginWindowWin m_window{100, 100};
-    std::unique_ptr<QZR::QZScene3D> m_scene;
     Layers m_layers;
 };
 
