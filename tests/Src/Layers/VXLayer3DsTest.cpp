@@ -84,6 +84,12 @@ bool Journaled(const std::string& entry)
     return std::find(entries.begin(), entries.end(), entry) != entries.end();
 }
 
+// The content of a file of the engine's test data; "" when it cannot be read.
+std::string ReadData(const std::string& file)
+{
+    return readText(std::filesystem::path(KOSCENE_TEST_DATA) / file);
+}
+
 // A configuration as a server gives it: no network path, no store type, a local path.
 const std::string kServedConfigue = configue("<ovl:Version>5.0</ovl:Version>"
                                              "<ovl:CacheName>roads</ovl:CacheName>"
@@ -236,9 +242,7 @@ TEST_F(VXLayer3DsTest, AddFetchesTheConfigurationOfEachKindAndListsANonOwningWra
 
 TEST_F(VXLayer3DsTest, AKmzFromTheServerShowsThePlacemarksOfItsDocument)
 {
-    std::ifstream in(std::string(KOSCENE_TEST_DATA) + "/KML_Samples.kml", std::ios::binary);
-    const std::string samples((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+    const std::string samples = ReadData("KML_Samples.kml");
     ASSERT_FALSE(samples.empty());
     ASSERT_TRUE(serve("rest/orvalon/datas/real/data/path/samples.kmz", kmzBytes(samples)));
     const Layer layer = add("samples", "real", 102);
@@ -307,12 +311,6 @@ void PagePlacemarkNames(const boost::shared_ptr<VXFeature3Ds>& folder,
         names.push_back(Get(item, "Name").convert_cast<std::string>());
         withGeometry += !Get(item, "Geometry").is_null();
     }
-}
-
-std::string ReadData(const std::string& file)
-{
-    std::ifstream in(std::string(KOSCENE_TEST_DATA) + "/" + file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 } // namespace
 
