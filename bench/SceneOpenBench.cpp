@@ -19,6 +19,8 @@
 #include "BenchFigures.h"
 #include "GlobalConstants.h"
 #include "ScopedMapServer.h"
+#include "TestSupport.h"
+#include "ZipArchives.h"
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoScene/QZLayer3D.h>
@@ -51,7 +53,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 extern char** environ;
 
@@ -61,6 +62,9 @@ namespace fs = std::filesystem;
 using gavrona::bench::FigureKeeper;
 using gavrona::bench::printFigure;
 using gavrona::testsupport::ScopedMapServer;
+using gavrona::testsupport::u;
+using gavrona::testsupport::writeText;
+using gavrona::testsupport::writeZip;
 
 constexpr int kConfigueCount = 1000;
 // Transfers run at once by the scene's downloader, and by the reference.
@@ -72,13 +76,6 @@ constexpr int kLargeScene = 10000;
 constexpr int kWarmUpLayers = 10;
 // The first argument that makes this program a memory probe: SERVICE CACHE_ROOT follow.
 constexpr const char* kMemoryProbe = "--memory-probe";
-
-PLTX::PltxUnicodeString u(const std::string& text)
-{
-    PLTX::PltxUnicodeString result;
-    result.FromStd(text);
-    return result;
-}
 
 std::string sceneName(int layers)
 {
@@ -101,36 +98,13 @@ std::string sceneDocument(const std::string& prefix, int layers)
     return text + "</ovl:Layers><ovl:Terrains/></ovl:Scene>";
 }
 
-void writeFile(const fs::path& path, const std::string& contents)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-}
-
-bool writeZip(const fs::path& path, const std::string& name, const std::string& contents)
-{
-    fs::create_directories(path.parent_path());
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    zip_source_t* source = zip_source_buffer(archive, contents.data(), contents.size(), 0);
-    if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_GUESS) < 0)
-    {
-        zip_source_free(source);
-        zip_discard(archive);
-        return false;
-    }
-    return zip_close(archive) == 0;
-}
-
 /// A new empty folder in the temporary folder; the program stops when it cannot be made.
 fs::path makeTemporaryFolder()
 {
-    std::string pattern = (fs::temp_directory_path() / "gavrona-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    fs::path folder = gavrona::testsupport::makeTempFolder("gavrona-bench");
+    if (folder.empty())
         std::abort();
-    return pattern;
+    return folder;
 }
 
 /// Resident memory in kB after freed memory is given back to the system; -1 when unreadable.
@@ -201,7 +175,7 @@ struct Viewer
 {
     Viewer(const fs::path& cacheRoot, const fs::path& settingsFile)
     {
-        writeFile(settingsFile,
+        writeText(settingsFile,
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaTessaro4TForOrvalon>"
                   "<ovl:AppSettings/></GavronaTessaro4TForOrvalon>\n");
         g_strCachePath.Set(u(cacheRoot.string() + "/"));
@@ -256,29 +230,28 @@ struct World
         if (!server->started())
             std::abort();
         const fs::path root = server->root();
-        writeFile(root / "Mondrel/Tessaro/for3D/pluginversion.xml",
+        writeText(root / "Mondrel/Tessaro/for3D/pluginversion.xml",
                   "<GavronaTessaro4TforOrvalon><ovl:Version>8.0.1</ovl:Version>"
                   "</GavronaTessaro4TforOrvalon>");
-        writeFile(root / "rest/orvalon/login.xml",
+        writeText(root / "rest/orvalon/login.xml",
                   "<login><jsessionID>S</jsessionID><random>7</random></login>");
-        writeFile(root / "rest/orvalon/login.post", "ok");
-        writeFile(root / "rest/orvalon/cacheaccesskey.xml", "<string>K</string>");
+        writeText(root / "rest/orvalon/login.post", "ok");
+        writeText(root / "rest/orvalon/cacheaccesskey.xml", "<string>K</string>");
         for (int layers : {kWarmUpLayers, 100, 1000, kLargeScene})
         {
             const std::string name = sceneName(layers);
             const std::string document = sceneDocument(name, layers);
-            writeFile(root / ("rest/orvalon/scenes/" + name + ".xml"), document);
-            if (!writeZip(
-                    root / ("rest/orvalon/scenes/" + name + ".scenezip"), "scene.xml", document))
+            writeText(root / ("rest/orvalon/scenes/" + name + ".xml"), document);
+            if (!writeZip(root / ("rest/orvalon/scenes/" + name + ".scenezip"),
+                          {{"scene.xml", document}}))
                 std::abort();
         }
         if (!writeZip(root / "rest/orvalon/scenes/c.scenezip",
-                      "scene.xml",
-                      sceneDocument("c", kConfigueCount)))
+                      {{"scene.xml", sceneDocument("c", kConfigueCount)}}))
             std::abort();
         for (int i = 0; i < kConfigueCount; ++i)
         {
-            writeFile(root / ("rest/orvalon/datas/cd" + std::to_string(i) + "/config"),
+            writeText(root / ("rest/orvalon/datas/cd" + std::to_string(i) + "/config"),
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaCache><ovl:Version>5"
                       "</ovl:Version><ovl:DataType>10</ovl:DataType><ovl:DatasetType>3"
                       "</ovl:DatasetType><ovl:Provider>p</ovl:Provider></GavronaCache>\n");

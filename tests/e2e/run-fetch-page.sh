@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the object factory's fetch page against the example map server with a few files and
-# rules of its own, then checks what the server was asked and what the cache kept:
+# rules of its own, in a home of its own (run-page.sh), then checks what the server was asked and
+# what the cache kept:
 #   run-fetch-page.sh BROWSER PLUGIN_DIR MAPSERVER PAGE.js
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,15 +34,8 @@ control() { curl -fsS -d "$2" "$base/__control/$1" >/dev/null; }
 control rule "path=/rest/orvalon/fetch/cut.jpg&truncate=100"
 control rule "path=/rest/orvalon/fetch/slow.jpg&delay=1500"
 
-export HOME="$home"
-export XDG_DATA_HOME="$home/.local/share"
-export TMPDIR="$home/tmp"
-export GAVRONA_LOG_FILE="$home/gavrona.log"
-export GAVRONA_CONFIG_DIR="$home/config"
-mkdir -p "$XDG_DATA_HOME/AppData/Local" "$TMPDIR" "$GAVRONA_CONFIG_DIR"
-cp -R "$plugins/config/." "$GAVRONA_CONFIG_DIR/"
-cache="$XDG_DATA_HOME/AppData/LocalLow/Gavrona/Cache"
-"$browser" --plugins "$plugins" "$page" "$GAVRONA_CONFIG_DIR" "$cache" "$HARBOUR_SERVER_URL"
+GAVRONA_PAGE_HOME="$home" "$here/run-page.sh" "$browser" "$plugins" "$page" "$HARBOUR_SERVER_URL"
+cache="$home/.local/share/AppData/LocalLow/Gavrona/Cache"
 
 # Failed and abandoned transfers left nothing in the download folder: only the whole pictures
 # are there (sphere, again and the junk one, each under the SHA-256 of its address), beside the

@@ -4,14 +4,21 @@
 # The page gets the plug-in's settings folder (a copy of the "config" folder beside the
 # plug-in, named by $GAVRONA_CONFIG_DIR, so that nothing is written into the build) and the cache
 # root the plug-in settles on for that home as its first two arguments, then ARG...
+# With $GAVRONA_PAGE_HOME set, that folder is the home and is kept afterwards for the caller to
+# look into; the cache root is then ".local/share/AppData/LocalLow/Gavrona/Cache" below it.
 set -euo pipefail
 browser=$1
 plugins=$2
 page=$3
 shift 3
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+if [ -n "${GAVRONA_PAGE_HOME:-}" ]; then
+    home=$GAVRONA_PAGE_HOME
+    mkdir -p "$home"
+else
+    home=$(mktemp -d)
+    trap 'rm -rf "$home"' EXIT
+fi
 export HOME="$home"
 export XDG_DATA_HOME="$home/.local/share"
 export TMPDIR="$home/tmp"

@@ -1,5 +1,7 @@
 #include "MapServerFixture.h"
 #include "TemporaryCacheRoot.h"
+#include "TestSupport.h"
+#include "ZipArchives.h"
 
 #include <Base/EngineHandles.h>
 #include <Conversions.h>
@@ -10,26 +12,20 @@
 #include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoToolkit/QZHashCode.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <openssl/sha.h>
 #include <string>
 #include <vector>
-#include <zip.h>
 
 namespace fs = std::filesystem;
 using gavrona::testsupport::MapServerFixture;
+using gavrona::testsupport::readText;
 using gavrona::testsupport::TemporaryCacheRoot;
+using gavrona::testsupport::writeZip;
+using gavrona::testsupport::ZipEntries;
 
 namespace
 {
-std::string readText(const fs::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
 // Every regular file below the folder, relative to it.
 std::vector<std::string> filesBelow(const fs::path& folder)
 {
@@ -44,28 +40,6 @@ std::vector<std::string> filesBelow(const fs::path& folder)
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-struct ZipEntry
-{
-    std::string name;
-    std::string content;
-};
-
-// Writes a zip archive with the entries in order.
-void writeZip(const fs::path& path, const std::vector<ZipEntry>& entries)
-{
-    fs::create_directories(path.parent_path());
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const ZipEntry& entry : entries)
-    {
-        zip_source_t* source =
-            zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
-        ASSERT_GE(zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_GUESS), 0);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
 }
 
 int liveGeometries()
@@ -237,7 +211,7 @@ TEST_F(DownloadToCacheTest, AnArchiveYieldsItsModelFile)
     struct Case
     {
         const char* name;
-        std::vector<ZipEntry> entries;
+        ZipEntries entries;
         std::string model; // relative to the archive's folder; "" for none
     };
     const Case cases[] = {
@@ -249,7 +223,7 @@ TEST_F(DownloadToCacheTest, AnArchiveYieldsItsModelFile)
     {
         SCOPED_TRACE(c.name);
         const std::string path = std::string("/m/") + c.name + ".zip";
-        writeZip(fixtureRoot() / path.substr(1), c.entries);
+        ASSERT_TRUE(writeZip(fixtureRoot() / path.substr(1), c.entries));
         const std::string address = url(path);
         const fs::path folder = m_cache.downloads() / cacheName(address, "");
 
@@ -267,7 +241,7 @@ TEST_F(DownloadToCacheTest, AnArchiveYieldsItsModelFile)
 // The model list holds "zip" in lower case: an archive spelt otherwise is handed out whole.
 TEST_F(DownloadToCacheTest, AnArchiveSpeltInCapitalsIsNotUnpacked)
 {
-    writeZip(fixtureRoot() / "m/B.ZIP", {{"b.3ds", "3ds"}});
+    ASSERT_TRUE(writeZip(fixtureRoot() / "m/B.ZIP", {{"b.3ds", "3ds"}}));
     const std::string address = url("/m/B.ZIP");
     const std::string local = download(address);
     EXPECT_EQ((m_cache.downloads() / cacheName(address, ".ZIP")).string(),
@@ -279,7 +253,8 @@ TEST_F(DownloadToCacheTest, AnArchiveSpeltInCapitalsIsNotUnpacked)
 // Archives that cannot be unpacked safely are deleted and give nothing; nothing lands outside.
 TEST_F(DownloadToCacheTest, ABadArchiveIsDeleted)
 {
-    writeZip(fixtureRoot() / "m/evil.zip", {{"../../escaped.3ds", "3ds"}, {"ok.3ds", "3ds"}});
+    ASSERT_TRUE(
+        writeZip(fixtureRoot() / "m/evil.zip", {{"../../escaped.3ds", "3ds"}, {"ok.3ds", "3ds"}}));
     ASSERT_TRUE(writeFixture("m/broken.zip", "PK\x03\x04 not really an archive"));
     for (const char* path : {"/m/evil.zip", "/m/broken.zip"})
     {

@@ -10,14 +10,7 @@
 
 namespace
 {
-using PLTX::PltxUnicodeString;
-
-PltxUnicodeString u(const std::string& text)
-{
-    PltxUnicodeString result;
-    result.FromStd(text);
-    return result;
-}
+using gavrona::testsupport::u;
 
 /// The children of a rewritten configuration's root as "name=text", in order.
 std::vector<std::string> rewritten(const std::string& document, int layerType, bool* changed)

@@ -1,4 +1,5 @@
-#include <KoBase/PltxUnicodeString.h>
+#include "TestSupport.h"
+
 #include <Layers/LayerKinds.h>
 #include <Scene/SceneDocument.h>
 #include <gtest/gtest.h>
@@ -7,14 +8,7 @@
 
 namespace
 {
-using PLTX::PltxUnicodeString;
-
-PltxUnicodeString u(const std::string& text)
-{
-    PltxUnicodeString result;
-    result.FromStd(text);
-    return result;
-}
+using gavrona::testsupport::u;
 
 TEST(LayerKindsTest, LayerTypeNamesGiveTheirCodeConfigurationAndRoute)
 {

@@ -1,20 +1,29 @@
 #pragma once
 
+#include "PluginTestEnvironment.h"
+#include "ScopedMapServer.h"
+#include "TemporaryCacheRoot.h"
 #include "TestSupport.h"
+#include "ZipArchives.h"
 
+#include <GlobalConstants.h>
 #include <KoBase/PltxUnicodeString.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
+#include <KoScene/QZScene3D.h>
 #include <Layers/VXLayer3D.h>
+#include <Services/VXSupportTools.h>
 #include <boost/make_shared.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <firebreath/PluginWindowWin.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
-#include <zip.h>
 
 namespace gavrona::layerstest
 {
@@ -26,35 +35,7 @@ using testsupport::writeText;
 /// The bytes of a KMZ archive holding `kml` as its one entry; "" when the zip library fails.
 inline std::string kmzBytes(const std::string& kml, const std::string& entryName = "doc.kml")
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!archive)
-    {
-        zip_source_free(buffer);
-        return std::string();
-    }
-    zip_source_keep(buffer);
-    zip_source_t* entry = zip_source_buffer(archive, kml.data(), kml.size(), 0);
-    std::string bytes;
-    if (entry && zip_file_add(archive, entryName.c_str(), entry, ZIP_FL_ENC_RAW) >= 0 &&
-        zip_close(archive) == 0 && zip_source_open(buffer) == 0)
-    {
-        char block[4096];
-        zip_int64_t read = 0;
-        while ((read = zip_source_read(buffer, block, sizeof block)) > 0)
-            bytes.append(block, static_cast<size_t>(read));
-        zip_source_close(buffer);
-    }
-    else
-    {
-        zip_source_free(entry);
-        zip_discard(archive);
-    }
-    zip_source_free(buffer);
-    return bytes;
+    return testsupport::zipBytes({{entryName, kml}});
 }
 
 /// A temporary folder for the files engine layers open, removed with everything in it.
@@ -87,6 +68,49 @@ public:
 
 private:
     testsupport::TemporaryFolder m_folder{"gavrona-layers"};
+};
+
+/// One engine scene, one temporary cache root and one loopback map server that holds the session
+/// "s1" and serves the cache access key "KEY1".
+class ServedSceneFixture : public testsupport::PluginTestEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        PluginTestEnvironment::SetUp();
+        ASSERT_TRUE(m_server.started()) << m_server.server().lastError();
+        m_cache = std::make_unique<testsupport::TemporaryCacheRoot>();
+        m_scene = std::make_unique<QZR::QZScene3D>(m_window.getHWND());
+        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.SetAt(u(server()), u("s1"));
+        ASSERT_TRUE(serve("rest/orvalon/cacheaccesskey.xml", "<string>KEY1</string>"));
+    }
+
+    void TearDown() override
+    {
+        m_scene.reset();
+        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.RemoveAll();
+        g_dictCacheAccessKeys.With([](auto& keys) { keys.RemoveAll(); });
+        m_cache.reset();
+        PluginTestEnvironment::TearDown();
+    }
+
+    /// The service address of the server.
+    std::string server() const { return m_server.baseUrl() + "/rest/orvalon"; }
+    /// Writes a file below the server's root; false when it cannot.
+    bool serve(const std::string& path, const std::string& text)
+    {
+        return m_server.writeFile(path, text);
+    }
+    /// The cache folder of the server at `address`.
+    std::filesystem::path serverFolder(const std::string& address) const
+    {
+        return m_cache->root() / VXSupportTools::ServiceURLToFolderName(u(address)).ToStd();
+    }
+
+    testsupport::ScopedMapServer m_server;
+    std::unique_ptr<testsupport::TemporaryCacheRoot> m_cache;
+    FB::PluginWindowWin m_window{100, 100};
+    std::unique_ptr<QZR::QZScene3D> m_scene;
 };
 
 } // namespace gavrona::layerstest

@@ -1,3 +1,4 @@
+#include "FeatureScriptNames.h"
 #include "ScriptNames.h"
 
 #include <Camera/VXCamera.h>
@@ -36,21 +37,7 @@ int PointsOf(const FB::variant& geometry)
 
 TEST(VXFeature3D, RegistersItsScriptNamesInOrder)
 {
-    ExpectScriptNames(VXFeature3D(),
-                      {{"ID", kGetSet},
-                       {"Geometry", kGetSet},
-                       {"Type", kGet},
-                       {"Description", kGetSet},
-                       {"Name", kGetSet},
-                       {"IsVisible", kGetSet},
-                       {"Camera", kGetSet},
-                       {"VisibleDistance", kGetSet},
-                       {"UpdateData", kMethod},
-                       {"Clone", kMethod},
-                       {"GetQZRenderObject", kMethod},
-                       {"SetQZRenderObject", kMethod},
-                       {"SetAutoRelease", kMethod},
-                       {"GetAutoRelease", kMethod}});
+    ExpectScriptNames(VXFeature3D(), Feature3DNamesAnd());
 }
 
 TEST(VXFeature3D, ANewFeatureTakesOneOwningValidGeometryOnce)

@@ -1,3 +1,4 @@
+#include "FeatureScriptNames.h"
 #include "ScriptNames.h"
 
 #include <KoScene/QZKmlContainer3D.h>
@@ -50,30 +51,16 @@ QZR::QZKmlFeature3D* KmlFeature(const char16_t* name, int id, int featureType = 
 TEST(VXFeature3Ds, RegistersTheFeatureNamesThenItsOwn)
 {
     ExpectScriptNames(VXFeature3Ds(),
-                      {{"ID", kGetSet},
-                       {"Geometry", kGetSet},
-                       {"Type", kGet},
-                       {"Description", kGetSet},
-                       {"Name", kGetSet},
-                       {"IsVisible", kGetSet},
-                       {"Camera", kGetSet},
-                       {"VisibleDistance", kGetSet},
-                       {"UpdateData", kMethod},
-                       {"Clone", kMethod},
-                       {"GetQZRenderObject", kMethod},
-                       {"SetQZRenderObject", kMethod},
-                       {"SetAutoRelease", kMethod},
-                       {"GetAutoRelease", kMethod},
-                       {"Count", kGet},
-                       {"IsEmpty", kGet},
-                       {"get_Item", kMethod},
-                       {"Add", kMethod},
-                       {"Insert", kMethod},
-                       {"RemoveAll", kMethod},
-                       {"RemoveAt", kMethod},
-                       {"Exchange", kMethod},
-                       {"IndexOf", kMethod},
-                       {"FindFeature3D", kMethod}});
+                      Feature3DNamesAnd({{"Count", kGet},
+                                         {"IsEmpty", kGet},
+                                         {"get_Item", kMethod},
+                                         {"Add", kMethod},
+                                         {"Insert", kMethod},
+                                         {"RemoveAll", kMethod},
+                                         {"RemoveAt", kMethod},
+                                         {"Exchange", kMethod},
+                                         {"IndexOf", kMethod},
+                                         {"FindFeature3D", kMethod}}));
 }
 
 TEST(VXFeature3Ds, TheFolderAnswersTheFeatureNamesForItself)

@@ -54,6 +54,7 @@ using namespace gavrona::testsupport;
 using gavrona::layerstest::configue;
 using gavrona::layerstest::kmzBytes;
 using gavrona::layerstest::readText;
+using gavrona::layerstest::ServedSceneFixture;
 using gavrona::layerstest::u;
 using gavrona::layerstest::writeText;
 
@@ -83,6 +84,12 @@ bool Journaled(const std::string& entry)
     return std::find(entries.begin(), entries.end(), entry) != entries.end();
 }
 
+// The content of a file of the engine's test data; "" when it cannot be read.
+std::string ReadData(const std::string& file)
+{
+    return readText(std::filesystem::path(KOSCENE_TEST_DATA) / file);
+}
+
 // A configuration as a server gives it: no network path, no store type, a local path.
 const std::string kServedConfigue = configue("<ovl:Version>5.0</ovl:Version>"
                                              "<ovl:CacheName>roads</ovl:CacheName>"
@@ -109,50 +116,32 @@ TEST(VXLayer3DsNamesTest, RegistersItsScriptNamesInOrder)
                        {"AddOnlineMap", kMethod}});
 }
 
-// One engine scene with its collection, one temporary cache root and one loopback map server
-// that holds a session and serves the cache access key "KEY1".
-class VXLayer3DsTest : public PluginTestEnvironment
+// The served scene with its collection.
+class VXLayer3DsTest : public ServedSceneFixture
 {
 protected:
     void SetUp() override
     {
-        PluginTestEnvironment::SetUp();
-        ASSERT_TRUE(m_server.started()) << m_server.server().lastError();
-        m_cache = std::make_unique<TemporaryCacheRoot>();
-        m_scene = std::make_unique<QZR::QZScene3D>(m_window.getHWND());
+        ASSERT_NO_FATAL_FAILURE(ServedSceneFixture::SetUp());
         m_layers = boost::make_shared<VXLayer3Ds>();
         m_layers->SetQZScene3D(m_scene.get());
-        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.SetAt(u(server()), u("s1"));
-        ASSERT_TRUE(serve("rest/orvalon/cacheaccesskey.xml", "<string>KEY1</string>"));
     }
 
     void TearDown() override
     {
-        m_layers->SetQZScene3D(nullptr);
+        if (m_layers)
+            m_layers->SetQZScene3D(nullptr);
         m_scene.reset();
         m_layers.reset();
-        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.RemoveAll();
-        g_dictCacheAccessKeys.With([](auto& keys) { keys.RemoveAll(); });
         QZR::QZTheme3DBaseFactory::SetCloneFails(false);
         QZR::QZCustomMapServiceParams::SetInitFails(false);
-        m_cache.reset();
-        PluginTestEnvironment::TearDown();
+        ServedSceneFixture::TearDown();
     }
 
-    std::string server() const { return m_server.baseUrl() + "/rest/orvalon"; }
-    bool serve(const std::string& path, const std::string& text)
-    {
-        return m_server.writeFile(path, text);
-    }
     /// Serves a data set's configuration.
     bool serveConfigue(const std::string& data, const std::string& text = kServedConfigue)
     {
         return serve("rest/orvalon/datas/" + data + "/config", text);
-    }
-    /// The cache folder of the server.
-    std::filesystem::path serverFolder(const std::string& address) const
-    {
-        return m_cache->root() / VXSupportTools::ServiceURLToFolderName(u(address)).ToStd();
     }
     std::filesystem::path
     configPath(const std::string& folder, const std::string& data, const std::string& file) const
@@ -187,10 +176,6 @@ protected:
         return wrapper;
     }
 
-    ScopedMapServer m_server;
-    std::unique_ptr<TemporaryCacheRoot> m_cache;
-    FB::PluginWindowWin m_window{100, 100};
-    std::unique_ptr<QZR::QZScene3D> m_scene;
     Layers m_layers;
 };
 
@@ -257,9 +242,7 @@ TEST_F(VXLayer3DsTest, AddFetchesTheConfigurationOfEachKindAndListsANonOwningWra
 
 TEST_F(VXLayer3DsTest, AKmzFromTheServerShowsThePlacemarksOfItsDocument)
 {
-    std::ifstream in(std::string(KOSCENE_TEST_DATA) + "/KML_Samples.kml", std::ios::binary);
-    const std::string samples((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+    const std::string samples = ReadData("KML_Samples.kml");
     ASSERT_FALSE(samples.empty());
     ASSERT_TRUE(serve("rest/orvalon/datas/real/data/path/samples.kmz", kmzBytes(samples)));
     const Layer layer = add("samples", "real", 102);
@@ -328,12 +311,6 @@ void PagePlacemarkNames(const boost::shared_ptr<VXFeature3Ds>& folder,
         names.push_back(Get(item, "Name").convert_cast<std::string>());
         withGeometry += !Get(item, "Geometry").is_null();
     }
-}
-
-std::string ReadData(const std::string& file)
-{
-    std::ifstream in(std::string(KOSCENE_TEST_DATA) + "/" + file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "../Scene/SceneFixture.h"
 #include "ScopedMapServer.h"
 #include "TemporaryCacheRoot.h"
+#include "ZipArchives.h"
 
 #include <Geometry3D/VXGeoLine3D.h>
 #include <Geometry3D/VXGeoPoint3D.h>
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace
 {
@@ -41,23 +41,6 @@ const char* kFillLibrary = R"(<FillSymbolLib>
   <FillSymbol id="5"><FillBase><MaterialFill name="lake" type="1" images="w1.png;w2.png"/></FillBase></FillSymbol>
 </FillSymbolLib>)";
 
-std::string ZipBytes(const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    const fs::path path = fs::temp_directory_path() / "gavrona-symbol-package.zip";
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto& [name, content] : entries)
-    {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_GUESS);
-    }
-    zip_close(archive);
-    std::ifstream stream(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    fs::remove(path);
-    return bytes;
-}
-
 class VXSymbolSupportTest : public SceneFixture
 {
 protected:
@@ -74,7 +57,7 @@ protected:
         m_server.writeFile("symbols/line3d/items/99", kLineLibrary);
         m_server.writeFile("symbols/line3d/innerlib/materials/7_0", kMaterial);
         m_server.writeFile("symbols/fill3d/items/5", kFillLibrary);
-        m_server.writeFile("symbols/marker3d/items/9", ZipBytes({{"9/9.ggm", "model bytes"}}));
+        m_server.writeFile("symbols/marker3d/items/9", zipBytes({{"9/9.ggm", "model bytes"}}));
         m_layer = Part<VXTrackingLayer3D>("TrackingLayer3D");
         // The scene's "Open" hands its server address on, whether the scene opens or not.
         Call(m_scene, "Open", {m_server.baseUrl(), "no such scene"});
@@ -233,7 +216,7 @@ TEST_F(VXSymbolSupportTest, FailedDownloadsAreRetriedAndHostilePackagesTouchNoth
     // A package whose entries would leave its folder is refused whole, logged, and removed.
     const fs::path outside = m_cacheRoot->root() / "evil.txt";
     m_server.writeFile("symbols/marker3d/items/6",
-                       ZipBytes({{"6/6.ggm", "model"}, {"../../../evil.txt", "x"}}));
+                       zipBytes({{"6/6.ggm", "model"}, {"../../../evil.txt", "x"}}));
     ASSERT_EQ(2, AddPoint(6));
     EXPECT_FALSE(QZR::QZModelManager::GetSingleton().HasModel(u"Marker3D/6"));
     EXPECT_FALSE(fs::exists(outside));

@@ -30,6 +30,7 @@
 using namespace gavrona::testsupport;
 using gavrona::layerstest::configue;
 using gavrona::layerstest::readText;
+using gavrona::layerstest::ServedSceneFixture;
 using gavrona::layerstest::u;
 using gavrona::layerstest::writeText;
 
@@ -119,40 +120,27 @@ TEST(TerrainAndFileLayerNamesTest, FileLayersAddTheirNamesAfterTheLayers)
                   "MinDataValue", "MaxDataValue", "HypsometricSetting", "Top", "Bottom"}));
 }
 
-// One engine scene with its terrain collection, one temporary cache root and one loopback map
-// server with a session that serves the access key "KEY1".
-class VXTerrainLayersTest : public PluginTestEnvironment
+// The served scene with its terrain collection.
+class VXTerrainLayersTest : public ServedSceneFixture
 {
 protected:
     void SetUp() override
     {
-        PluginTestEnvironment::SetUp();
-        ASSERT_TRUE(m_server.started()) << m_server.server().lastError();
-        m_cache = std::make_unique<TemporaryCacheRoot>();
-        m_scene = std::make_unique<QZR::QZScene3D>(m_window.getHWND());
+        ASSERT_NO_FATAL_FAILURE(ServedSceneFixture::SetUp());
         m_terrains = boost::make_shared<VXTerrainLayers>();
         m_terrains->SetQZScene3D(m_scene.get());
-        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.SetAt(u(server()), u("s1"));
-        ASSERT_TRUE(serve("rest/orvalon/cacheaccesskey.xml", "<string>KEY1</string>"));
     }
 
     void TearDown() override
     {
-        m_terrains->SetQZScene3D(nullptr);
+        if (m_terrains)
+            m_terrains->SetQZScene3D(nullptr);
         m_scene.reset();
         m_terrains.reset();
-        QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.RemoveAll();
-        g_dictCacheAccessKeys.With([](auto& keys) { keys.RemoveAll(); });
         QZR::QZScene3D::SetGlobalTINTerrainMissing(false);
-        m_cache.reset();
-        PluginTestEnvironment::TearDown();
+        ServedSceneFixture::TearDown();
     }
 
-    std::string server() const { return m_server.baseUrl() + "/rest/orvalon"; }
-    bool serve(const std::string& path, const std::string& text)
-    {
-        return m_server.writeFile(path, text);
-    }
     /// Serves a tiled terrain configuration for the data set, with its extent.
     bool serveTerrain(const std::string& data)
     {
@@ -164,9 +152,7 @@ protected:
     }
     std::filesystem::path elevations(const std::string& data, const std::string& at = "") const
     {
-        return m_cache->root() /
-               VXSupportTools::ServiceURLToFolderName(u(at.empty() ? server() : at)).ToStd() /
-               "Elevations" / data;
+        return serverFolder(at.empty() ? server() : at) / "Elevations" / data;
     }
     Terrain add(const std::string& layer, const std::string& data, const std::string& at = "")
     {
@@ -191,10 +177,6 @@ protected:
         return wrapper;
     }
 
-    ScopedMapServer m_server;
-    std::unique_ptr<TemporaryCacheRoot> m_cache;
-    FB::PluginWindowWin m_window{100, 100};
-    std::unique_ptr<QZR::QZScene3D> m_scene;
     boost::shared_ptr<VXTerrainLayers> m_terrains;
 };
 

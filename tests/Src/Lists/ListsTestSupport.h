@@ -4,6 +4,7 @@
 #include "ScriptNames.h"
 #include "TemporaryCacheRoot.h"
 #include "TestSupport.h"
+#include "ZipArchives.h"
 
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <zip.h>
 
 namespace gavrona::testsupport
 {
@@ -37,21 +37,8 @@ protected:
     /// Serves the scene document `xml` zipped as the scene `scene`.
     bool serveSceneArchive(const std::string& scene, const std::string& xml)
     {
-        const std::filesystem::path archive =
-            fixtureRoot() / "rest/orvalon/scenes" / (scene + ".scenezip");
-        std::filesystem::create_directories(archive.parent_path());
-        int error = 0;
-        zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        if (!zip)
-            return false;
-        zip_source_t* source = zip_source_buffer(zip, xml.data(), xml.size(), 0);
-        if (!source || zip_file_add(zip, "scene.xml", source, ZIP_FL_ENC_GUESS) < 0)
-        {
-            zip_source_free(source);
-            zip_discard(zip);
-            return false;
-        }
-        return zip_close(zip) == 0;
+        return writeZip(fixtureRoot() / "rest/orvalon/scenes" / (scene + ".scenezip"),
+                        {{"scene.xml", xml}});
     }
     /// The service address of the server.
     std::string server() const { return baseUrl() + "/rest/orvalon"; }

@@ -1,17 +1,12 @@
+#include "TestSupport.h"
+
 #include <Scene/SceneDocument.h>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace
 {
-using PLTX::PltxUnicodeString;
-
-PltxUnicodeString u(const std::string& text)
-{
-    PltxUnicodeString result;
-    result.FromStd(text);
-    return result;
-}
+using gavrona::testsupport::u;
 
 TEST(SceneDocumentTest, TheEngineGetsTheDocumentCutBeforeItsFirstList)
 {

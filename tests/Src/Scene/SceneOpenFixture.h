@@ -5,6 +5,7 @@
 #include "ScopedMapServer.h"
 #include "TemporaryCacheRoot.h"
 #include "TestSupport.h"
+#include "ZipArchives.h"
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase3D/QZMathEngine.h>
@@ -26,7 +27,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-#include <zip.h>
 
 namespace gavrona::testsupport
 {
@@ -82,28 +82,6 @@ inline std::string sceneDocument(const std::string& name,
     for (const LayerEntry& layer : layers)
         text += layer.xml();
     return text + "</ovl:Layers><ovl:Terrains>" + terrains + "</ovl:Terrains></ovl:Scene>";
-}
-
-/// Writes a zip archive with the entries (name, content) in order; false when it cannot.
-inline bool writeZip(const std::filesystem::path& path,
-                     const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    std::filesystem::create_directories(path.parent_path());
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (const auto& [name, content] : entries)
-    {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_GUESS) < 0)
-        {
-            zip_source_free(source);
-            zip_discard(archive);
-            return false;
-        }
-    }
-    return zip_close(archive) == 0;
 }
 
 /// Polls `done` every few milliseconds until it holds or `timeout` has passed.

@@ -1,4 +1,5 @@
 #include "SystemSupport.h"
+#include "ZipArchives.h"
 
 #include <KoBase/QZCallJournal.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>
@@ -27,7 +28,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-#include <zip.h>
 
 namespace
 {
@@ -303,27 +303,6 @@ std::string ReadData(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Writes a zip archive with the entries (name, content) in order; false when it cannot.
-bool WriteZip(const std::filesystem::path& path,
-              const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (const auto& [name, content] : entries)
-    {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW) < 0)
-        {
-            zip_source_free(source);
-            zip_discard(archive);
-            return false;
-        }
-    }
-    return zip_close(archive) == 0;
-}
-
 int CountPlacemarks(const QZR::QZKmlContainer3D& container)
 {
     int count = 0;
@@ -364,7 +343,7 @@ TEST_F(QZLayer3DsTest, AKmzLayerReadsTheKmlDocumentOfItsArchive)
         const std::filesystem::path folder = m_folder / "kmz";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "inner");
-        ASSERT_TRUE(WriteZip(folder / "inner/layer.kmz", c.entries));
+        ASSERT_TRUE(gavrona::testsupport::writeZip(folder / "inner/layer.kmz", c.entries));
         QZLayer3D* layer = m_layers->AddLayer(Text((folder / "inner/layer.kmz").string()));
         if (c.placemarks < 0)
         {
