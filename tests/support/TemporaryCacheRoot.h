@@ -57,8 +57,19 @@ private:
     PLTX::PltxUnicodeString m_savedRoot;
     PLTX::PltxList<PLTX::PltxUnicodeString> m_savedModels;
     PLTX::PltxList<PLTX::PltxUnicodeString> m_savedImages;
+    // The root is a folder of its own inside a fresh folder, so that what lands beside the root
+    // came from the test using it and not from tests running at the same time.
     TemporaryFolder m_folder{"gavrona-cache"};
-    const std::filesystem::path& m_root = m_folder.path();
+    const std::filesystem::path m_root = makeRoot(m_folder.path());
+
+    static std::filesystem::path makeRoot(const std::filesystem::path& folder)
+    {
+        if (folder.empty())
+            return {};
+        std::error_code error;
+        std::filesystem::create_directory(folder / "root", error);
+        return error ? std::filesystem::path() : folder / "root";
+    }
 };
 
 } // namespace gavrona::testsupport
