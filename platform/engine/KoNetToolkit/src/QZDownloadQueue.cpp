@@ -1,7 +1,6 @@
-#include "CurlTransfer.h"
-
 #include <KoNetToolkit/QZDownloadQueue.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
@@ -238,7 +237,7 @@ bool QZDownloadQueue::Add(const QZGeoSpatialDownloadRequest& request,
     {
         QZ_LOG(400,
                PltxUnicodeString("Download into a cache file refused: ") +
-                   PltxUnicodeString().FromStd(net::LoggableUrl(request.GetURL().ToStd())));
+                   QZHttpHelper::LoggableAddress(request.GetURL()));
         return false;
     }
     std::lock_guard<std::mutex> lock(m_state->mutex);
