@@ -11,6 +11,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using PLTX::PltxUnicodeString;
@@ -93,10 +94,10 @@ void QZDownloadQueue::State::Run(std::shared_ptr<State> state)
         downloader.reset();
 
         PLTX::PltxArray<QZGeoSpatialDownloadRequest> finished;
-        for (const Item& item : turn)
+        for (Item& item : turn)
         {
             if (item.notify)
-                finished.Add(item.request);
+                finished.Add(std::move(item.request));
         }
         std::lock_guard<std::mutex> callback(state->callbackMutex);
         if (state->stop)
