@@ -1,7 +1,6 @@
-#include "CurlTransfer.h"
-
 #include <KoNetToolkit/QZDownloadQueue.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using PLTX::PltxUnicodeString;
@@ -94,10 +94,10 @@ void QZDownloadQueue::State::Run(std::shared_ptr<State> state)
         downloader.reset();
 
         PLTX::PltxArray<QZGeoSpatialDownloadRequest> finished;
-        for (const Item& item : turn)
+        for (Item& item : turn)
         {
             if (item.notify)
-                finished.Add(item.request);
+                finished.Add(std::move(item.request));
         }
         std::lock_guard<std::mutex> callback(state->callbackMutex);
         if (state->stop)
@@ -238,7 +238,7 @@ bool QZDownloadQueue::Add(const QZGeoSpatialDownloadRequest& request,
     {
         QZ_LOG(400,
                PltxUnicodeString("Download into a cache file refused: ") +
-                   PltxUnicodeString().FromStd(net::LoggableUrl(request.GetURL().ToStd())));
+                   QZHttpHelper::LoggableAddress(request.GetURL()));
         return false;
     }
     std::lock_guard<std::mutex> lock(m_state->mutex);

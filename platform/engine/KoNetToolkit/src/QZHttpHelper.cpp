@@ -118,8 +118,7 @@ bool QZHttpHelper::IsHostValide(const PltxUnicodeString& url,
     if (url.IsEmpty() || !net::ParseUrl(toUtf8(url), parts))
     {
         QZ_LOG(300,
-               PltxUnicodeString("Host check of an unusable address: ") +
-                   fromUtf8(net::LoggableUrl(toUtf8(url))));
+               PltxUnicodeString("Host check of an unusable address: ") + LoggableAddress(url));
         return false;
     }
     net::CurlTransfer probe(parts.scheme + "://" + parts.authority + "/");
@@ -138,8 +137,7 @@ bool QZHttpHelper::RequestFile2(const PltxUnicodeString& url,
 {
     if (localFile.IsEmpty())
     {
-        QZ_LOG(400,
-               PltxUnicodeString("No local file for ") + fromUtf8(net::LoggableUrl(toUtf8(url))));
+        QZ_LOG(400, PltxUnicodeString("No local file for ") + LoggableAddress(url));
         return false;
     }
     return downloadToFile(

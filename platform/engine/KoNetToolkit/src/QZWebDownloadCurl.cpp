@@ -1,6 +1,7 @@
 #include "CurlTransfer.h"
 
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
 #include <KoToolkit/QZLogFile.h>
 #include <map>
@@ -39,7 +40,7 @@ std::unique_ptr<net::CurlTransfer> makeTransfer(QZGeoSpatialDownloadRequest& req
     {
         QZ_LOG(400,
                PltxUnicodeString("No local file for ") +
-                   PltxUnicodeString().FromStd(net::LoggableUrl(url)));
+                   QZHttpHelper::LoggableAddress(request.GetURL()));
         return nullptr;
     }
     else

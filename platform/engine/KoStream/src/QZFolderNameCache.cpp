@@ -7,9 +7,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/magic.h>
 #include <mutex>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -56,13 +58,40 @@ void removeName(Names& names, const std::string& name)
     }
 }
 
+// Whether a watch on the folder open as `dir` sees every change of its entries; not so on file
+// systems that other hosts or a user-space server change (network, cluster and FUSE ones).
+bool watchSeesEveryChange(int dir)
+{
+    struct statfs info = {};
+    if (::fstatfs(dir, &info) != 0)
+        return false;
+    switch (static_cast<uint32_t>(info.f_type))
+    {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case CODA_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case AFS_FS_MAGIC:
+    case NCP_SUPER_MAGIC:
+    case OCFS2_SUPER_MAGIC:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool isDotEntry(const char* name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
 // Every entry name of the folder; false when it cannot be read to its end, or when `identity`
-// is given and the folder opened is another one.
+// is given and the folder opened is another one or one whose changes a watch does not all see.
 bool listFolder(const std::string& folder, Names& names, const struct stat* identity = nullptr)
 {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -70,7 +99,7 @@ bool listFolder(const std::string& folder, Names& names, const struct stat* iden
         return false;
     struct stat opened = {};
     bool complete = !identity || (::fstat(dir, &opened) == 0 && opened.st_dev == identity->st_dev &&
-                                  opened.st_ino == identity->st_ino);
+                                  opened.st_ino == identity->st_ino && watchSeesEveryChange(dir));
     alignas(dirent64) char buffer[8192];
     while (complete)
     {
@@ -173,7 +202,8 @@ struct QZFolderNameCache::State
     }
 
     // The kept names of the folder with that identity, listing and watching it first when they
-    // are not kept yet; null when the folder cannot be watched.
+    // are not kept yet; null when the folder cannot be watched or lies on a file system whose
+    // changes a watch does not all see.
     Folder* Get(const std::string& folder, const struct stat& info)
     {
         const Identity identity(info.st_dev, info.st_ino);

@@ -10,8 +10,10 @@ namespace QZR
 ///
 /// A folder is listed once; from then on an inotify watch on it keeps its names up to date with
 /// every change, whether made by QZFile or by anyone else, and the pending changes are applied
-/// before each answer, so an answer is never older than the call. Folders that cannot be watched
-/// are listed on every lookup. At most `kMaxFolders` folders are kept, and never more than a
+/// before each answer, so an answer is never older than the call. Folders that cannot be watched,
+/// and folders on network, cluster and FUSE file systems (NFS, SMB, 9p, Ceph and the like), whose
+/// changes made by other hosts or by the file system's server a watch never reports, are listed on
+/// every lookup. At most `kMaxFolders` folders are kept, and never more than a
 /// quarter of the inotify watches the system gives a user, which the browser and other
 /// programs share; when that many are, the least recently used eighth goes. Safe to use from
 /// any thread.

@@ -508,17 +508,22 @@ pugi::xml_node firstElement(pugi::xml_node parent)
     return node;
 }
 
-pugi::xml_node findFrom(pugi::xml_node node, const std::string& name)
+// Finds the first element named `name` (any element for "") among `node` and the siblings after
+// it into `found`; false, with `found` untouched, when there is none. The hot path of every
+// element walk: one call into the tree a step.
+bool findFrom(pugi::xml_node node, const std::string& name, pugi::xml_node& found)
 {
-    if (name.empty())
-        return node;
     const char* const wanted = name.c_str();
-    for (; node; node = nextElement(node))
+    const bool any = name.empty();
+    for (; node; node = node.next_sibling())
     {
-        if (std::strcmp(wanted, node.name()) == 0)
-            return node;
+        if (node.type() == pugi::node_element && (any || std::strcmp(wanted, node.name()) == 0))
+        {
+            found = node;
+            return true;
+        }
     }
-    return node;
+    return false;
 }
 
 bool isWhitespace(const char* text)
@@ -594,7 +599,9 @@ struct QZMarkup::Impl
 
     Impl() : parent(doc) {}
 
-    // The name in UTF-8, converted only when it differs from the name of the last search.
+    // The name in UTF-8, converted only when it differs from the name of the last search. The
+    // names are compared with memcmp: the string's own comparison goes one character at a time
+    // and slows a child walk by a quarter.
     const std::string& utf8Name(const PLTX::PltxUnicodeString& name)
     {
         static const std::string kAny;
@@ -834,42 +841,24 @@ PLTX::PltxUnicodeString QZMarkup::GetSubDoc() const
 bool QZMarkup::FindElem(const PLTX::PltxUnicodeString& name)
 {
     Impl& impl = *m_impl;
-    const pugi::xml_node start = impl.main ? nextElement(impl.main) : firstElement(impl.parent);
-    const pugi::xml_node found = findFrom(start, impl.utf8Name(name));
-    if (!found)
+    const pugi::xml_node start = impl.main ? impl.main.next_sibling() : impl.parent.first_child();
+    if (!findFrom(start, impl.utf8Name(name), impl.main))
         return false;
-    impl.main = found;
     impl.child = pugi::xml_node();
     return true;
 }
 
 bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
 {
-    // The hot path of every child walk: each step is one call into the tree where it can be.
     Impl& impl = *m_impl;
-    pugi::xml_node node;
+    pugi::xml_node start;
     if (impl.child)
-    {
-        node = impl.child.next_sibling();
-    }
+        start = impl.child.next_sibling();
+    else if (impl.main || FindElem())
+        start = impl.main.first_child();
     else
-    {
-        if (!impl.main && !FindElem())
-            return false;
-        node = impl.main.first_child();
-    }
-    const std::string& wanted = impl.utf8Name(name);
-    const bool any = wanted.empty();
-    for (; node; node = node.next_sibling())
-    {
-        if (node.type() == pugi::node_element &&
-            (any || std::strcmp(wanted.c_str(), node.name()) == 0))
-        {
-            impl.child = node;
-            return true;
-        }
-    }
-    return false;
+        return false;
+    return findFrom(start, impl.utf8Name(name), impl.child);
 }
 
 void QZMarkup::ResetChildPos()

@@ -1,9 +1,11 @@
 #include "QZMarkupEntities.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <string_view>
 #include <utf8.h>
 #include <vector>
 
@@ -43,9 +45,9 @@ size_t after(const std::string& text, size_t from, const char* terminator)
     return at == std::string::npos ? at : at + std::strlen(terminator);
 }
 
-// The position after the '>' closing markup that starts at `from`, skipping quoted strings;
-// npos without one.
-size_t afterMarkup(const std::string& text, size_t from)
+// The position of the first of `stops` at or after `from` outside quoted strings; npos without
+// one.
+size_t findOutsideQuotes(const std::string& text, size_t from, std::string_view stops)
 {
     char quote = 0;
     for (size_t at = from; at < text.size(); ++at)
@@ -55,10 +57,18 @@ size_t afterMarkup(const std::string& text, size_t from)
             quote = c == quote ? 0 : quote;
         else if (c == '"' || c == '\'')
             quote = c;
-        else if (c == '>')
-            return at + 1;
+        else if (stops.find(c) != std::string_view::npos)
+            return at;
     }
     return std::string::npos;
+}
+
+// The position after the '>' closing markup that starts at `from`, skipping quoted strings;
+// npos without one.
+size_t afterMarkup(const std::string& text, size_t from)
+{
+    const size_t at = findOutsideQuotes(text, from, ">");
+    return at == std::string::npos ? at : at + 1;
 }
 
 // The name of a reference "&name;" at `at`; "" when no ';' closes a name there.
@@ -102,14 +112,25 @@ bool resolveCharacterReferences(const std::string& literal, std::string& replace
     return true;
 }
 
-// Reads the entity declarations of the internal subset between `from` and `to`; the first
-// declaration of a name counts. Parameter entities are left out.
-void readDeclarations(const std::string& text, size_t from, size_t to, Entities& entities)
+// Reads the entity declarations of the internal subset starting at `from`; the first
+// declaration of a name counts. Parameter entities are left out. Returns the position of the
+// ']' ending the subset, the first outside declarations, quoted strings, comments and processing
+// instructions; npos without one.
+size_t readDeclarations(const std::string& text, size_t from, Entities& entities)
 {
     size_t at = from;
-    while (at < to)
+    while (at < text.size())
     {
-        if (startsAt(text, at, "<!--"))
+        if (text[at] == ']')
+        {
+            return at;
+        }
+        else if (text[at] == '"' || text[at] == '\'')
+        {
+            const size_t close = text.find(text[at], at + 1);
+            at = close == std::string::npos ? close : close + 1;
+        }
+        else if (startsAt(text, at, "<!--"))
         {
             at = after(text, at, "-->");
         }
@@ -120,6 +141,7 @@ void readDeclarations(const std::string& text, size_t from, size_t to, Entities&
         else if (startsAt(text, at, "<!ENTITY"))
         {
             const size_t end = afterMarkup(text, at);
+            const size_t to = std::min(end, text.size());
             size_t p = at + 8;
             while (p < to && isSpace(text[p]))
                 ++p;
@@ -152,52 +174,20 @@ void readDeclarations(const std::string& text, size_t from, size_t to, Entities&
             ++at;
         }
     }
+    return std::string::npos;
 }
 
-// The position after the document type declaration at `from`, with its internal subset read.
+// The position after the document type declaration at `from`, with its internal subset read;
+// npos when it does not end.
 size_t readDocumentType(const std::string& text, size_t from, Entities& entities)
 {
-    char quote = 0;
-    for (size_t at = from; at < text.size(); ++at)
+    size_t at = findOutsideQuotes(text, from, "[>");
+    while (at != std::string::npos && text[at] == '[')
     {
-        const char c = text[at];
-        if (quote)
-        {
-            quote = c == quote ? 0 : quote;
-        }
-        else if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (c == '>')
-        {
-            return at + 1;
-        }
-        else if (c == '[')
-        {
-            // The subset ends at the first ']' outside quotes, comments and processing
-            // instructions.
-            size_t p = at + 1;
-            char inner = 0;
-            while (p < text.size() && (inner || text[p] != ']'))
-            {
-                if (inner)
-                    inner = text[p] == inner ? 0 : inner;
-                else if (text[p] == '"' || text[p] == '\'')
-                    inner = text[p];
-                else if (startsAt(text, p, "<!--"))
-                    p = after(text, p, "-->") - 1;
-                else if (startsAt(text, p, "<?"))
-                    p = after(text, p, "?>") - 1;
-                if (p == std::string::npos - 1)
-                    return std::string::npos;
-                ++p;
-            }
-            readDeclarations(text, at + 1, p, entities);
-            at = p;
-        }
+        const size_t close = readDeclarations(text, at + 1, entities);
+        at = close == std::string::npos ? close : findOutsideQuotes(text, close + 1, "[>");
     }
-    return std::string::npos;
+    return at == std::string::npos ? at : at + 1;
 }
 
 class Expander

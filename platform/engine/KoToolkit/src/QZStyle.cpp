@@ -1,40 +1,42 @@
+#include <KoToolkit/QZMarkup.h>
 #include <KoToolkit/QZStyle.h>
 #include <cstdio>
-#include <pugixml.hpp>
 #include <string>
 
 namespace QZR
 {
 namespace
 {
-/// The first element named `name` at or below `node`, in document order.
-pugi::xml_node FindElement(const pugi::xml_node& node, const char* name)
+/// The text of the first child of the style named `name`; false when there is none.
+bool ReadChild(QZMarkup& style, const char16_t* name, std::string& text)
 {
-    return node.find_node(
-        [name](const pugi::xml_node& n)
-        { return n.type() == pugi::node_element && std::string(n.name()) == name; });
+    style.ResetChildPos();
+    if (!style.FindChildElem(name))
+        return false;
+    text = style.GetChildData().ToStd();
+    return true;
 }
 
 /// Reads "r,g,b,a" into `color`; false (nothing changed) for any other text.
-bool ReadColor(const pugi::xml_node& style, const char* name, QZColorValue3D& color)
+bool ReadColor(QZMarkup& style, const char16_t* name, QZColorValue3D& color)
 {
-    const pugi::xml_node node = style.child(name);
+    std::string text;
     float r = 0, g = 0, b = 0, a = 0;
     char tail = 0;
-    if (!node ||
-        std::sscanf(node.child_value(), " %f , %f , %f , %f %c", &r, &g, &b, &a, &tail) != 4)
+    if (!ReadChild(style, name, text) ||
+        std::sscanf(text.c_str(), " %f , %f , %f , %f %c", &r, &g, &b, &a, &tail) != 4)
         return false;
     color = QZColorValue3D(r, g, b, a);
     return true;
 }
 
 /// Reads a number into `value`; false (nothing changed) for an absent or unreadable child.
-template <class T> bool ReadNumber(const pugi::xml_node& style, const char* name, T& value)
+template <class T> bool ReadNumber(QZMarkup& style, const char16_t* name, T& value)
 {
-    const pugi::xml_node node = style.child(name);
+    std::string text;
     double number = 0;
     char tail = 0;
-    if (!node || std::sscanf(node.child_value(), " %lf %c", &number, &tail) != 1)
+    if (!ReadChild(style, name, text) || std::sscanf(text.c_str(), " %lf %c", &number, &tail) != 1)
         return false;
     value = static_cast<T>(number);
     return true;
@@ -48,22 +50,18 @@ QZStyle::~QZStyle() = default;
 
 bool QZStyle::FromXML(const PLTX::PltxUnicodeString& xml, int)
 {
-    pugi::xml_document document;
-    const std::string text = xml.ToStd();
-    if (!document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8))
+    QZMarkup style;
+    if (!style.SetDoc(xml) || !style.FindElem(u"ovl:Style"))
         return false;
-    const pugi::xml_node style = FindElement(document, "ovl:Style");
-    if (!style)
-        return false;
-    ReadColor(style, "ovl:LineColor", m_lineColor);
-    ReadColor(style, "ovl:FillColor", m_fillColor);
-    ReadColor(style, "ovl:MarkerColor", m_pointColor);
-    ReadNumber(style, "ovl:LineWidth", m_lineWidth);
-    ReadNumber(style, "ovl:MarkerSize", m_pointSize);
-    ReadNumber(style, "ovl:BottomAltitude", m_bottomAltitude);
-    ReadNumber(style, "ovl:ExtendHeight", m_extendHeight);
+    ReadColor(style, u"ovl:LineColor", m_lineColor);
+    ReadColor(style, u"ovl:FillColor", m_fillColor);
+    ReadColor(style, u"ovl:MarkerColor", m_pointColor);
+    ReadNumber(style, u"ovl:LineWidth", m_lineWidth);
+    ReadNumber(style, u"ovl:MarkerSize", m_pointSize);
+    ReadNumber(style, u"ovl:BottomAltitude", m_bottomAltitude);
+    ReadNumber(style, u"ovl:ExtendHeight", m_extendHeight);
     int mode = m_altitudeMode;
-    if (ReadNumber(style, "ovl:AltitudeMode", mode) && mode >= kClampToGround && mode <= kAbsolute)
+    if (ReadNumber(style, u"ovl:AltitudeMode", mode) && mode >= kClampToGround && mode <= kAbsolute)
         m_altitudeMode = static_cast<AltitudeMode>(mode);
     return true;
 }

@@ -68,8 +68,6 @@ public:
     /// The property row of name; nullptr when there is none.
     const Member* findProperty(const std::string& name) const;
 
-    /// Every row in order, a name registered as method and property appearing twice.
-    const std::deque<Member>& members() const { return m_members; }
     /// Every row's name and kind in order.
     std::vector<MemberInfo> memberList() const;
     /// Every name once, in order of first registration.

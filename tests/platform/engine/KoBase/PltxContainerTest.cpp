@@ -3,6 +3,7 @@
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +47,22 @@ TEST(PltxArray, AddOfOwnElementSurvivesGrowth)
     a.Add(std::string(100, 'x'));
     a.Add(a.ElementAt(0));
     EXPECT_EQ(a.GetAt(0), a.GetAt(1));
+}
+
+TEST(PltxArray, AddOfAnRvalueMovesItWithOrWithoutGrowth)
+{
+    for (uint32_t growSize : {0u, 1u})
+    {
+        SCOPED_TRACE(growSize);
+        PltxArray<std::unique_ptr<int>> a;
+        a.SetGrowSize(growSize);
+        EXPECT_EQ(0u, a.Add(std::make_unique<int>(7)));
+        // An element of the array itself survives the storage moving.
+        EXPECT_EQ(1u, a.Add(std::move(a.ElementAt(0))));
+        EXPECT_EQ(nullptr, a[0]);
+        ASSERT_NE(nullptr, a[1]);
+        EXPECT_EQ(7, *a[1]);
+    }
 }
 
 TEST(PltxArray, SetSizeReservesInGrowSteps)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace PLTX
@@ -69,6 +70,22 @@ public:
         else
         {
             m_data.push_back(value);
+        }
+        return static_cast<uint32_t>(m_data.size() - 1);
+    }
+
+    /// Appends the value, moved; otherwise as the copying Add.
+    uint32_t Add(T&& value)
+    {
+        if (m_data.size() >= m_data.capacity() && m_growSize != 0)
+        {
+            T moved(std::move(value));
+            m_data.reserve(m_data.capacity() + m_growSize);
+            m_data.push_back(std::move(moved));
+        }
+        else
+        {
+            m_data.push_back(std::move(value));
         }
         return static_cast<uint32_t>(m_data.size() - 1);
     }

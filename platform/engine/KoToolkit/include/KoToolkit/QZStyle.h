@@ -37,12 +37,12 @@ public:
     QZStyle& operator=(const QZStyle& other);
     ~QZStyle() override;
 
-    /// Reads the settings of the first "ovl:Style" element of the XML text (the root or below
-    /// it): "ovl:LineColor", "ovl:FillColor" and "ovl:MarkerColor" as "r,g,b,a" (0 to 1),
-    /// "ovl:LineWidth", "ovl:MarkerSize", "ovl:BottomAltitude", "ovl:ExtendHeight" and
-    /// "ovl:AltitudeMode" (0 to 2) as numbers; absent or unreadable settings keep their values.
-    /// False, with nothing changed, for text that is no XML or has no "ovl:Style". `version` is
-    /// accepted for the engine's argument list.
+    /// Reads the settings of the XML text's root element "ovl:Style": "ovl:LineColor",
+    /// "ovl:FillColor" and "ovl:MarkerColor" as "r,g,b,a" (0 to 1), "ovl:LineWidth",
+    /// "ovl:MarkerSize", "ovl:BottomAltitude", "ovl:ExtendHeight" and "ovl:AltitudeMode" (0 to 2)
+    /// as numbers; absent or unreadable settings keep their values. False, with nothing changed,
+    /// for text that is no XML or whose root is no "ovl:Style". `version` is accepted for the
+    /// engine's argument list.
     bool FromXML(const PLTX::PltxUnicodeString& xml, int version);
 
     AltitudeMode GetAltitudeMode() const { return m_altitudeMode; }
