@@ -1,3 +1,7 @@
+#include "ModelBounds.h"
+#include "ModelFolderIOSystem.h"
+#include "OwnStackRunner.h"
+
 #include <KoBase/PltxColor.h>
 #include <KoBase/QZCallJournal.h>
 #include <KoBase3D/ModelDataInfo.h>
@@ -9,16 +13,19 @@
 #include <KoBase3D/QZNodeAnimationInfo.h>
 #include <KoFileParser/QZExchangeParams.h>
 #include <KoFileParser/QZFileParseModel.h>
+#include <KoFileParser/QZFileType.h>
+#include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
+#include <assimp/importerdesc.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +34,9 @@ namespace QZR
 namespace
 {
 constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+// The stack of the thread an import runs on: room for the importer's recursion over a model
+// at the depth bounds, whatever the stack of the asking thread.
+constexpr std::size_t kImportStackBytes = 64u * 1024u * 1024u;
 constexpr int kMaxVerticesPerMesh = 65535;
 // Assimp's clips run at 25 ticks a second when the file gives no rate.
 constexpr double kDefaultTicksPerSecond = 25.0;
@@ -165,13 +175,134 @@ ModelDataInfo* readScene(const aiScene& scene)
     return data;
 }
 
-bool readBytes(const std::filesystem::path& path, std::vector<char>& bytes)
+void logRefusal(const std::string& file, const std::string& why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    QZ_LOG(400,
+           PLTX::PltxUnicodeString(("a model file is not read, " + why + ": " + file).c_str()));
+}
+
+// The extension the importer that read the file must claim: the model type's own, or the
+// content's for a type read from memory.
+std::string expectedExtension(const std::string& file, const std::string& hint)
+{
+    if (!hint.empty())
+        return hint;
+    std::string extension = std::filesystem::u8path(file).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    std::transform(extension.begin(),
+                   extension.end(),
+                   extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool readByExpectedImporter(const Assimp::Importer& importer, const std::string& extension)
+{
+    int index = -1;
+    index = importer.GetPropertyInteger("importerIndex", -1);
+    const aiImporterDesc* description =
+        index >= 0 ? importer.GetImporterInfo(static_cast<size_t>(index)) : nullptr;
+    if (!description || !description->mFileExtensions)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !bytes.empty();
+    std::string extensions = std::string(" ") + description->mFileExtensions + " ";
+    return extensions.find(" " + extension + " ") != std::string::npos;
+}
+
+// Every texture the materials name stays beside the model.
+bool texturesStayInFolder(const aiScene& scene, ModelFolderIOSystem& files)
+{
+    for (unsigned int m = 0; m < scene.mNumMaterials; ++m)
+    {
+        const aiMaterial& material = *scene.mMaterials[m];
+        for (int type = aiTextureType_NONE; type <= AI_TEXTURE_TYPE_MAX; ++type)
+        {
+            const auto textureType = static_cast<aiTextureType>(type);
+            for (unsigned int t = 0; t < material.GetTextureCount(textureType); ++t)
+            {
+                aiString path;
+                if (material.GetTexture(textureType, t, &path) == aiReturn_SUCCESS &&
+                    !files.CheckNamedFile(path.C_Str()))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Reads the model on the calling thread: checks of the document, the import through the
+// model's folder, checks of the scene, then the processing steps. Null when any step refuses
+// the file; the reason is logged.
+std::unique_ptr<ModelDataInfo>
+importModel(const std::string& file, int type, const std::string& hint)
+{
+    const std::filesystem::path path = std::filesystem::u8path(file);
+    auto* files = new ModelFolderIOSystem(path.parent_path());
+    Assimp::Importer importer;
+    importer.SetIOHandler(files);
+    importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, kMaxVerticesPerMesh);
+
+    const bool gltf = type == QZFileType::ModelGLTF || type == QZFileType::ModelGLB ||
+                      type == QZFileType::ModelGGM;
+    std::optional<std::vector<char>> bytes;
+    if (gltf || type == QZFileType::ModelDAE || type == QZFileType::Model3DS || !hint.empty())
+    {
+        bytes = files->ReadWhole(file);
+        if (!bytes || bytes->empty())
+        {
+            logRefusal(file, "it cannot be read");
+            return nullptr;
+        }
+        const std::optional<std::string> refusal =
+            gltf ? ModelBounds::CheckGltf(bytes->data(), bytes->size(), *files)
+            : type == QZFileType::ModelDAE ? ModelBounds::CheckXml(bytes->data(), bytes->size())
+            : type == QZFileType::Model3DS ? ModelBounds::Check3ds(bytes->data(), bytes->size())
+                                           : std::nullopt;
+        if (refusal || !files->Refusal().empty())
+        {
+            logRefusal(file, files->Refusal().empty() ? *refusal : files->Refusal());
+            return nullptr;
+        }
+    }
+
+    // The structure is validated first; the other steps wait until the scene is within bounds.
+    const unsigned int firstSteps = aiProcess_ValidateDataStructure;
+    const aiScene* scene =
+        hint.empty()
+            ? importer.ReadFile(file, firstSteps)
+            : importer.ReadFileFromMemory(bytes->data(), bytes->size(), firstSteps, hint.c_str());
+    if (!files->Refusal().empty())
+    {
+        logRefusal(file, files->Refusal());
+        return nullptr;
+    }
+    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0)
+    {
+        logRefusal(file, std::string("the importer refuses it: ") + importer.GetErrorString());
+        return nullptr;
+    }
+    if (!readByExpectedImporter(importer, expectedExtension(file, hint)))
+    {
+        logRefusal(file, "its content is not of its type");
+        return nullptr;
+    }
+    if (const std::optional<std::string> refusal = ModelBounds::CheckScene(*scene))
+    {
+        logRefusal(file, *refusal);
+        return nullptr;
+    }
+    if (!texturesStayInFolder(*scene, *files))
+    {
+        logRefusal(file, files->Refusal());
+        return nullptr;
+    }
+    scene = importer.ApplyPostProcessing(QZFileParseModel::ImportSteps() & ~firstSteps);
+    if (!scene)
+    {
+        logRefusal(file, std::string("the importer refuses it: ") + importer.GetErrorString());
+        return nullptr;
+    }
+    return std::unique_ptr<ModelDataInfo>(readScene(*scene));
 }
 } // namespace
 
@@ -196,24 +327,17 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
     if (error || size == 0 || size > kMaxFileBytes)
         return false;
 
-    Assimp::Importer importer;
-    importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, kMaxVerticesPerMesh);
-    const aiScene* scene = nullptr;
+    // The import runs where deep recursion has room, whichever thread asks.
+    std::unique_ptr<ModelDataInfo> data;
+    const int type = GetFileType();
     const std::string hint = GetFormatHint();
-    if (hint.empty())
-        scene = importer.ReadFile(file, ImportSteps());
-    else
+    if (!OwnStackRunner::Run(kImportStackBytes, [&] { data = importModel(file, type, hint); }))
     {
-        std::vector<char> bytes;
-        if (!readBytes(path, bytes))
-            return false;
-        scene =
-            importer.ReadFileFromMemory(bytes.data(), bytes.size(), ImportSteps(), hint.c_str());
-    }
-    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0)
+        logRefusal(file, "the import could not run");
         return false;
-
-    std::unique_ptr<ModelDataInfo> data(readScene(*scene));
+    }
+    if (!data)
+        return false;
     if (m_node)
     {
         m_node->GetModelData() = *data;

@@ -1,14 +1,21 @@
+#include "HostileModels.h"
 #include "SystemSupport.h"
 
 #include <KoBase3D/ModelDataInfo.h>
 #include <KoBase3D/QZMesh.h>
+#include <KoFileParser/QZFileParseManager.h>
+#include <KoFileParser/QZFileType.h>
 #include <KoFileParser/QZModelFileParsers.h>
 #include <KoFileParser/QZModelImportParams.h>
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZLogFile.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -44,5 +51,259 @@ TEST(QZFileParseModel, PointsAndLinesLeaveTheTrianglesOfAMeshWhole)
         }
     }
     EXPECT_EQ((std::vector<std::vector<float>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), corners);
+}
+} // namespace
+
+namespace
+{
+using gavrona::testsupport::Chunk3ds;
+using gavrona::testsupport::Glb;
+using gavrona::testsupport::NestedNodesGltf;
+using gavrona::testsupport::Triangle3ds;
+using gavrona::testsupport::TriangleBytes;
+using gavrona::testsupport::TriangleGltf;
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Reads `file` with the reader of its extension; the meshes' positions, or nothing when the
+// reader refuses the file.
+std::optional<std::vector<float>> readPositions(const std::filesystem::path& file)
+{
+    const PLTX::PltxUnicodeString path(file.string().c_str());
+    const int type = QZR::QZFileType::ExtNameToFileType(QZR::QZFile::GetExt(path));
+    std::unique_ptr<QZR::QZFileParser> parser(QZR::QZFileParseManager::CreateFileParser(type, 0));
+    auto* model = dynamic_cast<QZR::QZFileParseModel*>(parser.get());
+    if (!model)
+        return std::nullopt;
+    QZR::QZModelImportParams params(type);
+    params.SetFilePathName(path);
+    if (!model->Open(&params))
+        return std::nullopt;
+    const std::unique_ptr<QZR::ModelDataInfo> data(model->GetModelDataInfo());
+    std::vector<float> positions;
+    for (uint32_t m = 0; m < data->GetMeshes().GetSize(); ++m)
+    {
+        const QZR::QZMesh& mesh = *data->GetMeshes().GetAt(m);
+        positions.insert(positions.end(), mesh.m_vertices.begin(), mesh.m_vertices.end());
+    }
+    return positions;
+}
+
+bool loggedAbout(const std::filesystem::path& file)
+{
+    for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+    {
+        if (record.text.find("a model file is not read") != std::string::npos &&
+            record.text.find(file.filename().string()) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// `text` with the first `from` in it replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string colladaTriangle(const std::string& image)
+{
+    return R"(<?xml version="1.0"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+<library_images><image id="img"><init_from>)" +
+           image + R"(</init_from></image></library_images>
+<library_effects><effect id="fx"><profile_COMMON>
+<newparam sid="surf"><surface type="2D"><init_from>img</init_from></surface></newparam>
+<newparam sid="samp"><sampler2D><source>surf</source></sampler2D></newparam>
+<technique sid="t"><lambert><diffuse><texture texture="samp" texcoord="uv"/></diffuse></lambert>
+</technique></profile_COMMON></effect></library_effects>
+<library_materials><material id="mat"><instance_effect url="#fx"/></material></library_materials>
+<library_geometries><geometry id="g"><mesh>
+<source id="p"><float_array id="pa" count="9">0 1 2 3 4 5 6 7 8</float_array>
+<technique_common><accessor source="#pa" count="3" stride="3"><param name="X" type="float"/>
+<param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common>
+</source><vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
+<triangles material="m" count="1"><input semantic="VERTEX" source="#v" offset="0"/><p>0 1 2</p>
+</triangles></mesh></geometry></library_geometries>
+<library_visual_scenes><visual_scene id="s"><node id="n"><instance_geometry url="#g">
+<bind_material><technique_common><instance_material symbol="m" target="#mat"/>
+</technique_common></bind_material></instance_geometry></node></visual_scene>
+</library_visual_scenes><scene><instance_visual_scene url="#s"/></scene></COLLADA>
+)";
+}
+
+// A model reads only regular files inside its own folder: a buffer, material library or picture
+// it names elsewhere (a ".." step, an absolute name, a "file:" address, a link) makes the whole
+// file fail with a log record, in every format; the same model naming a file beside it loads.
+TEST(QZFileParseModel, ModelsReadOnlyFilesInsideTheirFolder)
+{
+    gavrona::testsupport::TemporaryFolder root("gavrona-model-folder");
+    ASSERT_TRUE(root.ok());
+    const std::filesystem::path folder = root.path() / "model";
+    std::filesystem::create_directories(folder / "sub");
+    writeFile(root.path() / "secret.bin", TriangleBytes(100));
+    writeFile(root.path() / "secret.mtl", "newmtl secret\nKd 0.1 0.2 0.3\n");
+    writeFile(root.path() / "secret.png", "not shown");
+    writeFile(root.path() / "outside.gltf", TriangleGltf("inside.bin"));
+    writeFile(folder / "inside.bin", TriangleBytes(0));
+    writeFile(folder / "inside.mtl", "newmtl inside\nKd 0.1 0.2 0.3\n");
+    writeFile(folder / "inside.png", "a picture");
+    std::filesystem::create_symlink(root.path() / "secret.bin", folder / "link.bin");
+    std::filesystem::create_symlink(root.path() / "secret.png", folder / "link.png");
+    std::filesystem::create_symlink(root.path() / "outside.gltf", folder / "linked.gltf");
+    std::filesystem::create_symlink(root.path(), folder / "up");
+    const std::string secret = (root.path() / "secret.bin").string();
+    // Binary glTF whose triangle is in a second buffer, the file `uri` names.
+    auto besideChunk = [](const std::string& uri)
+    {
+        std::string json =
+            replaced(TriangleGltf(uri), R"("buffers":[{)", R"("buffers":[{"byteLength":4},{)");
+        return Glb(replaced(json, R"({"buffer":0)", R"({"buffer":1)"), std::string(4, '\0'));
+    };
+    const std::string obj = "v 0 1 2\nv 3 4 5\nv 6 7 8\nusemtl inside\nf 1 2 3\n";
+
+    const struct
+    {
+        const char* file;
+        std::string content;
+        bool loads;
+    } cases[] = {
+        {"beside.gltf", TriangleGltf("inside.bin"), true},
+        {"dotted.gltf", TriangleGltf("./sub/../inside.bin"), false},
+        {"up.gltf", TriangleGltf("../secret.bin"), false},
+        {"deep-up.gltf", TriangleGltf("../../../../../../../../.." + secret), false},
+        {"absolute.gltf", TriangleGltf(secret), false},
+        {"address.gltf", TriangleGltf("file://" + secret), false},
+        {"link.gltf", TriangleGltf("link.bin"), false},
+        {"linked-folder.gltf", TriangleGltf("up/secret.bin"), false},
+        {"picture.gltf", TriangleGltf("inside.bin", "inside.png"), true},
+        {"picture-up.gltf", TriangleGltf("inside.bin", "../secret.png"), false},
+        {"picture-link.gltf", TriangleGltf("inside.bin", "link.png"), false},
+        {"linked.gltf", "", false},
+        {"chunk.glb", Glb(TriangleGltf(""), TriangleBytes(0)), true},
+        {"beside.glb", besideChunk("inside.bin"), true},
+        {"up.glb", besideChunk("../secret.bin"), false},
+        {"beside.ggm", besideChunk("inside.bin"), true},
+        {"up.ggm", besideChunk("../secret.bin"), false},
+        {"beside.obj", "mtllib inside.mtl\n" + obj, true},
+        {"up.obj", "mtllib ../secret.mtl\n" + obj, false},
+        {"absolute.obj", "mtllib " + (root.path() / "secret.mtl").string() + "\n" + obj, false},
+        {"beside.dae", colladaTriangle("inside.png"), true},
+        {"up.dae", colladaTriangle("../secret.png"), false},
+        {"address.dae", colladaTriangle("file://" + (root.path() / "secret.png").string()), false},
+        {"beside.3ds", Triangle3ds("inside.png"), true},
+        {"up.3ds", Triangle3ds("..\\secret.png"), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path file = folder / c.file;
+        if (!c.content.empty())
+            writeFile(file, c.content);
+        const std::optional<std::vector<float>> positions = readPositions(file);
+        if (c.loads)
+        {
+            ASSERT_TRUE(positions);
+            EXPECT_EQ((std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8}), *positions);
+        }
+        else
+        {
+            EXPECT_FALSE(positions);
+            EXPECT_TRUE(loggedAbout(file));
+        }
+    }
+}
+
+std::string withIndexes(const std::string& accessor, const std::string& more = "")
+{
+    std::string json = TriangleGltf("");
+    const std::string position = R"({"POSITION":0})";
+    json.replace(json.find(position), position.size(), R"({"POSITION":0},"indices":1)");
+    json.replace(json.rfind("}]}"), 3, "}," + accessor + "]" + more + "}");
+    return json;
+}
+
+// Models that nest too deep, declare more than a model may hold or reach past their data are
+// refused with a log record, on whichever thread asks, and the process lives on.
+TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
+{
+    gavrona::testsupport::TemporaryFolder folder("gavrona-model-bounds");
+    ASSERT_TRUE(folder.ok());
+    const std::string triangle = TriangleBytes(0);
+    std::string deepArrays = TriangleGltf("");
+    deepArrays.insert(1, "\"extras\":" + std::string(200000, '[') + std::string(200000, ']') + ",");
+    const std::string cycle = replaced(TriangleGltf(""),
+                                       R"("nodes":[{"mesh":0}])",
+                                       R"("nodes":[{"children":[1]},{"children":[0],"mesh":0}])");
+    const std::string pastBuffer = replaced(TriangleGltf(""), "36}],", "3600000000}],");
+    const std::string pastView = replaced(TriangleGltf(""), R"("count":3)", R"("count":4)");
+    std::string deepDae = colladaTriangle("inside.png");
+    const std::string node = R"(<node id="n">)";
+    std::string nested;
+    for (int i = 0; i < 30000; ++i)
+        nested += "<node>";
+    deepDae.replace(deepDae.find(node), node.size(), nested + node);
+    const std::string close = "</node></visual_scene>";
+    std::string closing;
+    for (int i = 0; i < 30000; ++i)
+        closing += "</node>";
+    deepDae.replace(deepDae.find(close), close.size(), "</node>" + closing + "</visual_scene>");
+    const std::string daeCount =
+        replaced(colladaTriangle("inside.png"), R"(count="9")", R"(count="1000000000000")");
+    const std::string daeFaces =
+        replaced(colladaTriangle("inside.png"), R"(count="1")", R"(count="10000000")");
+
+    const struct
+    {
+        const char* file;
+        std::string content;
+        bool loads;
+    } cases[] = {
+        {"nested-200.glb", Glb(NestedNodesGltf(200), triangle), true},
+        {"nested-30000.glb", Glb(NestedNodesGltf(30000), triangle), false},
+        {"nested-3000.gltf", NestedNodesGltf(3000), false},
+        {"nested-arrays.glb", Glb(deepArrays, triangle), false},
+        {"cycle.glb", Glb(cycle, triangle), false},
+        {"ten-million-faces.glb",
+         Glb(withIndexes(R"({"bufferView":0,"componentType":5125,"count":30000000,)"
+                         R"("type":"SCALAR"})"),
+             triangle),
+         false},
+        {"accessor-past-view.glb", Glb(pastView, triangle), false},
+        {"buffer-past-chunk.glb", Glb(pastBuffer, triangle), false},
+        {"index-past-vertices.glb",
+         Glb(withIndexes(R"({"bufferView":0,"byteOffset":24,"componentType":5125,"count":3,)"
+                         R"("type":"SCALAR"})"),
+             triangle),
+         false},
+        {"sparse-past-view.glb",
+         Glb(withIndexes(R"({"componentType":5126,"count":3,"type":"VEC3","sparse":)"
+                         R"({"count":3,"indices":{"bufferView":0,"byteOffset":32,)"
+                         R"("componentType":5125},"values":{"bufferView":0}}})"),
+             triangle),
+         false},
+        {"nested-30000.dae", deepDae, false},
+        {"nested-300.3ds", Triangle3ds("inside.png", 300), false},
+        {"nested-60000.3ds", Triangle3ds("inside.png", 60000), false},
+        {"float-count.dae", daeCount, false},
+        {"ten-million-faces.dae", daeFaces, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path file = folder.path() / c.file;
+        writeFile(file, c.content);
+        const std::optional<std::vector<float>> positions = readPositions(file);
+        EXPECT_EQ(c.loads, positions.has_value());
+        if (!c.loads)
+        {
+            EXPECT_TRUE(loggedAbout(file));
+        }
+    }
 }
 } // namespace

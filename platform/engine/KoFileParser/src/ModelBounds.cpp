@@ -1,0 +1,829 @@
+#include "ModelBounds.h"
+
+#include "ModelFolderIOSystem.h"
+
+#include <algorithm>
+#include <assimp/scene.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <pugixml.hpp>
+#include <strings.h>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace QZR
+{
+namespace
+{
+using Reason = std::optional<std::string>;
+
+// Offsets, lengths and strides beyond these are refused before any arithmetic on them.
+constexpr double kMaxByteCount = 1ull << 40;
+constexpr uint64_t kMaxStride = 1024;
+// An accessor without data is filled with zeros by the importer.
+constexpr uint64_t kMaxZeroFilledBytes = 64u * 1024u * 1024u;
+
+// ---- glTF ----
+
+// One scalar of the document: a number, a string or another literal.
+struct Scalar
+{
+    bool isNumber = false;
+    bool isString = false;
+    double number = 0;
+    std::string text;
+};
+
+using Field = std::optional<Scalar>;
+
+struct GltfSparse
+{
+    Field count, indicesView, indicesOffset, indicesType, valuesView, valuesOffset;
+};
+
+struct GltfAccessor
+{
+    Field count, bufferView, byteOffset, componentType, type, byteStride;
+    bool sparse = false;
+    GltfSparse sparseData;
+};
+
+struct GltfView
+{
+    Field buffer, byteOffset, byteLength, byteStride;
+};
+
+struct GltfBuffer
+{
+    Field byteLength, uri;
+};
+
+// What the check keeps of a glTF document: the node graph, the declared data and the number
+// of mesh primitives (each becomes a mesh).
+struct GltfDocument
+{
+    std::unordered_map<std::string, std::vector<std::string>> nodes;
+    std::map<std::string, GltfAccessor> accessors;
+    std::map<std::string, GltfView> views;
+    std::map<std::string, GltfBuffer> buffers;
+    uint64_t primitives = 0;
+};
+
+Reason setField(Field& field, const Scalar& value)
+{
+    if (field)
+        return std::string("a member is given twice");
+    field = value;
+    return std::nullopt;
+}
+
+// The id a reference names: a number (an index) or a string (an id of the first version).
+std::optional<std::string> idOf(const Field& field)
+{
+    if (!field)
+        return std::nullopt;
+    if (field->isString)
+        return field->text;
+    if (field->isNumber && field->number >= 0 && std::floor(field->number) == field->number &&
+        field->number < kMaxByteCount)
+        return std::to_string(static_cast<uint64_t>(field->number));
+    return std::string("?");
+}
+
+// A whole non-negative number within the byte range; `fallback` when the member is absent.
+std::optional<uint64_t> countOf(const Field& field, uint64_t fallback)
+{
+    if (!field)
+        return fallback;
+    if (!field->isNumber || field->number < 0 || field->number > kMaxByteCount ||
+        std::floor(field->number) != field->number)
+        return std::nullopt;
+    return static_cast<uint64_t>(field->number);
+}
+
+// Walks a JSON document without recursion, keeping the members the check needs.
+class GltfWalker
+{
+public:
+    GltfWalker(const char* bytes, std::size_t size, GltfDocument& document)
+        : m_at(bytes), m_end(bytes + size), m_document(document)
+    {
+    }
+
+    Reason Walk()
+    {
+        Want want = Want::Value;
+        for (;;)
+        {
+            skipSpace();
+            if (m_at == m_end)
+                return m_done ? Reason() : Reason("the document ends early");
+            if (m_done)
+                return std::string("the document goes on after its end");
+            const char c = *m_at;
+            if (want == Want::KeyOrEnd || want == Want::ValueOrEnd)
+            {
+                const char end = want == Want::KeyOrEnd ? '}' : ']';
+                if (c == end)
+                {
+                    ++m_at;
+                    m_stack.pop_back();
+                    want = valueDone();
+                    continue;
+                }
+                if (want == Want::KeyOrEnd)
+                {
+                    if (c != '"')
+                        return std::string("a member without a name");
+                    ++m_at;
+                    if (!readString(m_stack.back().step))
+                        return std::string("a string does not end");
+                    skipSpace();
+                    if (m_at == m_end || *m_at != ':')
+                        return std::string("a member without a value");
+                    ++m_at;
+                    want = Want::Value;
+                    continue;
+                }
+                want = Want::Value;
+            }
+            if (want == Want::CommaOrEnd)
+            {
+                Frame& top = m_stack.back();
+                ++m_at;
+                if (c == ',')
+                {
+                    if (top.object)
+                        want = Want::KeyOrEnd;
+                    else
+                    {
+                        ++top.index;
+                        if (m_stack.size() <= kKeptDepth)
+                            top.step = std::to_string(top.index);
+                        want = Want::Value;
+                    }
+                }
+                else if (c == (top.object ? '}' : ']'))
+                {
+                    m_stack.pop_back();
+                    want = valueDone();
+                }
+                else
+                    return std::string("a value is followed by something else");
+                continue;
+            }
+            // A value.
+            if (c == '{' || c == '[')
+            {
+                ++m_at;
+                if (m_stack.size() >= ModelBounds::kMaxDocumentNesting)
+                    return std::string("the document nests too deep");
+                if (c == '{')
+                    containerStarts();
+                m_stack.push_back({c == '{', c == '{' ? std::string() : std::string("0"), 0});
+                want = c == '{' ? Want::KeyOrEnd : Want::ValueOrEnd;
+                continue;
+            }
+            Scalar value;
+            if (c == '"')
+            {
+                ++m_at;
+                value.isString = true;
+                if (!readString(value.text))
+                    return std::string("a string does not end");
+            }
+            else if (c == '-' || (c >= '0' && c <= '9'))
+            {
+                const char* start = m_at;
+                while (m_at != m_end && *m_at && std::strchr("+-.eE0123456789", *m_at))
+                    ++m_at;
+                value.isNumber = true;
+                value.number = std::strtod(std::string(start, m_at).c_str(), nullptr);
+                if (!std::isfinite(value.number))
+                    return std::string("a number out of range");
+            }
+            else if (!skipLiteral("true") && !skipLiteral("false") && !skipLiteral("null"))
+                return std::string("not a JSON document");
+            if (Reason reason = scalar(value))
+                return reason;
+            want = valueDone();
+        }
+    }
+
+private:
+    enum class Want
+    {
+        Value,
+        KeyOrEnd,
+        ValueOrEnd,
+        CommaOrEnd
+    };
+
+    struct Frame
+    {
+        bool object;
+        std::string step; // the member name, or the index as text
+        uint64_t index;
+    };
+
+    // Members deeper than this are not kept.
+    static constexpr std::size_t kKeptDepth = 6;
+
+    void skipSpace()
+    {
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r'))
+            ++m_at;
+    }
+
+    bool skipLiteral(const char* literal)
+    {
+        const std::size_t length = std::strlen(literal);
+        if (static_cast<std::size_t>(m_end - m_at) < length ||
+            std::memcmp(m_at, literal, length) != 0)
+            return false;
+        m_at += length;
+        return true;
+    }
+
+    // Reads the rest of a string (after its quote) into `text` with its escapes decoded as the
+    // importer decodes them; only strings near the top are kept.
+    bool readString(std::string& text)
+    {
+        text.clear();
+        const bool keep = m_stack.size() <= kKeptDepth;
+        while (m_at != m_end)
+        {
+            const char c = *m_at++;
+            if (c == '"')
+                return true;
+            if (c != '\\')
+            {
+                if (keep)
+                    text += c;
+                continue;
+            }
+            if (m_at == m_end)
+                return false;
+            const char e = *m_at++;
+            if (e != 'u')
+            {
+                if (keep)
+                    text += e == 'n'   ? '\n'
+                            : e == 't' ? '\t'
+                            : e == 'r' ? '\r'
+                            : e == 'b' ? '\b'
+                            : e == 'f' ? '\f'
+                                       : e;
+                continue;
+            }
+            if (m_end - m_at < 4)
+                return false;
+            const unsigned long code =
+                std::strtoul(std::string(m_at, m_at + 4).c_str(), nullptr, 16);
+            m_at += 4;
+            if (!keep)
+                continue;
+            if (code < 0x80)
+                text += static_cast<char>(code);
+            else if (code < 0x800)
+            {
+                text += static_cast<char>(0xC0 | (code >> 6));
+                text += static_cast<char>(0x80 | (code & 0x3F));
+            }
+            else
+            {
+                text += static_cast<char>(0xE0 | (code >> 12));
+                text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                text += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        }
+        return false;
+    }
+
+    // What follows a whole value: the end of the document, or a comma or the end of the
+    // container around it.
+    Want valueDone()
+    {
+        m_done = m_stack.empty();
+        return Want::CommaOrEnd;
+    }
+
+    bool at(std::initializer_list<const char*> path) const
+    {
+        if (m_stack.size() != path.size())
+            return false;
+        std::size_t i = 0;
+        for (const char* step : path)
+        {
+            if (step && m_stack[i].step != step)
+                return false;
+            ++i;
+        }
+        return true;
+    }
+
+    const std::string& step(std::size_t i) const { return m_stack[i].step; }
+
+    void containerStarts()
+    {
+        if (at({"nodes", nullptr}))
+            m_document.nodes[step(1)];
+        else if (at({"meshes", nullptr, "primitives", nullptr}))
+            ++m_document.primitives;
+        else if (at({"accessors", nullptr, "sparse"}))
+            m_document.accessors[step(1)].sparse = true;
+    }
+
+    Reason scalar(const Scalar& value)
+    {
+        const std::size_t depth = m_stack.size();
+        if (depth < 3 || depth > 5 || !m_stack[0].object)
+            return std::nullopt;
+        const std::string& section = step(0);
+        const std::string& member = step(2);
+        if (depth == 4 && at({"nodes", nullptr, "children", nullptr}))
+        {
+            const std::optional<std::string> child = idOf(Field(value));
+            m_document.nodes[step(1)].push_back(child ? *child : std::string("?"));
+            return std::nullopt;
+        }
+        if (section == "accessors")
+        {
+            GltfAccessor& a = m_document.accessors[step(1)];
+            if (depth == 3)
+            {
+                Field* field = member == "count"           ? &a.count
+                               : member == "bufferView"    ? &a.bufferView
+                               : member == "byteOffset"    ? &a.byteOffset
+                               : member == "componentType" ? &a.componentType
+                               : member == "type"          ? &a.type
+                               : member == "byteStride"    ? &a.byteStride
+                                                           : nullptr;
+                return field ? setField(*field, value) : std::nullopt;
+            }
+            if (member != "sparse")
+                return std::nullopt;
+            GltfSparse& s = a.sparseData;
+            if (depth == 4 && step(3) == "count")
+                return setField(s.count, value);
+            if (depth == 5 && step(3) == "indices")
+            {
+                Field* field = step(4) == "bufferView"      ? &s.indicesView
+                               : step(4) == "byteOffset"    ? &s.indicesOffset
+                               : step(4) == "componentType" ? &s.indicesType
+                                                            : nullptr;
+                return field ? setField(*field, value) : std::nullopt;
+            }
+            if (depth == 5 && step(3) == "values")
+            {
+                Field* field = step(4) == "bufferView"   ? &s.valuesView
+                               : step(4) == "byteOffset" ? &s.valuesOffset
+                                                         : nullptr;
+                return field ? setField(*field, value) : std::nullopt;
+            }
+            return std::nullopt;
+        }
+        if (depth != 3)
+            return std::nullopt;
+        if (section == "bufferViews")
+        {
+            GltfView& v = m_document.views[step(1)];
+            Field* field = member == "buffer"       ? &v.buffer
+                           : member == "byteOffset" ? &v.byteOffset
+                           : member == "byteLength" ? &v.byteLength
+                           : member == "byteStride" ? &v.byteStride
+                                                    : nullptr;
+            return field ? setField(*field, value) : std::nullopt;
+        }
+        if (section == "buffers")
+        {
+            GltfBuffer& b = m_document.buffers[step(1)];
+            Field* field = member == "byteLength" ? &b.byteLength
+                           : member == "uri"      ? &b.uri
+                                                  : nullptr;
+            return field ? setField(*field, value) : std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    const char* m_at;
+    const char* m_end;
+    GltfDocument& m_document;
+    std::vector<Frame> m_stack;
+    bool m_done = false;
+};
+
+uint64_t componentBytes(uint64_t type)
+{
+    switch (type)
+    {
+    case 5120: // byte
+    case 5121: // unsigned byte
+        return 1;
+    case 5122: // short
+    case 5123: // unsigned short
+        return 2;
+    case 5125: // unsigned int
+    case 5126: // float
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+uint64_t componentsOf(const std::string& type)
+{
+    static const std::pair<const char*, uint64_t> kTypes[] = {{"SCALAR", 1},
+                                                              {"VEC2", 2},
+                                                              {"VEC3", 3},
+                                                              {"VEC4", 4},
+                                                              {"MAT2", 4},
+                                                              {"MAT3", 9},
+                                                              {"MAT4", 16}};
+    for (const auto& [name, components] : kTypes)
+    {
+        if (type == name)
+            return components;
+    }
+    return 0;
+}
+
+// The bytes the data of a buffer has: the binary chunk for the buffer without an address, the
+// decoded length of a "data:" address, else the size of the file beside the model.
+uint64_t availableBytes(const std::string& id,
+                        const GltfBuffer& buffer,
+                        std::optional<uint64_t> body,
+                        ModelFolderIOSystem& files)
+{
+    if (!buffer.uri || !buffer.uri->isString || (body && id == "binary_glTF"))
+        return body && (id == "0" || id == "binary_glTF") ? *body : 0;
+    const std::string& uri = buffer.uri->text;
+    if (uri.size() >= 5 && ::strncasecmp(uri.c_str(), "data:", 5) == 0)
+    {
+        const std::size_t comma = uri.find(',');
+        if (comma == std::string::npos)
+            return 0;
+        const uint64_t payload = uri.size() - comma - 1;
+        const bool base64 = uri.rfind(";base64", comma) != std::string::npos;
+        return base64 ? payload / 4 * 3 + 3 : payload;
+    }
+    return files.SizeOf(uri).value_or(0);
+}
+
+// The longest chain of children below any node must stay within the depth; a node that is its
+// own descendant is refused.
+Reason checkNodeGraph(const GltfDocument& document)
+{
+    if (document.nodes.size() > ModelBounds::kMaxNodes)
+        return std::string("it has too many nodes");
+    enum class State
+    {
+        New,
+        Open,
+        Done
+    };
+    // State, and the nodes on the longest chain down from the node.
+    std::unordered_map<std::string, std::pair<State, int>> height;
+    for (const auto& [root, unused] : document.nodes)
+    {
+        (void)unused;
+        if (height[root].first == State::Done)
+            continue;
+        // Depth-first, children before their parent, on a stack of (node, next child).
+        std::vector<std::pair<const std::string*, std::size_t>> stack{{&root, 0}};
+        height[root].first = State::Open;
+        while (!stack.empty())
+        {
+            auto& [node, next] = stack.back();
+            const auto found = document.nodes.find(*node);
+            const std::vector<std::string>& children = found->second;
+            if (next < children.size())
+            {
+                const std::string& child = children[next++];
+                if (document.nodes.find(child) == document.nodes.end())
+                    continue;
+                auto& [state, childHeight] = height[child];
+                if (state == State::Open)
+                    return std::string("a node is its own descendant");
+                if (state == State::New)
+                {
+                    state = State::Open;
+                    stack.emplace_back(&child, 0);
+                }
+                continue;
+            }
+            int tallest = 0;
+            for (const std::string& child : children)
+            {
+                const auto c = height.find(child);
+                if (c != height.end())
+                    tallest = std::max(tallest, c->second.second);
+            }
+            height[*node] = {State::Done, tallest + 1};
+            if (tallest + 1 > ModelBounds::kMaxNodeDepth)
+                return std::string("its nodes nest too deep");
+            stack.pop_back();
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether `count` elements of `elementBytes`, `stride` apart from `offset`, lie in the view.
+Reason checkInView(const GltfDocument& document,
+                   const std::map<std::string, uint64_t>& viewBytes,
+                   const Field& viewField,
+                   const Field& offsetField,
+                   uint64_t count,
+                   uint64_t elementBytes,
+                   const Field& accessorStride)
+{
+    const std::optional<std::string> viewId = idOf(viewField);
+    const auto view = viewId ? viewBytes.find(*viewId) : viewBytes.end();
+    if (view == viewBytes.end())
+        return std::string("an accessor names no buffer view");
+    const GltfView& v = document.views.at(*viewId);
+    const std::optional<uint64_t> offset = countOf(offsetField, 0);
+    const std::optional<uint64_t> stride =
+        countOf(accessorStride ? accessorStride : v.byteStride, 0);
+    if (!offset || !stride || *stride > kMaxStride)
+        return std::string("an accessor has a malformed offset or stride");
+    const uint64_t step = std::max(*stride, elementBytes);
+    if (count > 0 && *offset + (count - 1) * step + elementBytes > view->second)
+        return std::string("an accessor reaches past its buffer view");
+    return std::nullopt;
+}
+
+Reason
+checkData(const GltfDocument& document, std::optional<uint64_t> body, ModelFolderIOSystem& files)
+{
+    std::map<std::string, uint64_t> bufferBytes;
+    for (const auto& [id, buffer] : document.buffers)
+    {
+        const uint64_t available = availableBytes(id, buffer, body, files);
+        const std::optional<uint64_t> declared = countOf(buffer.byteLength, available);
+        if (!declared || *declared > available)
+            return std::string("a buffer declares more bytes than it holds");
+        bufferBytes[id] = *declared;
+    }
+    std::map<std::string, uint64_t> viewBytes;
+    for (const auto& [id, view] : document.views)
+    {
+        const std::optional<std::string> bufferId = idOf(view.buffer);
+        const auto buffer = bufferId ? bufferBytes.find(*bufferId) : bufferBytes.end();
+        const std::optional<uint64_t> offset = countOf(view.byteOffset, 0);
+        const std::optional<uint64_t> length = countOf(view.byteLength, UINT64_MAX);
+        if (buffer == bufferBytes.end() || !offset || !length || *length == UINT64_MAX ||
+            *offset + *length > buffer->second)
+            return std::string("a buffer view reaches past its buffer");
+        viewBytes[id] = *length;
+    }
+    for (const auto& [id, accessor] : document.accessors)
+    {
+        (void)id;
+        const std::optional<uint64_t> count = countOf(accessor.count, UINT64_MAX);
+        if (!count || *count == UINT64_MAX)
+            return std::string("an accessor has no count");
+        const std::optional<uint64_t> type = countOf(accessor.componentType, 0);
+        const uint64_t components =
+            accessor.type && accessor.type->isString ? componentsOf(accessor.type->text) : 0;
+        const uint64_t elementBytes = type ? componentBytes(*type) * components : 0;
+        if (elementBytes == 0)
+            return std::string("an accessor has an unknown element type");
+        if (*count > 3 * ModelBounds::kMaxFaces)
+            return std::string("an accessor declares more elements than a model may hold");
+        if (accessor.bufferView)
+        {
+            if (Reason reason = checkInView(document,
+                                            viewBytes,
+                                            accessor.bufferView,
+                                            accessor.byteOffset,
+                                            *count,
+                                            elementBytes,
+                                            accessor.byteStride))
+                return reason;
+        }
+        else if (*count * elementBytes > kMaxZeroFilledBytes)
+            return std::string("an accessor without data declares too many elements");
+        if (!accessor.sparse)
+            continue;
+        const GltfSparse& s = accessor.sparseData;
+        const std::optional<uint64_t> sparseCount = countOf(s.count, UINT64_MAX);
+        const std::optional<uint64_t> indexType = countOf(s.indicesType, 0);
+        if (!sparseCount || *sparseCount > *count || !indexType || componentBytes(*indexType) == 0)
+            return std::string("a sparse accessor is malformed");
+        if (Reason reason = checkInView(document,
+                                        viewBytes,
+                                        s.indicesView,
+                                        s.indicesOffset,
+                                        *sparseCount,
+                                        componentBytes(*indexType),
+                                        Field()))
+            return reason;
+        if (Reason reason = checkInView(document,
+                                        viewBytes,
+                                        s.valuesView,
+                                        s.valuesOffset,
+                                        *sparseCount,
+                                        elementBytes,
+                                        Field()))
+            return reason;
+    }
+    return std::nullopt;
+}
+
+uint32_t littleEndian32(const char* bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+
+// ---- 3DS ----
+
+uint16_t littleEndian16(const char* bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+// ---- XML ----
+
+bool isNamed(const pugi::xml_node& element, const char* name)
+{
+    return std::strcmp(element.name(), name) == 0;
+}
+
+bool isPrimitiveList(const pugi::xml_node& element)
+{
+    static const char* const kLists[] = {
+        "triangles", "polylist", "polygons", "lines", "linestrips", "tristrips", "trifans"};
+    for (const char* list : kLists)
+    {
+        if (isNamed(element, list))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+std::optional<std::string>
+ModelBounds::CheckGltf(const char* bytes, std::size_t size, ModelFolderIOSystem& files)
+{
+    const char* json = bytes;
+    std::size_t jsonSize = size;
+    std::optional<uint64_t> body;
+    // Binary glTF: a header of magic, version and length, then the document and the binary
+    // chunk (version 2), or the document's length and format then the body (version 1).
+    if (size >= 4 && std::memcmp(bytes, "glTF", 4) == 0)
+    {
+        if (size < 20)
+            return std::string("the binary header is cut short");
+        const uint32_t version = littleEndian32(bytes + 4);
+        const uint64_t length = std::min<uint64_t>(littleEndian32(bytes + 8), size);
+        const uint64_t content = littleEndian32(bytes + 12);
+        if ((version != 1 && version != 2) || 20 + content > length)
+            return std::string("the binary header is malformed");
+        json = bytes + 20;
+        jsonSize = content;
+        const uint64_t rest = length - 20 - content;
+        if (version == 1)
+            body = rest;
+        else if (rest >= 8)
+            body = std::min<uint64_t>(littleEndian32(bytes + 20 + content), rest - 8);
+    }
+    GltfDocument document;
+    if (Reason reason = GltfWalker(json, jsonSize, document).Walk())
+        return reason;
+    if (document.primitives > kMaxMeshes)
+        return std::string("it has too many meshes");
+    if (Reason reason = checkNodeGraph(document))
+        return reason;
+    return checkData(document, body, files);
+}
+
+std::optional<std::string> ModelBounds::Check3ds(const char* bytes, std::size_t size)
+{
+    // The chunks that hold objects and keyframes are walked; every other chunk is skipped.
+    constexpr uint16_t kMain = 0x4D4D, kEditor = 0x3D3D, kObject = 0x4000, kKeyframes = 0xB000;
+    uint64_t objects = 0;
+    uint64_t tracks = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> stack{{0, size}}; // chunk range, parent
+    std::vector<uint16_t> parents{0};
+    while (!stack.empty())
+    {
+        auto& [at, end] = stack.back();
+        if (end - at < 6)
+        {
+            stack.pop_back();
+            parents.pop_back();
+            continue;
+        }
+        const uint16_t id = littleEndian16(bytes + at);
+        const uint64_t length = littleEndian32(bytes + at + 2);
+        const std::size_t start = at;
+        if (length < 6 || length > end - at)
+            return std::string("a chunk reaches past its parent");
+        at += length;
+        const uint16_t parent = parents.back();
+        if (parent == kEditor && id == kObject && ++objects > kMaxMeshes)
+            return std::string("it has too many objects");
+        if (parent == kKeyframes && id >= 0xB001 && id <= 0xB007 && ++tracks > kMaxTrackNodes)
+            return std::string("it has too many keyframe nodes");
+        if ((parent == 0 && id == kMain) ||
+            (parent == kMain && (id == kEditor || id == kKeyframes)))
+        {
+            stack.emplace_back(start + 6, start + length);
+            parents.push_back(id);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ModelBounds::CheckXml(const char* bytes, std::size_t size)
+{
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes, size, pugi::parse_default))
+        return std::string("the document is no XML");
+    uint64_t nodes = 0;
+    // Element, its depth, the nodes on its path.
+    std::vector<std::tuple<pugi::xml_node, int, int>> stack{{document.document_element(), 1, 0}};
+    while (!stack.empty())
+    {
+        auto [element, depth, nodeDepth] = stack.back();
+        stack.pop_back();
+        if (depth > kMaxDocumentNesting)
+            return std::string("the document nests too deep");
+        if (isNamed(element, "node"))
+        {
+            if (++nodes > kMaxNodes)
+                return std::string("it has too many nodes");
+            if (++nodeDepth > kMaxNodeDepth)
+                return std::string("its nodes nest too deep");
+        }
+        // A declared count asks for at least as many values in the document.
+        if (const pugi::xml_attribute count = element.attribute("count"))
+        {
+            const unsigned long long declared = count.as_ullong();
+            if (declared > size || (isPrimitiveList(element) && declared > kMaxFaces))
+                return std::string("a count is larger than the document can hold");
+        }
+        if (const pugi::xml_attribute stride = element.attribute("stride"))
+        {
+            if (stride.as_ullong() > kMaxStride)
+                return std::string("a stride is too large");
+        }
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        {
+            if (child.type() == pugi::node_element)
+                stack.emplace_back(child, depth + 1, nodeDepth);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ModelBounds::CheckScene(const aiScene& scene)
+{
+    if (scene.mNumMeshes > kMaxMeshes)
+        return std::string("it has too many meshes");
+    uint64_t vertices = 0;
+    uint64_t faces = 0;
+    for (unsigned int i = 0; i < scene.mNumMeshes; ++i)
+    {
+        const aiMesh* mesh = scene.mMeshes ? scene.mMeshes[i] : nullptr;
+        if (!mesh)
+            return std::string("a mesh is missing");
+        vertices += mesh->mNumVertices;
+        faces += mesh->mNumFaces;
+    }
+    if (vertices > kMaxVertices)
+        return std::string("it has too many vertices");
+    if (faces > kMaxFaces)
+        return std::string("it has too many faces");
+    uint64_t nodes = 0;
+    std::vector<std::pair<const aiNode*, int>> stack;
+    if (scene.mRootNode)
+        stack.emplace_back(scene.mRootNode, 1);
+    while (!stack.empty())
+    {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (++nodes > kMaxNodes)
+            return std::string("it has too many nodes");
+        if (depth > kMaxNodeDepth)
+            return std::string("its nodes nest too deep");
+        if (node->mNumChildren > 0 && !node->mChildren)
+            return std::string("a node's children are missing");
+        for (unsigned int i = 0; i < node->mNumChildren; ++i)
+        {
+            if (!node->mChildren[i])
+                return std::string("a node is missing");
+            stack.emplace_back(node->mChildren[i], depth + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace QZR

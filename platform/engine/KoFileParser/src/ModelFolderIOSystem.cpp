@@ -1,0 +1,275 @@
+#include "ModelFolderIOSystem.h"
+
+#include <KoToolkit/QZLogFile.h>
+#include <assimp/IOStream.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace QZR
+{
+namespace
+{
+// A file opened by the folder, read through its descriptor.
+class FolderFileStream : public Assimp::IOStream
+{
+public:
+    explicit FolderFileStream(FILE* file) : m_file(file) {}
+    ~FolderFileStream() override { std::fclose(m_file); }
+
+    size_t Read(void* buffer, size_t size, size_t count) override
+    {
+        return size && count ? std::fread(buffer, size, count, m_file) : 0;
+    }
+    size_t Write(const void*, size_t, size_t) override { return 0; }
+    aiReturn Seek(size_t offset, aiOrigin origin) override
+    {
+        const int whence = origin == aiOrigin_SET   ? SEEK_SET
+                           : origin == aiOrigin_CUR ? SEEK_CUR
+                                                    : SEEK_END;
+        return ::fseeko(m_file, static_cast<off_t>(offset), whence) == 0 ? aiReturn_SUCCESS
+                                                                         : aiReturn_FAILURE;
+    }
+    size_t Tell() const override
+    {
+        const off_t at = ::ftello(m_file);
+        return at < 0 ? 0 : static_cast<size_t>(at);
+    }
+    size_t FileSize() const override
+    {
+        struct stat info
+        {
+        };
+        return ::fstat(::fileno(m_file), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+    }
+    void Flush() override {}
+
+private:
+    FILE* m_file;
+};
+
+bool isSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// A step that names something other than a file or folder below: "..", an address or drive
+// letter (":"), control characters.
+bool isPlainStep(const std::string& step)
+{
+    if (step == "..")
+        return false;
+    for (const char c : step)
+    {
+        if (c == ':' || static_cast<unsigned char>(c) < 0x20)
+            return false;
+    }
+    return true;
+}
+
+bool startsWithNoCase(const std::string& text, const char* prefix)
+{
+    const size_t length = std::char_traits<char>::length(prefix);
+    return text.size() >= length && ::strncasecmp(text.c_str(), prefix, length) == 0;
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+} // namespace
+
+ModelFolderIOSystem::ModelFolderIOSystem(std::filesystem::path folder)
+    : m_folder(std::move(folder)), m_folderText(m_folder.string())
+{
+    while (m_folderText.size() > 1 && isSeparator(m_folderText.back()))
+        m_folderText.pop_back();
+}
+
+std::optional<std::vector<std::string>> ModelFolderIOSystem::StepsOf(const std::string& name) const
+{
+    std::string rest = name;
+    if (!m_folderText.empty() && name.size() > m_folderText.size() &&
+        name.compare(0, m_folderText.size(), m_folderText) == 0 &&
+        isSeparator(name[m_folderText.size()]))
+        rest = name.substr(m_folderText.size() + 1);
+    std::vector<std::string> steps;
+    std::string step;
+    // An empty step is a name that started again from the root ("folder//etc").
+    for (size_t i = 0; i <= rest.size(); ++i)
+    {
+        if (i < rest.size() && !isSeparator(rest[i]))
+        {
+            step += rest[i];
+            continue;
+        }
+        if (step.empty() || !isPlainStep(step))
+            return std::nullopt;
+        if (step != ".")
+            steps.push_back(step);
+        step.clear();
+    }
+    if (steps.empty())
+        return std::nullopt;
+    return steps;
+}
+
+int ModelFolderIOSystem::openSteps(const std::vector<std::string>& steps, bool* missing) const
+{
+    *missing = false;
+    Descriptor folder(::open(m_folderText.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+    {
+        *missing = errno == ENOENT;
+        return -1;
+    }
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        struct stat info
+        {
+        };
+        if (::fstatat(folder.get(), steps[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        {
+            *missing = errno == ENOENT;
+            return -1;
+        }
+        const bool last = i + 1 == steps.size();
+        if (last ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode))
+            return -1;
+        // No link can take the place of the step between the look and the open.
+        const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? O_NONBLOCK : O_DIRECTORY);
+        Descriptor next(::openat(folder.get(), steps[i].c_str(), flags));
+        if (next.get() < 0 || ::fstat(next.get(), &info) != 0 ||
+            (last ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode)))
+            return -1;
+        folder = std::move(next);
+    }
+    return folder.release();
+}
+
+void ModelFolderIOSystem::refuse(const std::string& name, const char* why) const
+{
+    if (m_refusal.empty())
+        m_refusal = "\"" + name + "\": " + why;
+    QZ_LOG(400,
+           PLTX::PltxUnicodeString(
+               ("a model file names a file it may not read, \"" + name + "\": " + why).c_str()));
+}
+
+bool ModelFolderIOSystem::Exists(const char* file) const
+{
+    bool missing = false;
+    const int fd = file ? openChecked(file, &missing) : -1;
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+Assimp::IOStream* ModelFolderIOSystem::Open(const char* file, const char* mode)
+{
+    // Nothing is written.
+    if (!file || !mode || std::string(mode).find_first_of("wa+") != std::string::npos)
+        return nullptr;
+    bool missing = false;
+    const int fd = openChecked(file, &missing);
+    if (fd < 0)
+        return nullptr;
+    FILE* stream = ::fdopen(fd, "rb");
+    if (!stream)
+    {
+        ::close(fd);
+        return nullptr;
+    }
+    return new FolderFileStream(stream);
+}
+
+void ModelFolderIOSystem::Close(Assimp::IOStream* stream)
+{
+    delete stream;
+}
+
+int ModelFolderIOSystem::openChecked(const std::string& name, bool* missing) const
+{
+    *missing = false;
+    const std::optional<std::vector<std::string>> steps = StepsOf(name);
+    if (!steps)
+    {
+        refuse(name, "it is not a name inside the model's folder");
+        return -1;
+    }
+    const int fd = openSteps(*steps, missing);
+    if (fd < 0 && !*missing)
+        refuse(name, "it is reached through a link or is no regular file");
+    return fd;
+}
+
+bool ModelFolderIOSystem::CheckNamedFile(const std::string& name)
+{
+    if (name.empty() || name[0] == '*' || startsWithNoCase(name, "data:"))
+        return true;
+    bool missing = false;
+    const int fd = openChecked(name, &missing);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0 || missing;
+}
+
+std::optional<uint64_t> ModelFolderIOSystem::SizeOf(const std::string& name)
+{
+    bool missing = false;
+    Descriptor fd(openChecked(name, &missing));
+    struct stat info
+    {
+    };
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
+        return std::nullopt;
+    return static_cast<uint64_t>(info.st_size);
+}
+
+std::optional<std::vector<char>> ModelFolderIOSystem::ReadWhole(const std::string& file)
+{
+    bool missing = false;
+    Descriptor fd(openChecked(file, &missing));
+    struct stat info
+    {
+    };
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
+        return std::nullopt;
+    std::vector<char> bytes(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t got = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return std::nullopt;
+        done += static_cast<size_t>(got);
+    }
+    return bytes;
+}
+
+} // namespace QZR
