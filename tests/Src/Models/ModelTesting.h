@@ -36,7 +36,7 @@ protected:
         return url("/models/" + zipName);
     }
 
-    TemporaryCacheRoot m_cache{{"3ds", "ggm", "obj", "dae", "glb", "osgb", "zip"}};
+    TemporaryCacheRoot m_cache{{"3ds", "ggm", "obj", "dae", "gltf", "glb", "osgb", "zip"}};
 };
 
 } // namespace gavrona::testsupport

@@ -1,4 +1,5 @@
 #include "GeometryScriptNames.h"
+#include "HostileModels.h"
 #include "ModelTesting.h"
 
 #include <Geometry/VXBoundingBox.h>
@@ -317,4 +318,101 @@ TEST_F(VXGeoModelTest, DroppingModelsAndTheirPartsInAnyOrderFreesEverythingOnce)
     EXPECT_EQ(meshes, QZR::QZMesh::GetLiveInstances());
     EXPECT_EQ(materials, QZR::QZMaterial::GetLiveInstances());
     EXPECT_EQ(nodes, QZR::QZNodeAnimationInfo::GetLiveInstances());
+}
+
+namespace
+{
+// The positions of the first mesh as the page reads them; empty without one.
+std::vector<float> firstMeshVertices(const Model& model)
+{
+    auto meshes = Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>();
+    auto mesh = meshes ? Call(meshes, "GetItem", {0}).convert_cast<boost::shared_ptr<VXMesh>>()
+                       : boost::shared_ptr<VXMesh>();
+    std::vector<float> vertices;
+    if (mesh)
+    {
+        for (const FB::variant& value : Get(mesh, "Vertices").convert_cast<FB::VariantList>())
+            vertices.push_back(value.convert_cast<float>());
+    }
+    return vertices;
+}
+} // namespace
+
+// A model reads only what its archive or its own folder holds: a buffer or material library
+// named by ".." steps up to a file elsewhere makes the load fail, whether the model came plain
+// or zipped, and the page never reads the file's bytes; a buffer beside the model loads.
+TEST_F(VXGeoModelTest, AModelNamingAFileOutsideItsFolderDoesNotLoad)
+{
+    TemporaryFolder elsewhere("gavrona-secret");
+    ASSERT_TRUE(elsewhere.ok());
+    const std::filesystem::path secret = elsewhere.path() / "secret.bin";
+    std::ofstream(secret, std::ios::binary) << TriangleBytes(100);
+    std::ofstream(elsewhere.path() / "secret.mtl") << "newmtl secret\nKd 1 0 0\n";
+    std::string up;
+    for (int i = 0; i < 40; ++i)
+        up += "../";
+    up += secret.relative_path().string();
+    const std::string upMtl = up.substr(0, up.size() - 3) + "mtl";
+    std::ofstream(fixtureRoot() / "models" / "up.gltf") << TriangleGltf(up);
+    const std::string obj = "mtllib " + upMtl + "\nv 0 1 2\nv 3 4 5\nv 6 7 8\nf 1 2 3\n";
+
+    const struct
+    {
+        const char* what;
+        std::string address;
+        bool loads;
+    } cases[] = {
+        {"a plain glTF", url("/models/up.gltf"), false},
+        {"a zipped glTF", ServeZipped("up-gltf.zip", "m.gltf", TriangleGltf(up)), false},
+        {"a zipped glTF with its picture elsewhere",
+         ServeZipped("up-picture.zip", "m.gltf", TriangleGltf(up, up)),
+         false},
+        {"a zipped OBJ", ServeZipped("up-obj.zip", "m.obj", obj), false},
+        {"a zipped glTF with its buffer beside it", url("/models/beside.zip"), true},
+    };
+    ASSERT_TRUE(writeZip(fixtureRoot() / "models" / "beside.zip",
+                         {{"m.gltf", TriangleGltf("m.bin")}, {"m.bin", TriangleBytes(0)}}));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto model = boost::make_shared<VXGeoModel>();
+        EXPECT_EQ(c.loads, Call(model, "FromModelFile", {c.address}).convert_cast<bool>());
+        EXPECT_EQ(c.loads ? std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8} : std::vector<float>{},
+                  firstMeshVertices(model));
+    }
+}
+
+// Models that nest 30,000 nodes deep, declare ten million faces or reach past their data are
+// refused on the page's thread with the failure value; the process lives and loads the next.
+TEST_F(VXGeoModelTest, DeepOrHugeModelsAreRefusedAndTheNextOneLoads)
+{
+    std::string faces = TriangleGltf("");
+    faces.replace(faces.find(R"({"POSITION":0})"), 14, R"({"POSITION":0},"indices":1)");
+    faces.replace(faces.rfind("}]}"),
+                  3,
+                  R"(},{"bufferView":0,"componentType":5125,"count":30000000,"type":"SCALAR"}]})");
+    std::string range = TriangleGltf("");
+    range.replace(range.find(R"("count":3)"), 9, R"("count":3000)");
+    const std::string triangle = TriangleBytes(0);
+    const struct
+    {
+        const char* what;
+        std::string address;
+    } cases[] = {
+        {"deep nodes", ServeZipped("deep.zip", "deep.glb", Glb(NestedNodesGltf(30000), triangle))},
+        {"ten million faces", ServeZipped("faces.zip", "faces.glb", Glb(faces, triangle))},
+        {"accessor out of range", ServeZipped("range.zip", "range.glb", Glb(range, triangle))},
+    };
+    auto model = boost::make_shared<VXGeoModel>();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Call(model, "FromModelFile", {c.address}).convert_cast<bool>());
+        EXPECT_TRUE(Get(model, "IsEmpty").convert_cast<bool>());
+    }
+    ASSERT_TRUE(Call(model,
+                     "FromModelFile",
+                     {ServeZipped("fine.zip", "fine.glb", Glb(NestedNodesGltf(100), triangle))})
+                    .convert_cast<bool>());
+    EXPECT_EQ((std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8}), firstMeshVertices(model));
 }

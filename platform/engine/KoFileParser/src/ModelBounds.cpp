@@ -29,6 +29,9 @@ constexpr uint64_t kMaxZeroFilledBytes = 64u * 1024u * 1024u;
 
 // ---- glTF ----
 
+// Children of each node by id: the nodes below it, and those it places again by reference.
+using NodeGraph = std::unordered_map<std::string, std::vector<std::string>>;
+
 // One scalar of the document: a number, a string or another literal.
 struct Scalar
 {
@@ -66,7 +69,7 @@ struct GltfBuffer
 // of mesh primitives (each becomes a mesh).
 struct GltfDocument
 {
-    std::unordered_map<std::string, std::vector<std::string>> nodes;
+    NodeGraph nodes;
     std::map<std::string, GltfAccessor> accessors;
     std::map<std::string, GltfView> views;
     std::map<std::string, GltfBuffer> buffers;
@@ -235,7 +238,9 @@ private:
 
     void skipSpace()
     {
-        while (m_at != m_end && (*m_at == ' ' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r'))
+        // Binary chunks may be padded with zeros.
+        while (m_at != m_end &&
+               (*m_at == ' ' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r' || *m_at == '\0'))
             ++m_at;
     }
 
@@ -474,11 +479,12 @@ uint64_t availableBytes(const std::string& id,
     return files.SizeOf(uri).value_or(0);
 }
 
-// The longest chain of children below any node must stay within the depth; a node that is its
-// own descendant is refused.
-Reason checkNodeGraph(const GltfDocument& document)
+// The longest chain of children below any node must stay within the depth, and the nodes the
+// importer makes of a node with everything below it (each reference a copy) within the count; a
+// node that is its own descendant is refused.
+Reason checkNodeGraph(const NodeGraph& graph)
 {
-    if (document.nodes.size() > ModelBounds::kMaxNodes)
+    if (graph.size() > ModelBounds::kMaxNodes)
         return std::string("it has too many nodes");
     enum class State
     {
@@ -486,46 +492,54 @@ Reason checkNodeGraph(const GltfDocument& document)
         Open,
         Done
     };
-    // State, and the nodes on the longest chain down from the node.
-    std::unordered_map<std::string, std::pair<State, int>> height;
-    for (const auto& [root, unused] : document.nodes)
+    struct Visit
+    {
+        State state = State::New;
+        int height = 0;     // nodes on the longest chain down from the node
+        uint64_t nodes = 0; // nodes made of it, up to one past the bound
+    };
+    std::unordered_map<std::string, Visit> visits;
+    for (const auto& [root, unused] : graph)
     {
         (void)unused;
-        if (height[root].first == State::Done)
+        if (visits[root].state == State::Done)
             continue;
         // Depth-first, children before their parent, on a stack of (node, next child).
         std::vector<std::pair<const std::string*, std::size_t>> stack{{&root, 0}};
-        height[root].first = State::Open;
+        visits[root].state = State::Open;
         while (!stack.empty())
         {
             auto& [node, next] = stack.back();
-            const auto found = document.nodes.find(*node);
-            const std::vector<std::string>& children = found->second;
+            const std::vector<std::string>& children = graph.find(*node)->second;
             if (next < children.size())
             {
                 const std::string& child = children[next++];
-                if (document.nodes.find(child) == document.nodes.end())
+                if (graph.find(child) == graph.end())
                     continue;
-                auto& [state, childHeight] = height[child];
-                if (state == State::Open)
+                Visit& visit = visits[child];
+                if (visit.state == State::Open)
                     return std::string("a node is its own descendant");
-                if (state == State::New)
+                if (visit.state == State::New)
                 {
-                    state = State::Open;
+                    visit.state = State::Open;
                     stack.emplace_back(&child, 0);
                 }
                 continue;
             }
-            int tallest = 0;
+            Visit done{State::Done, 1, 1};
             for (const std::string& child : children)
             {
-                const auto c = height.find(child);
-                if (c != height.end())
-                    tallest = std::max(tallest, c->second.second);
+                const auto c = visits.find(child);
+                if (c == visits.end())
+                    continue;
+                done.height = std::max(done.height, c->second.height + 1);
+                done.nodes = std::min(done.nodes + c->second.nodes, ModelBounds::kMaxNodes + 1);
             }
-            height[*node] = {State::Done, tallest + 1};
-            if (tallest + 1 > ModelBounds::kMaxNodeDepth)
+            if (done.height > ModelBounds::kMaxNodeDepth)
                 return std::string("its nodes nest too deep");
+            if (done.nodes > ModelBounds::kMaxNodes)
+                return std::string("it has too many nodes");
+            visits[*node] = done;
             stack.pop_back();
         }
     }
@@ -699,7 +713,7 @@ ModelBounds::CheckGltf(const char* bytes, std::size_t size, ModelFolderIOSystem&
         return reason;
     if (document.primitives > kMaxMeshes)
         return std::string("it has too many meshes");
-    if (Reason reason = checkNodeGraph(document))
+    if (Reason reason = checkNodeGraph(document.nodes))
         return reason;
     return checkData(document, body, files);
 }
@@ -747,21 +761,32 @@ std::optional<std::string> ModelBounds::CheckXml(const char* bytes, std::size_t 
     pugi::xml_document document;
     if (!document.load_buffer(bytes, size, pugi::parse_default))
         return std::string("the document is no XML");
-    uint64_t nodes = 0;
-    // Element, its depth, the nodes on its path.
-    std::vector<std::tuple<pugi::xml_node, int, int>> stack{{document.document_element(), 1, 0}};
+    // The nodes, each by its id (or a name of its own when it has none), with the nodes nested
+    // in it and those it places by reference ("#id").
+    NodeGraph nodes;
+    uint64_t unnamed = 0;
+    // Element, its depth, the node around it.
+    std::vector<std::tuple<pugi::xml_node, int, std::string>> stack{
+        {document.document_element(), 1, std::string()}};
     while (!stack.empty())
     {
-        auto [element, depth, nodeDepth] = stack.back();
+        auto [element, depth, around] = stack.back();
         stack.pop_back();
         if (depth > kMaxDocumentNesting)
             return std::string("the document nests too deep");
         if (isNamed(element, "node"))
         {
-            if (++nodes > kMaxNodes)
-                return std::string("it has too many nodes");
-            if (++nodeDepth > kMaxNodeDepth)
-                return std::string("its nodes nest too deep");
+            const char* id = element.attribute("id").value();
+            std::string key = *id ? id : std::string("\x01") + std::to_string(++unnamed);
+            nodes[key];
+            if (!around.empty())
+                nodes[around].push_back(key);
+            around = std::move(key);
+        }
+        else if (isNamed(element, "instance_node") && !around.empty())
+        {
+            const char* url = element.attribute("url").value();
+            nodes[around].push_back(*url == '#' ? url + 1 : url);
         }
         // A declared count asks for at least as many values in the document.
         if (const pugi::xml_attribute count = element.attribute("count"))
@@ -778,10 +803,10 @@ std::optional<std::string> ModelBounds::CheckXml(const char* bytes, std::size_t 
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
         {
             if (child.type() == pugi::node_element)
-                stack.emplace_back(child, depth + 1, nodeDepth);
+                stack.emplace_back(child, depth + 1, around);
         }
     }
-    return std::nullopt;
+    return checkNodeGraph(nodes);
 }
 
 std::optional<std::string> ModelBounds::CheckScene(const aiScene& scene)

@@ -9,6 +9,7 @@
 #include <KoFileParser/QZModelImportParams.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -253,6 +255,14 @@ TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
     for (int i = 0; i < 30000; ++i)
         closing += "</node>";
     deepDae.replace(deepDae.find(close), close.size(), "</node>" + closing + "</visual_scene>");
+    std::string shared;
+    for (int i = 0; i < 40; ++i)
+        shared += "{\"children\":[" + std::to_string(i + 1) + "," + std::to_string(i + 1) + "]},";
+    shared =
+        replaced(TriangleGltf(""), R"("nodes":[{"mesh")", "\"nodes\":[" + shared + "{\"mesh\"");
+    const std::string instanceCycle = replaced(colladaTriangle("inside.png"),
+                                               R"(<node id="n">)",
+                                               R"(<node id="n"><instance_node url="#n"/>)");
     const std::string daeCount =
         replaced(colladaTriangle("inside.png"), R"(count="9")", R"(count="1000000000000")");
     const std::string daeFaces =
@@ -269,6 +279,7 @@ TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
         {"nested-3000.gltf", NestedNodesGltf(3000), false},
         {"nested-arrays.glb", Glb(deepArrays, triangle), false},
         {"cycle.glb", Glb(cycle, triangle), false},
+        {"shared-children.glb", Glb(shared, triangle), false},
         {"ten-million-faces.glb",
          Glb(withIndexes(R"({"bufferView":0,"componentType":5125,"count":30000000,)"
                          R"("type":"SCALAR"})"),
@@ -288,6 +299,7 @@ TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
              triangle),
          false},
         {"nested-30000.dae", deepDae, false},
+        {"instance-cycle.dae", instanceCycle, false},
         {"nested-300.3ds", Triangle3ds("inside.png", 300), false},
         {"nested-60000.3ds", Triangle3ds("inside.png", 60000), false},
         {"float-count.dae", daeCount, false},
@@ -305,5 +317,31 @@ TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
             EXPECT_TRUE(loggedAbout(file));
         }
     }
+}
+// Download threads read models at the same time, each import on a thread of its own: the deep
+// model is refused on every one of them and the good one read on every one.
+TEST(QZFileParseModel, ModelsAreReadOnManyThreadsAtOnce)
+{
+    gavrona::testsupport::TemporaryFolder folder("gavrona-model-threads");
+    ASSERT_TRUE(folder.ok());
+    const std::string triangle = TriangleBytes(0);
+    writeFile(folder.path() / "deep.glb", Glb(NestedNodesGltf(30000), triangle));
+    writeFile(folder.path() / "fine.glb", Glb(NestedNodesGltf(10), triangle));
+    std::atomic<int> deepRead{0};
+    std::atomic<int> fineRead{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+    {
+        threads.emplace_back(
+            [&]
+            {
+                deepRead += readPositions(folder.path() / "deep.glb").has_value();
+                fineRead += readPositions(folder.path() / "fine.glb").has_value();
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, deepRead.load());
+    EXPECT_EQ(4, fineRead.load());
 }
 } // namespace
