@@ -377,8 +377,9 @@ TEST_F(VXGeoModelTest, AModelNamingAFileOutsideItsFolderDoesNotLoad)
         SCOPED_TRACE(c.what);
         auto model = boost::make_shared<VXGeoModel>();
         EXPECT_EQ(c.loads, Call(model, "FromModelFile", {c.address}).convert_cast<bool>());
-        EXPECT_EQ(c.loads ? std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8} : std::vector<float>{},
-                  firstMeshVertices(model));
+        const std::vector<float> expected =
+            c.loads ? std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8} : std::vector<float>();
+        EXPECT_EQ(expected, firstMeshVertices(model));
     }
 }
 
