@@ -3,8 +3,9 @@
 # server, each run in a home of its own (run-page.sh), with the server slowed down for the
 # background transfers: the layer configurations and the object factory's fetches answer only
 # after DELAY ms, or, without DELAY, after a delay of 0 to 115 ms that changes from run to run, so
-# that a page ending at once meets them at every stage. Four runs go at once. A run fails on any
-# exit status other than 0 and on any sanitizer report.
+# that a page ending at once meets them at every stage; cache access keys always take 200 ms, so
+# that the scene's completion, which looks them up, is caught under way. Four runs go at once. A
+# run fails on any exit status other than 0 and on any sanitizer report.
 #   run-page-against-slow-server.sh BROWSER PLUGIN_DIR MAPSERVER PAGE.js [RUNS [DELAY]]
 # The page gets the settings folder, the cache root, the server's service address and the run's
 # number (from 0).
@@ -37,6 +38,8 @@ for ((first = 0; first < runs; first += 4)); do
     control rule "path=/rest/orvalon/datas/&prefix=1&delay=$delay"
     control rule "path=/rest/orvalon/fetch/&prefix=1&delay=$delay"
     control rule "path=/models/&prefix=1&delay=$delay"
+    # Key look-ups run inside the scene's completion: it is under way for a while.
+    control rule "path=/rest/orvalon/cacheaccesskey.xml&delay=200"
     pids=()
     for ((run = first; run < runs && run < first + 4; ++run)); do
         "$here/run-page.sh" "$browser" "$plugins" "$page" "$HARBOUR_SERVER_URL" "$run" \
