@@ -5,6 +5,7 @@
 #include "Control/FetchPicture3DFinishEvent.h"
 
 #include <Control/VXSceneControl.h>
+#include <KoNetToolkit/QZDownloadQueue.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/BrowserHost.h>
@@ -27,7 +28,10 @@ GavronaOrvalon::~GavronaOrvalon()
 
 void GavronaOrvalon::StaticInitialize() {}
 
-void GavronaOrvalon::StaticDeinitialize() {}
+void GavronaOrvalon::StaticDeinitialize()
+{
+    QZR::QZDownloadQueue::StopAllWorkers();
+}
 
 bool GavronaOrvalon::HandleEvent(FB::PluginEvent* evt, FB::PluginEventSource* source)
 {
@@ -126,6 +130,9 @@ bool GavronaOrvalon::onWindowAttached(FB::AttachedEvent*, FB::PluginWindow* wind
 
 bool GavronaOrvalon::onWindowDetached(FB::DetachedEvent*, FB::PluginWindow*)
 {
+    m_pPluginWindow = nullptr;
+    if (m_VXSceneControl)
+        m_VXSceneControl->DetachFromWindow();
     return false;
 }
 

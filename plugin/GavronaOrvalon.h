@@ -37,8 +37,10 @@ public:
     /// the control (which lives on while the page holds it).
     ~GavronaOrvalon() override;
 
-    /// Hooks run when the library is set up and taken down; nothing to do.
+    /// Hook run when the library is set up; nothing to do.
     static void StaticInitialize();
+    /// Hook run before the library is taken down: stops and joins every download worker the
+    /// plug-in still has, so that none outlives the code and the values it reads.
     static void StaticDeinitialize();
 
     /// The event map: the first entry whose event type and window source match handles the
@@ -58,7 +60,8 @@ public:
     /// Keeps the window, starts the render timer (15 ms; 20 ms under an NPAPI host whose user
     /// agent names Firefox), makes the control if needed and attaches it to the window.
     virtual bool onWindowAttached(FB::AttachedEvent* evt, FB::PluginWindow* window);
-    /// Does nothing: rendering and input go on until shutdown.
+    /// Forgets the window, and so does the control; rendering goes on until shutdown. Not
+    /// handled.
     virtual bool onWindowDetached(FB::DetachedEvent* evt, FB::PluginWindow* window);
     /// Renders a frame; always handled.
     virtual bool onTimer(FB::TimerEvent* evt, FB::PluginWindow* window);

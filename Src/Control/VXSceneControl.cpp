@@ -465,7 +465,12 @@ void VXSceneControl::shutdown()
     if (m_bShutDown)
         return;
     m_bShutDown = true;
-    DetachScene();
+    DetachFromWindow();
+    // The workers go before the engine scene their completions could still reach.
+    if (m_VXScene)
+        m_VXScene->shutdown();
+    if (m_VXObjectManager)
+        m_VXObjectManager->Close();
     if (m_VXBubbles)
         m_VXBubbles->SetQZScene3D(nullptr);
     m_pSceneEditorWnd.Reset(nullptr);

@@ -59,9 +59,10 @@ public:
     /// Shuts down first when that has not happened yet.
     ~VXSceneControl() override;
 
-    /// Tears the element's engine scene down: detaches the scene object, deletes the editor
-    /// window, destroys the engine scene and, when no element of the process has one left, the
-    /// engine root. A second call does nothing.
+    /// Tears the element's engine scene down: forgets the plug-in window, shuts the scene object
+    /// down (which stops and joins its download worker), closes the object factory (stopping
+    /// and joining its fetch worker), deletes the editor window, destroys the engine scene and,
+    /// when no element of the process has one left, the engine root. A second call does nothing.
     void shutdown() override;
 
     // Life cycle.
@@ -77,9 +78,13 @@ public:
     void Render();
     /// Detaches the scene object from the engine, when there is one.
     void DetachScene();
+    /// The plug-in window is being taken away: the control forgets it, so that nothing (a
+    /// fetch event above all) reaches it afterwards. Rendering goes on until shutdown.
+    void DetachFromWindow() { m_pPluginWindow = nullptr; }
     /// Makes this element's engine scene the active scene of the root; nothing without one.
     void ActivateScene();
-    /// The plug-in window kept at attach; null before.
+    /// The plug-in window kept at attach; null before, and once the window was detached or the
+    /// control shut down. Read on the browser's thread, where windows are destroyed.
     FB::PluginWindow* GetPluginWindow() const { return m_pPluginWindow; }
     /// The scene object (script "Scene"); empty, with a log record, before attach.
     boost::shared_ptr<VXScene> GetScene() const;

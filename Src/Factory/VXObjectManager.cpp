@@ -105,8 +105,10 @@ PltxUnicodeString WithoutEnding(const PltxUnicodeString& text, const PltxUnicode
 }
 
 /// Sends a fetch event through the owner control's plug-in window on the browser thread: at
-/// once on it, else as a task posted there. Whatever the receiver did not take (no control, no
-/// window, a control that has shut down) goes with the event.
+/// once on it, else as a task posted there. The window is asked of the control only there, at
+/// the moment of sending: windows die on that thread, and the control forgets its window when
+/// the window is detached and when it shuts down. Whatever the receiver did not take (no
+/// control, no window) goes with the event.
 template <class Event> void SendFetchEvent(uint64_t ownerControl, std::shared_ptr<Event> evt)
 {
     auto send = [ownerControl, evt]()
@@ -186,6 +188,19 @@ VXObjectManager::VXObjectManager()
             r.Method("CreateHypsometricSetting", &F::CreateHypsometricSetting);
             r.Method("CreateLayer3DURLParam", &F::CreateLayer3DURLParam);
         });
+}
+
+void VXObjectManager::Close()
+{
+    m_bClosed = true;
+    m_pDownloadQueue.Reset(nullptr);
+}
+
+bool VXObjectManager::RefusesFetches() const
+{
+    if (m_bClosed)
+        QZ_LOG(300, PltxUnicodeString("the element has left the page; the fetch is not made"));
+    return m_bClosed;
 }
 
 VXObjectManager::~VXObjectManager()
@@ -477,6 +492,8 @@ void VXObjectManager::AsyncFetchPicture3D(const std::string& text)
 
 void VXObjectManager::FetchIntoDownloads(const std::string& text, FetchKind kind)
 {
+    if (RefusesFetches())
+        return;
     const PltxUnicodeString url = Trimmed(text);
     if (!SceneDocument::IsWebAddress(url))
         return;
@@ -506,6 +523,8 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
                                         const std::string& dataName,
                                         int layerType)
 {
+    if (RefusesFetches())
+        return;
     const PltxUnicodeString serverText = Trimmed(server);
     const PltxUnicodeString layerText = Trimmed(layerName);
     const PltxUnicodeString dataText = Trimmed(dataName);

@@ -75,14 +75,21 @@ class VXVector3D;
 /// on the download thread, and the event ("onFetchModelFinished", "onFetchPicture3DFinished",
 /// "onFetchLayer3DFinished") goes through the owner control's plug-in window on the browser
 /// thread. A picture or model already in the cache is handled at once, before the call
-/// returns. The owner control is known by its registry number, never its address: a fetch that
-/// ends after the control has gone, or without a window, sends nothing and frees what it made.
+/// returns. The owner control is known by its registry number, never its address, and its
+/// window is asked for when the event goes out: a fetch that ends after the control has gone,
+/// shut down or lost its window sends nothing and frees what it made. Once the control has shut
+/// down the factory is closed and fetches nothing more.
 class VXObjectManager : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXObjectManager>
 {
 public:
     VXObjectManager();
     /// Stops the fetch queue; fetches under way end without an event.
     ~VXObjectManager() override;
+
+    /// The owner control has shut down: stops the fetch queue and joins its worker (fetches
+    /// under way end without an event); later fetches do nothing but log. A second call does
+    /// nothing.
+    void Close();
 
     /// The control whose window fetch events go through, by its registry number; set once by
     /// the control that made the factory. 0 (a factory without a control) sends no event.
@@ -192,6 +199,8 @@ private:
     /// Fetches a model archive or a picture into the downloads folder (or takes the cached one)
     /// and sends its event; an address of another type sends the failure event at once.
     void FetchIntoDownloads(const std::string& url, FetchKind kind);
+    /// True, with a log record, once the factory is closed: a fetch is then not made.
+    bool RefusesFetches() const;
     /// The owner control's scene; null without a control or scene.
     boost::shared_ptr<VXScene> OwnerScene() const;
     /// A new analysis of class A given the owner control's scene.
@@ -223,6 +232,8 @@ private:
     EngineHolder<QZR::QZDownloadQueue> m_pDownloadQueue;
     /// The registry number of the owning control; 0 without one.
     uint64_t m_nOwnerControl = 0;
+    /// True once the owner control has shut down.
+    bool m_bClosed = false;
     /// The number under which the queue's completion finds this factory; 0 before a fetch.
     uint64_t m_nCallbackNumber = 0;
 };

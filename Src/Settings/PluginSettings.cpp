@@ -91,10 +91,15 @@ void readUserConfig(const PltxUnicodeString& path, PltxUnicodeString& cachePath,
     markup.OutOfElem();
 }
 
-// The default cache folder below the temporary folder.
-PltxUnicodeString temporaryCacheFolder()
+// The default cache folder by the temporary folder: beside it when `beside` is true and its
+// parent is not the root of the file system (as "/tmp" has), else below it.
+PltxUnicodeString temporaryCacheFolder(bool beside)
 {
-    return QZFile::GetAbsolutePath(QZFile::GetTemporaryPath(), g_strDefaultCacheFolder);
+    const PltxUnicodeString temporary = QZFile::GetTemporaryPath();
+    if (beside && QZFile::GetAbsolutePath(temporary, u"../") != PltxUnicodeString(u"/"))
+        return QZFile::GetAbsolutePath(temporary, g_strDefaultCacheFolder);
+    // The default folder without its leading "../".
+    return QZFile::GetAbsolutePath(temporary, g_strDefaultCacheFolder.Mid(3));
 }
 
 // Makes "Temp/temp.xml" under the cache root when missing; returns its path.
@@ -191,7 +196,7 @@ PltxUnicodeString PluginSettings::ResolveCacheRoot(const PltxUnicodeString& conf
     {
         if (windowsMajorVersion < 6)
         {
-            root = temporaryCacheFolder();
+            root = temporaryCacheFolder(true);
         }
         else
         {
@@ -204,11 +209,12 @@ PltxUnicodeString PluginSettings::ResolveCacheRoot(const PltxUnicodeString& conf
             }
             else
             {
-                // A relative folder would follow the process's current folder around.
+                // No home: a relative folder would follow the process's current folder around,
+                // and beside the temporary folder may well be the root of the file system.
                 QZ_LOG(400,
                        "no local application-data folder; the cache goes below the "
                        "temporary folder");
-                root = temporaryCacheFolder();
+                root = temporaryCacheFolder(false);
             }
         }
         root.Trim();

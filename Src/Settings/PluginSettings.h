@@ -43,9 +43,11 @@ public:
 
     /// The cache root for a configured cache folder: blanks trimmed; "default" (in any case) or
     /// "" gives the default folder of the Windows version (temporary folder + "../Gavrona/Cache/"
-    /// before 6; local application data + "Low/temp/" + "../Gavrona/Cache/" from 6 on, or the
-    /// temporary rule when that folder cannot be had); then "./" appended, after a "/" when the
-    /// folder does not end in a separator (Windows reads "Cache./" as "Cache/").
+    /// before 6, or "Gavrona/Cache/" below the temporary folder when its parent is the root of
+    /// the file system; local application data + "Low/temp/" + "../Gavrona/Cache/" from 6 on,
+    /// or "Gavrona/Cache/" below the temporary folder when that folder cannot be had, which
+    /// happens only without a home); then "./" appended, after a "/" when the folder does not end
+    /// in a separator (Windows reads "Cache./" as "Cache/").
     static PLTX::PltxUnicodeString ResolveCacheRoot(const PLTX::PltxUnicodeString& configured,
                                                     int windowsMajorVersion);
 

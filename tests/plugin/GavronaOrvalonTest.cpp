@@ -1,4 +1,5 @@
 #include "PluginTestEnvironment.h"
+#include "ScopedMapServer.h"
 
 #include <Control/FetchLayer3DFinishEvent.h>
 #include <Control/FetchModelFinishEvent.h>
@@ -9,12 +10,15 @@
 #include <Geometry3D/VXGeoPicture3D.h>
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
 #include <KoGeometry3D/QZGeoModel.h>
+#include <KoNetToolkit/QZDownloadQueue.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
 #include <Layers/VXLayer3D.h>
 #include <Scene/VXScene.h>
 #include <boost/make_shared.hpp>
+#include <chrono>
 #include <firebreath/BrowserHost.h>
 #include <firebreath/PluginEvents/KeyboardEvents.h>
 #include <firebreath/PluginEvents/MouseEvents.h>
@@ -28,6 +32,8 @@
 namespace
 {
 using gavrona::testsupport::PluginTestEnvironment;
+using gavrona::testsupport::ScopedMapServer;
+using namespace std::chrono_literals;
 
 // An event of the plug-in's own that no entry of the map handles.
 class UnknownEvent : public FB::PluginEvent
@@ -65,6 +71,26 @@ protected:
         element.core->shutdown();
         element.core->ClearWindow();
         element.core.reset();
+    }
+
+    /// The element's object factory, as the page reads it.
+    static FB::JSAPIPtr Factory(Element& element)
+    {
+        return element.control()->GetProperty("ObjectManager").convert_cast<FB::JSAPIPtr>();
+    }
+
+    /// Waits in real time, without delivering anything, until `done` gives true; false after
+    /// five seconds.
+    template <class Done> static bool WaitWithoutPumping(Done done)
+    {
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
     }
 };
 
@@ -417,5 +443,108 @@ TEST_F(GavronaOrvalonTest, FetchEventsWithoutControlAreHandledAndFreeTheirPayloa
     }
     EXPECT_EQ(geometriesBefore, QZR::QZGeometry::GetLiveInstances());
     EXPECT_EQ(layersBefore, QZR::QZLayer3D::GetLiveInstances());
+}
+
+// Fetch answers posted to the browser thread just before the element leaves the page arrive after
+// its window is gone: the page, which keeps its objects, hears nothing, nothing reaches the freed
+// window, and later calls of the kept objects answer without an event.
+TEST_F(GavronaOrvalonTest, FetchAnswersLateForTheirElementReachNoWindow)
+{
+    ScopedMapServer server;
+    ASSERT_TRUE(server.started());
+    Element element = MakeElement();
+    element.core->SetWindow(element.window.get());
+    auto control = element.control();
+    FB::JSAPIPtr factory = Factory(element);
+    std::vector<std::shared_ptr<std::vector<FB::VariantList>>> heard;
+    for (const char* event :
+         {"onFetchModelFinished", "onFetchPicture3DFinished", "onFetchLayer3DFinished"})
+        heard.push_back(Listen(control, event));
+    Pump();
+
+    // One fetch of each kind, each answered at once by the server (nothing is there).
+    factory->Invoke("AsyncFetchPicture3D", FB::VariantList{server.url("/gone.jpg")});
+    factory->Invoke("AsyncFetchModel", FB::VariantList{server.url("/gone.zip")});
+    factory->Invoke(
+        "AsyncFetchLayer3D",
+        FB::VariantList{server.baseUrl(), std::string("roads"), std::string("gone"), 10});
+    ASSERT_TRUE(WaitWithoutPumping([] { return FB::BrowserThread::PendingCount() >= 3; }));
+
+    Unembed(element);
+    element.window.reset();
+    Pump();
+    struct Call
+    {
+        const char* name;
+        FB::VariantList arguments;
+    } calls[] = {
+        {"AsyncFetchPicture3D", {server.url("/a.txt")}},
+        {"AsyncFetchModel", {server.url("/a.3ds")}},
+        {"AsyncFetchLayer3D", {server.baseUrl(), std::string(".."), std::string("roads"), 10}},
+        {"AsyncFetchLayer3D", {server.baseUrl(), std::string("roads"), std::string("roads"), 8}},
+        {"AsyncFetchPicture3D", {server.url("/b.jpg")}},
+    };
+    for (const Call& call : calls)
+    {
+        SCOPED_TRACE(call.name);
+        factory->Invoke(call.name, call.arguments);
+    }
+    Pump();
+    for (const auto& events : heard)
+        EXPECT_TRUE(events->empty());
+    EXPECT_EQ(nullptr, control->GetPluginWindow());
+    EXPECT_FALSE(control->GetProperty("Identifier").convert_cast<std::string>().empty());
+    EXPECT_EQ(0u, server.server().requestCount("/b.jpg")) << "a closed factory fetches nothing";
+}
+
+// Every download worker of an element is stopped and joined when the element shuts down, while
+// the page still holds the scene and the factory; the library's last hook joins any left.
+TEST_F(GavronaOrvalonTest, ShutdownAndUnloadStopAndJoinEveryWorker)
+{
+    ScopedMapServer server;
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(server.writeFile("slow/a.jpg", "late"));
+    ASSERT_TRUE(server.writeFile("slow/b.jpg", "late"));
+    gavrona::MapServerRule slow;
+    slow.path = "/slow/";
+    slow.prefix = true;
+    slow.delay = 5000ms;
+    ASSERT_TRUE(server.server().setRule(slow));
+
+    // The scene's worker, fetching a configuration, and the factory's, fetching a picture.
+    Element element = MakeElement();
+    element.core->SetWindow(element.window.get());
+    auto control = element.control();
+    auto scene = control->GetScene();
+    QZR::QZDownloadQueue* queue = scene->GetDownloadQueue();
+    ASSERT_NE(nullptr, queue);
+    const std::string configFile = Path("config.xml").string();
+    const std::string address = server.url("/slow/c");
+    queue->Add(QZR::QZGeoSpatialDownloadRequest(address.c_str(), configFile.c_str()),
+               nullptr,
+               PLTX::PltxUnicodeString(),
+               true);
+    ASSERT_TRUE(queue->BackgroundDownloadFile());
+    FB::JSAPIPtr factory = Factory(element);
+    factory->Invoke("AsyncFetchPicture3D", FB::VariantList{server.url("/slow/a.jpg")});
+    ASSERT_TRUE(server.server().waitForRequests("/slow/c", 1, 3000ms));
+    ASSERT_TRUE(server.server().waitForRequests("/slow/a.jpg", 1, 3000ms));
+    EXPECT_EQ(2, QZR::QZDownloadQueue::GetWorkerCount());
+
+    const auto start = std::chrono::steady_clock::now();
+    Unembed(element);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+    EXPECT_EQ(0, QZR::QZDownloadQueue::GetWorkerCount());
+    EXPECT_TRUE(scene && factory) << "the page still holds both";
+
+    // An element never shut down: its worker goes when the library is taken down.
+    Element kept = MakeElement();
+    kept.core->SetWindow(kept.window.get());
+    Factory(kept)->Invoke("AsyncFetchPicture3D", FB::VariantList{server.url("/slow/b.jpg")});
+    ASSERT_TRUE(server.server().waitForRequests("/slow/b.jpg", 1, 3000ms));
+    EXPECT_EQ(1, QZR::QZDownloadQueue::GetWorkerCount());
+    GavronaOrvalon::StaticDeinitialize();
+    EXPECT_EQ(0, QZR::QZDownloadQueue::GetWorkerCount());
+    Unembed(kept);
 }
 } // namespace

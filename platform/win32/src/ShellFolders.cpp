@@ -1,8 +1,9 @@
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <shlobj.h>
 #include <string>
-#include <sys/stat.h>
+#include <system_error>
 #include <utf8.h>
 #include <win32/Win32StandIn.h>
 
@@ -29,10 +30,7 @@ HRESULT SHGetFolderPathW(HWND, int csidl, HANDLE, DWORD, LPWSTR path)
     if (g_folderPathFails.load())
         return E_FAIL;
     const std::string folder = localAppDataFolder();
-    struct stat status
-    {
-    };
-    if (folder.empty() || ::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    if (folder.empty())
         return E_FAIL;
     std::u16string wide;
     try
@@ -44,6 +42,11 @@ HRESULT SHGetFolderPathW(HWND, int csidl, HANDLE, DWORD, LPWSTR path)
         return E_FAIL;
     }
     if (wide.size() >= MAX_PATH)
+        return E_FAIL;
+    // On Windows the folder always exists: it is made when missing.
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error))
         return E_FAIL;
     wide.copy(path, wide.size());
     path[wide.size()] = 0;

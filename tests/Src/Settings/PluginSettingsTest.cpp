@@ -61,6 +61,7 @@ TEST_F(PluginSettingsTest, CacheRootFollowsTheUserSettingAndTheWindowsVersion)
 {
     const std::string appData = Path("data/AppData/LocalLow/Gavrona/Cache/").string();
     const std::string temporary = Path("Gavrona/Cache/").string();
+    const std::string belowTemporary = Path("tmp/Gavrona/Cache/").string();
     struct Case
     {
         const char* name;
@@ -87,8 +88,9 @@ TEST_F(PluginSettingsTest, CacheRootFollowsTheUserSettingAndTheWindowsVersion)
          false,
          Path("cache").string() + "/./"},
         {"before Windows 6", "default", "5.1", false, false, temporary + "./"},
-        {"no application-data folder", "default", "6.1", true, false, temporary + "./"},
-        {"application-data lookup fails", "Default", "6.1", false, true, temporary + "./"},
+        // As on Windows, where it always exists, the folder is made.
+        {"no application-data folder yet", "default", "6.1", true, false, appData + "./"},
+        {"application-data lookup fails", "Default", "6.1", false, true, belowTemporary + "./"},
     };
     for (const Case& c : cases)
     {
@@ -113,6 +115,59 @@ TEST_F(PluginSettingsTest, CacheRootFollowsTheUserSettingAndTheWindowsVersion)
         EXPECT_EQ(c.expected + "/Temp/temp.xml", g_strTempSettingsFile.Get().ToStd());
         EXPECT_TRUE(std::filesystem::is_regular_file(c.expected + "/Temp/temp.xml"));
     }
+}
+
+// Without $XDG_DATA_HOME and $TMPDIR the default cache stays in the home; only without any home
+// does it go below the temporary folder, and never to the root of the file system.
+TEST_F(PluginSettingsTest, DefaultCacheRootNeverLandsAtTheRoot)
+{
+    const std::string home = Path("home").string();
+    struct Case
+    {
+        const char* name;
+        bool withHome;
+        bool withTemporary;
+        int windowsVersion;
+        std::string expected;
+    } cases[] = {
+        {"home only", true, false, 6, home + "/.local/share/AppData/LocalLow/Gavrona/Cache/./"},
+        {"no home, no temporary folder", false, false, 6, "/tmp/Gavrona/Cache/./"},
+        {"no home", false, true, 6, Path("tmp/Gavrona/Cache/").string() + "./"},
+        {"before Windows 6, temporary folder by the root", true, false, 5, "/tmp/Gavrona/Cache/./"},
+        {"before Windows 6", true, true, 5, Path("Gavrona/Cache/").string() + "./"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Path("home"));
+        std::filesystem::create_directories(Path("home"));
+        unsetEnv("XDG_DATA_HOME");
+        if (c.withHome)
+            setEnv("HOME", home);
+        else
+            unsetEnv("HOME");
+        if (c.withTemporary)
+            setEnv("TMPDIR", Path("tmp").string());
+        else
+            unsetEnv("TMPDIR");
+        EXPECT_EQ(
+            c.expected,
+            PluginSettings::ResolveCacheRoot(PLTX::PltxUnicodeString(u"default"), c.windowsVersion)
+                .ToStd());
+    }
+
+    // Through a start-up, with a home but neither variable: the cache root, below which downloads
+    // and exports go, is in the home.
+    setEnv("HOME", home);
+    unsetEnv("TMPDIR");
+    auto control = boost::make_shared<VXSceneControl>();
+    FB::PluginWindowWin window(200, 100);
+    ASSERT_TRUE(control->AttachToWindow(&window));
+    control->shutdown();
+    const std::string root = g_strCachePath.Get().ToStd();
+    EXPECT_EQ(home + "/.local/share/AppData/LocalLow/Gavrona/Cache/./", root);
+    EXPECT_TRUE(std::filesystem::is_directory(root));
+    EXPECT_TRUE(std::filesystem::is_directory(home + "/.local/share/AppData/Local"));
 }
 
 TEST_F(PluginSettingsTest, MaxCacheSizeZeroOrMissingGivesTwoThousand)

@@ -30,14 +30,15 @@ std::string folderPath(HRESULT& result)
 }
 } // namespace
 
-TEST(Win32Test, LocalAppDataFollowsTheEnvironmentAndFailsWithoutTheFolder)
+TEST(Win32Test, LocalAppDataFollowsTheEnvironmentAndIsMadeWhenMissing)
 {
     TemporaryFolder temp("win32");
     const std::string data = (temp.path() / "data").string();
     const std::string home = (temp.path() / "home").string();
     std::filesystem::create_directories(data + "/AppData/Local");
     std::filesystem::create_directories(home + "/.local/share/AppData/Local");
-    std::filesystem::create_directories(temp.path() / "bare");
+    const std::string bare = (temp.path() / "bare").string();
+    std::filesystem::create_directories(bare);
 
     struct Case
     {
@@ -51,7 +52,7 @@ TEST(Win32Test, LocalAppDataFollowsTheEnvironmentAndFailsWithoutTheFolder)
         {"XDG_DATA_HOME wins", data.c_str(), home, false, true, data + "/AppData/Local"},
         {"HOME without XDG", nullptr, home, false, true, home + "/.local/share/AppData/Local"},
         {"empty XDG counts as unset", "", home, false, true, home + "/.local/share/AppData/Local"},
-        {"folder missing", (temp.path() / "bare").c_str(), home, false, false, ""},
+        {"folder missing is made", bare.c_str(), home, false, true, bare + "/AppData/Local"},
         {"no variable at all", nullptr, "", false, false, ""},
         {"failure switch", data.c_str(), home, true, false, ""},
     };
@@ -66,6 +67,7 @@ TEST(Win32Test, LocalAppDataFollowsTheEnvironmentAndFailsWithoutTheFolder)
         Win32StandIn::SetFolderPathFails(false);
         EXPECT_EQ(c.succeeds, SUCCEEDED(result));
         EXPECT_EQ(c.expected, path);
+        EXPECT_EQ(c.succeeds, std::filesystem::is_directory(path));
     }
 
     WCHAR buffer[MAX_PATH] = {};

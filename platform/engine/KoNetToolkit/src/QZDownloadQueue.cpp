@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -47,13 +48,96 @@ struct QZDownloadQueue::State
     /// Held while the completion function runs; stop is set under it, so that no completion
     /// starts once destruction has begun.
     std::mutex callbackMutex;
-    std::thread worker;
+    /// Held by whoever joins the worker: its queue's destructor or the process-wide stop.
+    std::mutex joinMutex;
+    std::thread worker;         ///< guarded by mutex; moved out by the one who joins it
+    std::thread::id workerId{}; ///< guarded by mutex; the worker's, kept after it is joined
+    /// Set by the worker as the last thing it does.
+    std::atomic<bool> ended{false};
 
     static void Run(std::shared_ptr<State> state);
+    /// Asks the worker to stop: no completion starts from now on (unless one has passed its
+    /// check already), queued requests are dropped and transfers in progress are woken.
+    void RequestStop(bool underCallbackLock);
+    /// Joins the worker unless it is the calling thread; true when it has been joined (or
+    /// never ran).
+    bool Join();
 };
+
+namespace
+{
+/// The state of every worker started and not yet joined, so that each is joined even when its
+/// queue was destroyed by its own completion, and all of them when the process-wide stop runs.
+struct Workers
+{
+    std::mutex mutex;
+    std::vector<std::shared_ptr<QZDownloadQueue::State>> started;
+};
+
+Workers& workers()
+{
+    // Never destroyed: a worker may still look for itself here while the process exits.
+    static Workers* all = new Workers();
+    return *all;
+}
+
+/// Runs StopAllWorkers when the process exits or the library unloads, before the static
+/// values made until the first worker started are destroyed. Registered once.
+void stopAllAtExit()
+{
+    QZDownloadQueue::StopAllWorkers();
+}
+} // namespace
+
+void QZDownloadQueue::State::RequestStop(bool underCallbackLock)
+{
+    if (underCallbackLock)
+    {
+        std::lock_guard<std::mutex> callback(callbackMutex);
+        stop = true;
+    }
+    else
+    {
+        stop = true;
+    }
+    std::vector<std::shared_ptr<QZWebDownloadCurl>> toWake;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        staged.clear();
+        ready.clear();
+        toWake = {downloader, turnDownloader};
+    }
+    wake.notify_all();
+    for (const auto& each : toWake)
+    {
+        if (each)
+            each->Wake();
+    }
+}
+
+bool QZDownloadQueue::State::Join()
+{
+    std::lock_guard<std::mutex> joining(joinMutex);
+    std::thread running;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (workerId == std::this_thread::get_id())
+            return false;
+        if (!worker.joinable())
+            return true;
+        running = std::move(worker);
+    }
+    running.join();
+    return true;
+}
 
 void QZDownloadQueue::State::Run(std::shared_ptr<State> state)
 {
+    struct MarkEnded
+    {
+        State& state;
+        ~MarkEnded() { state.ended = true; }
+    } markEnded{*state};
     for (;;)
     {
         std::vector<Item> turn;
@@ -128,44 +212,76 @@ QZDownloadQueue::QZDownloadQueue() : m_state(std::make_shared<State>())
 QZDownloadQueue::~QZDownloadQueue()
 {
     State& state = *m_state;
-    const bool onWorker =
-        state.worker.joinable() && state.worker.get_id() == std::this_thread::get_id();
-    if (onWorker)
-    {
-        // Inside the completion function, which holds the callback lock.
-        state.stop = true;
-    }
-    else
-    {
-        std::lock_guard<std::mutex> callback(state.callbackMutex);
-        state.stop = true;
-    }
-
-    std::vector<std::shared_ptr<QZWebDownloadCurl>> toWake;
+    bool onWorker = false;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
-        state.staged.clear();
-        state.ready.clear();
-        toWake = {state.downloader, state.turnDownloader};
+        onWorker = state.workerId == std::this_thread::get_id();
     }
-    state.wake.notify_all();
-    for (const auto& downloader : toWake)
-    {
-        if (downloader)
-            downloader->Wake();
-    }
-
-    if (!state.worker.joinable())
-        return;
+    // Inside the completion function the callback lock is held already.
+    state.RequestStop(!onWorker);
     if (onWorker)
     {
+        // The worker ends by itself once the completion returns; it stays listed, and the next
+        // queue destroyed elsewhere or the process-wide stop joins it.
         QZ_LOG(300, PltxUnicodeString("Download queue destroyed by its own completion function"));
-        state.worker.detach();
+        return;
     }
-    else
+    state.Join();
+    std::vector<std::shared_ptr<State>> ended;
     {
-        state.worker.join();
+        Workers& all = workers();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        auto& started = all.started;
+        started.erase(std::remove(started.begin(), started.end(), m_state), started.end());
+        // Workers whose queue went from inside their completion, and that have ended since.
+        for (auto it = started.begin(); it != started.end();)
+        {
+            if ((*it)->ended)
+            {
+                ended.push_back(std::move(*it));
+                it = started.erase(it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
     }
+    for (const auto& each : ended)
+        each->Join();
+}
+
+void QZDownloadQueue::StopAllWorkers()
+{
+    std::vector<std::shared_ptr<State>> started;
+    {
+        Workers& all = workers();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        started.swap(all.started);
+    }
+    // A completion running now may destroy queues, and so come back here: no lock is held while
+    // the workers are stopped and joined.
+    for (const auto& state : started)
+        state->RequestStop(false);
+    std::vector<std::shared_ptr<State>> left;
+    for (const auto& state : started)
+    {
+        if (!state->Join())
+            left.push_back(state);
+    }
+    if (left.empty())
+        return;
+    // Called from a completion: that worker cannot join itself and stays listed.
+    Workers& all = workers();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    all.started.insert(all.started.end(), left.begin(), left.end());
+}
+
+int QZDownloadQueue::GetWorkerCount()
+{
+    Workers& all = workers();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    return static_cast<int>(all.started.size());
 }
 
 void QZDownloadQueue::SetWebDownloader(QZWebDownloadCurl* downloader)
@@ -248,23 +364,37 @@ bool QZDownloadQueue::Add(const QZGeoSpatialDownloadRequest& request,
 
 bool QZDownloadQueue::BackgroundDownloadFile()
 {
-    std::lock_guard<std::mutex> lock(m_state->mutex);
-    for (Item& item : m_state->staged)
-        m_state->ready.push_back(std::move(item));
-    m_state->staged.clear();
-    if (!m_state->worker.joinable())
+    static std::once_flag registered;
+    std::call_once(registered, [] { std::atexit(&stopAllAtExit); });
     {
-        try
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (m_state->stop)
         {
-            m_state->worker = std::thread(&State::Run, m_state);
-        }
-        catch (const std::system_error& error)
-        {
-            QZ_LOG(400, PltxUnicodeString("Cannot start the download thread: ") + error.what());
+            QZ_LOG(300, PltxUnicodeString("Download queue stopped; nothing more is downloaded"));
             return false;
         }
+        for (Item& item : m_state->staged)
+            m_state->ready.push_back(std::move(item));
+        m_state->staged.clear();
+        if (!m_state->worker.joinable())
+        {
+            try
+            {
+                m_state->worker = std::thread(&State::Run, m_state);
+                m_state->workerId = m_state->worker.get_id();
+            }
+            catch (const std::system_error& error)
+            {
+                QZ_LOG(400, PltxUnicodeString("Cannot start the download thread: ") + error.what());
+                return false;
+            }
+            // Listed before anyone can see it started. Lock order: the queue's, then the list's.
+            Workers& all = workers();
+            std::lock_guard<std::mutex> listed(all.mutex);
+            all.started.push_back(m_state);
+        }
+        m_state->wake.notify_all();
     }
-    m_state->wake.notify_all();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <KoNetToolkit/QZDownloadQueue.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -240,13 +241,15 @@ TEST_F(QZDownloadQueueTest, DestroyedBeforeStartingOrWithWorkNotHandedOver)
     EXPECT_EQ(0, m_completions.calls());
 }
 
-/// A completion that destroys its own queue, as an owner torn down from the queue's thread does.
+/// A completion that destroys its own queue, as an owner torn down from the queue's thread does,
+/// and then works on a little: its worker outlives the queue.
 struct SelfDestroying
 {
     std::unique_ptr<QZDownloadQueue> queue;
     std::mutex mutex;
     std::condition_variable done;
     bool destroyed = false;
+    std::atomic<bool> returned{false};
 
     static void OnComplete(PLTX::PltxArray<QZGeoSpatialDownloadRequest>&, uint64_t user)
     {
@@ -257,13 +260,19 @@ struct SelfDestroying
             queue = std::move(self->queue);
         }
         queue.reset();
-        std::lock_guard<std::mutex> lock(self->mutex);
-        self->destroyed = true;
-        self->done.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(self->mutex);
+            self->destroyed = true;
+            self->done.notify_all();
+        }
+        std::this_thread::sleep_for(300ms);
+        self->returned = true;
     }
 };
 
-TEST_F(QZDownloadQueueTest, MayBeDestroyedFromItsOwnCompletion)
+// The worker of a queue destroyed by its own completion is never left to run on its own: it
+// stays listed until the process-wide stop joins it, after its completion has returned.
+TEST_F(QZDownloadQueueTest, MayBeDestroyedFromItsOwnCompletionAndIsJoinedLater)
 {
     ASSERT_TRUE(writeFixture("f", "f"));
     SelfDestroying owner;
@@ -275,8 +284,72 @@ TEST_F(QZDownloadQueueTest, MayBeDestroyedFromItsOwnCompletion)
         std::lock_guard<std::mutex> lock(owner.mutex);
         ASSERT_TRUE(owner.queue->BackgroundDownloadFile());
     }
-    std::unique_lock<std::mutex> lock(owner.mutex);
-    EXPECT_TRUE(owner.done.wait_for(lock, 5000ms, [&] { return owner.destroyed; }));
+    {
+        std::unique_lock<std::mutex> lock(owner.mutex);
+        ASSERT_TRUE(owner.done.wait_for(lock, 5000ms, [&] { return owner.destroyed; }));
+    }
+    EXPECT_EQ(1, QZDownloadQueue::GetWorkerCount());
+    QZDownloadQueue::StopAllWorkers();
+    EXPECT_TRUE(owner.returned);
+    EXPECT_EQ(0, QZDownloadQueue::GetWorkerCount());
+}
+
+/// A completion that takes its time.
+struct SlowCompletion
+{
+    std::atomic<bool> entered{false};
+    std::atomic<bool> returned{false};
+
+    static void OnComplete(PLTX::PltxArray<QZGeoSpatialDownloadRequest>&, uint64_t user)
+    {
+        auto* self = reinterpret_cast<SlowCompletion*>(user);
+        self->entered = true;
+        std::this_thread::sleep_for(300ms);
+        self->returned = true;
+    }
+};
+
+// The process-wide stop, as a library does before it unloads: transfers under way are aborted,
+// a completion under way has returned, every worker is joined, and the queues download nothing
+// more but can still be destroyed.
+TEST_F(QZDownloadQueueTest, StopAllWorkersEndsEveryWorker)
+{
+    ASSERT_TRUE(writeFixture("slow/a", "a"));
+    ASSERT_TRUE(writeFixture("f", "f"));
+    gavrona::MapServerRule slow;
+    slow.path = "/slow/";
+    slow.prefix = true;
+    slow.delay = 5000ms;
+    ASSERT_TRUE(mapServer().setRule(slow));
+
+    auto waiting = makeQueue();
+    ASSERT_TRUE(waiting->Add(request("/slow/a", "a"), nullptr, "", true));
+    ASSERT_TRUE(waiting->BackgroundDownloadFile());
+    SlowCompletion completion;
+    auto completing = std::make_unique<QZDownloadQueue>();
+    completing->SetDownloadQueueCompleteFunc(&SlowCompletion::OnComplete,
+                                             reinterpret_cast<uint64_t>(&completion));
+    ASSERT_TRUE(completing->Add(request("/f", "f"), nullptr, "", true));
+    ASSERT_TRUE(completing->BackgroundDownloadFile());
+    ASSERT_TRUE(mapServer().waitForRequests("/slow/a", 1, 3000ms));
+    for (int i = 0; i < 500 && !completion.entered; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(completion.entered);
+    EXPECT_EQ(2, QZDownloadQueue::GetWorkerCount());
+
+    const auto start = std::chrono::steady_clock::now();
+    QZDownloadQueue::StopAllWorkers();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+    EXPECT_TRUE(completion.returned);
+    EXPECT_EQ(0, QZDownloadQueue::GetWorkerCount());
+    EXPECT_EQ(0, m_completions.calls());
+
+    ASSERT_TRUE(waiting->Add(request("/f", "again"), nullptr, "", true));
+    EXPECT_FALSE(waiting->BackgroundDownloadFile());
+    waiting.reset();
+    completing.reset();
+    EXPECT_FALSE(fs::exists(folder() / "again"));
+    EXPECT_EQ(0, m_completions.calls());
 }
 
 } // namespace

@@ -32,7 +32,9 @@ using QZDownloadQueueCompleteFunc = void (*)(PLTX::PltxArray<QZGeoSpatialDownloa
 /// Destroying the queue aborts transfers in progress, drops requests not yet done, joins the
 /// worker, and returns promptly; no completion starts once destruction has begun, and none runs
 /// after it has returned. Destroying a queue from inside its own completion function is allowed:
-/// the worker then ends by itself after the function returns.
+/// the worker then ends by itself after the function returns and is joined by the next queue
+/// destroyed on another thread, or at the latest by `StopAllWorkers`, which also runs when the
+/// process exits or the library unloads. No worker is ever left running on its own.
 class QZDownloadQueue
 {
 public:
@@ -81,7 +83,8 @@ public:
              bool notify);
 
     /// Hands every queued request to the worker, starting the worker on first use; false when the
-    /// thread cannot be started (the requests then stay queued).
+    /// thread cannot be started (the requests then stay queued), and when StopAllWorkers has
+    /// stopped the queue (nothing more is downloaded).
     bool BackgroundDownloadFile();
 
     /// Downloads `request` on the caller's thread with the queue's downloader, blocking until it
@@ -92,8 +95,18 @@ public:
     /// The number of requests added and not yet finished (queued, waiting or downloading).
     int GetCount() const;
 
-private:
+    /// Stops every worker of the process and joins it (all but the calling thread's own):
+    /// transfers are aborted, queued requests dropped, no completion starts from now on, and a
+    /// completion under way has returned when this returns. The queues stay usable objects, but
+    /// download nothing more. For the owner of every queue when it unloads.
+    static void StopAllWorkers();
+    /// Workers started and not yet joined, in the whole process.
+    static int GetWorkerCount();
+
+    /// What the queue and its worker share (defined with the queue's code).
     struct State;
+
+private:
     std::shared_ptr<State> m_state;
 };
 

@@ -1,0 +1,40 @@
+// Opens the harbour scene while the server is slow with its configurations, takes the element off
+// the page at once (after a short real-time pause that changes from run to run) and ends the page:
+// the downloads under way are abandoned, and nothing runs on once the page and the library are
+// gone. Every third run also has the object factory fetching; odd runs keep the scene and the
+// factory until the end, even runs drop them.
+// Arguments: the settings folder, the cache root, the map server's service address, the run.
+var MIME = "application/x-gavronaorvalon";
+var server = args[2] || "";
+var run = Number(args[3] || 0);
+if (!server) {
+    fail("no map server given");
+}
+
+var control = embed(MIME, {width: 640, height: 480});
+var ready = false;
+control.addEventListener("onSceneInitialized", function () { ready = true; });
+if (!waitFor(function () { return ready; }, 10000)) {
+    fail("the element fired no onSceneInitialized");
+}
+var scene = control.Scene;
+var factory = control.ObjectManager;
+if (!scene.Open(server, "harbour")) {
+    fail("the harbour scene did not open");
+}
+if (run % 3 === 0) {
+    var base = server.replace(/\/rest\/orvalon$/, "");
+    factory.AsyncFetchPicture3D(server + "/fetch/sphere.jpg");
+    factory.AsyncFetchModel(base + "/models/rotating-cube.zip");
+    factory.AsyncFetchLayer3D(server, "roads", "roads", 10);
+}
+var until = Date.now() + (run * 7) % 60;
+while (Date.now() < until) {
+    // Real time passes, nothing is delivered.
+}
+unembed(control);
+if (run % 2 === 0) {
+    scene = null;
+    factory = null;
+    control = null;
+}
