@@ -133,14 +133,15 @@ LoggableHost readHost(const std::string& authority)
     return result;
 }
 
-/// Control bytes percent-encoded, so that an address cannot start a record of its own.
-std::string visibleInLog(const std::string& text)
+/// The text with every byte for which `escape` holds written as "%XX".
+template <typename Escape> std::string percentEncode(const std::string& text, Escape escape)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string result;
+    result.reserve(text.size());
     for (unsigned char c : text)
     {
-        if (c < 0x20 || c == 0x7f)
+        if (escape(c))
         {
             result += '%';
             result += digits[c >> 4];
@@ -152,6 +153,12 @@ std::string visibleInLog(const std::string& text)
         }
     }
     return result;
+}
+
+/// Control bytes percent-encoded, so that an address cannot start a record of its own.
+std::string visibleInLog(const std::string& text)
+{
+    return percentEncode(text, [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
 bool isScheme(const std::string& text)
@@ -275,24 +282,12 @@ std::string PercentDecode(const std::string& text)
 
 std::string EncodeForWire(const std::string& url)
 {
-    static const char* digits = "0123456789ABCDEF";
     static const std::string delimiters = "\"<>\\^`{|}";
-    std::string result;
-    result.reserve(url.size());
-    for (unsigned char c : url)
-    {
-        if (c <= 0x20 || c >= 0x7f || delimiters.find(static_cast<char>(c)) != std::string::npos)
-        {
-            result += '%';
-            result += digits[c >> 4];
-            result += digits[c & 0x0f];
-        }
-        else
-        {
-            result += static_cast<char>(c);
-        }
-    }
-    return result;
+    return percentEncode(url,
+                         [](unsigned char c) {
+                             return c <= 0x20 || c >= 0x7f ||
+                                    delimiters.find(static_cast<char>(c)) != std::string::npos;
+                         });
 }
 
 std::string LoggableUrl(const std::string& url)

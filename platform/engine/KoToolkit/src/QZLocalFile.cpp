@@ -53,23 +53,31 @@ bool QZLocalFile::Read(const PLTX::PltxUnicodeString& path, std::string& bytes, 
     if (static_cast<uint64_t>(info.st_size) > maxBytes)
         return tooLarge();
 
-    // The file may grow while it is read: one byte beyond the bound is enough to tell.
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    char buffer[64 * 1024];
+    // Read straight into the result. The file may grow while it is read: one byte beyond the
+    // bound is enough to tell.
+    const uint64_t limit = std::max(maxBytes, maxBytes + 1);
+    size_t used = 0;
+    bytes.resize(
+        static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size) + 1, limit)));
     for (;;)
     {
-        const uint64_t room = maxBytes + 1 - bytes.size();
-        const ssize_t got =
-            ::read(file.fd, buffer, static_cast<size_t>(std::min<uint64_t>(sizeof buffer, room)));
+        if (used == bytes.size())
+        {
+            if (used >= limit)
+                return tooLarge();
+            bytes.resize(static_cast<size_t>(std::min<uint64_t>(limit, used + 64 * 1024)));
+        }
+        const ssize_t got = ::read(file.fd, &bytes[used], bytes.size() - used);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return refuse(path, std::strerror(errno), bytes);
         if (got == 0)
+        {
+            bytes.resize(used);
             return true;
-        bytes.append(buffer, static_cast<size_t>(got));
-        if (bytes.size() > maxBytes)
-            return tooLarge();
+        }
+        used += static_cast<size_t>(got);
     }
 }
 

@@ -73,6 +73,15 @@ protected:
         m_archive = Path("cache/data/pack.zip");
     }
 
+    // Unpacks a copy of a file of the test data in a folder of its own; true when it unpacked.
+    bool unpackTestData(const std::string& file)
+    {
+        fs::remove_all(Path("cache/data"));
+        fs::create_directories(Path("cache/data"));
+        fs::copy_file(std::string(KOTOOLKIT_TEST_DATA) + "/" + file, m_archive);
+        return QZCompress::MiniUnZip(m_archive.c_str(), true);
+    }
+
     std::string m_archive;
 };
 
@@ -224,10 +233,7 @@ TEST_F(QZCompressTest, BytesBeforeOrAfterTheArchiveAreAllowed)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
-        fs::remove_all(Path("cache/data"));
-        fs::create_directories(Path("cache/data"));
-        fs::copy_file(std::string(KOTOOLKIT_TEST_DATA) + "/" + c.file, m_archive);
-        ASSERT_TRUE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+        ASSERT_TRUE(unpackTestData(c.file));
         for (const auto& [name, size] : c.entries)
             EXPECT_EQ(fs::file_size(Path("cache/data/" + name)), size) << name;
     }
@@ -267,10 +273,7 @@ TEST_F(QZCompressTest, DataDescriptorsAndZip64RecordsAreRead)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
-        fs::remove_all(Path("cache/data"));
-        fs::create_directories(Path("cache/data"));
-        fs::copy_file(std::string(KOTOOLKIT_TEST_DATA) + "/" + c.file, m_archive);
-        ASSERT_TRUE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+        ASSERT_TRUE(unpackTestData(c.file));
         for (const auto& [name, content] : c.entries)
             EXPECT_EQ(ReadBytes(Path("cache/data/" + name)), content) << name;
     }
