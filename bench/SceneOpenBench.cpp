@@ -17,6 +17,8 @@
 // before the timed opens, which are so the repeated opens of one process. The memory per layer
 // is measured in a process of its own, so that memory freed by earlier opens cannot hide it.
 #include "BenchFigures.h"
+#include "BenchViewer.h"
+#include "CurlFetch.h"
 #include "GlobalConstants.h"
 #include "ScopedMapServer.h"
 #include "TestSupport.h"
@@ -59,8 +61,10 @@ extern char** environ;
 namespace
 {
 namespace fs = std::filesystem;
+using gavrona::bench::fetchBody;
 using gavrona::bench::FigureKeeper;
 using gavrona::bench::printFigure;
+using gavrona::bench::Viewer;
 using gavrona::testsupport::ScopedMapServer;
 using gavrona::testsupport::u;
 using gavrona::testsupport::writeText;
@@ -169,50 +173,6 @@ void removeTree(const fs::path& root)
     }
     fs::remove_all(root, error);
 }
-
-/// An engine scene with the page's scene object over it, caching under `cacheRoot`.
-struct Viewer
-{
-    Viewer(const fs::path& cacheRoot, const fs::path& settingsFile)
-    {
-        writeText(settingsFile,
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaTessaro4TForOrvalon>"
-                  "<ovl:AppSettings/></GavronaTessaro4TForOrvalon>\n");
-        g_strCachePath.Set(u(cacheRoot.string() + "/"));
-        g_strTempSettingsFile.Set(u(settingsFile.string()));
-        if (!engineRoot.Initialize(nullptr))
-            std::abort();
-        engine = engineRoot.CreateScene(window.getHWND(), nullptr);
-        engine->CreateCamera(u"Camera");
-        editor = std::make_unique<QZR::QZSceneEditorWnd>(engine);
-        scene = boost::make_shared<VXScene>();
-        scene->SetQZScene3D(engine);
-        scene->SetSceneEditorWnd(editor.get());
-        scene->Attach();
-    }
-
-    ~Viewer()
-    {
-        scene->shutdown();
-        scene.reset();
-        editor.reset();
-        engineRoot.DestoryScene(window.getHWND());
-    }
-
-    /// Opens the scene with that configuration download type; true when it opened with all its
-    /// layers.
-    bool open(const std::string& service, const std::string& name, int downType, int layers)
-    {
-        scene->SetConfigueDownType(downType);
-        return scene->Open(service, name) && engine->GetLayer3Ds()->GetCount() == layers;
-    }
-
-    FB::PluginWindowWin window{800, 600};
-    QZR::QZRoot3D engineRoot;
-    QZR::QZScene3D* engine = nullptr;
-    std::unique_ptr<QZR::QZSceneEditorWnd> editor;
-    boost::shared_ptr<VXScene> scene;
-};
 
 /// Home, temporary folder and cache root in one temporary folder, a map server publishing the
 /// scenes and configurations, and a viewer over the cache root.
@@ -367,12 +327,6 @@ void SceneOpen(benchmark::State& state)
     state.counters["layers"] = layers;
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* body)
-{
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
-
 void CurlPugixml(benchmark::State& state)
 {
     const int layers = static_cast<int>(state.range(0));
@@ -380,16 +334,8 @@ void CurlPugixml(benchmark::State& state)
     for (auto _ : state)
     {
         std::string body;
-        CURL* curl = curl_easy_init();
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        const CURLcode result = curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
         pugi::xml_document document;
-        if (result != CURLE_OK || !document.load_buffer(body.data(), body.size()))
+        if (!fetchBody(url, body) || !document.load_buffer(body.data(), body.size()))
         {
             state.SkipWithError("the document did not arrive");
             break;

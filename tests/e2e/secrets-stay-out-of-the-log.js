@@ -1,5 +1,6 @@
 // Addresses with credentials and a query token, given to "Open", "Add" and "CheckPluginUpdate",
-// on paths that succeed and paths that fail: the log file must hold neither secret.
+// on paths that succeed and paths that fail: the log file must hold neither secret. Passwords
+// holding "/", "?", "#" or "@" as written, unescaped, stay out of it too.
 // Arguments: the settings folder, the cache root, the map server's service address.
 var MIME = "application/x-gavronaorvalon";
 var server = args[2] || "";
@@ -37,6 +38,16 @@ if (layers.Add(withCredentials, "gone", "missing", 10)) {
 var version = host + "/Mondrel/Tessaro/for3D/pluginversion.xml?token=" + TOKEN;
 control.CheckPluginUpdate(version);
 control.CheckPluginUpdate(host + "/Mondrel/Tessaro/none.xml?token=" + TOKEN);
+
+var ODD_SECRET = "Wq7Zk";
+var oddPasswords = ["pa/" + ODD_SECRET, "pa?" + ODD_SECRET, "pa#" + ODD_SECRET, "pa@" + ODD_SECRET];
+for (var p = 0; p < oddPasswords.length; ++p) {
+    var odd = server.replace(/^http:\/\//, "http://" + USER + ":" + oddPasswords[p] + "@");
+    scene.Open(odd, "harbour");
+    layers.Add(odd, "odd" + p, "missing", 10);
+    control.CheckPluginUpdate(odd.replace(/\/rest\/orvalon$/, "") + "/Mondrel/none.xml");
+    control.ObjectManager.CreateFlyRoutes().FromFile(odd + "/routes.fpf");
+}
 pump(200);
 unembed(control);
 
@@ -46,7 +57,7 @@ var log = readFile(logFile) || "";
 if (log.indexOf("EAg034") < 0) {
     fail("the failed downloads left no record in " + logFile);
 }
-var secrets = [PASSWORD, TOKEN, USER + ":"];
+var secrets = [PASSWORD, TOKEN, USER + ":", ODD_SECRET];
 for (var i = 0; i < secrets.length; ++i) {
     var at = log.indexOf(secrets[i]);
     if (at >= 0) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -328,5 +329,31 @@ TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToTheExportsFolderAndReadBack)
     EXPECT_TRUE(Call(loaded, "FromFile", {written.string()}).convert_cast<bool>());
     EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Harbour")}).convert_cast<int>());
     EXPECT_EQ(1, Get(loaded, "Count").convert_cast<int>());
+}
+
+// A page names any local path: only a regular file of at most 64 MiB is read, and nothing else
+// is waited for or read whole.
+TEST_F(VXFlyRoutesTest, RouteFilesAreReadOnlyFromRegularFilesOfBoundedSize)
+{
+    TemporaryCacheRoot cache;
+    const std::filesystem::path fifo = cache.root() / "routes.fifo";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    // A well-formed list just beyond the bound; a comment makes up the size.
+    const std::string routes = "<FlyRoute name=\"Far\"/></FlyRoutes>";
+    const std::filesystem::path large = cache.root() / "large.fpf";
+    WriteFile(large,
+              "<FlyRoutes><!--" + std::string((64u << 20) - 15 - 3 - routes.size() + 1, ' ') +
+                  "-->" + routes);
+    ASSERT_EQ((64u << 20) + 1, std::filesystem::file_size(large));
+
+    auto loaded = boost::make_shared<VXFlyRoutes>();
+    Call(loaded, "Add", {NamedRoute("Kept")});
+    for (const std::string& path :
+         {std::string("/dev/zero"), fifo.string(), large.string(), cache.root().string()})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Call(loaded, "FromFile", {path}).convert_cast<bool>());
+        EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Kept")}).convert_cast<int>());
+    }
 }
 } // namespace

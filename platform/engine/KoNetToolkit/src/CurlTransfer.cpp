@@ -66,6 +66,111 @@ bool parsePort(const std::string& text, unsigned short& port)
     return true;
 }
 
+/// Splits "host[:port]" (an IPv6 address in brackets) into the host as written and the text of
+/// the port; false for an empty or malformed host. The port text is not checked.
+bool splitHostPort(const std::string& authority,
+                   std::string& host,
+                   std::string& portText,
+                   bool& hasPort)
+{
+    hasPort = false;
+    portText.clear();
+    if (!authority.empty() && authority[0] == '[')
+    {
+        const std::size_t close = authority.find(']');
+        if (close == std::string::npos || close == 1)
+            return false;
+        for (std::size_t i = 1; i < close; ++i)
+        {
+            const char c = authority[i];
+            if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'))
+                return false;
+        }
+        host = authority.substr(0, close + 1);
+        const std::string after = authority.substr(close + 1);
+        if (!after.empty())
+        {
+            if (after[0] != ':')
+                return false;
+            hasPort = true;
+            portText = after.substr(1);
+        }
+        return true;
+    }
+    const std::size_t colon = authority.find(':');
+    host = authority.substr(0, colon);
+    if (colon != std::string::npos)
+    {
+        hasPort = true;
+        portText = authority.substr(colon + 1);
+    }
+    if (host.empty())
+        return false;
+    for (unsigned char c : host)
+    {
+        if (!isValidHostChar(c))
+            return false;
+    }
+    return true;
+}
+
+/// The host of "host[:port]" and whether the port is well formed (absent, empty or 1-65535).
+struct LoggableHost
+{
+    bool parsed = false;
+    bool portValid = false;
+    std::string host;
+};
+
+LoggableHost readHost(const std::string& authority)
+{
+    LoggableHost result;
+    std::string portText;
+    bool hasPort = false;
+    unsigned short port = 0;
+    result.parsed = splitHostPort(authority, result.host, portText, hasPort);
+    result.portValid = result.parsed && (portText.empty() || parsePort(portText, port));
+    return result;
+}
+
+/// The text with every byte for which `escape` holds written as "%XX".
+template <typename Escape> std::string percentEncode(const std::string& text, Escape escape)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string result;
+    result.reserve(text.size());
+    for (unsigned char c : text)
+    {
+        if (escape(c))
+        {
+            result += '%';
+            result += digits[c >> 4];
+            result += digits[c & 0x0f];
+        }
+        else
+        {
+            result += static_cast<char>(c);
+        }
+    }
+    return result;
+}
+
+/// Control bytes percent-encoded, so that an address cannot start a record of its own.
+std::string visibleInLog(const std::string& text)
+{
+    return percentEncode(text, [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+bool isScheme(const std::string& text)
+{
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    return std::all_of(text.begin(),
+                       text.end(),
+                       [](unsigned char c)
+                       { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
+}
+
 /// A session id goes into a cookie only when it cannot end the cookie or the header early.
 bool isSafeCookieValue(const std::string& value)
 {
@@ -132,44 +237,8 @@ bool ParseUrl(const std::string& url, UrlParts& parts)
 
     std::string portText;
     bool hasPort = false;
-    if (!authority.empty() && authority[0] == '[')
-    {
-        const std::size_t close = authority.find(']');
-        if (close == std::string::npos || close == 1)
-            return false;
-        for (std::size_t i = 1; i < close; ++i)
-        {
-            const char c = authority[i];
-            if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'))
-                return false;
-        }
-        parts.host = authority.substr(0, close + 1);
-        const std::string after = authority.substr(close + 1);
-        if (!after.empty())
-        {
-            if (after[0] != ':')
-                return false;
-            hasPort = true;
-            portText = after.substr(1);
-        }
-    }
-    else
-    {
-        const std::size_t colon = authority.find(':');
-        parts.host = authority.substr(0, colon);
-        if (colon != std::string::npos)
-        {
-            hasPort = true;
-            portText = authority.substr(colon + 1);
-        }
-        if (parts.host.empty())
-            return false;
-        for (unsigned char c : parts.host)
-        {
-            if (!isValidHostChar(c))
-                return false;
-        }
-    }
+    if (!splitHostPort(authority, parts.host, portText, hasPort))
+        return false;
     parts.port = parts.https ? 443 : 80;
     if (hasPort && !portText.empty() && !parsePort(portText, parts.port))
         return false;
@@ -213,38 +282,59 @@ std::string PercentDecode(const std::string& text)
 
 std::string EncodeForWire(const std::string& url)
 {
-    static const char* digits = "0123456789ABCDEF";
     static const std::string delimiters = "\"<>\\^`{|}";
-    std::string result;
-    result.reserve(url.size());
-    for (unsigned char c : url)
-    {
-        if (c <= 0x20 || c >= 0x7f || delimiters.find(static_cast<char>(c)) != std::string::npos)
-        {
-            result += '%';
-            result += digits[c >> 4];
-            result += digits[c & 0x0f];
-        }
-        else
-        {
-            result += static_cast<char>(c);
-        }
-    }
-    return result;
+    return percentEncode(url,
+                         [](unsigned char c) {
+                             return c <= 0x20 || c >= 0x7f ||
+                                    delimiters.find(static_cast<char>(c)) != std::string::npos;
+                         });
 }
 
 std::string LoggableUrl(const std::string& url)
 {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos)
-        return url;
-    const std::size_t start = scheme + 3;
-    const std::size_t end = url.find_first_of("/?#", start);
-    const std::size_t at = url.rfind('@', end == std::string::npos ? std::string::npos : end);
-    const std::size_t hostStart = (at == std::string::npos || at < start) ? start : at + 1;
-    const std::size_t tail = end == std::string::npos ? url.size() : end;
-    const std::size_t pathEnd = std::min(url.find_first_of("?#", tail), url.size());
-    return url.substr(0, start) + url.substr(hostStart, pathEnd - hostStart);
+    const std::size_t separator = url.find("://");
+    if (separator == std::string::npos || !isScheme(url.substr(0, separator)))
+    {
+        // No address: whatever stands before an "@" may still be a user and a password.
+        const std::size_t at = url.rfind('@');
+        return visibleInLog(at == std::string::npos ? url : url.substr(at + 1));
+    }
+    const std::string scheme = url.substr(0, separator + 3);
+    const std::string rest = url.substr(separator + 3);
+    // The authority as a transfer reads it: up to the first "/", "?" or "#".
+    const std::size_t end = std::min(rest.find_first_of("/?#"), rest.size());
+    const std::size_t lastAt = rest.rfind('@');
+    const std::string authority = rest.substr(0, end);
+    const std::size_t userEnd = authority.rfind('@');
+    const LoggableHost standard =
+        readHost(userEnd == std::string::npos ? authority : authority.substr(userEnd + 1));
+    const auto pathFrom = [&rest](std::size_t start)
+    { return rest.substr(start, std::min(rest.find_first_of("?#", start), rest.size()) - start); };
+
+    if (lastAt == std::string::npos || lastAt < end)
+    {
+        if ((standard.parsed && standard.portValid) || authority.empty())
+            return visibleInLog(scheme + authority.substr(userEnd + 1) + pathFrom(end));
+        return standard.parsed ? visibleInLog(scheme + standard.host) : scheme;
+    }
+    // An "@" beyond the authority: either part of the path or the end of a user name or
+    // password that holds "/", "?" or "#". The address then names its host and nothing more,
+    // the host being the one a transfer contacts where it reads one.
+    if (standard.parsed && standard.portValid)
+        return visibleInLog(scheme + standard.host);
+    // Unusable as written: the user information ends at the last "@" before the path.
+    for (std::size_t at = rest.find('@', end); at != std::string::npos; at = rest.find('@', at + 1))
+    {
+        const std::size_t hostEnd = std::min(rest.find_first_of("/?#", at + 1), rest.size());
+        const std::string hostPort = rest.substr(at + 1, hostEnd - at - 1);
+        if (hostPort.find('@') != std::string::npos)
+            continue;
+        const LoggableHost candidate = readHost(hostPort);
+        if (candidate.parsed && candidate.portValid)
+            return visibleInLog(scheme + hostPort + pathFrom(hostEnd));
+        break;
+    }
+    return scheme;
 }
 
 CurlTransfer::CurlTransfer(std::string url) : m_url(std::move(url)) {}

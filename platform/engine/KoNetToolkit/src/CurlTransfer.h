@@ -35,8 +35,12 @@ std::string PercentDecode(const std::string& text);
 /// delimiters) percent-encoded, everything else (existing "%XX" escapes among it) unchanged.
 std::string EncodeForWire(const std::string& url);
 
-/// The URL for a log record: the user information before "@" in the authority, the query and
-/// the fragment are left out; a text without "://" is returned as it is.
+/// The URL for a log record, never holding a user name or password however they are written:
+/// scheme, host, port and path, without the user information, the query and the fragment. An
+/// address with an "@" beyond its authority gives its scheme and host alone; one whose authority
+/// does not parse gives what follows the last "@" before its path when that parses, else its
+/// scheme alone. A text without a scheme loses everything up to its last "@". Control bytes are
+/// percent-encoded.
 std::string LoggableUrl(const std::string& url);
 
 /// One HTTP transfer on one easy handle: the body goes to memory or into a file.

@@ -1,12 +1,11 @@
 #include <KoParticleSystem/QZParticleEffect.h>
 #include <KoParticleSystem/QZParticleSystem.h>
 #include <KoStream/QZFile.h>
+#include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -198,20 +197,8 @@ QZParticleEffect* QZParticleEffect::ReadText(const std::string& text, std::strin
 
 QZParticleEffect* QZParticleEffect::ReadFile(const PLTX::PltxUnicodeString& path)
 {
-    const std::filesystem::path file(QZFile::GetActualPath(path).ToStd());
-    std::error_code code;
-    const auto size = std::filesystem::file_size(file, code);
-    if (code || size > static_cast<std::uintmax_t>(kMaxFileSize))
-    {
-        QZ_LOG(300,
-               PLTX::PltxUnicodeString(code ? "Particle effect file cannot be read: "
-                                            : "Particle effect file too large: ") +
-                   path);
-        return nullptr;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
+    std::string text;
+    if (!QZLocalFile::Read(QZFile::GetActualPath(path), text, static_cast<uint64_t>(kMaxFileSize)))
     {
         QZ_LOG(300, PLTX::PltxUnicodeString("Particle effect file cannot be read: ") + path);
         return nullptr;

@@ -1,16 +1,36 @@
 #include <KoRender/QZHeightGrid.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
 namespace QZR
 {
+namespace
+{
+std::atomic<uint64_t> g_maxCells{QZHeightGrid::kDefaultMaxCells};
+} // namespace
+
+uint64_t QZHeightGrid::GetMaxCells()
+{
+    return g_maxCells.load();
+}
+
+bool QZHeightGrid::SetMaxCells(uint64_t cells)
+{
+    if (cells == 0)
+        return false;
+    g_maxCells.store(cells);
+    return true;
+}
+
 std::shared_ptr<const QZHeightGrid> QZHeightGrid::Make(const PLTX::PltxRect2D& extent,
                                                        int columns,
                                                        int rows,
                                                        std::vector<double> heights)
 {
     if (extent.IsEmpty() || columns < 2 || rows < 2 ||
+        static_cast<uint64_t>(columns) * static_cast<uint64_t>(rows) > GetMaxCells() ||
         heights.size() != static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
         return nullptr;
     if (!std::all_of(heights.begin(), heights.end(), [](double h) { return std::isfinite(h); }))

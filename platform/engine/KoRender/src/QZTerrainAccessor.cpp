@@ -4,7 +4,10 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <atomic>
-#include <sstream>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -24,44 +27,82 @@ bool ReadChild(QZMarkup& markup, const char16_t* name, PLTX::PltxUnicodeString& 
     return true;
 }
 
+/// A count of columns or rows: the whole text one integer from 2 to 2^31 - 1, blanks around it
+/// allowed; 0 for anything else.
+int ReadCount(const PLTX::PltxUnicodeString& text)
+{
+    const std::string plain = text.ToStd();
+    const char* begin = plain.data();
+    const char* end = begin + plain.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(*begin)))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(end[-1])))
+        --end;
+    int count = 0;
+    const auto [stop, error] = std::from_chars(begin, end, count);
+    return error == std::errc() && stop == end && count >= 2 ? count : 0;
+}
+
+/// The `count` heights of a blank-separated list of numbers into `values`; false when the text
+/// holds fewer or more numbers than that or anything that is not a number.
+bool ReadHeights(const std::string& text, std::size_t count, std::vector<double>& values)
+{
+    values.reserve(count);
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (;;)
+    {
+        while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        if (at == end)
+            return values.size() == count;
+        if (values.size() == count)
+            return false;
+        double value = 0;
+        // A leading "+" is a number to stod, which the heights have always been read with.
+        const char* start = *at == '+' && end - at > 1 && *(at + 1) != '-' ? at + 1 : at;
+        const auto [stop, error] = std::from_chars(start, end, value);
+        if (error != std::errc() ||
+            (stop < end && !std::isspace(static_cast<unsigned char>(*stop))))
+            return false;
+        values.push_back(value);
+        at = stop;
+    }
+}
+
 /// The heights of the main element's "ovl:HeightGrid" over the extent; null when there is none
-/// or it makes no grid (logged).
+/// or it makes no grid, and for a grid of more cells than QZHeightGrid::GetMaxCells() (logged).
 std::shared_ptr<const QZHeightGrid> ReadHeightGrid(QZMarkup& markup, const PLTX::PltxRect2D& extent)
 {
     markup.ResetChildPos();
     if (!markup.FindChildElem(u"ovl:HeightGrid") || !markup.IntoElem())
         return nullptr;
-    PLTX::PltxUnicodeString columns;
-    PLTX::PltxUnicodeString rows;
+    PLTX::PltxUnicodeString columnText;
+    PLTX::PltxUnicodeString rowText;
+    const bool counted =
+        ReadChild(markup, u"ovl:Columns", columnText) && ReadChild(markup, u"ovl:Rows", rowText);
+    const int columns = counted ? ReadCount(columnText) : 0;
+    const int rows = counted ? ReadCount(rowText) : 0;
+    const uint64_t cells = static_cast<uint64_t>(columns) * static_cast<uint64_t>(rows);
+    if (cells > QZHeightGrid::GetMaxCells())
+    {
+        markup.OutOfElem();
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString().Format(
+                   "QZTerrainAccessor::Open: a height grid of %d by %d cells is beyond the "
+                   "limit of %llu cells",
+                   columns,
+                   rows,
+                   static_cast<unsigned long long>(QZHeightGrid::GetMaxCells())));
+        return nullptr;
+    }
     PLTX::PltxUnicodeString heights;
-    const bool complete = ReadChild(markup, u"ovl:Columns", columns) &&
-                          ReadChild(markup, u"ovl:Rows", rows) &&
-                          ReadChild(markup, u"ovl:Heights", heights);
+    const bool complete = cells > 0 && ReadChild(markup, u"ovl:Heights", heights);
     markup.OutOfElem();
     std::shared_ptr<const QZHeightGrid> grid;
-    if (complete)
-    {
-        std::vector<double> values;
-        std::istringstream in(heights.ToStd());
-        std::string word;
-        bool numbers = true;
-        while (numbers && in >> word)
-        {
-            std::size_t used = 0;
-            try
-            {
-                values.push_back(std::stod(word, &used));
-            }
-            catch (const std::exception&)
-            {
-                used = 0;
-            }
-            numbers = used == word.size();
-        }
-        if (numbers)
-            grid = QZHeightGrid::Make(
-                extent, columns.Trim().ToInt(), rows.Trim().ToInt(), std::move(values));
-    }
+    std::vector<double> values;
+    if (complete && ReadHeights(heights.ToStd(), static_cast<std::size_t>(cells), values))
+        grid = QZHeightGrid::Make(extent, columns, rows, std::move(values));
     if (!grid)
         QZ_LOG(400, "QZTerrainAccessor::Open: the height grid makes no grid");
     return grid;

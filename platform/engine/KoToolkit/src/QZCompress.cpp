@@ -157,15 +157,158 @@ enum class RawNames
 {
     Clean,
     HasControl,
+    Mismatch,
     Unreadable
 };
 
 struct RawScan
 {
     RawNames result = RawNames::Unreadable;
-    std::string name;    // the first name with a control byte
+    std::string name;    // the first name with a control byte, or the entry that differs
+    std::string why;     // how its local header differs from its directory entry
     uint64_t prefix = 0; // bytes before the archive proper that its offsets leave out
 };
+
+// What the central directory says of one entry, zip64 sizes and offset resolved.
+struct DirectoryEntry
+{
+    std::string name;
+    uint32_t flags = 0;
+    uint32_t method = 0;
+    uint32_t crc = 0;
+    uint64_t compressedSize = 0;
+    uint64_t size = 0;
+    uint64_t offset = 0; // of the local header, from where the archive proper starts
+};
+
+constexpr uint32_t kDataDescriptorFlag = 1u << 3;
+// The flags that change how an entry is read: encryption (bits 0 and 6), sizes and check sum
+// after the data (bit 3) and names in UTF-8 (bit 11).
+constexpr uint32_t kReadingFlags = (1u << 0) | kDataDescriptorFlag | (1u << 6) | (1u << 11);
+
+// The values of a zip64 extra field that stand for fields set to all ones, in the order the
+// format gives; false when the field is missing or too short.
+bool readZip64Extra(const unsigned char* extra,
+                    size_t extraSize,
+                    const std::vector<uint64_t*>& wanted)
+{
+    if (wanted.empty())
+        return true;
+    for (size_t at = 0; at + 4 <= extraSize;)
+    {
+        const uint32_t id = readLe(extra + at, 2);
+        const size_t size = readLe(extra + at + 2, 2);
+        if (at + 4 + size > extraSize)
+            return false;
+        if (id == 0x0001)
+        {
+            size_t used = 0;
+            for (uint64_t* value : wanted)
+            {
+                if (used + 8 > size)
+                    return false;
+                *value = readLe64(extra + at + 4 + used);
+                used += 8;
+            }
+            return true;
+        }
+        at += 4 + size;
+    }
+    return false;
+}
+
+// Reads `size` bytes at `position`; false when the file ends before.
+bool readAt(std::ifstream& file, uint64_t position, unsigned char* out, size_t size)
+{
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(position));
+    return static_cast<bool>(
+        file.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(size)));
+}
+
+// Compares the local header of every entry with its directory entry: the zip library takes
+// names and sizes from the directory but finds the data through the local header, and other
+// tools read the local header alone, so an archive whose two disagree is refused. Each entry's
+// header, data and data descriptor must also lie before the directory and apart from the next
+// entry. Gives "" when all agree, else how the entry differs.
+std::string compareLocalHeaders(std::ifstream& file,
+                                std::vector<DirectoryEntry> entries,
+                                uint64_t prefix,
+                                uint64_t directoryStart,
+                                std::string& entryName)
+{
+    std::sort(entries.begin(),
+              entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.offset < b.offset; });
+    std::vector<unsigned char> header;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const DirectoryEntry& entry = entries[i];
+        entryName = entry.name;
+        const uint64_t start = prefix + entry.offset;
+        const uint64_t limit =
+            i + 1 < entries.size() ? prefix + entries[i + 1].offset : directoryStart;
+        if (start >= limit || limit - start < 30)
+            return "shares its place with another entry or lies in the directory";
+        header.resize(30);
+        if (!readAt(file, start, header.data(), 30) || readLe(header.data(), 4) != 0x04034b50)
+            return "has no local header where the directory says";
+        const size_t nameSize = readLe(&header[26], 2);
+        const size_t extraSize = readLe(&header[28], 2);
+        if (30 + nameSize + extraSize > limit - start)
+            return "has a local header reaching into the next entry";
+        header.resize(30 + nameSize + extraSize);
+        if (!readAt(file, start + 30, header.data() + 30, nameSize + extraSize))
+            return "has a cut local header";
+        const std::string localName(reinterpret_cast<const char*>(&header[30]), nameSize);
+        const uint32_t flags = readLe(&header[6], 2);
+        if (localName != entry.name)
+            return "is named \"" + printable(localName) + "\" in its local header";
+        if ((flags & kReadingFlags) != (entry.flags & kReadingFlags))
+            return "has other flags in its local header";
+        if (readLe(&header[8], 2) != entry.method)
+            return "has another compression method in its local header";
+
+        uint32_t crc = readLe(&header[14], 4);
+        uint64_t compressedSize = readLe(&header[18], 4);
+        uint64_t size = readLe(&header[22], 4);
+        if ((compressedSize == 0xFFFFFFFFu || size == 0xFFFFFFFFu) &&
+            !readZip64Extra(&header[30 + nameSize], extraSize, {&size, &compressedSize}))
+            return "has a local header without its zip64 sizes";
+        const bool sameSizes =
+            crc == entry.crc && compressedSize == entry.compressedSize && size == entry.size;
+        const bool descriptor = (flags & kDataDescriptorFlag) != 0;
+        if (!sameSizes && !(descriptor && crc == 0 && compressedSize == 0 && size == 0))
+            return "has other sizes or another check sum in its local header";
+
+        uint64_t end = start + header.size();
+        if (entry.compressedSize > limit - end)
+            return "has data reaching into the next entry";
+        end += entry.compressedSize;
+        if (descriptor)
+        {
+            // Check sum and sizes after the data, with or without the signature, in 4 or 8
+            // bytes each.
+            unsigned char record[24] = {};
+            const size_t available = static_cast<size_t>(std::min<uint64_t>(24, limit - end));
+            if (available < 12 || !readAt(file, end, record, available))
+                return "has no data descriptor after its data";
+            const size_t skip = readLe(record, 4) == 0x08074b50 && available >= 16 ? 4 : 0;
+            const unsigned char* values = record + skip;
+            const size_t left = available - skip;
+            const bool small = readLe(values, 4) == entry.crc &&
+                               readLe(values + 4, 4) == entry.compressedSize &&
+                               readLe(values + 8, 4) == entry.size;
+            const bool large = left >= 20 && readLe(values, 4) == entry.crc &&
+                               readLe64(values + 4) == entry.compressedSize &&
+                               readLe64(values + 12) == entry.size;
+            if (!small && !large)
+                return "has a data descriptor that differs from the directory";
+        }
+    }
+    entryName.clear();
+    return std::string();
+}
 
 // The zip library shows a NUL inside an entry name as a blank and other control bytes of a
 // name in the old PC code page as printable signs, so the raw names of the central directory
@@ -234,26 +377,50 @@ RawScan scanRawNames(const std::string& path)
     if (!file.read(reinterpret_cast<char*>(directory.data()),
                    static_cast<std::streamsize>(directorySize)))
         return scan;
+    std::vector<DirectoryEntry> entries;
     size_t at = 0;
     while (at + 46 <= directory.size() && readLe(&directory[at], 4) == 0x02014b50)
     {
-        const size_t nameSize = readLe(&directory[at + 28], 2);
-        const size_t extraSize = readLe(&directory[at + 30], 2);
-        const size_t commentSize = readLe(&directory[at + 32], 2);
-        if (at + 46 + nameSize > directory.size())
+        const unsigned char* record = &directory[at];
+        const size_t nameSize = readLe(record + 28, 2);
+        const size_t extraSize = readLe(record + 30, 2);
+        const size_t commentSize = readLe(record + 32, 2);
+        if (at + 46 + nameSize + extraSize > directory.size())
             return scan;
-        for (size_t i = at + 46; i < at + 46 + nameSize; ++i)
+        DirectoryEntry entry;
+        entry.name.assign(reinterpret_cast<const char*>(record + 46), nameSize);
+        for (unsigned char c : entry.name)
         {
-            if (directory[i] < 0x20 || directory[i] == 0x7F)
+            if (c < 0x20 || c == 0x7F)
             {
                 scan.result = RawNames::HasControl;
-                scan.name.assign(reinterpret_cast<const char*>(&directory[at + 46]), nameSize);
+                scan.name = entry.name;
                 return scan;
             }
         }
+        entry.flags = readLe(record + 8, 2);
+        entry.method = readLe(record + 10, 2);
+        entry.crc = readLe(record + 16, 4);
+        entry.compressedSize = readLe(record + 20, 4);
+        entry.size = readLe(record + 24, 4);
+        entry.offset = readLe(record + 42, 4);
+        // A zip64 extra field holds, in this order, the values set to all ones here.
+        std::vector<uint64_t*> wide;
+        if (entry.size == 0xFFFFFFFFu)
+            wide.push_back(&entry.size);
+        if (entry.compressedSize == 0xFFFFFFFFu)
+            wide.push_back(&entry.compressedSize);
+        if (entry.offset == 0xFFFFFFFFu)
+            wide.push_back(&entry.offset);
+        const unsigned char* extra = record + 46 + nameSize;
+        if (!readZip64Extra(extra, extraSize, wide))
+            return scan;
+        entries.push_back(entry);
         at += 46 + nameSize + extraSize + commentSize;
     }
-    scan.result = RawNames::Clean;
+    scan.why =
+        compareLocalHeaders(file, std::move(entries), scan.prefix, directoryStart, scan.name);
+    scan.result = scan.why.empty() ? RawNames::Clean : RawNames::Mismatch;
     return scan;
 }
 
@@ -478,6 +645,8 @@ bool QZCompress::MiniUnZip(const PLTX::PltxUnicodeString& archivePath, bool over
     {
     case RawNames::HasControl:
         return refuse(scan.name, "has a NUL or control character in its name");
+    case RawNames::Mismatch:
+        return refuse(scan.name, scan.why);
     case RawNames::Unreadable:
         return damaged("no readable folder of names");
     case RawNames::Clean:

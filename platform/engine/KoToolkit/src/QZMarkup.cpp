@@ -1,6 +1,7 @@
 #include "QZMarkupEntities.h"
 
 #include <KoToolkit/QZAtomicFile.h>
+#include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <cctype>
@@ -673,11 +674,8 @@ QZMarkup::~QZMarkup() = default;
 
 bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
 {
-    std::ifstream file(path.ToStd(), std::ios::binary);
     std::string bytes;
-    if (file)
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file || file.bad())
+    if (!QZLocalFile::Read(path, bytes))
     {
         m_impl->clear();
         QZ_LOG(400,

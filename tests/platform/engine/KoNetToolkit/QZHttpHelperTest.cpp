@@ -134,14 +134,62 @@ TEST(QZHttpHelperParseTest, LoggableAddressDropsUserInformationAndQuery)
         {"http://u:p@host?token=t0k", "http://host"},
         {"http://u:p@[::1]:8080#frag", "http://[::1]:8080"},
         {"HTTP://host/a%20b/c.xml", "HTTP://host/a%20b/c.xml"},
-        {"http://u:p@host/a@b/c", "http://host/a@b/c"},
         {"/home/user/file.xml", "/home/user/file.xml"},
         {"", ""},
+        // An "@" beyond the host may end credentials: the host alone is told.
+        {"http://u:p@host/a@b/c", "http://host"},
+        {"http://host:81/tiles/1/2@2x.png", "http://host"},
+        // No address: what stands before an "@" may be credentials.
+        {"user:pw@host/x.xml", "host/x.xml"},
+        {"http:/user:pw@host/x.xml", "host/x.xml"},
+        // Nothing to parse: the scheme alone.
+        {"http://user:pw@", "http://"},
+        {"http://user:pw@ho st/x", "http://"},
+        // Control bytes cannot start a log record of their own.
+        {"http://host/a\nQZ forged record", "http://host/a%0AQZ forged record"},
     };
     for (const auto& [url, expected] : cases)
     {
         SCOPED_TRACE(url);
         EXPECT_EQ(expected, QZHttpHelper::LoggableAddress(url).ToStd());
+    }
+}
+
+// However the user name and password are written, neither reaches the log, and the host the
+// password was meant for does where the address can be read that way.
+TEST(QZHttpHelperParseTest, LoggableAddressNeverHoldsThePassword)
+{
+    struct Case
+    {
+        const char* user;
+        const char* password;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"user", "pa/ss", "http://host:81/x.xml"},
+        {"user", "pa?ss", "http://host:81/x.xml"},
+        {"user", "pa#ss", "http://host:81/x.xml"},
+        {"user", "pa@ss", "http://host:81/x.xml"},
+        {"user", "pa%40ss", "http://host:81/x.xml"},
+        {"user", "pa:ss", "http://host:81/x.xml"},
+        {"user", "pa/s@s", "http://host:81/x.xml"},
+        {"user", "12/ss", "http://user"},
+        {"us/er", "pass", "http://us"},
+        {"us?er", "pass", "http://us"},
+        {"us#er", "pass", "http://us"},
+        {"us@er", "pass", "http://host:81/x.xml"},
+        {"us%40er", "pass", "http://host:81/x.xml"},
+        {"us:er", "pass", "http://host:81/x.xml"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string url =
+            std::string("http://") + c.user + ":" + c.password + "@host:81/x.xml?k=v";
+        SCOPED_TRACE(url);
+        const std::string logged = QZHttpHelper::LoggableAddress(url.c_str()).ToStd();
+        EXPECT_EQ(c.expected, logged);
+        EXPECT_EQ(std::string::npos, logged.find(c.password));
+        EXPECT_EQ(std::string::npos, logged.find("ss"));
     }
 }
 

@@ -1,10 +1,15 @@
+#include "SystemSupport.h"
+
+#include <KoRender/QZHeightGrid.h>
 #include <KoRender/QZTerrainAccessor.h>
 #include <KoRender/QZTerrainManager.h>
 #include <KoScene/QZLayer3DManager.h>
 #include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
 #include <KoScene/QZTerrainLayer3Ds.h>
+#include <KoToolkit/QZLogFile.h>
 #include <firebreath/PluginWindowWin.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -77,6 +82,86 @@ TEST(QZTerrainLayer3DsTest, AnAccessorReadsItsEntryAndOpensOnWellFormedConfigura
     QZR::QZTerrainAccessor::SetAccessKeyRefused(false);
     EXPECT_TRUE(accessor.SetAccessKey(u"new"));
     EXPECT_EQ("new", accessor.GetAccessKey().ToStd());
+}
+
+// A configuration's height grid is read only within the cell bound; its heights must be numbers,
+// exactly columns times rows of them.
+TEST(QZTerrainLayer3DsTest, HeightGridsAreReadWithinTheCellBound)
+{
+    gavrona::testsupport::TemporaryFolder folder("terrain");
+    ASSERT_TRUE(folder.ok());
+    const std::string path = (folder.path() / "terrain.gct").string();
+    const auto configuration =
+        [](const std::string& columns, const std::string& rows, const std::string& heights)
+    {
+        return "<ovl:Terrain><ovl:Bounds><ovl:Left>0</ovl:Left><ovl:Top>1</ovl:Top>"
+               "<ovl:Right>1</ovl:Right><ovl:Bottom>0</ovl:Bottom></ovl:Bounds><ovl:HeightGrid>"
+               "<ovl:Columns>" +
+               columns + "</ovl:Columns><ovl:Rows>" + rows + "</ovl:Rows><ovl:Heights>" + heights +
+               "</ovl:Heights></ovl:HeightGrid></ovl:Terrain>";
+    };
+    const auto numbers = [](int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += std::to_string(i % 7) + (i % 10 == 9 ? "\n" : " ");
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        uint64_t maxCells;
+        std::string document;
+        bool grid;
+        const char* logged; // part of the failure record
+    };
+    const Case cases[] = {
+        {"a grid within the bound", 200, configuration(" 14 ", "14", numbers(196)), true, ""},
+        {"signs and exponents", 200, configuration("2", "2", "+1 -2.5 3e2\t0.5E-1"), true, ""},
+        {"one cell beyond the bound",
+         200,
+         configuration("15", "14", numbers(210)),
+         false,
+         "beyond the limit of 200 cells"},
+        {"counts beyond the default bound",
+         QZR::QZHeightGrid::kDefaultMaxCells,
+         configuration("4097", "4096", "1 2 3 4"),
+         false,
+         "beyond the limit of 16777216 cells"},
+        {"more heights than cells", 200, configuration("2", "2", "1 2 3 4 5"), false, "no grid"},
+        {"fewer heights than cells", 200, configuration("2", "2", "1 2 3"), false, "no grid"},
+        {"a height that is no number", 200, configuration("2", "2", "1 2 3 4x"), false, "no grid"},
+        {"a count that is no integer", 200, configuration("2.0", "2", "1 2 3 4"), false, "no grid"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QZR::QZHeightGrid::SetMaxCells(c.maxCells));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.document;
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        QZR::QZTerrainAccessor accessor(1);
+        EXPECT_TRUE(accessor.Open(path.c_str(), u"k"));
+        const std::shared_ptr<const QZR::QZHeightGrid> grid = accessor.GetHeightGrid();
+        EXPECT_EQ(c.grid, grid != nullptr);
+        bool logged = false;
+        for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+            logged =
+                logged || (record.level >= 400 && record.text.find(c.logged) != std::string::npos);
+        EXPECT_EQ(!c.grid, logged);
+    }
+    QZR::QZHeightGrid::SetMaxCells(QZR::QZHeightGrid::kDefaultMaxCells);
+    EXPECT_FALSE(QZR::QZHeightGrid::SetMaxCells(0));
+
+    // The heights land where they belong.
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << configuration("2", "2", "+1 -2.5 3e2\t0.5E-1");
+    QZR::QZTerrainAccessor accessor(1);
+    ASSERT_TRUE(accessor.Open(path.c_str(), u"k"));
+    double height = 0;
+    ASSERT_TRUE(accessor.GetHeightGrid()->GetHeight(0, 1, height));
+    EXPECT_EQ(1.0, height);
+    ASSERT_TRUE(accessor.GetHeightGrid()->GetHeight(1, 0, height));
+    EXPECT_EQ(0.05, height);
 }
 
 TEST(QZTerrainLayer3DsTest, TheSceneReadsOnlyAWellFormedSceneDescription)

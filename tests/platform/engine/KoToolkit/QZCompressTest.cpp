@@ -73,6 +73,15 @@ protected:
         m_archive = Path("cache/data/pack.zip");
     }
 
+    // Unpacks a copy of a file of the test data in a folder of its own; true when it unpacked.
+    bool unpackTestData(const std::string& file)
+    {
+        fs::remove_all(Path("cache/data"));
+        fs::create_directories(Path("cache/data"));
+        fs::copy_file(std::string(KOTOOLKIT_TEST_DATA) + "/" + file, m_archive);
+        return QZCompress::MiniUnZip(m_archive.c_str(), true);
+    }
+
     std::string m_archive;
 };
 
@@ -224,10 +233,7 @@ TEST_F(QZCompressTest, BytesBeforeOrAfterTheArchiveAreAllowed)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
-        fs::remove_all(Path("cache/data"));
-        fs::create_directories(Path("cache/data"));
-        fs::copy_file(std::string(KOTOOLKIT_TEST_DATA) + "/" + c.file, m_archive);
-        ASSERT_TRUE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+        ASSERT_TRUE(unpackTestData(c.file));
         for (const auto& [name, size] : c.entries)
             EXPECT_EQ(fs::file_size(Path("cache/data/" + name)), size) << name;
     }
@@ -246,6 +252,81 @@ TEST_F(QZCompressTest, BytesBeforeOrAfterTheArchiveAreAllowed)
         EXPECT_EQ(QZCompress::MiniUnZip(m_archive.c_str(), true), !hostile);
         EXPECT_EQ(fs::exists(Path("cache/data/scene.xml")), !hostile);
         EXPECT_FALSE(fs::exists(Path("cache/evil.txt")));
+    }
+}
+
+// Archives whose sizes follow their data, or that need zip64 records, as other tools write them.
+TEST_F(QZCompressTest, DataDescriptorsAndZip64RecordsAreRead)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> entries; // names and contents
+    };
+    const Case cases[] = {
+        {"dd.zip", {{"filename", "This is a test textfile.\n"}}},
+        {"go-with-datadesc-sig.zip", {{"foo.txt", "foo\n"}, {"bar.txt", "bar\n"}}},
+        {"crc32-not-streamed.zip", {{"foo.txt", "foo\n"}, {"bar.txt", "bar\n"}}},
+        {"zip64.zip", {{"README", "This small file is in ZIP64 format.\n"}}},
+        {"zip64-2.zip", {{"README", "This small file is in ZIP64 format.\n"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(unpackTestData(c.file));
+        for (const auto& [name, content] : c.entries)
+            EXPECT_EQ(ReadBytes(Path("cache/data/" + name)), content) << name;
+    }
+}
+
+// The zip library finds an entry's data through its local header but takes its name and sizes
+// from the directory; an archive whose two tell different stories is refused whole.
+TEST_F(QZCompressTest, LocalHeaderThatDisagreesWithTheDirectoryRefusesTheArchive)
+{
+    makeZip(m_archive, {{"scene.xml", "<ovl:Scene/>"}, {"b.txt", "bbbb"}});
+    const std::string good = ReadBytes(m_archive);
+    const size_t secondEntry = good.find("PK\x01\x02", good.find("PK\x01\x02") + 4);
+    ASSERT_NE(secondEntry, std::string::npos);
+    const std::string descriptorArchive =
+        ReadBytes(std::string(KOTOOLKIT_TEST_DATA) + "/go-with-datadesc-sig.zip");
+    const size_t descriptor = descriptorArchive.find("PK\x07\x08");
+    ASSERT_NE(descriptor, std::string::npos);
+
+    struct Case
+    {
+        const char* what;
+        std::string base;
+        size_t at;         // byte to change
+        std::string bytes; // its new value
+    };
+    const Case cases[] = {
+        // The first entry's local header starts the file.
+        {"a local name leaving the folder", good, 30, "../../x.y"},
+        {"a local name of another file", good, 30, "other.xm"},
+        {"the encryption flag", good, 6, "\x01"},
+        {"the data descriptor flag", good, 6, "\x08"},
+        {"another compression method", good, 8, "\x08"},
+        {"another check sum", good, 14, std::string(4, '\0')},
+        {"a larger size", good, 22, "\xFF"},
+        {"a smaller packed size", good, 18, "\x01"},
+        {"two entries sharing one local header", good, secondEntry + 42, std::string(4, '\0')},
+        {"a data descriptor with another check sum", descriptorArchive, descriptor + 4, "Z"},
+        {"a data descriptor with another size", descriptorArchive, descriptor + 12, "\x09"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Path("cache"));
+        fs::create_directories(Path("cache/data"));
+        std::string bytes = c.base;
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        ASSERT_NE(bytes, c.base);
+        WriteBytes(m_archive, bytes);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(QZCompress::MiniUnZip(m_archive.c_str(), true));
+        EXPECT_TRUE(LoggedFailure());
+        EXPECT_EQ(listing(Path("cache")), (std::vector<std::string>{"data", "data/pack.zip"}));
+        EXPECT_FALSE(fs::exists(Path("x.y")));
     }
 }
 

@@ -110,8 +110,11 @@ public:
                            const PLTX::PltxUnicodeString& password,
                            PLTX::PltxUnicodeString& answer);
 
-    /// `url` as it may be logged: the user information ("user:password@"), the query and the
-    /// fragment left out, the rest as written; a text without "://" comes back unchanged.
+    /// `url` as it may be logged, with no user name or password however they are written: the
+    /// user information ("user:password@"), the query and the fragment left out, the rest as
+    /// written. An address with an "@" beyond its host gives its scheme and host alone; one
+    /// whose host does not parse gives what follows the last "@" before its path when that
+    /// parses, else its scheme alone; a text without "://" loses all up to its last "@".
     static PLTX::PltxUnicodeString LoggableAddress(const PLTX::PltxUnicodeString& url);
 
     /// Splits `url` into its host (IPv6 in brackets, credentials left out) and port (80 or 443

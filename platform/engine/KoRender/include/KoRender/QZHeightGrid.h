@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxRect2D.h>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,8 +13,17 @@ namespace QZR
 class QZHeightGrid
 {
 public:
+    /// Most cells of one grid when no other bound is set: 4,096 by 4,096.
+    static constexpr uint64_t kDefaultMaxCells = 1ull << 24;
+
+    /// The most cells (columns times rows) a grid may have; process-wide.
+    static uint64_t GetMaxCells();
+    /// Sets the most cells a grid may have; false, with the bound unchanged, for 0.
+    static bool SetMaxCells(uint64_t cells);
+
     /// A grid over the extent; null when the extent is empty, either count is below 2, the
-    /// height count is not columns times rows, or a height is not a finite number.
+    /// grid has more cells than GetMaxCells(), the height count is not columns times rows, or a
+    /// height is not a finite number.
     static std::shared_ptr<const QZHeightGrid>
     Make(const PLTX::PltxRect2D& extent, int columns, int rows, std::vector<double> heights);
 

@@ -18,7 +18,10 @@ public:
     /// bounded: at most 20,000 entries, names of at most 1,024 bytes lying at most 64 folders
     /// deep, and at most 1 MiB plus 200 bytes per archive byte (1 GiB at most) unpacked, judged
     /// on the sizes the archive gives before anything is written and on the bytes read while
-    /// unpacking. Bytes before the first entry or after the end record are allowed. With
+    /// unpacking. Each entry's local header must name, size and flag it as the archive's
+    /// directory does (a data descriptor, where there is one, must agree too) and no two entries
+    /// may share their bytes; otherwise the archive is refused whole. Bytes before the first
+    /// entry or after the end record are allowed. With
     /// `overwrite` false, files that already exist are kept. Link entries are never created.
     /// Returns false, with a log record, for a missing file, a file that is no archive, a
     /// truncated or damaged archive, a refused entry, an archive beyond the bounds, or a write

@@ -1,0 +1,208 @@
+// Adding a terrain of 1,000 by 1,000 heights from the loopback map server until its height grid
+// is loaded, beside fetching the same configuration with libcurl, parsing it with pugixml and
+// reading its heights with std::from_chars alone. Ends with "figure grid_load_ratio VALUE".
+#include "BenchFigures.h"
+#include "BenchViewer.h"
+#include "CurlFetch.h"
+#include "GlobalConstants.h"
+#include "ScopedMapServer.h"
+#include "TestSupport.h"
+
+#include <KoRender/QZHeightGrid.h>
+#include <KoRender/QZTerrainAccessor.h>
+#include <KoScene/QZRoot3D.h>
+#include <KoScene/QZScene3D.h>
+#include <KoSceneEditor/QZSceneEditorWnd.h>
+#include <Layers/VXTerrainLayer.h>
+#include <Layers/VXTerrainLayers.h>
+#include <Scene/VXScene.h>
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <filesystem>
+#include <firebreath/PluginWindowWin.h>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using gavrona::bench::fetchBody;
+using gavrona::bench::FigureKeeper;
+using gavrona::bench::printFigure;
+using gavrona::bench::Viewer;
+using gavrona::testsupport::ScopedMapServer;
+using gavrona::testsupport::u;
+using gavrona::testsupport::writeText;
+
+constexpr int kSide = 1000;
+constexpr size_t kCells = static_cast<size_t>(kSide) * kSide;
+
+/// A terrain configuration of kSide by kSide heights written as a server writes them: one row a
+/// line, numbers with up to two decimals.
+std::string terrainConfigue()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaGlobalCache>"
+                       "<ovl:Version>4.0</ovl:Version><ovl:CacheName>grid</ovl:CacheName>"
+                       "<ovl:FileExtentName>Terrainz</ovl:FileExtentName><ovl:Bounds>"
+                       "<ovl:Left>10</ovl:Left><ovl:Top>60</ovl:Top><ovl:Right>11</ovl:Right>"
+                       "<ovl:Bottom>59</ovl:Bottom></ovl:Bounds><ovl:HeightGrid><ovl:Columns>" +
+                       std::to_string(kSide) + "</ovl:Columns><ovl:Rows>" + std::to_string(kSide) +
+                       "</ovl:Rows><ovl:Heights>\n";
+    unsigned state = 12345;
+    for (int row = 0; row < kSide; ++row)
+    {
+        for (int column = 0; column < kSide; ++column)
+        {
+            state = state * 1103515245u + 12345u;
+            const unsigned centimetres = (state >> 8) % 250000;
+            text += std::to_string(centimetres / 100) + "." + std::to_string(centimetres % 100);
+            text += column + 1 < kSide ? ' ' : '\n';
+        }
+    }
+    return text + "</ovl:Heights></ovl:HeightGrid></GavronaGlobalCache>\n";
+}
+
+/// Home, temporary folder and cache root in one temporary folder, a map server publishing the
+/// terrain, and a viewer over the cache root.
+struct World
+{
+    World() : top(gavrona::testsupport::makeTempFolder("gavrona-bench"))
+    {
+        if (top.empty())
+            std::abort();
+        for (const char* folder : {"home", "tmp", "cache"})
+            fs::create_directories(top / folder);
+        ::setenv("HOME", (top / "home").c_str(), 1);
+        ::setenv("TMPDIR", (top / "tmp").c_str(), 1);
+        ::setenv("GAVRONA_LOG_FILE", (top / "gavrona.log").c_str(), 1);
+        server = std::make_unique<ScopedMapServer>();
+        if (!server->started())
+            std::abort();
+        const fs::path root = server->root();
+        writeText(root / "rest/orvalon/login.xml",
+                  "<login><jsessionID>S</jsessionID><random>7</random></login>");
+        writeText(root / "rest/orvalon/login.post", "ok");
+        writeText(root / "rest/orvalon/cacheaccesskey.xml", "<string>K</string>");
+        writeText(root / "rest/orvalon/datas/grid/config", terrainConfigue());
+        viewer = std::make_unique<Viewer>(top / "cache", top / "cache/Temp/temp.xml");
+    }
+
+    ~World()
+    {
+        viewer.reset();
+        std::error_code error;
+        fs::remove_all(server->root(), error);
+        server.reset();
+        fs::remove_all(top, error);
+    }
+
+    std::string service() const { return server->baseUrl() + "/rest/orvalon"; }
+
+    fs::path top;
+    std::unique_ptr<ScopedMapServer> server;
+    std::unique_ptr<Viewer> viewer;
+};
+
+World* g_world = nullptr;
+
+/// The product: the page's "Add" of the terrain, which logs in, fetches the configuration into
+/// the cache, rewrites it for the cache and opens it, until the grid of heights is there. Removing
+/// the terrain again is not timed.
+void TerrainAdd(benchmark::State& state)
+{
+    const boost::shared_ptr<VXTerrainLayers> terrains = g_world->viewer->scene->GetTerrainLayers();
+    for (auto _ : state)
+    {
+        const boost::shared_ptr<VXTerrainLayer> layer =
+            terrains->Add(g_world->service(), "grid", "grid");
+        const QZR::QZTerrainAccessor* accessor = layer ? layer->GetQZTerrainAccessor() : nullptr;
+        const std::shared_ptr<const QZR::QZHeightGrid> grid =
+            accessor ? accessor->GetHeightGrid() : nullptr;
+        if (!grid || grid->GetColumns() != kSide || grid->GetRows() != kSide)
+        {
+            state.SkipWithError("the terrain's heights did not load");
+            break;
+        }
+        state.PauseTiming();
+        terrains->RemoveAll();
+        state.ResumeTiming();
+    }
+}
+
+/// The reference: the same configuration fetched with libcurl, parsed with pugixml and its
+/// heights read with std::from_chars. It leaves out what only the product does: the log-in and
+/// host check, keeping the file in the cache (written beside and renamed), rewriting it for the
+/// cache, the access key and the engine's terrain bookkeeping.
+void CurlPugixmlFromChars(benchmark::State& state)
+{
+    const std::string url = g_world->service() + "/datas/grid/config";
+    for (auto _ : state)
+    {
+        std::string body;
+        pugi::xml_document document;
+        if (!fetchBody(url, body) || !document.load_buffer(body.data(), body.size()))
+        {
+            state.SkipWithError("the configuration did not arrive");
+            break;
+        }
+        const pugi::xml_node grid = document.child("GavronaGlobalCache").child("ovl:HeightGrid");
+        const char* at = grid.child_value("ovl:Heights");
+        const char* const end = at + std::char_traits<char>::length(at);
+        std::vector<double> heights;
+        heights.reserve(kCells);
+        while (at < end)
+        {
+            while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+                ++at;
+            if (at == end)
+                break;
+            double value = 0;
+            const auto [stop, error] = std::from_chars(at, end, value);
+            if (error != std::errc())
+                break;
+            heights.push_back(value);
+            at = stop;
+        }
+        benchmark::DoNotOptimize(heights.data());
+        if (heights.size() != kCells || std::atoi(grid.child_value("ovl:Columns")) != kSide)
+        {
+            state.SkipWithError("heights missed");
+            break;
+        }
+    }
+}
+} // namespace
+
+// Real time: the paths wait for the network and the disk.
+BENCHMARK(TerrainAdd)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CurlPugixmlFromChars)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    bool complete = true;
+    {
+        World world;
+        g_world = &world;
+        FigureKeeper keeper;
+        benchmark::RunSpecifiedBenchmarks(&keeper);
+        std::printf("\n");
+        complete =
+            printFigure("grid_load_ratio", keeper.ratio("TerrainAdd", "CurlPugixmlFromChars"));
+        g_world = nullptr;
+    }
+    benchmark::Shutdown();
+    curl_global_cleanup();
+    return complete ? 0 : 1;
+}
