@@ -1,5 +1,7 @@
 #include "Models/VXMesh.h"
 
+#include "Conversions.h"
+
 #include "Models/VXMaterial.h"
 
 #include <KoBase3D/QZMesh.h>
@@ -116,7 +118,7 @@ std::vector<int> VXMesh::GetDiffuseColors() const
     const std::size_t n = std::min<std::size_t>(mesh->m_diffuseColors.size(), mesh->m_nColorCount);
     std::vector<int> colors;
     for (std::size_t i = 0; i < n; ++i)
-        colors.push_back(static_cast<int32_t>(mesh->m_diffuseColors[i]));
+        colors.push_back(PackedColorToScript(mesh->m_diffuseColors[i]));
     return colors;
 }
 
