@@ -62,7 +62,8 @@ public:
     std::vector<int> GetColorDictTable() const;
     /// Replaces the dictionary with the pairs (values[i], colors[i]); nothing changes when the
     /// arrays differ in length. Colours are taken as unsigned 32-bit values.
-    void SetColorDictTable(const std::vector<double>& values, const std::vector<ScriptColor>& colors);
+    void SetColorDictTable(const std::vector<double>& values,
+                           const std::vector<ScriptColor>& colors);
 
 private:
     EngineHolder<QZR::QZHypsometricSetting> m_setting;

@@ -82,8 +82,7 @@ int32_t VXTextStyle::GetBackColor() const
 
 void VXTextStyle::SetBackColor(ScriptColor color)
 {
-    writeTo(GetQZTextStyle(),
-            [color](QZTextStyle& s) { s.SetBackColor(PackedColorBits(color)); });
+    writeTo(GetQZTextStyle(), [color](QZTextStyle& s) { s.SetBackColor(PackedColorBits(color)); });
 }
 
 bool VXTextStyle::GetBackOpaque() const
@@ -265,8 +264,7 @@ int32_t VXTextStyle::GetForeColor() const
 
 void VXTextStyle::SetForeColor(ScriptColor color)
 {
-    writeTo(GetQZTextStyle(),
-            [color](QZTextStyle& s) { s.SetForeColor(PackedColorBits(color)); });
+    writeTo(GetQZTextStyle(), [color](QZTextStyle& s) { s.SetForeColor(PackedColorBits(color)); });
 }
 
 boost::shared_ptr<VXTextStyle> VXTextStyle::Clone() const

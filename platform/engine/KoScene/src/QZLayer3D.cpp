@@ -403,8 +403,9 @@ bool QZLayer3D::Open(const PltxUnicodeString& path, const PltxUnicodeString& key
     {
         // Nothing more will come for this data: the streaming ends, so that a page waiting for
         // its layers to load is not kept waiting.
-        QZ_LOG(400, PltxUnicodeString("the layer's data could not be read, its streaming ends: ") +
-                        path);
+        QZ_LOG(400,
+               PltxUnicodeString("the layer's data could not be read, its streaming ends: ") +
+                   path);
         m_unreadable = true;
         return false;
     }

@@ -111,20 +111,23 @@ TEST(QZGeometry3D, SetPositionMovesEveryKindWithItsBoxAndBounds)
         Make make;
     };
     const Case cases[] = {
-        {"point", []
+        {"point",
+         []
          {
              auto point = std::make_unique<QZR::QZGeoPoint3D>();
              point->SetX(1);
              return point;
          }},
         {"line", line3D},
-        {"region", []
+        {"region",
+         []
          {
              auto region = std::make_unique<QZR::QZGeoRegion3D>();
              addPart(*region, {{0, 0, 1}, {4, 0, 1}, {4, 2, 1}});
              return region;
          }},
-        {"text", []
+        {"text",
+         []
          {
              auto text = std::make_unique<QZR::QZGeoText3D>();
              QZR::QZSubText3D sub;
@@ -136,14 +139,16 @@ TEST(QZGeometry3D, SetPositionMovesEveryKindWithItsBoxAndBounds)
         {"model", [] { return std::make_unique<QZR::QZGeoModel>(); }},
         {"model read from a file", fileModel},
         {"node model", [] { return std::make_unique<QZR::QZGeoModelPro>(); }},
-        {"ground picture", []
+        {"ground picture",
+         []
          {
              auto picture = std::make_unique<QZR::QZGeoGroundOverlay>();
              picture->SetWidth(4);
              picture->SetHeight(2);
              return picture;
          }},
-        {"box", []
+        {"box",
+         []
          {
              auto box = std::make_unique<QZR::QZGeoBox>();
              box->SetBoxLength(4);
@@ -151,9 +156,10 @@ TEST(QZGeometry3D, SetPositionMovesEveryKindWithItsBoxAndBounds)
          }},
         {"placemark of a point", [holding] { return holding(new QZR::QZGeoPoint3D()); }},
         {"placemark of a line", [holding, line3D] { return holding(line3D().release()); }},
-        {"placemark of a file model", [holding, fileModel] { return holding(fileModel().release()); }},
-        {"placemark of a placemark", [holding, line3D]
-         { return holding(holding(line3D().release()).release()); }},
+        {"placemark of a file model",
+         [holding, fileModel] { return holding(fileModel().release()); }},
+        {"placemark of a placemark",
+         [holding, line3D] { return holding(holding(line3D().release()).release()); }},
     };
     const PltxPoint3D target(100, -50, 20);
     for (const Case& c : cases)
