@@ -64,14 +64,24 @@ std::vector<int> IntArrayToVector(const PLTX::PltxArray<int>& array)
     return std::vector<int>(array.begin(), array.end());
 }
 
-QZR::QZColorValue3D PackedToColor(int64_t packed)
+uint32_t PackedColorBits(ScriptColor packed)
+{
+    return static_cast<uint32_t>(packed);
+}
+
+int32_t PackedColorToScript(uint32_t bits)
+{
+    return static_cast<int32_t>(bits);
+}
+
+QZR::QZColorValue3D PackedToColor(ScriptColor packed)
 {
     QZR::QZColorValue3D color;
-    color.SetValue(static_cast<uint32_t>(packed));
+    color.SetValue(PackedColorBits(packed));
     return color;
 }
 
 int32_t ColorToPacked(const QZR::QZColorValue3D& color)
 {
-    return static_cast<int32_t>(color.GetValue());
+    return PackedColorToScript(color.GetValue());
 }

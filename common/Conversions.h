@@ -35,9 +35,20 @@ void VectorToIntArray(const std::vector<int>& values, PLTX::PltxArray<int>& arra
 /// The array's values as a script array, in order.
 std::vector<int> IntArrayToVector(const PLTX::PltxArray<int>& array);
 
+/// A packed colour as a page passes it to a colour setter: any whole number, signed or not, whose
+/// low 32 bits are the colour, so 0xFF0000FF and -16776961 name one colour.
+using ScriptColor = int64_t;
+
+/// The 32 bits of a page's packed colour (bits above the low 32 are ignored).
+uint32_t PackedColorBits(ScriptColor packed);
+
+/// 32 packed colour bits as the page reads them back: a signed 32-bit integer, negative when the
+/// top bit is set.
+int32_t PackedColorToScript(uint32_t bits);
+
 /// A script's packed colour (red in the low byte, alpha in the high byte; bits above the low 32
 /// are ignored) as an engine colour.
-QZR::QZColorValue3D PackedToColor(int64_t packed);
+QZR::QZColorValue3D PackedToColor(ScriptColor packed);
 
 /// An engine colour as a script's packed colour (red in the low byte, alpha in the high byte).
 int32_t ColorToPacked(const QZR::QZColorValue3D& color);

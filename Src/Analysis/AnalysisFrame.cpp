@@ -66,7 +66,7 @@ boost::shared_ptr<VXPoint3D> NewPoint(const PLTX::PltxPoint3D& point)
 }
 
 bool MakeColorDictionary(const std::vector<double>& values,
-                         const std::vector<int>& colors,
+                         const std::vector<ScriptColor>& colors,
                          PLTX::PltxColorDictTable& table)
 {
     if (values.size() != colors.size())
@@ -77,7 +77,7 @@ bool MakeColorDictionary(const std::vector<double>& values,
     }
     table.RemoveAll();
     for (std::size_t i = 0; i < values.size(); ++i)
-        table.Insert(values[i], static_cast<uint32_t>(colors[i]));
+        table.Insert(values[i], PackedColorBits(colors[i]));
     return true;
 }
 

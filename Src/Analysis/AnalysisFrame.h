@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Conversions.h"
+
 #include <KoBase/PltxPoint3D.h>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -51,7 +53,7 @@ boost::shared_ptr<VXPoint3D> NewPoint(const PLTX::PltxPoint3D& point);
 /// A dictionary of the values and colours, index by index; nothing, with a log record, when the
 /// two arrays differ in length.
 bool MakeColorDictionary(const std::vector<double>& values,
-                         const std::vector<int>& colors,
+                         const std::vector<ScriptColor>& colors,
                          PLTX::PltxColorDictTable& table);
 /// The dictionary's colours in its order.
 std::vector<int> ColorTable(const PLTX::PltxColorDictTable& table);

@@ -88,7 +88,8 @@ public:
     // whose engine has no dictionary are never made.
     /// "SetColorDictionary": values and their packed colours; arrays of different lengths
     /// change nothing.
-    void SetColorDictionary(const std::vector<double>& values, const std::vector<int>& colors)
+    void SetColorDictionary(const std::vector<double>& values,
+                            const std::vector<ScriptColor>& colors)
     {
         PLTX::PltxColorDictTable table;
         if (AnalysisFrame::MakeColorDictionary(values, colors, table))

@@ -61,7 +61,7 @@ int VXContourMap::GetContourColor() const
     return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetLinesColor()); });
 }
 
-void VXContourMap::SetContourColor(int color)
+void VXContourMap::SetContourColor(ScriptColor color)
 {
     WriteEngine([color](E& e) { e.SetLinesColor(PackedToColor(color)); });
 }
@@ -101,7 +101,7 @@ int VXContourMap::GetBorderColor() const
     return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetBorderColor()); });
 }
 
-void VXContourMap::SetBorderColor(int color)
+void VXContourMap::SetBorderColor(ScriptColor color)
 {
     WriteEngine([color](E& e) { e.SetBorderColor(PackedToColor(color)); });
 }

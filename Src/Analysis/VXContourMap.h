@@ -22,7 +22,7 @@ public:
     void SetInterval(double interval);
     /// "ContourColor": a packed colour.
     int GetContourColor() const;
-    void SetContourColor(int color);
+    void SetContourColor(ScriptColor color);
     /// "Opacity": 0 to 1, kept in single precision.
     double GetOpacity() const;
     void SetOpacity(double opacity);
@@ -33,7 +33,7 @@ public:
     void SetMaxVisibleAltitude(double altitude);
     /// "BorderColor": a packed colour.
     int GetBorderColor() const;
-    void SetBorderColor(int color);
+    void SetBorderColor(ScriptColor color);
     bool GetBorderVisible() const;
     void SetBorderVisible(bool visible);
 

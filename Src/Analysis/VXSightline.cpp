@@ -67,7 +67,7 @@ int VXSightline::GetVisibleColor() const
     return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetVisibleColor()); });
 }
 
-void VXSightline::SetVisibleColor(int color)
+void VXSightline::SetVisibleColor(ScriptColor color)
 {
     WriteEngine([color](E& e) { e.SetVisibleColor(PackedToColor(color)); });
 }
@@ -77,7 +77,7 @@ int VXSightline::GetHiddenColor() const
     return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetHiddenColor()); });
 }
 
-void VXSightline::SetHiddenColor(int color)
+void VXSightline::SetHiddenColor(ScriptColor color)
 {
     WriteEngine([color](E& e) { e.SetHiddenColor(PackedToColor(color)); });
 }

@@ -21,9 +21,9 @@ public:
     void SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point);
     /// "VisibleColor", "HiddenColor": packed colours.
     int GetVisibleColor() const;
-    void SetVisibleColor(int color);
+    void SetVisibleColor(ScriptColor color);
     int GetHiddenColor() const;
-    void SetHiddenColor(int color);
+    void SetHiddenColor(ScriptColor color);
     /// "TargetPointCount".
     int GetTargetPointCount() const;
     /// "AddTargetPoint": the new target's index; -1 for null.

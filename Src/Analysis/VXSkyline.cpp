@@ -63,7 +63,7 @@ int VXSkyline::GetColor() const
     return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetSkylineColor()); });
 }
 
-void VXSkyline::SetColor(int color)
+void VXSkyline::SetColor(ScriptColor color)
 {
     WriteEngine([color](E& e) { e.SetSkylineColor(PackedToColor(color)); });
 }

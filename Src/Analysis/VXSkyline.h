@@ -26,7 +26,7 @@ public:
 
     /// "Color": a packed colour.
     int GetColor() const;
-    void SetColor(int color);
+    void SetColor(ScriptColor color);
     /// "ViewerPosition": a new point on every read; null changes nothing.
     boost::shared_ptr<VXPoint3D> GetViewerPosition() const;
     void SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point);

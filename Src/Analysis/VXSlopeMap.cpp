@@ -82,7 +82,7 @@ int VXSlopeMap::GetBorderColor() const
     return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetBorderColor()); });
 }
 
-void VXSlopeMap::SetBorderColor(int color)
+void VXSlopeMap::SetBorderColor(ScriptColor color)
 {
     WriteEngine([color](E& e) { e.SetBorderColor(PackedToColor(color)); });
 }

@@ -26,7 +26,7 @@ public:
     void SetMaxVisibleSlope(double slope);
     /// "BorderColor": a packed colour.
     int GetBorderColor() const;
-    void SetBorderColor(int color);
+    void SetBorderColor(ScriptColor color);
     bool GetBorderVisible() const;
     void SetBorderVisible(bool visible);
     /// "GetSlopeValue": the slope at the point in degrees; -1 for null.

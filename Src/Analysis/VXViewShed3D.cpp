@@ -38,7 +38,7 @@ int VXViewShed3D::GetVisibleAreaColor() const
     return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetVisibleAreaColor()); });
 }
 
-void VXViewShed3D::SetVisibleAreaColor(int color)
+void VXViewShed3D::SetVisibleAreaColor(ScriptColor color)
 {
     WriteEngine([color](E& e) { e.SetVisibleAreaColor(PackedToColor(color)); });
 }
@@ -48,7 +48,7 @@ int VXViewShed3D::GetHiddenAreaColor() const
     return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetHiddenAreaColor()); });
 }
 
-void VXViewShed3D::SetHiddenAreaColor(int color)
+void VXViewShed3D::SetHiddenAreaColor(ScriptColor color)
 {
     WriteEngine([color](E& e) { e.SetHiddenAreaColor(PackedToColor(color)); });
 }
@@ -58,7 +58,7 @@ int VXViewShed3D::GetHintLineColor() const
     return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetHintLineColor()); });
 }
 
-void VXViewShed3D::SetHintLineColor(int color)
+void VXViewShed3D::SetHintLineColor(ScriptColor color)
 {
     WriteEngine([color](E& e) { e.SetHintLineColor(PackedToColor(color)); });
 }

@@ -17,11 +17,11 @@ public:
 
     /// "VisibleAreaColor", "HiddenAreaColor", "HintLineColor": packed colours.
     int GetVisibleAreaColor() const;
-    void SetVisibleAreaColor(int color);
+    void SetVisibleAreaColor(ScriptColor color);
     int GetHiddenAreaColor() const;
-    void SetHiddenAreaColor(int color);
+    void SetHiddenAreaColor(ScriptColor color);
     int GetHintLineColor() const;
-    void SetHintLineColor(int color);
+    void SetHintLineColor(ScriptColor color);
     /// "ViewerPosition": a new point on every read; null changes nothing.
     boost::shared_ptr<VXPoint3D> GetViewerPosition() const;
     void SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point);

@@ -80,7 +80,7 @@ int32_t VXBubble::GetBackColor() const
     return bubble ? ColorToPacked(bubble->GetBackColor()) : 0;
 }
 
-void VXBubble::SetBackColor(int64_t color)
+void VXBubble::SetBackColor(ScriptColor color)
 {
     if (QZR::QZBubble* bubble = m_bubble.Get())
         bubble->SetBackColor(PackedToColor(color));
@@ -92,7 +92,7 @@ int32_t VXBubble::GetFrameColor() const
     return bubble ? ColorToPacked(bubble->GetFrameColor()) : 0;
 }
 
-void VXBubble::SetFrameColor(int64_t color)
+void VXBubble::SetFrameColor(ScriptColor color)
 {
     if (QZR::QZBubble* bubble = m_bubble.Get())
         bubble->SetFrameColor(PackedToColor(color));

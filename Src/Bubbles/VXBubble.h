@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Conversions.h"
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -32,10 +33,10 @@ public:
     /// Points the bubble at the point; null changes nothing.
     void SetPointer(const boost::shared_ptr<VXPoint3D>& point);
     int32_t GetBackColor() const;
-    void SetBackColor(int64_t color);
+    void SetBackColor(ScriptColor color);
     /// "FrameColor": the frame's own colour.
     int32_t GetFrameColor() const;
-    void SetFrameColor(int64_t color);
+    void SetFrameColor(ScriptColor color);
     int GetLeft() const;
     int GetTop() const;
     /// "Width": sets the width, keeping left, top and the size of the current height.

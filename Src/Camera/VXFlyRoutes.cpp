@@ -215,10 +215,10 @@ void VXFlyRoutes::ToFile(const std::string& path)
 boost::shared_ptr<VXFlyRoute> VXFlyRoutes::GetItem(int index)
 {
     const QZR::QZFlyRoutes* routes = m_routes.Get();
-    QZR::QZFlyRoute* route = routes ? routes->GetItem(index) : nullptr;
-    if (!route)
-        QZ_LOG(300, PLTX::PltxUnicodeString().Format("GetItem: no route at %d", index));
-    return ViewOf(route);
+    if (QZR::QZFlyRoute* route = routes ? routes->GetItem(index) : nullptr)
+        return ViewOf(route);
+    QZ_LOG(300, PLTX::PltxUnicodeString().Format("GetItem: no route at %d", index));
+    return boost::make_shared<VXFlyRoute>();
 }
 
 void VXFlyRoutes::SetItem(int index, const boost::shared_ptr<VXFlyRoute>& route)

@@ -57,7 +57,8 @@ public:
     /// Writes the routes to a file of the cache root's "exports/" folder (a plain name, or a
     /// full path there); anything else is refused with a log record.
     void ToFile(const std::string& path);
-    /// A new view of the route at the index; null (with a log record) outside 0 to Count-1.
+    /// A new view of the route at the index; outside 0 to Count-1 (with a log record) a new
+    /// wrapper that owns a new, empty route of no list.
     boost::shared_ptr<VXFlyRoute> GetItem(int index);
     /// Puts the route in place of the one at the index; nothing for an index outside the list
     /// or a route a list holds already.

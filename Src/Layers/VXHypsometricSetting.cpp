@@ -127,7 +127,7 @@ int VXHypsometricSetting::GetLineColor() const
     return setting ? ColorToPacked(setting->GetLinesColor()) : 0;
 }
 
-void VXHypsometricSetting::SetLineColor(int64_t color)
+void VXHypsometricSetting::SetLineColor(ScriptColor color)
 {
     if (QZR::QZHypsometricSetting* setting = m_setting.Get())
         setting->SetLinesColor(PackedToColor(color));
@@ -142,13 +142,13 @@ std::vector<int> VXHypsometricSetting::GetColorDictTable() const
 }
 
 void VXHypsometricSetting::SetColorDictTable(const std::vector<double>& values,
-                                             const std::vector<int64_t>& colors)
+                                             const std::vector<ScriptColor>& colors)
 {
     QZR::QZHypsometricSetting* setting = m_setting.Get();
     if (!setting || values.size() != colors.size())
         return;
     PLTX::PltxColorDictTable table;
     for (size_t i = 0; i < values.size(); ++i)
-        table.Insert(values[i], static_cast<uint32_t>(colors[i]));
+        table.Insert(values[i], PackedColorBits(colors[i]));
     setting->SetColorDictTable(table);
 }

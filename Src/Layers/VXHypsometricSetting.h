@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Conversions.h"
 
 #include <KoRender/QZHypsometricSetting.h>
 #include <boost/shared_ptr.hpp>
@@ -54,14 +55,15 @@ public:
     /// "LineColor": the packed 32-bit colour, read as a signed integer (negative with the top
     /// bit set); the setter takes the low 32 bits of the number.
     int GetLineColor() const;
-    void SetLineColor(int64_t color);
+    void SetLineColor(ScriptColor color);
 
     // Script methods.
     /// The colours of the dictionary in ascending value order, as signed 32-bit integers.
     std::vector<int> GetColorDictTable() const;
     /// Replaces the dictionary with the pairs (values[i], colors[i]); nothing changes when the
     /// arrays differ in length. Colours are taken as unsigned 32-bit values.
-    void SetColorDictTable(const std::vector<double>& values, const std::vector<int64_t>& colors);
+    void SetColorDictTable(const std::vector<double>& values,
+                           const std::vector<ScriptColor>& colors);
 
 private:
     EngineHolder<QZR::QZHypsometricSetting> m_setting;

@@ -580,14 +580,14 @@ void VXLayer3D::SetIsTransparent(bool transparent)
 int32_t VXLayer3D::GetTransparentColor() const
 {
     return LayerType() == Types::VXLayer3DImageFile
-               ? static_cast<int32_t>(m_layer->GetTransparentColor())
+               ? PackedColorToScript(m_layer->GetTransparentColor())
                : 0;
 }
 
-void VXLayer3D::SetTransparentColor(int64_t color)
+void VXLayer3D::SetTransparentColor(ScriptColor color)
 {
     if (LayerType() == Types::VXLayer3DImageFile)
-        m_layer->SetTransparentColor(static_cast<uint32_t>(color));
+        m_layer->SetTransparentColor(PackedColorBits(color));
 }
 
 uint8_t VXLayer3D::GetTransparentColorTolerance() const
@@ -1008,15 +1008,14 @@ bool VXLayer3D::SetFlattenRegionTag(int index, const std::string& tag)
     return layer && layer->SetFlattenRegionTag(index, StdStringToUnicode(tag));
 }
 
-void VXLayer3D::SetObjectsColor(const std::vector<int>& ids, int64_t color)
+void VXLayer3D::SetObjectsColor(const std::vector<int>& ids, ScriptColor color)
 {
     QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
     if (!layer)
         return;
     std::map<int, QZR::QZColorValue3D> colors;
     layer->GetObjsColor(colors);
-    QZR::QZColorValue3D value;
-    value.SetValue(static_cast<uint32_t>(color));
+    const QZR::QZColorValue3D value = PackedToColor(color);
     for (const int id : ids)
         colors[id] = value;
     layer->SetObjsColor(colors);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Conversions.h"
 
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
@@ -122,7 +123,7 @@ public:
     /// Image-file layers: the packed colour drawn clear (read back signed); 0 for others. The
     /// low 32 bits of the number are taken.
     int32_t GetTransparentColor() const;
-    void SetTransparentColor(int64_t color);
+    void SetTransparentColor(ScriptColor color);
     /// Image-file layers: 0 to 255; 0 for others.
     uint8_t GetTransparentColorTolerance() const;
     void SetTransparentColorTolerance(uint8_t tolerance);
@@ -218,7 +219,7 @@ public:
     bool RemoveFlattenRegion(int index);
     bool SetFlattenRegionTag(int index, const std::string& tag);
     /// Colours the objects (the low 32 bits of the number, packed); others keep theirs.
-    void SetObjectsColor(const std::vector<int>& ids, int64_t color);
+    void SetObjectsColor(const std::vector<int>& ids, ScriptColor color);
     /// The coloured objects' identifiers, ascending.
     std::vector<int> GetObjectsColorIDs() const;
     /// Their packed colours (read back signed), in the same order.

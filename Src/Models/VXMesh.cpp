@@ -1,5 +1,6 @@
 #include "Models/VXMesh.h"
 
+#include "Conversions.h"
 #include "Models/VXMaterial.h"
 
 #include <KoBase3D/QZMesh.h>
@@ -23,13 +24,13 @@ void storeFloats(const std::vector<double>& values,
     count = static_cast<uint32_t>(values.size() / width);
 }
 
-// The value as a whole number modulo 2^32; NaN and infinities give 0.
-uint32_t wrapped(double value)
+// The value as a whole number whose low 32 bits are those of the value's whole part; NaN and
+// infinities give 0.
+int64_t wrapped(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    const double whole = std::trunc(std::fmod(value, 4294967296.0));
-    return static_cast<uint32_t>(static_cast<int64_t>(whole));
+    return static_cast<int64_t>(std::trunc(std::fmod(value, 4294967296.0)));
 }
 } // namespace
 
@@ -116,7 +117,7 @@ std::vector<int> VXMesh::GetDiffuseColors() const
     const std::size_t n = std::min<std::size_t>(mesh->m_diffuseColors.size(), mesh->m_nColorCount);
     std::vector<int> colors;
     for (std::size_t i = 0; i < n; ++i)
-        colors.push_back(static_cast<int32_t>(mesh->m_diffuseColors[i]));
+        colors.push_back(PackedColorToScript(mesh->m_diffuseColors[i]));
     return colors;
 }
 
@@ -127,7 +128,7 @@ void VXMesh::SetDiffuseColors(const std::vector<double>& values)
         return;
     mesh->m_diffuseColors.clear();
     for (double value : values)
-        mesh->m_diffuseColors.push_back(wrapped(value));
+        mesh->m_diffuseColors.push_back(PackedColorBits(wrapped(value)));
     mesh->m_nColorCount = static_cast<uint32_t>(mesh->m_diffuseColors.size());
 }
 

@@ -142,7 +142,7 @@ int32_t VXParticleSystem::GetColorRangeStart() const
     return system ? packColor(system->GetColorRangeStart()) : 0;
 }
 
-void VXParticleSystem::SetColorRangeStart(int32_t color)
+void VXParticleSystem::SetColorRangeStart(ScriptColor color)
 {
     if (QZR::QZParticleSystem* system = System())
         system->SetColorRangeStart(unpackColor(color));
@@ -154,7 +154,7 @@ int32_t VXParticleSystem::GetColorRangeEnd() const
     return system ? packColor(system->GetColorRangeEnd()) : 0;
 }
 
-void VXParticleSystem::SetColorRangeEnd(int32_t color)
+void VXParticleSystem::SetColorRangeEnd(ScriptColor color)
 {
     if (QZR::QZParticleSystem* system = System())
         system->SetColorRangeEnd(unpackColor(color));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Conversions.h"
+
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <firebreath/JSAPIAuto.h>
@@ -38,10 +40,10 @@ public:
     void SetParticleCountPerSecond(int count);
     /// The packed colour of a new particle.
     int32_t GetColorRangeStart() const;
-    void SetColorRangeStart(int32_t color);
+    void SetColorRangeStart(ScriptColor color);
     /// The packed colour of a dying particle.
     int32_t GetColorRangeEnd() const;
-    void SetColorRangeEnd(int32_t color);
+    void SetColorRangeEnd(ScriptColor color);
     std::string GetTexturePath() const;
     void SetTexturePath(const std::string& path);
     std::string GetColorRangeImagePath() const;

@@ -126,7 +126,7 @@ int32_t VXGeoStyle3D::GetFillForeColor() const
     return style ? ColorToPacked(style->GetFillColor()) : 0;
 }
 
-void VXGeoStyle3D::SetFillForeColor(int64_t color)
+void VXGeoStyle3D::SetFillForeColor(ScriptColor color)
 {
     if (QZR::QZStyle* style = GetQZStyle())
         style->SetFillColor(PackedToColor(color));
@@ -150,7 +150,7 @@ int32_t VXGeoStyle3D::GetLineColor() const
     return style ? ColorToPacked(style->GetLineColor3D()) : 0;
 }
 
-void VXGeoStyle3D::SetLineColor(int64_t color)
+void VXGeoStyle3D::SetLineColor(ScriptColor color)
 {
     if (QZR::QZStyle* style = GetQZStyle())
         style->SetLineColor3D(PackedToColor(color));
@@ -174,7 +174,7 @@ int32_t VXGeoStyle3D::GetMarkerColor() const
     return style ? ColorToPacked(style->GetPointColor()) : 0;
 }
 
-void VXGeoStyle3D::SetMarkerColor(int64_t color)
+void VXGeoStyle3D::SetMarkerColor(ScriptColor color)
 {
     if (QZR::QZStyle* style = GetQZStyle())
         style->SetPointColor(PackedToColor(color));

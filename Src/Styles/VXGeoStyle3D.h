@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Conversions.h"
 
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
@@ -36,15 +37,15 @@ public:
     void SetExtendHeight(double height);
     int32_t GetFillForeColor() const;
     /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
-    void SetFillForeColor(int64_t color);
+    void SetFillForeColor(ScriptColor color);
     int GetFill3DMode() const;
     void SetFill3DMode(int mode);
     int32_t GetLineColor() const;
-    void SetLineColor(int64_t color);
+    void SetLineColor(ScriptColor color);
     double GetLineWidth() const;
     void SetLineWidth(double width);
     int32_t GetMarkerColor() const;
-    void SetMarkerColor(int64_t color);
+    void SetMarkerColor(ScriptColor color);
     /// The text last given, else the engine's icon path.
     std::string GetMarkerFile();
     /// Gives the engine the cached file of the address; an address that cannot be fetched keeps

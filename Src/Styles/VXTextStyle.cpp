@@ -77,13 +77,12 @@ void VXTextStyle::SetAlignment(VXTextAlignment alignment)
 int32_t VXTextStyle::GetBackColor() const
 {
     return readOr(GetQZTextStyle(),
-                  [](const QZTextStyle& s) { return static_cast<int32_t>(s.GetBackColor()); });
+                  [](const QZTextStyle& s) { return PackedColorToScript(s.GetBackColor()); });
 }
 
-void VXTextStyle::SetBackColor(int64_t color)
+void VXTextStyle::SetBackColor(ScriptColor color)
 {
-    writeTo(GetQZTextStyle(),
-            [color](QZTextStyle& s) { s.SetBackColor(static_cast<uint32_t>(color)); });
+    writeTo(GetQZTextStyle(), [color](QZTextStyle& s) { s.SetBackColor(PackedColorBits(color)); });
 }
 
 bool VXTextStyle::GetBackOpaque() const
@@ -260,13 +259,12 @@ void VXTextStyle::SetWeight(int weight)
 int32_t VXTextStyle::GetForeColor() const
 {
     return readOr(GetQZTextStyle(),
-                  [](const QZTextStyle& s) { return static_cast<int32_t>(s.GetForeColor()); });
+                  [](const QZTextStyle& s) { return PackedColorToScript(s.GetForeColor()); });
 }
 
-void VXTextStyle::SetForeColor(int64_t color)
+void VXTextStyle::SetForeColor(ScriptColor color)
 {
-    writeTo(GetQZTextStyle(),
-            [color](QZTextStyle& s) { s.SetForeColor(static_cast<uint32_t>(color)); });
+    writeTo(GetQZTextStyle(), [color](QZTextStyle& s) { s.SetForeColor(PackedColorBits(color)); });
 }
 
 boost::shared_ptr<VXTextStyle> VXTextStyle::Clone() const

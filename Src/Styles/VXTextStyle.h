@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Conversions.h"
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
     void SetAlignment(VXTextAlignment alignment);
     int32_t GetBackColor() const;
     /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
-    void SetBackColor(int64_t color);
+    void SetBackColor(ScriptColor color);
     bool GetBackOpaque() const;
     void SetBackOpaque(bool opaque);
     bool GetBold() const;
@@ -66,7 +67,7 @@ public:
     int GetWeight() const;
     void SetWeight(int weight);
     int32_t GetForeColor() const;
-    void SetForeColor(int64_t color);
+    void SetForeColor(ScriptColor color);
 
     /// A new owning text style with a copy of the engine text style; null without one.
     boost::shared_ptr<VXTextStyle> Clone() const;

@@ -4,6 +4,7 @@
 #include <Geometry/VXGeometry.h>
 #include <Geometry/VXPoint.h>
 #include <KoRender/QZRenderObjectList.h>
+#include <KoRender/QZShadowQueryPoints.h>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -83,6 +84,60 @@ TEST_F(VXShadowQueryTest, APointInTheRidgesMorningShadowHasAHigherRatioThanOneIn
     EXPECT_EQ(-1.0, Call(query, "GetShadowRatio", {FB::variant()}).convert_cast<double>());
     EXPECT_EQ(-1.0, ratio(41, 0));
     EXPECT_EQ(-1.0, ratio(-1, 0));
+}
+
+// The instants are the start and whole steps after it, the end among them when it falls on a
+// step: over flat ground a ratio is the share of those instants at which the sun is down, so
+// each case's ratio shows which instants were taken. At (0, 0) on the equinox the sun sets at
+// about 18:10.
+TEST_F(VXShadowQueryTest, TheInstantsAreWholeStepsFromTheStartWithTheEndWhenItFallsOnAStep)
+{
+    LoadTerrain([](double, double) { return 0.0; });
+    struct Case
+    {
+        const char* what;
+        double startHours, endHours;
+        int intervalMinutes;
+        int instants;
+    };
+    const Case cases[] = {
+        {"14:00 to 19:00 every 20 minutes", 14, 19, 20, 16},
+        {"13:00 to 18:20 every 20 minutes", 13, 18 + 20.0 / 60, 20, 17},
+        {"14:00 to 18:59 every 20 minutes", 14, 18 + 59.0 / 60, 20, 15},
+        {"18:00 to 19:00 every 7 minutes", 18, 19, 7, 9},
+        {"17:30 to 20:30 every 90 minutes", 17.5, 20.5, 90, 3},
+        {"an interval of 0", 14, 19, 0, 1},
+        {"start and end at 19:00", 19, 19, 20, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto query = Make<VXShadowQuery>();
+        Set(query, "QueryRegion", GeometryPtr(Region(0, kExtent, kExtent, 0)));
+        Set(query, "Spacing", 0.0005);
+        Set(query, "BaseUtcOffset", 0);
+        Set(query, "StartTime", kEquinox + c.startHours / 24);
+        Set(query, "EndTime", kEquinox + c.endHours / 24);
+        Set(query, "TimeInterval", c.intervalMinutes);
+        ASSERT_TRUE(Call(query, "Build").convert_cast<bool>());
+        int down = 0;
+        for (int i = 0; i < c.instants; ++i)
+        {
+            double elevation = 0.0;
+            double azimuth = 0.0;
+            QZR::QZShadowQueryPoints::SunPosition(
+                0.0,
+                kExtent,
+                kEquinox + (c.startHours * 60 + i * c.intervalMinutes) / 1440.0,
+                elevation,
+                azimuth);
+            down += elevation <= 0 ? 1 : 0;
+        }
+        const double ratio =
+            Call(query, "GetShadowRatio", {boost::make_shared<VXPoint>(PLTX::PltxPoint(0, 0))})
+                .convert_cast<double>();
+        EXPECT_DOUBLE_EQ(static_cast<double>(down) / c.instants, ratio);
+    }
 }
 
 TEST_F(VXShadowQueryTest, TheQueryRegionIsReadAsIndependentCopies)

@@ -123,11 +123,26 @@ TEST_F(VXFlyRoutesTest, ListsFindRemoveAndRefuseWhatIsNotThere)
     EXPECT_FALSE(Call(routes, "Contains", {std::string("Sheds")}).convert_cast<bool>());
     EXPECT_EQ(-1, Call(routes, "IndexOf", {std::string("Sheds")}).convert_cast<int>());
     EXPECT_FALSE(Call(routes, "Remove", {std::string("Sheds")}).convert_cast<bool>());
-    for (int index : {-1, 2})
+    // Outside the list a route of its own, empty and in no list: the page can read and set it,
+    // and add it as a new route.
+    std::vector<boost::shared_ptr<VXFlyRoute>> strays;
+    for (int index : {-1, 2, 1000})
     {
         SCOPED_TRACE(index);
-        EXPECT_TRUE(Call(routes, "GetItem", {index}).is_null());
+        auto stray = Call(routes, "GetItem", {index}).convert_cast<boost::shared_ptr<VXFlyRoute>>();
+        ASSERT_TRUE(stray);
+        EXPECT_EQ("", Get(stray, "Name").convert_cast<std::string>());
+        auto stops = Get(stray, "RouteStops").convert_cast<boost::shared_ptr<VXRouteStops>>();
+        EXPECT_EQ(0, Get(stops, "Count").convert_cast<int>());
+        Set(stray, "Name", std::string("Stray"));
+        EXPECT_EQ("Stray", Get(stray, "Name").convert_cast<std::string>());
+        EXPECT_EQ(-1, Call(routes, "IndexOf", {std::string("Stray")}).convert_cast<int>());
+        EXPECT_EQ(2, Get(routes, "Count").convert_cast<int>());
+        strays.push_back(stray);
     }
+    EXPECT_NE(strays[0]->GetQZFlyRoute(), strays[1]->GetQZFlyRoute());
+    EXPECT_EQ(2, Call(routes, "Add", {strays[2]}).convert_cast<int>());
+    EXPECT_TRUE(Call(routes, "Remove", {2}).convert_cast<bool>());
     EXPECT_EQ(2, Get(routes, "Count").convert_cast<int>());
     auto current = Get(routes, "CurrentRoute").convert_cast<boost::shared_ptr<VXFlyRoute>>();
     EXPECT_EQ("Harbour", Get(current, "Name").convert_cast<std::string>());

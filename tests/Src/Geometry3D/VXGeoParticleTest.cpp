@@ -138,13 +138,28 @@ TEST_F(VXGeoParticleTest, ColoursAndCentreRoundTrip)
     Particle particle = withEffect(kOneSystem);
     System system = systemAt(particle, 0);
     ASSERT_TRUE(system);
-    for (int32_t colour : {int32_t(0x80402010), int32_t(0xFFFFFFFF), int32_t(0), 0x7F00FF01})
+    // A page writes a colour with the top bit set as a number above 2^31 or as a negative one;
+    // either reads back as the signed 32-bit integer.
+    const struct
     {
-        SCOPED_TRACE(colour);
-        Set(system, "ColorRangeStart", colour);
-        EXPECT_EQ(colour, Get(system, "ColorRangeStart").convert_cast<int32_t>());
-        Set(system, "ColorRangeEnd", colour);
-        EXPECT_EQ(colour, Get(system, "ColorRangeEnd").convert_cast<int32_t>());
+        FB::variant written;
+        int32_t read;
+    } colours[] = {
+        {int32_t(0x80402010), int32_t(0x80402010)},
+        {int32_t(0xFFFFFFFF), -1},
+        {0, 0},
+        {0x7F00FF01, 0x7F00FF01},
+        {4278190335.0, int32_t(0xFF0000FF)},
+        {int64_t(0xFFFFFFFF), -1},
+    };
+    for (const auto& c : colours)
+    {
+        SCOPED_TRACE(c.read);
+        for (const char* name : {"ColorRangeStart", "ColorRangeEnd"})
+        {
+            Set(system, name, c.written);
+            EXPECT_EQ(c.read, Get(system, name).convert_cast<int32_t>()) << name;
+        }
     }
 
     Set(system, "LocalCenterPos", Point3D(1, -2, 3.5));

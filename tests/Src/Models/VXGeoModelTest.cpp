@@ -2,7 +2,10 @@
 #include "HostileModels.h"
 #include "ModelTesting.h"
 
+#include <Factory/VXObjectManager.h>
 #include <Geometry/VXBoundingBox.h>
+#include <Geometry/VXPoint3D.h>
+#include <Geometry/VXRectangle2D.h>
 #include <Geometry3D/VXGeoModel.h>
 #include <KoBase3D/ModelDataInfo.h>
 #include <KoBase3D/QZAnimation.h>
@@ -18,6 +21,7 @@
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
 #include <assimp/scene.h>
+#include <functional>
 
 using namespace gavrona::testsupport;
 
@@ -173,6 +177,81 @@ TEST_F(VXGeoModelTest, AFailedLoadAnswersFalseAndKeepsThePreviousModel)
         EXPECT_EQ(f.address, Get(model, "DataName").convert_cast<std::string>());
         EXPECT_EQ(before, model->GetQZGeometry());
         EXPECT_FALSE(Get(model, "IsEmpty").convert_cast<bool>());
+    }
+}
+
+// Setting "Position" moves a model read from a file, and a placemark around one or around a
+// point, with their boxes: "Position" reads the new place back and "Bounds" moves as far.
+TEST_F(VXGeoModelTest, PositionMovesFileModelsAndPlacemarksWithTheirBounds)
+{
+    using Geometry = boost::shared_ptr<VXGeometry>;
+    const std::string box = FileBytes(TestModelsDir() / "box.obj");
+    const std::string address = ServeZipped("box.zip", "box.obj", box);
+    const auto fileModel = [&]() -> Geometry
+    {
+        auto model = VXObjectManager::CreateGeometryByType(1201);
+        EXPECT_TRUE(Call(model, "FromModelFile", {address}).convert_cast<bool>());
+        return model;
+    };
+    const auto placemarkOf = [](const Geometry& inner) -> Geometry
+    {
+        auto placemark = VXObjectManager::CreateGeometryByType(108);
+        Set(placemark, "Geometry", inner);
+        return placemark;
+    };
+    const auto point = []() -> Geometry
+    {
+        auto point = VXObjectManager::CreateGeometryByType(101);
+        Set(point, "X", 3.0);
+        Set(point, "Y", 4.0);
+        Set(point, "Z", 5.0);
+        return point;
+    };
+    const struct
+    {
+        const char* kind;
+        std::function<Geometry()> make;
+    } cases[] = {
+        {"model read from a file", fileModel},
+        {"placemark of a model read from a file", [&] { return placemarkOf(fileModel()); }},
+        {"placemark of a point", [&] { return placemarkOf(point()); }},
+    };
+    // x, y, z of a point, and left, top, right, bottom of a rectangle, as the page reads them.
+    const auto coordinates = [](const FB::variant& point)
+    {
+        auto p = point.convert_cast<boost::shared_ptr<VXPoint3D>>();
+        return std::vector<double>{Get(p, "X").convert_cast<double>(),
+                                   Get(p, "Y").convert_cast<double>(),
+                                   Get(p, "Z").convert_cast<double>()};
+    };
+    const auto edges = [](const Geometry& geometry)
+    {
+        auto r = Get(geometry, "Bounds").convert_cast<boost::shared_ptr<VXRectangle2D>>();
+        std::vector<double> result;
+        for (const char* edge : {"Left", "Top", "Right", "Bottom"})
+            result.push_back(Get(r, edge).convert_cast<double>());
+        return result;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const Geometry geometry = c.make();
+        ASSERT_TRUE(geometry);
+        const std::vector<double> from = coordinates(Get(geometry, "Position"));
+        const std::vector<double> bounds = edges(geometry);
+
+        Set(geometry, "Position", boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(100, -50, 20)));
+        const std::vector<double> to = coordinates(Get(geometry, "Position"));
+        const double target[] = {100, -50, 20};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(target[i], to[i], 1e-9) << "coordinate " << i;
+        const double dx = 100 - from[0];
+        const double dy = -50 - from[1];
+        const std::vector<double> moved = edges(geometry);
+        EXPECT_NEAR(bounds[0] + dx, moved[0], 1e-9);
+        EXPECT_NEAR(bounds[1] + dy, moved[1], 1e-9);
+        EXPECT_NEAR(bounds[2] + dx, moved[2], 1e-9);
+        EXPECT_NEAR(bounds[3] + dy, moved[3], 1e-9);
     }
 }
 

@@ -19,10 +19,7 @@ using Meshes = boost::shared_ptr<VXMeshes>;
 
 FB::VariantList list(std::initializer_list<double> values)
 {
-    FB::VariantList result;
-    for (double v : values)
-        result.push_back(v);
-    return result;
+    return FB::VariantList(values.begin(), values.end());
 }
 
 std::vector<double> numbers(const FB::variant& value)

@@ -52,6 +52,26 @@ void QZGeoModel::ForEachPoint3D(const std::function<void(const PLTX::PltxPoint3D
 void QZGeoModel::MapPoints3D(const std::function<PLTX::PltxPoint3D(const PLTX::PltxPoint3D&)>& map)
 {
     m_position = map(m_position);
+    if (!m_hasBox || m_box.IsNULL())
+        return;
+    // The model's own box goes with it: the box around where its eight corners go.
+    const QZVector3d& low = m_box.GetMin();
+    const QZVector3d& high = m_box.GetMax();
+    QZBoundingBox moved;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const PLTX::PltxPoint3D to = map(PLTX::PltxPoint3D(
+            corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z));
+        moved.Extend(QZVector3d(to.x, to.y, to.z));
+    }
+    m_box = moved;
+}
+
+PLTX::PltxRect2D QZGeoModel::ComputeBounds() const
+{
+    if (!m_hasBox || m_box.IsNULL())
+        return QZGeometry3D::ComputeBounds();
+    return PLTX::PltxRect2D(m_box.GetMin().x, m_box.GetMax().y, m_box.GetMax().x, m_box.GetMin().y);
 }
 
 QZBoundingBox QZGeoModel::GetBoundingBox() const
@@ -63,6 +83,7 @@ bool QZGeoModel::SetBoundingBox(const QZBoundingBox& box)
 {
     m_box = box;
     m_hasBox = true;
+    SetBoundsDirty(true);
     return true;
 }
 

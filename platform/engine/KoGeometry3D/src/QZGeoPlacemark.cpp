@@ -75,6 +75,34 @@ bool QZGeoPlacemark::HoldsGeometry(const QZGeometry* geometry) const
     return geometry == this || (m_geometry && m_geometry->HoldsGeometry(geometry));
 }
 
+QZBoundingBox QZGeoPlacemark::GetBoundingBox() const
+{
+    if (const auto* shape = dynamic_cast<const QZGeometry3D*>(m_geometry))
+        return shape->GetBoundingBox();
+    return QZGeometry3D::GetBoundingBox();
+}
+
+PLTX::PltxPoint3D QZGeoPlacemark::GetPosition() const
+{
+    if (const auto* shape = dynamic_cast<const QZGeometry3D*>(m_geometry))
+        return shape->GetPosition();
+    return QZGeometry3D::GetPosition();
+}
+
+bool QZGeoPlacemark::SetPosition(const PLTX::PltxPoint3D& position)
+{
+    if (auto* shape = dynamic_cast<QZGeometry3D*>(m_geometry))
+        return shape->SetPosition(position);
+    return QZGeometry3D::SetPosition(position);
+}
+
+PLTX::PltxRect2D QZGeoPlacemark::ComputeBounds() const
+{
+    if (const auto* shape = dynamic_cast<const QZGeometry3D*>(m_geometry))
+        return shape->GetBounds();
+    return QZGeometry3D::ComputeBounds();
+}
+
 void QZGeoPlacemark::ForEachPoint3D(
     const std::function<void(const PLTX::PltxPoint3D&)>& visit) const
 {

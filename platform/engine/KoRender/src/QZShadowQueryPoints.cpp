@@ -1,5 +1,6 @@
 #include <KoGeometry/QZGeometry.h>
 #include <KoRender/QZShadowQueryPoints.h>
+#include <algorithm>
 #include <cmath>
 
 namespace QZR
@@ -11,6 +12,8 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 /// Days from 30 December 1899 back to the Julian day count's start, and to 1 January 2000 noon.
 constexpr double kJulianOffset = 2415018.5;
 constexpr double kJ2000 = 2451545.0;
+/// How close to a step, in seconds, an end time counts as falling on it.
+constexpr double kInstantTolerance = 0.001;
 } // namespace
 
 QZShadowQueryPoints::QZShadowQueryPoints() : QZAnalysis3D("ShadowQuery") {}
@@ -79,24 +82,30 @@ double QZShadowQueryPoints::GetShadowRatio(const PLTX::PltxPoint& point,
     if (point.x < 0 || point.y < 0 || x > bounds.right || y < bounds.bottom)
         return -1.0;
     const PLTX::PltxPoint3D at(x, y, TerrainHeight(x, y));
-    const double step = m_interval.GetTotalSeconds() / 86400.0;
+    // The instants are start + i * interval for whole i, counted up front so that no sum of
+    // steps drifts past the end: the end is one of them when it falls on a step (within a
+    // millisecond). An interval that is not positive gives the start alone.
+    const double stepSeconds = m_interval.GetTotalSeconds();
+    const double spanSeconds = (m_end.GetTime() - m_start.GetTime()) * 86400.0;
+    double wholeSteps =
+        stepSeconds > 0 ? std::floor((spanSeconds + kInstantTolerance) / stepSeconds) : 0.0;
+    if (!(wholeSteps >= 0))
+        wholeSteps = 0; // times that are no numbers
+    const int instants = static_cast<int>(std::min<double>(wholeSteps + 1, kMaxSteps));
     // The zone's bias is the opposite of its offset from UTC, in hours.
     const double toUtc = m_timeZone.nBias / 24.0;
-    int steps = 0;
     int hidden = 0;
-    for (double t = m_start.GetTime(); t <= m_end.GetTime() && steps < kMaxSteps; t += step)
+    for (int i = 0; i < instants; ++i)
     {
+        const double t = m_start.GetTime() + i * stepSeconds / 86400.0;
         double elevation = 0.0;
         double azimuth = 0.0;
         SunPosition(at.x, at.y, t + toUtc, elevation, azimuth);
-        ++steps;
         if (IsHidden(at, elevation, azimuth))
             ++hidden;
-        if (!(step > 0))
-            break;
     }
     place = at;
-    return static_cast<double>(hidden) / steps;
+    return static_cast<double>(hidden) / instants;
 }
 
 } // namespace QZR

@@ -400,7 +400,15 @@ bool QZLayer3D::Open(const PltxUnicodeString& path, const PltxUnicodeString& key
         read = markup.Load(path) && markup.FindElem() && ReadConfigueFile(markup, *config);
     }
     if (!read)
+    {
+        // Nothing more will come for this data: the streaming ends, so that a page waiting for
+        // its layers to load is not kept waiting.
+        QZ_LOG(400,
+               PltxUnicodeString("the layer's data could not be read, its streaming ends: ") +
+                   path);
+        m_unreadable = true;
         return false;
+    }
     config->opened = true;
     std::lock_guard<std::mutex> lock(m_configMutex);
     m_config = std::move(config);
@@ -780,7 +788,7 @@ void QZLayer3D::SetRenderWithoutTexture(unsigned char without)
 
 float QZLayer3D::GetStreamingProgress() const
 {
-    return IsOpened() ? 1.0f : 0.0f;
+    return m_unreadable || IsOpened() ? 1.0f : 0.0f;
 }
 
 void QZLayer3D::SetCustomClipPlane(const QZVector3d& first,

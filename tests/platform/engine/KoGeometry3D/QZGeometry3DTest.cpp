@@ -1,13 +1,19 @@
 #include "ExpectNear.h"
 
 #include <KoGeometry/QZGeoCompound.h>
+#include <KoGeometry/QZGeoLine.h>
+#include <KoGeometry3D/QZGeoGroundOverlay.h>
 #include <KoGeometry3D/QZGeoLine3D.h>
+#include <KoGeometry3D/QZGeoModel.h>
+#include <KoGeometry3D/QZGeoModelPro.h>
 #include <KoGeometry3D/QZGeoPlacemark.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoGeometry3D/QZGeoRegion3D.h>
+#include <KoGeometry3D/QZGeoSolids.h>
 #include <KoGeometry3D/QZGeoText3D.h>
 #include <KoGeometry3D/QZGeometry3DFactory.h>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -73,6 +79,110 @@ TEST(QZGeometry3D, EditsMoveThePointsAndTheBoxFollows)
     line.Clear();
     EXPECT_FALSE(line.Offset3D(1, 1, 1));
     EXPECT_TRUE(line.GetBoundingBox().IsNULL());
+}
+
+// Setting the position moves the whole shape of every kind: the position reads back the new
+// place, and the box and the plane bounds move with it, keeping their size.
+TEST(QZGeometry3D, SetPositionMovesEveryKindWithItsBoxAndBounds)
+{
+    using Make = std::function<std::unique_ptr<QZR::QZGeometry3D>()>;
+    const auto line3D = []
+    {
+        auto line = std::make_unique<QZR::QZGeoLine3D>();
+        addPart(*line, {{0, 0, 0}, {2, 0, 0}, {2, 4, 6}});
+        return line;
+    };
+    // A model read from a file: its box is that of its model data, set on the model.
+    const auto fileModel = []
+    {
+        auto model = std::make_unique<QZR::QZGeoModel>();
+        model->SetBoundingBox(QZBoundingBox(QZVector3d(-1, -2, 0), QZVector3d(1, 2, 3)));
+        return model;
+    };
+    const auto holding = [](QZR::QZGeometry* inner)
+    {
+        auto placemark = std::make_unique<QZR::QZGeoPlacemark>();
+        placemark->SetGeometry(inner);
+        return placemark;
+    };
+    struct Case
+    {
+        const char* kind;
+        Make make;
+    };
+    const Case cases[] = {
+        {"point",
+         []
+         {
+             auto point = std::make_unique<QZR::QZGeoPoint3D>();
+             point->SetX(1);
+             return point;
+         }},
+        {"line", line3D},
+        {"region",
+         []
+         {
+             auto region = std::make_unique<QZR::QZGeoRegion3D>();
+             addPart(*region, {{0, 0, 1}, {4, 0, 1}, {4, 2, 1}});
+             return region;
+         }},
+        {"text",
+         []
+         {
+             auto text = std::make_unique<QZR::QZGeoText3D>();
+             QZR::QZSubText3D sub;
+             sub.SetText(PLTX::PltxUnicodeString(u"quay"));
+             text->AddSub({5, 6, 7}, sub);
+             text->AddSub({9, 6, 7}, sub);
+             return text;
+         }},
+        {"model", [] { return std::make_unique<QZR::QZGeoModel>(); }},
+        {"model read from a file", fileModel},
+        {"node model", [] { return std::make_unique<QZR::QZGeoModelPro>(); }},
+        {"ground picture",
+         []
+         {
+             auto picture = std::make_unique<QZR::QZGeoGroundOverlay>();
+             picture->SetWidth(4);
+             picture->SetHeight(2);
+             return picture;
+         }},
+        {"box",
+         []
+         {
+             auto box = std::make_unique<QZR::QZGeoBox>();
+             box->SetBoxLength(4);
+             return box;
+         }},
+        {"placemark of a point", [holding] { return holding(new QZR::QZGeoPoint3D()); }},
+        {"placemark of a line", [holding, line3D] { return holding(line3D().release()); }},
+        {"placemark of a file model",
+         [holding, fileModel] { return holding(fileModel().release()); }},
+        {"placemark of a placemark",
+         [holding, line3D] { return holding(holding(line3D().release()).release()); }},
+    };
+    const PltxPoint3D target(100, -50, 20);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        const std::unique_ptr<QZR::QZGeometry3D> shape = c.make();
+        ASSERT_TRUE(shape->IsValid());
+        const PltxPoint3D from = shape->GetPosition();
+        const QZVector3d delta(target.x - from.x, target.y - from.y, target.z - from.z);
+        const QZBoundingBox box = shape->GetBoundingBox();
+        const PLTX::PltxRect2D bounds = shape->GetBounds();
+
+        ASSERT_TRUE(shape->SetPosition(target));
+        ExpectNear(shape->GetPosition(), target, kTolerance);
+        const QZBoundingBox moved = shape->GetBoundingBox();
+        ExpectNear(moved.GetMin(), box.GetMin() + delta, kTolerance);
+        ExpectNear(moved.GetMax(), box.GetMax() + delta, kTolerance);
+        const PLTX::PltxRect2D movedBounds = shape->GetBounds();
+        EXPECT_NEAR(bounds.left + delta.x, movedBounds.left, kTolerance);
+        EXPECT_NEAR(bounds.right + delta.x, movedBounds.right, kTolerance);
+        EXPECT_NEAR(bounds.bottom + delta.y, movedBounds.bottom, kTolerance);
+        EXPECT_NEAR(bounds.top + delta.y, movedBounds.top, kTolerance);
+    }
 }
 
 // A flat shape keeps its flat axis when inflated and is placed at the box's floor on resize.

@@ -16,7 +16,8 @@ class QZMesh;
 /// defining point; it is valid while the position has no NaN coordinate.
 ///
 /// The model owns its model data. Its box is the one set with `SetBoundingBox` once set, else
-/// the box of its position.
+/// the box of its position; the edits move a box of its own with the position (position and
+/// box alike go where the edit takes them), and its plane bounds are those of its box.
 class QZGeoModel : public QZGeometry3D
 {
 public:
@@ -59,6 +60,9 @@ public:
     /// The model's name: the file it was loaded from.
     const PLTX::PltxUnicodeString& GetGGMName() const { return m_name; }
     void SetGGMName(const PLTX::PltxUnicodeString& name) { m_name = name; }
+
+protected:
+    PLTX::PltxRect2D ComputeBounds() const override;
 
 private:
     ModelDataInfo& Data();

@@ -12,8 +12,10 @@ namespace QZR
 ///
 /// The placemark owns its inner geometry: it deletes it when it is replaced, set to null or
 /// when the placemark goes, and a copy copies it. Its defining points, validity and edits are
-/// those of the inner geometry; without one it is invalid and has no points. Its plane bounds
-/// are computed on every read, since the inner geometry may be edited directly.
+/// those of the inner geometry; without one it is invalid and has no points. A 3D inner
+/// geometry also gives the placemark its box, position and plane bounds, and is what setting
+/// the position moves. The plane bounds are computed on every read, since the inner geometry
+/// may be edited directly.
 class QZGeoPlacemark : public QZGeometry3D
 {
 public:
@@ -46,6 +48,9 @@ public:
     void SetGeometryNull();
 
     bool IsValid() const override;
+    QZBoundingBox GetBoundingBox() const override;
+    PLTX::PltxPoint3D GetPosition() const override;
+    bool SetPosition(const PLTX::PltxPoint3D& position) override;
     /// Clears the inner geometry, which stays.
     void Clear() override;
     bool HoldsGeometry(const QZGeometry* geometry) const override;
@@ -55,6 +60,7 @@ public:
 
 protected:
     bool IsBoundsCached() const override { return false; }
+    PLTX::PltxRect2D ComputeBounds() const override;
 
 private:
     PLTX::PltxUnicodeString m_name;

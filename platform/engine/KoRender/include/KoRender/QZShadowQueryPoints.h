@@ -13,10 +13,11 @@ class QZGeometry;
 
 /// Sunlight shadow over the points of a query region: the points lie `spacing` apart (degrees)
 /// from the region's top left corner, addressed by column and row from 0. A point's shadow
-/// ratio is the share of the time steps, from the start time to the end time (both included)
-/// every time interval, in which the sun is below the horizon or hidden by the terrain. Times
-/// are the engine's (days since 30 December 1899), local to the time zone. Made with a spacing
-/// of 0.001 degrees, no region, both times 0 and an interval of 60 minutes.
+/// ratio is the share of the instants start, start + interval, start + 2 intervals... up to
+/// the end time (included when it falls on one of them) in which the sun is below the horizon or
+/// hidden by the terrain. Times are the engine's (days since 30 December 1899), local to the time
+/// zone. Made with a spacing of 0.001 degrees, no region, both times 0 and an interval of 60
+/// minutes.
 class QZShadowQueryPoints : public QZAnalysis3D
 {
 public:

@@ -6,6 +6,7 @@
 #include <KoBase/PltxVariant.h>
 #include <KoBase/QZObject.h>
 #include <KoToolkit/QZStyle.h>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -213,7 +214,8 @@ public:
 
     virtual void SetLoadTextureLOD(unsigned char first, unsigned char second, unsigned char third);
     virtual void SetRenderWithoutTexture(unsigned char without);
-    /// Share of the data streamed so far, 0 to 1.
+    /// Share of the data streamed so far, 0 to 1: 1 once the streaming has ended, whether `Open`
+    /// read the data or found it unreadable (junk, refused or too deep), which it logs.
     virtual float GetStreamingProgress() const;
     virtual void
     SetCustomClipPlane(const QZVector3d& first, const QZVector3d& second, const QZVector3d& third);
@@ -279,6 +281,8 @@ private:
 
     mutable std::mutex m_configMutex;
     std::unique_ptr<Config> m_config;
+    /// Set when an `Open` could not read the layer's data; read on any thread.
+    std::atomic<bool> m_unreadable{false};
     PLTX::PltxUnicodeString m_name;
     PLTX::PltxUnicodeString m_accessKey;
     PLTX::PltxUnicodeString m_serverURL;
