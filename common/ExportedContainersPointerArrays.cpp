@@ -1,29 +1,19 @@
-// The exported arrays of engine pointers. The arrays never own what they point to.
+// The exported arrays of the other engine pointers: scenes, layers, geometries, symbols, flights,
+// animations, threads and downloads. The arrays never own what they point to.
 #include "ExportedContainers.h"
-
-#include <utility>
 
 template class PLTX::PltxArray<QZR::_RotationItem*>;
 template class PLTX::PltxArray<QZR::Line3DSymStrokeParam*>;
 template class PLTX::PltxArray<QZR::LineSymbolModelBaseParam*>;
 template class PLTX::PltxArray<QZR::LineSymbolSectionBaseParam*>;
 template class PLTX::PltxArray<QZR::QZAnimationKey*>;
-template class PLTX::PltxArray<QZR::QZCell*>;
 template class PLTX::PltxArray<QZR::QZCurl*>;
-template class PLTX::PltxArray<QZR::QZEntity*>;
-template class PLTX::PltxArray<QZR::QZEntityPagedLOD*>;
 template class PLTX::PltxArray<QZR::QZFileParseDefine*>;
 template class PLTX::PltxArray<QZR::QZFillSymbolBase*>;
 template class PLTX::PltxArray<QZR::QZFlyRoute*>;
 template class PLTX::PltxArray<QZR::QZFlyRouteStop*>;
 template class PLTX::PltxArray<QZR::QZGeometry*>;
 template class PLTX::PltxArray<QZR::QZGeometryDefine*>;
-template class PLTX::PltxArray<QZR::QZGlobalBatch*>;
-template class PLTX::PltxArray<QZR::QZGlobalGridTile*>;
-template class PLTX::PltxArray<QZR::QZImageData*>;
-template class PLTX::PltxArray<QZR::QZImageGridTile*>;
-template class PLTX::PltxArray<QZR::QZIndexPackage*>;
-template class PLTX::PltxArray<QZR::QZInstancing*>;
 template class PLTX::PltxArray<QZR::QZIODataRequest*>;
 template class PLTX::PltxArray<QZR::QZKeyFrame*>;
 template class PLTX::PltxArray<QZR::QZLayer3D*>;
@@ -31,37 +21,11 @@ template class PLTX::PltxArray<QZR::QZLimitBody*>;
 template class PLTX::PltxArray<QZR::QZLineSymbolBase*>;
 template class PLTX::PltxArray<QZR::QZMapDownloadThread*>;
 template class PLTX::PltxArray<QZR::QZMarkerSymStroke*>;
-template class PLTX::PltxArray<QZR::QZMaterial*>;
-template class PLTX::PltxArray<QZR::QZMaterial3D*>;
 template class PLTX::PltxArray<QZR::QZMatrix4d*>;
-template class PLTX::PltxArray<QZR::QZMesh*>;
 template class PLTX::PltxArray<QZR::QZNode*>;
 template class PLTX::PltxArray<QZR::QZNodeAnimationListener*>;
-template class PLTX::PltxArray<QZR::QZOverlayImage*>;
-template class PLTX::PltxArray<QZR::QZPass*>;
-template class PLTX::PltxArray<QZR::QZPipeNodeTile*>;
-template class PLTX::PltxArray<QZR::QZRenderEntityPagedLOD*>;
-template class PLTX::PltxArray<QZR::QZRenderFeature*>;
-template class PLTX::PltxArray<QZR::QZRenderGridTile*>;
-template class PLTX::PltxArray<QZR::QZRenderObject*>;
-template class PLTX::PltxArray<QZR::QZRenderOperation*>;
-template class PLTX::PltxArray<QZR::QZRenderOperation3D*>;
-template class PLTX::PltxArray<QZR::QZRenderOperationGeometry*>;
-template class PLTX::PltxArray<QZR::QZRenderTarget*>;
-template class PLTX::PltxArray<QZR::QZRenderTINTerrainTile*>;
-template class PLTX::PltxArray<QZR::QZRenderVectorTile*>;
 template class PLTX::PltxArray<QZR::QZScene3D*>;
-template class PLTX::PltxArray<QZR::QZStaticGeometry*>;
 template class PLTX::PltxArray<QZR::QZSymbolGroup*>;
-template class PLTX::PltxArray<QZR::QZTexture*>;
-template class PLTX::PltxArray<QZR::QZTextureData*>;
-template class PLTX::PltxArray<QZR::QZTextureImage*>;
-template class PLTX::PltxArray<QZR::QZTexturePackage*>;
 template class PLTX::PltxArray<QZR::QZTheme3D*>;
 template class PLTX::PltxArray<QZR::QZTheme3DItem*>;
 template class PLTX::PltxArray<QZR::QZThreadEx*>;
-template class PLTX::PltxArray<QZR::QZTINTerrainTile*>;
-template class PLTX::PltxArray<QZR::QZVertexIndexPackage*>;
-template class PLTX::PltxArray<QZR::QZVolumeTextureBlock*>;
-template class PLTX::PltxArray<QZR::QZVolumeTile*>;
-template class PLTX::PltxArray<std::pair<QZR::QZRenderFeature*, QZR::QZRenderFeature*>>;

@@ -355,8 +355,8 @@ class VXTheme3DUniqueItem;
 
 namespace
 {
-// The demangled names of the functions a shared library defines and exports: every full
-// signature, and every qualified name without its parameters.
+// The demangled names of the container templates' members a shared library defines and exports:
+// every full signature, and every qualified name without its parameters.
 struct ExportedFunctions
 {
     std::set<std::string> signatures;
@@ -401,7 +401,11 @@ ExportedFunctions readExportedFunctions(const std::string& path)
                 ELF64_ST_VISIBILITY(symbol.st_other) != STV_DEFAULT ||
                 symbol.st_name >= strings.size())
                 continue;
-            const std::string signature = demangle(strings.data() + symbol.st_name);
+            // Only the containers' members are demangled, which keeps the read quick.
+            const char* mangled = strings.data() + symbol.st_name;
+            if (!std::strstr(mangled, "4PLTX") && !std::strstr(mangled, "6QZHash"))
+                continue;
+            const std::string signature = demangle(mangled);
             if (signature.empty())
                 continue;
             // The qualified name ends at the first parenthesis outside the template arguments,
