@@ -66,6 +66,7 @@
 #include <link.h>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -435,10 +436,10 @@ template <class... Instances> std::vector<std::string> instanceNames()
 }
 
 // One row of the engine's import list: the members it calls, by the names below or their own,
-// and the instances it calls them on.
+// apart by spaces, and the instances it calls them on.
 struct ImportedInstances
 {
-    std::vector<std::string> members;
+    std::string members;
     std::vector<std::string> instances;
 };
 
@@ -480,13 +481,8 @@ std::vector<ImportedInstances> importedInstances()
 {
     using namespace QZR;
     using PLTX::PltxFieldInfo;
-    const std::vector<std::string> copying = {"copy", "assign", "destroy"};
-    const std::vector<std::string> made = {"default", "copy", "assign", "destroy"};
-    auto with = [](std::vector<std::string> members, std::vector<std::string> more)
-    {
-        members.insert(members.end(), more.begin(), more.end());
-        return members;
-    };
+    const std::string copying = "copy assign destroy";
+    const std::string made = "default " + copying;
     return {
         // Arrays.
         {copying,
@@ -588,107 +584,50 @@ std::vector<ImportedInstances> importedInstances()
                        Array<QZRenderObject*>,
                        Array<QZVolumeTextureBlock*>,
                        Array<QZVolumeTile*>>()},
-        {with(made, {"GetSize"}),
+        {made + " GetSize",
          instanceNames<Array<QZEntity*>,
                        Array<QZRenderEntityPagedLOD*>,
                        Array<QZRenderTINTerrainTile*>>()},
-        {with(made, {"Add"}),
+        {made + " Add",
          instanceNames<Array<QZAnimationKey>, Array<QZMatrix4d*>, Array<QZTexture*>>()},
-        {with(made, {"GetAt", "GetSize", "SetAt", "SetSize"}),
-         instanceNames<Array<double>, Array<int>>()},
-        {with(made, {"Add", "FreeExtra", "GetData", "GetSize", "RemoveAll"}),
+        {made + " GetAt GetSize SetAt SetSize", instanceNames<Array<double>, Array<int>>()},
+        {made + " Add FreeExtra GetData GetSize RemoveAll",
          instanceNames<Array<QZTexturePackage*>, Array<QZVertexIndexPackage*>>()},
-        {with(made, {"Add", "FreeExtra", "GetAt", "GetSize", "RemoveAll"}),
+        {made + " Add FreeExtra GetAt GetSize RemoveAll",
          instanceNames<Array<boost::shared_ptr<VXLayer3DServiceInfo>>,
                        Array<boost::shared_ptr<VXSceneServiceInfo>>>()},
-        {with(made,
-              {"Add", "FreeExtra", "GetSize", "InsertAt", "RemoveAll", "RemoveAt", "operator[]"}),
+        {made + " Add FreeExtra GetSize InsertAt RemoveAll RemoveAt operator[]",
          instanceNames<Array<boost::shared_ptr<VXTheme3DGraphItem>>,
                        Array<boost::shared_ptr<VXTheme3DUniqueItem>>>()},
-        {with(copying, {"operator[]"}), instanceNames<Array<QZSubText>, Array<QZSubText3D>>()},
-        {with(copying,
-              {"Copy",
-               "FreeExtra",
-               "GetCapacity",
-               "GetData",
-               "GetGrowSize",
-               "GetSize",
-               "RemoveAll",
-               "RemoveAt",
-               "SetCapacity",
-               "SetGrowSize",
-               "SetSize"}),
+        {copying + " operator[]", instanceNames<Array<QZSubText>, Array<QZSubText3D>>()},
+        {copying + " Copy FreeExtra GetCapacity GetData GetGrowSize GetSize RemoveAll RemoveAt "
+                   "SetCapacity SetGrowSize SetSize",
          instanceNames<Array<unsigned char>>()},
-        {with({"vector"}, with(copying, {"Copy", "FreeExtra", "GetSize", "RemoveAll"})),
+        {"vector " + copying + " Copy FreeExtra GetSize RemoveAll",
          instanceNames<Array<unsigned int>>()},
-        {with(copying, {"Add"}), instanceNames<Array<LineSymbolSectionBaseParam*>>()},
-        {with(copying, {"GetAt", "GetSize"}), instanceNames<Array<QZMarkerSymStroke*>>()},
-        {with(copying, {"Add", "ElementAt", "FreeExtra", "GetSize", "RemoveAll"}),
+        {copying + " Add", instanceNames<Array<LineSymbolSectionBaseParam*>>()},
+        {copying + " GetAt GetSize", instanceNames<Array<QZMarkerSymStroke*>>()},
+        {copying + " Add ElementAt FreeExtra GetSize RemoveAll",
          instanceNames<Array<QZMaterial*>>()},
-        {with(copying,
-              {"Add",
-               "ElementAt",
-               "FreeExtra",
-               "GetSize",
-               "InsertAt",
-               "RemoveAll",
-               "RemoveAt",
-               "operator[]"}),
+        {copying + " Add ElementAt FreeExtra GetSize InsertAt RemoveAll RemoveAt operator[]",
          instanceNames<Array<QZMesh*>>()},
-        {with(made, {"FreeExtra", "RemoveAll"}), instanceNames<Array<QZDynModelLODInfo>>()},
-        {with(made,
-              {"Add",
-               "ElementAt",
-               "FreeExtra",
-               "GetSize",
-               "InsertAt",
-               "RemoveAll",
-               "RemoveAt",
-               "operator[]"}),
+        {made + " FreeExtra RemoveAll", instanceNames<Array<QZDynModelLODInfo>>()},
+        {made + " Add ElementAt FreeExtra GetSize InsertAt RemoveAll RemoveAt operator[]",
          instanceNames<Array<boost::shared_ptr<VXFeature3D>>>()},
-        {with(made,
-              {"Add",
-               "FreeExtra",
-               "GetAt",
-               "GetSize",
-               "RemoveAll",
-               "RemoveAt",
-               "SetAt",
-               "operator[]"}),
+        {made + " Add FreeExtra GetAt GetSize RemoveAll RemoveAt SetAt operator[]",
          instanceNames<Array<boost::shared_ptr<VXGeometry>>>()},
-        {with(made, {"FreeExtra", "GetSize", "RemoveAll", "operator[]"}),
+        {made + " FreeExtra GetSize RemoveAll operator[]",
          instanceNames<Array<boost::shared_ptr<VXTheme3DRangeItem>>>()},
-        {with(copying, {"GetAt", "GetSize", "operator[]"}), instanceNames<Array<PltxFieldInfo>>()},
-        {with(made,
-              {"Add",
-               "FreeExtra",
-               "GetAt",
-               "GetData",
-               "GetSize",
-               "InsertAt",
-               "RemoveAll",
-               "RemoveAt",
-               "SetAt",
-               "operator[]"}),
+        {copying + " GetAt GetSize operator[]", instanceNames<Array<PltxFieldInfo>>()},
+        {made + " Add FreeExtra GetAt GetData GetSize InsertAt RemoveAll RemoveAt SetAt operator[]",
          instanceNames<Array<PLTX::PltxPoint2D>>()},
-        {with(made,
-              {"Add",
-               "Append",
-               "FreeExtra",
-               "GetAt",
-               "GetData",
-               "GetSize",
-               "InsertAt",
-               "RemoveAll",
-               "RemoveAt",
-               "SetAt",
-               "operator[]"}),
+        {made + " Add Append FreeExtra GetAt GetData GetSize InsertAt RemoveAll RemoveAt SetAt "
+                "operator[]",
          instanceNames<Array<PLTX::PltxPoint3D>>()},
-        {with(made, {"Add", "FreeExtra", "GetAt", "GetSize", "RemoveAll", "operator[]"}),
+        {made + " Add FreeExtra GetAt GetSize RemoveAll operator[]",
          instanceNames<Array<String>>()},
-        {with(made, {"GetSize", "operator[]"}), instanceNames<Array<PLTX::PltxVariant>>()},
-        {with(copying, {"GetSize", "operator[]"}),
-         instanceNames<Array<QZGeoSpatialDownloadRequest>>()},
+        {made + " GetSize operator[]", instanceNames<Array<PLTX::PltxVariant>>()},
+        {copying + " GetSize operator[]", instanceNames<Array<QZGeoSpatialDownloadRequest>>()},
         // Lists.
         {copying,
          instanceNames<List<EditGeometry3D*>,
@@ -697,48 +636,19 @@ std::vector<ImportedInstances> importedInstances()
                        List<QZMapDownloadRequest>,
                        List<QZRenderObject*>,
                        List<QZTerrainTileCacheEntry*>>()},
-        {with(made, {"AddTail", "Find", "IsEOF", "RemoveAt"}), instanceNames<List<unsigned int>>()},
-        {with(made, {"AddHead", "AddTail", "FindIndex", "InsertBefore"}),
-         instanceNames<List<QZLayer3D*>>()},
-        {with(copying,
-              {"AddHead",
-               "AddTail",
-               "Find",
-               "FindIndex",
-               "GetAt",
-               "GetCount",
-               "GetHeadPosition",
-               "GetNext",
-               "InsertBefore",
-               "IsEOF",
-               "RemoveAt"}),
+        {made + " AddTail Find IsEOF RemoveAt", instanceNames<List<unsigned int>>()},
+        {made + " AddHead AddTail FindIndex InsertBefore", instanceNames<List<QZLayer3D*>>()},
+        {copying + " AddHead AddTail Find FindIndex GetAt GetCount GetHeadPosition GetNext "
+                   "InsertBefore IsEOF RemoveAt",
          instanceNames<List<QZTerrainAccessor*>>()},
-        {with(made,
-              {"AddHead",
-               "Find",
-               "GetCount",
-               "GetHeadPosition",
-               "GetNext",
-               "IsEOF",
-               "IsEmpty",
-               "RemoveAll",
-               "RemoveAt"}),
+        {made + " AddHead Find GetCount GetHeadPosition GetNext IsEOF IsEmpty RemoveAll RemoveAt",
          instanceNames<List<boost::shared_ptr<VXLayer3D>>>()},
-        {with(made,
-              {"AddHead",
-               "AddTail",
-               "Find",
-               "GetCount",
-               "GetHeadPosition",
-               "GetNext",
-               "IsEOF",
-               "IsEmpty",
-               "RemoveAll",
-               "RemoveAt"}),
+        {made + " AddHead AddTail Find GetCount GetHeadPosition GetNext IsEOF IsEmpty RemoveAll "
+                "RemoveAt",
          instanceNames<List<boost::shared_ptr<VXTerrainLayer>>>()},
-        {with(made, {"AddTail", "Find", "GetHeadPosition", "GetNext", "IsEOF", "IsEmpty"}),
+        {made + " AddTail Find GetHeadPosition GetNext IsEOF IsEmpty",
          instanceNames<List<String>>()},
-        {with(copying, {"AddTail", "GetHeadPosition", "GetNext", "RemoveAt", "SetAt"}),
+        {copying + " AddTail GetHeadPosition GetNext RemoveAt SetAt",
          instanceNames<List<TerrainType>>()},
         // Dictionaries.
         {copying,
@@ -774,13 +684,13 @@ std::vector<ImportedInstances> importedInstances()
                        Dict<unsigned int, QZByteArray*>,
                        Dict<unsigned int, QZContainer<QZErrorObj::ErrorInfo>>>()},
         {made, instanceNames<Dict<unsigned int, unsigned int>>()},
-        {with(copying, {"SetAt", "operator[]"}), instanceNames<Dict<String, QZMaterial3D*>>()},
-        {with(made, {"GetCount", "GetStartPosition", "IsEOF", "Lookup", "SetAt", "operator[]"}),
+        {copying + " SetAt operator[]", instanceNames<Dict<String, QZMaterial3D*>>()},
+        {made + " GetCount GetStartPosition IsEOF Lookup SetAt operator[]",
          instanceNames<Dict<String, String>>()},
-        {with(copying, {"RemoveKey"}), instanceNames<Dict<int64_t, QZTileDownloadedFunc>>()},
+        {copying + " RemoveKey", instanceNames<Dict<int64_t, QZTileDownloadedFunc>>()},
         // Hash tables.
-        {{"destroy"}, instanceNames<QZHash<void*>>()},
-        {{"destroy", "Resize", "SetAt"}, instanceNames<QZHash<String>>()},
+        {"destroy", instanceNames<QZHash<void*>>()},
+        {"destroy Resize SetAt", instanceNames<QZHash<String>>()},
     };
 }
 } // namespace
@@ -797,8 +707,11 @@ TEST(ExportedContainers, EveryImportedInstanceIsExportedWithItsMembers)
     std::string missing;
     for (const ImportedInstances& row : importedInstances())
         for (const std::string& instance : row.instances)
-            for (const std::string& member : row.members)
+        {
+            std::istringstream members(row.members);
+            for (std::string member; members >> member;)
                 if (!isExported(functions, instance, member))
                     missing += "\n  " + instance + ": " + member;
+        }
     EXPECT_EQ("", missing) << "not exported by " << path;
 }
