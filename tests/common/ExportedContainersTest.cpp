@@ -1,20 +1,76 @@
+#include <ExportedContainers.h>
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxDict.h>
 #include <KoBase/PltxList.h>
+#include <KoBase/PltxPoint.h>
+#include <KoBase/PltxPoint2D.h>
+#include <KoBase/PltxPoint3D.h>
+#include <KoBase/PltxRect.h>
+#include <KoBase/PltxRect2D.h>
+#include <KoBase/PltxVariant.h>
+#include <KoBase3D/ModelBlock.h>
+#include <KoBase3D/QZAnimationKey.h>
+#include <KoBase3D/QZDynModelLODInfo.h>
+#include <KoBase3D/QZModelDataPtr.h>
+#include <KoBase3D/QZPlane.h>
+#include <KoBase3D/QZQuaternion4d.h>
+#include <KoBase3D/QZSubmeshLODInfo.h>
+#include <KoBase3D/QZTextureUnitState.h>
+#include <KoBase3D/QZVector3d.h>
+#include <KoBase3D/QZVector4d.h>
 #include <KoElement/PltxFeature.h>
 #include <KoElement/PltxFieldInfo.h>
 #include <KoElement/PltxFieldInfos.h>
+#include <KoGeometry/QZFeatureClassDefn.h>
+#include <KoGeometry/QZSubText.h>
+#include <KoGeometry/UserFieldInfo.h>
 #include <KoGeometry3D/QZSubText3D.h>
+#include <KoMapServiceStub/QZCRSBound.h>
+#include <KoMapServiceStub/QZMapDownloadRequest.h>
+#include <KoMapServiceStub/QZTileDownloadedFunc.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoRender/GpuProgramType.h>
+#include <KoRender/QZPalette.h>
+#include <KoRender/QZPass.h>
+#include <KoRender/QZROInstancePtr.h>
+#include <KoRender/QZSortRenderObjectArray.h>
+#include <KoRender/QZTerrainManager.h>
+#include <KoScene/ExtendInfo.h>
+#include <KoScene/FlyCameraState.h>
+#include <KoScene/QZDataChangedFunc.h>
+#include <KoScene/QZLayer3DDefine.h>
+#include <KoScene/QZSegmentParam.h>
+#include <KoStream/QZTileStorageLevelInfo.h>
+#include <KoStream/RasterInfo.h>
+#include <KoSymbol/Line3DSymToken.h>
+#include <KoSymbol/QZLineSymbolBaseDrawer.h>
+#include <KoSymbol/QZLineSymbolExt.h>
+#include <KoSymbol/QZLineSymbolLib.h>
+#include <KoSymbol/QZSymPoint.h>
+#include <KoTheme3DBase/QZ3DGraphItem.h>
 #include <KoToolkit/QZColorValue3D.h>
+#include <KoToolkit/QZContainer.h>
+#include <KoToolkit/QZErrorObj.h>
+#include <KoToolkit/QZFontKey.h>
+#include <KoToolkit/QZHash.h>
+#include <KoToolkit/QZLogItem.h>
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <link.h>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 using PLTX::PltxFieldInfo;
 
@@ -173,6 +229,11 @@ const ExportedSymbol kNotExported[] = {
      "_ZN4PLTX9PltxArrayIN3QZR14QZColorValue3DEE3AddERKS2_"},
     {PLTX_LIST("QZR::QZMapDownloadRequest") "::AddTail(QZR::QZMapDownloadRequest const&)",
      "_ZN4PLTX8PltxListIN3QZR20QZMapDownloadRequestEE7AddTailERKS2_"},
+    {PLTX_ARRAY("QZR::QZPlane") "::Add(QZR::QZPlane const&)",
+     "_ZN4PLTX9PltxArrayIN3QZR7QZPlaneEE3AddERKS2_"},
+    {PLTX_LIST("QZR::QZTerrainManager::TerrainType") "::Find(QZR::QZTerrainManager::TerrainType "
+                                                     "const&)",
+     "_ZN4PLTX8PltxListIN3QZR16QZTerrainManager11TerrainTypeEE4FindERKS3_"},
 };
 
 #undef PLTX_ARRAY
@@ -281,4 +342,376 @@ TEST(ExportedContainers, FieldInfosCrossTheLibraryBoundaryByValue)
     defines.Add(define);
     PLTX::PltxArray<PLTX::PltxFeature::PltxFieldDefine> copied(defines);
     EXPECT_EQ(PLTX::PltxUnicodeString("Name"), copied.GetAt(0).name);
+}
+
+class VXFeature3D;
+class VXGeometry;
+class VXLayer3D;
+class VXLayer3DServiceInfo;
+class VXSceneServiceInfo;
+class VXTerrainLayer;
+class VXTheme3DGraphItem;
+class VXTheme3DRangeItem;
+class VXTheme3DUniqueItem;
+
+namespace
+{
+// The demangled names of the container templates' members a shared library defines and exports:
+// every full signature, and every qualified name without its parameters.
+struct ExportedFunctions
+{
+    std::set<std::string> signatures;
+    std::set<std::string> names;
+};
+
+// Reads the dynamic symbol table of the library file; empty when the file is no 64-bit ELF.
+ExportedFunctions readExportedFunctions(const std::string& path)
+{
+    ExportedFunctions functions;
+    std::ifstream file(path, std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!file.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+        return functions;
+    std::vector<Elf64_Shdr> sections(header.e_shnum);
+    file.seekg(static_cast<std::streamoff>(header.e_shoff));
+    file.read(reinterpret_cast<char*>(sections.data()),
+              static_cast<std::streamsize>(sections.size() * sizeof(Elf64_Shdr)));
+    auto readSection = [&file](const Elf64_Shdr& section)
+    {
+        std::vector<char> bytes(section.sh_size);
+        file.seekg(static_cast<std::streamoff>(section.sh_offset));
+        file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
+    };
+    for (const Elf64_Shdr& section : sections)
+    {
+        if (section.sh_type != SHT_DYNSYM || section.sh_link >= sections.size())
+            continue;
+        const std::vector<char> symbols = readSection(section);
+        std::vector<char> strings = readSection(sections[section.sh_link]);
+        strings.push_back('\0');
+        for (size_t offset = 0; offset + sizeof(Elf64_Sym) <= symbols.size();
+             offset += sizeof(Elf64_Sym))
+        {
+            Elf64_Sym symbol;
+            std::memcpy(&symbol, symbols.data() + offset, sizeof(symbol));
+            const int binding = ELF64_ST_BIND(symbol.st_info);
+            if (symbol.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(symbol.st_info) != STT_FUNC ||
+                (binding != STB_GLOBAL && binding != STB_WEAK) ||
+                ELF64_ST_VISIBILITY(symbol.st_other) != STV_DEFAULT ||
+                symbol.st_name >= strings.size())
+                continue;
+            // Only the containers' members are demangled, which keeps the read quick.
+            const char* mangled = strings.data() + symbol.st_name;
+            if (!std::strstr(mangled, "4PLTX") && !std::strstr(mangled, "6QZHash"))
+                continue;
+            const std::string signature = demangle(mangled);
+            if (signature.empty())
+                continue;
+            // The qualified name ends at the first parenthesis outside the template arguments,
+            // which may hold function pointer types.
+            int depth = 0;
+            size_t end = 0;
+            for (; end < signature.size(); ++end)
+            {
+                if (signature[end] == '<')
+                    ++depth;
+                else if (signature[end] == '>')
+                    --depth;
+                else if (signature[end] == '(' && depth == 0)
+                    break;
+            }
+            functions.names.insert(signature.substr(0, end));
+            functions.signatures.insert(signature);
+        }
+    }
+    return functions;
+}
+
+// The readable names of container instances, as the demangler writes them in symbols.
+template <class... Instances> std::vector<std::string> instanceNames()
+{
+    return {demangle(typeid(Instances).name())...};
+}
+
+// One row of the engine's import list: the members it calls, by the names below or their own,
+// apart by spaces, and the instances it calls them on.
+struct ImportedInstances
+{
+    std::string members;
+    std::vector<std::string> instances;
+};
+
+// Whether the member of the instance is among the exported functions. Special members go by
+// "default", "vector" (the constructor from a standard vector), "copy", "assign" and "destroy".
+bool isExported(const ExportedFunctions& functions,
+                const std::string& instance,
+                const std::string& member)
+{
+    const std::string qualified = instance.substr(0, instance.find('<'));
+    const std::string templateName = qualified.substr(qualified.rfind(':') + 1);
+    const std::string prefix = instance + "::";
+    if (member == "default")
+        return functions.signatures.count(prefix + templateName + "()") > 0;
+    if (member == "copy")
+        return functions.signatures.count(prefix + templateName + "(" + instance + " const&)") > 0;
+    if (member == "assign")
+        return functions.signatures.count(prefix + "operator=(" + instance + " const&)") > 0;
+    if (member == "destroy")
+        return functions.signatures.count(prefix + "~" + templateName + "()") > 0;
+    if (member == "vector")
+    {
+        const std::string constructor = prefix + templateName + "(std::vector<";
+        auto next = functions.signatures.lower_bound(constructor);
+        return next != functions.signatures.end() && next->rfind(constructor, 0) == 0;
+    }
+    return functions.names.count(prefix + member) > 0;
+}
+
+template <class T> using Array = PLTX::PltxArray<T>;
+template <class T> using List = PLTX::PltxList<T>;
+template <class K, class V> using Dict = PLTX::PltxDict<K, V>;
+using String = PLTX::PltxUnicodeString;
+using TerrainType = QZR::QZTerrainManager::TerrainType;
+using TextureUnit = QZR::QZTextureUnitState;
+
+// The instances the engine libraries import from the plug-in, and the members they call.
+std::vector<ImportedInstances> importedInstances()
+{
+    using namespace QZR;
+    using PLTX::PltxFieldInfo;
+    const std::string copying = "copy assign destroy";
+    const std::string made = "default " + copying;
+    return {
+        // Arrays.
+        {copying,
+         instanceNames<Array<float>,
+                       Array<Array<PLTX::PltxPoint3D>>,
+                       Array<Array<QZLayer3D*>>,
+                       Array<Array<QZTextureImage*>>,
+                       Array<PLTX::PltxFeature::PltxFieldDefine>,
+                       Array<PLTX::PltxPoint>,
+                       Array<PLTX::PltxRect>,
+                       Array<PLTX::PltxRect2D>,
+                       Array<_RotationItem*>,
+                       Array<ExtendInfo>,
+                       Array<FlyCameraState>,
+                       Array<GpuProgramType>,
+                       Array<Line3DSymStrokeParam*>,
+                       Array<Line3DSymToken>,
+                       Array<LineSymbolModelBaseParam*>,
+                       Array<ModelBlock>,
+                       Array<PyramidInfo>,
+                       Array<QZ3DGraphItem>,
+                       Array<QZAnimationKey*>,
+                       Array<QZCell*>,
+                       Array<QZColorValue3D>,
+                       Array<QZCRSBound>,
+                       Array<QZCurl*>,
+                       Array<QZEntityPagedLOD*>,
+                       Array<QZErrorObj::ErrorInfo>,
+                       Array<QZFeatureClassDefn>,
+                       Array<QZFileParseDefine*>,
+                       Array<QZFillSymbolBase*>,
+                       Array<QZFlyRoute*>,
+                       Array<QZFlyRouteStop*>,
+                       Array<QZFontKey>,
+                       Array<QZGeometry*>,
+                       Array<QZGeometryDefine*>,
+                       Array<QZGlobalBatch*>,
+                       Array<QZImageData*>,
+                       Array<QZIndexPackage*>,
+                       Array<QZInstancing*>,
+                       Array<QZIODataRequest*>,
+                       Array<QZLayer3D*>,
+                       Array<QZLayer3DDefine>,
+                       Array<QZLimitBody*>,
+                       Array<QZLineSymbolBase*>,
+                       Array<QZLineSymbolBase::ModeLenPair>,
+                       Array<QZLineSymbolBaseDrawer::ModeLenPair>,
+                       Array<QZLineSymbolExt::QZExtTokenData>,
+                       Array<QZLogItem>,
+                       Array<QZMapDownloadThread*>,
+                       Array<QZMaterial3D*>,
+                       Array<QZMatrix4d>,
+                       Array<QZNode*>,
+                       Array<QZNodeAnimationListener*>,
+                       Array<QZOverlayImage*>,
+                       Array<QZPalette::QZPaletteEntry>,
+                       Array<QZPass*>,
+                       Array<QZPipeNodeTile*>,
+                       Array<QZPlane>,
+                       Array<QZQuaternion4d>,
+                       Array<QZRasterBandInfo>,
+                       Array<QZRenderOperation*>,
+                       Array<QZRenderOperation3D*>,
+                       Array<QZRenderOperationGeometry*>,
+                       Array<QZRenderTarget*>,
+                       Array<QZRenderVectorTile*>,
+                       Array<QZScene3D*>,
+                       Array<QZSegmentParam>,
+                       Array<QZSortRenderObjectArray>,
+                       Array<QZStaticGeometry*>,
+                       Array<QZSubmeshLODInfo>,
+                       Array<QZSymbolGroup*>,
+                       Array<QZSymPoint>,
+                       Array<QZTextureData*>,
+                       Array<QZTextureImage*>,
+                       Array<QZTheme3D*>,
+                       Array<QZTheme3DItem*>,
+                       Array<QZThreadEx*>,
+                       Array<QZTileStorageLevelInfo>,
+                       Array<QZTINTerrainTile*>,
+                       Array<QZVector3d>,
+                       Array<QZVector4d>,
+                       Array<RasterInfo>,
+                       Array<UserFieldInfo>,
+                       Array<std::pair<int, int>>,
+                       Array<std::pair<QZRenderFeature*, QZRenderFeature*>>,
+                       Array<uint64_t>,
+                       Array<unsigned char*>,
+                       Array<unsigned short>,
+                       Array<void*>>()},
+        {made,
+         instanceNames<Array<QZImagePaletteEntry>,
+                       Array<FlyRotationOptions>,
+                       Array<QZGlobalGridTile*>,
+                       Array<QZImageGridTile*>,
+                       Array<QZKeyFrame*>,
+                       Array<QZRenderFeature*>,
+                       Array<QZRenderGridTile*>,
+                       Array<QZRenderObject*>,
+                       Array<QZVolumeTextureBlock*>,
+                       Array<QZVolumeTile*>>()},
+        {made + " GetSize",
+         instanceNames<Array<QZEntity*>,
+                       Array<QZRenderEntityPagedLOD*>,
+                       Array<QZRenderTINTerrainTile*>>()},
+        {made + " Add",
+         instanceNames<Array<QZAnimationKey>, Array<QZMatrix4d*>, Array<QZTexture*>>()},
+        {made + " GetAt GetSize SetAt SetSize", instanceNames<Array<double>, Array<int>>()},
+        {made + " Add FreeExtra GetData GetSize RemoveAll",
+         instanceNames<Array<QZTexturePackage*>, Array<QZVertexIndexPackage*>>()},
+        {made + " Add FreeExtra GetAt GetSize RemoveAll",
+         instanceNames<Array<boost::shared_ptr<VXLayer3DServiceInfo>>,
+                       Array<boost::shared_ptr<VXSceneServiceInfo>>>()},
+        {made + " Add FreeExtra GetSize InsertAt RemoveAll RemoveAt operator[]",
+         instanceNames<Array<boost::shared_ptr<VXTheme3DGraphItem>>,
+                       Array<boost::shared_ptr<VXTheme3DUniqueItem>>>()},
+        {copying + " operator[]", instanceNames<Array<QZSubText>, Array<QZSubText3D>>()},
+        {copying + " Copy FreeExtra GetCapacity GetData GetGrowSize GetSize RemoveAll RemoveAt "
+                   "SetCapacity SetGrowSize SetSize",
+         instanceNames<Array<unsigned char>>()},
+        {"vector " + copying + " Copy FreeExtra GetSize RemoveAll",
+         instanceNames<Array<unsigned int>>()},
+        {copying + " Add", instanceNames<Array<LineSymbolSectionBaseParam*>>()},
+        {copying + " GetAt GetSize", instanceNames<Array<QZMarkerSymStroke*>>()},
+        {copying + " Add ElementAt FreeExtra GetSize RemoveAll",
+         instanceNames<Array<QZMaterial*>>()},
+        {copying + " Add ElementAt FreeExtra GetSize InsertAt RemoveAll RemoveAt operator[]",
+         instanceNames<Array<QZMesh*>>()},
+        {made + " FreeExtra RemoveAll", instanceNames<Array<QZDynModelLODInfo>>()},
+        {made + " Add ElementAt FreeExtra GetSize InsertAt RemoveAll RemoveAt operator[]",
+         instanceNames<Array<boost::shared_ptr<VXFeature3D>>>()},
+        {made + " Add FreeExtra GetAt GetSize RemoveAll RemoveAt SetAt operator[]",
+         instanceNames<Array<boost::shared_ptr<VXGeometry>>>()},
+        {made + " FreeExtra GetSize RemoveAll operator[]",
+         instanceNames<Array<boost::shared_ptr<VXTheme3DRangeItem>>>()},
+        {copying + " GetAt GetSize operator[]", instanceNames<Array<PltxFieldInfo>>()},
+        {made + " Add FreeExtra GetAt GetData GetSize InsertAt RemoveAll RemoveAt SetAt operator[]",
+         instanceNames<Array<PLTX::PltxPoint2D>>()},
+        {made + " Add Append FreeExtra GetAt GetData GetSize InsertAt RemoveAll RemoveAt SetAt "
+                "operator[]",
+         instanceNames<Array<PLTX::PltxPoint3D>>()},
+        {made + " Add FreeExtra GetAt GetSize RemoveAll operator[]",
+         instanceNames<Array<String>>()},
+        {made + " GetSize operator[]", instanceNames<Array<PLTX::PltxVariant>>()},
+        {copying + " GetSize operator[]", instanceNames<Array<QZGeoSpatialDownloadRequest>>()},
+        // Lists.
+        {copying,
+         instanceNames<List<EditGeometry3D*>,
+                       List<QZGeoSpatialDownloadRequest>,
+                       List<QZListener*>,
+                       List<QZMapDownloadRequest>,
+                       List<QZRenderObject*>,
+                       List<QZTerrainTileCacheEntry*>>()},
+        {made + " AddTail Find IsEOF RemoveAt", instanceNames<List<unsigned int>>()},
+        {made + " AddHead AddTail FindIndex InsertBefore", instanceNames<List<QZLayer3D*>>()},
+        {copying + " AddHead AddTail Find FindIndex GetAt GetCount GetHeadPosition GetNext "
+                   "InsertBefore IsEOF RemoveAt",
+         instanceNames<List<QZTerrainAccessor*>>()},
+        {made + " AddHead Find GetCount GetHeadPosition GetNext IsEOF IsEmpty RemoveAll RemoveAt",
+         instanceNames<List<boost::shared_ptr<VXLayer3D>>>()},
+        {made + " AddHead AddTail Find GetCount GetHeadPosition GetNext IsEOF IsEmpty RemoveAll "
+                "RemoveAt",
+         instanceNames<List<boost::shared_ptr<VXTerrainLayer>>>()},
+        {made + " AddTail Find GetHeadPosition GetNext IsEOF IsEmpty",
+         instanceNames<List<String>>()},
+        {copying + " AddTail GetHeadPosition GetNext RemoveAt SetAt",
+         instanceNames<List<TerrainType>>()},
+        // Dictionaries.
+        {copying,
+         instanceNames<Dict<int64_t, QZImageData*>,
+                       Dict<int64_t, QZDataChangedFunc>,
+                       Dict<int, int>,
+                       Dict<int, QZBitmapStroke*>,
+                       Dict<int, QZFeatureClassDefn>,
+                       Dict<int, QZRasterStatisticsInfo>,
+                       Dict<int, QZSymbol*>,
+                       Dict<int, QZViewport*>,
+                       Dict<String, int>,
+                       Dict<String, Array<QZTextureImage*>>,
+                       Dict<String, PltxFieldInfo*>,
+                       Dict<String, QZAnimationCurve*>,
+                       Dict<String, QZCameraWorld*>,
+                       Dict<String, QZColorValue3D>,
+                       Dict<String, QZGpuProgram*>,
+                       Dict<String, QZImageData*>,
+                       Dict<String, QZInstanceLineSymParam*>,
+                       Dict<String, QZInstanceModelSym*>,
+                       Dict<String, QZModelDataPtr>,
+                       Dict<String, QZParticleEffect*>,
+                       Dict<String, QZPass>,
+                       Dict<String, QZRenderTarget*>,
+                       Dict<String, QZROInstancePtr>,
+                       Dict<String, QZTheme3DItem*>,
+                       Dict<String, QZWMTSParams*>,
+                       Dict<TextureUnit::TextureEffectType, TextureUnit::TextureEffect>,
+                       Dict<uint64_t, PLTX::PltxRect2D>,
+                       Dict<uint64_t, QZTextCodec*>,
+                       Dict<unsigned char, QZRenderTarget*>,
+                       Dict<unsigned int, QZByteArray*>,
+                       Dict<unsigned int, QZContainer<QZErrorObj::ErrorInfo>>>()},
+        {made, instanceNames<Dict<unsigned int, unsigned int>>()},
+        {copying + " SetAt operator[]", instanceNames<Dict<String, QZMaterial3D*>>()},
+        {made + " GetCount GetStartPosition IsEOF Lookup SetAt operator[]",
+         instanceNames<Dict<String, String>>()},
+        {copying + " RemoveKey", instanceNames<Dict<int64_t, QZTileDownloadedFunc>>()},
+        // Hash tables.
+        {"destroy", instanceNames<QZHash<void*>>()},
+        {"destroy Resize SetAt", instanceNames<QZHash<String>>()},
+    };
+}
+} // namespace
+
+// Every instance the engine libraries import is exported by the plug-in library with every
+// member they call on it.
+TEST(ExportedContainers, EveryImportedInstanceIsExportedWithItsMembers)
+{
+    const std::string path = pluginLibraryPath();
+    ASSERT_FALSE(path.empty());
+    const ExportedFunctions functions = readExportedFunctions(path);
+    ASSERT_FALSE(functions.signatures.empty()) << path;
+
+    std::string missing;
+    for (const ImportedInstances& row : importedInstances())
+        for (const std::string& instance : row.instances)
+        {
+            std::istringstream members(row.members);
+            for (std::string member; members >> member;)
+                if (!isExported(functions, instance, member))
+                    missing += "\n  " + instance + ": " + member;
+        }
+    EXPECT_EQ("", missing) << "not exported by " << path;
 }

@@ -19,6 +19,14 @@ class QZTerrainAccessor;
 class QZTerrainManager : public QZObject, public QZInstanceCounter<QZTerrainManager>
 {
 public:
+    /// The entries of the type list: 1 for a terrain whose tiles are plain elevations, 0 for
+    /// the others.
+    enum TerrainType
+    {
+        TerrainDefault = 0,
+        TerrainElevation = 1,
+    };
+
     QZTerrainManager();
     ~QZTerrainManager() override;
     QZTerrainManager(const QZTerrainManager&) = delete;

@@ -28,6 +28,13 @@ private:
 class QZLineSymbolBase : public QZObject
 {
 public:
+    /// One dash of the base's pattern: drawn (1) or a gap (0), and its length in metres.
+    struct ModeLenPair
+    {
+        int m_nMode = 0;
+        double m_dLength = 0.0;
+    };
+
     int GetAsciiCode() const { return m_code; }
     /// The ribbon trail; null for a base without one.
     QZRibbonTrailSymLine* GetRibbonTrailSymLine() const { return m_trail.get(); }
