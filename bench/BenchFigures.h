@@ -12,6 +12,52 @@
 
 namespace gavrona::bench
 {
+/// The median of `values`; empty for none.
+inline std::optional<double> median(std::vector<double> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+/// Seconds of single runs, by name, for benchmarks that time a path and its reference in turns
+/// within each iteration, so that a change of the machine's load between them reaches both.
+class Samples
+{
+public:
+    /// The process-wide store.
+    static Samples& instance()
+    {
+        static Samples samples;
+        return samples;
+    }
+
+    void add(const std::string& name, double seconds) { m_seconds[name].push_back(seconds); }
+
+    /// The median of the runs of `name`; empty when none was kept.
+    std::optional<double> seconds(const std::string& name) const
+    {
+        const auto it = m_seconds.find(name);
+        return it == m_seconds.end() ? std::nullopt : median(it->second);
+    }
+
+    /// The median of `measured` over the median of `reference`; empty when either is missing
+    /// or zero.
+    std::optional<double> ratio(const std::string& measured, const std::string& reference) const
+    {
+        const std::optional<double> m = seconds(measured);
+        const std::optional<double> r = seconds(reference);
+        if (!m || !r || *r <= 0)
+            return std::nullopt;
+        return *m / *r;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_seconds;
+};
+
 /// Prints each run as the console does (colours only on a terminal) and keeps the real time per
 /// iteration of every run, named "Function" or "Function/Argument".
 class FigureKeeper : public benchmark::ConsoleReporter
@@ -42,12 +88,7 @@ public:
     std::optional<double> seconds(const std::string& name) const
     {
         const auto it = m_seconds.find(name);
-        if (it == m_seconds.end() || it->second.empty())
-            return std::nullopt;
-        std::vector<double> values = it->second;
-        std::sort(values.begin(), values.end());
-        const size_t middle = values.size() / 2;
-        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+        return it == m_seconds.end() ? std::nullopt : median(it->second);
     }
 
     /// Time of `measured` over time of `reference`; empty when either is missing or zero.
