@@ -251,16 +251,15 @@ bool fillCache()
     return opened;
 }
 
-/// A warm open of the scene of N layers, and in turn its floor: the same document downloaded and
-/// parsed with libcurl and pugixml, and one listing of the kind folder. The floor leaves out what
-/// the product alone must do with the document (unzipping it, the engine's scene settings, making
-/// the placeholders and their wrappers, queueing the configurations, writing the rewritten
-/// document) and does all the file work a warm open needs: one listing tells of every layer
-/// whether its data-set folder is there.
+/// Warm opens of the scenes of 100, 1,000 and 10,000 layers, each in turn with its floor: the
+/// same document downloaded and parsed with libcurl and pugixml, and one listing of the kind
+/// folder. The floor leaves out what the product alone must do with the document (unzipping it,
+/// the engine's scene settings, making the placeholders and their wrappers, queueing the
+/// configurations, writing the rewritten document) and does all the file work a warm open needs:
+/// one listing tells of every layer whether its data-set folder is there. Every size is opened in
+/// each iteration, so that the machine's load reaches the growth from size to size alike.
 void WarmOpen(benchmark::State& state)
 {
-    const int layers = static_cast<int>(state.range(0));
-    const std::string suffix = "/" + std::to_string(layers);
     Viewer& viewer = *g_world->viewer;
     const fs::path kindFolder = vectorsFolder();
     if (kindFolder.empty())
@@ -270,27 +269,32 @@ void WarmOpen(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
-        const bool fetched = curlPugixml(layers);
-        const double document = secondsSince(start);
-        const bool floorDone = fetched && listEntries(kindFolder) > layers;
-        const double floor = secondsSince(start);
-        viewer.scene->Close();
-        start = std::chrono::steady_clock::now();
-        const bool opened = viewer.open(g_world->service(), sceneName(layers), 1, layers);
-        const double open = secondsSince(start);
-        if (!floorDone || !opened)
+        double total = 0;
+        for (int layers : {100, 1000, kLargeScene})
         {
-            state.SkipWithError(opened ? "the floor's work failed"
-                                       : "the scene did not open whole");
-            break;
+            const std::string suffix = "/" + std::to_string(layers);
+            auto start = std::chrono::steady_clock::now();
+            const bool fetched = curlPugixml(layers);
+            const double document = secondsSince(start);
+            const bool floorDone = fetched && listEntries(kindFolder) > layers;
+            const double floor = secondsSince(start);
+            viewer.scene->Close();
+            start = std::chrono::steady_clock::now();
+            const bool opened = viewer.open(g_world->service(), sceneName(layers), 1, layers);
+            const double open = secondsSince(start);
+            if (!floorDone || !opened)
+            {
+                state.SkipWithError(opened ? "the floor's work failed"
+                                           : "the scene did not open whole");
+                return;
+            }
+            total += open;
+            Samples::instance().add("WarmOpen" + suffix, open);
+            Samples::instance().add("WarmFloor" + suffix, floor);
+            Samples::instance().add("WarmCurlPugixml" + suffix, document);
         }
-        state.SetIterationTime(open);
-        Samples::instance().add("WarmOpen" + suffix, open);
-        Samples::instance().add("WarmFloor" + suffix, floor);
-        Samples::instance().add("WarmCurlPugixml" + suffix, document);
+        state.SetIterationTime(total);
     }
-    state.counters["layers"] = layers;
 }
 
 /// Opens the largest scene into a new cache root, and in turn makes the same folders with one
@@ -546,13 +550,7 @@ bool spawnMemoryProbe()
 
 // Each iteration times the product and its reference in turn; the iteration counts give medians
 // that hold within a few percent from run to run.
-BENCHMARK(WarmOpen)->Arg(100)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
-BENCHMARK(WarmOpen)
-    ->Arg(kLargeScene)
-    ->Iterations(9)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(WarmOpen)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ColdOpen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BackgroundConfigueLoad)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -880,16 +880,21 @@ void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
                                        CacheAccessKeys::Refresher& refresher)
 {
     // A configuration downloaded on its own is still in memory; it reaches its file once:
-    // rewritten where the key is prepared, as it came on every other way.
-    CacheConfigueFile::PendingConfigue pending(load.body, load.configPath);
+    // rewritten where the key is prepared, as it came on every other way. A load with nothing in
+    // memory and nothing to open in (another opening's, or a failed one) touches no file.
+    std::optional<CacheConfigueFile::PendingConfigue> pending;
+    if (load.body)
+        pending.emplace(load.body, load.configPath);
     ReadyConfigue ready;
     if (!NamesOfLoad(load, ready.names))
         return;
+    if (!pending)
+        pending.emplace(nullptr, load.configPath);
     RefreshDataSetFolder(load.configPath, load.url);
     ready.configPath = load.configPath;
     if (!PlaceConfigue(load, ready.configPath))
         return;
-    ready.layerType = ReadConfigueType(ready.configPath, pending);
+    ready.layerType = ReadConfigueType(ready.configPath, *pending);
     if (ready.layerType == 0 &&
         QZFile::GetExt(ready.configPath).CompareNoCase(g_strImageCacheExt) == 0)
         return;
@@ -905,10 +910,10 @@ void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
         return;
     }
     ready.service = *service;
-    if ((!pending.IsPending() && !QZFile::IsExist(ready.configPath)) ||
-        !PrepareKey(ready, load.downType, pending))
+    if ((!pending->IsPending() && !QZFile::IsExist(ready.configPath)) ||
+        !PrepareKey(ready, load.downType, *pending))
         return;
-    pending.Write();
+    pending->Write();
 
     if (ready.layerType == Types::VXLayer3DTerrainFile)
         OpenInTerrains(ready, load.openSerial, refresher);

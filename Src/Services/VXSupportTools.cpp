@@ -89,7 +89,8 @@ bool IsSafeServerPath(const PltxUnicodeString& path)
 /// yet and needs no look inside.
 bool MakeFolder(const PltxUnicodeString& folder)
 {
-    return !QZFile::IsExist(folder) && QZFile::MkDirEx(folder);
+    bool made = false;
+    return QZFile::MkDirEx(folder, &made) && made;
 }
 
 /// Deletes a file that may well be missing. Asking first costs what a failed delete costs, and
