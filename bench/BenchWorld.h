@@ -159,15 +159,24 @@ inline size_t appendBody(char* data, size_t size, size_t count, void* body)
     return size * count;
 }
 
-/// Downloads `url` into `body` with libcurl; true when it arrived whole with a success status.
-inline bool curlFetch(const std::string& url, std::string& body)
+/// A libcurl transfer of `url` that fails on an error status; null when it cannot be made.
+inline CURL* newTransfer(const std::string& url)
 {
     CURL* curl = curl_easy_init();
     if (!curl)
-        return false;
+        return nullptr;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    return curl;
+}
+
+/// Downloads `url` into `body` with libcurl; true when it arrived whole with a success status.
+inline bool curlFetch(const std::string& url, std::string& body)
+{
+    CURL* curl = newTransfer(url);
+    if (!curl)
+        return false;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     const CURLcode result = curl_easy_perform(curl);

@@ -26,6 +26,7 @@ namespace
 {
 namespace fs = std::filesystem;
 using gavrona::bench::Samples;
+using gavrona::bench::secondsSince;
 using gavrona::bench::Viewer;
 using gavrona::testsupport::Call;
 using gavrona::testsupport::Get;
@@ -123,11 +124,6 @@ struct World
 };
 
 World* g_world = nullptr;
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 /// The KML layer added as a page adds it, and in turn the reference: the same document
 /// downloaded with libcurl into memory and parsed with pugixml, the name and coordinates text of

@@ -179,11 +179,7 @@ struct World
 
 World* g_world = nullptr;
 using gavrona::bench::Samples;
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using gavrona::bench::secondsSince;
 
 /// Points the product's cache at `root` (a folder path without its closing "/").
 void useCacheRoot(const fs::path& root)
@@ -374,12 +370,9 @@ bool waitForConfigues(Viewer& viewer, int count)
 /// Starts fetching `url` into `target` on `multi`; null when the transfer cannot be made.
 CURL* startFetch(CURLM* multi, const std::string& url, FILE* target)
 {
-    CURL* curl = curl_easy_init();
+    CURL* curl = gavrona::bench::newTransfer(url);
     if (!curl)
         return nullptr;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, target);
     if (curl_multi_add_handle(multi, curl) != CURLM_OK)
     {
