@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -12,6 +13,63 @@
 
 namespace gavrona::bench
 {
+/// The median of `values`; empty for none.
+inline std::optional<double> median(std::vector<double> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+/// `measured` over `reference`; empty when either is missing or the reference is zero.
+inline std::optional<double> ratioOf(std::optional<double> measured,
+                                     std::optional<double> reference)
+{
+    if (!measured || !reference || *reference <= 0)
+        return std::nullopt;
+    return *measured / *reference;
+}
+
+/// Seconds since `start` on the steady clock.
+inline double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Seconds of single runs, by name, for benchmarks that time a path and its reference in turns
+/// within each iteration, so that a change of the machine's load between them reaches both.
+class Samples
+{
+public:
+    /// The process-wide store.
+    static Samples& instance()
+    {
+        static Samples samples;
+        return samples;
+    }
+
+    void add(const std::string& name, double seconds) { m_seconds[name].push_back(seconds); }
+
+    /// The median of the runs of `name`; empty when none was kept.
+    std::optional<double> seconds(const std::string& name) const
+    {
+        const auto it = m_seconds.find(name);
+        return it == m_seconds.end() ? std::nullopt : median(it->second);
+    }
+
+    /// The median of `measured` over the median of `reference`; empty when either is missing
+    /// or zero.
+    std::optional<double> ratio(const std::string& measured, const std::string& reference) const
+    {
+        return ratioOf(seconds(measured), seconds(reference));
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_seconds;
+};
+
 /// Prints each run as the console does (colours only on a terminal) and keeps the real time per
 /// iteration of every run, named "Function" or "Function/Argument".
 class FigureKeeper : public benchmark::ConsoleReporter
@@ -31,37 +89,23 @@ public:
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;
-            m_seconds[name].push_back(run.real_accumulated_time /
-                                      static_cast<double>(run.iterations));
+            m_runs.add(name, run.real_accumulated_time / static_cast<double>(run.iterations));
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     /// Seconds per iteration of `name` (the median over repetitions); empty when it did not run
     /// whole.
-    std::optional<double> seconds(const std::string& name) const
-    {
-        const auto it = m_seconds.find(name);
-        if (it == m_seconds.end() || it->second.empty())
-            return std::nullopt;
-        std::vector<double> values = it->second;
-        std::sort(values.begin(), values.end());
-        const size_t middle = values.size() / 2;
-        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-    }
+    std::optional<double> seconds(const std::string& name) const { return m_runs.seconds(name); }
 
     /// Time of `measured` over time of `reference`; empty when either is missing or zero.
     std::optional<double> ratio(const std::string& measured, const std::string& reference) const
     {
-        const std::optional<double> m = seconds(measured);
-        const std::optional<double> r = seconds(reference);
-        if (!m || !r || *r <= 0)
-            return std::nullopt;
-        return *m / *r;
+        return m_runs.ratio(measured, reference);
     }
 
 private:
-    std::map<std::string, std::vector<double>> m_seconds;
+    Samples m_runs;
 };
 
 /// Prints "figure NAME VALUE" on one line; false, with a note on stderr, when the value is

@@ -1,6 +1,8 @@
 // Filling a large raster block and copying it row by row through a scan line, each beside
-// memset or memcpy over the same bytes. After the runs the ratios to the references are printed:
-// near 1 means the block adds little to the raw memory traffic.
+// memset or memcpy over the same bytes. Ends with the ratios to the references as figures
+// ("figure NAME VALUE"): near 1 means the block adds little to the raw memory traffic.
+#include "BenchFigures.h"
+
 #include <KoElement/PltxRasterBlock.h>
 #include <KoElement/PltxRasterScanline.h>
 #include <benchmark/benchmark.h>
@@ -108,48 +110,28 @@ void MemcpyRowCopy(benchmark::State& state)
     setBytes(state);
 }
 
-// Prints as the console does and keeps each benchmark's real time per iteration.
-class TimeKeeper : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> times;
-};
-
-void printRatio(const TimeKeeper& keeper, const char* measured, const char* reference)
-{
-    const auto m = keeper.times.find(measured);
-    const auto r = keeper.times.find(reference);
-    if (m == keeper.times.end() || r == keeper.times.end() || r->second <= 0)
-        return;
-    std::printf("%-24s ratio to %-14s %.2f\n", measured, reference, m->second / r->second);
-}
 } // namespace
 
-BENCHMARK(RasterBlockFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(MemsetFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(RasterBlockScanlineCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(MemcpyRowCopy)->Unit(benchmark::kMillisecond);
+// Repeated, each figure the median of the repetitions: one run alone moves with the machine's
+// load.
+BENCHMARK(RasterBlockFill)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MemsetFill)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RasterBlockScanlineCopy)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MemcpyRowCopy)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TimeKeeper keeper;
+    gavrona::bench::FigureKeeper keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
     benchmark::Shutdown();
     std::printf("\n");
-    printRatio(keeper, "RasterBlockFill", "MemsetFill");
-    printRatio(keeper, "RasterBlockScanlineCopy", "MemcpyRowCopy");
-    return 0;
+    bool printed = gavrona::bench::printFigure("raster_fill_ratio",
+                                               keeper.ratio("RasterBlockFill", "MemsetFill"));
+    printed = gavrona::bench::printFigure(
+                  "raster_copy_ratio", keeper.ratio("RasterBlockScanlineCopy", "MemcpyRowCopy")) &&
+              printed;
+    return printed ? 0 : 1;
 }

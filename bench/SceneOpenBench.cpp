@@ -1,9 +1,12 @@
-// Opening scenes from the loopback map server, beside downloading and parsing the same document
-// with libcurl and pugixml alone; opening into a fresh cache, beside making the same folders with
-// mkdir; the memory each opened layer keeps; and loading a scene's configurations in the
-// background, beside fetching the same files with libcurl running as many transfers at once as
-// the scene's downloader does; for scale, the least file work of the largest open in plain
-// system calls. Ends with one line per figure, "figure NAME VALUE".
+// Opening scenes from the loopback map server, each open beside its floor measured in turn with
+// it: downloading and parsing the same document with libcurl and pugixml, and listing the folder
+// of the layers' kind once (that one listing answers, for every layer, whether its data-set
+// folder is there). The first open into a fresh cache, beside making the same folders with mkdir
+// and the same download and parse. The memory each opened layer keeps once it holds its
+// configuration. Loading a scene's configurations in the background, beside fetching the same
+// files with libcurl running as many transfers at once as the scene's downloader does. Ends with
+// one line per figure, "figure NAME VALUE", each the median of the measured runs over the median
+// of the reference runs.
 //
 // The scenes: N vector layers, each of a data set of its own. Opening uses download type 1 (one
 // archive of all configurations, which this server does not publish), so an open measures the
@@ -11,14 +14,13 @@
 // rewritten document; the background load uses type 0 (one download each) and measures from the
 // end of Open until every placeholder holds its configuration.
 //
-// The first open of the 10,000-layer scene goes into a fresh cache, which it fills with a folder
-// per data set; it is timed once ("cold"). Every other open finds its folders there ("warm") and
-// starts from an empty scene: closing the scene before is not timed. Each scene is opened once
-// before the timed opens, which are so the repeated opens of one process. The memory per layer
-// is measured in a process of its own, so that memory freed by earlier opens cannot hide it.
+// A cold open goes into a new cache root each time, which it fills with a folder per data set.
+// Every other open finds its folders there ("warm") and starts from an empty scene: closing the
+// scene before is not timed. Each scene is opened once before the timed opens, which are so the
+// repeated opens of one process. The memory per layer is measured in a process of its own, so
+// that memory freed by earlier opens cannot hide it.
 #include "BenchFigures.h"
-#include "BenchViewer.h"
-#include "CurlFetch.h"
+#include "BenchWorld.h"
 #include "GlobalConstants.h"
 #include "ScopedMapServer.h"
 #include "TestSupport.h"
@@ -39,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <curl/curl.h>
+#include <dirent.h>
 #include <filesystem>
 #include <firebreath/PluginWindowWin.h>
 #include <fstream>
@@ -47,7 +50,6 @@
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
-#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -61,9 +63,11 @@ extern char** environ;
 namespace
 {
 namespace fs = std::filesystem;
-using gavrona::bench::fetchBody;
 using gavrona::bench::FigureKeeper;
+using gavrona::bench::listFolders;
+using gavrona::bench::makeTemporaryFolder;
 using gavrona::bench::printFigure;
+using gavrona::bench::removeTree;
 using gavrona::bench::Viewer;
 using gavrona::testsupport::ScopedMapServer;
 using gavrona::testsupport::u;
@@ -102,15 +106,6 @@ std::string sceneDocument(const std::string& prefix, int layers)
     return text + "</ovl:Layers><ovl:Terrains/></ovl:Scene>";
 }
 
-/// A new empty folder in the temporary folder; the program stops when it cannot be made.
-fs::path makeTemporaryFolder()
-{
-    fs::path folder = gavrona::testsupport::makeTempFolder("gavrona-bench");
-    if (folder.empty())
-        std::abort();
-    return folder;
-}
-
 /// Resident memory in kB after freed memory is given back to the system; -1 when unreadable.
 long residentKilobytes()
 {
@@ -125,78 +120,20 @@ long residentKilobytes()
     return -1;
 }
 
-/// The folders below `root`, relative to it, each listed after its parent.
-std::vector<fs::path> listFolders(const fs::path& root)
-{
-    std::vector<fs::path> folders;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
-         it.increment(error))
-    {
-        if (it->is_directory(error))
-            folders.push_back(it->path().lexically_relative(root));
-    }
-    return folders;
-}
-
-/// Removes `root` with everything in it, the entries of one depth on several threads at once:
-/// removing folders one by one is slow on some file systems, side by side it is not.
-void removeTree(const fs::path& root)
-{
-    std::vector<std::vector<fs::path>> byDepth;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
-         it.increment(error))
-    {
-        const auto depth = static_cast<size_t>(it.depth());
-        if (byDepth.size() <= depth)
-            byDepth.resize(depth + 1);
-        byDepth[depth].push_back(it->path());
-    }
-    constexpr size_t kRemovers = 8;
-    for (auto level = byDepth.rbegin(); level != byDepth.rend(); ++level)
-    {
-        const std::vector<fs::path>& entries = *level;
-        std::vector<std::thread> removers;
-        for (size_t first = 0; first < kRemovers && first < entries.size(); ++first)
-        {
-            removers.emplace_back(
-                [&entries, first]
-                {
-                    std::error_code ignored;
-                    for (size_t i = first; i < entries.size(); i += kRemovers)
-                        fs::remove(entries[i], ignored);
-                });
-        }
-        for (std::thread& remover : removers)
-            remover.join();
-    }
-    fs::remove_all(root, error);
-}
-
 /// Home, temporary folder and cache root in one temporary folder, a map server publishing the
 /// scenes and configurations, and a viewer over the cache root.
 struct World
 {
     World() : top(makeTemporaryFolder())
     {
-        for (const char* folder : {"home", "tmp", "cache", "fetched"})
-            fs::create_directories(top / folder);
-        ::setenv("HOME", (top / "home").c_str(), 1);
-        ::setenv("TMPDIR", (top / "tmp").c_str(), 1);
-        ::setenv("GAVRONA_LOG_FILE", (top / "gavrona.log").c_str(), 1);
+        gavrona::bench::useFoldersBelow(top);
+        fs::create_directories(top / "fetched");
 
         server = std::make_unique<ScopedMapServer>();
         if (!server->started())
             std::abort();
         const fs::path root = server->root();
-        writeText(root / "Mondrel/Tessaro/for3D/pluginversion.xml",
-                  "<GavronaTessaro4TforOrvalon><ovl:Version>8.0.1</ovl:Version>"
-                  "</GavronaTessaro4TforOrvalon>");
-        writeText(root / "rest/orvalon/login.xml",
-                  "<login><jsessionID>S</jsessionID><random>7</random></login>");
-        writeText(root / "rest/orvalon/login.post", "ok");
-        writeText(root / "rest/orvalon/cacheaccesskey.xml", "<string>K</string>");
+        gavrona::bench::publishServiceBasics(root);
         for (int layers : {kWarmUpLayers, 100, 1000, kLargeScene})
         {
             const std::string name = sceneName(layers);
@@ -209,12 +146,18 @@ struct World
         if (!writeZip(root / "rest/orvalon/scenes/c.scenezip",
                       {{"scene.xml", sceneDocument("c", kConfigueCount)}}))
             std::abort();
+        // The configurations of the background load, and those the memory probe's layers hold.
+        const std::string configue =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaCache><ovl:Version>5"
+            "</ovl:Version><ovl:DataType>10</ovl:DataType><ovl:DatasetType>3"
+            "</ovl:DatasetType><ovl:Provider>p</ovl:Provider></GavronaCache>\n";
         for (int i = 0; i < kConfigueCount; ++i)
+            writeText(root / ("rest/orvalon/datas/cd" + std::to_string(i) + "/config"), configue);
+        for (int i = 0; i < kLargeScene; ++i)
         {
-            writeText(root / ("rest/orvalon/datas/cd" + std::to_string(i) + "/config"),
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaCache><ovl:Version>5"
-                      "</ovl:Version><ovl:DataType>10</ovl:DataType><ovl:DatasetType>3"
-                      "</ovl:DatasetType><ovl:Provider>p</ovl:Provider></GavronaCache>\n");
+            writeText(root / ("rest/orvalon/datas/" + sceneName(kLargeScene) + "d" +
+                              std::to_string(i) + "/config"),
+                      configue);
         }
         viewer = std::make_unique<Viewer>(top / "cache", top / "cache/Temp/temp.xml");
     }
@@ -235,70 +178,65 @@ struct World
 };
 
 World* g_world = nullptr;
-// The folders the cold open made, relative to the cache root, each after its parent.
-std::vector<fs::path> g_coldFolders;
+using gavrona::bench::Samples;
+using gavrona::bench::secondsSince;
 
-/// Opens the largest scene into the fresh cache root once, keeps the folders it made and gives
-/// its time in seconds; empty when the open failed.
-std::optional<double> openCold()
+/// Points the product's cache at `root` (a folder path without its closing "/").
+void useCacheRoot(const fs::path& root)
 {
-    const fs::path cache = g_world->top / "cache";
-    const std::vector<fs::path> before = listFolders(cache);
-    const auto start = std::chrono::steady_clock::now();
-    const bool opened =
-        g_world->viewer->open(g_world->service(), sceneName(kLargeScene), 1, kLargeScene);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::set<fs::path> existing(before.begin(), before.end());
-    for (const fs::path& folder : listFolders(cache))
-    {
-        if (existing.count(folder) == 0)
-            g_coldFolders.push_back(folder);
-    }
-    std::printf("cold open of %d layers: %.1f ms, %zu folders made%s\n",
-                kLargeScene,
-                seconds * 1000.0,
-                g_coldFolders.size(),
-                opened ? "" : " -- the open FAILED");
-    if (!opened)
-        return std::nullopt;
-    return seconds;
+    g_strCachePath.Set(u(root.string() + "/"));
 }
 
-/// True when every layer of the configuration scene holds its configuration.
-bool configuesLoaded()
+/// Downloads the document of the scene of `layers` layers with libcurl, parses it with pugixml
+/// and reads the three names of each layer entry; true when every entry had them.
+bool curlPugixml(int layers)
 {
-    static const PLTX::PltxUnicodeString lastName = u("cl" + std::to_string(kConfigueCount - 1));
-    QZR::QZLayer3Ds* layers = g_world->viewer->engine->GetLayer3Ds();
-    QZR::SyncLayer3Ds sync(layers);
-    // The last layer first: it is usually loaded last, and asking it is cheap.
-    const QZR::QZLayer3D* last = layers->GetLayer(lastName);
-    if (!last || !last->IsOpened() || layers->GetCount() != kConfigueCount)
+    const std::string url = g_world->service() + "/scenes/" + sceneName(layers) + ".xml";
+    std::string body;
+    pugi::xml_document document;
+    if (!gavrona::bench::curlFetch(url, body) || !document.load_buffer(body.data(), body.size()))
         return false;
-    for (int i = 0; i < layers->GetCount(); ++i)
+    int found = 0;
+    for (pugi::xml_node layer :
+         document.child("ovl:Scene").child("ovl:Layers").children("ovl:Layer"))
     {
-        if (!layers->GetLayerAt(i)->IsOpened())
-            return false;
+        const char* layerName = layer.child_value("ovl:LayerName");
+        const char* dataName = layer.child_value("ovl:dataName");
+        const char* type = layer.child_value("ovl:LayerType");
+        if (*layerName && *dataName && *type)
+            ++found;
     }
-    return true;
+    benchmark::DoNotOptimize(found);
+    return found == layers;
 }
 
-/// Waits until every layer of the configuration scene holds its configuration, at most two
-/// minutes; false when they did not load.
-bool waitForConfigues()
+/// The number of entries of the folder, read with one listing; -1 when it cannot be read.
+long listEntries(const fs::path& folder)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!configuesLoaded())
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return -1;
+    long entries = 0;
+    while (::readdir(dir))
+        ++entries;
+    ::closedir(dir);
+    return entries;
 }
 
-/// Opens every scene once (the largest once more after its cold open), so that its folders are
-/// there, and known to the process, before the timed opens: the timed opens are repeated ones.
+/// The folder in the world's cache root that holds the data-set folders of vector layers; empty
+/// before the first open.
+fs::path vectorsFolder()
+{
+    for (const fs::path& folder : listFolders(g_world->top / "cache"))
+    {
+        if (folder.filename() == "Vectors")
+            return g_world->top / "cache" / folder;
+    }
+    return fs::path();
+}
+
+/// Opens every scene once, so that its folders are there, and known to the process, before the
+/// timed opens: the timed opens are repeated ones.
 bool fillCache()
 {
     bool opened = true;
@@ -309,165 +247,132 @@ bool fillCache()
     return opened;
 }
 
-void SceneOpen(benchmark::State& state)
+/// Warm opens of the scenes of 100, 1,000 and 10,000 layers, each in turn with its floor: the
+/// same document downloaded and parsed with libcurl and pugixml, and one listing of the kind
+/// folder. The floor leaves out what the product alone must do with the document (unzipping it,
+/// the engine's scene settings, making the placeholders and their wrappers, queueing the
+/// configurations, writing the rewritten document) and does all the file work a warm open needs:
+/// one listing tells of every layer whether its data-set folder is there. Every size is opened in
+/// each iteration, so that the machine's load reaches the growth from size to size alike.
+void WarmOpen(benchmark::State& state)
 {
-    const int layers = static_cast<int>(state.range(0));
     Viewer& viewer = *g_world->viewer;
-    for (auto _ : state)
+    const fs::path kindFolder = vectorsFolder();
+    if (kindFolder.empty())
     {
-        state.PauseTiming();
-        viewer.scene->Close();
-        state.ResumeTiming();
-        if (!viewer.open(g_world->service(), sceneName(layers), 1, layers))
-        {
-            state.SkipWithError("the scene did not open whole");
-            break;
-        }
-    }
-    state.counters["layers"] = layers;
-}
-
-void CurlPugixml(benchmark::State& state)
-{
-    const int layers = static_cast<int>(state.range(0));
-    const std::string url = g_world->service() + "/scenes/" + sceneName(layers) + ".xml";
-    for (auto _ : state)
-    {
-        std::string body;
-        pugi::xml_document document;
-        if (!fetchBody(url, body) || !document.load_buffer(body.data(), body.size()))
-        {
-            state.SkipWithError("the document did not arrive");
-            break;
-        }
-        int found = 0;
-        for (pugi::xml_node layer :
-             document.child("ovl:Scene").child("ovl:Layers").children("ovl:Layer"))
-        {
-            const char* layerName = layer.child_value("ovl:LayerName");
-            const char* dataName = layer.child_value("ovl:dataName");
-            const char* type = layer.child_value("ovl:LayerType");
-            if (*layerName && *dataName && *type)
-                ++found;
-        }
-        benchmark::DoNotOptimize(found);
-        if (found != layers)
-        {
-            state.SkipWithError("layers missed");
-            break;
-        }
-    }
-    state.counters["layers"] = layers;
-}
-
-/// The least file work a warm open of the largest scene does per layer, in plain system calls
-/// over the data-set folders the cold open made: the folder found there, its index file
-/// removed, its configuration looked for. Beside the reference it shows how much of the open's
-/// ratio the file work alone takes.
-void LayerFileSteps(benchmark::State& state)
-{
-    std::vector<std::string> folders;
-    for (const fs::path& folder : g_coldFolders)
-    {
-        if (folder.parent_path().filename() == "Vectors")
-            folders.push_back((g_world->top / "cache" / folder).string() + "/");
-    }
-    if (folders.size() != kLargeScene)
-    {
-        state.SkipWithError("no data-set folders: the cold open did not run");
+        state.SkipWithError("no kind folder: the scenes were not opened before");
         return;
     }
-    size_t found = 0;
     for (auto _ : state)
     {
-        struct stat info = {};
-        for (const std::string& folder : folders)
+        double total = 0;
+        for (int layers : {100, 1000, kLargeScene})
         {
-            found += ::stat(folder.c_str(), &info) == 0 ? 1 : 0;
-            ::unlink((folder + "indexdata.index").c_str());
-            found += ::stat((folder + "layer.gcv").c_str(), &info) == 0 ? 1 : 0;
+            const std::string suffix = "/" + std::to_string(layers);
+            auto start = std::chrono::steady_clock::now();
+            const bool fetched = curlPugixml(layers);
+            const double document = secondsSince(start);
+            const bool floorDone = fetched && listEntries(kindFolder) > layers;
+            const double floor = secondsSince(start);
+            viewer.scene->Close();
+            start = std::chrono::steady_clock::now();
+            const bool opened = viewer.open(g_world->service(), sceneName(layers), 1, layers);
+            const double open = secondsSince(start);
+            if (!floorDone || !opened)
+            {
+                state.SkipWithError(opened ? "the floor's work failed"
+                                           : "the scene did not open whole");
+                return;
+            }
+            total += open;
+            Samples::instance().add("WarmOpen" + suffix, open);
+            Samples::instance().add("WarmFloor" + suffix, floor);
+            Samples::instance().add("WarmCurlPugixml" + suffix, document);
         }
+        state.SetIterationTime(total);
     }
-    benchmark::DoNotOptimize(found);
-    state.counters["layers"] = static_cast<double>(folders.size());
 }
 
-/// Makes the folders of the cold open, with one mkdir each, in a fresh folder per iteration.
-void FolderMkdirLoop(benchmark::State& state)
+/// Opens the largest scene into a new cache root, and in turn makes the same folders with one
+/// mkdir each in another new folder and downloads and parses the same document with libcurl and
+/// pugixml. The reference leaves out what the product alone must do with the document (as for
+/// the warm open) and the few files it writes; the roots go, untimed, after each iteration.
+void ColdOpen(benchmark::State& state)
 {
-    if (g_coldFolders.empty())
-    {
-        state.SkipWithError("no folders to make: the cold open did not run");
-        return;
-    }
+    Viewer& viewer = *g_world->viewer;
     int round = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        const fs::path root = g_world->top / ("mkdir-" + std::to_string(round++));
+        const fs::path root = g_world->top / ("cold-" + std::to_string(round));
+        const fs::path mkdirRoot = g_world->top / ("mkdir-" + std::to_string(round++));
         fs::create_directories(root);
+        fs::create_directories(mkdirRoot);
+        viewer.scene->Close();
+        useCacheRoot(root);
+        auto start = std::chrono::steady_clock::now();
+        const bool opened = viewer.open(g_world->service(), sceneName(kLargeScene), 1, kLargeScene);
+        const double cold = secondsSince(start);
+        viewer.scene->Close();
+        useCacheRoot(g_world->top / "cache");
+
         std::vector<std::string> paths;
-        paths.reserve(g_coldFolders.size());
-        for (const fs::path& folder : g_coldFolders)
-            paths.push_back((root / folder).string());
-        state.ResumeTiming();
+        for (const fs::path& folder : listFolders(root))
+            paths.push_back((mkdirRoot / folder).string());
+        start = std::chrono::steady_clock::now();
         size_t made = 0;
         for (const std::string& path : paths)
             made += ::mkdir(path.c_str(), 0777) == 0 ? 1 : 0;
-        state.PauseTiming();
+        const bool fetched = curlPugixml(kLargeScene);
+        const double reference = secondsSince(start);
         removeTree(root);
-        state.ResumeTiming();
-        if (made != paths.size())
+        removeTree(mkdirRoot);
+        if (!opened || !fetched || made != paths.size() || paths.size() < kLargeScene)
         {
-            state.SkipWithError("a folder was not made");
+            state.SkipWithError(opened ? "the reference failed" : "the cold open failed");
             break;
         }
+        state.SetIterationTime(cold);
+        Samples::instance().add("ColdOpen", cold);
+        Samples::instance().add("ColdReference", reference);
+        state.counters["folders"] = static_cast<double>(paths.size());
     }
-    state.counters["folders"] = static_cast<double>(g_coldFolders.size());
 }
 
-/// Loads the configurations once untimed, so that every timed load replaces cached ones, as the
-/// reference replaces its files.
-void BackgroundConfigueLoad(benchmark::State& state)
+/// True when every layer of `layers`, of which there are `count`, holds its configuration.
+bool allOpened(QZR::QZLayer3Ds* layers, int count)
 {
-    Viewer& viewer = *g_world->viewer;
-    viewer.scene->Close();
-    if (!viewer.open(g_world->service(), "c", 0, kConfigueCount) || !waitForConfigues())
+    QZR::SyncLayer3Ds sync(layers);
+    if (layers->GetCount() != count)
+        return false;
+    // The first layer first: the last to be added, it is usually loaded last.
+    for (int i = 0; i < layers->GetCount(); ++i)
     {
-        state.SkipWithError("the configurations did not load the first time");
-        return;
+        if (!layers->GetLayerAt(i)->IsOpened())
+            return false;
     }
-    for (auto _ : state)
+    return true;
+}
+
+/// Waits until every one of the `count` layers of the viewer's scene holds its configuration, at
+/// most two minutes; false when they did not load.
+bool waitForConfigues(Viewer& viewer, int count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!allOpened(viewer.engine->GetLayer3Ds(), count))
     {
-        viewer.scene->Close();
-        ::sync();
-        if (!viewer.open(g_world->service(), "c", 0, kConfigueCount))
-        {
-            state.SkipWithError("the scene did not open");
-            break;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        const bool loaded = waitForConfigues();
-        const auto end = std::chrono::steady_clock::now();
-        if (!loaded)
-        {
-            state.SkipWithError("the configurations did not load");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    state.counters["configurations"] = kConfigueCount;
+    return true;
 }
 
 /// Starts fetching `url` into `target` on `multi`; null when the transfer cannot be made.
 CURL* startFetch(CURLM* multi, const std::string& url, FILE* target)
 {
-    CURL* curl = curl_easy_init();
+    CURL* curl = gavrona::bench::newTransfer(url);
     if (!curl)
         return nullptr;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, target);
     if (curl_multi_add_handle(multi, curl) != CURLM_OK)
     {
@@ -525,11 +430,17 @@ size_t fetchAll(const std::vector<std::string>& urls, const std::vector<std::str
     return failed;
 }
 
-/// Fetches the configurations into files that are there already, as the background load
-/// replaces configurations that are in the cache. Both write everything out before each
-/// iteration, so that each replaces files that are on the disk.
-void ParallelCurlFetch(benchmark::State& state)
+/// Loads the configurations of a scene of 1,000 layers in the background, from the end of Open
+/// until every placeholder holds its configuration, and in turn fetches the same files with
+/// libcurl, as many at once as the scene's downloader runs, into files that are there already,
+/// as the load replaces cached configurations. The reference leaves out what the product alone
+/// must do with each configuration: rewriting it for the local cache and opening it in its
+/// placeholder. Both write everything out before each turn, so that each replaces files that are
+/// on the disk. The configurations are loaded once untimed, so that every timed load replaces
+/// cached ones.
+void BackgroundConfigueLoad(benchmark::State& state)
 {
+    Viewer& viewer = *g_world->viewer;
     std::vector<std::string> urls;
     std::vector<std::string> targets;
     for (int i = 0; i < kConfigueCount; ++i)
@@ -538,42 +449,61 @@ void ParallelCurlFetch(benchmark::State& state)
                        "/config?version=1.0");
         targets.push_back((g_world->top / "fetched" / (std::to_string(i) + ".gcv")).string());
     }
-    if (fetchAll(urls, targets) != 0)
+    viewer.scene->Close();
+    if (fetchAll(urls, targets) != 0 || !viewer.open(g_world->service(), "c", 0, kConfigueCount) ||
+        !waitForConfigues(viewer, kConfigueCount))
     {
-        state.SkipWithError("a fetch failed");
+        state.SkipWithError("the configurations did not load the first time");
         return;
     }
     for (auto _ : state)
     {
-        state.PauseTiming();
         ::sync();
-        state.ResumeTiming();
-        if (fetchAll(urls, targets) != 0)
+        auto start = std::chrono::steady_clock::now();
+        const size_t failed = fetchAll(urls, targets);
+        const double reference = secondsSince(start);
+
+        viewer.scene->Close();
+        ::sync();
+        if (failed != 0 || !viewer.open(g_world->service(), "c", 0, kConfigueCount))
         {
-            state.SkipWithError("a fetch failed");
+            state.SkipWithError(failed ? "a fetch failed" : "the scene did not open");
             break;
         }
+        start = std::chrono::steady_clock::now();
+        const bool loaded = waitForConfigues(viewer, kConfigueCount);
+        const double load = secondsSince(start);
+        if (!loaded)
+        {
+            state.SkipWithError("the configurations did not load");
+            break;
+        }
+        state.SetIterationTime(load);
+        Samples::instance().add("BackgroundLoad", load);
+        Samples::instance().add("ParallelCurlFetch", reference);
     }
     state.counters["configurations"] = kConfigueCount;
 }
 
 /// In a process of its own: opens a small scene, closes it, then opens the largest one from the
-/// same server into the same (filled) cache root, and prints the resident memory it added per
-/// layer. Gives the exit status.
+/// same server into the same (filled) cache root with a download of each configuration, waits
+/// until every layer holds its configuration, and prints the resident memory it added per layer.
+/// Gives the exit status.
 int runMemoryProbe(const std::string& service, const fs::path& cacheRoot)
 {
     const fs::path top = makeTemporaryFolder();
     int status = 1;
     {
         Viewer viewer(cacheRoot, top / "Temp/temp.xml");
-        if (viewer.open(service, sceneName(kWarmUpLayers), 1, kWarmUpLayers))
+        if (viewer.open(service, sceneName(kWarmUpLayers), 0, kWarmUpLayers))
         {
             viewer.scene->Close();
             const long before = residentKilobytes();
-            const bool opened = viewer.open(service, sceneName(kLargeScene), 1, kLargeScene);
+            const bool opened = viewer.open(service, sceneName(kLargeScene), 0, kLargeScene) &&
+                                waitForConfigues(viewer, kLargeScene);
             const long after = residentKilobytes();
             if (!opened)
-                std::fprintf(stderr, "the memory probe's open failed\n");
+                std::fprintf(stderr, "the memory probe's layers did not open whole\n");
             else if (before > 0 && after > 0 &&
                      printFigure("kb_per_layer", static_cast<double>(after - before) / kLargeScene))
                 status = 0;
@@ -611,18 +541,11 @@ bool spawnMemoryProbe()
 }
 } // namespace
 
-// Real time decides the iteration counts: these paths mostly wait for the network and the disk.
-BENCHMARK(SceneOpen)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(kLargeScene)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(CurlPugixml)->Arg(1000)->Arg(kLargeScene)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(LayerFileSteps)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FolderMkdirLoop)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BackgroundConfigueLoad)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParallelCurlFetch)->MinTime(1.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Each iteration times the product and its reference in turn; the iteration counts give medians
+// that hold within a few percent from run to run.
+BENCHMARK(WarmOpen)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ColdOpen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BackgroundConfigueLoad)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -641,7 +564,6 @@ int main(int argc, char** argv)
     {
         World world;
         g_world = &world;
-        const std::optional<double> cold = openCold();
         if (!fillCache())
         {
             std::fprintf(stderr, "a scene did not open before the timed opens\n");
@@ -653,31 +575,24 @@ int main(int argc, char** argv)
         std::printf("\n");
         world.viewer->scene->Close();
 
+        const Samples& samples = Samples::instance();
         const std::string large = "/" + std::to_string(kLargeScene);
-        const std::optional<double> open = keeper.seconds("SceneOpen" + large);
-        const std::optional<double> openThousand = keeper.seconds("SceneOpen/1000");
-        const std::optional<double> mkdirLoop = keeper.seconds("FolderMkdirLoop");
-        std::optional<double> growth;
-        if (open && openThousand && *openThousand > 0)
-            growth = std::log10(*open / *openThousand);
-        std::optional<double> coldRatio;
-        if (cold && mkdirLoop && *mkdirLoop > 0)
-            coldRatio = *cold / *mkdirLoop;
-
-        if (const std::optional<double> floor =
-                keeper.ratio("LayerFileSteps", "CurlPugixml" + large))
-            std::printf("the file work of %d layers alone: %.1f times the reference\n",
-                        kLargeScene,
-                        *floor);
+        std::optional<double> growth = samples.ratio("WarmOpen" + large, "WarmOpen/1000");
+        if (growth)
+            growth = std::log10(*growth);
         complete = spawnMemoryProbe() && complete;
+        complete = printFigure("open10k_floor_ratio",
+                               samples.ratio("WarmOpen" + large, "WarmFloor" + large)) &&
+                   complete;
         complete = printFigure("open10k_ratio",
-                               keeper.ratio("SceneOpen" + large, "CurlPugixml" + large)) &&
+                               samples.ratio("WarmOpen" + large, "WarmCurlPugixml" + large)) &&
                    complete;
         complete = printFigure("open_growth_exponent", growth) && complete;
-        complete = printFigure("cold10k_ratio", coldRatio) && complete;
-        complete = printFigure("bgload_ratio",
-                               keeper.ratio("BackgroundConfigueLoad", "ParallelCurlFetch")) &&
-                   complete;
+        complete =
+            printFigure("cold10k_ratio", samples.ratio("ColdOpen", "ColdReference")) && complete;
+        complete =
+            printFigure("bgload_ratio", samples.ratio("BackgroundLoad", "ParallelCurlFetch")) &&
+            complete;
         g_world = nullptr;
     }
     benchmark::Shutdown();

@@ -2,8 +2,7 @@
 // is loaded, beside fetching the same configuration with libcurl, parsing it with pugixml and
 // reading its heights with std::from_chars alone. Ends with "figure grid_load_ratio VALUE".
 #include "BenchFigures.h"
-#include "BenchViewer.h"
-#include "CurlFetch.h"
+#include "BenchWorld.h"
 #include "GlobalConstants.h"
 #include "ScopedMapServer.h"
 #include "TestSupport.h"
@@ -34,7 +33,7 @@
 namespace
 {
 namespace fs = std::filesystem;
-using gavrona::bench::fetchBody;
+using gavrona::bench::curlFetch;
 using gavrona::bench::FigureKeeper;
 using gavrona::bench::printFigure;
 using gavrona::bench::Viewer;
@@ -148,7 +147,7 @@ void CurlPugixmlFromChars(benchmark::State& state)
     {
         std::string body;
         pugi::xml_document document;
-        if (!fetchBody(url, body) || !document.load_buffer(body.data(), body.size()))
+        if (!curlFetch(url, body) || !document.load_buffer(body.data(), body.size()))
         {
             state.SkipWithError("the configuration did not arrive");
             break;

@@ -165,6 +165,20 @@ bool FetchPlainDocument(const PltxUnicodeString& url, const PltxUnicodeString& d
     return result;
 }
 
+/// Deals with what a configuration arriving for `configPath` from `url` makes stale in its
+/// data-set folder, before it replaces the cached one: the tile index goes, and for a vector
+/// cache the server is asked which tiles changed since the cached configuration's revision.
+void RefreshDataSetFolder(const PltxUnicodeString& configPath, const PltxUnicodeString& url)
+{
+    VXSupportTools::DropCacheIndex(configPath);
+    if (QZFile::GetExt(configPath).CompareNoCase(g_strVectorCacheExt) != 0)
+        return;
+    const PltxUnicodeString dataName = FolderNameOf(configPath);
+    if (const std::optional<PltxUnicodeString> service =
+            SceneDocument::ServiceOfConfigueURL(url, dataName))
+        VXSupportTools::DownloadUpdateTileInfo(*service, dataName, configPath);
+}
+
 /// Computes a plane scene's extent again after its layers changed.
 void ResetPlaneExtent(QZR::QZScene3D& scene)
 {
@@ -387,7 +401,6 @@ bool SceneLoader::ParseLayers(QZMarkup& markup, const PltxUnicodeString& server)
     while (markup.FindChildElem(u"ovl:Layer"))
     {
         markup.IntoElem();
-        const PltxUnicodeString entryXml = markup.GetSubDoc();
         // The children are searched in document order, each after the one found before.
         PltxUnicodeString layerName;
         PltxUnicodeString dataName;
@@ -421,7 +434,7 @@ bool SceneLoader::ParseLayers(QZMarkup& markup, const PltxUnicodeString& server)
             const int layerType =
                 ReadChild(markup, u"ovl:LayerDataType", typeCode) ? typeCode.Trim().ToInt() : 0;
             markup.ResetChildPos();
-            OpenLayerByURL(layerName, dataName, server, dataSource, layerType, entryXml);
+            OpenLayerByURL(layerName, dataName, server, dataSource, layerType, markup);
             markup.OutOfElem();
             continue;
         }
@@ -452,9 +465,9 @@ bool SceneLoader::ParseLayers(QZMarkup& markup, const PltxUnicodeString& server)
             markup.SetChildData(SceneDocument::LocalAlias(remotePath));
         markup.ResetChildPos();
         if (kind->route == LayerKinds::LoadRoute::Background)
-            AddDownloadedData(layerName, dataName, server, remotePath, kind->type, entryXml);
+            AddDownloadedData(layerName, dataName, server, remotePath, kind->type, markup);
         else
-            OpenLayerByURL(layerName, dataName, server, remotePath, kind->type, entryXml);
+            OpenLayerByURL(layerName, dataName, server, remotePath, kind->type, markup);
         markup.OutOfElem();
     }
     return result;
@@ -465,7 +478,6 @@ bool SceneLoader::ParseTerrains(QZMarkup& markup, const PltxUnicodeString& serve
     while (markup.FindChildElem(u"ovl:Terrain"))
     {
         markup.IntoElem();
-        const PltxUnicodeString entryXml = markup.GetSubDoc();
         PltxUnicodeString layerName;
         PltxUnicodeString dataName;
         if (!ReadChild(markup, u"ovl:LayerName", layerName) ||
@@ -489,7 +501,7 @@ bool SceneLoader::ParseTerrains(QZMarkup& markup, const PltxUnicodeString& serve
             markup.SetChildData(SceneDocument::LocalAlias(remotePath));
         }
         AddDownloadedData(
-            layerName, dataName, server, remotePath, Types::VXLayer3DTerrainFile, entryXml);
+            layerName, dataName, server, remotePath, Types::VXLayer3DTerrainFile, markup);
         markup.OutOfElem();
     }
     return true;
@@ -500,7 +512,7 @@ void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
                                  const PltxUnicodeString& server,
                                  const PltxUnicodeString& dataSource,
                                  int layerType,
-                                 const PltxUnicodeString& entryXml)
+                                 QZMarkup& entry)
 {
     QZR::QZLayer3Ds* layers = m_pQZScene3D ? m_pQZScene3D->GetLayer3Ds() : nullptr;
     if (!layers)
@@ -554,7 +566,7 @@ void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
         if (layer->GetType() != Types::VXLayer3DKML && !staleKey)
             CacheAccessKeys::GiveFreshKey(*layer,
                                           VXSupportTools::RefreshCacheAccessKey(server, key));
-        layer->FromXML(entryXml, 0);
+        layer->ReadSceneEntry(entry);
     }
     if (m_VXLayer3Ds)
         m_VXLayer3Ds->AddWrapperSeed(layer,
@@ -570,28 +582,23 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
                                     const PltxUnicodeString& server,
                                     const PltxUnicodeString& remotePath,
                                     int layerType,
-                                    const PltxUnicodeString& entryXml)
+                                    QZMarkup& entry)
 {
     if (!m_pQZScene3D)
         return;
-    // A data-set folder made now holds no cached configuration.
-    bool madeFolder = false;
-    const PltxUnicodeString configPath =
-        remotePath.IsEmpty()
-            ? PltxUnicodeString()
-            : VXSupportTools::GetServiceFileCachePath(server, remotePath, true, &madeFolder);
     // A cached configuration stays: the download replaces it once the new one arrived whole.
-    // The tile update asks only after a configuration cached before, which a folder made now
-    // cannot hold.
-    if (layerType == Types::VXLayer3DVector && !configPath.IsEmpty() && !madeFolder)
-        VXSupportTools::DownloadUpdateTileInfo(server, dataName, configPath);
+    // What it makes stale in its folder (the tile index, the tiles changed since its revision) is
+    // dealt with when it arrives.
+    const PltxUnicodeString configPath =
+        remotePath.IsEmpty() ? PltxUnicodeString()
+                             : VXSupportTools::GetServiceFileCachePath(server, remotePath, false);
 
     PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
         server, dataName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
     if (layerType == Types::VXLayer3DTerrainFile)
-        url = AddTerrainPlaceholder(layerName, dataName, url, entryXml);
+        url = AddTerrainPlaceholder(layerName, dataName, url, entry.GetSubDoc());
     else
-        url = AddLayerPlaceholder(layerName, dataName, url, configPath, layerType, entryXml);
+        url = AddLayerPlaceholder(layerName, dataName, url, configPath, layerType, entry);
     if (configPath.IsEmpty())
     {
         QZ_LOG(400, PltxUnicodeString("no configuration to load for ") + layerName);
@@ -615,7 +622,7 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
                                                    const PltxUnicodeString& url,
                                                    const PltxUnicodeString& configPath,
                                                    int layerType,
-                                                   const PltxUnicodeString& entryXml)
+                                                   QZMarkup& entry)
 {
     QZR::QZLayer3Ds* layers = m_pQZScene3D->GetLayer3Ds();
     const LayerKinds::LayerKind* layerKind = LayerKinds::ByType(layerType);
@@ -638,7 +645,7 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
             return address;
         }
         layer->SetName(layerName);
-        layer->FromXML(entryXml, 0);
+        layer->ReadSceneEntry(entry);
         if (!layers->InsertLayer(layer.get(), 0))
             return address;
         placeholder = layer.release();
@@ -873,15 +880,21 @@ void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
                                        CacheAccessKeys::Refresher& refresher)
 {
     // A configuration downloaded on its own is still in memory; it reaches its file once:
-    // rewritten where the key is prepared, as it came on every other way.
-    CacheConfigueFile::PendingConfigue pending(load.body, load.configPath);
+    // rewritten where the key is prepared, as it came on every other way. A load with nothing in
+    // memory and nothing to open in (another opening's, or a failed one) touches no file.
+    std::optional<CacheConfigueFile::PendingConfigue> pending;
+    if (load.body)
+        pending.emplace(load.body, load.configPath);
     ReadyConfigue ready;
     if (!NamesOfLoad(load, ready.names))
         return;
+    if (!pending)
+        pending.emplace(nullptr, load.configPath);
+    RefreshDataSetFolder(load.configPath, load.url);
     ready.configPath = load.configPath;
     if (!PlaceConfigue(load, ready.configPath))
         return;
-    ready.layerType = ReadConfigueType(ready.configPath, pending);
+    ready.layerType = ReadConfigueType(ready.configPath, *pending);
     if (ready.layerType == 0 &&
         QZFile::GetExt(ready.configPath).CompareNoCase(g_strImageCacheExt) == 0)
         return;
@@ -897,10 +910,10 @@ void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
         return;
     }
     ready.service = *service;
-    if ((!pending.IsPending() && !QZFile::IsExist(ready.configPath)) ||
-        !PrepareKey(ready, load.downType, pending))
+    if ((!pending->IsPending() && !QZFile::IsExist(ready.configPath)) ||
+        !PrepareKey(ready, load.downType, *pending))
         return;
-    pending.Write();
+    pending->Write();
 
     if (ready.layerType == Types::VXLayer3DTerrainFile)
         OpenInTerrains(ready, load.openSerial, refresher);

@@ -159,19 +159,19 @@ private:
                         const PLTX::PltxUnicodeString& server,
                         const PLTX::PltxUnicodeString& dataSource,
                         int layerType,
-                        const PLTX::PltxUnicodeString& entryXml);
+                        QZR::QZMarkup& entry);
     void AddDownloadedData(const PLTX::PltxUnicodeString& layerName,
                            const PLTX::PltxUnicodeString& dataName,
                            const PLTX::PltxUnicodeString& server,
                            const PLTX::PltxUnicodeString& remotePath,
                            int layerType,
-                           const PLTX::PltxUnicodeString& entryXml);
+                           QZR::QZMarkup& entry);
     PLTX::PltxUnicodeString AddLayerPlaceholder(const PLTX::PltxUnicodeString& layerName,
                                                 const PLTX::PltxUnicodeString& dataName,
                                                 const PLTX::PltxUnicodeString& url,
                                                 const PLTX::PltxUnicodeString& configPath,
                                                 int layerType,
-                                                const PLTX::PltxUnicodeString& entryXml);
+                                                QZR::QZMarkup& entry);
     PLTX::PltxUnicodeString AddTerrainPlaceholder(const PLTX::PltxUnicodeString& layerName,
                                                   const PLTX::PltxUnicodeString& dataName,
                                                   const PLTX::PltxUnicodeString& url,

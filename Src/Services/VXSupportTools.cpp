@@ -89,7 +89,8 @@ bool IsSafeServerPath(const PltxUnicodeString& path)
 /// yet and needs no look inside.
 bool MakeFolder(const PltxUnicodeString& folder)
 {
-    return !QZFile::IsExist(folder) && QZFile::MkDirEx(folder);
+    bool made = false;
+    return QZFile::MkDirEx(folder, &made) && made;
 }
 
 /// Deletes a file that may well be missing. Asking first costs what a failed delete costs, and
@@ -313,11 +314,19 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
     const bool made = MakeFolder(folder);
     if (madeFolder)
         *madeFolder = made;
-    if (dropIndex && !made && ext.CompareNoCase(g_strModelCacheExt) == 0)
-        DeleteIfThere(folder + g_strModelCacheIndexFile);
-    else if (dropIndex && !made && ext.CompareNoCase(g_strVectorCacheExt) == 0)
-        DeleteIfThere(folder + g_strVectorCacheIndexFile);
-    return folder + title + ext;
+    const PltxUnicodeString path = folder + title + ext;
+    if (dropIndex && !made)
+        DropCacheIndex(path);
+    return path;
+}
+
+void VXSupportTools::DropCacheIndex(const PltxUnicodeString& configPath)
+{
+    const PltxUnicodeString ext = QZFile::GetExt(configPath);
+    if (ext.CompareNoCase(g_strModelCacheExt) == 0)
+        DeleteIfThere(QZFile::GetDir(configPath) + g_strModelCacheIndexFile);
+    else if (ext.CompareNoCase(g_strVectorCacheExt) == 0)
+        DeleteIfThere(QZFile::GetDir(configPath) + g_strVectorCacheIndexFile);
 }
 
 PltxUnicodeString VXSupportTools::GetOnlineMapCacheDir(const PltxUnicodeString& url, int layerType)

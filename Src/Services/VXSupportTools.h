@@ -73,6 +73,9 @@ public:
                             const PLTX::PltxUnicodeString& serverPath,
                             bool dropIndex,
                             bool* madeFolder = nullptr);
+    /// Deletes the "indexdata.index" beside a ".gcm" or ".gcv" configuration, which a new
+    /// configuration makes stale; nothing for other files or a missing index.
+    static void DropCacheIndex(const PLTX::PltxUnicodeString& configPath);
     /// The buffer folder of an online map service: root + "/OGC/WMS/" + server folder (type 11),
     /// root + "/OGC/" (type 12, every server), root + "/Custom/" + server folder + "/" (type 17);
     /// "" for other types or a refused address. Nothing is made.

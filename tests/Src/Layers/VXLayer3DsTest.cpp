@@ -376,6 +376,74 @@ TEST_F(VXLayer3DsTest, RealKmlAndKmzLayersShowEveryPlacemarkOfTheirDocument)
     EXPECT_EQ(5, dynamic_cast<QZR::QZGeoLine3D*>(line->GetQZGeometry())->GetPointCount());
 }
 
+TEST_F(VXLayer3DsTest, KmlCoordinatesGiveAGeometryOnlyWhenEveryTupleIsWhole)
+{
+    // Tuples are "longitude,latitude[,altitude]" of finite numbers, separated by any white space;
+    // one bad tuple leaves the placemark without a geometry.
+    struct Case
+    {
+        const char* coordinates;
+        int points;
+    } cases[] = {
+        {"1,2 3,4", 2},
+        {"\n\t 1,2,3\r\n\t4,5,6  7,8 ", 3},
+        {"1,2, 3,4", 2},
+        {"+1.5e1,-2 0x10,.5", 2},
+        {"1,2 3", 0},
+        {"1,,2", 0},
+        {",1,2", 0},
+        {"1,2,3,4", 0},
+        {"1,2;3,4", 0},
+        {"1,2 nan,4", 0},
+        {"1,2 inf,4", 0},
+        {"1e999,2", 0},
+        {"1e-400,2", 0},
+        {"1,2 \xEF\xBC\x91,2", 0},
+        {"1,2 3,4x", 0},
+    };
+    std::string document = "<kml><Document>";
+    for (const Case& c : cases)
+    {
+        document += std::string("<Placemark><name>") + c.coordinates +
+                    "</name><LineString><coordinates>" + c.coordinates +
+                    "</coordinates></LineString></Placemark>";
+    }
+    document += "<Placemark><name>point</name><Point><coordinates> -120.25,38.5,17 "
+                "</coordinates></Point></Placemark></Document></kml>";
+    ASSERT_TRUE(serve("rest/orvalon/datas/coords/data/path/doc.kml", document));
+    const Layer layer = add("doc", "coords", 2);
+    ASSERT_TRUE(layer);
+    auto root = Get(layer, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(root);
+    auto document3D = Call(root, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(document3D);
+    ASSERT_EQ(static_cast<int>(std::size(cases)) + 1, Get(document3D, "Count").convert_cast<int>());
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+    {
+        SCOPED_TRACE(cases[i].coordinates);
+        auto placemark =
+            Call(document3D, "get_Item", {i}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+        ASSERT_TRUE(placemark);
+        auto line = Get(placemark, "Geometry").convert_cast<boost::shared_ptr<VXGeoLine3D>>();
+        if (cases[i].points == 0)
+        {
+            EXPECT_FALSE(line);
+            continue;
+        }
+        ASSERT_TRUE(line);
+        EXPECT_EQ(cases[i].points,
+                  dynamic_cast<QZR::QZGeoLine3D*>(line->GetQZGeometry())->GetPointCount());
+    }
+    auto point = Get(Call(document3D, "get_Item", {static_cast<int>(std::size(cases))})
+                         .convert_cast<boost::shared_ptr<VXFeature3D>>(),
+                     "Geometry")
+                     .convert_cast<FB::JSAPIPtr>();
+    ASSERT_TRUE(point);
+    EXPECT_EQ(-120.25, Get(point, "X").convert_cast<double>());
+    EXPECT_EQ(38.5, Get(point, "Y").convert_cast<double>());
+    EXPECT_EQ(17.0, Get(point, "Z").convert_cast<double>());
+}
+
 TEST_F(VXLayer3DsTest, HostileKmlOpensNoLayerAndFetchesNothing)
 {
     const std::string entityTarget = "/rest/orvalon/secret.txt";

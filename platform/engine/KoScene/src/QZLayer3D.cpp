@@ -15,11 +15,11 @@
 #include <KoToolkit/QZMarkup.h>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 
 using PLTX::PltxUnicodeString;
@@ -73,17 +73,12 @@ std::optional<double> ReadNumber(const std::string& plain)
 {
     if (plain.empty())
         return std::nullopt;
-    try
-    {
-        size_t used = 0;
-        const double value = std::stod(plain, &used);
-        if (used == plain.size())
-            return value;
-    }
-    catch (...)
-    {
-    }
-    return std::nullopt;
+    char* used = nullptr;
+    errno = 0;
+    const double value = std::strtod(plain.c_str(), &used);
+    if (errno == ERANGE || used != plain.c_str() + plain.size())
+        return std::nullopt;
+    return value;
 }
 
 /// An attribute value of the configuration as the engine keeps it: a byte for a boolean field,
@@ -124,7 +119,27 @@ std::optional<std::filesystem::path> FindKmzDocument(const std::string& folder)
 
 bool IsTag(const PltxUnicodeString& tag, const char16_t* name)
 {
-    return tag == PltxUnicodeString(name);
+    return tag.str() == name;
+}
+
+/// The white space that separates coordinate tuples: that of the C locale.
+bool IsTupleSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+/// The number a field of a coordinate tuple spells, read as `ReadNumber` reads it; none for a
+/// field with other than plain characters.
+std::optional<double> ReadField(const char16_t* begin, const char16_t* end, std::string& field)
+{
+    field.clear();
+    for (const char16_t* c = begin; c != end; ++c)
+    {
+        if (*c == 0 || *c > 0x7F)
+            return std::nullopt;
+        field.push_back(static_cast<char>(*c));
+    }
+    return ReadNumber(field);
 }
 
 /// The positions of a KML "coordinates" text: "longitude,latitude[,altitude]" tuples separated
@@ -132,20 +147,29 @@ bool IsTag(const PltxUnicodeString& tag, const char16_t* name)
 std::vector<PLTX::PltxPoint3D> ParseCoordinates(const PltxUnicodeString& text)
 {
     std::vector<PLTX::PltxPoint3D> points;
-    std::istringstream tuples(text.ToStd());
-    std::string tuple;
-    while (tuples >> tuple)
+    std::string field;
+    const char16_t* at = text.c_str();
+    const char16_t* const end = at + text.GetLength();
+    for (;;)
     {
+        while (at != end && IsTupleSpace(*at))
+            ++at;
+        if (at == end)
+            break;
+        const char16_t* tupleEnd = at;
+        while (tupleEnd != end && !IsTupleSpace(*tupleEnd))
+            ++tupleEnd;
+        // Fields between commas; a comma closing the tuple opens no empty field.
         double values[3] = {0.0, 0.0, 0.0};
         int count = 0;
-        std::istringstream fields(tuple);
-        std::string field;
-        while (std::getline(fields, field, ','))
+        while (at != tupleEnd)
         {
-            const std::optional<double> number = ReadNumber(field);
+            const char16_t* comma = std::find(at, tupleEnd, u',');
+            const std::optional<double> number = ReadField(at, comma, field);
             if (count == 3 || !number || !std::isfinite(*number))
                 return {};
             values[count++] = *number;
+            at = comma == tupleEnd ? tupleEnd : comma + 1;
         }
         if (count < 2)
             return {};
@@ -341,6 +365,17 @@ QZKmlFeature3D* FindKmlFeature(const QZKmlContainer3D& container, int id)
         }
     }
     return nullptr;
+}
+
+/// The text of the first child `name` of the main element; false, with `text` untouched, when
+/// there is none.
+bool ReadChildText(QZMarkup& markup, const char16_t* name, PltxUnicodeString& text)
+{
+    markup.ResetChildPos();
+    if (!markup.FindChildElem(name))
+        return false;
+    text = markup.GetChildData();
+    return true;
 }
 
 PltxUnicodeString Number(double value)
@@ -843,30 +878,30 @@ bool QZLayer3D::ToXML(PltxUnicodeString& xml, int, const PltxUnicodeString&) con
     return true;
 }
 
+bool QZLayer3D::ReadSceneEntry(QZMarkup& markup)
+{
+    if (markup.GetTagName() != kSceneEntryRoot)
+        return false;
+    PltxUnicodeString text;
+    if (ReadChildText(markup, u"ovl:Caption", text))
+        m_caption = text;
+    if (ReadChildText(markup, u"ovl:Description", text))
+        m_description = text;
+    if (ReadChildText(markup, u"ovl:Visible", text))
+        m_visible = text.Trim().ToInt() != 0;
+    return true;
+}
+
 bool QZLayer3D::FromXML(const PltxUnicodeString& xml, int)
 {
     QZMarkup markup;
     if (!markup.SetDoc(xml))
         return false;
     const auto read = [&markup](const char16_t* name, PltxUnicodeString& text)
-    {
-        markup.ResetChildPos();
-        if (!markup.FindChildElem(name))
-            return false;
-        text = markup.GetChildData();
-        return true;
-    };
+    { return ReadChildText(markup, name, text); };
     PltxUnicodeString text;
     if (markup.FindElem(kSceneEntryRoot))
-    {
-        if (read(u"ovl:Caption", text))
-            m_caption = text;
-        if (read(u"ovl:Description", text))
-            m_description = text;
-        if (read(u"ovl:Visible", text))
-            m_visible = text.Trim().ToInt() != 0;
-        return true;
-    }
+        return ReadSceneEntry(markup);
     markup.ResetPos();
     if (!markup.FindElem(kLayerRoot))
         return false;

@@ -218,9 +218,10 @@ std::string libraryStem(std::string name)
 }
 
 // Makes the folder `path` names, with the folders above it when `withParents`; true when the
-// folder is there afterwards, whoever made it.
-bool makeFolder(const char* call, const PltxUnicodeString& path, bool withParents)
+// folder is there afterwards, whoever made it. `made` tells whether this call made it.
+bool makeFolder(const char* call, const PltxUnicodeString& path, bool withParents, bool& made)
 {
+    made = false;
     const std::string spelled = toUtf8(path);
     // A folder there as spelled costs one system call.
     struct stat info = {};
@@ -232,16 +233,20 @@ bool makeFolder(const char* call, const PltxUnicodeString& path, bool withParent
         return false;
     // A new folder whose parent is there costs one more.
     if (::mkdir(actual.c_str(), 0777) == 0)
+    {
+        made = true;
         return true;
+    }
     if (isFolder(actual))
         return true;
     std::error_code ec;
     if (withParents)
-        fs::create_directories(actual, ec);
+        made = fs::create_directories(actual, ec);
     else
-        fs::create_directory(actual, ec);
+        made = fs::create_directory(actual, ec);
     if (!isFolder(actual))
     {
+        made = false;
         QZ_LOG(400, describe(call, actual, ec ? ec.message() : "not made"));
         return false;
     }
@@ -334,12 +339,17 @@ bool QZFile::WriteCacheFile(const PltxUnicodeString& path, const std::string& by
 
 bool QZFile::MkDir(const PltxUnicodeString& path)
 {
-    return makeFolder("MkDir", path, false);
+    bool made = false;
+    return makeFolder("MkDir", path, false, made);
 }
 
-bool QZFile::MkDirEx(const PltxUnicodeString& path)
+bool QZFile::MkDirEx(const PltxUnicodeString& path, bool* made)
 {
-    return makeFolder("MkDirEx", path, true);
+    bool madeNow = false;
+    const bool there = makeFolder("MkDirEx", path, true, madeNow);
+    if (made)
+        *made = madeNow;
+    return there;
 }
 
 bool QZFile::RmDirEx(const PltxUnicodeString& path)

@@ -32,23 +32,30 @@ std::u16string fold(const std::string& name)
     return text.MakeLower().str();
 }
 
-// A folder's names by their folded form; names differing only in case share a key.
-using Names = std::unordered_multimap<std::u16string, std::string>;
+// A folder's names by the hash of their folded form: names differing only in case share a key,
+// and so may, rarely, names that differ otherwise; a lookup compares the folded forms. Only the
+// name itself is kept per entry.
+using Names = std::unordered_multimap<size_t, std::string>;
+
+size_t foldedKey(const std::u16string& folded)
+{
+    return std::hash<std::u16string>()(folded);
+}
 
 void addName(Names& names, const std::string& name)
 {
-    std::u16string key = fold(name);
+    const size_t key = foldedKey(fold(name));
     for (auto [it, end] = names.equal_range(key); it != end; ++it)
     {
         if (it->second == name)
             return;
     }
-    names.emplace(std::move(key), name);
+    names.emplace(key, name);
 }
 
 void removeName(Names& names, const std::string& name)
 {
-    for (auto [it, end] = names.equal_range(fold(name)); it != end; ++it)
+    for (auto [it, end] = names.equal_range(foldedKey(fold(name))); it != end; ++it)
     {
         if (it->second == name)
         {
@@ -123,12 +130,13 @@ bool listFolder(const std::string& folder, Names& names, const struct stat* iden
 
 std::optional<std::string> pick(const Names& names, const std::string& name)
 {
+    const std::u16string folded = fold(name);
     const std::string* first = nullptr;
-    for (auto [it, end] = names.equal_range(fold(name)); it != end; ++it)
+    for (auto [it, end] = names.equal_range(foldedKey(folded)); it != end; ++it)
     {
         if (it->second == name)
             return name;
-        if (!first || it->second < *first)
+        if ((!first || it->second < *first) && fold(it->second) == folded)
             first = &it->second;
     }
     if (!first)

@@ -234,6 +234,11 @@ public:
     /// (root "ovl:Layer": "ovl:Caption", "ovl:Description" and "ovl:Visible", 0 hiding it, each
     /// when present); false (nothing changed) for other text.
     virtual bool FromXML(const PLTX::PltxUnicodeString& xml, int version);
+    /// Reads the description of the scene document's layer entry at the main position of
+    /// `markup` ("ovl:Caption", "ovl:Description" and "ovl:Visible", as `FromXML` reads them);
+    /// moves only its child position. False (nothing changed) when the main element is no
+    /// "ovl:Layer".
+    bool ReadSceneEntry(QZMarkup& markup);
 
     // Thematic map.
 

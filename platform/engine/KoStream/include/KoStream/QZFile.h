@@ -48,7 +48,9 @@ public:
     /// Makes one folder whose parent exists; true when the folder exists afterwards.
     static bool MkDir(const PLTX::PltxUnicodeString& path);
     /// Makes a folder with all its missing parents; true when the folder exists afterwards.
-    static bool MkDirEx(const PLTX::PltxUnicodeString& path);
+    /// `made`, when given, tells whether this call made it (false for a folder that was there,
+    /// in any letter case).
+    static bool MkDirEx(const PLTX::PltxUnicodeString& path, bool* made = nullptr);
     /// Removes a folder and everything in it; false for a missing folder, a file or "/".
     /// Links inside are removed, never followed.
     static bool RmDirEx(const PLTX::PltxUnicodeString& path);

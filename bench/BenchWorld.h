@@ -1,0 +1,186 @@
+#pragma once
+
+// What the benchmarks that run the product against the loopback map server share: temporary
+// folders, the environment the product reads, the files every service publishes, and a viewer
+// (an engine scene with the page's scene object over it).
+#include "GlobalConstants.h"
+#include "TestSupport.h"
+
+#include <KoScene/QZLayer3Ds.h>
+#include <KoScene/QZRoot3D.h>
+#include <KoScene/QZScene3D.h>
+#include <KoSceneEditor/QZSceneEditorWnd.h>
+#include <Scene/VXScene.h>
+#include <boost/make_shared.hpp>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <filesystem>
+#include <firebreath/PluginWindowWin.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gavrona::bench
+{
+namespace fs = std::filesystem;
+using gavrona::testsupport::u;
+using gavrona::testsupport::writeText;
+
+/// A new empty folder in the temporary folder; the program stops when it cannot be made.
+inline fs::path makeTemporaryFolder()
+{
+    fs::path folder = gavrona::testsupport::makeTempFolder("gavrona-bench");
+    if (folder.empty())
+        std::abort();
+    return folder;
+}
+
+/// Makes "home", "tmp" and "cache" in `top` and points the product's home, temporary folder and
+/// log file into it.
+inline void useFoldersBelow(const fs::path& top)
+{
+    for (const char* folder : {"home", "tmp", "cache"})
+        fs::create_directories(top / folder);
+    ::setenv("HOME", (top / "home").c_str(), 1);
+    ::setenv("TMPDIR", (top / "tmp").c_str(), 1);
+    ::setenv("GAVRONA_LOG_FILE", (top / "gavrona.log").c_str(), 1);
+}
+
+/// Publishes below a map server's root what every opening asks first: the plug-in version
+/// (8.0.1), the login and the cache access key.
+inline void publishServiceBasics(const fs::path& root)
+{
+    writeText(root / "Mondrel/Tessaro/for3D/pluginversion.xml",
+              "<GavronaTessaro4TforOrvalon><ovl:Version>8.0.1</ovl:Version>"
+              "</GavronaTessaro4TforOrvalon>");
+    writeText(root / "rest/orvalon/login.xml",
+              "<login><jsessionID>S</jsessionID><random>7</random></login>");
+    writeText(root / "rest/orvalon/login.post", "ok");
+    writeText(root / "rest/orvalon/cacheaccesskey.xml", "<string>K</string>");
+}
+
+/// The folders below `root`, relative to it, each listed after its parent.
+inline std::vector<fs::path> listFolders(const fs::path& root)
+{
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error))
+    {
+        if (it->is_directory(error))
+            folders.push_back(it->path().lexically_relative(root));
+    }
+    return folders;
+}
+
+/// Removes `root` with everything in it, the entries of one depth on several threads at once:
+/// removing folders one by one is slow on some file systems, side by side it is not.
+inline void removeTree(const fs::path& root)
+{
+    std::vector<std::vector<fs::path>> byDepth;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error))
+    {
+        const auto depth = static_cast<size_t>(it.depth());
+        if (byDepth.size() <= depth)
+            byDepth.resize(depth + 1);
+        byDepth[depth].push_back(it->path());
+    }
+    constexpr size_t kRemovers = 8;
+    for (auto level = byDepth.rbegin(); level != byDepth.rend(); ++level)
+    {
+        const std::vector<fs::path>& entries = *level;
+        std::vector<std::thread> removers;
+        for (size_t first = 0; first < kRemovers && first < entries.size(); ++first)
+        {
+            removers.emplace_back(
+                [&entries, first]
+                {
+                    std::error_code ignored;
+                    for (size_t i = first; i < entries.size(); i += kRemovers)
+                        fs::remove(entries[i], ignored);
+                });
+        }
+        for (std::thread& remover : removers)
+            remover.join();
+    }
+    fs::remove_all(root, error);
+}
+
+/// An engine scene with the page's scene object over it, caching under `cacheRoot`.
+struct Viewer
+{
+    Viewer(const fs::path& cacheRoot, const fs::path& settingsFile)
+    {
+        writeText(settingsFile,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaTessaro4TForOrvalon>"
+                  "<ovl:AppSettings/></GavronaTessaro4TForOrvalon>\n");
+        g_strCachePath.Set(u(cacheRoot.string() + "/"));
+        g_strTempSettingsFile.Set(u(settingsFile.string()));
+        if (!engineRoot.Initialize(nullptr))
+            std::abort();
+        engine = engineRoot.CreateScene(window.getHWND(), nullptr);
+        engine->CreateCamera(u"Camera");
+        editor = std::make_unique<QZR::QZSceneEditorWnd>(engine);
+        scene = boost::make_shared<VXScene>();
+        scene->SetQZScene3D(engine);
+        scene->SetSceneEditorWnd(editor.get());
+        scene->Attach();
+    }
+
+    ~Viewer()
+    {
+        scene->shutdown();
+        scene.reset();
+        editor.reset();
+        engineRoot.DestoryScene(window.getHWND());
+    }
+
+    /// Opens the scene with that configuration download type; true when it opened with all its
+    /// layers.
+    bool open(const std::string& service, const std::string& name, int downType, int layers)
+    {
+        scene->SetConfigueDownType(downType);
+        return scene->Open(service, name) && engine->GetLayer3Ds()->GetCount() == layers;
+    }
+
+    FB::PluginWindowWin window{800, 600};
+    QZR::QZRoot3D engineRoot;
+    QZR::QZScene3D* engine = nullptr;
+    std::unique_ptr<QZR::QZSceneEditorWnd> editor;
+    boost::shared_ptr<VXScene> scene;
+};
+
+inline size_t appendBody(char* data, size_t size, size_t count, void* body)
+{
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+/// A libcurl transfer of `url` that fails on an error status; null when it cannot be made.
+inline CURL* newTransfer(const std::string& url)
+{
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return nullptr;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    return curl;
+}
+
+/// Downloads `url` into `body` with libcurl; true when it arrived whole with a success status.
+inline bool curlFetch(const std::string& url, std::string& body)
+{
+    CURL* curl = newTransfer(url);
+    if (!curl)
+        return false;
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return result == CURLE_OK;
+}
+} // namespace gavrona::bench

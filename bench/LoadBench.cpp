@@ -1,0 +1,257 @@
+// Loading the big documents a page asks for, as the page asks (by script name), each beside a
+// reference measured in turn with it, within each iteration:
+// - a KML layer of 100,000 placemarks: "Add" of the scene's layer collection, which returns with
+//   every placemark read, beside downloading the same document with libcurl and reading the
+//   name and coordinates of every placemark with pugixml;
+// - a layer list of 60,000 entries: "Load" of a layer service list, beside downloading the same
+//   list with libcurl and reading the fields of every entry with pugixml.
+// Ends with one line per figure, "figure NAME VALUE": the median of the product's runs over the
+// median of the reference's.
+#include "BenchFigures.h"
+#include "BenchWorld.h"
+#include "ScopedMapServer.h"
+#include "ScriptNames.h"
+
+#include <Layers/VXLayer3D.h>
+#include <Layers/VXLayer3Ds.h>
+#include <Lists/VXLayer3DServicesList.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <curl/curl.h>
+#include <pugixml.hpp>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+using gavrona::bench::Samples;
+using gavrona::bench::secondsSince;
+using gavrona::bench::Viewer;
+using gavrona::testsupport::Call;
+using gavrona::testsupport::Get;
+using gavrona::testsupport::ScopedMapServer;
+using gavrona::testsupport::writeText;
+
+constexpr int kPlacemarks = 100000;
+constexpr int kListEntries = 60000;
+// The KML layer's names, and the list's scene.
+const std::string kKmlLayer = "big";
+const std::string kKmlData = "bigkml";
+const std::string kListScene = "biglist";
+
+/// A KML document of that many placemarks in one folder of a document: points, every tenth a
+/// line of five positions.
+std::string kmlDocument(int placemarks)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>bench</name>"
+                       "<Folder><name>all</name>\n";
+    for (int i = 0; i < placemarks; ++i)
+    {
+        const std::string n = std::to_string(i);
+        const std::string lon = std::to_string(-120.0 + (i % 3600) * 0.01);
+        const std::string lat = std::to_string(30.0 + (i / 3600) * 0.01);
+        text += "<Placemark id=\"" + std::to_string(i + 1) + "\"><name>Place " + n +
+                "</name><description>Placemark number " + n + "</description>";
+        if (i % 10 == 9)
+        {
+            text += "<LineString><coordinates>";
+            for (int k = 0; k < 5; ++k)
+                text += lon + "," + lat + "," + std::to_string(k * 10) + " ";
+            text += "</coordinates></LineString>";
+        }
+        else
+        {
+            text += "<Point><coordinates>" + lon + "," + lat + ",0</coordinates></Point>";
+        }
+        text += "</Placemark>\n";
+    }
+    return text + "</Folder></Document></kml>\n";
+}
+
+/// A layer list of that many entries with every field a list entry has; image, model and terrain
+/// layers, none of which needs a download of its own.
+std::string layerList(int entries)
+{
+    static const char* const kTypes[] = {"ImageFileLayer", "ModelLayer", "TerrainFileLayer"};
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<list>\n";
+    for (int i = 0; i < entries; ++i)
+    {
+        const std::string n = std::to_string(i);
+        text += "<Layer3D><name>layer" + n + "</name><layer3DType>" + kTypes[i % 3] +
+                "</layer3DType><dataName>data" + n + "</dataName><caption>Layer " + n +
+                "</caption><description>The layer numbered " + n +
+                "</description><visible>true</visible><maxVisibleAltitude>100000"
+                "</maxVisibleAltitude><minVisibleAltitude>0</minVisibleAltitude>"
+                "<visibleDistance>5000</visibleDistance><alwaysRender>false</alwaysRender>"
+                "<editable>false</editable><selectable>true</selectable></Layer3D>\n";
+    }
+    return text + "</list>\n";
+}
+
+/// A map server publishing the KML document and the layer list, and a viewer.
+struct World
+{
+    World() : top(gavrona::bench::makeTemporaryFolder())
+    {
+        gavrona::bench::useFoldersBelow(top);
+        server = std::make_unique<ScopedMapServer>();
+        if (!server->started())
+            std::abort();
+        const fs::path root = server->root();
+        gavrona::bench::publishServiceBasics(root);
+        writeText(root / ("rest/orvalon/datas/" + kKmlData + "/data/path/" + kKmlLayer + ".kml"),
+                  kmlDocument(kPlacemarks));
+        writeText(root / ("rest/orvalon/scenes/" + kListScene + "/layers.xml"),
+                  layerList(kListEntries));
+        viewer = std::make_unique<Viewer>(top / "cache", top / "cache/Temp/temp.xml");
+    }
+
+    ~World()
+    {
+        viewer.reset();
+        gavrona::bench::removeTree(server->root());
+        server.reset();
+        gavrona::bench::removeTree(top);
+    }
+
+    std::string service() const { return server->baseUrl() + "/rest/orvalon"; }
+
+    fs::path top;
+    std::unique_ptr<ScopedMapServer> server;
+    std::unique_ptr<Viewer> viewer;
+};
+
+World* g_world = nullptr;
+
+/// The KML layer added as a page adds it, and in turn the reference: the same document
+/// downloaded with libcurl into memory and parsed with pugixml, the name and coordinates text of
+/// every placemark read. The reference leaves out what the product alone must do: keeping the
+/// document in the cache, reading the numbers of the coordinates and making the features, their
+/// geometries and the layer. The scene is closed, untimed, before each add.
+void KmlLayerLoad(benchmark::State& state)
+{
+    Viewer& viewer = *g_world->viewer;
+    const std::string url =
+        g_world->service() + "/datas/" + kKmlData + "/data/path/" + kKmlLayer + ".kml";
+    const auto layers = Get(viewer.scene, "Layer3Ds").convert_cast<boost::shared_ptr<VXLayer3Ds>>();
+    if (!layers)
+    {
+        state.SkipWithError("the scene has no layer collection");
+        return;
+    }
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        std::string body;
+        pugi::xml_document document;
+        int placemarks = 0;
+        if (gavrona::bench::curlFetch(url, body) && document.load_buffer(body.data(), body.size()))
+        {
+            for (pugi::xml_node placemark :
+                 document.child("kml").child("Document").child("Folder").children("Placemark"))
+            {
+                const pugi::xml_node geometry = placemark.first_element_by_path("Point");
+                const char* coordinates = (geometry ? geometry : placemark.child("LineString"))
+                                              .child_value("coordinates");
+                if (*placemark.child_value("name") && *coordinates)
+                    ++placemarks;
+            }
+        }
+        const double reference = secondsSince(start);
+
+        viewer.scene->Close();
+        start = std::chrono::steady_clock::now();
+        const auto layer = Call(layers, "Add", {g_world->service(), kKmlLayer, kKmlData, 2})
+                               .convert_cast<boost::shared_ptr<VXLayer3D>>();
+        const double load = secondsSince(start);
+        if (placemarks != kPlacemarks || !layer)
+        {
+            state.SkipWithError(layer ? "the reference missed placemarks"
+                                      : "the layer was not added");
+            break;
+        }
+        state.SetIterationTime(load);
+        Samples::instance().add("KmlLayerLoad", load);
+        Samples::instance().add("KmlReference", reference);
+    }
+    state.counters["placemarks"] = kPlacemarks;
+}
+
+/// The layer list loaded as a page loads it, and in turn the reference: the same list downloaded
+/// with libcurl into memory and parsed with pugixml, every field of every entry read. The
+/// reference leaves out what the product alone must do: keeping the list in the cache and making
+/// an entry object per layer. The list is emptied, untimed, before each load.
+void LayerListLoad(benchmark::State& state)
+{
+    const std::string url = g_world->service() + "/scenes/" + kListScene + "/layers.xml";
+    const auto list = boost::make_shared<VXLayer3DServicesList>();
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        std::string body;
+        pugi::xml_document document;
+        int entries = 0;
+        if (gavrona::bench::curlFetch(url, body) && document.load_buffer(body.data(), body.size()))
+        {
+            for (pugi::xml_node entry : document.child("list").children("Layer3D"))
+            {
+                size_t fields = 0;
+                for (pugi::xml_node field : entry.children())
+                    fields += std::char_traits<char>::length(field.child_value()) > 0;
+                if (fields == 12)
+                    ++entries;
+            }
+        }
+        const double reference = secondsSince(start);
+
+        Call(list, "RemoveAll");
+        start = std::chrono::steady_clock::now();
+        const bool loaded =
+            Call(list, "Load", {g_world->service(), kListScene}).convert_cast<bool>();
+        const double load = secondsSince(start);
+        if (entries != kListEntries || !loaded ||
+            Get(list, "Count").convert_cast<int>() != kListEntries)
+        {
+            state.SkipWithError(loaded ? "an entry was missed" : "the list did not load");
+            break;
+        }
+        state.SetIterationTime(load);
+        Samples::instance().add("LayerListLoad", load);
+        Samples::instance().add("ListReference", reference);
+    }
+    state.counters["entries"] = kListEntries;
+}
+} // namespace
+
+BENCHMARK(KmlLayerLoad)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerListLoad)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    bool complete = true;
+    {
+        World world;
+        g_world = &world;
+        gavrona::bench::FigureKeeper keeper;
+        benchmark::RunSpecifiedBenchmarks(&keeper);
+        std::printf("\n");
+        world.viewer->scene->Close();
+        const Samples& samples = Samples::instance();
+        complete = gavrona::bench::printFigure("kml_load_ratio",
+                                               samples.ratio("KmlLayerLoad", "KmlReference")) &&
+                   complete;
+        complete = gavrona::bench::printFigure("list_load_ratio",
+                                               samples.ratio("LayerListLoad", "ListReference")) &&
+                   complete;
+        g_world = nullptr;
+    }
+    benchmark::Shutdown();
+    curl_global_cleanup();
+    return complete ? 0 : 1;
+}
