@@ -206,13 +206,13 @@ std::string expectedExtension(const std::string& file, const std::string& hint)
 
 bool readByExpectedImporter(const Assimp::Importer& importer, const std::string& extension)
 {
-    int index = -1;
-    index = importer.GetPropertyInteger("importerIndex", -1);
+    // Assimp keeps the index of the importer that read the file as a property.
+    const int index = importer.GetPropertyInteger("importerIndex", -1);
     const aiImporterDesc* description =
         index >= 0 ? importer.GetImporterInfo(static_cast<size_t>(index)) : nullptr;
     if (!description || !description->mFileExtensions)
         return false;
-    std::string extensions = std::string(" ") + description->mFileExtensions + " ";
+    const std::string extensions = std::string(" ") + description->mFileExtensions + " ";
     return extensions.find(" " + extension + " ") != std::string::npos;
 }
 
