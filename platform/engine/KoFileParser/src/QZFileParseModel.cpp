@@ -46,55 +46,62 @@ uint32_t channel(float value)
     return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// Copies the first `width` components of each vector into `target`, `width` floats a vertex.
+void copyVectors(const aiVector3D* source, uint32_t count, int width, std::vector<float>& target)
+{
+    target.resize(static_cast<size_t>(width) * count);
+    float* out = target.data();
+    for (uint32_t i = 0; i < count; ++i, out += width)
+    {
+        out[0] = source[i].x;
+        out[1] = source[i].y;
+        if (width == 3)
+            out[2] = source[i].z;
+    }
+}
+
 QZMesh* readMesh(const aiMesh& source)
 {
     auto* mesh = new QZMesh();
     mesh->m_nMaterialIndex = static_cast<int32_t>(source.mMaterialIndex);
     const uint32_t count = source.mNumVertices;
     mesh->m_nVertexCount = count;
-    mesh->m_vertices.reserve(3 * count);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const aiVector3D& v = source.mVertices[i];
-        mesh->m_vertices.insert(mesh->m_vertices.end(), {v.x, v.y, v.z});
-    }
+    copyVectors(source.mVertices, count, 3, mesh->m_vertices);
     if (source.HasNormals())
     {
         mesh->m_nNormalCount = count;
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            const aiVector3D& n = source.mNormals[i];
-            mesh->m_normals.insert(mesh->m_normals.end(), {n.x, n.y, n.z});
-        }
+        copyVectors(source.mNormals, count, 3, mesh->m_normals);
     }
     if (source.HasTextureCoords(0))
     {
         mesh->m_nTexCoordCount = count;
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            const aiVector3D& t = source.mTextureCoords[0][i];
-            mesh->m_texCoords.insert(mesh->m_texCoords.end(), {t.x, t.y});
-        }
+        copyVectors(source.mTextureCoords[0], count, 2, mesh->m_texCoords);
     }
     if (source.HasVertexColors(0))
     {
         mesh->m_nColorCount = count;
+        mesh->m_diffuseColors.resize(count);
         for (uint32_t i = 0; i < count; ++i)
         {
             const aiColor4D& c = source.mColors[0][i];
-            mesh->m_diffuseColors.push_back(
-                PLTX::PLTXRGBA(channel(c.r), channel(c.g), channel(c.b), channel(c.a)));
+            mesh->m_diffuseColors[i] =
+                PLTX::PLTXRGBA(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
         }
     }
     // The index buffer holds triangles only: points and lines, which triangulation leaves as
     // they are, would shift every triangle after them.
+    size_t triangles = 0;
+    for (uint32_t f = 0; f < source.mNumFaces; ++f)
+        triangles += source.mFaces[f].mNumIndices == 3;
+    mesh->m_indexes.resize(3 * triangles);
+    uint16_t* index = mesh->m_indexes.data();
     for (uint32_t f = 0; f < source.mNumFaces; ++f)
     {
         const aiFace& face = source.mFaces[f];
         if (face.mNumIndices != 3)
             continue;
-        for (uint32_t k = 0; k < face.mNumIndices; ++k)
-            mesh->m_indexes.push_back(static_cast<uint16_t>(face.mIndices[k]));
+        for (uint32_t k = 0; k < 3; ++k)
+            *index++ = static_cast<uint16_t>(face.mIndices[k]);
     }
     mesh->m_nIndexCount = static_cast<uint32_t>(mesh->m_indexes.size());
     return mesh;
@@ -199,13 +206,13 @@ std::string expectedExtension(const std::string& file, const std::string& hint)
 
 bool readByExpectedImporter(const Assimp::Importer& importer, const std::string& extension)
 {
-    int index = -1;
-    index = importer.GetPropertyInteger("importerIndex", -1);
+    // Assimp keeps the index of the importer that read the file as a property.
+    const int index = importer.GetPropertyInteger("importerIndex", -1);
     const aiImporterDesc* description =
         index >= 0 ? importer.GetImporterInfo(static_cast<size_t>(index)) : nullptr;
     if (!description || !description->mFileExtensions)
         return false;
-    std::string extensions = std::string(" ") + description->mFileExtensions + " ";
+    const std::string extensions = std::string(" ") + description->mFileExtensions + " ";
     return extensions.find(" " + extension + " ") != std::string::npos;
 }
 
@@ -266,11 +273,12 @@ importModel(const std::string& file, int type, const std::string& hint)
     }
 
     // The structure is validated first; the other steps wait until the scene is within bounds.
+    // Checked content is imported from the very bytes checked.
     const unsigned int firstSteps = aiProcess_ValidateDataStructure;
-    const aiScene* scene =
-        hint.empty()
-            ? importer.ReadFile(file, firstSteps)
-            : importer.ReadFileFromMemory(bytes->data(), bytes->size(), firstSteps, hint.c_str());
+    const std::string extension = expectedExtension(file, hint);
+    const aiScene* scene = bytes ? importer.ReadFileFromMemory(
+                                       bytes->data(), bytes->size(), firstSteps, extension.c_str())
+                                 : importer.ReadFile(file, firstSteps);
     if (!files->Refusal().empty())
     {
         logRefusal(file, files->Refusal());
@@ -281,7 +289,7 @@ importModel(const std::string& file, int type, const std::string& hint)
         logRefusal(file, std::string("the importer refuses it: ") + importer.GetErrorString());
         return nullptr;
     }
-    if (!readByExpectedImporter(importer, expectedExtension(file, hint)))
+    if (!readByExpectedImporter(importer, extension))
     {
         logRefusal(file, "its content is not of its type");
         return nullptr;

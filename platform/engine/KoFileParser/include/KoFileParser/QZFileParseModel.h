@@ -16,8 +16,13 @@ class QZModelNode;
 /// file as the animation state (length, start 0 and end in seconds) and, where that animation
 /// moves a node, the node's key positions as the node animation.
 ///
-/// Files above 256 MiB are refused. The model types differ only in how the file's content is
-/// recognised (`GetFormatHint`).
+/// Files above 256 MiB are refused. A model reads only regular files inside its own folder,
+/// never through a link, an absolute name, an address or a ".." step, and is held to bounds of
+/// node depth (256) and of node, mesh, vertex and face counts, checked in its document before
+/// the import and in the scene after it; a model that names anything else or exceeds a bound is
+/// refused with a log record. Imports run on one kept thread with a large stack, whichever
+/// thread opens the file. The model types differ only in how the file's content is recognised
+/// (`GetFormatHint`).
 class QZFileParseModel : public QZFileParser
 {
 public:
