@@ -7,6 +7,8 @@
 #include <Geometry3D/VXGeoPicture3D.h>
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace gavrona::testsupport;
 namespace images = gavrona::testsupport::image_bytes;
@@ -20,6 +22,13 @@ std::string imagePathOf(const Picture& picture)
 {
     const auto* overlay = dynamic_cast<QZR::QZGeoGroundOverlay*>(picture->GetQZGeometry());
     return overlay ? UnicodeToStdString(overlay->GetImagePath()) : std::string();
+}
+
+// The bytes of a real picture file (see the pictures' SOURCES.md).
+std::string realPicture(const char* name)
+{
+    std::ifstream file(std::filesystem::path(GAVRONA_PICTURES_DIR) / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 double number(const Picture& picture, const char* name)
@@ -78,6 +87,8 @@ TEST_F(VXGeoPicture3DTest, LoadsAnImageByAddressOnce)
         {"/img/c.JPEG", images::Jpeg(7, 5), 7, 5},
         {"/img/d.bmp", images::Bmp(9, -4), 9, 4},
         {"/img/e.tga", images::Tga(2, 3), 2, 3},
+        {"/img/f.bmp", realPicture("bit8_RLE.bmp"), 100, 100},
+        {"/img/g.bmp", realPicture("bit16_565.bmp"), 100, 100},
     };
     for (const auto& p : pictures)
     {

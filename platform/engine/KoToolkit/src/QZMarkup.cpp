@@ -304,7 +304,8 @@ bool isXmlName(const std::string& name)
 
 // Appends text with the characters markup or a reader would change written as references:
 // '&', '<' and '>' always, a carriage return and other control characters always, and in an
-// attribute value also '"', tabs and line feeds, which a reader would turn into spaces.
+// attribute value also '"', tabs and line feeds, which a reader would turn into spaces. A
+// reference kept unexpanded is written back as it stood.
 void appendEscaped(std::string& out, const char* text, bool attribute)
 {
     for (const char* run = text;;)
@@ -314,12 +315,31 @@ void appendEscaped(std::string& out, const char* text, bool attribute)
         {
             const auto c = static_cast<unsigned char>(*at);
             if (c == '&' || c == '<' || c == '>' || (c < 0x20 && c != '\t' && c != '\n') ||
-                (attribute && (c == '"' || c == '\t' || c == '\n')))
+                (attribute && (c == '"' || c == '\t' || c == '\n')) || c == 0xEF)
                 break;
         }
         out.append(run, static_cast<size_t>(at - run));
         if (!*at)
             return;
+        if (static_cast<unsigned char>(*at) == 0xEF)
+        {
+            const char* end = nullptr;
+            if (std::strncmp(at, detail::kKeptReferenceStart, 3) == 0)
+                end = std::strstr(at + 3, detail::kKeptReferenceEnd);
+            if (end && isXmlName(std::string(at + 3, end)))
+            {
+                out += '&';
+                out.append(at + 3, static_cast<size_t>(end - at - 3));
+                out += ';';
+                run = end + 3;
+            }
+            else
+            {
+                out += *at;
+                run = at + 1;
+            }
+            continue;
+        }
         switch (*at)
         {
         case '&':
@@ -485,6 +505,22 @@ PLTX::PltxUnicodeString toText(const char* utf8)
     return PLTX::PltxUnicodeString(utf8);
 }
 
+// A text (`inText`) or attribute value of the tree as the page reads it: a reference kept
+// unexpanded reads "&name;" in a text and nothing in an attribute value, as other readers give
+// them.
+PLTX::PltxUnicodeString valueToText(std::string utf8, bool inText)
+{
+    detail::ReadKeptReferences(utf8, inText);
+    return toText(utf8.c_str());
+}
+
+// Whether the text holds U+FFFE or U+FFFF, which are no XML characters.
+bool holdsNonCharacters(const std::string& utf8)
+{
+    return utf8.find(detail::kKeptReferenceStart) != std::string::npos ||
+           utf8.find(detail::kKeptReferenceEnd) != std::string::npos;
+}
+
 pugi::xml_node nextElement(pugi::xml_node node)
 {
     do
@@ -527,28 +563,22 @@ bool findFrom(pugi::xml_node node, const std::string& name, pugi::xml_node& foun
     return false;
 }
 
-bool isWhitespace(const char* text)
-{
-    return text[std::strspn(text, " \t\r\n")] == '\0';
-}
-
-// Whitespace-only text beside other nodes is layout, not data.
+// Every character of text directly inside the element, CDATA sections included, white space
+// beside child elements too.
 PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
 {
     std::string text;
-    const bool alone = node.first_child() && node.first_child() == node.last_child();
     for (pugi::xml_node part = node.first_child(); part; part = part.next_sibling())
     {
-        if (part.type() == pugi::node_cdata ||
-            (part.type() == pugi::node_pcdata && (alone || !isWhitespace(part.value()))))
+        if (part.type() == pugi::node_cdata || part.type() == pugi::node_pcdata)
             text += part.value();
     }
-    return toText(text.c_str());
+    return valueToText(std::move(text), true);
 }
 
 bool setDataOf(pugi::xml_node node, const PLTX::PltxUnicodeString& text, int flags)
 {
-    if (!node)
+    if (!node || holdsNonCharacters(text.ToStd()))
         return false;
     if (firstElement(node))
     {
@@ -575,12 +605,13 @@ bool setAttribOf(pugi::xml_node node,
                  const PLTX::PltxUnicodeString& value)
 {
     const std::string narrow = name.ToStd();
-    if (!node || !isXmlName(narrow))
+    const std::string text = value.ToStd();
+    if (!node || !isXmlName(narrow) || holdsNonCharacters(text))
         return false;
     pugi::xml_attribute attribute = node.attribute(narrow.c_str());
     if (!attribute)
         attribute = node.append_attribute(narrow.c_str());
-    return attribute.set_value(value.ToStd().c_str());
+    return attribute.set_value(text.c_str());
 }
 } // namespace
 
@@ -631,6 +662,11 @@ struct QZMarkup::Impl
     bool parse(const std::string& text, std::string& why)
     {
         clear();
+        if (holdsNonCharacters(text))
+        {
+            why = "the text holds U+FFFE or U+FFFF, which are no XML characters";
+            return false;
+        }
         std::string expanded;
         if (!detail::ExpandDeclaredEntities(text, expanded, why))
             return false;
@@ -920,12 +956,12 @@ PLTX::PltxUnicodeString QZMarkup::GetChildData() const
 
 PLTX::PltxUnicodeString QZMarkup::GetAttrib(const PLTX::PltxUnicodeString& name) const
 {
-    return toText(m_impl->main.attribute(name.ToStd().c_str()).value());
+    return valueToText(m_impl->main.attribute(name.ToStd().c_str()).value(), false);
 }
 
 PLTX::PltxUnicodeString QZMarkup::GetChildAttrib(const PLTX::PltxUnicodeString& name) const
 {
-    return toText(m_impl->child.attribute(name.ToStd().c_str()).value());
+    return valueToText(m_impl->child.attribute(name.ToStd().c_str()).value(), false);
 }
 
 bool QZMarkup::SetData(const PLTX::PltxUnicodeString& text, int flags)
@@ -961,7 +997,7 @@ bool QZMarkup::AddElem(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnic
 {
     Impl& impl = *m_impl;
     const std::string narrow = name.ToStd();
-    if (!isXmlName(narrow))
+    if (!isXmlName(narrow) || holdsNonCharacters(text.ToStd()))
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: \"") + name + "\" is no element name");
         return false;
@@ -989,7 +1025,7 @@ bool QZMarkup::AddChildElem(const PLTX::PltxUnicodeString& name,
 {
     Impl& impl = *m_impl;
     const std::string narrow = name.ToStd();
-    if (!impl.main || !isXmlName(narrow))
+    if (!impl.main || !isXmlName(narrow) || holdsNonCharacters(text.ToStd()))
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: child element \"") + name + "\" not added");
         return false;

@@ -17,11 +17,28 @@ namespace
 {
 struct Entity
 {
-    bool internal = false; // declared with a literal value, not SYSTEM or PUBLIC
+    enum class Kind
+    {
+        Internal, // declared with a literal value
+        External, // a parsed entity in another file, which is never read
+        Unparsed, // NDATA: a name for data, not text
+    };
+    Kind kind = Kind::Internal;
     std::string replacement;
 };
 
 using Entities = std::map<std::string, Entity, std::less<>>;
+
+// What the document type tells about the entities a document may refer to.
+struct DocumentType
+{
+    Entities entities;
+    // Declarations may lie outside the document: an external subset, or a parameter entity
+    // reference in the internal subset. A reference to an entity not declared then is kept
+    // unexpanded instead of refused.
+    bool declaredElsewhere = false;
+    bool standalone = false; // the declaration says standalone="yes"
+};
 
 bool isSpace(char c)
 {
@@ -71,7 +88,28 @@ size_t afterMarkup(const std::string& text, size_t from)
     return at == std::string::npos ? at : at + 1;
 }
 
-// The name of a reference "&name;" at `at`; "" when no ';' closes a name there.
+// Whether the keyword stands in text[from, to) as a word of its own outside quoted strings.
+bool holdsKeyword(const std::string& text, size_t from, size_t to, const char* keyword)
+{
+    const size_t size = std::strlen(keyword);
+    char quote = 0;
+    for (size_t at = from; at < to; ++at)
+    {
+        const char c = text[at];
+        if (quote)
+            quote = c == quote ? 0 : quote;
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (at + size <= to && text.compare(at, size, keyword) == 0 &&
+                 (at == from || isSpace(text[at - 1])) &&
+                 (at + size == to || isSpace(text[at + size]) || text[at + size] == '>' ||
+                  text[at + size] == '['))
+            return true;
+    }
+    return false;
+}
+
+// The name of a reference "&name;" (or "%name;") at `at`; "" when no ';' closes a name there.
 std::string referenceName(const std::string& text, size_t at, size_t end)
 {
     size_t stop = at + 1;
@@ -83,12 +121,20 @@ std::string referenceName(const std::string& text, size_t at, size_t end)
     return text.substr(at + 1, stop - at - 1);
 }
 
-// An entity's literal value with its character references replaced, as its declaration does.
+// An entity's literal value with its line ends read as line feeds, as everywhere in a document,
+// and its character references replaced, as its declaration does.
 bool resolveCharacterReferences(const std::string& literal, std::string& replacement)
 {
     replacement.clear();
     for (size_t at = 0; at < literal.size(); ++at)
     {
+        if (literal[at] == '\r')
+        {
+            replacement += '\n';
+            if (at + 1 < literal.size() && literal[at + 1] == '\n')
+                ++at;
+            continue;
+        }
         if (!startsAt(literal, at, "&#"))
         {
             replacement += literal[at];
@@ -112,12 +158,44 @@ bool resolveCharacterReferences(const std::string& literal, std::string& replace
     return true;
 }
 
-// Reads the entity declarations of the internal subset starting at `from`; the first
-// declaration of a name counts. Parameter entities are left out. Returns the position of the
-// ']' ending the subset, the first outside declarations, quoted strings, comments and processing
-// instructions; npos without one.
-size_t readDeclarations(const std::string& text, size_t from, Entities& entities)
+// Reads one entity declaration "<!ENTITY ...>" spanning text[at, end); parameter entities are
+// left out, and the first declaration of a name counts.
+void readEntityDeclaration(const std::string& text, size_t at, size_t end, Entities& entities)
 {
+    size_t p = at + 8;
+    while (p < end && isSpace(text[p]))
+        ++p;
+    if (p >= end || text[p] == '%')
+        return;
+    const size_t nameStart = p;
+    while (p < end && !isSpace(text[p]) && text[p] != '>')
+        ++p;
+    const std::string name = text.substr(nameStart, p - nameStart);
+    while (p < end && isSpace(text[p]))
+        ++p;
+    Entity entity;
+    if (p < end && (text[p] == '"' || text[p] == '\''))
+    {
+        const size_t close = text.find(text[p], p + 1);
+        if (close == std::string::npos ||
+            !resolveCharacterReferences(text.substr(p + 1, close - p - 1), entity.replacement))
+            entity.kind = Entity::Kind::Unparsed; // a broken value expands to nothing
+    }
+    else
+    {
+        entity.kind =
+            holdsKeyword(text, p, end, "NDATA") ? Entity::Kind::Unparsed : Entity::Kind::External;
+    }
+    entities.emplace(name, std::move(entity));
+}
+
+// Reads the entity declarations of the internal subset starting at `from`. Once a parameter
+// entity is referred to, which may declare anything, later declarations are left unread unless
+// the document stands alone. Returns the position of the ']' ending the subset, the first outside
+// declarations, quoted strings, comments and processing instructions; npos without one.
+size_t readDeclarations(const std::string& text, size_t from, DocumentType& type)
+{
+    bool reading = true;
     size_t at = from;
     while (at < text.size())
     {
@@ -141,28 +219,8 @@ size_t readDeclarations(const std::string& text, size_t from, Entities& entities
         else if (startsAt(text, at, "<!ENTITY"))
         {
             const size_t end = afterMarkup(text, at);
-            const size_t to = std::min(end, text.size());
-            size_t p = at + 8;
-            while (p < to && isSpace(text[p]))
-                ++p;
-            if (p < to && text[p] != '%')
-            {
-                const size_t nameStart = p;
-                while (p < to && !isSpace(text[p]) && text[p] != '>')
-                    ++p;
-                const std::string name = text.substr(nameStart, p - nameStart);
-                while (p < to && isSpace(text[p]))
-                    ++p;
-                Entity entity;
-                if (p < to && (text[p] == '"' || text[p] == '\''))
-                {
-                    const size_t close = text.find(text[p], p + 1);
-                    entity.internal = close != std::string::npos &&
-                                      resolveCharacterReferences(text.substr(p + 1, close - p - 1),
-                                                                 entity.replacement);
-                }
-                entities.emplace(name, std::move(entity));
-            }
+            if (reading)
+                readEntityDeclaration(text, at, std::min(end, text.size()), type.entities);
             at = end;
         }
         else if (startsAt(text, at, "<!"))
@@ -171,6 +229,11 @@ size_t readDeclarations(const std::string& text, size_t from, Entities& entities
         }
         else
         {
+            if (text[at] == '%')
+            {
+                type.declaredElsewhere = true;
+                reading = reading && type.standalone;
+            }
             ++at;
         }
     }
@@ -179,35 +242,165 @@ size_t readDeclarations(const std::string& text, size_t from, Entities& entities
 
 // The position after the document type declaration at `from`, with its internal subset read;
 // npos when it does not end.
-size_t readDocumentType(const std::string& text, size_t from, Entities& entities)
+size_t readDocumentType(const std::string& text, size_t from, DocumentType& type)
 {
     size_t at = findOutsideQuotes(text, from, "[>");
+    if (at != std::string::npos &&
+        (holdsKeyword(text, from, at, "SYSTEM") || holdsKeyword(text, from, at, "PUBLIC")))
+        type.declaredElsewhere = true;
     while (at != std::string::npos && text[at] == '[')
     {
-        const size_t close = readDeclarations(text, at + 1, entities);
+        const size_t close = readDeclarations(text, at + 1, type);
         at = close == std::string::npos ? close : findOutsideQuotes(text, close + 1, "[>");
     }
     return at == std::string::npos ? at : at + 1;
 }
 
+// Whether the XML declaration at the start of the text says standalone="yes".
+bool declaredStandalone(const std::string& text)
+{
+    if (!startsAt(text, 0, "<?xml"))
+        return false;
+    const size_t end = text.find("?>");
+    const size_t at = text.find("standalone", 0);
+    if (end == std::string::npos || at == std::string::npos || at > end)
+        return false;
+    const size_t value = text.find_first_of("\"'", at);
+    return value != std::string::npos && value < end && startsAt(text, value + 1, "yes");
+}
+
 class Expander
 {
 public:
-    Expander(const Entities& entities, std::string& why) : m_entities(entities), m_why(why) {}
+    Expander(const DocumentType& type, std::string& why) : m_type(type), m_why(why) {}
 
-    // Appends the expansion of the reference "&name;", for an attribute value when `attribute`.
-    bool expand(const std::string& name, bool attribute, std::string& out)
+    // Appends content text[from, to) with every general entity reference replaced, in text and
+    // in the attribute values of start tags; comments, CDATA sections and processing
+    // instructions stay as written. Replacement text (`replacement`) counts against the limit
+    // and keeps its carriage returns, which are no line ends there. Markup that does not close
+    // is left to the parser to report.
+    bool
+    content(const std::string& text, size_t from, size_t to, bool replacement, std::string& out)
     {
+        size_t copied = from;
+        char quote = 0;     // the quote of the attribute value being read
+        bool inTag = false; // inside a start tag
+        size_t at = from;
+        while (at < to)
+        {
+            const char c = text[at];
+            if (inTag)
+            {
+                if (quote && c == quote)
+                    quote = 0;
+                else if (!quote && (c == '"' || c == '\''))
+                    quote = c;
+                else if (!quote && c == '>')
+                    inTag = false;
+            }
+            if (c == '<' && !inTag)
+            {
+                size_t end = std::string::npos;
+                if (startsAt(text, at, "<!--"))
+                    end = after(text, at, "-->");
+                else if (startsAt(text, at, "<![CDATA["))
+                    end = after(text, at, "]]>");
+                else if (startsAt(text, at, "<?"))
+                    end = after(text, at, "?>");
+                else
+                    inTag = true;
+                if (!inTag)
+                {
+                    if (end == std::string::npos || end > to)
+                        break;
+                    at = end;
+                    continue;
+                }
+            }
+            else if (c == '&' && (!inTag || quote))
+            {
+                const std::string name = referenceName(text, at, to);
+                if (!name.empty() && name[0] != '#' && !isPredefined(name))
+                {
+                    if (!copy(text, copied, at, replacement, out) ||
+                        !reference(name, quote != 0, out))
+                        return false;
+                    at += name.size() + 2;
+                    copied = at;
+                    continue;
+                }
+            }
+            else if (c == '\r' && replacement && !inTag)
+            {
+                if (!copy(text, copied, at, replacement, out))
+                    return false;
+                out += "&#13;";
+                copied = ++at;
+                continue;
+            }
+            ++at;
+        }
+        return copy(text, copied, to, replacement, out);
+    }
+
+private:
+    // Appends text[from, to), charged against the limit when it is replacement text.
+    bool copy(const std::string& text, size_t from, size_t to, bool replacement, std::string& out)
+    {
+        if (replacement && !charge(to - from))
+            return false;
+        out.append(text, from, to - from);
+        return true;
+    }
+
+    // Appends what stands for the reference "&name;", in an attribute value when `attribute`:
+    // the expansion of an internal entity; the reference itself, marked as kept, for an entity
+    // the reader cannot expand.
+    bool reference(const std::string& name, bool attribute, std::string& out)
+    {
+        const auto found = m_type.entities.find(name);
+        if (found == m_type.entities.end())
+        {
+            if (!m_type.declaredElsewhere || m_type.standalone)
+                return fail("the entity &" + name + "; is not declared in the document");
+            return keep(name, out);
+        }
+        switch (found->second.kind)
+        {
+        case Entity::Kind::Unparsed:
+            return fail("the entity &" + name + "; is unparsed data, no text");
+        case Entity::Kind::External:
+            if (attribute)
+                return fail("the external entity &" + name + "; is in an attribute value");
+            return keep(name, out);
+        case Entity::Kind::Internal:
+            break;
+        }
         const std::string* expansion = nullptr;
-        if (!expansionOf(name, attribute, expansion) || !charge(expansion->size()))
+        if (!expansionOf(name, found->second.replacement, attribute, expansion) ||
+            !charge(expansion->size()))
             return false;
         out += *expansion;
         return true;
     }
 
-private:
+    // Appends the reference as kept: a form no document text holds, which is written back as
+    // "&name;".
+    bool keep(const std::string& name, std::string& out)
+    {
+        if (!charge(name.size() + 6))
+            return false;
+        out += kKeptReferenceStart;
+        out += name;
+        out += kKeptReferenceEnd;
+        return true;
+    }
+
     // The entity's text with the entities it refers to expanded, made once per entity and use.
-    bool expansionOf(const std::string& name, bool attribute, const std::string*& result)
+    bool expansionOf(const std::string& name,
+                     const std::string& text,
+                     bool attribute,
+                     const std::string*& result)
     {
         auto& made = m_made[attribute ? 1 : 0];
         const auto known = made.find(name);
@@ -216,45 +409,52 @@ private:
             result = &known->second;
             return true;
         }
-        const auto found = m_entities.find(name);
-        if (found == m_entities.end() || !found->second.internal)
-        {
-            m_why = "the entity &" + name + "; is " +
-                    (found == m_entities.end() ? "not declared in the document"
-                                               : "external and is not read");
-            return false;
-        }
         for (const std::string& open : m_open)
         {
             if (open == name)
-            {
-                m_why = "the entity &" + name + "; refers to itself";
-                return false;
-            }
+                return fail("the entity &" + name + "; refers to itself");
         }
         if (static_cast<int>(m_open.size()) >= kEntityNestingLimit)
-        {
-            m_why = "entities nest deeper than " + std::to_string(kEntityNestingLimit);
-            return false;
-        }
+            return fail("entities nest deeper than " + std::to_string(kEntityNestingLimit));
         m_open.push_back(name);
-        const std::string& text = found->second.replacement;
         std::string expansion;
-        size_t copied = 0;
-        for (size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1))
-        {
-            const std::string inner = referenceName(text, at, text.size());
-            if (inner.empty() || inner[0] == '#' || isPredefined(inner))
-                continue;
-            if (!append(text, copied, at, attribute, expansion) ||
-                !expand(inner, attribute, expansion))
-                return false;
-            copied = at + inner.size() + 2;
-        }
-        if (!append(text, copied, text.size(), attribute, expansion))
+        if (!(attribute ? attributeValue(text, expansion)
+                        : content(text, 0, text.size(), true, expansion)))
             return false;
         m_open.pop_back();
         result = &made.emplace(name, std::move(expansion)).first->second;
+        return true;
+    }
+
+    // Appends replacement text used in an attribute value: references expanded, quotes as
+    // character references, and white space as spaces, as the value's normalization makes it.
+    bool attributeValue(const std::string& text, std::string& out)
+    {
+        for (size_t at = 0; at < text.size(); ++at)
+        {
+            const char c = text[at];
+            if (c == '&')
+            {
+                const std::string name = referenceName(text, at, text.size());
+                if (!name.empty() && name[0] != '#' && !isPredefined(name))
+                {
+                    if (!reference(name, true, out))
+                        return false;
+                    at += name.size() + 1;
+                    continue;
+                }
+            }
+            if (!charge(1))
+                return false;
+            if (c == '<')
+                return fail("an entity puts '<' into an attribute value");
+            if (c == '"')
+                out += "&#34;";
+            else if (c == '\'')
+                out += "&#39;";
+            else
+                out += isSpace(c) ? ' ' : c;
+        }
         return true;
     }
 
@@ -264,39 +464,16 @@ private:
         m_used += bytes;
         if (m_used <= kEntityExpansionLimit)
             return true;
-        m_why = "entities expand beyond " + std::to_string(kEntityExpansionLimit) + " bytes";
+        return fail("entities expand beyond " + std::to_string(kEntityExpansionLimit) + " bytes");
+    }
+
+    bool fail(const std::string& why)
+    {
+        m_why = why;
         return false;
     }
 
-    // Appends replacement text; in an attribute value quotes become character references.
-    bool append(const std::string& text, size_t from, size_t to, bool attribute, std::string& out)
-    {
-        if (!charge(to - from))
-            return false;
-        if (!attribute)
-        {
-            out.append(text, from, to - from);
-            return true;
-        }
-        for (size_t at = from; at < to; ++at)
-        {
-            const char c = text[at];
-            if (c == '<')
-            {
-                m_why = "an entity puts '<' into an attribute value";
-                return false;
-            }
-            if (c == '"')
-                out += "&#34;";
-            else if (c == '\'')
-                out += "&#39;";
-            else
-                out += c;
-        }
-        return true;
-    }
-
-    const Entities& m_entities;
+    const DocumentType& m_type;
     std::string& m_why;
     std::vector<std::string> m_open;
     std::map<std::string, std::string, std::less<>> m_made[2]; // for content, for attributes
@@ -316,6 +493,26 @@ bool onlyPlainReferences(const std::string& text)
     }
     return true;
 }
+
+// The document type declaration's position in the prolog; npos without one.
+size_t findDocumentType(const std::string& text)
+{
+    size_t at = 0;
+    while ((at = text.find('<', at)) != std::string::npos)
+    {
+        if (startsAt(text, at, "<!DOCTYPE"))
+            return at;
+        if (startsAt(text, at, "<!--"))
+            at = after(text, at, "-->");
+        else if (startsAt(text, at, "<?"))
+            at = after(text, at, "?>");
+        else
+            return std::string::npos; // the root element comes first
+        if (at == std::string::npos)
+            return at;
+    }
+    return std::string::npos;
+}
 } // namespace
 
 bool ExpandDeclaredEntities(const std::string& text, std::string& expanded, std::string& why)
@@ -324,65 +521,45 @@ bool ExpandDeclaredEntities(const std::string& text, std::string& expanded, std:
     if (onlyPlainReferences(text))
         return true;
 
-    Entities entities;
-    Expander expander(entities, why);
-    std::string out;
-    size_t copied = 0;
-    char quote = 0;     // the quote of the attribute value being read
-    bool inTag = false; // inside a start tag
-    size_t at = 0;
-    while (at < text.size())
-    {
-        const char c = text[at];
-        if (inTag)
-        {
-            if (quote && c == quote)
-                quote = 0;
-            else if (!quote && (c == '"' || c == '\''))
-                quote = c;
-            else if (!quote && c == '>')
-                inTag = false;
-        }
-        if (c == '<' && !inTag)
-        {
-            size_t end = std::string::npos;
-            if (startsAt(text, at, "<!--"))
-                end = after(text, at, "-->");
-            else if (startsAt(text, at, "<![CDATA["))
-                end = after(text, at, "]]>");
-            else if (startsAt(text, at, "<?"))
-                end = after(text, at, "?>");
-            else if (startsAt(text, at, "<!DOCTYPE"))
-                end = readDocumentType(text, at, entities);
-            else
-            {
-                inTag = true;
-                ++at;
-                continue;
-            }
-            if (end == std::string::npos)
-                break; // unclosed markup: the parser reports it
-            at = end;
-            continue;
-        }
-        if (c == '&' && (!inTag || quote))
-        {
-            const std::string name = referenceName(text, at, text.size());
-            if (!name.empty() && name[0] != '#' && !isPredefined(name))
-            {
-                out.append(text, copied, at - copied);
-                if (!expander.expand(name, quote != 0, out))
-                    return false;
-                at += name.size() + 2;
-                copied = at;
-                continue;
-            }
-        }
-        ++at;
-    }
-    out.append(text, copied, std::string::npos);
+    DocumentType type;
+    type.standalone = declaredStandalone(text);
+    // The prolog up to the end of the document type holds no references to expand.
+    size_t start = findDocumentType(text);
+    if (start != std::string::npos)
+        start = readDocumentType(text, start, type);
+    if (start == std::string::npos)
+        start = 0; // the parser reports a document type that does not end
+    Expander expander(type, why);
+    std::string out(text, 0, start);
+    if (!expander.content(text, start, text.size(), false, out))
+        return false;
     expanded = std::move(out);
     return true;
+}
+
+void ReadKeptReferences(std::string& text, bool asReferences)
+{
+    size_t at = text.find(kKeptReferenceStart);
+    if (at == std::string::npos)
+        return;
+    std::string read;
+    size_t copied = 0;
+    for (; at != std::string::npos; at = text.find(kKeptReferenceStart, copied))
+    {
+        const size_t end = text.find(kKeptReferenceEnd, at);
+        if (end == std::string::npos)
+            break;
+        read.append(text, copied, at - copied);
+        if (asReferences)
+        {
+            read += '&';
+            read.append(text, at + 3, end - at - 3);
+            read += ';';
+        }
+        copied = end + 3;
+    }
+    read.append(text, copied, std::string::npos);
+    text = std::move(read);
 }
 
 } // namespace detail

@@ -3,6 +3,7 @@
 
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -80,6 +81,9 @@ TEST(GroundOverlay, ReadsTheSizeOfRealPictures)
         {"video-001.q50.420.progressive.jpeg", 150, 103},
         {"yellow_rose-small.bmp", 16, 12},
         {"gtk-logo-cmap-rle-8bpp-top-left.tga", 48, 48},
+        {"bit8_RLE.bmp", 100, 100},
+        {"bit4_RLE.bmp", 100, 100},
+        {"bit16_565.bmp", 100, 100},
     };
     for (const auto& picture : pictures)
     {
@@ -99,6 +103,8 @@ TEST_F(GroundOverlayTest, RefusesWhatIsNoPictureAndKeepsTheOneItHas)
     const PLTX::PltxUnicodeString picture = write("a.png", images::Png(4, 4));
     ASSERT_TRUE(overlay.SetImagePath(picture));
     const std::string png = images::Png(4, 4);
+    std::string oversizedInfo = images::Bmp(4, 4);
+    oversizedInfo[14] = '\xC8'; // an info header of 200 bytes
     const struct
     {
         const char* name;
@@ -110,6 +116,12 @@ TEST_F(GroundOverlayTest, RefusesWhatIsNoPictureAndKeepsTheOneItHas)
         {"frameless.jpg", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6)},
         {"cut.jpg", images::Jpeg(4, 4).substr(0, 5)},
         {"model.3ds", std::string(64, '\x4d')},
+        {"cut.bmp", images::Bmp(4, 4).substr(0, 24)},
+        {"flat.bmp", images::Bmp(4, 0)},
+        {"narrow.bmp", images::Bmp(-4, 4)},
+        {"huge.bmp", images::Bmp(4, 1 << 25)},
+        {"lowest.bmp", images::Bmp(4, INT32_MIN)},
+        {"info.bmp", oversizedInfo},
     };
     for (const auto& file : refused)
     {

@@ -4,9 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using PLTX::PltxUnicodeString;
@@ -516,11 +520,11 @@ TEST_F(QZMarkupTest, DeclarationKeepsItsOrderAndMixedContentItsSpaces)
         pugi::xml_document strict;
         EXPECT_TRUE(strict.load_string(saved.c_str()));
     }
-    // Layout beside elements is no data; the text of an element that holds only white space is.
+    // Every character of mixed content is data, white space beside elements included.
     QZMarkup markup;
     ASSERT_TRUE(markup.SetDoc("<r>\n  <a>  </a>\n  <b>x<c/> y </b>\n</r>"));
     ASSERT_TRUE(markup.FindElem("r"));
-    EXPECT_EQ(markup.GetData().ToStd(), "");
+    EXPECT_EQ(markup.GetData().ToStd(), "\n  \n  \n");
     ASSERT_TRUE(markup.FindChildElem("a"));
     EXPECT_EQ(markup.GetChildData().ToStd(), "  ");
     ASSERT_TRUE(markup.FindChildElem("b"));
@@ -542,9 +546,11 @@ TEST_F(QZMarkupTest, DeclaredEntitiesAreExpandedWithinBounds)
                                "]><r a=\"&l9;\">&l9;</r>";
     const char* const refused[] = {
         "<r>&nbsp;</r>",                                             // not declared
-        "<!DOCTYPE r [<!ENTITY e SYSTEM \"world.txt\">]><r>&e;</r>", // external
         "<!DOCTYPE r [<!ENTITY e \"a&e;\">]><r>&e;</r>",             // refers to itself
         "<!DOCTYPE r [<!ENTITY e \"<b/>\">]><r a=\"&e;\"/>",         // '<' in an attribute
+        "<!DOCTYPE r [<!ENTITY e SYSTEM \"w.txt\">]><r a=\"&e;\"/>", // external in an attribute
+        "<!DOCTYPE r [<!ENTITY e SYSTEM \"w.gif\" NDATA gif>]><r>&e;</r>", // unparsed
+        "<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE r SYSTEM \"r.dtd\"><r>&u;</r>",
         laughs.c_str(),
     };
     for (const char* text : refused)
@@ -558,10 +564,6 @@ TEST_F(QZMarkupTest, DeclaredEntitiesAreExpandedWithinBounds)
         EXPECT_TRUE(LoggedFailure());
         EXPECT_EQ(markup.GetDoc().ToStd(), "");
     }
-    std::filesystem::copy_file(std::string(KOTOOLKIT_TEST_DATA) + "/inC14N5.xml",
-                               Path("inC14N5.xml"));
-    QZMarkup external;
-    EXPECT_FALSE(external.Load(Path("inC14N5.xml").c_str())); // its &ent2; is external
 
     // Entities in content and attribute values, nested, with quotes, markup and references.
     const std::string text = "<!DOCTYPE r [<!ENTITY q 'say \"hi\" &amp; go'>"
@@ -582,6 +584,161 @@ TEST_F(QZMarkupTest, DeclaredEntitiesAreExpandedWithinBounds)
     ASSERT_TRUE(reread.FindElem("r"));
     EXPECT_EQ(reread.GetAttrib("a").ToStd(), "say \"hi\" & go!");
     EXPECT_EQ(reread.GetData().ToStd(), "say \"hi\" & go! &n; &n;");
+}
+
+// References the reader cannot expand stay references: nothing outside the document is read, and
+// they are written back as they stood.
+TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
+{
+    WriteBytes(Path("x.txt"), "outside");
+    WriteBytes(Path("r.dtd"), "<!ENTITY u \"outside\">");
+    const std::string text = "<!DOCTYPE r SYSTEM \"r.dtd\" [<!ENTITY x SYSTEM \"x.txt\">"
+                             "<!ENTITY i \"in &x; side\">]>"
+                             "<r a=\"1&u;2\">&u; &amp;u; &x; &i;<![CDATA[&x;]]></r>";
+    WriteBytes(Path("kept.xml"), text);
+    QZMarkup markup;
+    ASSERT_TRUE(markup.Load(Path("kept.xml").c_str()));
+    EXPECT_EQ(markup.GetDoc().ToStd(), text);
+    ASSERT_TRUE(markup.FindElem("r"));
+    EXPECT_EQ(markup.GetData().ToStd(), "&u; &u; &x; in &x; side&x;");
+    EXPECT_EQ(markup.GetAttrib("a").ToStd(), "12"); // as a reader that skips them gives it
+    ASSERT_TRUE(markup.SetAttrib("b", "3"));
+    ASSERT_TRUE(markup.Save(Path("saved.xml").c_str()));
+    const std::string saved = ReadBytes(Path("saved.xml"));
+    EXPECT_NE(saved.find("<r a=\"1&u;2\" b=\"3\">&u; &amp;u; &x; in &x; side<![CDATA[&x;]]></r>"),
+              std::string::npos)
+        << saved;
+    QZMarkup reread;
+    ASSERT_TRUE(reread.Load(Path("saved.xml").c_str()));
+    ASSERT_TRUE(reread.FindElem("r"));
+    EXPECT_EQ(reread.GetData().ToStd(), "&u; &u; &x; in &x; side&x;");
+
+    // Declarations after a parameter entity reference are left unread, as they may be
+    // overridden; a standalone document reads them.
+    QZMarkup late;
+    ASSERT_TRUE(late.SetDoc("<!DOCTYPE r [<!ENTITY % p \"\">%p;<!ENTITY e \"x\">]><r>&e;</r>"));
+    ASSERT_TRUE(late.FindElem("r"));
+    EXPECT_EQ(late.GetData().ToStd(), "&e;");
+    ASSERT_TRUE(late.SetDoc("<?xml version=\"1.0\" standalone=\"yes\"?>"
+                            "<!DOCTYPE r [<!ENTITY % p \"\">%p;<!ENTITY e \"x\">]><r>&e;</r>"));
+    ASSERT_TRUE(late.FindElem("r"));
+    EXPECT_EQ(late.GetData().ToStd(), "x");
+
+    // Texts with the two characters that mark kept references are no XML and are refused.
+    const std::string marks = "\xEF\xBF\xBFu\xEF\xBF\xBE";
+    EXPECT_FALSE(late.SetData(marks.c_str()));
+    EXPECT_FALSE(late.SetAttrib("m", marks.c_str()));
+    EXPECT_FALSE(late.AddChildElem("m", marks.c_str()));
+    EXPECT_FALSE(reread.SetDoc(("<r>" + marks + "</r>").c_str()));
+}
+
+// What another reader reads in one element of a document (see data/xmlconf/make-expected.py).
+struct ReadElement
+{
+    int depth = 0;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::string text;
+};
+
+std::string unescaped(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\\' || i + 1 == text.size())
+        {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+    }
+    return out;
+}
+
+// The documents of data/xmlconf/expected.txt, each with its elements in document order.
+std::vector<std::pair<std::string, std::vector<ReadElement>>> readExpected(const std::string& path)
+{
+    std::vector<std::pair<std::string, std::vector<ReadElement>>> documents;
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream lines;
+    lines << file.rdbuf();
+    for (std::string line; std::getline(lines, line);)
+    {
+        const std::string rest = line.size() > 2 ? line.substr(2) : std::string();
+        if (line[0] == 'F')
+            documents.push_back({rest, {}});
+        else if (line[0] == 'E')
+        {
+            const size_t space = rest.find(' ');
+            documents.back().second.push_back({std::stoi(rest), rest.substr(space + 1), {}, {}});
+        }
+        else if (line[0] == 'A')
+        {
+            const size_t space = rest.find(' ');
+            documents.back().second.back().attributes.emplace_back(
+                rest.substr(0, space), unescaped(rest.substr(space + 1)));
+        }
+        else if (line[0] == 'T')
+            documents.back().second.back().text = unescaped(rest);
+    }
+    return documents;
+}
+
+// Walks every element in document order and compares it with what another reader read.
+void expectReadAs(QZMarkup& markup, const std::vector<ReadElement>& expected)
+{
+    size_t next = 0;
+    std::function<void(int)> walk = [&](int depth)
+    {
+        while (markup.FindElem())
+        {
+            ASSERT_LT(next, expected.size());
+            const ReadElement& element = expected[next++];
+            SCOPED_TRACE("element " + std::to_string(next) + " <" + element.name + ">");
+            EXPECT_EQ(depth, element.depth);
+            EXPECT_EQ(markup.GetTagName().ToStd(), element.name);
+            for (const auto& [name, value] : element.attributes)
+                EXPECT_EQ(markup.GetAttrib(name.c_str()).ToStd(), value) << name;
+            EXPECT_EQ(markup.GetData().ToStd(), element.text);
+            markup.ResetChildPos();
+            ASSERT_TRUE(markup.IntoElem());
+            walk(depth + 1);
+            ASSERT_TRUE(markup.OutOfElem());
+        }
+    };
+    markup.ResetPos();
+    walk(0);
+    EXPECT_EQ(next, expected.size());
+}
+
+// Conformance documents with external entities, external declarations, parameter entities,
+// entities holding CDATA sections or line ends, and mixed content: every element, attribute and
+// character of text reads as another reader reads it, before and after a save.
+TEST_F(QZMarkupTest, ConformanceDocumentsReadAsAnotherReaderReadsThem)
+{
+    const std::string folder = std::string(KOTOOLKIT_TEST_DATA) + "/xmlconf";
+    std::filesystem::copy(folder, Path("xmlconf"), std::filesystem::copy_options::recursive);
+    const auto documents = readExpected(folder + "/expected.txt");
+    ASSERT_FALSE(documents.empty());
+    for (const auto& [file, elements] : documents)
+    {
+        SCOPED_TRACE(file);
+        QZMarkup markup;
+        const std::string saved = Path("xmlconf/" + file + ".saved");
+        QZMarkup reread;
+        if (!markup.Load(Path("xmlconf/" + file).c_str()))
+        {
+            ADD_FAILURE() << "refused";
+            continue;
+        }
+        expectReadAs(markup, elements);
+        EXPECT_TRUE(markup.Save(saved.c_str()));
+        EXPECT_TRUE(reread.Load(saved.c_str()));
+        SCOPED_TRACE("saved");
+        expectReadAs(reread, elements);
+    }
 }
 
 TEST_F(QZMarkupTest, NestingIsBoundedAndWritingStaysLinear)

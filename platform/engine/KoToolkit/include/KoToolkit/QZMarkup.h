@@ -41,10 +41,13 @@ public:
     // Documents and files.
     /// Reads the file: the encoding comes from its byte-order mark, else from its XML
     /// declaration, else UTF-8. Entities declared in the document's own DTD are expanded (at most
-    /// 1 MiB of replacement text). False (with a log record, and an empty document) when the file
-    /// cannot be read, its encoding is unknown, its bytes are not well-formed XML with one root,
-    /// its elements nest more than 256 deep, or it refers to an entity that is undeclared,
-    /// external or expands beyond the limit.
+    /// 1 MiB of replacement text). A reference to an entity that cannot be expanded, external or
+    /// declared in an external DTD, is kept as a reference and written back as it stood; nothing
+    /// outside the document is ever read for it. False (with a log record, and an empty
+    /// document) when the file cannot be read, its encoding is unknown, its bytes are not
+    /// well-formed XML with one root, its elements nest more than 256 deep, or it refers to an
+    /// entity that is undeclared where all declarations are in the document, unparsed, external
+    /// in an attribute value, or expands beyond the limit.
     bool Load(const PLTX::PltxUnicodeString& path);
     /// Reads a document from bytes as `Load` reads a file's; `source` names them in the log
     /// record of a failure.
@@ -101,19 +104,22 @@ public:
     PLTX::PltxUnicodeString GetTagName() const;
     /// Name of the child element; "" without one.
     PLTX::PltxUnicodeString GetChildTagName() const;
-    /// Text directly inside the main element (CDATA included, child elements and whitespace-only
-    /// text beside them left out); "".
+    /// Every character of text directly inside the main element, CDATA sections and white space
+    /// beside child elements included; a reference kept unexpanded reads "&name;". "" without a
+    /// main element.
     PLTX::PltxUnicodeString GetData() const;
     /// Text directly inside the child element; "" without one.
     PLTX::PltxUnicodeString GetChildData() const;
-    /// Value of the main element's attribute; "" when absent.
+    /// Value of the main element's attribute, references kept unexpanded left out; "" when
+    /// absent.
     PLTX::PltxUnicodeString GetAttrib(const PLTX::PltxUnicodeString& name) const;
     /// Value of the child element's attribute; "" when absent.
     PLTX::PltxUnicodeString GetChildAttrib(const PLTX::PltxUnicodeString& name) const;
 
     // Editing.
     /// Replaces the text of the main element; `flags` 1 writes it as a CDATA section. False
-    /// without a main element, or when the element holds child elements (they are kept).
+    /// without a main element, when the element holds child elements (they are kept), or for a
+    /// text holding U+FFFE or U+FFFF, which are no XML characters (as for every text set).
     bool SetData(const PLTX::PltxUnicodeString& text, int flags = 0);
     /// Replaces the text of the child element, as `SetData` does.
     bool SetChildData(const PLTX::PltxUnicodeString& text, int flags = 0);
