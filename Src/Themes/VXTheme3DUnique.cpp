@@ -1,6 +1,7 @@
 #include "Themes/VXTheme3DUnique.h"
 
 #include "Conversions.h"
+#include "Themes/BoundThemeItem.h"
 #include "Themes/ThemeItemRecord.h"
 #include "Themes/VXTheme3DUniqueItem.h"
 
@@ -57,14 +58,9 @@ void VXTheme3DUnique::EngineMapReplaced()
     InitItems();
 }
 
-int VXTheme3DUnique::IndexOfItem(const VXTheme3DUniqueItem* item) const
+int VXTheme3DUnique::IndexOfItem(const VXTheme3DUniqueItem* item, int hint) const
 {
-    for (unsigned i = 0; i < m_items.GetSize(); ++i)
-    {
-        if (m_items.GetAt(i).get() == item)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return PositionOfItem(m_items, item, hint);
 }
 
 int VXTheme3DUnique::GetCount() const

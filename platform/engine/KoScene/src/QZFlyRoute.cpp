@@ -78,7 +78,7 @@ void QZFlyRoute::SetDefaultStyle(const QZStyle* style)
 void QZFlyRoute::SetSpeed(double speed)
 {
     m_speed = speed;
-    Recalculate();
+    m_stops->Changed();
 }
 
 bool QZFlyRoute::SetStops(QZFlyRouteStops* stops)
@@ -89,12 +89,14 @@ bool QZFlyRoute::SetStops(QZFlyRouteStops* stops)
         return false;
     m_stops.reset(stops);
     m_stops->SetRoute(this);
-    Recalculate();
+    m_stops->Changed();
     return true;
 }
 
 void QZFlyRoute::Recalculate()
 {
+    // Cleared first: the durations read below are the ones being worked out.
+    m_stale = false;
     const int count = m_stops->GetCount();
     double time = 0.0;
     QZFlyRouteStop* previous = nullptr;

@@ -19,6 +19,48 @@ void QZFlyRouteStop::SetSpeed(double speed)
     Changed();
 }
 
+void QZFlyRouteStop::SetWaitTime(double seconds)
+{
+    m_waitTime = seconds;
+    Changed();
+}
+
+double QZFlyRouteStop::GetDurationTime() const
+{
+    WorkOut();
+    return m_duration;
+}
+
+double QZFlyRouteStop::GetRotationTime() const
+{
+    WorkOut();
+    return m_rotationTime;
+}
+
+double QZFlyRouteStop::GetAlongRouteHeading() const
+{
+    WorkOut();
+    return m_alongHeading;
+}
+
+double QZFlyRouteStop::GetDistance() const
+{
+    WorkOut();
+    return m_distance;
+}
+
+double QZFlyRouteStop::GetTurnStart() const
+{
+    WorkOut();
+    return m_turnStart;
+}
+
+double QZFlyRouteStop::GetTurnEnd() const
+{
+    WorkOut();
+    return m_turnEnd;
+}
+
 void QZFlyRouteStop::SetStyle3D(const QZStyle* style)
 {
     if (style && style != m_style.get())
@@ -72,6 +114,12 @@ void QZFlyRouteStop::Changed()
 {
     if (m_list)
         m_list->Changed();
+}
+
+void QZFlyRouteStop::WorkOut() const
+{
+    if (m_list)
+        m_list->WorkOut();
 }
 
 PLTX::PltxUnicodeString QZFlyRouteStop::ToXML() const

@@ -12,12 +12,7 @@ QZTheme3DUnique::~QZTheme3DUnique() = default;
 
 bool QZTheme3DUnique::IsExist(const PltxUnicodeString& value) const
 {
-    for (const auto& entry : m_items)
-    {
-        if (entry.first == value)
-            return true;
-    }
-    return false;
+    return m_values.count(value) != 0;
 }
 
 bool QZTheme3DUnique::Add(const PltxUnicodeString& value, const QZTheme3DItem& item)
@@ -32,6 +27,7 @@ bool QZTheme3DUnique::InsertItem(int index,
     if (index < 0 || index > GetCount() || IsExist(value))
         return false;
     m_items.insert(m_items.begin() + index, std::make_pair(value, item));
+    m_values.insert(value);
     return true;
 }
 
@@ -49,8 +45,12 @@ bool QZTheme3DUnique::SetValueAt(int index, const PltxUnicodeString& value)
 {
     if (index < 0 || index >= GetCount())
         return false;
-    if (m_items[index].first != value && IsExist(value))
+    if (m_items[index].first == value)
+        return true;
+    if (IsExist(value))
         return false;
+    m_values.erase(m_items[index].first);
+    m_values.insert(value);
     m_items[index].first = value;
     return true;
 }

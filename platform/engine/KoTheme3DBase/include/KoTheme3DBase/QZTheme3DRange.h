@@ -25,7 +25,13 @@ public:
 
     /// Number of breakpoints.
     virtual int GetValueCount() const { return static_cast<int>(m_values.size()); }
-    double GetValueAt(int index) const;
+    /// The breakpoint at the index; 0 outside.
+    double GetValueAt(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_values.size())
+                   ? m_values[static_cast<std::size_t>(index)]
+                   : 0.0;
+    }
     bool SetValueAt(int index, double value);
     /// Number of item records.
     int GetCount() const { return static_cast<int>(m_items.size()); }

@@ -2,6 +2,7 @@
 
 #include <KoScene/QZTheme3D.h>
 #include <KoTheme3DBase/QZTheme3DItem.h>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
 
 private:
     std::vector<std::pair<PLTX::PltxUnicodeString, QZTheme3DItem>> m_items;
+    // The values of m_items, for finding one without a walk.
+    std::unordered_set<PLTX::PltxUnicodeString> m_values;
     QZStyle m_defaultStyle;
     bool m_defaultModellingStyle = false;
 };
