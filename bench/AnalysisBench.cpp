@@ -27,6 +27,7 @@ namespace
 {
 using gavrona::bench::call;
 using gavrona::bench::get;
+using gavrona::bench::kRepetitions;
 using gavrona::bench::set;
 
 constexpr double kExtent = 0.02; // degrees east and north from 0
@@ -199,8 +200,8 @@ void PlainLoop(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(SightlineResults)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(SightlineResults)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 int main(int argc, char** argv)
 {

@@ -15,6 +15,10 @@
 
 namespace gavrona::bench
 {
+/// Repetitions of each measured path: a figure takes the median, which a busy machine disturbs
+/// less than a single run.
+constexpr int kRepetitions = 5;
+
 /// One engine scene with its camera "Camera" on an 800 x 600 window and the page's scene object
 /// attached to it, as a page finds them once the control has started.
 struct BenchScene

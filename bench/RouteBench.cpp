@@ -21,6 +21,7 @@ namespace
 {
 using gavrona::bench::call;
 using gavrona::bench::get;
+using gavrona::bench::kRepetitions;
 using gavrona::bench::set;
 
 constexpr int kReadStops = 3162;
@@ -139,9 +140,13 @@ void RouteLife(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(RouteFromXml)->Arg(kReadStops)->Unit(benchmark::kMillisecond);
-BENCHMARK(PugixmlParse)->Arg(kReadStops)->Unit(benchmark::kMillisecond);
-BENCHMARK(RouteLife)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RouteFromXml)->Arg(kReadStops)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(PugixmlParse)->Arg(kReadStops)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(RouteLife)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
 
 int main(int argc, char** argv)
 {

@@ -21,6 +21,7 @@ namespace
 {
 using gavrona::bench::call;
 using gavrona::bench::get;
+using gavrona::bench::kRepetitions;
 using gavrona::bench::set;
 
 constexpr int kRanges = 1000;
@@ -122,10 +123,18 @@ void LinearScan(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(UniqueAdd)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(RangeAddToTail)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(RangeIndexOf);
-BENCHMARK(LinearScan);
+BENCHMARK(UniqueAdd)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(RangeAddToTail)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(RangeIndexOf)->Repetitions(kRepetitions);
+BENCHMARK(LinearScan)->Repetitions(kRepetitions);
 
 int main(int argc, char** argv)
 {

@@ -133,10 +133,8 @@ bool VXTheme3DUnique::Insert(int index, const boost::shared_ptr<VXTheme3DUniqueI
         QZ_LOG(300, PLTX::PltxUnicodeString("Add: no item given; nothing changed"));
         return false;
     }
-    const PLTX::PltxUnicodeString value = StdStringToUnicode(item->GetUnique());
-    if (theme->IsExist(value))
-        return false;
-    if (!theme->InsertItem(index, value, RecordOf(*item)))
+    // The engine refuses a value it lists already.
+    if (!theme->InsertItem(index, StdStringToUnicode(item->GetUnique()), RecordOf(*item)))
         return false;
     m_items.InsertAt(static_cast<unsigned>(index), NewBoundItem(), 1);
     return true;

@@ -240,10 +240,20 @@ void QZFlyManager::PlaceCamera(const std::vector<Leg>& legs, bool reportArrivals
 {
     if (legs.empty())
         return;
-    // Arrivals never come earlier than the one before: the last leg arrived at by now.
-    const auto next = std::partition_point(
-        legs.begin() + 1, legs.end(), [this](const Leg& leg) { return leg.arrive <= m_elapsed; });
-    const std::size_t k = static_cast<std::size_t>(next - legs.begin()) - 1;
+    // Arrivals never come earlier than the one before, so the leg arrived at by now is the last
+    // whose arrival is not later than now. Frames move on a leg or two: the search starts from
+    // the leg placed last when it has been arrived at, and halves only over a longer way.
+    const auto arrived = [this](const Leg& leg) { return leg.arrive <= m_elapsed; };
+    std::size_t k = m_placedLeg < legs.size() && arrived(legs[m_placedLeg]) ? m_placedLeg : 0;
+    for (int step = 0; step < 4 && k + 1 < legs.size() && arrived(legs[k + 1]); ++step)
+        ++k;
+    if (k + 1 < legs.size() && arrived(legs[k + 1]))
+        k = static_cast<std::size_t>(
+                std::partition_point(
+                    legs.begin() + static_cast<std::ptrdiff_t>(k) + 1, legs.end(), arrived) -
+                legs.begin()) -
+            1;
+    m_placedLeg = k;
     const QZFlyRoute* route = m_routes.GetCurrentRoute();
     const QZFlyRouteStops* stops = route->GetStops();
     QZCameraState state = *stops->GetItem(legs[k].stop)->GetCamera();

@@ -186,7 +186,7 @@ bool QZFlyRoute::ReadElement(QZMarkup& markup)
     std::vector<std::unique_ptr<QZFlyRouteStop>> stops;
     if (read && markup.IntoElem())
     {
-        while (read && markup.FindElem("RouteStop"))
+        while (read && markup.FindElem(StopNames::kRouteStop))
         {
             if (static_cast<int>(stops.size()) >= kMaxStops)
             {

@@ -24,10 +24,9 @@ bool QZTheme3DUnique::InsertItem(int index,
                                  const PltxUnicodeString& value,
                                  const QZTheme3DItem& item)
 {
-    if (index < 0 || index > GetCount() || IsExist(value))
+    if (index < 0 || index > GetCount() || !m_values.insert(value).second)
         return false;
     m_items.insert(m_items.begin() + index, std::make_pair(value, item));
-    m_values.insert(value);
     return true;
 }
 

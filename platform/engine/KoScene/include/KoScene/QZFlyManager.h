@@ -2,6 +2,7 @@
 
 #include <KoBase/QZObject.h>
 #include <KoScene/QZFlyRoutes.h>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -102,6 +103,8 @@ private:
     mutable double m_legsTotal = 0.0;
     mutable uint64_t m_legsRevision = 0;
     mutable double m_legsGlobalTime = 0.0;
+    // The leg the camera was placed on last (an index into the legs, checked before use).
+    std::size_t m_placedLeg = 0;
 };
 
 } // namespace QZR

@@ -2,6 +2,7 @@
 
 #include <KoScene/QZTheme3D.h>
 #include <KoTheme3DBase/QZTheme3DItem.h>
+#include <deque>
 #include <vector>
 
 namespace QZR
@@ -57,7 +58,8 @@ public:
 
 private:
     std::vector<double> m_values;
-    std::vector<QZTheme3DItem> m_items;
+    // A deque: records stay where they are while more are added, so adding does not copy them.
+    std::deque<QZTheme3DItem> m_items;
     int m_classType = Class3DCustom;
 };
 
