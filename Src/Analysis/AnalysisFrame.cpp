@@ -17,7 +17,10 @@
 #include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
 #include <KoToolkit/QZLogFile.h>
+#include <algorithm>
 #include <boost/make_shared.hpp>
+#include <cmath>
+#include <numeric>
 
 namespace AnalysisFrame
 {
@@ -75,8 +78,18 @@ bool MakeColorDictionary(const std::vector<double>& values,
                PLTX::PltxUnicodeString("SetColorDictionary: values and colours differ in length"));
         return false;
     }
+    // Given to the table in ascending order of value, each taking its place at the end; a value
+    // given twice keeps its later colour, as inserting in the page's order would.
+    std::vector<std::size_t> order(values.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(),
+                     order.end(),
+                     [&values](std::size_t a, std::size_t b) {
+                         return values[a] < values[b] ||
+                                (!std::isnan(values[a]) && std::isnan(values[b]));
+                     });
     table.RemoveAll();
-    for (std::size_t i = 0; i < values.size(); ++i)
+    for (std::size_t i : order)
         table.Insert(values[i], PackedColorBits(colors[i]));
     return true;
 }

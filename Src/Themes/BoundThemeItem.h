@@ -2,6 +2,7 @@
 
 #include "Themes/ThemeItemRecord.h"
 
+#include <KoBase/PltxArray.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
@@ -153,7 +154,8 @@ protected:
     auto Engine(int& index) const
     {
         boost::shared_ptr<Map> owner = m_owner.lock();
-        index = owner ? owner->IndexOfItem(static_cast<const Item*>(this)) : -1;
+        index = owner ? owner->IndexOfItem(static_cast<const Item*>(this), m_indexHint) : -1;
+        m_indexHint = index;
         decltype(Item::EngineOf(*owner)) engine = nullptr;
         if (index >= 0)
             engine = Item::EngineOf(*owner);
@@ -167,4 +169,24 @@ private:
     boost::shared_ptr<VXGeoStyle3D> m_style;
     boost::weak_ptr<Map> m_owner;
     bool m_bound = false;
+    // Where the item was found last; looked at first next time.
+    mutable int m_indexHint = -1;
 };
+
+/// Position of this very item object in a map's list of bound items; -1 when absent. The
+/// position `hint` is tried first, so an item that has not moved is found without a walk.
+template <class Item>
+int PositionOfItem(const PLTX::PltxArray<boost::shared_ptr<Item>>& items,
+                   const Item* item,
+                   int hint)
+{
+    if (hint >= 0 && static_cast<unsigned>(hint) < items.GetSize() &&
+        items.GetAt(static_cast<unsigned>(hint)).get() == item)
+        return hint;
+    for (unsigned i = 0; i < items.GetSize(); ++i)
+    {
+        if (items.GetAt(i).get() == item)
+            return static_cast<int>(i);
+    }
+    return -1;
+}

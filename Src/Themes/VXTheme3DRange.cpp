@@ -1,6 +1,7 @@
 #include "Themes/VXTheme3DRange.h"
 
 #include "Conversions.h"
+#include "Themes/BoundThemeItem.h"
 #include "Themes/ThemeItemRecord.h"
 #include "Themes/VXTheme3DRangeItem.h"
 
@@ -49,14 +50,9 @@ void VXTheme3DRange::EngineMapReplaced()
         m_items.Add(NewBoundItem());
 }
 
-int VXTheme3DRange::IndexOfItem(const VXTheme3DRangeItem* item) const
+int VXTheme3DRange::IndexOfItem(const VXTheme3DRangeItem* item, int hint) const
 {
-    for (unsigned i = 0; i < m_items.GetSize(); ++i)
-    {
-        if (m_items.GetAt(i).get() == item)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return PositionOfItem(m_items, item, hint);
 }
 
 int VXTheme3DRange::GetCount() const
@@ -149,11 +145,15 @@ void VXTheme3DRange::AddToTail(const boost::shared_ptr<VXTheme3DRangeItem>& item
 
 int VXTheme3DRange::IndexOf(double value) const
 {
-    for (unsigned i = 0; i < m_items.GetSize(); ++i)
+    // Item i spans breakpoints i and i + 1 of the engine map, as its Start and End read them.
+    const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
+    if (!theme)
+        return -1;
+    const int count = static_cast<int>(m_items.GetSize());
+    for (int i = 0; i < count; ++i)
     {
-        const boost::shared_ptr<VXTheme3DRangeItem> item = m_items.GetAt(i);
-        if (item->GetStart() <= value && value < item->GetEnd())
-            return static_cast<int>(i);
+        if (theme->GetValueAt(i) <= value && value < theme->GetValueAt(i + 1))
+            return i;
     }
     return -1;
 }

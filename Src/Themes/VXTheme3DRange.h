@@ -41,8 +41,9 @@ public:
 
     /// The engine map; null without one.
     QZR::QZTheme3DRange* GetQZTheme3DRange() const;
-    /// Position of this very item object in the list; -1 when absent.
-    int IndexOfItem(const VXTheme3DRangeItem* item) const;
+    /// Position of this very item object in the list, looked for first at `hint`; -1 when
+    /// absent.
+    int IndexOfItem(const VXTheme3DRangeItem* item, int hint = -1) const;
 
 protected:
     void EngineMapReplaced() override;

@@ -1,6 +1,7 @@
 #include "Themes/VXTheme3DUnique.h"
 
 #include "Conversions.h"
+#include "Themes/BoundThemeItem.h"
 #include "Themes/ThemeItemRecord.h"
 #include "Themes/VXTheme3DUniqueItem.h"
 
@@ -57,14 +58,9 @@ void VXTheme3DUnique::EngineMapReplaced()
     InitItems();
 }
 
-int VXTheme3DUnique::IndexOfItem(const VXTheme3DUniqueItem* item) const
+int VXTheme3DUnique::IndexOfItem(const VXTheme3DUniqueItem* item, int hint) const
 {
-    for (unsigned i = 0; i < m_items.GetSize(); ++i)
-    {
-        if (m_items.GetAt(i).get() == item)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return PositionOfItem(m_items, item, hint);
 }
 
 int VXTheme3DUnique::GetCount() const
@@ -137,10 +133,8 @@ bool VXTheme3DUnique::Insert(int index, const boost::shared_ptr<VXTheme3DUniqueI
         QZ_LOG(300, PLTX::PltxUnicodeString("Add: no item given; nothing changed"));
         return false;
     }
-    const PLTX::PltxUnicodeString value = StdStringToUnicode(item->GetUnique());
-    if (theme->IsExist(value))
-        return false;
-    if (!theme->InsertItem(index, value, RecordOf(*item)))
+    // The engine refuses a value it lists already.
+    if (!theme->InsertItem(index, StdStringToUnicode(item->GetUnique()), RecordOf(*item)))
         return false;
     m_items.InsertAt(static_cast<unsigned>(index), NewBoundItem(), 1);
     return true;

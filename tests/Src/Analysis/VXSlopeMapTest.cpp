@@ -95,6 +95,14 @@ TEST_F(VXSlopeMapTest, TheColourDictionaryRoundTripsAndMismatchedLengthsChangeNo
     EXPECT_EQ((std::vector<double>{10, 30}), values());
     EXPECT_EQ((std::vector<int>{65280, 255}),
               Call(slope, "GetColorTable").convert_cast<std::vector<int>>());
+    // A value given twice keeps its later colour.
+    Call(slope,
+         "SetColorDictionary",
+         {std::vector<double>{30, 20, 10, 30}, std::vector<int>{1, 2, 3, 4}});
+    EXPECT_EQ((std::vector<double>{10, 20, 30}), values());
+    EXPECT_EQ((std::vector<int>{3, 2, 4}),
+              Call(slope, "GetColorTable").convert_cast<std::vector<int>>());
+    Call(slope, "SetColorDictionary", {std::vector<double>{10, 30}, std::vector<int>{65280, 255}});
     Call(slope, "SetColorDictionary", {std::vector<double>{1, 2, 3}, std::vector<int>{255, 65280}});
     EXPECT_EQ((std::vector<double>{10, 30}), values());
     Call(slope, "SetColorDictionary", {std::vector<double>{}, std::vector<int>{}});

@@ -3,10 +3,13 @@
 #include <Camera/VXFlyManager.h>
 #include <Camera/VXFlyRoute.h>
 #include <Camera/VXFlyRoutes.h>
+#include <Camera/VXRouteStop.h>
+#include <Camera/VXRouteStops.h>
 #include <KoBase/QZCallJournal.h>
 #include <KoScene/QZFlyManager.h>
 #include <KoScene/QZFlyRoutes.h>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -141,6 +144,61 @@ TEST_F(VXFlyManagerTest, ARoutePlaysItsStopsInOrderWithProgress)
     EXPECT_DOUBLE_EQ(6.0 / 14.0, Get(manager, "Progress").convert_cast<double>());
     Call(routes, "Clear");
     EXPECT_EQ(0.0, Get(manager, "Duration").convert_cast<double>());
+}
+
+TEST_F(VXFlyManagerTest, AChangeToTheRouteMidFlightReachesItsTimesAndTheFlight)
+{
+    using Stop = boost::shared_ptr<VXRouteStop>;
+    const struct
+    {
+        const char* change;
+        std::function<void(const boost::shared_ptr<VXRouteStops>&, const Stop&, const Stop&)> make;
+        double duration;  // of the whole flight, in seconds
+        double turnBegin; // of the second stop, seconds from the start
+    } cases[] = {
+        {"first stop waits 3 s",
+         [](auto&, auto& first, auto&) { Set(first, "WaitTime", 3.0); },
+         9,
+         6},
+        {"second stop flies 4 s",
+         [](auto&, auto&, auto& second) { Set(second, "Duration", 4.0); },
+         9,
+         4},
+        {"second stop excluded",
+         [](auto&, auto&, auto& second) { Set(second, "IsExcluded", true); },
+         4,
+         0},
+        {"start at the second stop",
+         [](auto& stops, auto&, auto&) { Set(stops, "StartStopIndex", 1); },
+         4,
+         4},
+    };
+    auto manager = Part<VXFlyManager>("FlyManager");
+    auto routes = Get(manager, "Routes").convert_cast<boost::shared_ptr<VXFlyRoutes>>();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        ASSERT_TRUE(Call(routes, "FromXML", {std::string(kThreeStops)}).convert_cast<bool>());
+        auto route = Get(routes, "CurrentRoute").convert_cast<boost::shared_ptr<VXFlyRoute>>();
+        auto stops = Get(route, "RouteStops").convert_cast<boost::shared_ptr<VXRouteStops>>();
+        const Stop first = Call(stops, "GetItem", {0}).convert_cast<Stop>();
+        const Stop second = Call(stops, "GetItem", {1}).convert_cast<Stop>();
+        EXPECT_EQ(4.0, Get(second, "CompleteRouteTurnBegin").convert_cast<double>());
+        Call(manager, "Play");
+        m_engineScene->AdvanceMotion(500);
+        ASSERT_EQ(7.0, Get(manager, "Duration").convert_cast<double>());
+
+        c.make(stops, first, second);
+        EXPECT_EQ(c.duration, Get(manager, "Duration").convert_cast<double>());
+        EXPECT_EQ(c.turnBegin, Get(second, "CompleteRouteTurnBegin").convert_cast<double>());
+        for (int tick = 0; tick < 200 && Get(manager, "FlyStatus").convert_cast<int>() == 2; ++tick)
+            m_engineScene->AdvanceMotion(100);
+        EXPECT_EQ(0, Get(manager, "FlyStatus").convert_cast<int>());
+        EXPECT_EQ(2, Get(manager, "CurrentStopIndex").convert_cast<int>());
+        QZR::QZCameraState state;
+        m_camera->GetCameraState(&state);
+        EXPECT_DOUBLE_EQ(0.03490658503988659, state.dLongitude);
+    }
 }
 
 TEST_F(VXFlyManagerTest, TheSceneDroppingItsManagerLeavesNothingBehind)

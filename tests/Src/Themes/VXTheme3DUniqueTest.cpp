@@ -128,3 +128,28 @@ TEST(VXTheme3DUnique, BoundItemsGiveFailureValuesOnceTheMapIsGone)
     EXPECT_EQ("", Get(bound, "Caption").convert_cast<std::string>());
     EXPECT_EQ(nullptr, view->GetQZStyle());
 }
+
+TEST(VXTheme3DUnique, AValueFreedByRenamingOrReadingIsFreeAndATakenOneIsRefused)
+{
+    auto theme = boost::make_shared<VXTheme3DUnique>();
+    Call(theme, "Add", {NewItem("Pier")});
+    Call(theme, "Add", {NewItem("Quay")});
+    Item first = ObjectAs<VXTheme3DUniqueItem>(Call(theme, "get_Item", {0}));
+
+    Set(first, "Unique", std::string("Quay"));
+    EXPECT_EQ("Pier", Get(first, "Unique").convert_cast<std::string>()) << "taken by the second";
+    Set(first, "Unique", std::string("Pier"));
+    EXPECT_EQ("Pier", Get(first, "Unique").convert_cast<std::string>()) << "its own value";
+    Set(first, "Unique", std::string("Sheds"));
+    EXPECT_EQ("Sheds", Get(first, "Unique").convert_cast<std::string>());
+    EXPECT_EQ(2, Call(theme, "Add", {NewItem("Pier")}).convert_cast<int>()) << "freed";
+    EXPECT_EQ(-1, Call(theme, "Add", {NewItem("Sheds")}).convert_cast<int>());
+
+    // A map read from XML knows the values it read, and no longer those it had.
+    auto read = boost::make_shared<VXTheme3DUnique>();
+    Call(read, "Add", {NewItem("Old")});
+    ASSERT_TRUE(Call(read, "FromXML", {Call(theme, "ToXML", {1}).convert_cast<std::string>(), 1})
+                    .convert_cast<bool>());
+    EXPECT_EQ(-1, Call(read, "Add", {NewItem("Quay")}).convert_cast<int>());
+    EXPECT_EQ(3, Call(read, "Add", {NewItem("Old")}).convert_cast<int>());
+}

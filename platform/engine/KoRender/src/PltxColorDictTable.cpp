@@ -1,16 +1,29 @@
 #include <KoRender/PltxColorDictTable.h>
-#include <iterator>
+#include <algorithm>
 
 namespace PLTX
 {
 void PltxColorDictTable::Insert(double value, uint32_t color)
 {
-    m_colors[value] = color;
+    if (m_entries.empty() || m_entries.back().first < value)
+    {
+        m_entries.emplace_back(value, color);
+        return;
+    }
+    const auto at = std::lower_bound(m_entries.begin(),
+                                     m_entries.end(),
+                                     value,
+                                     [](const std::pair<double, uint32_t>& entry, double v)
+                                     { return entry.first < v; });
+    if (at != m_entries.end() && at->first == value)
+        at->second = color;
+    else
+        m_entries.emplace(at, value, color);
 }
 
 void PltxColorDictTable::ColorDictTableToColorTable(PltxArray<int>& colors) const
 {
-    for (const auto& entry : m_colors)
+    for (const auto& entry : m_entries)
         colors.Add(static_cast<int>(entry.second));
 }
 
@@ -18,9 +31,8 @@ bool PltxColorDictTable::GetItem(int index, double& value, uint32_t& color) cons
 {
     if (index < 0 || index >= GetCount())
         return false;
-    auto it = std::next(m_colors.begin(), index);
-    value = it->first;
-    color = it->second;
+    value = m_entries[static_cast<std::size_t>(index)].first;
+    color = m_entries[static_cast<std::size_t>(index)].second;
     return true;
 }
 

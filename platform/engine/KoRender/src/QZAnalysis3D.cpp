@@ -27,6 +27,11 @@ double QZAnalysis3D::TerrainHeight(double longitude, double latitude) const
     return height;
 }
 
+QZTerrainSnapshot QZAnalysis3D::TakeTerrainSnapshot() const
+{
+    return m_terrain ? m_terrain->TakeTerrainSnapshot() : QZTerrainSnapshot();
+}
+
 void QZAnalysis3D::OffsetMetres(const PLTX::PltxPoint3D& from,
                                 const PLTX::PltxPoint3D& to,
                                 double& east,

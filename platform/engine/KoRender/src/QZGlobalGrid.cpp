@@ -4,6 +4,7 @@
 #include <KoRender/QZTerrainAccessor.h>
 #include <KoRender/QZTerrainManager.h>
 #include <utility>
+#include <vector>
 
 namespace QZR
 {
@@ -28,21 +29,22 @@ bool QZGlobalGrid::GetTerrainAltitude(double longitude, double latitude, double&
         altitude = m_terrain(longitude, latitude);
         return true;
     }
-    if (!m_manager)
-        return false;
-    constexpr double kDegreesPerRadian = 57.29577951308232;
+    return m_manager && TakeTerrainSnapshot().GetAltitude(longitude, latitude, altitude);
+}
+
+QZTerrainSnapshot QZGlobalGrid::TakeTerrainSnapshot() const
+{
+    if (m_terrain || !m_manager)
+        return QZTerrainSnapshot(m_terrain, {});
+    std::vector<std::shared_ptr<const QZHeightGrid>> grids;
     SyncTerrainManager sync(m_manager);
     for (int i = 0; i < m_manager->GetAccessorCount(); ++i)
     {
-        const QZTerrainAccessor* accessor = m_manager->GetAccessorAt(i);
-        if (!accessor->IsOpened() || !accessor->GetVisible())
-            continue;
-        const std::shared_ptr<const QZHeightGrid> grid = accessor->GetHeightGrid();
-        if (grid &&
-            grid->GetHeight(longitude * kDegreesPerRadian, latitude * kDegreesPerRadian, altitude))
-            return true;
+        if (std::shared_ptr<const QZHeightGrid> grid =
+                m_manager->GetAccessorAt(i)->GetDrawnHeightGrid())
+            grids.push_back(std::move(grid));
     }
-    return false;
+    return QZTerrainSnapshot(nullptr, std::move(grids));
 }
 
 void QZGlobalGrid::SetHeightGrid(std::shared_ptr<const QZHeightGrid> grid)

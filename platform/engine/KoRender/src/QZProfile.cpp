@@ -21,12 +21,13 @@ std::vector<PLTX::PltxPoint3D> QZProfile::GetSamples() const
     if (m_start.x == m_end.x && m_start.y == m_end.y)
         return samples;
     samples.reserve(kSamples);
+    const QZTerrainSnapshot terrain = TakeTerrainSnapshot();
     for (int i = 0; i < kSamples; ++i)
     {
         const double t = static_cast<double>(i) / (kSamples - 1);
         const double x = m_start.x + (m_end.x - m_start.x) * t;
         const double y = m_start.y + (m_end.y - m_start.y) * t;
-        samples.emplace_back(x, y, TerrainHeight(x, y));
+        samples.emplace_back(x, y, terrain.HeightAt(x, y));
     }
     return samples;
 }

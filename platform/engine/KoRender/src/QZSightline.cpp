@@ -47,6 +47,7 @@ bool QZSightline::GetBarrierPointAndReflectionPoint(int index,
     PLTX::PltxPoint3D firstBelow = target;
     PLTX::PltxPoint3D lastAbove = target;
     bool below = false;
+    const QZTerrainSnapshot terrain = TakeTerrainSnapshot();
     // The ends themselves are left out: a viewer or target standing on the ground sees along it.
     for (int i = 1; i < kSamples; ++i)
     {
@@ -54,7 +55,7 @@ bool QZSightline::GetBarrierPointAndReflectionPoint(int index,
         const PLTX::PltxPoint3D at(m_viewer.x + (target.x - m_viewer.x) * t,
                                    m_viewer.y + (target.y - m_viewer.y) * t,
                                    m_viewer.z + (target.z - m_viewer.z) * t);
-        const double ground = TerrainHeight(at.x, at.y);
+        const double ground = terrain.HeightAt(at.x, at.y);
         if (at.z < ground)
         {
             if (!blocked)

@@ -55,6 +55,7 @@ QZGeoLine3D* QZSkyline::GetSkyline()
 {
     std::vector<PLTX::PltxPoint3D> points;
     points.reserve(kDirections);
+    const QZTerrainSnapshot terrain = TakeTerrainSnapshot();
     for (int direction = 0; direction < kDirections; ++direction)
     {
         const double bearing = direction * 0.017453292519943295;
@@ -65,7 +66,7 @@ QZGeoLine3D* QZSkyline::GetSkyline()
             const double distance = kRange * step / kSteps;
             PLTX::PltxPoint3D at =
                 MoveMetres(m_viewer, distance * std::sin(bearing), distance * std::cos(bearing));
-            at.z = TerrainHeight(at.x, at.y);
+            at.z = terrain.HeightAt(at.x, at.y);
             const double angle = std::atan2(at.z - m_viewer.z, distance);
             // Ties go to the farther point, so flat ground ends the line at the range.
             if (angle >= best)

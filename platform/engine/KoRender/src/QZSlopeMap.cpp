@@ -18,8 +18,9 @@ void QZSlopeMap::Gradient(const PLTX::PltxPoint3D& point, double& east, double& 
     const PLTX::PltxPoint3D w = MoveMetres(point, -kGradientStep, 0.0);
     const PLTX::PltxPoint3D n = MoveMetres(point, 0.0, kGradientStep);
     const PLTX::PltxPoint3D s = MoveMetres(point, 0.0, -kGradientStep);
-    east = (TerrainHeight(e.x, e.y) - TerrainHeight(w.x, w.y)) / (2 * kGradientStep);
-    north = (TerrainHeight(n.x, n.y) - TerrainHeight(s.x, s.y)) / (2 * kGradientStep);
+    const QZTerrainSnapshot terrain = TakeTerrainSnapshot();
+    east = (terrain.HeightAt(e.x, e.y) - terrain.HeightAt(w.x, w.y)) / (2 * kGradientStep);
+    north = (terrain.HeightAt(n.x, n.y) - terrain.HeightAt(s.x, s.y)) / (2 * kGradientStep);
 }
 
 double QZSlopeMap::GetSlopeValue(const PLTX::PltxPoint3D& point) const

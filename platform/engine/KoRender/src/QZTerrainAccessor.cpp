@@ -231,6 +231,12 @@ std::shared_ptr<const QZHeightGrid> QZTerrainAccessor::GetHeightGrid() const
     return m_heightGrid;
 }
 
+std::shared_ptr<const QZHeightGrid> QZTerrainAccessor::GetDrawnHeightGrid() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_opened && m_visible ? m_heightGrid : nullptr;
+}
+
 PLTX::PltxRect2D QZTerrainAccessor::GetBounds() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -3,29 +3,77 @@
 // Attribute reading and writing shared by the route file classes.
 #include <KoBase/PltxUnicodeString.h>
 #include <KoToolkit/QZMarkup.h>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 namespace QZR::FlyRouteXml
 {
+/// The names of a stop's elements and attributes, made once: every stop read or written uses
+/// each of them.
+namespace StopNames
+{
+inline const PLTX::PltxUnicodeString kRouteStop("RouteStop");
+inline const PLTX::PltxUnicodeString kCamera("Camera");
+inline const PLTX::PltxUnicodeString kName("name");
+inline const PLTX::PltxUnicodeString kSpeed("speed");
+inline const PLTX::PltxUnicodeString kWaitTime("waitTime");
+inline const PLTX::PltxUnicodeString kDuration("duration");
+inline const PLTX::PltxUnicodeString kExcluded("excluded");
+inline const PLTX::PltxUnicodeString kTurnTime("turnTime");
+inline const PLTX::PltxUnicodeString kSlowTurning("slowTurning");
+inline const PLTX::PltxUnicodeString kAngularSpeed("angularSpeed");
+inline const PLTX::PltxUnicodeString kLongitude("longitude");
+inline const PLTX::PltxUnicodeString kLatitude("latitude");
+inline const PLTX::PltxUnicodeString kAltitude("altitude");
+inline const PLTX::PltxUnicodeString kTilt("tilt");
+inline const PLTX::PltxUnicodeString kHeading("heading");
+inline const PLTX::PltxUnicodeString kReserved("reserved");
+inline const PLTX::PltxUnicodeString kAltitudeMode("altitudeMode");
+inline const PLTX::PltxUnicodeString kSecondAltitude("secondAltitude");
+} // namespace StopNames
+
+/// The whole text as a number: strtod's reading (so also with leading blanks, a sign or in
+/// hexadecimal), taken in one pass with from_chars for the plain decimal texts files hold.
+inline bool ParseNumber(const std::u16string& text, double& parsed)
+{
+    char narrow[64];
+    const std::size_t size = text.size();
+    bool plain = size < sizeof narrow;
+    for (std::size_t i = 0; plain && i < size; ++i)
+    {
+        plain = text[i] < 0x80;
+        narrow[i] = static_cast<char>(text[i]);
+    }
+    if (plain)
+    {
+        const auto [end, error] = std::from_chars(narrow, narrow + size, parsed);
+        if (error == std::errc() && end == narrow + size)
+            return true;
+    }
+    const std::string utf8 = PLTX::PltxUnicodeString(text).ToStd();
+    char* end = nullptr;
+    parsed = std::strtod(utf8.c_str(), &end);
+    return end == utf8.c_str() + utf8.size();
+}
+
 /// Reads a number attribute of the main element into `value`: absent keeps it; false for text
 /// that is not wholly one finite number.
-inline bool ReadNumber(const QZMarkup& markup, const char* name, double& value)
+inline bool ReadNumber(const QZMarkup& markup, const PLTX::PltxUnicodeString& name, double& value)
 {
-    const std::string text = markup.GetAttrib(name).ToStd();
-    if (text.empty())
+    const PLTX::PltxUnicodeString text = markup.GetAttrib(name);
+    if (text.IsEmpty())
         return true;
-    char* end = nullptr;
-    const double parsed = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(parsed))
+    double parsed = 0.0;
+    if (!ParseNumber(text.str(), parsed) || !std::isfinite(parsed))
         return false;
     value = parsed;
     return true;
 }
 
 /// As `ReadNumber` for an integer attribute in the range of int.
-inline bool ReadInteger(const QZMarkup& markup, const char* name, int& value)
+inline bool ReadInteger(const QZMarkup& markup, const PLTX::PltxUnicodeString& name, int& value)
 {
     double number = value;
     if (!ReadNumber(markup, name, number) || number != std::floor(number) ||
@@ -36,7 +84,7 @@ inline bool ReadInteger(const QZMarkup& markup, const char* name, int& value)
 }
 
 /// Reads a flag attribute ("1" or "0"): absent keeps it; false for other text.
-inline bool ReadFlag(const QZMarkup& markup, const char* name, bool& value)
+inline bool ReadFlag(const QZMarkup& markup, const PLTX::PltxUnicodeString& name, bool& value)
 {
     const PLTX::PltxUnicodeString text = markup.GetAttrib(name);
     if (text.IsEmpty())
@@ -47,17 +95,17 @@ inline bool ReadFlag(const QZMarkup& markup, const char* name, bool& value)
     return true;
 }
 
-inline void WriteNumber(QZMarkup& markup, const char* name, double value)
+inline void WriteNumber(QZMarkup& markup, const PLTX::PltxUnicodeString& name, double value)
 {
     markup.SetAttrib(name, PLTX::PltxUnicodeString::From(value));
 }
 
-inline void WriteInteger(QZMarkup& markup, const char* name, int value)
+inline void WriteInteger(QZMarkup& markup, const PLTX::PltxUnicodeString& name, int value)
 {
     markup.SetAttrib(name, PLTX::PltxUnicodeString::From(static_cast<long long>(value)));
 }
 
-inline void WriteFlag(QZMarkup& markup, const char* name, bool value)
+inline void WriteFlag(QZMarkup& markup, const PLTX::PltxUnicodeString& name, bool value)
 {
     markup.SetAttrib(name, value ? "1" : "0");
 }

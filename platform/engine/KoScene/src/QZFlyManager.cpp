@@ -60,7 +60,7 @@ void QZFlyManager::Play()
     m_currentStop = -1;
     m_status = kFlying;
     double total = 0.0;
-    PlaceCamera(BuildLegs(&total), true);
+    PlaceCamera(Legs(&total), true);
 }
 
 void QZFlyManager::Pause()
@@ -90,7 +90,7 @@ void QZFlyManager::Update()
     if (m_status == kStopped)
         return;
     double total = 0.0;
-    PlaceCamera(BuildLegs(&total), false);
+    PlaceCamera(Legs(&total), false);
 }
 
 void QZFlyManager::SetGlobalProgressTime(double seconds)
@@ -101,13 +101,13 @@ void QZFlyManager::SetGlobalProgressTime(double seconds)
 double QZFlyManager::CalcGlobalProgressTime() const
 {
     double total = 0.0;
-    return BuildLegs(&total).empty() ? 0.0 : total;
+    return Legs(&total).empty() ? 0.0 : total;
 }
 
 double QZFlyManager::GetCurrentProgress() const
 {
     double total = 0.0;
-    BuildLegs(&total);
+    Legs(&total);
     return total > 0.0 ? std::clamp(m_elapsed / total, 0.0, 1.0) : 0.0;
 }
 
@@ -116,7 +116,7 @@ void QZFlyManager::SetCurrentProgress(double progress)
     if (!std::isfinite(progress))
         return;
     double total = 0.0;
-    const std::vector<Leg> legs = BuildLegs(&total);
+    const std::vector<Leg>& legs = Legs(&total);
     m_elapsed = std::clamp(progress, 0.0, 1.0) * total;
     PlaceCamera(legs, false);
 }
@@ -124,7 +124,7 @@ void QZFlyManager::SetCurrentProgress(double progress)
 void QZFlyManager::SetCurrentStopIndex(int index)
 {
     double total = 0.0;
-    const std::vector<Leg> legs = BuildLegs(&total);
+    const std::vector<Leg>& legs = Legs(&total);
     for (const Leg& leg : legs)
     {
         if (leg.stop == index)
@@ -146,7 +146,7 @@ void QZFlyManager::Advance(double elapsedMs)
     if (m_status != kFlying)
         return;
     double total = 0.0;
-    const std::vector<Leg> legs = BuildLegs(&total);
+    const std::vector<Leg>& legs = Legs(&total);
     if (legs.empty())
     {
         m_status = kStopped;
@@ -176,14 +176,33 @@ void QZFlyManager::Advance(double elapsedMs)
     PlaceCamera(legs, true);
 }
 
-std::vector<QZFlyManager::Leg> QZFlyManager::BuildLegs(double* total) const
+const std::vector<QZFlyManager::Leg>& QZFlyManager::Legs(double* total) const
 {
-    std::vector<Leg> legs;
-    *total = 0.0;
     const QZFlyRoute* route = m_routes.GetCurrentRoute();
     if (!route)
-        return legs;
-    const QZFlyRouteStops* stops = route->GetStops();
+    {
+        m_legs.clear();
+        m_legsRevision = 0;
+        *total = 0.0;
+        return m_legs;
+    }
+    // Reading a stop's duration may work the route's values out, which changes no revision.
+    const uint64_t revision = route->GetStops()->GetRevision();
+    if (revision != m_legsRevision || m_globalTime != m_legsGlobalTime)
+    {
+        BuildLegs();
+        m_legsRevision = revision;
+        m_legsGlobalTime = m_globalTime;
+    }
+    *total = m_legsTotal;
+    return m_legs;
+}
+
+void QZFlyManager::BuildLegs() const
+{
+    m_legs.clear();
+    m_legsTotal = 0.0;
+    const QZFlyRouteStops* stops = m_routes.GetCurrentRoute()->GetStops();
     const int start = std::clamp(stops->GetStartStopIndex(), 0, std::max(stops->GetCount(), 1) - 1);
     double time = 0.0;
     for (int i = start; i < stops->GetCount(); ++i)
@@ -191,22 +210,22 @@ std::vector<QZFlyManager::Leg> QZFlyManager::BuildLegs(double* total) const
         const QZFlyRouteStop* stop = stops->GetItem(i);
         if (stop->IsExcluded())
             continue;
-        if (!legs.empty())
+        if (!m_legs.empty())
         {
-            legs.back().flyTime =
-                std::max(stops->GetItem(legs.back().stop)->GetDurationTime(), 0.0);
-            time = legs.back().leave + legs.back().flyTime;
+            m_legs.back().flyTime =
+                std::max(stops->GetItem(m_legs.back().stop)->GetDurationTime(), 0.0);
+            time = m_legs.back().leave + m_legs.back().flyTime;
         }
         const double wait = std::max(stop->GetWaitTime(), 0.0);
-        legs.push_back(Leg{i, time, time + wait, 0.0});
+        m_legs.push_back(Leg{i, time, time + wait, 0.0});
     }
-    if (legs.empty())
-        return legs;
-    double natural = legs.back().leave;
+    if (m_legs.empty())
+        return;
+    double natural = m_legs.back().leave;
     if (m_globalTime > 0.0 && natural > 0.0)
     {
         const double stretch = m_globalTime / natural;
-        for (Leg& leg : legs)
+        for (Leg& leg : m_legs)
         {
             leg.arrive *= stretch;
             leg.leave *= stretch;
@@ -214,17 +233,27 @@ std::vector<QZFlyManager::Leg> QZFlyManager::BuildLegs(double* total) const
         }
         natural = m_globalTime;
     }
-    *total = natural;
-    return legs;
+    m_legsTotal = natural;
 }
 
 void QZFlyManager::PlaceCamera(const std::vector<Leg>& legs, bool reportArrivals)
 {
     if (legs.empty())
         return;
-    std::size_t k = 0;
-    while (k + 1 < legs.size() && legs[k + 1].arrive <= m_elapsed)
+    // Arrivals never come earlier than the one before, so the leg arrived at by now is the last
+    // whose arrival is not later than now. Frames move on a leg or two: the search starts from
+    // the leg placed last when it has been arrived at, and halves only over a longer way.
+    const auto arrived = [this](const Leg& leg) { return leg.arrive <= m_elapsed; };
+    std::size_t k = m_placedLeg < legs.size() && arrived(legs[m_placedLeg]) ? m_placedLeg : 0;
+    for (int step = 0; step < 4 && k + 1 < legs.size() && arrived(legs[k + 1]); ++step)
         ++k;
+    if (k + 1 < legs.size() && arrived(legs[k + 1]))
+        k = static_cast<std::size_t>(
+                std::partition_point(
+                    legs.begin() + static_cast<std::ptrdiff_t>(k) + 1, legs.end(), arrived) -
+                legs.begin()) -
+            1;
+    m_placedLeg = k;
     const QZFlyRoute* route = m_routes.GetCurrentRoute();
     const QZFlyRouteStops* stops = route->GetStops();
     QZCameraState state = *stops->GetItem(legs[k].stop)->GetCamera();

@@ -78,7 +78,7 @@ void QZFlyRoute::SetDefaultStyle(const QZStyle* style)
 void QZFlyRoute::SetSpeed(double speed)
 {
     m_speed = speed;
-    Recalculate();
+    m_stops->Changed();
 }
 
 bool QZFlyRoute::SetStops(QZFlyRouteStops* stops)
@@ -89,12 +89,14 @@ bool QZFlyRoute::SetStops(QZFlyRouteStops* stops)
         return false;
     m_stops.reset(stops);
     m_stops->SetRoute(this);
-    Recalculate();
+    m_stops->Changed();
     return true;
 }
 
 void QZFlyRoute::Recalculate()
 {
+    // Cleared first: the durations read below are the ones being worked out.
+    m_stale = false;
     const int count = m_stops->GetCount();
     double time = 0.0;
     QZFlyRouteStop* previous = nullptr;
@@ -184,7 +186,7 @@ bool QZFlyRoute::ReadElement(QZMarkup& markup)
     std::vector<std::unique_ptr<QZFlyRouteStop>> stops;
     if (read && markup.IntoElem())
     {
-        while (read && markup.FindElem("RouteStop"))
+        while (read && markup.FindElem(StopNames::kRouteStop))
         {
             if (static_cast<int>(stops.size()) >= kMaxStops)
             {

@@ -8,6 +8,7 @@
 namespace QZR
 {
 using namespace FlyRouteXml;
+using namespace FlyRouteXml::StopNames;
 
 QZFlyRouteStop::QZFlyRouteStop() : m_style(std::make_unique<QZStyle>()) {}
 
@@ -17,6 +18,48 @@ void QZFlyRouteStop::SetSpeed(double speed)
 {
     m_speed = speed;
     Changed();
+}
+
+void QZFlyRouteStop::SetWaitTime(double seconds)
+{
+    m_waitTime = seconds;
+    Changed();
+}
+
+double QZFlyRouteStop::GetDurationTime() const
+{
+    WorkOut();
+    return m_duration;
+}
+
+double QZFlyRouteStop::GetRotationTime() const
+{
+    WorkOut();
+    return m_rotationTime;
+}
+
+double QZFlyRouteStop::GetAlongRouteHeading() const
+{
+    WorkOut();
+    return m_alongHeading;
+}
+
+double QZFlyRouteStop::GetDistance() const
+{
+    WorkOut();
+    return m_distance;
+}
+
+double QZFlyRouteStop::GetTurnStart() const
+{
+    WorkOut();
+    return m_turnStart;
+}
+
+double QZFlyRouteStop::GetTurnEnd() const
+{
+    WorkOut();
+    return m_turnEnd;
 }
 
 void QZFlyRouteStop::SetStyle3D(const QZStyle* style)
@@ -74,6 +117,12 @@ void QZFlyRouteStop::Changed()
         m_list->Changed();
 }
 
+void QZFlyRouteStop::WorkOut() const
+{
+    if (m_list)
+        m_list->WorkOut();
+}
+
 PLTX::PltxUnicodeString QZFlyRouteStop::ToXML() const
 {
     QZMarkup markup;
@@ -84,7 +133,7 @@ PLTX::PltxUnicodeString QZFlyRouteStop::ToXML() const
 bool QZFlyRouteStop::FromXML(const PLTX::PltxUnicodeString& xml)
 {
     QZMarkup markup;
-    if (!markup.SetDoc(xml) || !markup.FindElem("RouteStop"))
+    if (!markup.SetDoc(xml) || !markup.FindElem(kRouteStop))
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("a route stop's XML is no \"RouteStop\" document"));
         return false;
@@ -94,25 +143,25 @@ bool QZFlyRouteStop::FromXML(const PLTX::PltxUnicodeString& xml)
 
 void QZFlyRouteStop::WriteElement(QZMarkup& markup) const
 {
-    markup.AddElem("RouteStop");
-    markup.SetAttrib("name", m_name);
-    WriteNumber(markup, "speed", m_speed);
-    WriteNumber(markup, "waitTime", m_waitTime);
-    WriteNumber(markup, "duration", m_durationFixed ? m_duration : 0.0);
-    WriteFlag(markup, "excluded", m_excluded);
-    WriteNumber(markup, "turnTime", m_turnTime);
-    WriteFlag(markup, "slowTurning", m_turnSlowly);
-    WriteNumber(markup, "angularSpeed", m_angularSpeed);
+    markup.AddElem(kRouteStop);
+    markup.SetAttrib(kName, m_name);
+    WriteNumber(markup, kSpeed, m_speed);
+    WriteNumber(markup, kWaitTime, m_waitTime);
+    WriteNumber(markup, kDuration, m_durationFixed ? m_duration : 0.0);
+    WriteFlag(markup, kExcluded, m_excluded);
+    WriteNumber(markup, kTurnTime, m_turnTime);
+    WriteFlag(markup, kSlowTurning, m_turnSlowly);
+    WriteNumber(markup, kAngularSpeed, m_angularSpeed);
     markup.IntoElem();
-    markup.AddElem("Camera");
-    WriteNumber(markup, "longitude", m_camera.dLongitude);
-    WriteNumber(markup, "latitude", m_camera.dLatitude);
-    WriteNumber(markup, "altitude", m_camera.dAltitude);
-    WriteNumber(markup, "tilt", m_camera.dTilt);
-    WriteNumber(markup, "heading", m_camera.dHeading);
-    WriteNumber(markup, "reserved", m_camera.dReserved);
-    WriteInteger(markup, "altitudeMode", m_camera.nAltitudeMode);
-    WriteNumber(markup, "secondAltitude", m_camera.dSecondAltitude);
+    markup.AddElem(kCamera);
+    WriteNumber(markup, kLongitude, m_camera.dLongitude);
+    WriteNumber(markup, kLatitude, m_camera.dLatitude);
+    WriteNumber(markup, kAltitude, m_camera.dAltitude);
+    WriteNumber(markup, kTilt, m_camera.dTilt);
+    WriteNumber(markup, kHeading, m_camera.dHeading);
+    WriteNumber(markup, kReserved, m_camera.dReserved);
+    WriteInteger(markup, kAltitudeMode, m_camera.nAltitudeMode);
+    WriteNumber(markup, kSecondAltitude, m_camera.dSecondAltitude);
     markup.OutOfElem();
 }
 
@@ -125,25 +174,25 @@ bool QZFlyRouteStop::ReadElement(QZMarkup& markup)
     double turnTime = 0.0;
     bool slowTurning = false;
     double angularSpeed = 0.0;
-    bool read =
-        ReadNumber(markup, "speed", speed) && ReadNumber(markup, "waitTime", waitTime) &&
-        ReadNumber(markup, "duration", duration) && ReadFlag(markup, "excluded", excluded) &&
-        ReadNumber(markup, "turnTime", turnTime) && ReadFlag(markup, "slowTurning", slowTurning) &&
-        ReadNumber(markup, "angularSpeed", angularSpeed);
-    const PLTX::PltxUnicodeString name = markup.GetAttrib("name");
+    bool read = ReadNumber(markup, kSpeed, speed) && ReadNumber(markup, kWaitTime, waitTime) &&
+                ReadNumber(markup, kDuration, duration) && ReadFlag(markup, kExcluded, excluded) &&
+                ReadNumber(markup, kTurnTime, turnTime) &&
+                ReadFlag(markup, kSlowTurning, slowTurning) &&
+                ReadNumber(markup, kAngularSpeed, angularSpeed);
+    const PLTX::PltxUnicodeString name = markup.GetAttrib(kName);
     QZCameraState camera;
     if (read && markup.IntoElem())
     {
-        if (markup.FindElem("Camera"))
+        if (markup.FindElem(kCamera))
         {
-            read = ReadNumber(markup, "longitude", camera.dLongitude) &&
-                   ReadNumber(markup, "latitude", camera.dLatitude) &&
-                   ReadNumber(markup, "altitude", camera.dAltitude) &&
-                   ReadNumber(markup, "tilt", camera.dTilt) &&
-                   ReadNumber(markup, "heading", camera.dHeading) &&
-                   ReadNumber(markup, "reserved", camera.dReserved) &&
-                   ReadInteger(markup, "altitudeMode", camera.nAltitudeMode) &&
-                   ReadNumber(markup, "secondAltitude", camera.dSecondAltitude);
+            read = ReadNumber(markup, kLongitude, camera.dLongitude) &&
+                   ReadNumber(markup, kLatitude, camera.dLatitude) &&
+                   ReadNumber(markup, kAltitude, camera.dAltitude) &&
+                   ReadNumber(markup, kTilt, camera.dTilt) &&
+                   ReadNumber(markup, kHeading, camera.dHeading) &&
+                   ReadNumber(markup, kReserved, camera.dReserved) &&
+                   ReadInteger(markup, kAltitudeMode, camera.nAltitudeMode) &&
+                   ReadNumber(markup, kSecondAltitude, camera.dSecondAltitude);
         }
         markup.OutOfElem();
     }

@@ -1,10 +1,19 @@
 #include <KoScene/QZFlyRoute.h>
 #include <KoScene/QZFlyRouteStop.h>
 #include <KoScene/QZFlyRouteStops.h>
+#include <atomic>
 
 namespace QZR
 {
-QZFlyRouteStops::QZFlyRouteStops() = default;
+namespace
+{
+std::atomic<uint64_t> g_lastRevision{0};
+}
+
+QZFlyRouteStops::QZFlyRouteStops()
+{
+    NewRevision();
+}
 
 QZFlyRouteStops::~QZFlyRouteStops()
 {
@@ -85,12 +94,25 @@ int QZFlyRouteStops::IndexOf(const PLTX::PltxUnicodeString& name) const
 void QZFlyRouteStops::SetStartStopIndex(int index)
 {
     m_startStopIndex = index;
+    NewRevision();
+}
+
+void QZFlyRouteStops::NewRevision()
+{
+    m_revision = g_lastRevision.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void QZFlyRouteStops::Changed()
 {
+    NewRevision();
     if (m_route)
-        m_route->Recalculate();
+        m_route->MarkStale();
+}
+
+void QZFlyRouteStops::WorkOut() const
+{
+    if (m_route)
+        m_route->WorkOutIfStale();
 }
 
 } // namespace QZR

@@ -10,11 +10,6 @@ QZTheme3DRange::QZTheme3DRange() = default;
 
 QZTheme3DRange::~QZTheme3DRange() = default;
 
-double QZTheme3DRange::GetValueAt(int index) const
-{
-    return index >= 0 && index < static_cast<int>(m_values.size()) ? m_values[index] : 0.0;
-}
-
 bool QZTheme3DRange::SetValueAt(int index, double value)
 {
     if (index < 0 || index >= static_cast<int>(m_values.size()))

@@ -12,12 +12,7 @@ QZTheme3DUnique::~QZTheme3DUnique() = default;
 
 bool QZTheme3DUnique::IsExist(const PltxUnicodeString& value) const
 {
-    for (const auto& entry : m_items)
-    {
-        if (entry.first == value)
-            return true;
-    }
-    return false;
+    return m_values.count(value) != 0;
 }
 
 bool QZTheme3DUnique::Add(const PltxUnicodeString& value, const QZTheme3DItem& item)
@@ -29,7 +24,7 @@ bool QZTheme3DUnique::InsertItem(int index,
                                  const PltxUnicodeString& value,
                                  const QZTheme3DItem& item)
 {
-    if (index < 0 || index > GetCount() || IsExist(value))
+    if (index < 0 || index > GetCount() || !m_values.insert(value).second)
         return false;
     m_items.insert(m_items.begin() + index, std::make_pair(value, item));
     return true;
@@ -49,8 +44,12 @@ bool QZTheme3DUnique::SetValueAt(int index, const PltxUnicodeString& value)
 {
     if (index < 0 || index >= GetCount())
         return false;
-    if (m_items[index].first != value && IsExist(value))
+    if (m_items[index].first == value)
+        return true;
+    if (IsExist(value))
         return false;
+    m_values.erase(m_items[index].first);
+    m_values.insert(value);
     m_items[index].first = value;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <KoBase/PltxPoint3D.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoRender/QZRenderObject.h>
+#include <KoRender/QZTerrainSnapshot.h>
 #include <cstdint>
 
 namespace QZR
@@ -42,6 +43,9 @@ public:
 
     /// The terrain's height in metres at the place (degrees); 0 off the terrain.
     double TerrainHeight(double longitude, double latitude) const;
+    /// The terrain as it stands now (no terrain for flat ground), for an analysis that samples
+    /// it many times: `HeightAt` on it gives what TerrainHeight gives, without a lock.
+    QZTerrainSnapshot TakeTerrainSnapshot() const;
     /// East and north offsets in metres from `from` to `to`.
     static void OffsetMetres(const PLTX::PltxPoint3D& from,
                              const PLTX::PltxPoint3D& to,

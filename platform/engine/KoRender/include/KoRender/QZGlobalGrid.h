@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/QZObject.h>
+#include <KoRender/QZTerrainSnapshot.h>
 #include <functional>
 #include <memory>
 
@@ -15,7 +16,7 @@ class QZGlobalGrid : public QZObject, public QZInstanceCounter<QZGlobalGrid>
 {
 public:
     /// The loaded terrain: its altitude in metres at a place given in radians.
-    using TerrainFunc = std::function<double(double longitude, double latitude)>;
+    using TerrainFunc = QZTerrainSnapshot::TerrainFunc;
 
     QZGlobalGrid();
     ~QZGlobalGrid() override;
@@ -33,6 +34,9 @@ public:
     /// from the height grid of the first opened, visible accessor of the terrain manager that
     /// covers the place. Without either gives false and leaves `altitude` as it is.
     bool GetTerrainAltitude(double longitude, double latitude, double& altitude) const;
+    /// The terrain as it stands now, to be sampled many times without locks: the terrain
+    /// manager's lock and each accessor's are taken once here.
+    QZTerrainSnapshot TakeTerrainSnapshot() const;
     /// Loads terrain (an empty function unloads it); terrain comes from the scene's terrain
     /// layers.
     void SetTerrain(TerrainFunc terrain);

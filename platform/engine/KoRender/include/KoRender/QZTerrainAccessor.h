@@ -64,6 +64,9 @@ public:
 
     /// The heights the configuration gave; null when it gave none.
     std::shared_ptr<const QZHeightGrid> GetHeightGrid() const;
+    /// The heights the terrain is drawn with: those the configuration gave while the accessor
+    /// is opened and visible; null otherwise. One look under the lock.
+    std::shared_ptr<const QZHeightGrid> GetDrawnHeightGrid() const;
 
     /// The extent of the terrain, all 0 before it is opened.
     virtual PLTX::PltxRect2D GetBounds() const;

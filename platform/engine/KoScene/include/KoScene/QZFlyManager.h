@@ -2,6 +2,8 @@
 
 #include <KoBase/QZObject.h>
 #include <KoScene/QZFlyRoutes.h>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace QZR
@@ -81,7 +83,11 @@ private:
         double leave;   // arrive + wait
         double flyTime; // seconds to the next leg's stop
     };
-    std::vector<Leg> BuildLegs(double* total) const;
+    /// The current route's legs from its start stop, with the play time in `total`; worked out
+    /// again only when the route, its stops or the global progress time changed since the last
+    /// call.
+    const std::vector<Leg>& Legs(double* total) const;
+    void BuildLegs() const;
     void PlaceCamera(const std::vector<Leg>& legs, bool reportArrivals);
 
     QZScene3D* m_scene = nullptr;
@@ -92,6 +98,13 @@ private:
     double m_playRate = 1.0;
     int m_currentStop = -1;
     int m_arrivedStop = -1;
+    // The legs last worked out, and what they were worked out from.
+    mutable std::vector<Leg> m_legs;
+    mutable double m_legsTotal = 0.0;
+    mutable uint64_t m_legsRevision = 0;
+    mutable double m_legsGlobalTime = 0.0;
+    // The leg the camera was placed on last (an index into the legs, checked before use).
+    std::size_t m_placedLeg = 0;
 };
 
 } // namespace QZR

@@ -18,7 +18,7 @@ class QZStyle;
 /// list. A route held by a route list (`GetRoutes`) is deleted by that list.
 ///
 /// The route works out its stops' values for the way on (distance, heading, duration from the
-/// speed, turn times) whenever its stops change.
+/// speed, turn times) after its stops change, once, when one of those values is next read.
 class QZFlyRoute : public QZObject, public QZInstanceCounter<QZFlyRoute>
 {
 public:
@@ -59,6 +59,14 @@ public:
     bool SetStops(QZFlyRouteStops* stops);
     /// Works the stops' values for the way on out again.
     void Recalculate();
+    /// Called by the stop list: the stops' values for the way on are out of date.
+    void MarkStale() { m_stale = true; }
+    /// Works the stops' values out when they are out of date.
+    void WorkOutIfStale()
+    {
+        if (m_stale)
+            Recalculate();
+    }
 
     /// The route as an element "FlyRoute" of the route file format.
     PLTX::PltxUnicodeString ToXML() const;
@@ -101,6 +109,7 @@ private:
     double m_speed = 100.0;
     std::unique_ptr<QZFlyRouteStops> m_stops;
     QZFlyRoutes* m_routes = nullptr;
+    bool m_stale = false;
 };
 
 } // namespace QZR

@@ -42,14 +42,14 @@ public:
     void SetCamera(const QZCameraState* camera);
     /// Seconds the camera stays at the stop; 0 when made.
     double GetWaitTime() const { return m_waitTime; }
-    void SetWaitTime(double seconds) { m_waitTime = seconds; }
+    void SetWaitTime(double seconds);
     /// Seconds the flight to the next stop takes: the value set, else the distance over the
     /// speed once the stop is in a route (0 without a speed).
-    double GetDurationTime() const { return m_duration; }
+    double GetDurationTime() const;
     /// A value above 0 fixes the duration; 0 or less lets the route work it out again.
     void SetDurationTime(double seconds);
     /// Seconds the camera takes to turn towards the next stop's heading at the angular speed.
-    double GetRotationTime() const { return m_rotationTime; }
+    double GetRotationTime() const;
     /// True when routes pass the stop by.
     bool IsExcluded() const { return m_excluded; }
     void SetExcluded(bool excluded);
@@ -62,13 +62,13 @@ public:
     double GetAngularSpeed() const { return m_angularSpeed; }
     void SetAngularSpeed(double degreesPerSecond);
     /// Heading, in radians clockwise from north, of the way to the next stop; 0 for the last.
-    double GetAlongRouteHeading() const { return m_alongHeading; }
+    double GetAlongRouteHeading() const;
     /// Distance to the next stop, in metres (scene units in a plane); 0 for the last.
-    double GetDistance() const { return m_distance; }
+    double GetDistance() const;
     /// Seconds from the start of the route at which the turn towards the next stop begins and
     /// ends.
-    double GetTurnStart() const { return m_turnStart; }
-    double GetTurnEnd() const { return m_turnEnd; }
+    double GetTurnStart() const;
+    double GetTurnEnd() const;
 
     /// The stop as an element "RouteStop" of the route file format.
     PLTX::PltxUnicodeString ToXML() const;
@@ -94,6 +94,8 @@ public:
 
 private:
     void Changed();
+    /// Has the route that holds the stop work its values out when a change is pending.
+    void WorkOut() const;
 
     PLTX::PltxUnicodeString m_name;
     double m_speed = 0.0;

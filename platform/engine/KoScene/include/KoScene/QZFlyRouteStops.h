@@ -3,6 +3,7 @@
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
+#include <cstdint>
 
 namespace QZR
 {
@@ -46,15 +47,23 @@ public:
     QZFlyRoute* GetRoute() const { return m_route; }
     /// Called by the route only.
     void SetRoute(QZFlyRoute* route) { m_route = route; }
-    /// Called by the stops: one of them changed, so the route works its values out again.
+    /// Called by the stops and the route: something the way on depends on changed, so the
+    /// route works its values out again before they are next read.
     void Changed();
+    /// Has the route work the stops' values out now when a change is pending.
+    void WorkOut() const;
+    /// A number that changes with every change of the stops, their order, their values for the
+    /// way on or the start stop; no two lists ever share one.
+    uint64_t GetRevision() const { return m_revision; }
 
 private:
     bool Takes(const QZFlyRouteStop* stop) const;
+    void NewRevision();
 
     PLTX::PltxArray<QZFlyRouteStop*> m_stops;
     int m_startStopIndex = 0;
     QZFlyRoute* m_route = nullptr;
+    uint64_t m_revision = 0;
 };
 
 } // namespace QZR

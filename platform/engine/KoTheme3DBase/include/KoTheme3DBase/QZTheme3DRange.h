@@ -2,6 +2,7 @@
 
 #include <KoScene/QZTheme3D.h>
 #include <KoTheme3DBase/QZTheme3DItem.h>
+#include <deque>
 #include <vector>
 
 namespace QZR
@@ -25,7 +26,13 @@ public:
 
     /// Number of breakpoints.
     virtual int GetValueCount() const { return static_cast<int>(m_values.size()); }
-    double GetValueAt(int index) const;
+    /// The breakpoint at the index; 0 outside.
+    double GetValueAt(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_values.size())
+                   ? m_values[static_cast<std::size_t>(index)]
+                   : 0.0;
+    }
     bool SetValueAt(int index, double value);
     /// Number of item records.
     int GetCount() const { return static_cast<int>(m_items.size()); }
@@ -51,7 +58,8 @@ public:
 
 private:
     std::vector<double> m_values;
-    std::vector<QZTheme3DItem> m_items;
+    // A deque: records stay where they are while more are added, so adding does not copy them.
+    std::deque<QZTheme3DItem> m_items;
     int m_classType = Class3DCustom;
 };
 

@@ -2,6 +2,8 @@
 
 #include <KoScene/QZTheme3D.h>
 #include <KoTheme3DBase/QZTheme3DItem.h>
+#include <deque>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -51,7 +53,10 @@ public:
     void SetDefaultModellingStyleEnabled(bool enabled) { m_defaultModellingStyle = enabled; }
 
 private:
-    std::vector<std::pair<PLTX::PltxUnicodeString, QZTheme3DItem>> m_items;
+    // A deque: records stay where they are while more are added, so adding does not copy them.
+    std::deque<std::pair<PLTX::PltxUnicodeString, QZTheme3DItem>> m_items;
+    // The values of m_items, for finding one without a walk.
+    std::unordered_set<PLTX::PltxUnicodeString> m_values;
     QZStyle m_defaultStyle;
     bool m_defaultModellingStyle = false;
 };

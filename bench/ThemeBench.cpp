@@ -1,0 +1,165 @@
+// Thematic maps through the page's script names: filling a unique-value map ("Add") and a range
+// map ("AddToTail") with 1,000 and with 10,000 items to see how they grow, and finding the range
+// of 100 values ("IndexOf") in a map of 1,000 ranges beside a plain C++ walk over the same
+// breakpoints. Ends with "figure theme_growth_exponent VALUE" (the larger of the two maps'
+// exponents) and "figure range_indexof_ratio VALUE".
+#include "BenchFigures.h"
+#include "BenchScene.h"
+
+#include <Themes/VXTheme3DRange.h>
+#include <Themes/VXTheme3DRangeItem.h>
+#include <Themes/VXTheme3DUnique.h>
+#include <Themes/VXTheme3DUniqueItem.h>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+using gavrona::bench::call;
+using gavrona::bench::get;
+using gavrona::bench::kRepetitions;
+using gavrona::bench::set;
+
+constexpr int kRanges = 1000;
+constexpr int kLookups = 100;
+
+/// Range i runs from 10 i to 10 (i + 1).
+boost::shared_ptr<VXTheme3DRange> rangeMap(int ranges)
+{
+    auto theme = boost::make_shared<VXTheme3DRange>();
+    for (int i = 0; i < ranges; ++i)
+    {
+        auto item = boost::make_shared<VXTheme3DRangeItem>();
+        set(item, "Start", 10.0 * i);
+        set(item, "End", 10.0 * (i + 1));
+        set(item, "Caption", "range " + std::to_string(i));
+        call(theme, "AddToTail", {item});
+    }
+    return theme;
+}
+
+/// The values looked up: spread over the ranges and a little beyond, so that some are in none.
+std::vector<double> lookups()
+{
+    std::vector<double> values;
+    for (int i = 0; i < kLookups; ++i)
+        values.push_back(10.0 * kRanges * 1.05 * (i + 0.5) / kLookups);
+    return values;
+}
+
+void UniqueAdd(benchmark::State& state)
+{
+    const int items = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        auto theme = boost::make_shared<VXTheme3DUnique>();
+        for (int i = 0; i < items; ++i)
+        {
+            auto item = boost::make_shared<VXTheme3DUniqueItem>();
+            set(item, "Unique", "value " + std::to_string(i));
+            set(item, "Caption", "caption " + std::to_string(i));
+            if (call(theme, "Add", {item}).convert_cast<int>() != i)
+                state.SkipWithError("an item was refused");
+        }
+    }
+}
+
+void RangeAddToTail(benchmark::State& state)
+{
+    const int items = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        auto theme = rangeMap(items);
+        if (get(theme, "Count").convert_cast<int>() != items + 1)
+            state.SkipWithError("a range was lost");
+    }
+}
+
+void RangeIndexOf(benchmark::State& state)
+{
+    const auto theme = rangeMap(kRanges);
+    const std::vector<double> values = lookups();
+    for (auto _ : state)
+    {
+        int found = 0;
+        for (double value : values)
+            found += call(theme, "IndexOf", {value}).convert_cast<int>() >= 0 ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+// The reference walks the same breakpoints for the same values and finds the same ranges; what
+// it leaves out is the product's own part: the script call, its arguments and the map itself.
+void LinearScan(benchmark::State& state)
+{
+    const auto theme = rangeMap(kRanges);
+    std::vector<double> breakpoints;
+    for (int i = 0; i <= kRanges; ++i)
+        breakpoints.push_back(10.0 * i);
+    const std::vector<double> values = lookups();
+    for (auto _ : state)
+    {
+        int found = 0;
+        for (double value : values)
+        {
+            benchmark::DoNotOptimize(breakpoints.data());
+            int index = -1;
+            for (int i = 0; i < kRanges; ++i)
+            {
+                if (breakpoints[i] <= value && value < breakpoints[i + 1])
+                {
+                    index = i;
+                    break;
+                }
+            }
+            found += index >= 0 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+} // namespace
+
+BENCHMARK(UniqueAdd)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(RangeAddToTail)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(RangeIndexOf)->Repetitions(kRepetitions);
+BENCHMARK(LinearScan)->Repetitions(kRepetitions);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    gavrona::bench::FigureKeeper keeper;
+    benchmark::RunSpecifiedBenchmarks(&keeper);
+    benchmark::Shutdown();
+    std::printf("\n");
+    using gavrona::bench::growthExponent;
+    const std::optional<double> unique =
+        growthExponent(keeper.seconds("UniqueAdd/1000"), keeper.seconds("UniqueAdd/10000"));
+    const std::optional<double> range = growthExponent(keeper.seconds("RangeAddToTail/1000"),
+                                                       keeper.seconds("RangeAddToTail/10000"));
+    std::optional<double> growth;
+    if (unique && range)
+    {
+        std::printf(
+            "growth exponents: unique-value Add %.3f, range AddToTail %.3f\n", *unique, *range);
+        growth = std::max(*unique, *range);
+    }
+    bool printed = gavrona::bench::printFigure("theme_growth_exponent", growth);
+    printed = gavrona::bench::printFigure("range_indexof_ratio",
+                                          keeper.ratio("RangeIndexOf", "LinearScan")) &&
+              printed;
+    return printed ? 0 : 1;
+}
