@@ -295,9 +295,13 @@ std::string LoggableUrl(const std::string& url)
     const std::size_t separator = url.find("://");
     if (separator == std::string::npos || !isScheme(url.substr(0, separator)))
     {
-        // No address: whatever stands before an "@" may still be a user and a password.
+        // No address, unless an "@" makes it look like one without its scheme: then whatever
+        // stands before that "@" may be a user and a password, and a query may hold a token.
         const std::size_t at = url.rfind('@');
-        return visibleInLog(at == std::string::npos ? url : url.substr(at + 1));
+        if (at == std::string::npos)
+            return visibleInLog(url);
+        const std::string rest = url.substr(at + 1);
+        return visibleInLog(rest.substr(0, rest.find_first_of("?#")));
     }
     const std::string scheme = url.substr(0, separator + 3);
     const std::string rest = url.substr(separator + 3);

@@ -39,8 +39,8 @@ std::string EncodeForWire(const std::string& url);
 /// scheme, host, port and path, without the user information, the query and the fragment. An
 /// address with an "@" beyond its authority gives its scheme and host alone; one whose authority
 /// does not parse gives what follows the last "@" before its path when that parses, else its
-/// scheme alone. A text without a scheme loses everything up to its last "@". Control bytes are
-/// percent-encoded.
+/// scheme alone. A text without a scheme and with an "@" loses everything up to that last "@"
+/// and its query. Control bytes are percent-encoded.
 std::string LoggableUrl(const std::string& url);
 
 /// One HTTP transfer on one easy handle: the body goes to memory or into a file.

@@ -140,7 +140,7 @@ TEST(QZHttpHelperParseTest, LoggableAddressDropsUserInformationAndQuery)
         {"http://u:p@host/a@b/c", "http://host"},
         {"http://host:81/tiles/1/2@2x.png", "http://host"},
         // No address: what stands before an "@" may be credentials.
-        {"user:pw@host/x.xml", "host/x.xml"},
+        {"user:pw@host/x.xml?token=t0k", "host/x.xml"},
         {"http:/user:pw@host/x.xml", "host/x.xml"},
         // Nothing to parse: the scheme alone.
         {"http://user:pw@", "http://"},
