@@ -89,9 +89,9 @@ class QZWMTSParams;
 struct _RotationItem;
 } // namespace QZR
 
-// Exports the copy constructor, the assignment and the destructor of the instance `Instance` (an
-// alias of one PltxArray, PltxList or PltxDict instance) of the template `Template`: all the
-// engine calls on a container it only keeps and passes along.
+// Exports the copy constructor, the assignment and the destructor of `Instance`, one PltxArray,
+// PltxList or PltxDict instance (an alias where its name holds a comma) of the template
+// `Template`: all the engine calls on a container it only keeps and passes along.
 #define GAVRONA_EXPORT_COPY_MEMBERS(Instance, Template)                                            \
     template Instance::Template(const Instance&);                                                  \
     template Instance& Instance::operator=(const Instance&);                                       \

@@ -46,62 +46,32 @@ template class PLTX::PltxArray<QZR::FlyRotationOptions>;
 template class PLTX::PltxArray<QZR::QZ3DGraphItem>;
 
 // Arrays of engine records the engine only keeps and passes along.
-namespace
-{
-using ColorArray = PLTX::PltxArray<QZR::QZColorValue3D>;
-using CRSBoundArray = PLTX::PltxArray<QZR::QZCRSBound>;
-using DrawerDashArray = PLTX::PltxArray<QZR::QZLineSymbolBaseDrawer::ModeLenPair>;
-using ErrorInfoArray = PLTX::PltxArray<QZR::QZErrorObj::ErrorInfo>;
-using ExtendInfoArray = PLTX::PltxArray<QZR::ExtendInfo>;
-using ExtTokenArray = PLTX::PltxArray<QZR::QZLineSymbolExt::QZExtTokenData>;
-using FeatureClassArray = PLTX::PltxArray<QZR::QZFeatureClassDefn>;
-using FontKeyArray = PLTX::PltxArray<QZR::QZFontKey>;
-using GpuProgramTypeArray = PLTX::PltxArray<QZR::GpuProgramType>;
-using LayerDefineArray = PLTX::PltxArray<QZR::QZLayer3DDefine>;
-using Line3DSymTokenArray = PLTX::PltxArray<QZR::Line3DSymToken>;
-using LineBaseDashArray = PLTX::PltxArray<QZR::QZLineSymbolBase::ModeLenPair>;
-using LogItemArray = PLTX::PltxArray<QZR::QZLogItem>;
-using ModelBlockArray = PLTX::PltxArray<QZR::ModelBlock>;
-using PaletteEntryArray = PLTX::PltxArray<QZR::QZPalette::QZPaletteEntry>;
-using PlaneArray = PLTX::PltxArray<QZR::QZPlane>;
-using PyramidInfoArray = PLTX::PltxArray<QZR::PyramidInfo>;
-using QuaternionArray = PLTX::PltxArray<QZR::QZQuaternion4d>;
-using RasterBandInfoArray = PLTX::PltxArray<QZR::QZRasterBandInfo>;
-using RasterInfoArray = PLTX::PltxArray<QZR::RasterInfo>;
-using SegmentParamArray = PLTX::PltxArray<QZR::QZSegmentParam>;
-using SortRenderObjectArray = PLTX::PltxArray<QZR::QZSortRenderObjectArray>;
-using SubmeshLODInfoArray = PLTX::PltxArray<QZR::QZSubmeshLODInfo>;
-using SymPointArray = PLTX::PltxArray<QZR::QZSymPoint>;
-using TileStorageLevelArray = PLTX::PltxArray<QZR::QZTileStorageLevelInfo>;
-using UserFieldInfoArray = PLTX::PltxArray<QZR::UserFieldInfo>;
-} // namespace
-
-GAVRONA_EXPORT_COPY_MEMBERS(ColorArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(CRSBoundArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(DrawerDashArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(ErrorInfoArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(ExtendInfoArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(ExtTokenArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(FeatureClassArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(FontKeyArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(GpuProgramTypeArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(LayerDefineArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(Line3DSymTokenArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(LineBaseDashArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(LogItemArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(ModelBlockArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(PaletteEntryArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(PlaneArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(PyramidInfoArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(QuaternionArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(RasterBandInfoArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(RasterInfoArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(SegmentParamArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(SortRenderObjectArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(SubmeshLODInfoArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(SymPointArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(TileStorageLevelArray, PltxArray);
-GAVRONA_EXPORT_COPY_MEMBERS(UserFieldInfoArray, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::ExtendInfo>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::GpuProgramType>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::Line3DSymToken>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::ModelBlock>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::PyramidInfo>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZColorValue3D>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZCRSBound>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZErrorObj::ErrorInfo>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZFeatureClassDefn>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZFontKey>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZLayer3DDefine>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZLineSymbolBase::ModeLenPair>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZLineSymbolBaseDrawer::ModeLenPair>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZLineSymbolExt::QZExtTokenData>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZLogItem>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZPalette::QZPaletteEntry>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZPlane>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZQuaternion4d>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZRasterBandInfo>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZSegmentParam>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZSortRenderObjectArray>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZSubmeshLODInfo>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZSymPoint>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::QZTileStorageLevelInfo>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::RasterInfo>, PltxArray);
+GAVRONA_EXPORT_COPY_MEMBERS(PLTX::PltxArray<QZR::UserFieldInfo>, PltxArray);
 
 // Arrays of engine records whose further members the engine calls.
 namespace
