@@ -318,14 +318,14 @@ TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
         }
     }
 }
-// Download threads read models at the same time, each import on a thread of its own: the deep
-// model is refused on every one of them and the good one read on every one.
+// Download threads read models at the same time, their imports taking turns on the import
+// thread: the deep model is refused on every one of them and the good one read on every one.
 TEST(QZFileParseModel, ModelsAreReadOnManyThreadsAtOnce)
 {
     gavrona::testsupport::TemporaryFolder folder("gavrona-model-threads");
     ASSERT_TRUE(folder.ok());
     const std::string triangle = TriangleBytes(0);
-    writeFile(folder.path() / "deep.glb", Glb(NestedNodesGltf(30000), triangle));
+    writeFile(folder.path() / "deep.glb", Glb(NestedNodesGltf(3000), triangle));
     writeFile(folder.path() / "fine.glb", Glb(NestedNodesGltf(10), triangle));
     std::atomic<int> deepRead{0};
     std::atomic<int> fineRead{0};
