@@ -2,7 +2,9 @@
 // names: the results of 1,600 targets ("GetSightlineResult" and "Visible"), 1,024 samples each,
 // beside a plain loop that follows the same lines over the same height grid with the same
 // bilinear formula. Ends with "figure sightline_ratio VALUE".
-#include "BenchFigures.h"
+//
+// Every path here runs on the benchmark's thread and never waits, so an iteration is timed by
+// that thread's CPU time; each figure takes the median of the repetitions.
 #include "BenchScene.h"
 
 #include <Analysis/VXSightline.h>
@@ -128,6 +130,7 @@ void SightlineResults(benchmark::State& state)
     int visible = 0;
     for (auto _ : state)
     {
+        const gavrona::bench::IterationCpuTime timing(state);
         visible = 0;
         for (int i = 0; i < count; ++i)
         {
@@ -164,6 +167,7 @@ void PlainLoop(benchmark::State& state)
     int visible = 0;
     for (auto _ : state)
     {
+        const gavrona::bench::IterationCpuTime timing(state);
         visible = 0;
         for (const PLTX::PltxPoint3D& target : world.points)
         {
@@ -200,18 +204,17 @@ void PlainLoop(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(SightlineResults)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(SightlineResults)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions);
+BENCHMARK(PlainLoop)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(kRepetitions);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     gavrona::bench::FigureKeeper keeper;
-    benchmark::RunSpecifiedBenchmarks(&keeper);
-    benchmark::Shutdown();
-    std::printf("\n");
+    if (!gavrona::bench::runBenchmarks(&argc, argv, keeper))
+        return 1;
     const bool printed = gavrona::bench::printFigure("sightline_ratio",
                                                      keeper.ratio("SightlineResults", "PlainLoop"));
     return printed ? 0 : 1;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "BenchFigures.h"
+
 #include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
 #include <KoSceneEditor/QZSceneEditorWnd.h>
 #include <Scene/VXScene.h>
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <firebreath/JSAPI.h>
 #include <firebreath/PluginWindowWin.h>
 #include <memory>
@@ -65,6 +69,42 @@ template <class T> FB::variant get(const T& object, const std::string& name)
 template <class T> void set(const T& object, const std::string& name, const FB::variant& value)
 {
     object->SetProperty(name, value);
+}
+
+/// Gives the benchmark the time of one iteration as the CPU time of this thread, measured from
+/// the object's making to its end. For paths that run on one thread and never wait, so that the
+/// other work of a busy machine counts as little as it can.
+class IterationCpuTime
+{
+public:
+    explicit IterationCpuTime(benchmark::State& state) : m_state(state), m_start(now()) {}
+    IterationCpuTime(const IterationCpuTime&) = delete;
+    IterationCpuTime& operator=(const IterationCpuTime&) = delete;
+    ~IterationCpuTime() { m_state.SetIterationTime(now() - m_start); }
+
+private:
+    static double now()
+    {
+        timespec time{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+    }
+
+    benchmark::State& m_state;
+    const double m_start;
+};
+
+/// Runs the program's benchmarks into the keeper, as the command line selects them; false, with
+/// nothing run, for arguments it does not understand.
+inline bool runBenchmarks(int* argc, char** argv, FigureKeeper& keeper)
+{
+    benchmark::Initialize(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(*argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&keeper);
+    benchmark::Shutdown();
+    std::printf("\n");
+    return true;
 }
 
 /// The exponent of the time's growth over ten times the size: log10(time at 10n / time at n);

@@ -3,7 +3,9 @@
 // route of 1,000 and of 10,000 stops (read it, set the camera of every stop, play it to the end
 // frame by frame) to see how it grows. Ends with "figure route_read_ratio VALUE" and "figure
 // route_growth_exponent VALUE".
-#include "BenchFigures.h"
+//
+// Every path here runs on the benchmark's thread and never waits, so an iteration is timed by
+// that thread's CPU time; each figure takes the median of the repetitions.
 #include "BenchScene.h"
 
 #include <Camera/VXCamera.h>
@@ -80,6 +82,7 @@ void RouteFromXml(benchmark::State& state)
     RouteWorld world;
     for (auto _ : state)
     {
+        const gavrona::bench::IterationCpuTime timing(state);
         if (!call(world.route, "FromXML", {text}).convert_cast<bool>())
             state.SkipWithError("the route did not read");
     }
@@ -95,6 +98,7 @@ void PugixmlParse(benchmark::State& state)
     const std::string text = routeDocument(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
+        const gavrona::bench::IterationCpuTime timing(state);
         pugi::xml_document document;
         if (!document.load_buffer(text.data(), text.size()))
             state.SkipWithError("the document does not parse");
@@ -111,6 +115,7 @@ void RouteLife(benchmark::State& state)
     RouteWorld world;
     for (auto _ : state)
     {
+        const gavrona::bench::IterationCpuTime timing(state);
         if (!call(world.route, "FromXML", {text}).convert_cast<bool>())
         {
             state.SkipWithError("the route did not read");
@@ -140,23 +145,28 @@ void RouteLife(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(RouteFromXml)->Arg(kReadStops)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
-BENCHMARK(PugixmlParse)->Arg(kReadStops)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(RouteFromXml)
+    ->Arg(kReadStops)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions);
+BENCHMARK(PugixmlParse)
+    ->Arg(kReadStops)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(kRepetitions);
 BENCHMARK(RouteLife)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(kRepetitions);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     gavrona::bench::FigureKeeper keeper;
-    benchmark::RunSpecifiedBenchmarks(&keeper);
-    benchmark::Shutdown();
-    std::printf("\n");
+    if (!gavrona::bench::runBenchmarks(&argc, argv, keeper))
+        return 1;
     const std::string read = "/" + std::to_string(kReadStops);
     bool printed = gavrona::bench::printFigure(
         "route_read_ratio", keeper.ratio("RouteFromXml" + read, "PugixmlParse" + read));

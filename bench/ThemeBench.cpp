@@ -3,7 +3,9 @@
 // of 100 values ("IndexOf") in a map of 1,000 ranges beside a plain C++ walk over the same
 // breakpoints. Ends with "figure theme_growth_exponent VALUE" (the larger of the two maps'
 // exponents) and "figure range_indexof_ratio VALUE".
-#include "BenchFigures.h"
+//
+// Every path here runs on the benchmark's thread and never waits, so an iteration is timed by
+// that thread's CPU time; each figure takes the median of the repetitions.
 #include "BenchScene.h"
 
 #include <Themes/VXTheme3DRange.h>
@@ -56,6 +58,7 @@ void UniqueAdd(benchmark::State& state)
     const int items = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
+        const gavrona::bench::IterationCpuTime timing(state);
         auto theme = boost::make_shared<VXTheme3DUnique>();
         for (int i = 0; i < items; ++i)
         {
@@ -73,6 +76,7 @@ void RangeAddToTail(benchmark::State& state)
     const int items = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
+        const gavrona::bench::IterationCpuTime timing(state);
         auto theme = rangeMap(items);
         if (get(theme, "Count").convert_cast<int>() != items + 1)
             state.SkipWithError("a range was lost");
@@ -85,6 +89,7 @@ void RangeIndexOf(benchmark::State& state)
     const std::vector<double> values = lookups();
     for (auto _ : state)
     {
+        const gavrona::bench::IterationCpuTime timing(state);
         int found = 0;
         for (double value : values)
             found += call(theme, "IndexOf", {value}).convert_cast<int>() >= 0 ? 1 : 0;
@@ -103,6 +108,7 @@ void LinearScan(benchmark::State& state)
     const std::vector<double> values = lookups();
     for (auto _ : state)
     {
+        const gavrona::bench::IterationCpuTime timing(state);
         int found = 0;
         for (double value : values)
         {
@@ -127,24 +133,22 @@ BENCHMARK(UniqueAdd)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(kRepetitions);
 BENCHMARK(RangeAddToTail)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(kRepetitions);
-BENCHMARK(RangeIndexOf)->Repetitions(kRepetitions);
-BENCHMARK(LinearScan)->Repetitions(kRepetitions);
+BENCHMARK(RangeIndexOf)->UseManualTime()->Repetitions(kRepetitions);
+BENCHMARK(LinearScan)->UseManualTime()->Repetitions(kRepetitions);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     gavrona::bench::FigureKeeper keeper;
-    benchmark::RunSpecifiedBenchmarks(&keeper);
-    benchmark::Shutdown();
-    std::printf("\n");
+    if (!gavrona::bench::runBenchmarks(&argc, argv, keeper))
+        return 1;
     using gavrona::bench::growthExponent;
     const std::optional<double> unique =
         growthExponent(keeper.seconds("UniqueAdd/1000"), keeper.seconds("UniqueAdd/10000"));
