@@ -741,8 +741,11 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
         }
 
         // An archive of every configuration (type 1), or the cached ones (type 2): every
-        // pending configuration of the opening is loaded.
+        // pending configuration of the opening is loaded; none when the archive did not come.
         std::map<PltxUnicodeString, PltxUnicodeString> pending;
+        if (load.downType != ConfigueDownType::OneArchive)
+            load.success = true;
+        if (load.success)
         {
             QZR::QZMutexLocker lock(m_loadMutex);
             if (load.openSerial == m_nOpenSerial)
@@ -759,10 +762,8 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
             }
             QZFile::Delete(load.archivePath);
         }
-        else
-        {
-            load.success = true;
-        }
+        if (!load.success)
+            continue;
         for (const auto& [configPath, url] : pending)
         {
             load.configPath = configPath;
