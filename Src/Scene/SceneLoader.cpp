@@ -607,7 +607,7 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
 
     {
         QZR::QZMutexLocker lock(m_loadMutex);
-        std::vector<PltxUnicodeString>& names = m_mapConfigueNames[configPath];
+        std::vector<PltxUnicodeString>& names = m_mapConfigueNames[configPath.ToStd()];
         if (std::find(names.begin(), names.end(), layerName) == names.end())
             names.push_back(layerName);
         if (m_downType != ConfigueDownType::EachFile)
@@ -778,7 +778,8 @@ bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeS
     QZR::QZMutexLocker lock(m_loadMutex);
     if (load.openSerial != m_nOpenSerial || !load.success || !m_pQZScene3D)
         return false;
-    if (const auto it = m_mapConfigueNames.find(load.configPath); it != m_mapConfigueNames.end())
+    if (const auto it = m_mapConfigueNames.find(load.configPath.ToStd());
+        it != m_mapConfigueNames.end())
         names = it->second;
     return true;
 }
