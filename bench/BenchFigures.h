@@ -71,12 +71,15 @@ private:
 };
 
 /// Prints each run as the console does (colours only on a terminal) and keeps the real time per
-/// iteration of every run, named "Function" or "Function/Argument".
+/// iteration of every run, named "Function" or "Function/Argument"; with `cpuTime` the processor
+/// time instead, for paths that run on one thread and never wait, which a loaded machine then
+/// cannot stretch.
 class FigureKeeper : public benchmark::ConsoleReporter
 {
 public:
-    FigureKeeper()
-        : benchmark::ConsoleReporter(::isatty(::fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
+    explicit FigureKeeper(bool cpuTime = false)
+        : benchmark::ConsoleReporter(::isatty(::fileno(stdout)) ? OO_ColorTabular : OO_Tabular),
+          m_cpuTime(cpuTime)
     {
     }
 
@@ -89,7 +92,8 @@ public:
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;
-            m_runs.add(name, run.real_accumulated_time / static_cast<double>(run.iterations));
+            const double seconds = m_cpuTime ? run.cpu_accumulated_time : run.real_accumulated_time;
+            m_runs.add(name, seconds / static_cast<double>(run.iterations));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -105,6 +109,7 @@ public:
     }
 
 private:
+    bool m_cpuTime;
     Samples m_runs;
 };
 

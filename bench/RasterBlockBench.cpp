@@ -112,19 +112,19 @@ void MemcpyRowCopy(benchmark::State& state)
 
 } // namespace
 
-// Repeated, each figure the median of the repetitions: one run alone moves with the machine's
-// load.
-BENCHMARK(RasterBlockFill)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(MemsetFill)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(RasterBlockScanlineCopy)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(MemcpyRowCopy)->Repetitions(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Repeated, each figure the median of the repetitions of processor time: one run alone moves
+// with the machine's load.
+BENCHMARK(RasterBlockFill)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemsetFill)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(RasterBlockScanlineCopy)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemcpyRowCopy)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    gavrona::bench::FigureKeeper keeper;
+    gavrona::bench::FigureKeeper keeper(true);
     benchmark::RunSpecifiedBenchmarks(&keeper);
     benchmark::Shutdown();
     std::printf("\n");

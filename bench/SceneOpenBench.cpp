@@ -576,6 +576,17 @@ int main(int argc, char** argv)
         world.viewer->scene->Close();
 
         const Samples& samples = Samples::instance();
+        for (int layers : {100, 1000, kLargeScene})
+        {
+            const std::string suffix = "/" + std::to_string(layers);
+            const std::optional<double> open = samples.seconds("WarmOpen" + suffix);
+            const std::optional<double> floor = samples.seconds("WarmFloor" + suffix);
+            if (open && floor)
+                std::printf("warm open of %d layers: %.1f ms, its floor %.1f ms\n",
+                            layers,
+                            *open * 1000.0,
+                            *floor * 1000.0);
+        }
         const std::string large = "/" + std::to_string(kLargeScene);
         std::optional<double> growth = samples.ratio("WarmOpen" + large, "WarmOpen/1000");
         if (growth)

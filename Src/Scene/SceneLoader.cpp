@@ -607,7 +607,7 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
 
     {
         QZR::QZMutexLocker lock(m_loadMutex);
-        std::vector<PltxUnicodeString>& names = m_mapConfigueNames[configPath];
+        std::vector<PltxUnicodeString>& names = m_mapConfigueNames[configPath.ToStd()];
         if (std::find(names.begin(), names.end(), layerName) == names.end())
             names.push_back(layerName);
         if (m_downType != ConfigueDownType::EachFile)
@@ -741,8 +741,11 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
         }
 
         // An archive of every configuration (type 1), or the cached ones (type 2): every
-        // pending configuration of the opening is loaded.
+        // pending configuration of the opening is loaded; none when the archive did not come.
         std::map<PltxUnicodeString, PltxUnicodeString> pending;
+        if (load.downType != ConfigueDownType::OneArchive)
+            load.success = true;
+        if (load.success)
         {
             QZR::QZMutexLocker lock(m_loadMutex);
             if (load.openSerial == m_nOpenSerial)
@@ -759,10 +762,8 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
             }
             QZFile::Delete(load.archivePath);
         }
-        else
-        {
-            load.success = true;
-        }
+        if (!load.success)
+            continue;
         for (const auto& [configPath, url] : pending)
         {
             load.configPath = configPath;
@@ -777,7 +778,8 @@ bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeS
     QZR::QZMutexLocker lock(m_loadMutex);
     if (load.openSerial != m_nOpenSerial || !load.success || !m_pQZScene3D)
         return false;
-    if (const auto it = m_mapConfigueNames.find(load.configPath); it != m_mapConfigueNames.end())
+    if (const auto it = m_mapConfigueNames.find(load.configPath.ToStd());
+        it != m_mapConfigueNames.end())
         names = it->second;
     return true;
 }

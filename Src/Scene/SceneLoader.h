@@ -233,6 +233,6 @@ private:
     std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> m_mapPendingConfigues;
     /// Local configuration path to the names of the placeholders waiting for it (a terrain is
     /// named after its entry, its configuration after its data set).
-    std::unordered_map<PLTX::PltxUnicodeString, std::vector<PLTX::PltxUnicodeString>>
-        m_mapConfigueNames;
+    /// The path is kept in UTF-8, at half the size, as there is one per layer.
+    std::unordered_map<std::string, std::vector<PLTX::PltxUnicodeString>> m_mapConfigueNames;
 };
