@@ -13,6 +13,7 @@
 #include <iterator>
 #include <pugixml.hpp>
 #include <string>
+#include <type_traits>
 #include <utf8.h>
 
 namespace QZR
@@ -545,6 +546,17 @@ pugi::xml_node firstElement(pugi::xml_node parent)
     return node;
 }
 
+// A node handle is the pointer to its node and nothing else, so a null one is told from the
+// handle itself: the tree's own test is a call into the library, and a walk makes one a step.
+static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*) &&
+              std::is_trivially_copyable_v<pugi::xml_node>);
+bool isNull(const pugi::xml_node& node)
+{
+    pugi::xml_node_struct* pointer;
+    std::memcpy(&pointer, &node, sizeof pointer);
+    return pointer == nullptr;
+}
+
 // Finds the first element named `name` (any element for "") among `node` and the siblings after
 // it into `found`; false, with `found` untouched, when there is none. The hot path of every
 // element walk: one call into the tree a step.
@@ -552,7 +564,7 @@ bool findFrom(pugi::xml_node node, const std::string& name, pugi::xml_node& foun
 {
     const char* const wanted = name.c_str();
     const bool any = name.empty();
-    for (; node; node = node.next_sibling())
+    for (; !isNull(node); node = node.next_sibling())
     {
         if (node.type() == pugi::node_element && (any || std::strcmp(wanted, node.name()) == 0))
         {
@@ -875,7 +887,8 @@ PLTX::PltxUnicodeString QZMarkup::GetSubDoc() const
 bool QZMarkup::FindElem(const PLTX::PltxUnicodeString& name)
 {
     Impl& impl = *m_impl;
-    const pugi::xml_node start = impl.main ? impl.main.next_sibling() : impl.parent.first_child();
+    const pugi::xml_node start =
+        isNull(impl.main) ? impl.parent.first_child() : impl.main.next_sibling();
     if (!findFrom(start, impl.utf8Name(name), impl.main))
         return false;
     impl.child = pugi::xml_node();
@@ -886,9 +899,9 @@ bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
 {
     Impl& impl = *m_impl;
     pugi::xml_node start;
-    if (impl.child)
+    if (!isNull(impl.child))
         start = impl.child.next_sibling();
-    else if (impl.main || FindElem())
+    else if (!isNull(impl.main) || FindElem())
         start = impl.main.first_child();
     else
         return false;
