@@ -479,10 +479,11 @@ TEST_F(VXLayer3DsTest, HostileKmlOpensNoLayerAndFetchesNothing)
             ASSERT_TRUE(serve("rest/orvalon/datas/" + data + "/data/path/doc." +
                                   (kind == 2 ? "kml" : "kmz"),
                               kind == 2 ? text : kmzBytes(text)));
-            EXPECT_FALSE(add("doc", data, kind));
+            // An external entity is kept unexpanded and never fetched: that document opens.
+            EXPECT_EQ(&text == &documents[1], static_cast<bool>(add("doc", data, kind)));
         }
     }
-    EXPECT_EQ(0, Get(m_layers, "Count").convert_cast<int>());
+    EXPECT_EQ(2, Get(m_layers, "Count").convert_cast<int>());
     EXPECT_EQ(0u, m_server.server().requestCount(entityTarget)) << "no external entity fetched";
 }
 
