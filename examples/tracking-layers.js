@@ -1,7 +1,7 @@
 // Opens the scene "harbour" of the example map server and shows the scene's tracking layer (the
 // page's own 3D geometry, whose line, fill and marker symbols come from the server the scene was
 // opened from) and its screen layer (overlays in window coordinates): their switches, tags,
-// units, per-viewport visibility and a hit test at the window pixel of a place.
+// units, per-viewport visibility, a buoy added, read back and hit-tested at its window pixel.
 // Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
 // cache root, and the service address of the example map server (examples/harbour-server.sh).
 var MIME = "application/x-gavronaorvalon";
@@ -29,15 +29,41 @@ function showLayers() {
     tracking.IsEditable = true;
     print("3. tracking layer: visible " + tracking.IsVisible + ", selectable " +
           tracking.IsSelectable + ", editable " + tracking.IsEditable);
-    print("   tag \"buoy\" is at " + tracking.IndexOf("buoy") + "; item 0 is " +
-          (tracking.get_Item(0) ? "there" : "absent") + "; removing it gives " +
-          tracking.RemoveAt(0));
 
-    // Window pixels of two places, hit-tested as fractions of the window.
-    var place = scene.AutoLockOffset;
-    var corner = control.GlobeToPixel(place);
-    print("4. hit test at pixel (" + corner.X + ", " + corner.Y + "): item " +
-          tracking.HitTest(corner));
+    // A buoy in the harbour: a 3D point geometry (type 101) at 10.74 E, 59.90 N, 2 m up,
+    // added with the tag "buoy" and read back by position and by tag.
+    var factory = control.ObjectManager;
+    var buoy = factory.CreateGeometry(101);
+    buoy.X = 10.74;
+    buoy.Y = 59.90;
+    buoy.Z = 2;
+    var at = tracking.Add(buoy, "buoy");
+    var listed = tracking.get_Item(at);
+    print("   the buoy was added at " + at + "; the layer now holds " + tracking.Count +
+          " items; item " + at + " carries the tag \"" + tracking.GetTag(at) + "\" and lies at " +
+          listed.X + " E, " + listed.Y + " N");
+    if (at < 0 || tracking.IndexOf("buoy") !== at || Math.abs(listed.X - 10.74) > 1e-9 ||
+        Math.abs(listed.Y - 59.90) > 1e-9) {
+        fail("the buoy did not read back from the tracking layer");
+    }
+
+    // The window pixel of the buoy's place, hit-tested; the stand-in engine draws nothing, so it
+    // picks nothing there (-1) rather than guessing.
+    var place = factory.CreatePoint3D();
+    place.X = 10.74;
+    place.Y = 59.90;
+    place.Z = 2;
+    var pixel = control.GlobeToPixel(place);
+    if (pixel) {
+        var inside = pixel.X >= 0 && pixel.X < 800 && pixel.Y >= 0 && pixel.Y < 600;
+        print("4. hit test at the buoy's pixel (" + pixel.X + ", " + pixel.Y + "), " +
+              (inside ? "inside" : "outside") + " the window in this view: item " +
+              tracking.HitTest(pixel));
+    } else {
+        print("4. the buoy's place has no window pixel in this view");
+    }
+    print("   removing the buoy gives " + tracking.RemoveAt(at) + "; the layer holds " +
+          tracking.Count + " items");
 
     screen.XUnit = 1;
     screen.YUnit = 2;
