@@ -5,16 +5,7 @@
 #   run-fetch-page.sh BROWSER PLUGIN_DIR MAPSERVER PAGE.js
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-browser=$1
-plugins=$2
-mapserver=$3
-page=$4
-
-work=$(mktemp -d)
-home=$(mktemp -d)
-source "$here/../../examples/harbour-server.sh"
-trap 'harbour_server_stop >/dev/null; rm -rf "$work" "$home"' EXIT
-harbour_server_start "$mapserver" "$work" >/dev/null
+source "$here/served-runner.sh"
 root="$work/root/rest/orvalon"
 mkdir -p "$root/fetch"
 cp "$here/data/sphere_sample.jpg" "$root/fetch/sphere.jpg"

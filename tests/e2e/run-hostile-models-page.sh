@@ -6,16 +6,7 @@
 #   run-hostile-models-page.sh BROWSER PLUGIN_DIR MAPSERVER PAGE.js
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-browser=$1
-plugins=$2
-mapserver=$3
-page=$4
-
-work=$(mktemp -d)
-home=$(mktemp -d)
-source "$here/../../examples/harbour-server.sh"
-trap 'harbour_server_stop >/dev/null; rm -rf "$work" "$home"' EXIT
-harbour_server_start "$mapserver" "$work" >/dev/null
+source "$here/served-runner.sh"
 folder="$work/root/rest/orvalon/models"
 mkdir -p "$folder"
 python3 - "$folder" <<'PY'
