@@ -58,7 +58,7 @@ TEST_F(ServiceAccessSettingsTest, SettingsReplaceTheDefaultsOnlyWhenUsable)
         const char* exponent;
         const char* modulus;
     };
-    for (const Case c : {Case{"-3", "1"}, Case{"12secret34", "0"}, Case{"", " 77secret "}})
+    for (const Case c : {Case{"-3", "1"}, Case{"12q7Zkw34", "0"}, Case{"", " 77q7Zkw "}})
     {
         SCOPED_TRACE(std::string(c.exponent) + " " + c.modulus);
         QZR::QZLogFile::GetInstance()->ClearRecords();
@@ -69,7 +69,7 @@ TEST_F(ServiceAccessSettingsTest, SettingsReplaceTheDefaultsOnlyWhenUsable)
         EXPECT_EQ(defaults.strKeyStoreKey, unusable.strKeyStoreKey);
         EXPECT_EQ(defaults.loginExponent, unusable.loginExponent);
         EXPECT_EQ(defaults.loginModulus, unusable.loginModulus);
-        EXPECT_TRUE(logHoldsNone({"secret"}));
+        EXPECT_TRUE(logHoldsNone({"q7Zkw"}));
     }
 }
 
