@@ -83,6 +83,14 @@ bool ReadChild(QZMarkup& markup, const char16_t* name, PltxUnicodeString& text)
     return true;
 }
 
+/// Removes a folder left over from an earlier download; a folder that is not there is the usual
+/// case and no failure.
+void RemoveLeftoverFolder(const PltxUnicodeString& folder)
+{
+    if (QZFile::IsExist(folder))
+        QZFile::RmDirEx(folder);
+}
+
 /// True when the file at `path` is a plain file holding a well-formed XML document.
 bool IsXmlDocument(const PltxUnicodeString& path)
 {
@@ -129,7 +137,7 @@ bool FetchZippedDocument(const PltxUnicodeString& url,
                          const PltxUnicodeString& document)
 {
     const PltxUnicodeString unpackFolder = basePath + u".unzip/";
-    QZFile::RmDirEx(unpackFolder);
+    RemoveLeftoverFolder(unpackFolder);
     if (!QZFile::MkDirEx(unpackFolder))
     {
         QZ_LOG(400, PltxUnicodeString("no folder to unpack a scene document in: ") + unpackFolder);
@@ -324,7 +332,7 @@ bool SceneLoader::Open(VXScene& scene,
         {
             // The archive unpacks in a folder of its own, away from the scene documents.
             const PltxUnicodeString folder = scenesFolder + sceneName + u".configs/";
-            QZFile::RmDirEx(folder);
+            RemoveLeftoverFolder(folder);
             QZFile::MkDirEx(folder);
             QueueDownload(server + u"/allDataConfigs.zip", folder + sceneName + u".zip");
         }

@@ -11,6 +11,7 @@
 #include <firebreath/JSAPI.h>
 #include <firebreath/variant.h>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -31,6 +32,24 @@ constexpr unsigned int kRoundMs = 10;
 constexpr std::chrono::microseconds kIdlePause(500);
 // The longest a single pump or wait may last, in browser time.
 constexpr double kLongestMs = 24.0 * 3600 * 1000;
+
+// Reads a regular file whole; nullopt when it is no regular file or cannot be opened.
+std::optional<std::string> readWhole(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, error))
+    {
+        file.open(path, std::ios::binary);
+    }
+    if (!file.is_open())
+    {
+        return std::nullopt;
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
 
 unsigned int millisecondsAt(duk_context* ctx, duk_idx_t idx, const char* function)
 {
@@ -190,6 +209,7 @@ void ScriptEngine::defineGlobals(const std::vector<std::string>& args)
         {"windowInfo", ScriptHeap::native<windowInfo>, 1},
         {"now", ScriptHeap::native<now>, 0},
         {"readFile", ScriptHeap::native<readFile>, 1},
+        {"load", ScriptHeap::native<load>, 1},
     };
     duk_context* ctx = m_heap.context();
     ScriptHeap::StackMark mark(ctx);
@@ -213,6 +233,7 @@ void ScriptEngine::defineGlobals(const std::vector<std::string>& args)
 
 int ScriptEngine::run(const std::string& source, const std::string& fileName)
 {
+    m_pageFolder = std::filesystem::path(fileName).parent_path();
     duk_context* ctx = m_heap.context();
     {
         ScriptHeap::StackMark mark(ctx);
@@ -489,27 +510,45 @@ duk_ret_t ScriptEngine::now(duk_context* ctx)
     return 1;
 }
 
+duk_ret_t ScriptEngine::load(duk_context* ctx)
+{
+    if (!duk_is_string(ctx, 0))
+    {
+        throw std::invalid_argument("load needs a path");
+    }
+    std::filesystem::path path = ScriptHeap::stringAt(ctx, 0);
+    if (path.is_relative())
+    {
+        path = of(ctx).m_pageFolder / path;
+    }
+    const std::optional<std::string> source = readWhole(path);
+    if (!source)
+    {
+        throw std::runtime_error("load cannot read " + path.string());
+    }
+    ScriptHeap::pushString(ctx, *source);
+    ScriptHeap::pushString(ctx, path.string());
+    // A syntax error, or an error the script throws, reaches the page unchanged.
+    if (duk_pcompile(ctx, 0) != DUK_EXEC_SUCCESS || duk_pcall(ctx, 0) != DUK_EXEC_SUCCESS)
+    {
+        throw ScriptHeap::PendingError();
+    }
+    return 0;
+}
+
 duk_ret_t ScriptEngine::readFile(duk_context* ctx)
 {
     if (!duk_is_string(ctx, 0))
     {
         throw std::invalid_argument("readFile needs a path");
     }
-    const std::string path = ScriptHeap::stringAt(ctx, 0);
-    std::error_code error;
-    std::ifstream file;
-    if (std::filesystem::is_regular_file(path, error))
-    {
-        file.open(path, std::ios::binary);
-    }
-    if (!file.is_open())
+    const std::optional<std::string> content = readWhole(ScriptHeap::stringAt(ctx, 0));
+    if (!content)
     {
         duk_push_null(ctx);
         return 1;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    ScriptHeap::pushString(ctx, content.str());
+    ScriptHeap::pushString(ctx, *content);
     return 1;
 }
 

@@ -2,6 +2,8 @@
 #include <browser/ScriptEngine.h>
 #include <chrono>
 #include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -50,8 +52,11 @@ protected:
 
     static void TearDownTestSuite() { dlclose(s_plugin); }
 
-    // Runs page (after the prelude) as the executable does: the engine goes before the browser.
-    static Outcome run(const std::string& page, const std::vector<std::string>& args = {})
+    // Runs page (after the prelude), named fileName, as the executable does: the engine goes
+    // before the browser.
+    static Outcome run(const std::string& page,
+                       const std::vector<std::string>& args = {},
+                       const std::string& fileName = "page.js")
     {
         std::ostringstream out;
         std::ostringstream err;
@@ -59,7 +64,7 @@ protected:
         {
             Browser browser({BROWSER_TEST_PLUGIN_DIR});
             ScriptEngine engine(browser, args, out, err);
-            code = engine.run(kPrelude + page, "page.js");
+            code = engine.run(kPrelude + page, fileName);
         }
         return {code, out.str(), err.str()};
     }
@@ -380,6 +385,57 @@ TEST_F(ScriptEngineTest, PageReadsItsArgumentsAndPrints)
                                 {"one", "t\xC3\xA9"});
     EXPECT_EQ(ScriptEngine::kPassed, outcome.code) << outcome.err;
     EXPECT_EQ("args 2 one+t\xC3\xA9\n\xC3\xA9 1.5 null 1,2\n", outcome.out);
+}
+
+TEST_F(ScriptEngineTest, LoadRunsAScriptOfThePagesFolderInItsGlobalScope)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "load-page";
+    fs::create_directories(folder / "lib");
+    const auto write = [&folder](const char* name, const char* text)
+    { std::ofstream(folder / name, std::ios::binary) << text; };
+    write("lib/shared.js",
+          "var SHARED = {answer: 42};\n"
+          "function twice(x) { return 2 * x; }\n");
+    write("lib/throws.js", "var before = 1;\nthrow new Error('from the loaded file');\n");
+    write("lib/broken.js", "var = ;\n");
+    const std::string page = (folder / "page.js").string();
+
+    struct Case
+    {
+        const char* page;
+        const char* message; // "" when the page passes
+    };
+    const Case cases[] = {
+        // Relative to the page's folder, whatever the working folder; the loaded file's names
+        // are the page's globals.
+        {"load('lib/shared.js'); expect(twice(SHARED.answer), 84, 'loaded names');", ""},
+        {"load('lib/missing.js');", "load cannot read"},
+        {"load(7);", "load needs a path"},
+        {"load('lib');", "load cannot read"},
+        // An error of the loaded file reaches the page as it was thrown.
+        {"load('lib/throws.js');", "uncaught error: Error: from the loaded file"},
+        {"load('lib/broken.js');", "uncaught error: SyntaxError"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.page);
+        const Outcome outcome = run(c.page, {}, page);
+        if (*c.message == '\0')
+        {
+            EXPECT_EQ(ScriptEngine::kPassed, outcome.code) << outcome.err;
+        }
+        else
+        {
+            EXPECT_EQ(ScriptEngine::kFailed, outcome.code);
+            EXPECT_NE(std::string::npos, outcome.err.find(c.message)) << outcome.err;
+        }
+    }
+    // ... and the page can catch it.
+    const Outcome caught =
+        run("try { load('lib/throws.js'); } catch (e) { print(before, e.message); }", {}, page);
+    EXPECT_EQ("1 from the loaded file\n", caught.out);
+    fs::remove_all(folder);
 }
 
 } // namespace

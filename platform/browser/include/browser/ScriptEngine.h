@@ -1,6 +1,7 @@
 #pragma once
 
 #include <browser/ScriptHeap.h>
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ public:
     /// Takes the page's elements off the page, then frees the heap.
     ~ScriptEngine();
 
-    /// Runs the page source (UTF-8) named fileName, then takes its elements off the page.
+    /// Runs the page source (UTF-8) named fileName, then takes its elements off the page. The
+    /// page's "load" finds relative paths in the folder of fileName.
     /// Returns kPassed, or kFailed after writing the reason to err.
     int run(const std::string& source, const std::string& fileName);
 
@@ -54,6 +56,7 @@ private:
     static duk_ret_t windowInfo(duk_context* ctx);
     static duk_ret_t now(duk_context* ctx);
     static duk_ret_t readFile(duk_context* ctx);
+    static duk_ret_t load(duk_context* ctx);
 
     void defineGlobals(const std::vector<std::string>& args);
     // One round of ms browser time; throws when a page event listener threw.
@@ -64,6 +67,7 @@ private:
     Browser& m_browser;
     std::ostream& m_out;
     std::ostream& m_err;
+    std::filesystem::path m_pageFolder;
     bool m_failed = false;
     bool m_inRound = false;
     ScriptHeap m_heap;
