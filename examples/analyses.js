@@ -1,11 +1,13 @@
-// Opens the scene "harbour" of the example map server and adds the terrain "ridge", a small
-// height grid with a ridge 100 m high running north to south at 10.71 degrees east; then runs a
-// sightline over it (one target behind the ridge, one in the open), reads the slope on the
+// Analyses over a terrain: the page opens the scene "harbour" and adds the terrain "ridge", a
+// small height grid with a ridge 100 m high running north to south at 10.71 degrees east; then it
+// runs a sightline over it (one target behind the ridge, one in the open), reads the slope on the
 // ridge's flank and on flat ground, writes the profile across the ridge as a JPEG picture into
-// the exports folder and as a data URL, and runs a shadow query over a spring morning.
-// Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
-// cache root, and the service address of the example map server (examples/harbour-server.sh).
-var MIME = "application/x-gavronaorvalon";
+// the exports folder and as a data URL, runs a shadow query over a spring morning, and shows what
+// a wrong call gives (false, or nothing changed) with its reason in the log.
+// Arguments (tools/demo passes them): the settings folder, the cache root and the service
+// address of the example map server.
+load("lib/page.js");
+
 var cacheRoot = args[1] || "";
 var server = args[2] || "";
 
@@ -26,18 +28,13 @@ function rectangleRegion(factory, left, top, right, bottom) {
     points.Add(point3D(factory, left, bottom, 0));
     points.Add(point3D(factory, right, bottom, 0));
     points.Add(point3D(factory, right, top, 0));
-    var region = factory.CreateGeometry(105);
+    var region = factory.CreateGeometry(CODES.GEOMETRY.REGION);
     region.AddPart(points);
     return region;
 }
 
 function run() {
-    var control = embed(MIME, {width: 800, height: 600});
-    var ready = false;
-    control.addEventListener("onSceneInitialized", function () { ready = true; });
-    if (!waitFor(function () { return ready; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
+    var control = embedReady();
     var scene = control.Scene;
     if (!scene.Open(server, "harbour")) {
         fail("Open gave false");
@@ -95,13 +92,14 @@ function run() {
     profile.StartPoint = point3D(factory, 10.705, 59.905, 0);
     profile.EndPoint = point3D(factory, 10.715, 59.905, 0);
     profile.Build();
-    if (!profile.OutputProfileToBitMap("ridge-profile.jpg", 122)) {
+    if (!profile.OutputProfileToBitMap("ridge-profile.jpg", CODES.PICTURE.JPEG_FILE)) {
         fail("the profile picture was not written");
     }
     if (cacheRoot && readFile(cacheRoot + "/exports/ridge-profile.jpg") === null) {
         fail("the profile picture is not in the exports folder");
     }
-    if (profile.OutputProfileToBitMap("../ridge-profile.jpg", 122)) {
+    // A name that leaves the exports folder is refused: false, and a log record saying why.
+    if (profile.OutputProfileToBitMap("../ridge-profile.jpg", CODES.PICTURE.JPEG_FILE)) {
         fail("the profile picture was written outside the exports folder");
     }
     var url = profile.OutputProfileToJPG();

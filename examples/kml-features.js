@@ -1,16 +1,18 @@
-// Opens the scene "harbour" of the example map server, walks the folders and placemarks of its
-// KML layer "buoys", reads one placemark as a page that clicked it would, and shows a bubble
-// over it, which a click in the window reports back through "onBubbleEvent".
-// Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
-// cache root, and the service address of the example map server (examples/harbour-server.sh).
-var MIME = "application/x-gavronaorvalon";
+// KML features and a bubble: the page opens the scene "harbour", walks the folders and placemarks
+// of its KML layer "buoys" (two buoys in the harbour), reads one placemark as a page that clicked
+// it would, and shows a bubble over it, which a click in the window reports back through
+// "onBubbleEvent".
+// Arguments (tools/demo passes them): the settings folder, the cache root and the service
+// address of the example map server.
+load("lib/page.js");
+
 var server = args[2] || "";
 
 function walk(folder, depth, found) {
     var indent = new Array(depth + 2).join("   ");
     for (var i = 0; i < folder.Count; ++i) {
         var item = folder.get_Item(i);
-        if (item.Type === 3) {
+        if (item.Type === CODES.FEATURE.FOLDER) {
             print(indent + "folder \"" + item.Name + "\" (" + item.Count + " items)");
             walk(item, depth + 1, found);
             continue;
@@ -22,46 +24,16 @@ function walk(folder, depth, found) {
     }
 }
 
-// Waits until every layer and terrain of the scene has its configuration, so that no download
-// is under way when the element leaves.
-function waitForScene(scene) {
-    return waitFor(function () {
-        for (var i = 0; i < scene.Layer3Ds.Count; ++i) {
-            if (scene.Layer3Ds.get_Item(i).GetDataStreamingProgress() < 1) {
-                return false;
-            }
-        }
-        for (var t = 0; t < scene.TerrainLayers.Count; ++t) {
-            if (scene.TerrainLayers.get_Item(t).GetDataStreamingProgress() < 1) {
-                return false;
-            }
-        }
-        return true;
-    }, 10000);
-}
-
 function showFeatures() {
-    var control = embed(MIME, {width: 1024, height: 768});
-    var ready = false;
-    control.addEventListener("onSceneInitialized", function () { ready = true; });
-    if (!waitFor(function () { return ready; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
+    var control = embedReady({width: 1024, height: 768});
     var scene = control.Scene;
     if (!scene.Open(server, "harbour")) {
         fail("Open gave false");
     }
-    if (!waitForScene(scene)) {
-        fail("the scene's configurations did not load");
-    }
-    var layers = scene.Layer3Ds;
-    var buoys = null;
-    for (var i = 0; i < layers.Count; ++i) {
-        if (layers.get_Item(i).Name === "buoys") {
-            buoys = layers.get_Item(i);
-        }
-    }
-    if (!buoys) {
+    waitForStreaming(scene);
+    // Layers are found by name (with its letter case) or by position.
+    var buoys = scene.Layer3Ds.get_Item("buoys");
+    if (!buoys || buoys.Type !== CODES.LAYER.KML) {
         fail("the scene has no KML layer \"buoys\"");
     }
     print("1. the KML layer \"" + buoys.Caption + "\" of the scene \"" + scene.Name + "\":");

@@ -1,15 +1,14 @@
-// Loads a model by address from the example map server (a zipped 3DS file of Debian's
-// assimp-testmodels), lists its meshes and materials, plays its node animation for a few
-// seconds while printing "onTimePositionChanged", and builds a node model from a model node.
-// Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
-// cache root, and the service address of the example map server (examples/harbour-server.sh).
-var MIME = "application/x-gavronaorvalon";
+// A model from the map server: the page loads a zipped 3DS model by its address (the rotating
+// cube of Debian's assimp-testmodels, which the example map server publishes), lists its meshes,
+// materials and bounding box, plays its node animation for three seconds of browser time while
+// "onTimePositionChanged" reports the clip's time, and builds a node model from a model node.
+// "FromModelFile" and "FromFile" block the page while the file downloads and is read.
+// Arguments (tools/demo passes them): the settings folder, the cache root and the service
+// address of the example map server.
+load("lib/page.js");
+
 var server = args[2] || "";
 var modelAddress = server.replace(/\/rest\/orvalon$/, "") + "/models/rotating-cube.zip";
-
-function has(object, name) {
-    return members(object).indexOf(name) >= 0;
-}
 
 function round(value) {
     return Math.round(value * 1000) / 1000;
@@ -50,27 +49,18 @@ function playNodeAnimation(model) {
     print("   after 3 pumped seconds: time " + round(node.TimePosition) + ", node at (" +
         [at.X, at.Y, at.Z].map(round).join(", ") + "), " + told + " events, playing " +
         node.IsEnabled);
+    if (told === 0 || !(node.TimePosition > 0)) {
+        fail("the node animation did not run");
+    }
 }
 
 function main() {
-    var control = embed(MIME, {width: 800, height: 600});
-    var ready = null;
-    control.addEventListener("onSceneInitialized", function (id) { ready = id; });
-    if (!waitFor(function () { return ready !== null; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
+    var control = embedReady();
     var factory = control.ObjectManager;
-    var needed = ["CreateGeometry", "CreateVXModel", "CreateModel3D"];
-    for (var n = 0; n < needed.length; ++n) {
-        if (!has(factory, needed[n])) {
-            print("the object factory does not offer \"" + needed[n] + "\" yet: nothing to show");
-            return;
-        }
-    }
 
     print("1. load " + modelAddress);
-    var model = factory.CreateGeometry(1201);
-    if (!model.FromModelFile(modelAddress)) {
+    var model = factory.CreateGeometry(CODES.GEOMETRY.MODEL);
+    if (!model.FromModelFile(modelAddress) || model.IsEmpty || model.Meshes.Count === 0) {
         fail("the model did not load");
     }
     print("   DataName " + model.DataName + ", empty " + model.IsEmpty);
@@ -81,12 +71,21 @@ function main() {
 
     print("3. a node model from a model node");
     var node = factory.CreateVXModel();
-    print("   FromFile " + node.FromFile(modelAddress));
+    if (!node.FromFile(modelAddress)) {
+        fail("the model node did not load");
+    }
     var nodeModel = factory.CreateModel3D(node);
     nodeModel.FilePath = modelAddress;
     nodeModel.IsLonLat = true;
+    if (nodeModel.Type !== CODES.GEOMETRY.NODE_MODEL) {
+        fail("the node model is of type " + nodeModel.Type);
+    }
     print("   node model type " + nodeModel.Type + ", file " + nodeModel.FilePath +
         ", placed by longitude and latitude " + nodeModel.IsLonLat);
 }
 
-main();
+if (server) {
+    main();
+} else {
+    print("models.js: no map server given (tools/demo starts the example one)");
+}

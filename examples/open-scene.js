@@ -1,16 +1,13 @@
-// Opens the scene "harbour" of the example map server and prints its layers and terrains, with
-// their kinds and captions, as their configurations load in the background.
-// Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
-// cache root, and the service address of the example map server (examples/harbour-server.sh).
-var MIME = "application/x-gavronaorvalon";
+// Opening a scene: the page opens the scene "harbour" of the example map server and prints its
+// layers and terrains with their kinds and captions, first as "Open" returns them (some layers
+// are added at once, the others are placeholders) and then as their configurations arrive in
+// the background; it ends with their bounds and the data sources of the cached scene document.
+// Arguments (tools/demo passes them): the settings folder, the cache root and the service
+// address of the example map server.
+load("lib/page.js");
+
 var cacheRoot = args[1] || "";
 var server = args[2] || "";
-
-var KINDS = {
-    1: "image file", 2: "KML", 4: "global image", 7: "model", 8: "terrain", 9: "image cache",
-    10: "vector", 11: "OGC WMS", 12: "OGC WMTS", 15: "oblique photography",
-    17: "custom map service", 21: "volume", 102: "KMZ"
-};
 
 function pad(text, width) {
     text = String(text);
@@ -21,7 +18,7 @@ function pad(text, width) {
 }
 
 function describe(item) {
-    var kind = item.type + " " + (KINDS[item.type] || "unknown kind");
+    var kind = item.type + " " + codeName(CODES.LAYER, item.type);
     return pad(item.what, 8) + pad(item.object.Name, 8) + pad(kind, 26) +
         "\"" + item.object.Caption + "\" (data " + item.object.DataName + ")";
 }
@@ -31,12 +28,7 @@ function loaded(item) {
 }
 
 function openScene() {
-    var control = embed(MIME, {width: 1024, height: 768});
-    var ready = null;
-    control.addEventListener("onSceneInitialized", function (id) { ready = id; });
-    if (!waitFor(function () { return ready !== null; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
+    var control = embedReady({width: 1024, height: 768});
     print("1. element embedded, scene initialised");
 
     var scene = control.Scene;
@@ -53,7 +45,7 @@ function openScene() {
     }
     var terrains = scene.TerrainLayers;
     for (var t = 0; t < terrains.Count; ++t) {
-        items.push({what: "terrain", object: terrains.get_Item(t), type: 8});
+        items.push({what: "terrain", object: terrains.get_Item(t), type: CODES.LAYER.TERRAIN});
     }
     var waiting = 0;
     for (var n = 0; n < items.length; ++n) {

@@ -1,7 +1,9 @@
-// Embeds one element, waits for its scene to come up and prints what the element settled.
-// Arguments (tools/demo passes them): the settings folder beside the engine libraries, and
-// the cache root the element is expected to settle on.
-var MIME = "application/x-gavronaorvalon";
+// The element's start: the page embeds one element, waits for "onSceneInitialized", which brings
+// the element's identifier, and prints the control's switches and what the element settled on
+// disk: the cache root with its "Temp/temp.xml" and the model and image types of "sys.config".
+// Arguments (tools/demo passes them): the settings folder beside the engine libraries and the
+// cache root the element is expected to settle on.
+load("lib/page.js");
 var settingsFolder = args[0] || ".";
 var cacheRoot = args[1] || "";
 

@@ -1,22 +1,14 @@
-// Lists what the example map server offers: its scenes, the layers of the scene "harbour" with
-// their kinds, captions and visibility, then adds one listed layer to the scene.
-// Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
-// cache root, and the service address of the example map server (examples/harbour-server.sh).
-var MIME = "application/x-gavronaorvalon";
+// Service lists: the page asks the example map server what it offers, its scenes and the layers
+// of the scene "harbour" with their kinds, captions, visibility and line widths, without opening
+// anything; then it adds one listed layer, the roads, to the element's scene.
+// Arguments (tools/demo passes them): the settings folder, the cache root and the service
+// address of the example map server.
+load("lib/page.js");
+
 var server = args[2] || "";
 
-var KINDS = {
-    0: "unknown kind", 1: "image file", 2: "KML", 4: "global image", 7: "model", 8: "terrain",
-    10: "vector", 15: "oblique photography", 102: "KMZ"
-};
-
 function listServices() {
-    var control = embed(MIME, {width: 1024, height: 768});
-    var ready = null;
-    control.addEventListener("onSceneInitialized", function (id) { ready = id; });
-    if (!waitFor(function () { return ready !== null; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
+    var control = embedReady({width: 1024, height: 768});
 
     var scenes = control.SceneServicesList;
     if (!scenes.Load(server)) {
@@ -35,7 +27,7 @@ function listServices() {
     for (var n = 0; n < layers.Count; ++n) {
         var info = layers.get_Item(n);
         var style = info.Style3D;
-        print("   " + info.Name + ": " + (KINDS[info.Type] || info.Type) + ", \"" + info.Caption +
+        print("   " + info.Name + ": " + codeName(CODES.LAYER, info.Type) + ", \"" + info.Caption +
               "\", " + (info.IsVisible ? "visible" : "hidden") +
               (style ? ", line width " + style.LineWidth : "") +
               (info.Xml ? ", in the scene document" : ""));
@@ -43,13 +35,16 @@ function listServices() {
 
     var scene = control.Scene;
     var roads = layers.get_Item("roads");
+    if (!roads || roads.Type !== CODES.LAYER.VECTOR) {
+        fail("the server lists no vector layer \"roads\"");
+    }
     var added = scene.Layer3Ds.Add(server, roads.Name, roads.DataName, roads.Type);
     if (!added) {
         fail("the listed layer was not added");
     }
     print("3. added \"" + added.Name + "\" to the scene: it has " + scene.Layer3Ds.Count +
           " layer(s)");
-    unembed(control);
+    shutDown(control);
 }
 
 if (server) {

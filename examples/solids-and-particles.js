@@ -1,28 +1,28 @@
-// Makes each of the ten solids, prints its parameters, volume and the size of its model mesh,
-// then places the harbour's smoke effect (effects/harbour-smoke.pef of the example map server)
-// on a placemark and edits one of its particle systems.
-// Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
-// cache root, and the service address of the example map server (examples/harbour-server.sh).
-var MIME = "application/x-gavronaorvalon";
+// Solids and a particle effect: the page makes each of the ten solids "CreateGeometry" offers,
+// sets its sizes in metres, and prints its parameters, its volume and the size of the mesh it
+// turns into; then it loads the harbour's smoke effect (effects/harbour-smoke.pef of the example
+// map server), places it on a placemark on the quay and changes one of its particle systems.
+// Arguments (tools/demo passes them): the settings folder, the cache root and the service
+// address of the example map server.
+load("lib/page.js");
+
 var server = args[2] || "";
 var effectAddress = server.replace(/\/rest\/orvalon$/, "") + "/effects/harbour-smoke.pef";
 
+// Each solid's type, name and sizes, and its volume in cubic metres where it has one.
+var G = CODES.GEOMETRY;
 var SOLIDS = [
-    [1203, "sphere", {Radius: 5}],
-    [1204, "hemisphere", {Radius: 5}],
-    [1205, "box", {Length: 4, Width: 3, Height: 2}],
-    [1206, "cylinder", {RadiusTop: 1, RadiusBottom: 2, Height: 6}],
-    [1207, "cone", {Radius: 2, Height: 6}],
-    [1208, "pyramid", {PyramidLength: 4, PyramidWidth: 4, PyramidHeight: 3}],
-    [1209, "pie", {SemiMajorAxis: 6, SemiMinorAxis: 3, StartAngle: 0, EndAngle: 120}],
-    [1210, "circle", {Radius: 4}],
-    [1211, "pie cylinder", {SemiMajorAxis: 6, SemiMinorAxis: 3, EndAngle: 270, Height: 2}],
-    [1212, "ellipsoid", {PriAxis: 3, SecAxis: 2, ThiAxis: 1, Angle: 30}]
+    [G.SPHERE, "sphere", {Radius: 5}, 4 / 3 * Math.PI * 125],
+    [G.HEMISPHERE, "hemisphere", {Radius: 5}, 2 / 3 * Math.PI * 125],
+    [G.BOX, "box", {Length: 4, Width: 3, Height: 2}, 24],
+    [G.CYLINDER, "cylinder", {RadiusTop: 1, RadiusBottom: 2, Height: 6}, Math.PI * 6 / 3 * 7],
+    [G.CONE, "cone", {Radius: 2, Height: 6}, Math.PI * 4 * 6 / 3],
+    [G.PYRAMID, "pyramid", {PyramidLength: 4, PyramidWidth: 4, PyramidHeight: 3}, 16],
+    [G.PIE, "pie", {SemiMajorAxis: 6, SemiMinorAxis: 3, StartAngle: 0, EndAngle: 120}],
+    [G.CIRCLE, "circle", {Radius: 4}],
+    [G.PIE_CYLINDER, "pie cylinder", {SemiMajorAxis: 6, SemiMinorAxis: 3, EndAngle: 270, Height: 2}],
+    [G.ELLIPSOID, "ellipsoid", {PriAxis: 3, SecAxis: 2, ThiAxis: 1, Angle: 30}, 4 / 3 * Math.PI * 6]
 ];
-
-function has(object, name) {
-    return members(object).indexOf(name) >= 0;
-}
 
 function round(value) {
     return Math.round(value * 1000) / 1000;
@@ -30,9 +30,8 @@ function round(value) {
 
 function showSolid(factory, row) {
     var solid = factory.CreateGeometry(row[0]);
-    if (!solid) {
-        print("   " + row[1] + ": the factory makes no geometry " + row[0]);
-        return;
+    if (!solid || solid.Type !== row[0]) {
+        fail("the factory made no " + row[1] + " (" + row[0] + ")");
     }
     var sizes = row[2];
     for (var name in sizes) {
@@ -46,23 +45,18 @@ function showSolid(factory, row) {
     }
     var model = solid.GetModel(24, 12);
     var mesh = model.IsEmpty ? null : callMethod(model.Meshes, "GetItem", 0);
+    if (!mesh || (row.length > 3 && Math.abs(solid.Volume - row[3]) > 1e-6 * row[3])) {
+        fail("the " + row[1] + " has volume " + solid.Volume + " and " +
+             (mesh ? "a mesh" : "no mesh"));
+    }
     print("   " + row[1] + " (" + solid.Type + "): " + shown.join(", ") + "; volume " +
         round(solid.Volume) + "; model " + (mesh ? mesh.Vertices.length / 3 + " vertices, " +
         mesh.Indexes.length / 3 + " triangles" : "empty"));
 }
 
 function main() {
-    var control = embed(MIME, {width: 800, height: 600});
-    var ready = null;
-    control.addEventListener("onSceneInitialized", function (id) { ready = id; });
-    if (!waitFor(function () { return ready !== null; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
+    var control = embedReady();
     var factory = control.ObjectManager;
-    if (!has(factory, "CreateGeometry")) {
-        print("the object factory does not offer \"CreateGeometry\" yet: nothing to show");
-        return;
-    }
 
     print("1. the ten solids");
     for (var s = 0; s < SOLIDS.length; ++s) {
@@ -70,13 +64,14 @@ function main() {
     }
 
     print("2. a particle effect on a placemark, from " + effectAddress);
-    var placemark = factory.CreateGeometry(108);
-    var point = factory.CreateGeometry(101);
-    point.X = 121.4737;
-    point.Y = 31.2304;
+    // The chimney of the sheds on the quay.
+    var placemark = factory.CreateGeometry(G.PLACEMARK);
+    var point = factory.CreateGeometry(G.POINT);
+    point.X = 10.745;
+    point.Y = 59.901;
     point.Z = 15;
     placemark.Geometry = point;
-    var smoke = factory.CreateGeometry(1213);
+    var smoke = factory.CreateGeometry(G.PARTICLE);
     print("   before: " + smoke.GetParticleSystemCount() + " systems, empty " + smoke.IsEmpty);
     smoke.ParticleFilePath = effectAddress;
     print("   type " + smoke.ParticleType + ", " + smoke.GetParticleSystemCount() +
@@ -84,9 +79,16 @@ function main() {
     print("   placed on the placemark: " + smoke.MakeWithGeometry(placemark));
     var at = smoke.Position;
     print("   at (" + [at.X, at.Y, at.Z].map(round).join(", ") + ")");
+    if (smoke.GetParticleSystemCount() !== 2 || Math.abs(at.X - 10.745) > 1e-9 ||
+        Math.abs(at.Y - 59.901) > 1e-9) {
+        fail("the smoke did not load or is not on the placemark");
+    }
     var first = smoke.GetParticleSystemByIndex(0);
     var again = smoke.GetParticleSystemByIndex(0);
     first.ParticleCountPerSecond = 45;
+    if (again.ParticleCountPerSecond !== 45) {
+        fail("the particle system did not keep its new rate");
+    }
     print("   system 0: " + again.ParticleCountPerSecond + " per second, life " +
         again.ParticleLifeTime + " ms, texture " + again.TexturePath);
     smoke.SetEmpty();
@@ -94,4 +96,8 @@ function main() {
         " systems; the kept system reads life " + first.ParticleLifeTime);
 }
 
-main();
+if (server) {
+    main();
+} else {
+    print("solids-and-particles.js: no map server given (tools/demo starts the example one)");
+}

@@ -1,9 +1,11 @@
-// Opens the scene "harbour" of the example map server, adds a second terrain from the
-// bathymetry data, moves it to the top and removes it again; then shows the settings of the
-// scene's oblique-photography layer and of its volume layer with its volume.
-// Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
-// cache root, and the service address of the example map server (examples/harbour-server.sh).
-var MIME = "application/x-gavronaorvalon";
+// Terrains and file layers: the page opens the scene "harbour", adds a second terrain from the
+// bathymetry data, finds it by name in any letter case, moves it to the top and removes it again;
+// then it gives the scene's oblique-photography layer (the wreck hull survey) and its volume
+// layer (the sonar soundings) a height colouring, and sets the volume's depth range and slices.
+// Arguments (tools/demo passes them): the settings folder, the cache root and the service
+// address of the example map server.
+load("lib/page.js");
+
 var server = args[2] || "";
 
 function names(terrains) {
@@ -24,12 +26,7 @@ function layerOfType(layers, type) {
 }
 
 function run() {
-    var control = embed(MIME, {width: 800, height: 600});
-    var ready = false;
-    control.addEventListener("onSceneInitialized", function () { ready = true; });
-    if (!waitFor(function () { return ready; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
+    var control = embedReady();
     var scene = control.Scene;
     if (!scene.Open(server, "harbour")) {
         fail("Open gave false");
@@ -57,40 +54,33 @@ function run() {
     print("4. removed again: " + names(terrains) + "; the page's object is unbound");
 
     var factory = control.ObjectManager;
-    var setting = factory && factory.CreateHypsometricSetting ? factory.CreateHypsometricSetting()
-                                                             : terrains.HypsometricSetting;
+    var setting = factory.CreateHypsometricSetting();
     setting.SetColorDictTable([0, 50, 100], [0xFF0000FF, 0xFF00FF00, 0xFFFF0000]);
     setting.Opacity = 0.6;
     var layers = scene.Layer3Ds;
-    var oblique = layerOfType(layers, 15);
-    if (oblique) {
-        oblique.Exaggeration = 1.5;
-        oblique.IsSelectClampToObject = false;
-        oblique.HypsometricSetting = setting;
-        print("5. oblique-photography layer \"" + oblique.Name + "\": exaggeration " +
-              oblique.Exaggeration + ", clamps to object " + oblique.IsSelectClampToObject +
-              ", colours " + oblique.HypsometricSetting.GetColorDictTable().length);
+    var oblique = layerOfType(layers, CODES.LAYER.OBLIQUE_PHOTOGRAPHY);
+    var volumeLayer = layerOfType(layers, CODES.LAYER.VOLUME);
+    if (!oblique || !volumeLayer) {
+        fail("the scene lacks its oblique-photography or its volume layer");
     }
-    var volumeLayer = layerOfType(layers, 21);
-    if (volumeLayer) {
-        volumeLayer.HypsometricSetting = setting;
-        var volume = volumeLayer.GetVolume3D();
-        volume.Top = 0;
-        volume.Bottom = -40;
-        volume.FileNames = ["sonar-slice-1.png", "sonar-slice-2.png"];
-        print("6. volume layer \"" + volumeLayer.Name + "\": volume from " + volume.Bottom +
-              " m to " + volume.Top + " m over " + volume.FileNames.length + " textures");
+    oblique.Exaggeration = 1.5;
+    oblique.IsSelectClampToObject = false;
+    oblique.HypsometricSetting = setting;
+    if (oblique.Exaggeration !== 1.5 || oblique.HypsometricSetting.GetColorDictTable().length === 0) {
+        fail("the oblique-photography layer did not take its settings");
     }
+    print("5. oblique-photography layer \"" + oblique.Name + "\": exaggeration " +
+          oblique.Exaggeration + ", clamps to object " + oblique.IsSelectClampToObject +
+          ", colours " + oblique.HypsometricSetting.GetColorDictTable().length);
+    volumeLayer.HypsometricSetting = setting;
+    var volume = volumeLayer.GetVolume3D();
+    volume.Top = 0;
+    volume.Bottom = -40;
+    volume.FileNames = ["sonar-slice-1.png", "sonar-slice-2.png"];
+    print("6. volume layer \"" + volumeLayer.Name + "\": volume from " + volume.Bottom +
+          " m to " + volume.Top + " m over " + volume.FileNames.length + " textures");
     // Shut down only once the scene's configurations have loaded.
-    waitFor(function () {
-        for (var i = 0; i < layers.Count; ++i) {
-            if (layers.get_Item(i).GetDataStreamingProgress() < 1) {
-                return false;
-            }
-        }
-        return terrains.Count === 0 || terrains.get_Item(0).GetDataStreamingProgress() >= 1;
-    }, 10000);
-    unembed(control);
+    shutDown(control);
     print("7. element shut down");
 }
 

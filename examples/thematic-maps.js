@@ -1,85 +1,97 @@
-// Opens the scene "harbour" of the example map server, makes one thematic map of each kind
-// over the field "Use" of the scene's first vector layer, prints each map's XML and adds a
-// layer drawn with the unique-value map.
-// Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
-// cache root, and the service address of the example map server (examples/harbour-server.sh).
-var MIME = "application/x-gavronaorvalon";
-var VECTOR = 10;
+// Thematic maps over the harbour's roads: the page opens the scene "harbour", reads the fields of
+// its vector layer "roads" (NAME and LANES) from the layer's field infos, and makes one map of
+// each kind over them, a unique-value map of the lane counts, a range map of the lane counts, a
+// label map of the road names and a graph map of the lane counts, printing each map's XML; it
+// then adds the roads again drawn with the unique-value map, the plain layer hidden beneath.
+// Arguments (tools/demo passes them): the settings folder, the cache root and the service
+// address of the example map server.
+load("lib/page.js");
+
 var server = args[2] || "";
 
-function vectorLayer(layers) {
-    for (var i = 0; i < layers.Count; ++i) {
-        if (layers.get_Item(i).Type === VECTOR) {
-            return layers.get_Item(i);
-        }
+function fieldNames(layer) {
+    var names = [];
+    for (var i = 0; i < layer.FieldInfos.Count; ++i) {
+        names.push(layer.FieldInfos.get_Item(i).Name);
     }
-    return null;
+    return names;
 }
 
 function run() {
-    var control = embed(MIME, {width: 800, height: 600});
-    var ready = false;
-    control.addEventListener("onSceneInitialized", function () { ready = true; });
-    if (!waitFor(function () { return ready; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
+    var control = embedReady();
     var scene = control.Scene;
     if (!scene.Open(server, "harbour")) {
         fail("Open gave false");
     }
-    var layer = vectorLayer(scene.Layer3Ds);
-    if (!layer) {
-        fail("the scene has no vector layer");
+    // The field infos and the themed layer come from the layer's cached configuration, which
+    // arrives in the background: wait until it is there.
+    waitForStreaming(scene);
+    var roads = scene.Layer3Ds.get_Item("roads");
+    if (!roads || roads.Type !== CODES.LAYER.VECTOR) {
+        fail("the scene has no vector layer \"roads\"");
     }
-    // The themed layer opens from the layer's cached configuration, which comes in the
-    // background: wait until it is there.
-    if (!waitFor(function () { return layer.GetDataStreamingProgress() >= 1; }, 10000)) {
-        fail("the vector layer's configuration did not load");
-    }
+    var fields = fieldNames(roads);
+    print("1. the layer \"" + roads.Name + "\" has the fields " + fields.join(", "));
+    ["NAME", "LANES"].forEach(function (field) {
+        if (fields.indexOf(field) < 0) {
+            fail("the roads have no field " + field);
+        }
+    });
     var factory = control.ObjectManager;
 
-    var unique = factory.CreateTheme3D(1);
-    unique.UniqueExpression = "Use";
-    ["harbour", "housing", "industry"].forEach(function (use) {
+    var unique = factory.CreateTheme3D(CODES.THEME.UNIQUE);
+    unique.UniqueExpression = "LANES";
+    [1, 2, 4].forEach(function (lanes) {
         var item = factory.CreateTheme3DUniqueItem();
-        item.Unique = use;
-        item.Caption = use;
+        item.Unique = String(lanes);
+        item.Caption = lanes + (lanes === 1 ? " lane" : " lanes");
         unique.Add(item);
     });
-    print("1. unique-value map over " + layer.Name + ": " + unique.Count + " values\n" +
-          unique.ToXML(1));
+    if (unique.Count !== 3 || unique.UniqueExpression !== "LANES") {
+        fail("the unique-value map holds " + unique.Count + " values over " +
+             unique.UniqueExpression);
+    }
+    print("2. unique-value map over LANES: " + unique.Count + " values\n" + unique.ToXML(1));
 
-    var range = factory.CreateTheme3D(2);
-    range.RangeExpression = "Height";
-    [[0, 10], [10, 30], [30, 100]].forEach(function (bounds) {
+    var range = factory.CreateTheme3D(CODES.THEME.RANGE);
+    range.RangeExpression = "LANES";
+    [[1, 2], [2, 4], [4, 9]].forEach(function (bounds) {
         var item = factory.CreateTheme3DRangeItem();
         item.Start = bounds[0];
         item.End = bounds[1];
-        item.Caption = bounds[0] + " to " + bounds[1] + " m";
+        item.Caption = bounds[0] + " to " + (bounds[1] - 1) + " lanes";
         range.AddToTail(item);
     });
-    print("2. range map: 25 m lies in range " + range.IndexOf(25) + "\n" + range.ToXML(1));
+    // A range map's "Count" counts its breakpoints: one more than its ranges.
+    if (range.Count !== 4 || range.IndexOf(3) !== 1) {
+        fail("the range map has " + range.Count + " breakpoints and puts 3 lanes into range " +
+             range.IndexOf(3));
+    }
+    print("3. range map over LANES: 3 lanes lie in range " + range.IndexOf(3) + "\n" +
+          range.ToXML(1));
 
-    var label = factory.CreateTheme3D(3);
-    label.LabelExpression = "Name";
-    label.NumericPrecision = 2;
-    print("3. label map\n" + label.ToXML(1));
+    var label = factory.CreateTheme3D(CODES.THEME.LABEL);
+    label.LabelExpression = "NAME";
+    print("4. label map over NAME\n" + label.ToXML(1));
 
-    var graph = factory.CreateTheme3D(4);
+    var graph = factory.CreateTheme3D(CODES.THEME.GRAPH);
     var series = factory.CreateTheme3DGraphItem();
-    series.GraphExpression = "Population";
-    series.Caption = "people";
+    series.GraphExpression = "LANES";
+    series.Caption = "lanes";
     graph.Add(series);
-    print("4. graph map of type " + graph.Graph3DType + "\n" + graph.ToXML(1));
+    print("5. graph map of type " + graph.Graph3DType + " over LANES\n" + graph.ToXML(1));
 
-    var themed = scene.Layer3Ds.CreateLayer3DWithTheme3D(server, layer.Name, layer.DataName,
-                                                         VECTOR, unique);
+    // The themed layer reads the same cached data, so it takes the layer's own name.
+    var themed = scene.Layer3Ds.CreateLayer3DWithTheme3D(server, roads.Name, roads.DataName,
+                                                         CODES.LAYER.VECTOR, unique);
     if (!themed || !scene.Layer3Ds.Insert(themed, 0)) {
         fail("the themed layer was not added");
     }
-    print("5. themed layer added: " + themed.Name);
-    unembed(control);
-    print("6. element shut down");
+    roads.IsVisible = false;
+    print("6. themed layer added above the plain one: " + themed.Name + ", " +
+          scene.Layer3Ds.Count + " layers");
+    shutDown(control);
+    print("7. element shut down");
 }
 
 if (server) {

@@ -1,19 +1,16 @@
-// Opens the scene "harbour" of the example map server and shows the scene's tracking layer (the
-// page's own 3D geometry, whose line, fill and marker symbols come from the server the scene was
-// opened from) and its screen layer (overlays in window coordinates): their switches, tags,
-// units, per-viewport visibility, a buoy added, read back and hit-tested at its window pixel.
-// Arguments (tools/demo passes them): the settings folder beside the engine libraries, the
-// cache root, and the service address of the example map server (examples/harbour-server.sh).
-var MIME = "application/x-gavronaorvalon";
+// The tracking and screen layers: the page opens the scene "harbour" and shows the scene's
+// tracking layer (the page's own 3D geometry, whose line, fill and marker symbols come from the
+// server the scene was opened from) and its screen layer (overlays in window coordinates): their
+// switches, tags, units and per-viewport visibility, and a buoy added, read back by position and
+// tag and hit-tested at its window pixel.
+// Arguments (tools/demo passes them): the settings folder, the cache root and the service
+// address of the example map server.
+load("lib/page.js");
+
 var server = args[2] || "";
 
 function showLayers() {
-    var control = embed(MIME, {width: 800, height: 600});
-    var ready = null;
-    control.addEventListener("onSceneInitialized", function (id) { ready = id; });
-    if (!waitFor(function () { return ready !== null; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
+    var control = embedReady();
     var scene = control.Scene;
     var tracking = scene.TrackingLayer3D;
     var screen = scene.ScreenLayer3D;
@@ -33,7 +30,7 @@ function showLayers() {
     // A buoy in the harbour: a 3D point geometry (type 101) at 10.74 E, 59.90 N, 2 m up,
     // added with the tag "buoy" and read back by position and by tag.
     var factory = control.ObjectManager;
-    var buoy = factory.CreateGeometry(101);
+    var buoy = factory.CreateGeometry(CODES.GEOMETRY.POINT);
     buoy.X = 10.74;
     buoy.Y = 59.90;
     buoy.Z = 2;
