@@ -14,14 +14,6 @@ var server = args[2] || "";
 // 20 March 2024 as an engine day number (days since 30 December 1899).
 var EQUINOX = 45371;
 
-function point3D(factory, x, y, z) {
-    var point = factory.CreatePoint3D();
-    point.X = x;
-    point.Y = y;
-    point.Z = z;
-    return point;
-}
-
 function rectangleRegion(factory, left, top, right, bottom) {
     var points = factory.CreatePoint3Ds();
     points.Add(point3D(factory, left, top, 0));

@@ -15,14 +15,6 @@ var server = args[2] || "";
 var HARBOUR = {west: 10.70, east: 10.76, south: 59.88, north: 59.92};
 var QUAY = {x: 10.74, y: 59.90};
 
-function point3D(factory, x, y, z) {
-    var point = factory.CreatePoint3D();
-    point.X = x;
-    point.Y = y;
-    point.Z = z;
-    return point;
-}
-
 // 1. The scene and its layers.
 function openHarbour(control) {
     var scene = control.Scene;

@@ -46,10 +46,7 @@ function showLayers() {
 
     // The window pixel of the buoy's place, hit-tested; the stand-in engine draws nothing, so it
     // picks nothing there (-1) rather than guessing.
-    var place = factory.CreatePoint3D();
-    place.X = 10.74;
-    place.Y = 59.90;
-    place.Z = 2;
+    var place = point3D(factory, 10.74, 59.90, 2);
     var pixel = control.GlobeToPixel(place);
     if (pixel) {
         var inside = pixel.X >= 0 && pixel.X < 800 && pixel.Y >= 0 && pixel.Y < 600;

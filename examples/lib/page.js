@@ -40,6 +40,16 @@ function codeName(table, code) {
     return "code " + code;
 }
 
+// A new point (a "VXPoint3D" of the element's object factory) at x, y and z: degrees east,
+// degrees north and metres up where it names a place.
+function point3D(factory, x, y, z) {
+    var point = factory.CreatePoint3D();
+    point.X = x;
+    point.Y = y;
+    point.Z = z;
+    return point;
+}
+
 // Embeds an element (options as "embed" takes them; 800 x 600 by default) and waits up to ten
 // seconds for its "onSceneInitialized"; fails the page when it does not come. Returns the
 // element's root object, the "VXSceneControl".

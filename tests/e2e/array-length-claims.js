@@ -2,7 +2,7 @@
 // call fails as a script error at once and the element goes on working; real arrays and small
 // array-likes are still taken.
 // args: settings folder, cache root.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 
 function expect(actual, expected, what) {
     if (actual !== expected) {
@@ -21,10 +21,7 @@ function expectScriptError(call, what) {
     fail(what + ": no script error");
 }
 
-var control = embed(MIME, {width: 640, height: 480});
-var ready = false;
-control.addEventListener("onSceneInitialized", function () { ready = true; });
-expect(waitFor(function () { return ready; }, 10000), true, "onSceneInitialized");
+var control = embedReady({width: 640, height: 480});
 
 // An online map layer: no map server needed.
 var layer = control.Scene.Layer3Ds.AddOnlineMap("claims", 22, "", "", true);

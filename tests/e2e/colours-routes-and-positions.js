@@ -4,7 +4,7 @@
 // a route of its own; "Position" moves a model read from a file, a placemark and a particle
 // effect, and "Bounds" moves as far.
 // args: settings folder, cache root, service address of the example map server.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 var server = args[2];
 var base = server.replace(/\/rest\/orvalon$/, "");
 
@@ -19,10 +19,7 @@ function expectNear(actual, expected, what) {
     }
 }
 
-var control = embed(MIME, {width: 640, height: 480});
-var ready = false;
-control.addEventListener("onSceneInitialized", function () { ready = true; });
-expect(waitFor(function () { return ready; }, 10000), true, "onSceneInitialized");
+var control = embedReady({width: 640, height: 480});
 var factory = control.ObjectManager;
 
 // 1. Colours.

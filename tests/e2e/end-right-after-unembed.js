@@ -4,19 +4,14 @@
 // gone. Every third run also has the object factory fetching; odd runs keep the scene and the
 // factory until the end, even runs drop them.
 // Arguments: the settings folder, the cache root, the map server's service address, the run.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 var server = args[2] || "";
 var run = Number(args[3] || 0);
 if (!server) {
     fail("no map server given");
 }
 
-var control = embed(MIME, {width: 640, height: 480});
-var ready = false;
-control.addEventListener("onSceneInitialized", function () { ready = true; });
-if (!waitFor(function () { return ready; }, 10000)) {
-    fail("the element fired no onSceneInitialized");
-}
+var control = embedReady({width: 640, height: 480});
 var scene = control.Scene;
 var factory = control.ObjectManager;
 if (!scene.Open(server, "harbour")) {

@@ -3,7 +3,7 @@
 // the control's bubble collection. The element then shuts down with every object the page kept,
 // deleting each engine object once.
 // args: settings folder, cache root, service address of the example map server.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 var server = args[2];
 
 function expect(actual, expected, what) {
@@ -12,10 +12,7 @@ function expect(actual, expected, what) {
     }
 }
 
-var control = embed(MIME, {width: 640, height: 480});
-var ready = false;
-control.addEventListener("onSceneInitialized", function () { ready = true; });
-expect(waitFor(function () { return ready; }, 10000), true, "onSceneInitialized");
+var control = embedReady({width: 640, height: 480});
 var scene = control.Scene;
 expect(scene.Open(server, "harbour"), true, "the harbour scene opens");
 var layers = {};
@@ -24,19 +21,7 @@ for (var i = 0; i < scene.Layer3Ds.Count; ++i) {
     layers[layer.Name] = layer;
 }
 // Every configuration is loaded first, so no download is under way when the element leaves.
-expect(waitFor(function () {
-    for (var name in layers) {
-        if (layers[name].GetDataStreamingProgress() < 1) {
-            return false;
-        }
-    }
-    for (var t = 0; t < scene.TerrainLayers.Count; ++t) {
-        if (scene.TerrainLayers.get_Item(t).GetDataStreamingProgress() < 1) {
-            return false;
-        }
-    }
-    return true;
-}, 10000), true, "every configuration loads");
+waitForStreaming(scene);
 
 // The KML layer: one document folder with its placemarks, in document order.
 var root = layers.buoys.Feature3Ds;

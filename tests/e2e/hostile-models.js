@@ -4,18 +4,13 @@
 // its archive each give the failure value (false; no fetch event), the process lives, and a
 // well-formed model loads after them both ways.
 // Arguments: the settings folder, the cache root, the map server's service address.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 var server = args[2] || "";
 if (!server) {
     fail("no map server given");
 }
 
-var control = embed(MIME, {width: 640, height: 480});
-var ready = false;
-control.addEventListener("onSceneInitialized", function () { ready = true; });
-if (!waitFor(function () { return ready; }, 10000)) {
-    fail("the element fired no onSceneInitialized");
-}
+var control = embedReady({width: 640, height: 480});
 var factory = control.ObjectManager;
 var fetched = [];
 control.addEventListener("onFetchModelFinished", function (model) { fetched.push(model); });

@@ -2,7 +2,7 @@
 // arguments: a click, a wheel turn, keys (which the engine takes and the page does not see), a
 // double click and a move, including a mouse captured left of the window.
 // args: settings folder, cache root.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 
 function expect(actual, expected, what) {
     if (actual !== expected) {
@@ -10,10 +10,7 @@ function expect(actual, expected, what) {
     }
 }
 
-var control = embed(MIME, {width: 640, height: 480});
-var ready = false;
-control.addEventListener("onSceneInitialized", function () { ready = true; });
-expect(waitFor(function () { return ready; }, 10000), true, "onSceneInitialized");
+var control = embedReady({width: 640, height: 480});
 
 var seen = [];
 var names = ["onLButtonDown", "onLButtonUp", "onLButtonDblClick", "onRButtonDown",

@@ -2,22 +2,12 @@
 // leaves the page; the page keeps the objects it had and goes on calling them. Nothing is heard,
 // and nothing reaches the window that left with the element.
 // Arguments: the settings folder, the cache root, the map server's service address, the run.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 var server = args[2] || "";
 if (!server) {
     fail("no map server given");
 }
 var base = server.replace(/\/rest\/orvalon$/, "");
-
-function embedded() {
-    var element = embed(MIME, {width: 640, height: 480});
-    var ready = false;
-    element.addEventListener("onSceneInitialized", function () { ready = true; });
-    if (!waitFor(function () { return ready; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
-    return element;
-}
 
 // One fetch of every kind, and failing ones, of the files of set 0 or set 1 (no two elements
 // share a file, so that none is answered from the other's cache).
@@ -49,8 +39,8 @@ function listen(element) {
 
 // Two elements on the page; the first leaves with its fetches answered but not yet delivered, the
 // second with its fetches still on the wire.
-var first = embedded();
-var second = embedded();
+var first = embedReady({width: 640, height: 480});
+var second = embedReady({width: 640, height: 480});
 listen(first);
 listen(second);
 var firstFactory = first.ObjectManager;

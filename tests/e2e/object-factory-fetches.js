@@ -2,23 +2,13 @@
 // a live object on the browser thread, failures raise nothing, a cached picture comes at once,
 // and an element taken off the page while a fetch runs hears nothing.
 // Arguments: the settings folder, the cache root, the map server's service address.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 var server = args[2] || "";
 if (!server) {
     fail("no map server given");
 }
 
-function embedded() {
-    var control = embed(MIME, {width: 640, height: 480});
-    var ready = false;
-    control.addEventListener("onSceneInitialized", function () { ready = true; });
-    if (!waitFor(function () { return ready; }, 10000)) {
-        fail("the element fired no onSceneInitialized");
-    }
-    return control;
-}
-
-var control = embedded();
+var control = embedReady({width: 640, height: 480});
 var factory = control.ObjectManager;
 var pictures = [];
 var layers = [];
@@ -97,7 +87,7 @@ if (models.length !== 2) {
 }
 
 // Taken off the page while a fetch is under way: nothing is raised, nothing leaks.
-var other = embedded();
+var other = embedReady({width: 640, height: 480});
 var late = 0;
 other.addEventListener("onFetchPicture3DFinished", function () { ++late; });
 other.ObjectManager.AsyncFetchPicture3D(server + "/fetch/slow.jpg");

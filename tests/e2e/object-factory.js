@@ -1,7 +1,7 @@
 // The object factory as a page finds it: its names in order, one object of each kind it makes,
 // each used where the page would use it.
 // Arguments: the settings folder, the cache root, the map server's service address.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 var server = args[2] || "";
 if (!server) {
     fail("no map server given");
@@ -13,12 +13,7 @@ function expectEqual(expected, actual, what) {
     }
 }
 
-var control = embed(MIME, {width: 640, height: 480});
-var ready = false;
-control.addEventListener("onSceneInitialized", function () { ready = true; });
-if (!waitFor(function () { return ready; }, 10000)) {
-    fail("the element fired no onSceneInitialized");
-}
+var control = embedReady({width: 640, height: 480});
 var factory = control.ObjectManager;
 if (!sameObject(factory, control.ObjectManager)) {
     fail("the control gave two factories");

@@ -11,17 +11,9 @@
 # number (from 0).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-browser=$1
-plugins=$2
-mapserver=$3
-page=$4
+source "$here/served-runner.sh"
 runs=${5:-1}
 fixed_delay=${6:-}
-
-work=$(mktemp -d)
-source "$here/../../examples/harbour-server.sh"
-trap 'harbour_server_stop >/dev/null; rm -rf "$work"' EXIT
-harbour_server_start "$mapserver" "$work" >/dev/null
 root="$work/root/rest/orvalon"
 mkdir -p "$root/fetch"
 cp "$here/data/sphere_sample.jpg" "$root/fetch/sphere.jpg"

@@ -6,14 +6,6 @@
 # then ARG...; the server is stopped and its folder removed at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-browser=$1
-plugins=$2
-mapserver=$3
-page=$4
+source "$here/served-runner.sh"
 shift 4
-
-work=$(mktemp -d)
-source "$here/../../examples/harbour-server.sh"
-trap 'harbour_server_stop >/dev/null; rm -rf "$work"' EXIT
-harbour_server_start "$mapserver" "$work" >/dev/null
 "$here/run-page.sh" "$browser" "$plugins" "$page" "$HARBOUR_SERVER_URL" "$@"

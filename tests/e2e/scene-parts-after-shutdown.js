@@ -1,7 +1,7 @@
 // The page keeps the scene and its parts after the element has shut down and goes on using
 // them: every call gives its failure value, nothing reaches the gone engine scene.
 // args: settings folder, cache root.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 
 function expect(actual, expected, what) {
     if (actual !== expected) {
@@ -9,10 +9,7 @@ function expect(actual, expected, what) {
     }
 }
 
-var control = embed(MIME, {width: 640, height: 480});
-var ready = false;
-control.addEventListener("onSceneInitialized", function () { ready = true; });
-expect(waitFor(function () { return ready; }, 10000), true, "onSceneInitialized");
+var control = embedReady({width: 640, height: 480});
 
 var scene = control.Scene;
 var sun = scene.Sun;

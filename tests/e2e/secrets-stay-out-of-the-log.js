@@ -2,7 +2,7 @@
 // on paths that succeed and paths that fail: the log file must hold neither secret. Passwords
 // holding "/", "?", "#" or "@" as written, unescaped, stay out of it too.
 // Arguments: the settings folder, the cache root, the map server's service address.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 var server = args[2] || "";
 var USER = "user";
 var PASSWORD = "s3cret";
@@ -14,12 +14,7 @@ if (!server) {
 var withCredentials = server.replace(/^http:\/\//, "http://" + USER + ":" + PASSWORD + "@");
 var host = withCredentials.replace(/\/rest\/orvalon$/, "");
 
-var control = embed(MIME, {width: 640, height: 480});
-var ready = false;
-control.addEventListener("onSceneInitialized", function () { ready = true; });
-if (!waitFor(function () { return ready; }, 10000)) {
-    fail("the element fired no onSceneInitialized");
-}
+var control = embedReady({width: 640, height: 480});
 var scene = control.Scene;
 
 if (!scene.Open(withCredentials, "harbour")) {

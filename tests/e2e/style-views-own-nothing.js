@@ -3,7 +3,7 @@
 // styles (raising their flag, pointing them at other styles or none, handing their numbers to
 // a style of its own) and drops them; the element then shuts down, deleting each style once.
 // args: settings folder, cache root, service address of the example map server.
-var MIME = "application/x-gavronaorvalon";
+load("../../examples/lib/page.js");
 var server = args[2];
 
 function expect(actual, expected, what) {
@@ -12,32 +12,17 @@ function expect(actual, expected, what) {
     }
 }
 
-var control = embed(MIME, {width: 640, height: 480});
-var ready = false;
-control.addEventListener("onSceneInitialized", function () { ready = true; });
-expect(waitFor(function () { return ready; }, 10000), true, "onSceneInitialized");
+var control = embedReady({width: 640, height: 480});
 var scene = control.Scene;
 expect(scene.Open(server, "harbour"), true, "the harbour scene opens");
 
 // Every configuration is loaded first, so no download is under way when the element leaves.
+waitForStreaming(scene);
 var layers = {};
-var loading = [];
 for (var i = 0; i < scene.Layer3Ds.Count; ++i) {
     var layer = scene.Layer3Ds.get_Item(i);
     layers[layer.Name] = layer;
-    loading.push(layer);
 }
-for (var t = 0; t < scene.TerrainLayers.Count; ++t) {
-    loading.push(scene.TerrainLayers.get_Item(t));
-}
-expect(waitFor(function () {
-    for (var k = 0; k < loading.length; ++k) {
-        if (loading[k].GetDataStreamingProgress() < 1) {
-            return false;
-        }
-    }
-    return true;
-}, 10000), true, "the scene's configurations loaded");
 
 var roads = layers.roads;
 var views = [
