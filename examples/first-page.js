@@ -82,8 +82,8 @@ function placeModel(control, scene) {
     if (Math.abs(at.X - QUAY.x) > 1e-9 || scene.TrackingLayer3D.Add(model, "cube") < 0) {
         fail("the model was not placed");
     }
-    print("3. model with " + model.Meshes.Count + " mesh(es) placed at " + at.X.toFixed(4) + " E, " +
-          at.Y.toFixed(4) + " N");
+    print("3. model with " + model.Meshes.Count + " mesh(es) placed at " + at.X.toFixed(4) +
+          " E, " + at.Y.toFixed(4) + " N");
 }
 
 // 4. A sightline across the ridge and the profile picture along it.

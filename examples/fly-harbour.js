@@ -61,7 +61,8 @@ print("   framed: " + where(scene.Camera));
 if (flown !== 2) {
     fail("the framing flight did not end once");
 }
-if (Math.abs(scene.Camera.Longitude - 10.73) > 0.01 || Math.abs(scene.Camera.Latitude - 59.90) > 0.01) {
+if (Math.abs(scene.Camera.Longitude - 10.73) > 0.01 ||
+    Math.abs(scene.Camera.Latitude - 59.90) > 0.01) {
     fail("the framed camera is not over the harbour: " + where(scene.Camera));
 }
 

@@ -20,7 +20,8 @@ var SOLIDS = [
     [G.PYRAMID, "pyramid", {PyramidLength: 4, PyramidWidth: 4, PyramidHeight: 3}, 16],
     [G.PIE, "pie", {SemiMajorAxis: 6, SemiMinorAxis: 3, StartAngle: 0, EndAngle: 120}],
     [G.CIRCLE, "circle", {Radius: 4}],
-    [G.PIE_CYLINDER, "pie cylinder", {SemiMajorAxis: 6, SemiMinorAxis: 3, EndAngle: 270, Height: 2}],
+    [G.PIE_CYLINDER, "pie cylinder",
+     {SemiMajorAxis: 6, SemiMinorAxis: 3, EndAngle: 270, Height: 2}],
     [G.ELLIPSOID, "ellipsoid", {PriAxis: 3, SecAxis: 2, ThiAxis: 1, Angle: 30}, 4 / 3 * Math.PI * 6]
 ];
 

@@ -66,7 +66,8 @@ function run() {
     oblique.Exaggeration = 1.5;
     oblique.IsSelectClampToObject = false;
     oblique.HypsometricSetting = setting;
-    if (oblique.Exaggeration !== 1.5 || oblique.HypsometricSetting.GetColorDictTable().length === 0) {
+    if (oblique.Exaggeration !== 1.5 ||
+        oblique.HypsometricSetting.GetColorDictTable().length === 0) {
         fail("the oblique-photography layer did not take its settings");
     }
     print("5. oblique-photography layer \"" + oblique.Name + "\": exaggeration " +
