@@ -40,6 +40,46 @@ public:
         return model;
     }
 
+    // The parameter rows of the solids, each read and written through GetParameter and
+    // SetParameter:
+
+    /// "Radius": the radius of a sphere, half sphere, cone or disc, in metres; 0 without an engine
+    /// solid.
+
+    /// "Length": the length of a box, along its x axis, in metres.
+
+    /// "Width": the width of a box, along its y axis, in metres.
+
+    /// "Height": the height of a box, cylinder, cone or raised sector, in metres.
+
+    /// "RadiusTop": the radius of a cylinder's top face, in metres.
+
+    /// "RadiusBottom": the radius of a cylinder's bottom face, in metres.
+
+    /// "PyramidLength": the length of a pyramid's base, in metres.
+
+    /// "PyramidWidth": the width of a pyramid's base, in metres.
+
+    /// "PyramidHeight": the height of a pyramid, in metres.
+
+    /// "SemiMajorAxis": the semi-major axis of a sector's ellipse, in metres.
+
+    /// "SemiMinorAxis": the semi-minor axis of a sector's ellipse, in metres.
+
+    /// "StartAngle": the angle at which a sector begins, in degrees.
+
+    /// "EndAngle": the angle at which a sector ends, in degrees.
+
+    /// "RotationAngle": the rotation of a sector's ellipse, in degrees.
+
+    /// "PriAxis": the first semi-axis of an ellipsoid, in metres.
+
+    /// "SecAxis": the second semi-axis of an ellipsoid, in metres.
+
+    /// "ThiAxis": the third semi-axis of an ellipsoid, in metres.
+
+    /// "Angle": the rotation of an ellipsoid about its vertical axis, in degrees.
+
     /// The engine parameter that `Getter` reads; 0 without an engine solid.
     template <auto Getter> double GetParameter() const
     {

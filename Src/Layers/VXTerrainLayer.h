@@ -37,10 +37,13 @@ public:
     // Script properties.
     /// "Name": the accessor's name.
     std::string GetName() const;
+    /// "Caption": the terrain's caption.
     std::string GetCaption() const;
     void SetCaption(const std::string& caption);
+    /// "Description": the terrain's description text.
     std::string GetDescription() const;
     void SetDescription(const std::string& description);
+    /// "IsVisible": whether the terrain shapes the globe.
     bool GetIsVisible() const;
     void SetIsVisible(bool visible);
     /// "Bounds": the accessor's extent copied into the one rectangle object kept, which is
