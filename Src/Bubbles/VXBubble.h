@@ -32,7 +32,7 @@ public:
     boost::shared_ptr<VXPoint3D> GetPointer() const;
     /// Points the bubble at the point; null changes nothing.
     void SetPointer(const boost::shared_ptr<VXPoint3D>& point);
-    /// "BackColor": the background colour, a packed 0xAARRGGBB integer (read back signed).
+    /// "BackColor": the background colour, a packed colour (read back signed).
     int32_t GetBackColor() const;
     void SetBackColor(ScriptColor color);
     /// "FrameColor": the frame's own colour.

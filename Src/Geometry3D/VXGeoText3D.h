@@ -26,9 +26,9 @@ public:
     /// "Rotation": the part's turn, in degrees.
     double GetRotation() const;
     void SetRotation(double angle);
+    /// "Text": the part's string.
     std::string GetText() const;
     void SetText(const std::string& text);
-    /// The part's own anchor object.
     /// "AnchorPoint": the part's own anchor point; writing a point copies its coordinates, null
     /// changes nothing.
     boost::shared_ptr<VXPoint3D> GetAnchorPoint() const;
@@ -45,7 +45,6 @@ public:
     void SetZ(double z);
     /// A new part with a copy of the sub-text and an anchor of its own at the same place.
     boost::shared_ptr<VXTextPart3D> Clone() const;
-    /// Moves the anchor by dx, dy and dz.
     /// "Offset": moves the anchor by dx, dy and dz.
     void Offset(double dx, double dy, double dz);
 

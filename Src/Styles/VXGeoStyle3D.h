@@ -38,20 +38,20 @@ public:
     /// "ExtendHeight": the height a shape is extruded by, in metres.
     double GetExtendHeight() const;
     void SetExtendHeight(double height);
-    /// "FillForeColor": the fill colour, a packed 0xAARRGGBB integer (read back signed).
+    /// "FillForeColor": the fill colour, a packed colour (read back signed).
     int32_t GetFillForeColor() const;
     /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
     void SetFillForeColor(ScriptColor color);
     /// "Fill3DMode": how an extruded shape is drawn: 0 outline, 1 faces, 2 both.
     int GetFill3DMode() const;
     void SetFill3DMode(int mode);
-    /// "LineColor": the line colour, a packed 0xAARRGGBB integer (read back signed).
+    /// "LineColor": the line colour, a packed colour (read back signed).
     int32_t GetLineColor() const;
     void SetLineColor(ScriptColor color);
     /// "LineWidth": the line width, in pixels.
     double GetLineWidth() const;
     void SetLineWidth(double width);
-    /// "MarkerColor": the marker colour, a packed 0xAARRGGBB integer (read back signed).
+    /// "MarkerColor": the marker colour, a packed colour (read back signed).
     int32_t GetMarkerColor() const;
     void SetMarkerColor(ScriptColor color);
     /// The text last given, else the engine's icon path.

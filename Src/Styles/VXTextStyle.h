@@ -30,7 +30,7 @@ public:
     VXTextAlignment GetAlignment() const;
     /// Keeps the low 8 bits: 258 gives 2 and -1 gives 255.
     void SetAlignment(VXTextAlignment alignment);
-    /// "BackColor": the background colour, a packed 0xAARRGGBB integer (read back signed).
+    /// "BackColor": the background colour, a packed colour (read back signed).
     int32_t GetBackColor() const;
     /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
     void SetBackColor(ScriptColor color);
@@ -85,7 +85,7 @@ public:
     /// "Weight": the font weight, 0 to 1000 (400 normal, 700 bold).
     int GetWeight() const;
     void SetWeight(int weight);
-    /// "ForeColor": the text colour, a packed 0xAARRGGBB integer (read back signed).
+    /// "ForeColor": the text colour, a packed colour (read back signed).
     int32_t GetForeColor() const;
     void SetForeColor(ScriptColor color);
 

@@ -11,7 +11,6 @@
 #include "Analysis/VXViewShed3D.h"
 #include "Bubbles/VXBubble.h"
 #include "Bubbles/VXBubbles.h"
-#include "Camera/CameraStateObject.h"
 #include "Camera/VXCamera.h"
 #include "Camera/VXFlyManager.h"
 #include "Camera/VXFlyRoute.h"
@@ -39,7 +38,6 @@
 #include "Geometry3D/VXGeoLine3D.h"
 #include "Geometry3D/VXGeoModel.h"
 #include "Geometry3D/VXGeoParticle.h"
-#include "Geometry3D/VXGeoParts3D.h"
 #include "Geometry3D/VXGeoPicture3D.h"
 #include "Geometry3D/VXGeoPlacemark.h"
 #include "Geometry3D/VXGeoPoint3D.h"
@@ -98,6 +96,7 @@
 #include "Themes/VXTheme3DUnique.h"
 #include "Themes/VXTheme3DUniqueItem.h"
 
+#include <KoRender/QZBubble.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/JSAPIAuto.h>
 #include <iostream>
@@ -137,10 +136,9 @@ bool firstClass = true;
 // Codes above this are not looked for in the code tables.
 constexpr int kHighestCode = 4096;
 
-// Makes one object of C (its table is built by the first one) and writes the table.
-template <class C, class... Args> void dumpClass(std::ostream& out, Args&&... args)
+// Writes the table of the object of class C (its table is built by the first one).
+template <class C> void writeTable(std::ostream& out, const boost::shared_ptr<C>& object)
 {
-    const boost::shared_ptr<C> object = boost::make_shared<C>(std::forward<Args>(args)...);
     out << (firstClass ? "" : ",\n") << "{\"class\": " << quoted(FB::detail::className<C>())
         << ", \"rows\": [";
     firstClass = false;
@@ -161,6 +159,12 @@ template <class C, class... Args> void dumpClass(std::ostream& out, Args&&... ar
         separator = ",\n";
     }
     out << "]}";
+}
+
+// Makes one object of C with the arguments and writes its table.
+template <class C, class... Args> void dumpClass(std::ostream& out, Args&&... args)
+{
+    writeTable(out, boost::make_shared<C>(std::forward<Args>(args)...));
 }
 
 // The geometry type codes and the class each makes, from the table the factory makes them by.
@@ -217,7 +221,6 @@ int main()
 {
     std::ostream& out = std::cout;
     out << "{\"classes\": [\n";
-    dumpClass<CameraStateObject>(out);
     dumpClass<VXAnimation>(out);
     dumpClass<VXAtmosphere>(out);
     dumpClass<VXBoundingBox>(out);
@@ -247,7 +250,6 @@ int main()
     dumpClass<VXGeoModel>(out);
     dumpClass<VXGeoModel3D>(out);
     dumpClass<VXGeoParticle>(out);
-    dumpClass<VXGeoParts3D>(out);
     dumpClass<VXGeoPicture3D>(out);
     dumpClass<VXGeoPie3D>(out);
     dumpClass<VXGeoPieCylinder>(out);
@@ -276,7 +278,7 @@ int main()
     dumpClass<VXMesh>(out);
     dumpClass<VXMeshes>(out, nullptr, nullptr);
     dumpClass<VXModel>(out);
-    dumpClass<VXNodeAnimation>(out, nullptr);
+    writeTable<VXNodeAnimation>(out, VXNodeAnimation::Create(nullptr));
     dumpClass<VXObjectManager>(out);
     dumpClass<VXParticleSystem>(out);
     dumpClass<VXPoint>(out);

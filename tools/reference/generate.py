@@ -16,6 +16,7 @@ text, a scripting class is missing from the dump, or a written file differs from
 one.
 """
 
+import filecmp
 import json
 import os
 import re
@@ -48,19 +49,24 @@ CONSTANT_TABLES = [
 ]
 
 UNITS = [
-    ("Angles (longitude, latitude, heading, tilt, rotations, fields of view)", "degrees"),
+    ("Longitude, latitude, heading, tilt, fields of view and other angles", "degrees"),
     ("Altitudes, distances, lengths, heights, radii", "metres"),
     ("Areas", "square metres"),
-    ("Flight and animation times", "seconds, unless a row says milliseconds (ms)"),
-    ("Timer and wait times", "milliseconds (ms)"),
-    ("The shadow query's dates", "days, as the row of the shadow query says"),
-    ("Colours", "packed integers 0xAARRGGBB read as numbers (alpha in the high byte)"),
+    ("Durations of the one-shot flights (\"FlyingOperator\") and a particle's life", "milliseconds (ms)"),
+    ("Route stops' wait, flight and turn times; animation and track times", "seconds (s)"),
+    ("The shadow query's \"StartTime\" and \"EndTime\"", "days, as engine day numbers; its \"TimeInterval\" in whole minutes"),
+    ("Colours", "packed integers 0xAABBGGRR (red in the low byte, alpha in the high byte); read back as signed 32-bit numbers, written in either spelling"),
 ]
 
 
+_texts = {}
+
+
 def read(path):
-    with open(path, encoding="utf-8") as f:
-        return f.read()
+    if path not in _texts:
+        with open(path, encoding="utf-8") as f:
+            _texts[path] = f.read()
+    return _texts[path]
 
 
 def source_files(root, folders, ext):
@@ -136,12 +142,11 @@ class Headers:
                 i += 1
 
     def scripting_classes(self):
-        """The classes that derive from the scripting base, templates left out."""
-        found = set()
-        for name in self.bases:
-            if name not in self.templates and "JSAPIAuto" in self.chain([name])[1:]:
-                found.add(name)
-        return found
+        """The classes a page meets: those that derive from the scripting base and that no other
+        scripting class derives from, templates left out."""
+        scripting = {n for n in self.bases if "JSAPIAuto" in self.chain([n])[1:]}
+        bases = {b for n in scripting for b in self.chain([n])[1:]}
+        return {n for n in scripting if n not in self.templates and n not in bases}
 
     def chain(self, names):
         """The classes named and their bases, nearest first, each once."""
@@ -330,8 +335,15 @@ class Reference:
         self.layer_kinds = dump.get("layerKinds", [])
         self.missing = []
         self.untyped = []
+        self.described = {}
 
     def describe(self, cls, row):
+        key = (cls, row["name"], row["kind"])
+        if key not in self.described:
+            self.described[key] = self.describe_row(cls, row)
+        return self.described[key]
+
+    def describe_row(self, cls, row):
         chain = self.headers.chain([row["declaringClass"], cls])
         text, decl = self.headers.quoted(chain, row["name"])
         # The member functions registration rows give for the name: those of the class's own
@@ -349,9 +361,11 @@ class Reference:
         params = None
         if row["kind"] == "method" and function:
             params = self.headers.declaration(chain, function)
-        if not text:
+        if not text and "%s.%s" % (cls, row["name"]) not in self.missing:
             self.missing.append("%s.%s" % (cls, row["name"]))
-        if not row["result"] or row["result"] == "any" and not row["parameters"] and not row["declaringClass"]:
+        untyped = not row["result"] or (
+            row["result"] == "any" and not row["parameters"] and not row["declaringClass"])
+        if untyped and "%s.%s" % (cls, row["name"]) not in self.untyped:
             self.untyped.append("%s.%s" % (cls, row["name"]))
         names = parameter_names(params) if params is not None else []
         arguments = []
@@ -533,8 +547,8 @@ class Reference:
                     w("    %s%s: %s;" % (ro, r["name"], ts_type(r["result"], names)))
             fired = [e for e in self.event_rows if cls in e[1]]
             if fired:
-                w("    addEventListener(name: string, listener: (...args: any[]) => void): void;")
-                w("    removeEventListener(name: string, listener: (...args: any[]) => void): void;")
+                w("    addEventListener<K extends keyof GavronaEvents>(name: K, listener: GavronaEvents[K]): void;")
+                w("    removeEventListener<K extends keyof GavronaEvents>(name: K, listener: GavronaEvents[K]): void;")
             w("}")
             w("")
         w("/** The events a page can listen to, with their arguments. */")
@@ -579,7 +593,8 @@ def main(argv):
     if check_dir is not None:
         for name in ("reference.md", "gavrona.d.ts"):
             committed = os.path.join(check_dir, name)
-            if not os.path.exists(committed) or read(committed) != read(os.path.join(outdir, name)):
+            written = os.path.join(outdir, name)
+            if not os.path.exists(committed) or not filecmp.cmp(committed, written, shallow=False):
                 failures.append("%s differs from what the generator writes now; run tools/write-reference" % committed)
     for failure in failures:
         print(failure, file=sys.stderr)
