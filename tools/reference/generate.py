@@ -380,11 +380,30 @@ class Reference:
         for cls, rows in self.classes.items():
             for row in rows:
                 target = plain_class(row["result"].rstrip("[]?")) if row["result"] else ""
-                if target in self.classes and target != cls:
+                # A row of the class itself or of a class derived from it (a copy, a mirror)
+                # tells no way in.
+                if target in self.classes and target not in self.headers.chain([cls]):
                     reached.setdefault(target, []).append("%s.%s" % (cls, row["name"]))
         for target in reached:
             reached[target] = sorted(set(reached[target]))
         return reached
+
+    def reached_text(self, cls, reached):
+        """How a page reaches the class: the rows whose values are of it or of a base of it, and
+        the geometry type code that makes it."""
+        parts = []
+        if cls in reached:
+            parts.append("Reached through " + ", ".join("`%s`" % r for r in reached[cls]) + ".")
+        else:
+            for base in self.headers.chain([cls])[1:]:
+                if base in reached:
+                    parts.append("Reached as a `%s` through %s." % (
+                        base, ", ".join("`%s`" % r for r in reached[base])))
+                    break
+        codes = [str(g["code"]) for g in self.geometry_types if plain_class(g["class"]) == cls]
+        if codes:
+            parts.append("`VXObjectManager.CreateGeometry(%s)` makes one." % " or ".join(codes))
+        return " ".join(parts) or "Not reached from the element's object."
 
     def write(self, outdir):
         events = fired_events(self.root)
@@ -428,10 +447,8 @@ class Reference:
             w("")
             if cls == "VXSceneControl":
                 w("Reached as the element's object (`embed` gives it).")
-            elif cls in reached:
-                w("Reached through " + ", ".join("`%s`" % r for r in reached[cls]) + ".")
             else:
-                w("Reached through a row of a base class's type, or made by the object factory.")
+                w(self.reached_text(cls, reached))
             w("")
             props = [r for r in rows if r["kind"] != "method"]
             methods = [r for r in rows if r["kind"] == "method"]
