@@ -70,6 +70,16 @@ def read(path):
 
 
 def source_files(root, folders, ext):
+    key = (root, tuple(folders), ext)
+    if key not in _listings:
+        _listings[key] = list(list_files(root, folders, ext))
+    return _listings[key]
+
+
+_listings = {}
+
+
+def list_files(root, folders, ext):
     for folder in folders:
         for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
             dirnames.sort()
