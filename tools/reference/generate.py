@@ -39,7 +39,6 @@ ENUM_TABLES = [
     ("Stereo modes", "StereoMode", "the stereo object's mode"),
     ("Parallax modes", "ParallaxMode", "the stereo object's parallax"),
     ("Splitter orientations", "SplitterOrientation", "the splitter's orientation"),
-    ("Download kinds", "ServiceType", "the service type of a download request"),
 ]
 
 # Code tables kept as constants of a class: title, class, the comment line that opens the group,
