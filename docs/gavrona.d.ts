@@ -294,7 +294,7 @@ interface VXFlyManager {
     CurrentStopIndex: number;
     /** the flight's status: 0 stopped, 1 paused, 2 flying. */
     readonly FlyStatus: number;
-    /** the factor the flight's speed is multiplied by (1 as the route says). */
+    /** the flight manager's play rate, passed to the engine unchanged. */
     PlayRate: number;
     /** Plays unless already flying. */
     Play(): void;
@@ -317,15 +317,15 @@ interface VXFlyRoute {
     IsStopsVisible: boolean;
     /** whether the line through the stops is drawn in the scene. */
     IsLinesVisible: boolean;
-    /** whether the camera keeps the first stop's altitude all along. */
+    /** whether the route flies with a fixed altitude; kept with the route and in its XML. */
     IsAltitudeFixed: boolean;
-    /** whether the camera keeps the first stop's heading all along. */
+    /** whether the route flies with a fixed heading; kept with the route and in its XML. */
     IsHeadingFixed: boolean;
-    /** whether the camera keeps the first stop's tilt all along. */
+    /** whether the route flies with a fixed tilt; kept with the route and in its XML. */
     IsTiltFixed: boolean;
     /** whether the flight starts again at the end. */
     IsFlyingLoop: boolean;
-    /** whether the camera heads along the route rather than as each stop's camera says. */
+    /** whether the camera heads along the route; kept with the route and in its XML. */
     IsFlyAlongTheRoute: boolean;
     /** the speed of the flight where a stop sets none, in metres per second. */
     Speed: number;
@@ -452,7 +452,7 @@ interface VXGeoBox {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -464,11 +464,11 @@ interface VXGeoBox {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the length of a box, along its x axis, in metres. */
+    /** the length of a box, along its x axis, in the engine's units. */
     Length: number;
-    /** the width of a box, along its y axis, in metres. */
+    /** the width of a box, along its y axis, in the engine's units. */
     Width: number;
-    /** the height of a box, cylinder, cone or raised sector, in metres. */
+    /** the height of a box, cylinder, cone or raised sector, in the engine's units. */
     Height: number;
     /** A new point holding the solid's centre; default coordinates for an invalid solid. */
     readonly CenterPoint: VXPoint3D | null;
@@ -535,7 +535,7 @@ interface VXGeoCircle3D {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -547,7 +547,7 @@ interface VXGeoCircle3D {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the radius of a sphere, half sphere, cone or disc, in metres; 0 without an engine solid. */
+    /** the radius of a sphere, half sphere, cone or disc, in the engine's units; 0 without an engine solid. */
     Radius: number;
     /** A new point holding the solid's centre; default coordinates for an invalid solid. */
     readonly CenterPoint: VXPoint3D | null;
@@ -614,7 +614,7 @@ interface VXGeoCompound {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -703,7 +703,7 @@ interface VXGeoCone {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -715,9 +715,9 @@ interface VXGeoCone {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the radius of a sphere, half sphere, cone or disc, in metres; 0 without an engine solid. */
+    /** the radius of a sphere, half sphere, cone or disc, in the engine's units; 0 without an engine solid. */
     Radius: number;
-    /** the height of a box, cylinder, cone or raised sector, in metres. */
+    /** the height of a box, cylinder, cone or raised sector, in the engine's units. */
     Height: number;
     /** A new point holding the solid's centre; default coordinates for an invalid solid. */
     readonly CenterPoint: VXPoint3D | null;
@@ -784,7 +784,7 @@ interface VXGeoCylinder {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -796,11 +796,11 @@ interface VXGeoCylinder {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the radius of a cylinder's top face, in metres. */
+    /** the radius of a cylinder's top face, in the engine's units. */
     RadiusTop: number;
-    /** the radius of a cylinder's bottom face, in metres. */
+    /** the radius of a cylinder's bottom face, in the engine's units. */
     RadiusBottom: number;
-    /** the height of a box, cylinder, cone or raised sector, in metres. */
+    /** the height of a box, cylinder, cone or raised sector, in the engine's units. */
     Height: number;
     /** A new point holding the solid's centre; default coordinates for an invalid solid. */
     readonly CenterPoint: VXPoint3D | null;
@@ -867,7 +867,7 @@ interface VXGeoEllipsoid {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -879,13 +879,13 @@ interface VXGeoEllipsoid {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the first semi-axis of an ellipsoid, in metres. */
+    /** the first semi-axis of an ellipsoid, in the engine's units. */
     PriAxis: number;
-    /** the second semi-axis of an ellipsoid, in metres. */
+    /** the second semi-axis of an ellipsoid, in the engine's units. */
     SecAxis: number;
-    /** the third semi-axis of an ellipsoid, in metres. */
+    /** the third semi-axis of an ellipsoid, in the engine's units. */
     ThiAxis: number;
-    /** the rotation of an ellipsoid about its vertical axis, in degrees. */
+    /** the rotation of an ellipsoid about its vertical axis, in the engine's units. */
     Angle: number;
     /** A new point holding the solid's centre; default coordinates for an invalid solid. */
     readonly CenterPoint: VXPoint3D | null;
@@ -952,7 +952,7 @@ interface VXGeoHemiSphere {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -964,7 +964,7 @@ interface VXGeoHemiSphere {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the radius of a sphere, half sphere, cone or disc, in metres; 0 without an engine solid. */
+    /** the radius of a sphere, half sphere, cone or disc, in the engine's units; 0 without an engine solid. */
     Radius: number;
     /** A new point holding the solid's centre; default coordinates for an invalid solid. */
     readonly CenterPoint: VXPoint3D | null;
@@ -1031,7 +1031,7 @@ interface VXGeoLine3D {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1120,7 +1120,7 @@ interface VXGeoModel {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1203,7 +1203,7 @@ interface VXGeoModel3D {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1282,7 +1282,7 @@ interface VXGeoParticle {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1365,7 +1365,7 @@ interface VXGeoPicture3D {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1377,9 +1377,9 @@ interface VXGeoPicture3D {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the picture's height, in metres. */
+    /** the picture's height, in the engine's units. */
     Height: number;
-    /** the picture's width, in metres. */
+    /** the picture's width, in the engine's units. */
     Width: number;
     /** the name of the data the picture came from ("" for a picture made by the page). */
     DataName: string;
@@ -1446,7 +1446,7 @@ interface VXGeoPie3D {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1458,15 +1458,15 @@ interface VXGeoPie3D {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the semi-major axis of a sector's ellipse, in metres. */
+    /** the semi-major axis of a sector's ellipse, in the engine's units. */
     SemiMajorAxis: number;
-    /** the semi-minor axis of a sector's ellipse, in metres. */
+    /** the semi-minor axis of a sector's ellipse, in the engine's units. */
     SemiMinorAxis: number;
-    /** the angle at which a sector begins, in degrees. */
+    /** the angle at which a sector begins, in the engine's units. */
     StartAngle: number;
-    /** the angle at which a sector ends, in degrees. */
+    /** the angle at which a sector ends, in the engine's units. */
     EndAngle: number;
-    /** the rotation of a sector's ellipse, in degrees. */
+    /** the rotation of a sector's ellipse, in the engine's units. */
     RotationAngle: number;
     /** A new point holding the solid's centre; default coordinates for an invalid solid. */
     readonly CenterPoint: VXPoint3D | null;
@@ -1533,7 +1533,7 @@ interface VXGeoPieCylinder {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1545,17 +1545,17 @@ interface VXGeoPieCylinder {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the semi-major axis of a sector's ellipse, in metres. */
+    /** the semi-major axis of a sector's ellipse, in the engine's units. */
     SemiMajorAxis: number;
-    /** the semi-minor axis of a sector's ellipse, in metres. */
+    /** the semi-minor axis of a sector's ellipse, in the engine's units. */
     SemiMinorAxis: number;
-    /** the angle at which a sector begins, in degrees. */
+    /** the angle at which a sector begins, in the engine's units. */
     StartAngle: number;
-    /** the angle at which a sector ends, in degrees. */
+    /** the angle at which a sector ends, in the engine's units. */
     EndAngle: number;
-    /** the rotation of a sector's ellipse, in degrees. */
+    /** the rotation of a sector's ellipse, in the engine's units. */
     RotationAngle: number;
-    /** the height of a box, cylinder, cone or raised sector, in metres. */
+    /** the height of a box, cylinder, cone or raised sector, in the engine's units. */
     Height: number;
     /** A new point holding the solid's centre; default coordinates for an invalid solid. */
     readonly CenterPoint: VXPoint3D | null;
@@ -1622,7 +1622,7 @@ interface VXGeoPlacemark {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1701,7 +1701,7 @@ interface VXGeoPoint3D {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1780,7 +1780,7 @@ interface VXGeoPyramid {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1792,11 +1792,11 @@ interface VXGeoPyramid {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the length of a pyramid's base, in metres. */
+    /** the length of a pyramid's base, in the engine's units. */
     PyramidLength: number;
-    /** the width of a pyramid's base, in metres. */
+    /** the width of a pyramid's base, in the engine's units. */
     PyramidWidth: number;
-    /** the height of a pyramid, in metres. */
+    /** the height of a pyramid, in the engine's units. */
     PyramidHeight: number;
     /** A new point holding the solid's centre; default coordinates for an invalid solid. */
     readonly CenterPoint: VXPoint3D | null;
@@ -1863,7 +1863,7 @@ interface VXGeoRegion3D {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1954,7 +1954,7 @@ interface VXGeoSphere {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -1966,7 +1966,7 @@ interface VXGeoSphere {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the radius of a sphere, half sphere, cone or disc, in metres; 0 without an engine solid. */
+    /** the radius of a sphere, half sphere, cone or disc, in the engine's units; 0 without an engine solid. */
     Radius: number;
     /** A new point holding the solid's centre; default coordinates for an invalid solid. */
     readonly CenterPoint: VXPoint3D | null;
@@ -1977,9 +1977,9 @@ interface VXGeoSphere {
 interface VXGeoStyle3D {
     /** how heights are measured: 0 on the ground, 1 above the ground, 2 absolute. */
     AltitudeMode: number;
-    /** the altitude of an extruded shape's bottom, in metres. */
+    /** the altitude of an extruded shape's bottom, in the engine's units. */
     BottomAltitude: number;
-    /** the height a shape is extruded by, in metres. */
+    /** the height a shape is extruded by, in the engine's units. */
     ExtendHeight: number;
     /** the fill colour, a packed colour (read back signed). */
     FillForeColor: number;
@@ -1987,7 +1987,7 @@ interface VXGeoStyle3D {
     Fill3DMode: number;
     /** the line colour, a packed colour (read back signed). */
     LineColor: number;
-    /** the line width, in pixels. */
+    /** the line width, passed to the engine unchanged. */
     LineWidth: number;
     /** the marker colour, a packed colour (read back signed). */
     MarkerColor: number;
@@ -1995,7 +1995,7 @@ interface VXGeoStyle3D {
     MarkerFile: string;
     /** the factor the marker is scaled by. */
     MarkerScale: number;
-    /** the marker size, in pixels while "IsMarkerSizeFixed" is true, else in metres. */
+    /** the marker size, kept by the engine as a 32-bit float. */
     MarkerSize: number;
     /** The text last given, else the engine's top texture. */
     TopTextureFile: string;
@@ -2092,7 +2092,7 @@ interface VXGeoText3D {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -2224,7 +2224,7 @@ interface VXGeometry3D {
     ScaleY: number;
     /** the scale factor along z; 0 without a 3D engine geometry. */
     ScaleZ: number;
-    /** the geometry's volume, in cubic metres; 0 for a flat geometry or without one. */
+    /** the geometry's volume, in the engine's units; 0 for a flat geometry or without one. */
     readonly Volume: number;
     /** A copy of the same class reflected in the plane through the three points; null when a point is missing, or the engine cannot copy or reflect. This geometry is unchanged. */
     Mirror3D(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): VXGeometry | null;
@@ -2268,15 +2268,15 @@ interface VXGlobalImage {
 }
 
 interface VXHypsometricSetting {
-    /** the height step between two colours, in metres. */
+    /** the height step between two colours, in the engine's units. */
     Interval: number;
     /** the colouring's opacity, 0 to 1. */
     Opacity: number;
     /** The engine's display-mode code. */
     DisplayMode: number;
-    /** the lowest height coloured, in metres. */
+    /** the lowest height coloured, in the engine's units. */
     MinVisibleValue: number;
-    /** the highest height coloured, in metres. */
+    /** the highest height coloured, in the engine's units. */
     MaxVisibleValue: number;
     /** the packed 32-bit colour, read as a signed integer (negative with the top bit set); the setter takes the low 32 bits of the number. */
     LineColor: number;
@@ -2393,7 +2393,7 @@ interface VXLayer3D {
     Refresh(): void;
     /** 1 for data type 108, else the layer's streaming progress; 0 without a layer. */
     GetDataStreamingProgress(): number;
-    /** tells the engine which of three texture detail levels to load (first, second, third). */
+    /** the three flags, in order, for the engine's loading of texture detail levels. */
     SetLoadTextureLOD(first: boolean, second: boolean, third: boolean): void;
     /** true draws the layer's objects without their textures. */
     RenderWithoutTexture(without: boolean): void;
@@ -2554,7 +2554,7 @@ interface VXLayer3DOSGBFile {
     Refresh(): void;
     /** 1 for data type 108, else the layer's streaming progress; 0 without a layer. */
     GetDataStreamingProgress(): number;
-    /** tells the engine which of three texture detail levels to load (first, second, third). */
+    /** the three flags, in order, for the engine's loading of texture detail levels. */
     SetLoadTextureLOD(first: boolean, second: boolean, third: boolean): void;
     /** true draws the layer's objects without their textures. */
     RenderWithoutTexture(without: boolean): void;
@@ -2804,7 +2804,7 @@ interface VXLayer3DVolumeFile {
     Refresh(): void;
     /** 1 for data type 108, else the layer's streaming progress; 0 without a layer. */
     GetDataStreamingProgress(): number;
-    /** tells the engine which of three texture detail levels to load (first, second, third). */
+    /** the three flags, in order, for the engine's loading of texture detail levels. */
     SetLoadTextureLOD(first: boolean, second: boolean, third: boolean): void;
     /** true draws the layer's objects without their textures. */
     RenderWithoutTexture(without: boolean): void;
@@ -3113,9 +3113,9 @@ interface VXObjectManager {
 interface VXParticleSystem {
     /** A new point holding where the particles start, relative to the effect; null once the system is gone. */
     LocalCenterPos: VXPoint3D | null;
-    /** the width of one particle, in metres. */
+    /** the width of one particle, in the engine's units. */
     ParticleWidth: number;
-    /** the height of one particle, in metres. */
+    /** the height of one particle, in the engine's units. */
     ParticleHeight: number;
     /** Life of a particle in milliseconds. */
     ParticleLifeTime: number;
@@ -3705,9 +3705,9 @@ interface VXSlopeMap {
     CoverageArea: VXRectangle2D | null;
     /** a view of the engine's area that keeps this analysis alive (null without one); set gives the engine a copy of the geometry, and null changes nothing. */
     CoverageRegion: VXGeometry | null;
-    /** the smallest slope drawn, in degrees. */
+    /** the smallest slope drawn, in the engine's units. */
     MinVisibleSlope: number;
-    /** the largest slope drawn, in degrees. */
+    /** the largest slope drawn, in the engine's units. */
     MaxVisibleSlope: number;
     /** a packed colour. */
     BorderColor: number;
@@ -3821,7 +3821,7 @@ interface VXTerrainLayers {
 }
 
 interface VXTextPart3D {
-    /** the part's turn, in degrees. */
+    /** the part's turn, in the engine's units. */
     Rotation: number;
     /** the part's string. */
     Text: string;
@@ -3848,27 +3848,27 @@ interface VXTextStyle {
     BackOpaque: boolean;
     /** whether the text is bold. */
     Bold: boolean;
-    /** the font height, in points (in metres when the size is not fixed). */
+    /** the font height, in the engine's units (passed unchanged). */
     FontHeight: number;
     /** the font's name. */
     FontName: string;
     /** the factor the font size is scaled by. */
     FontScale: number;
-    /** the font width, in the unit of "FontHeight"; 0 for the font's own. */
+    /** the font width, in the engine's units (passed unchanged). */
     FontWidth: number;
     /** whether the text keeps its size on screen whatever the distance. */
     IsSizeFixed: boolean;
-    /** the on-screen size the text keeps while "IsSizeFixed" is true, in pixels. */
+    /** the size the text keeps while "IsSizeFixed" is true, in the engine's units. */
     FixedSize: number;
     /** whether the text is italic. */
     Italic: boolean;
-    /** the slant of italic text, in degrees. */
+    /** the slant of italic text, in the engine's units (passed unchanged). */
     ItalicAngle: number;
     /** the text's opacity in percent, 0 to 100. */
     OpaqueRate: number;
     /** whether the text is drawn with an outline. */
     Outline: boolean;
-    /** the text's rotation, in degrees. */
+    /** the text's rotation, in the engine's units (passed unchanged). */
     Rotation: number;
     /** whether the text casts a shadow. */
     Shadow: boolean;
@@ -3876,7 +3876,7 @@ interface VXTextStyle {
     Strikeout: boolean;
     /** whether the text is underlined. */
     Underline: boolean;
-    /** the font weight, 0 to 1000 (400 normal, 700 bold). */
+    /** the font weight, passed to the engine unchanged. */
     Weight: number;
     /** the text colour, a packed colour (read back signed). */
     ForeColor: number;
@@ -3926,11 +3926,11 @@ interface VXTheme3DGraph {
     ToXML(version: number): string;
     /** the number of series; 0 without an engine map. */
     readonly Count: number;
-    /** the width of a bar, in metres. */
+    /** the width of a bar, in the engine's units. */
     BarWidth: number;
-    /** the smallest size a graph is drawn at, in metres. */
+    /** the smallest size a graph is drawn at, in the engine's units. */
     MinGraphSize: number;
-    /** the largest size a graph is drawn at, in metres. */
+    /** the largest size a graph is drawn at, in the engine's units. */
     MaxGraphSize: number;
     /** The engine's graph type code, passed through. */
     Graph3DType: number;
@@ -4153,15 +4153,15 @@ interface VXViewShed3D {
     HiddenAreaColor: number;
     /** a new point on every read; null changes nothing. */
     ViewerPosition: VXPoint3D | null;
-    /** the heading the viewer looks towards, in degrees clockwise from north. */
+    /** the heading the viewer looks towards, in the engine's units. */
     Direction: number;
-    /** the angle the viewer looks up (positive) or down, in degrees. */
+    /** the angle the viewer looks up (positive) or down, in the engine's units. */
     Pitch: number;
-    /** the horizontal field of view, in degrees. */
+    /** the horizontal field of view, in the engine's units. */
     HorizontalFov: number;
-    /** the vertical field of view, in degrees. */
+    /** the vertical field of view, in the engine's units. */
     VerticalFov: number;
-    /** how far the viewer sees, in metres. */
+    /** how far the viewer sees, in the engine's units. */
     Distance: number;
     /** the engine's analysis quality number. */
     Quality: number;

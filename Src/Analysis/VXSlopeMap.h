@@ -21,10 +21,10 @@ public:
     /// "Opacity": the slope map's opacity, 0 to 1.
     double GetOpacity() const;
     void SetOpacity(double opacity);
-    /// "MinVisibleSlope": the smallest slope drawn, in degrees.
+    /// "MinVisibleSlope": the smallest slope drawn, in the engine's units.
     double GetMinVisibleSlope() const;
     void SetMinVisibleSlope(double slope);
-    /// "MaxVisibleSlope": the largest slope drawn, in degrees.
+    /// "MaxVisibleSlope": the largest slope drawn, in the engine's units.
     double GetMaxVisibleSlope() const;
     void SetMaxVisibleSlope(double slope);
     /// "BorderColor": a packed colour.

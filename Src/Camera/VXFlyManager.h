@@ -44,7 +44,7 @@ public:
     void SetCurrentStopIndex(int index);
     /// "FlyStatus": the flight's status: 0 stopped, 1 paused, 2 flying.
     int GetFlyStatus() const;
-    /// "PlayRate": the factor the flight's speed is multiplied by (1 as the route says).
+    /// "PlayRate": the flight manager's play rate, passed to the engine unchanged.
     double GetPlayRate() const;
     void SetPlayRate(double rate);
     /// Plays unless already flying.

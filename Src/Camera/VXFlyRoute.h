@@ -40,20 +40,23 @@ public:
     bool GetIsLinesVisible() const;
     /// As "IsStopsVisible".
     void SetIsLinesVisible(bool visible);
-    /// "IsAltitudeFixed": whether the camera keeps the first stop's altitude all along.
+    /// "IsAltitudeFixed": whether the route flies with a fixed altitude; kept with the route and in
+    /// its XML.
     bool GetIsAltitudeFixed() const;
     void SetIsAltitudeFixed(bool fixed);
-    /// "IsHeadingFixed": whether the camera keeps the first stop's heading all along.
+    /// "IsHeadingFixed": whether the route flies with a fixed heading; kept with the route and in
+    /// its XML.
     bool GetIsHeadingFixed() const;
     void SetIsHeadingFixed(bool fixed);
-    /// "IsTiltFixed": whether the camera keeps the first stop's tilt all along.
+    /// "IsTiltFixed": whether the route flies with a fixed tilt; kept with the route and in its
+    /// XML.
     bool GetIsTiltFixed() const;
     void SetIsTiltFixed(bool fixed);
     /// "IsFlyingLoop": whether the flight starts again at the end.
     bool GetIsFlyingLoop() const;
     void SetIsFlyingLoop(bool loop);
-    /// "IsFlyAlongTheRoute": whether the camera heads along the route rather than as each stop's
-    /// camera says.
+    /// "IsFlyAlongTheRoute": whether the camera heads along the route; kept with the route and in
+    /// its XML.
     bool GetIsFlyAlongTheRoute() const;
     void SetIsFlyAlongTheRoute(bool along);
     /// "Speed": the speed of the flight where a stop sets none, in metres per second.

@@ -17,11 +17,11 @@ class VXGeoPicture3D : public VXGeometry3D
 public:
     VXGeoPicture3D();
 
-    /// "Height": the picture's height, in metres.
+    /// "Height": the picture's height, in the engine's units.
     double GetHeight() const;
     /// The engine refuses a negative height; nothing is reported.
     void SetHeight(double height);
-    /// "Width": the picture's width, in metres.
+    /// "Width": the picture's width, in the engine's units.
     double GetWidth() const;
     /// The engine refuses a negative width; nothing is reported.
     void SetWidth(double width);

@@ -23,7 +23,7 @@ public:
     VXTextPart3D();
     ~VXTextPart3D() override;
 
-    /// "Rotation": the part's turn, in degrees.
+    /// "Rotation": the part's turn, in the engine's units.
     double GetRotation() const;
     void SetRotation(double angle);
     /// "Text": the part's string.

@@ -63,7 +63,8 @@ public:
     /// "ScaleZ": the scale factor along z; 0 without a 3D engine geometry.
     virtual double GetScaleZ() const;
     virtual void SetScaleZ(double scale);
-    /// "Volume": the geometry's volume, in cubic metres; 0 for a flat geometry or without one.
+    /// "Volume": the geometry's volume, in the engine's units; 0 for a flat geometry or without
+    /// one.
     virtual double GetVolume() const;
     /// A copy of the same class reflected in the plane through the three points; null when a
     /// point is missing, or the engine cannot copy or reflect. This geometry is unchanged.

@@ -216,8 +216,8 @@ public:
     void Refresh();
     /// 1 for data type 108, else the layer's streaming progress; 0 without a layer.
     float GetDataStreamingProgress() const;
-    /// "SetLoadTextureLOD": tells the engine which of three texture detail levels to load (first,
-    /// second, third).
+    /// "SetLoadTextureLOD": the three flags, in order, for the engine's loading of texture detail
+    /// levels.
     void SetLoadTextureLOD(bool first, bool second, bool third);
     /// "RenderWithoutTexture": true draws the layer's objects without their textures.
     void RenderWithoutTexture(bool without);

@@ -29,10 +29,10 @@ public:
     boost::shared_ptr<VXPoint3D> GetLocalCenterPos() const;
     /// Sets the start point from the point's x, y and z; null changes nothing.
     void SetLocalCenterPos(const boost::shared_ptr<VXPoint3D>& center);
-    /// "ParticleWidth": the width of one particle, in metres.
+    /// "ParticleWidth": the width of one particle, in the engine's units.
     float GetParticleWidth() const;
     void SetParticleWidth(float width);
-    /// "ParticleHeight": the height of one particle, in metres.
+    /// "ParticleHeight": the height of one particle, in the engine's units.
     float GetParticleHeight() const;
     void SetParticleHeight(float height);
     /// Life of a particle in milliseconds.

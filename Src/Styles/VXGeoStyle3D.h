@@ -32,10 +32,10 @@ public:
     /// "AltitudeMode": how heights are measured: 0 on the ground, 1 above the ground, 2 absolute.
     int GetAltitudeMode() const;
     void SetAltitudeMode(int mode);
-    /// "BottomAltitude": the altitude of an extruded shape's bottom, in metres.
+    /// "BottomAltitude": the altitude of an extruded shape's bottom, in the engine's units.
     double GetBottomAltitude() const;
     void SetBottomAltitude(double altitude);
-    /// "ExtendHeight": the height a shape is extruded by, in metres.
+    /// "ExtendHeight": the height a shape is extruded by, in the engine's units.
     double GetExtendHeight() const;
     void SetExtendHeight(double height);
     /// "FillForeColor": the fill colour, a packed colour (read back signed).
@@ -48,7 +48,7 @@ public:
     /// "LineColor": the line colour, a packed colour (read back signed).
     int32_t GetLineColor() const;
     void SetLineColor(ScriptColor color);
-    /// "LineWidth": the line width, in pixels.
+    /// "LineWidth": the line width, passed to the engine unchanged.
     double GetLineWidth() const;
     void SetLineWidth(double width);
     /// "MarkerColor": the marker colour, a packed colour (read back signed).
@@ -62,7 +62,7 @@ public:
     /// "MarkerScale": the factor the marker is scaled by.
     double GetMarkerScale() const;
     void SetMarkerScale(double scale);
-    /// "MarkerSize": the marker size, in pixels while "IsMarkerSizeFixed" is true, else in metres.
+    /// "MarkerSize": the marker size, kept by the engine as a 32-bit float.
     double GetMarkerSize() const;
     void SetMarkerSize(double size);
     /// The text last given, else the engine's top texture.

@@ -40,7 +40,7 @@ public:
     /// "Bold": whether the text is bold.
     bool GetBold() const;
     void SetBold(bool bold);
-    /// "FontHeight": the font height, in points (in metres when the size is not fixed).
+    /// "FontHeight": the font height, in the engine's units (passed unchanged).
     double GetFontHeight() const;
     void SetFontHeight(double height);
     /// "FontName": the font's name.
@@ -49,19 +49,19 @@ public:
     /// "FontScale": the factor the font size is scaled by.
     double GetFontScale() const;
     void SetFontScale(double scale);
-    /// "FontWidth": the font width, in the unit of "FontHeight"; 0 for the font's own.
+    /// "FontWidth": the font width, in the engine's units (passed unchanged).
     double GetFontWidth() const;
     void SetFontWidth(double width);
     /// "IsSizeFixed": whether the text keeps its size on screen whatever the distance.
     bool GetIsSizeFixed() const;
     void SetIsSizeFixed(bool fixed);
-    /// "FixedSize": the on-screen size the text keeps while "IsSizeFixed" is true, in pixels.
+    /// "FixedSize": the size the text keeps while "IsSizeFixed" is true, in the engine's units.
     double GetFixedSize() const;
     void SetFixedSize(double size);
     /// "Italic": whether the text is italic.
     bool GetItalic() const;
     void SetItalic(bool italic);
-    /// "ItalicAngle": the slant of italic text, in degrees.
+    /// "ItalicAngle": the slant of italic text, in the engine's units (passed unchanged).
     double GetItalicAngle() const;
     void SetItalicAngle(double angle);
     /// "OpaqueRate": the text's opacity in percent, 0 to 100.
@@ -70,7 +70,7 @@ public:
     /// "Outline": whether the text is drawn with an outline.
     bool GetOutline() const;
     void SetOutline(bool outline);
-    /// "Rotation": the text's rotation, in degrees.
+    /// "Rotation": the text's rotation, in the engine's units (passed unchanged).
     double GetRotation() const;
     void SetRotation(double rotation);
     /// "Shadow": whether the text casts a shadow.
@@ -82,7 +82,7 @@ public:
     /// "Underline": whether the text is underlined.
     bool GetUnderline() const;
     void SetUnderline(bool underline);
-    /// "Weight": the font weight, 0 to 1000 (400 normal, 700 bold).
+    /// "Weight": the font weight, passed to the engine unchanged.
     int GetWeight() const;
     void SetWeight(int weight);
     /// "ForeColor": the text colour, a packed colour (read back signed).

@@ -24,13 +24,13 @@ public:
 
     /// "Count": the number of series; 0 without an engine map.
     int GetCount() const;
-    /// "BarWidth": the width of a bar, in metres.
+    /// "BarWidth": the width of a bar, in the engine's units.
     double GetBarWidth() const;
     void SetBarWidth(double width);
-    /// "MinGraphSize": the smallest size a graph is drawn at, in metres.
+    /// "MinGraphSize": the smallest size a graph is drawn at, in the engine's units.
     double GetMinGraphSize() const;
     void SetMinGraphSize(double size);
-    /// "MaxGraphSize": the largest size a graph is drawn at, in metres.
+    /// "MaxGraphSize": the largest size a graph is drawn at, in the engine's units.
     double GetMaxGraphSize() const;
     void SetMaxGraphSize(double size);
     /// The engine's graph type code, passed through.

@@ -48,9 +48,9 @@ CONSTANT_TABLES = [
 ]
 
 UNITS = [
-    ("Longitude, latitude, heading, tilt, fields of view and other angles", "degrees"),
-    ("Altitudes, distances, lengths, heights, radii", "metres"),
-    ("Areas", "square metres"),
+    ("Camera, look-at and route-stop angles (longitude, latitude, heading, tilt)", "degrees; the engine gets a converted copy"),
+    ("Positions a page gives as points (longitude, latitude, altitude)", "degrees, degrees, metres"),
+    ("Geometry, style, analysis and theme parameters", "the engine's units, passed unchanged (no conversion, no range check)"),
     ("Durations of the one-shot flights (\"FlyingOperator\") and a particle's life", "milliseconds (ms)"),
     ("Route stops' wait, flight and turn times; animation and track times", "seconds (s)"),
     ("The shadow query's \"StartTime\" and \"EndTime\"", "days, as engine day numbers; its \"TimeInterval\" in whole minutes"),
