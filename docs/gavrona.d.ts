@@ -2241,13 +2241,13 @@ interface VXGeometry3D {
 interface VXGlobalImage {
     /** the engine's value, passed unchanged. */
     Transparency: number;
-    /** "ExcavationRegionCount". */
+    /** the number of excavation regions of the global image. */
     readonly ExcavationRegionCount: number;
-    /** "SwipeEnabled". */
+    /** whether the global image is drawn only inside its swipe region. */
     SwipeEnabled: boolean;
     /** a new rectangle holding a copy of the swipe region on every read; writing null changes nothing. */
     SwipeRegion: VXRectangle2D | null;
-    /** "Visible". */
+    /** whether the global image is drawn. */
     Visible: boolean;
     /** hands the region's engine geometry (type 105) to the global image with the tag; the region object stops owning it, so dropping the object leaves the region in place. Returns the region's index; -1 for no object, a geometry of another type, or one the object does not own (it belongs to something else already). */
     AddExcavationRegion(region: VXGeometry | null, tag: string): number;
@@ -2329,7 +2329,7 @@ interface VXLayer3D {
     TransparentColorTolerance: number;
     /** the engine's data type code of the layer; 0 without a layer. */
     readonly DataType: number;
-    /** The value of "DataName". */
+    /** the name of the data the layer came from, as its maker set it. */
     readonly DataName: string;
     /** "FieldInfos" (vector and oblique-photography layers): the one field list object, filled from the layer on every read; null for other types. */
     readonly FieldInfos: VXFieldInfos | null;
@@ -2490,7 +2490,7 @@ interface VXLayer3DOSGBFile {
     TransparentColorTolerance: number;
     /** the engine's data type code of the layer; 0 without a layer. */
     readonly DataType: number;
-    /** The value of "DataName". */
+    /** the name of the data the layer came from, as its maker set it. */
     readonly DataName: string;
     /** "FieldInfos" (vector and oblique-photography layers): the one field list object, filled from the layer on every read; null for other types. */
     readonly FieldInfos: VXFieldInfos | null;
@@ -2740,7 +2740,7 @@ interface VXLayer3DVolumeFile {
     TransparentColorTolerance: number;
     /** the engine's data type code of the layer; 0 without a layer. */
     readonly DataType: number;
-    /** The value of "DataName". */
+    /** the name of the data the layer came from, as its maker set it. */
     readonly DataName: string;
     /** "FieldInfos" (vector and oblique-photography layers): the one field list object, filled from the layer on every read; null for other types. */
     readonly FieldInfos: VXFieldInfos | null;
@@ -3376,7 +3376,7 @@ interface VXScene {
     readonly Sun: VXSun | null;
     /** made on the first read. */
     readonly SceneOption: VXSceneOption | null;
-    /** "CollisionDetection". */
+    /** whether the camera's indoor collision detection is on. */
     CollisionDetection: boolean;
     /** "CollisionDistanceThreshold", in metres; values of 0 or less are ignored. */
     CollisionDistanceThreshold: number;
@@ -3622,7 +3622,7 @@ interface VXSightline {
     HiddenColor: number;
     /** the engine's viewport number; 0 without an analysis. */
     InViewport: number;
-    /** "TargetPointCount". */
+    /** the number of target points; 0 without a live analysis. */
     readonly TargetPointCount: number;
     /** the new target's index; -1 for null. */
     AddTargetPoint(point: VXPoint3D | null): number;
@@ -3632,7 +3632,7 @@ interface VXSightline {
     SetTargetPoint(index: number, point: VXPoint3D | null): void;
     /** "RemoveTargetPoint"; an index outside the list changes nothing. */
     RemoveTargetPoint(index: number): void;
-    /** "RemoveAllTargetPoints". */
+    /** removes every target point. */
     RemoveAllTargetPoints(): void;
     /** the sight to the target now; null outside the list. */
     GetSightlineResult(index: number): VXSightlineResult | null;
@@ -3678,9 +3678,9 @@ interface VXSkyline {
     GetLimitRegion(index: number): VXGeometry | null;
     /** false when the index names no limit body. */
     RemoveLimitBody(index: number): boolean;
-    /** "GetLimitBodyCount". */
+    /** the number of limit bodies; 0 without a live analysis. */
     GetLimitBodyCount(): number;
-    /** "RemoveAllLimitBodies". */
+    /** removes every limit body. */
     RemoveAllLimitBodies(): void;
     /** gives the limit body a copy of the region; null or an index that names no limit body changes nothing. */
     SetLimitBody(index: number, region: VXGeoRegion3D | null): void;
@@ -3730,7 +3730,7 @@ interface VXSlopeMap {
 }
 
 interface VXSplitter {
-    /** "IsVisible". */
+    /** whether the splitter is shown; false when detached or the splitter is gone. */
     IsVisible: boolean;
     /** from 0 to 1; a value outside, or not a number, changes nothing. The page's number is tested before it becomes the engine's single-precision ratio. */
     SplitRatio: number;
@@ -3743,7 +3743,7 @@ interface VXSplitter {
 }
 
 interface VXStereo {
-    /** "Enable". */
+    /** whether the scene is drawn in stereo. */
     Enable: boolean;
     /** the engine's stereo-mode code. */
     StereoMode: number;
@@ -3756,13 +3756,13 @@ interface VXStereo {
 }
 
 interface VXSun {
-    /** "IsVisible". */
+    /** whether the sun is drawn. */
     IsVisible: boolean;
     /** the engine's time value (days since 30 December 1899), passed unchanged. */
     DateTime: number;
     /** the offset from UTC; the engine keeps its opposite. The lowest 32-bit integer has no opposite and is refused with a log record. */
     BaseUtcOffset: number;
-    /** "TimeSliderVisible". */
+    /** whether the sun's time slider is shown; false, and writing does nothing, without a sun light. */
     TimeSliderVisible: boolean;
     /** moves the sun to the slider position, passed unchanged. */
     UpdateTimeBySlider(position: number): void;
@@ -3771,7 +3771,7 @@ interface VXSun {
 interface VXTerrainLayer {
     /** the accessor's name. */
     readonly Name: string;
-    /** The value of "DataName", as the page or the scene document gave it. */
+    /** the name of the terrain's data, as the page or the scene document gave it. */
     readonly DataName: string;
     /** the terrain's caption. */
     Caption: string;
@@ -4125,7 +4125,7 @@ interface VXTrackingLayer3D {
 }
 
 interface VXUnderground {
-    /** "IsVisible". */
+    /** whether the view below the ground is on. */
     IsVisible: boolean;
     /** in the engine's unit, passed unchanged. */
     Depth: number;

@@ -64,7 +64,7 @@ public:
     void Unbind();
     /// Unbinds every wrapper bound to the layer (see `Unbind`).
     static void UnbindWrappersOf(const QZR::QZLayer3D* layer);
-    /// The value of "DataName".
+    /// "DataName": the name of the data the layer came from, as its maker set it.
     const std::string& GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }
     /// Local path of the layer's cache configuration; "UpdateCacheFile" works in its folder.

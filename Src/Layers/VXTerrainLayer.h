@@ -30,7 +30,7 @@ public:
     /// True while the wrapper deletes its accessor when it dies (true when made).
     bool GetOwnership() const { return m_accessor.IsOwned(); }
     void SetOwnership(bool owned) { m_accessor.SetOwned(owned); }
-    /// The value of "DataName", as the page or the scene document gave it.
+    /// "DataName": the name of the terrain's data, as the page or the scene document gave it.
     const std::string& GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }
 

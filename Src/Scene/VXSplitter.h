@@ -33,7 +33,7 @@ public:
     /// Takes the ratio callback back from the splitter when this object installed it.
     ~VXSplitter() override;
 
-    /// "IsVisible".
+    /// "IsVisible": whether the splitter is shown; false when detached or the splitter is gone.
     bool IsVisible() const;
     void SetVisible(bool visible);
     /// "SplitRatio": from 0 to 1; a value outside, or not a number, changes nothing. The page's

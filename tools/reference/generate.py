@@ -370,6 +370,9 @@ class Reference:
         params = None
         if row["kind"] == "method" and function:
             params = self.headers.declaration(chain, function)
+        # A comment that only names the row describes nothing.
+        if text and not re.sub(r'"\w+"|[\s.,;:]', "", text):
+            text = ""
         if not text and "%s.%s" % (cls, row["name"]) not in self.missing:
             self.missing.append("%s.%s" % (cls, row["name"]))
         untyped = not row["result"] or (
