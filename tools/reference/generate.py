@@ -6,8 +6,8 @@ gavrona-script-tables, joined with the doc comments of the headers.
 A row's text is the doc comment that quotes its script name ('/// "Name": ...') in the header of
 the class that declares the member serving it, of the class itself or of one of its bases; else
 the doc comment right above the declaration of the member its registration row names. An event's
-text is a doc comment '/// Event "onName"(arguments): ...' in the header of the class whose
-source fires it. Headers are found by class name, wherever they lie.
+text is a doc comment '/// Event "onName"(arguments): ...' in a header, by custom that of the
+class whose source fires it. Headers are found by class name, wherever they lie.
 
 Usage: generate.py ROOT TABLES OUTDIR [--check COMMITTEDDIR]
 TABLES is the gavrona-script-tables program (run here) or the JSON file it wrote.
