@@ -510,10 +510,12 @@ class Reference:
             for k in self.layer_kinds:
                 w("| %d | %s | %s |" % (k["code"], ", ".join(k["listNames"]) or "-", k["documentName"] or "-"))
             w("")
-        for title, enum, use in ENUM_TABLES:
-            values = enum_values(self.root, enum)
+        tables = [(title, use, enum_values(self.root, enum)) for title, enum, use in ENUM_TABLES]
+        tables += [(title, use, constant_values(self.root, cls, opening))
+                   for title, cls, opening, use in CONSTANT_TABLES]
+        for title, use, values in tables:
             if not values:
-                self.missing.append("code table %s" % enum)
+                self.missing.append("code table %s" % title)
                 continue
             w("### %s" % title)
             w("")
@@ -523,20 +525,6 @@ class Reference:
             w("|---|---|---|")
             for value, name, note in values:
                 w("| %d | %s | %s |" % (value, name, escape(note)))
-            w("")
-        for title, cls, opening, use in CONSTANT_TABLES:
-            values = constant_values(self.root, cls, opening)
-            if not values:
-                self.missing.append("code table %s" % title)
-                continue
-            w("### %s" % title)
-            w("")
-            w("For %s." % use)
-            w("")
-            w("| code | name |")
-            w("|---|---|")
-            for value, name, _ in values:
-                w("| %d | %s |" % (value, name))
             w("")
         w("### Units")
         w("")
