@@ -34,6 +34,7 @@ public:
     /// "BorderColor": a packed colour.
     int GetBorderColor() const;
     void SetBorderColor(ScriptColor color);
+    /// "BorderVisible": whether the area's border is drawn.
     bool GetBorderVisible() const;
     void SetBorderVisible(bool visible);
 

@@ -24,7 +24,7 @@ public:
     void SetVisibleColor(ScriptColor color);
     int GetHiddenColor() const;
     void SetHiddenColor(ScriptColor color);
-    /// "TargetPointCount".
+    /// "TargetPointCount": the number of target points; 0 without a live analysis.
     int GetTargetPointCount() const;
     /// "AddTargetPoint": the new target's index; -1 for null.
     int AddTargetPoint(const boost::shared_ptr<VXPoint3D>& point);
@@ -34,7 +34,7 @@ public:
     void SetTargetPoint(int index, const boost::shared_ptr<VXPoint3D>& point);
     /// "RemoveTargetPoint"; an index outside the list changes nothing.
     void RemoveTargetPoint(int index);
-    /// "RemoveAllTargetPoints".
+    /// "RemoveAllTargetPoints": removes every target point.
     void RemoveAllTargetPoints();
     /// "GetSightlineResult": the sight to the target now; null outside the list.
     boost::shared_ptr<VXSightlineResult> GetSightlineResult(int index) const;

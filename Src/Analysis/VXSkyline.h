@@ -51,9 +51,9 @@ public:
     boost::shared_ptr<VXGeometry> GetLimitRegion(int index) const;
     /// "RemoveLimitBody": false when the index names no limit body.
     bool RemoveLimitBody(int index);
-    /// "GetLimitBodyCount".
+    /// "GetLimitBodyCount": the number of limit bodies; 0 without a live analysis.
     int GetLimitBodyCount() const;
-    /// "RemoveAllLimitBodies".
+    /// "RemoveAllLimitBodies": removes every limit body.
     void RemoveAllLimitBodies();
     /// "SetLimitBody": gives the limit body a copy of the region; null or an index that names no
     /// limit body changes nothing.

@@ -25,14 +25,19 @@ public:
     /// "ViewerPosition": a new point on every read; null changes nothing.
     boost::shared_ptr<VXPoint3D> GetViewerPosition() const;
     void SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point);
+    /// "Direction": the heading the viewer looks towards, in the engine's units.
     double GetDirection() const;
     void SetDirection(double direction);
+    /// "Pitch": the angle the viewer looks up (positive) or down, in the engine's units.
     double GetPitch() const;
     void SetPitch(double pitch);
+    /// "HorizontalFov": the horizontal field of view, in the engine's units.
     double GetHorizontalFov() const;
     void SetHorizontalFov(double fov);
+    /// "VerticalFov": the vertical field of view, in the engine's units.
     double GetVerticalFov() const;
     void SetVerticalFov(double fov);
+    /// "Distance": how far the viewer sees, in the engine's units.
     double GetDistance() const;
     void SetDistance(double distance);
     /// "Quality": the engine's analysis quality number.

@@ -32,12 +32,15 @@ public:
     boost::shared_ptr<VXPoint3D> GetPointer() const;
     /// Points the bubble at the point; null changes nothing.
     void SetPointer(const boost::shared_ptr<VXPoint3D>& point);
+    /// "BackColor": the background colour, a packed colour (read back signed).
     int32_t GetBackColor() const;
     void SetBackColor(ScriptColor color);
     /// "FrameColor": the frame's own colour.
     int32_t GetFrameColor() const;
     void SetFrameColor(ScriptColor color);
+    /// "Left": the bubble's left edge in the window, in pixels.
     int GetLeft() const;
+    /// "Top": the bubble's top edge in the window, in pixels.
     int GetTop() const;
     /// "Width": sets the width, keeping left, top and the size of the current height.
     int GetWidth() const;
@@ -45,8 +48,11 @@ public:
     /// "Height": sets the height, keeping left, top and the size of the current width.
     int GetHeight() const;
     void SetHeight(int height);
+    /// "ID": the bubble's id in the scene's bubbles; 0 before the scene takes it.
     int GetID() const;
+    /// "ClientLeft": the left edge of the bubble's content area, in pixels.
     int GetClientLeft() const;
+    /// "ClientTop": the top edge of the bubble's content area, in pixels.
     int GetClientTop() const;
     /// "ClientWidth": sets it, keeping the size of the current client height.
     int GetClientWidth() const;
@@ -54,8 +60,10 @@ public:
     /// "ClientHeight": sets it, keeping the size of the current client width.
     int GetClientHeight() const;
     void SetClientHeight(int height);
+    /// "IsVisible": whether the bubble is shown.
     bool IsVisible() const;
     void SetVisible(bool visible);
+    /// "Name": the bubble's name, by which the scene's bubbles find it.
     std::string GetName() const;
     void SetName(const std::string& name);
     /// "FrameWidth", in pixels.
@@ -64,8 +72,10 @@ public:
     /// "RoundQuality": the second body option (the first is written as 0).
     int GetRoundQuality() const;
     void SetRoundQuality(int quality);
+    /// "IsAutoHide": whether the bubble hides itself when its point leaves the view.
     bool IsAutoHide() const;
     void SetAutoHide(bool autoHide);
+    /// "Title": the text of the bubble's title bar.
     std::string GetTitle() const;
     void SetTitle(const std::string& title);
     /// "TitleTextStyle": one object, made on first read, that is a live view of the bubble's

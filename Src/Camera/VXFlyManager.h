@@ -34,11 +34,17 @@ public:
     /// set is the time the whole route should take (0 or less: its stops' own times).
     double GetDuration() const;
     void SetDuration(double seconds);
+    /// "Progress": how far the current route has been flown, 0 to 1; setting it moves the camera
+    /// there.
     double GetProgress() const;
     void SetProgress(double progress);
+    /// "CurrentStopIndex": the index of the stop the camera is at or flies from; setting it moves
+    /// there.
     int GetCurrentStopIndex() const;
     void SetCurrentStopIndex(int index);
+    /// "FlyStatus": the flight's status: 0 stopped, 1 paused, 2 flying.
     int GetFlyStatus() const;
+    /// "PlayRate": the flight manager's play rate, passed to the engine unchanged.
     double GetPlayRate() const;
     void SetPlayRate(double rate);
     /// Plays unless already flying.
@@ -47,6 +53,8 @@ public:
     void Pause();
     /// Stops unless already stopped.
     void Stop();
+    /// "Update": works the current route's times out again and puts the camera where the progress
+    /// is.
     void Update();
     /// True when the camera reached a stop since the previous call.
     bool IsArrivedNewStop();

@@ -25,28 +25,41 @@ public:
     VXFlyRoute(QZR::QZFlyRoute* route, const boost::shared_ptr<const FB::JSAPI>& holder);
     ~VXFlyRoute() override;
 
+    /// "Name": the route's name, by which its list finds it.
     std::string GetName() const;
     void SetName(const std::string& name);
     /// "DefaultStyle": the same object on every read, a view of the route's current style.
     boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle();
     /// Copies the style's engine style into the route's; no style: nothing.
     void SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
+    /// "IsStopsVisible": whether the stops are drawn in the scene.
     bool GetIsStopsVisible() const;
     /// Sets the flag, then has the flight manager of the route's scene update.
     void SetIsStopsVisible(bool visible);
+    /// "IsLinesVisible": whether the line through the stops is drawn in the scene.
     bool GetIsLinesVisible() const;
     /// As "IsStopsVisible".
     void SetIsLinesVisible(bool visible);
+    /// "IsAltitudeFixed": whether the route flies with a fixed altitude; kept with the route and in
+    /// its XML.
     bool GetIsAltitudeFixed() const;
     void SetIsAltitudeFixed(bool fixed);
+    /// "IsHeadingFixed": whether the route flies with a fixed heading; kept with the route and in
+    /// its XML.
     bool GetIsHeadingFixed() const;
     void SetIsHeadingFixed(bool fixed);
+    /// "IsTiltFixed": whether the route flies with a fixed tilt; kept with the route and in its
+    /// XML.
     bool GetIsTiltFixed() const;
     void SetIsTiltFixed(bool fixed);
+    /// "IsFlyingLoop": whether the flight starts again at the end.
     bool GetIsFlyingLoop() const;
     void SetIsFlyingLoop(bool loop);
+    /// "IsFlyAlongTheRoute": whether the camera heads along the route; kept with the route and in
+    /// its XML.
     bool GetIsFlyAlongTheRoute() const;
     void SetIsFlyAlongTheRoute(bool along);
+    /// "Speed": the speed of the flight where a stop sets none, in metres per second.
     double GetSpeed() const;
     void SetSpeed(double speed);
     /// "RouteStops": a new view of the route's stop list on every read.
@@ -54,7 +67,10 @@ public:
     /// The route takes the list's engine list as its own (no copy); nothing for no list or a
     /// list another route holds.
     void SetRouteStops(const boost::shared_ptr<VXRouteStops>& stops);
+    /// "FromXML": replaces the route by the "Route" element of the XML; false, with the route kept,
+    /// for bad XML.
     bool FromXML(const std::string& xml);
+    /// "ToXML": the route as a "Route" element of the route file format; "" without a route.
     std::string ToXML() const;
     /// A new owning line through the stops; null for a route without stops.
     boost::shared_ptr<VXGeoLine3D> ToGeoLine3D() const;

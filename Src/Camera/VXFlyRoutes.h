@@ -27,8 +27,10 @@ public:
     /// Camera distances along x, y and z, in metres.
     double GetCameraDistanceX() const;
     void SetCameraDistanceX(double distance);
+    /// "CameraDistanceY": the camera's distance along y, in metres.
     double GetCameraDistanceY() const;
     void SetCameraDistanceY(double distance);
+    /// "CameraDistanceZ": the camera's distance along z, in metres.
     double GetCameraDistanceZ() const;
     void SetCameraDistanceZ(double distance);
     /// -1 when the list is empty.
@@ -37,16 +39,20 @@ public:
     void SetCurrentRouteIndex(int index);
     /// "CurrentRoute": a new view of the current route; null when there is none.
     boost::shared_ptr<VXFlyRoute> GetCurrentRoute();
+    /// "Count": the number of routes in the list.
     int GetCount() const;
     /// Appends the route, which the list holds from then on; its index, or -1 for no route or a
     /// route a list holds already.
     int Add(const boost::shared_ptr<VXFlyRoute>& route);
     /// Removes the route of that name (a string) or at that index; false when there is none.
     bool Remove(const FB::variant& key);
+    /// "Clear": removes every route.
     void Clear();
     /// -1 when no route has the name.
     int IndexOf(const std::string& name) const;
+    /// "Contains": whether a route has the name.
     bool Contains(const std::string& name) const;
+    /// "ToXML": the routes as a route file; "" without a list.
     std::string ToXML() const;
     /// Replaces the routes by those of the XML; false, with the routes kept, for bad XML.
     bool FromXML(const std::string& xml);

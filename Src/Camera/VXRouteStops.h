@@ -24,8 +24,10 @@ public:
     VXRouteStops(QZR::QZFlyRouteStops* stops, const boost::shared_ptr<const FB::JSAPI>& holder);
     ~VXRouteStops() override;
 
+    /// "StartStopIndex": the index of the stop a flight starts at.
     int GetStartStopIndex() const;
     void SetStartStopIndex(int index);
+    /// "Count": the number of stops in the list.
     int GetCount() const;
     /// Puts the stop in place of the one at the index; nothing for an index outside the list
     /// or a stop a list holds already.
@@ -39,7 +41,9 @@ public:
     bool Insert(int index, const boost::shared_ptr<VXRouteStop>& stop);
     /// Removes the stop of that name (a string) or at that index; false when there is none.
     bool Remove(const FB::variant& key);
+    /// "Clear": removes every stop.
     void Clear();
+    /// "IsContains": whether a stop has the name.
     bool IsContains(const std::string& name) const;
     /// -1 when no stop has the name.
     int GetIndexByName(const std::string& name) const;

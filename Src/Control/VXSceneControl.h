@@ -52,6 +52,54 @@ class VXSceneServicesList;
 /// attaches and deleted when the last engine scene of the process is gone. Used on the
 /// browser's thread; the engine callbacks find their control through a process-wide registry
 /// and may come on any thread.
+///
+/// Page events of the control (listened to with "addEventListener"; positions are the window's
+/// pixel coordinates as unsigned 16-bit numbers):
+/// Event "onSceneInitialized"(identifier: string): the element's scene started; the argument is
+/// the control's "Identifier".
+/// Event "onObjectSelected"(id: number): the engine selected a geometry; its id, always above 0.
+/// Event "onFlownEnd"(): the camera ended a flight ("FlyTo", "FlyToCamera", a route tour stop).
+/// Event "onMeasureDistance"(value1: number, value2: number, line: VXGeoLine3D): distance measuring
+/// ("SceneUserAction" 31, 37 or 39) moved on: the engine's two measured values, in metres, and a
+/// copy of the measured line (null when the engine drew no line).
+/// Event "onMeasureArea"(area: number, region: VXGeoRegion3D): area measuring ("SceneUserAction"
+/// 32 or 38) moved on: the area, in square metres, and a copy of the region (null without one).
+/// Event "onMeasureHeight"(height: number, line: VXGeoLine3D): height measuring moved on: the
+/// height, in metres, and a copy of the measured line (null without one).
+/// Event "onMeasureDistanceFinished"(distance: number, line: VXGeoLine3D): distance measuring
+/// ended: the distance, in metres, and a copy of the line (null when it is no line).
+/// Event "onMeasureAreaFinished"(area: number, region: VXGeoRegion3D): area measuring ended: the
+/// area, in square metres, and a copy of the region (null when it is no region).
+/// Event "onMeasureHeightFinished"(height: number, line: VXGeoLine3D): height measuring ended:
+/// the height, in metres, and a copy of the line (null when it is no line).
+/// Event "onBubbleEvent"(type: number, bubble: VXBubble): the engine reports an event of a bubble
+/// of the scene: the event type and a view of the bubble.
+/// Event "onFetchModelFinished"(model: VXGeoModel): a model fetch of "ObjectManager"
+/// ("AsyncFetchModel") arrived; a failed fetch fires nothing.
+/// Event "onFetchPicture3DFinished"(picture: VXGeoPicture3D): a picture fetch
+/// ("AsyncFetchPicture3D") arrived; a failed fetch fires nothing.
+/// Event "onFetchLayer3DFinished"(layer: VXLayer3D): a layer fetch ("AsyncFetchLayer3D")
+/// arrived, its data name set; a failed fetch fires nothing.
+/// Event "onLButtonDown"(x: number, y: number, button: number): the left button went down;
+/// button is 1. Not fired while the engine shows its busy cursor.
+/// Event "onLButtonUp"(x: number, y: number, button: number): the left button went up; button 1.
+/// Event "onLButtonDblClick"(x: number, y: number, button: number): left double click; button 1.
+/// Event "onRButtonDown"(x: number, y: number, button: number): the right button went down;
+/// button 2.
+/// Event "onRButtonUp"(x: number, y: number, button: number): the right button went up; button 2.
+/// Event "onRButtonDblClick"(x: number, y: number, button: number): right double click; button 2.
+/// Event "onMButtonDown"(x: number, y: number, button: number): the middle button went down;
+/// button 32.
+/// Event "onMButtonUp"(x: number, y: number, button: number): the middle button went up; button
+/// 32. The middle button's double click fires nothing.
+/// Event "onMouseWheel"(x: number, y: number, code: number): the wheel turned; code is always 64,
+/// never the wheel's delta.
+/// Event "onMouseMove"(x: number, y: number, code: number): the mouse moved; code is always 0.
+/// Event "onFocusChanged"(): the element's window gained the focus.
+/// Event "onSceneAntialiasFailed"(): saving an antialias setting ("IsSceneAntialiasEffectNext",
+/// "SceneAntialiasValueEffectNext") to the settings store failed.
+/// Event "onGeometryModified"(id: number, layer: string): the engine's editor finished changing a
+/// geometry: its id and the name of its layer ("TrackingLayer" for the scene's tracking layer).
 class VXSceneControl : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXSceneControl>
 {
 public:

@@ -104,23 +104,38 @@ public:
     static PLTX::PltxUnicodeString DownloadToCache(const std::string& url);
 
     // Script methods.
+    /// "CreateCamera": a new camera (all numbers 0, altitude mode 1); never null.
     boost::shared_ptr<VXCamera> CreateCamera();
+    /// "CreateLookAt": a new look-at viewpoint; never null.
     boost::shared_ptr<VXLookAt> CreateLookAt();
+    /// "CreatePoint2D": a new 2D point at 0, 0; never null.
     boost::shared_ptr<VXPoint2D> CreatePoint2D();
+    /// "CreatePoint3D": a new 3D point at 0, 0, 0; never null.
     boost::shared_ptr<VXPoint3D> CreatePoint3D();
+    /// "CreatePoint2Ds": a new empty list of 2D points; never null.
     boost::shared_ptr<VXPoint2Ds> CreatePoint2Ds();
+    /// "CreateRectangle2D": a new empty 2D rectangle; never null.
     boost::shared_ptr<VXRectangle2D> CreateRectangle2D();
+    /// "CreatePoint": a new pixel point at 0, 0; never null.
     boost::shared_ptr<VXPoint> CreatePoint();
     /// "CreateGeometry": the geometry class of the type code, owning a new engine geometry;
     /// null for a code of no class.
     boost::shared_ptr<VXGeometry> CreateGeometry(int type);
+    /// "CreatePoint3Ds": a new empty list of 3D points; never null.
     boost::shared_ptr<VXPoint3Ds> CreatePoint3Ds();
+    /// "CreateRect": a new empty pixel rectangle; never null.
     boost::shared_ptr<VXRect> CreateRect();
+    /// "CreateBoundingBox": a new empty 3D bounding box; never null.
     boost::shared_ptr<VXBoundingBox> CreateBoundingBox();
+    /// "CreateVector3D": a new 3D vector 0, 0, 0; never null.
     boost::shared_ptr<VXVector3D> CreateVector3D();
+    /// "CreateTextPart3D": a new part of a 3D text, for "AddPart" of a 3D text; never null.
     boost::shared_ptr<VXTextPart3D> CreateTextPart3D();
+    /// "CreateTextStyle": a new text style with the engine's defaults; never null.
     boost::shared_ptr<VXTextStyle> CreateTextStyle();
+    /// "CreateGeoStyle3D": a new 3D style with the engine's defaults; never null.
     boost::shared_ptr<VXGeoStyle3D> CreateGeoStyle3D();
+    /// "CreateFeature": a new feature with no geometry and no fields; never null.
     boost::shared_ptr<VXFeature> CreateFeature();
     /// "CreateFeature3D": a new KML feature (kind 2) or KML folder (kind 3), each owning its
     /// engine object; null for any other kind.
@@ -143,30 +158,44 @@ public:
                            const std::string& layerName,
                            const std::string& dataName,
                            int layerType);
+    /// "CreateAnimation": a new animation owning its engine animation; never null.
     boost::shared_ptr<VXAnimation> CreateAnimation();
+    /// "CreateMesh": a new mesh owning its engine mesh; never null.
     boost::shared_ptr<VXMesh> CreateMesh();
+    /// "CreateMaterial": a new material owning its engine material; never null.
     boost::shared_ptr<VXMaterial> CreateMaterial();
+    /// "CreateBubble": a new bubble, not yet in the scene's bubbles; never null.
     boost::shared_ptr<VXBubble> CreateBubble();
     /// "CreateViewShed3D", "CreateSightline", "CreateSkyline", "CreateContourMap",
     /// "CreateSlopeMap", "CreateProfile", "CreateShadowQuery": an analysis
     /// over a new engine analysis it frees, given the owner control's scene (none for a factory
     /// without a control, or while the control has no scene).
     boost::shared_ptr<VXViewShed3D> CreateViewShed3D();
+    /// "CreateViewShed3D").
     boost::shared_ptr<VXSightline> CreateSightline();
     /// "CreateSightlineResult": an empty result record; no engine object, no scene.
     boost::shared_ptr<VXSightlineResult> CreateSightlineResult();
+    /// "CreateViewShed3D").
     boost::shared_ptr<VXSkyline> CreateSkyline();
+    /// "CreateViewShed3D").
     boost::shared_ptr<VXContourMap> CreateContourMap();
     boost::shared_ptr<VXSlopeMap> CreateSlopeMap();
     boost::shared_ptr<VXProfile> CreateProfile();
+    /// "CreateViewShed3D").
     boost::shared_ptr<VXShadowQuery> CreateShadowQuery();
     /// "CreateTheme3D": a thematic map of the kind (1 unique values, 2 ranges, 3 labels, 4
     /// graphs) over a new engine map it frees; null for another kind.
     boost::shared_ptr<VXTheme3D> CreateTheme3D(int kind);
+    /// "CreateTheme3DUniqueItem": a new unique-values item, for "AddItem" of a unique-values map;
+    /// never null.
     boost::shared_ptr<VXTheme3DUniqueItem> CreateTheme3DUniqueItem();
+    /// "CreateTheme3DGraphItem": a new graph item, for "AddItem" of a graph map; never null.
     boost::shared_ptr<VXTheme3DGraphItem> CreateTheme3DGraphItem();
+    /// "CreateTheme3DRangeItem": a new range item, for "AddItem" of a range map; never null.
     boost::shared_ptr<VXTheme3DRangeItem> CreateTheme3DRangeItem();
+    /// "CreateDownRequest": a new empty tile download request; never null.
     boost::shared_ptr<VXDownloadRequest> CreateDownRequest();
+    /// "CreateCacheFile": a new empty cache configuration; never null.
     boost::shared_ptr<VXCacheConfigue> CreateCacheFile();
     /// "CreateRouteStop", "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes": each owns
     /// its new engine object until a list or route takes it.
@@ -179,7 +208,11 @@ public:
     /// "CreateModel3D": a node model (type 1218) over a copy of the model's node; null, with a
     /// log record, without a model.
     boost::shared_ptr<VXGeoModel3D> CreateModel3D(const boost::shared_ptr<VXModel>& model);
+    /// "CreateHypsometricSetting": a new hypsometric setting with the engine's defaults; never
+    /// null.
     boost::shared_ptr<VXHypsometricSetting> CreateHypsometricSetting();
+    /// "CreateLayer3DURLParam": a new empty layer description, for "CreateLayer3D" and
+    /// "CreateCustomServiceLayer"; never null.
     boost::shared_ptr<VXLayer3DURLParam> CreateLayer3DURLParam();
 
     /// The fetch queue's completion: `userValue` is the factory's registry number; a number of

@@ -14,10 +14,13 @@ public:
     VXBoundingBox();
     explicit VXBoundingBox(const QZR::QZBoundingBox& box);
 
+    /// "Center": a new vector at the box's centre.
     boost::shared_ptr<VXVector3D> GetCenter() const;
+    /// "Lower": a new vector at the box's lower corner (smallest x, y and z).
     boost::shared_ptr<VXVector3D> GetLower() const;
     /// Moves the lower corner to the vector; null changes nothing.
     void SetLower(const boost::shared_ptr<VXVector3D>& lower);
+    /// "Upper": a new vector at the box's upper corner (largest x, y and z).
     boost::shared_ptr<VXVector3D> GetUpper() const;
     /// Moves the upper corner to the vector; null changes nothing.
     void SetUpper(const boost::shared_ptr<VXVector3D>& upper);

@@ -30,6 +30,7 @@ public:
     VXGeometry();
     ~VXGeometry() override;
 
+    /// "ID": the geometry's id in its layer; 0 without an engine geometry.
     virtual int GetID() const;
     virtual void SetID(int id);
     /// A new rectangle holding the engine's bounds (recomputed first for a compound).
@@ -38,6 +39,7 @@ public:
     virtual boost::shared_ptr<VXPoint2D> GetInnerPoint() const;
     /// False here; the shape classes have their own rules.
     virtual bool IsEmpty() const;
+    /// "IsValid": whether the engine geometry is complete enough to draw; false without one.
     virtual bool IsValid() const;
     /// Reads nothing and answers false.
     virtual bool FromXML(const std::string& xml);
@@ -47,11 +49,13 @@ public:
     /// point is missing. This geometry is unchanged.
     virtual boost::shared_ptr<VXGeometry> Mirror(const boost::shared_ptr<VXPoint2D>& first,
                                                  const boost::shared_ptr<VXPoint2D>& second);
+    /// "Offset": moves the geometry by dx and dy.
     virtual void Offset(double dx, double dy);
     /// Maps the bounds onto the rectangle; a plane text keeps positive sizes.
     virtual void Resize(const boost::shared_ptr<VXRectangle2D>& rect);
     /// Turns the geometry about the centre by the angle, in the engine's unit.
     virtual void Rotate(const boost::shared_ptr<VXPoint2D>& center, double angle);
+    /// "Inflate": grows the geometry's bounds by dx and dy on each side.
     virtual void Inflate(double dx, double dy);
     /// Clears the engine geometry.
     virtual void SetEmpty();
@@ -61,6 +65,7 @@ public:
     /// Lowers or raises the ownership flag; raising it over a geometry the wrapper did not
     /// receive as owned (a view) is refused and logged.
     virtual void SetAutoRelease(bool owned);
+    /// "GetAutoRelease": whether the object deletes its engine geometry when it dies.
     virtual bool GetAutoRelease() const;
     /// The engine geometry's handle; 0 for none.
     virtual int32_t GetQZGeoObject() const;

@@ -10,8 +10,10 @@ public:
     VXPoint();
     explicit VXPoint(const PLTX::PltxPoint& point);
 
+    /// "X": the horizontal pixel position.
     int GetX() const { return m_point.x; }
     void SetX(int x) { m_point.x = x; }
+    /// "Y": the vertical pixel position.
     int GetY() const { return m_point.y; }
     void SetY(int y) { m_point.y = y; }
 

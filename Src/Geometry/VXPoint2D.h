@@ -10,8 +10,10 @@ public:
     VXPoint2D();
     explicit VXPoint2D(const PLTX::PltxPoint2D& point);
 
+    /// "X": the longitude (x), in degrees.
     double GetX() const { return m_point.x; }
     void SetX(double x) { m_point.x = x; }
+    /// "Y": the latitude (y), in degrees.
     double GetY() const { return m_point.y; }
     void SetY(double y) { m_point.y = y; }
     /// False only when x and y are both greater than 0; NaN counts as not greater.

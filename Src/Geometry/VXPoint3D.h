@@ -16,10 +16,13 @@ public:
     VXPoint3D();
     explicit VXPoint3D(const PLTX::PltxPoint3D& point);
 
+    /// "X": the longitude (x), in degrees.
     double GetX() const { return m_point.x; }
     void SetX(double x) { m_point.x = x; }
+    /// "Y": the latitude (y), in degrees.
     double GetY() const { return m_point.y; }
     void SetY(double y) { m_point.y = y; }
+    /// "Z": the altitude (z), in metres.
     double GetZ() const { return m_point.z; }
     void SetZ(double z) { m_point.z = z; }
     /// True only when x, y and z are all NaN.

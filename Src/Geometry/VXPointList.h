@@ -17,7 +17,9 @@
 template <class Item, class Point> class VXPointList : public FB::JSAPIAuto
 {
 public:
+    /// "Count": the number of points in the list.
     int GetCount() const { return static_cast<int>(m_points.GetSize()); }
+    /// "IsEmpty": true when the list holds no point.
     bool IsEmpty() const { return m_points.GetSize() == 0; }
     /// A copy of the point at the index.
     boost::shared_ptr<Item> GetItem(int index) const
@@ -44,6 +46,7 @@ public:
         }
         return static_cast<int>(m_points.Add(point->GetValue()));
     }
+    /// "RemoveAll": removes every point.
     void RemoveAll() { m_points.RemoveAll(); }
     /// Removes up to count points from the index on; returns how many went.
     int RemoveAt(int index, int count)

@@ -19,6 +19,7 @@ class VXGeoCompound : public VXGeometry3D
 public:
     VXGeoCompound();
 
+    /// "PartCount": the number of parts; 0 without an engine compound.
     int GetPartCount() const;
     /// Takes the part over; its index, or -1 when it cannot be taken.
     int AddPart(const boost::shared_ptr<VXGeometry>& part);

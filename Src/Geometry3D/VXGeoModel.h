@@ -31,6 +31,7 @@ public:
     /// engine attaches); null, with a log record, for a file no reader can read.
     static QZR::QZGeoModel* LoadEngineModel(const PLTX::PltxUnicodeString& file);
 
+    /// "DataName": the name of the data the model came from ("" for a model made by the page).
     std::string GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }
     /// The model's animation clip; null without model data.

@@ -14,6 +14,7 @@ class VXPoint3Ds;
 class VXGeoParts3D : public VXGeometry3D
 {
 public:
+    /// "PartCount": the number of sub-lines or rings; 0 without an engine geometry.
     int GetPartCount() const;
     /// Appends a copy of the points as a new part; its index, or -1 for no points or a null
     /// list.

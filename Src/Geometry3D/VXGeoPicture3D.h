@@ -17,12 +17,15 @@ class VXGeoPicture3D : public VXGeometry3D
 public:
     VXGeoPicture3D();
 
+    /// "Height": the picture's height, in the engine's units.
     double GetHeight() const;
     /// The engine refuses a negative height; nothing is reported.
     void SetHeight(double height);
+    /// "Width": the picture's width, in the engine's units.
     double GetWidth() const;
     /// The engine refuses a negative width; nothing is reported.
     void SetWidth(double width);
+    /// "DataName": the name of the data the picture came from ("" for a picture made by the page).
     std::string GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }
     /// Loads the image that the web address names, through the download cache. When it cannot

@@ -31,6 +31,7 @@ public:
     /// without an engine geometry, one that holds this placemark or one the placemark holds
     /// already changes nothing.
     void SetGeometry(const boost::shared_ptr<VXGeometry>& geometry);
+    /// "Name": the placemark's name, drawn beside it.
     std::string GetName() const;
     void SetName(const std::string& name);
     /// The view of the name style; null without an engine placemark.

@@ -14,10 +14,13 @@ class VXGeoPoint3D : public VXGeometry3D
 public:
     VXGeoPoint3D();
 
+    /// "X": the point's longitude, in degrees.
     double GetX() const;
     void SetX(double x);
+    /// "Y": the point's latitude, in degrees.
     double GetY() const;
     void SetY(double y);
+    /// "Z": the point's altitude, in metres.
     double GetZ() const;
     void SetZ(double z);
     /// True only when x, y and z are all NaN.

@@ -23,23 +23,29 @@ public:
     VXTextPart3D();
     ~VXTextPart3D() override;
 
+    /// "Rotation": the part's turn, in the engine's units.
     double GetRotation() const;
     void SetRotation(double angle);
+    /// "Text": the part's string.
     std::string GetText() const;
     void SetText(const std::string& text);
-    /// The part's own anchor object.
+    /// "AnchorPoint": the part's own anchor point; writing a point copies its coordinates, null
+    /// changes nothing.
     boost::shared_ptr<VXPoint3D> GetAnchorPoint() const;
     /// Copies the point's coordinates into the part's own anchor; null changes nothing.
     void SetAnchorPoint(const boost::shared_ptr<VXPoint3D>& point);
+    /// "X": the anchor's x coordinate.
     double GetX() const;
     void SetX(double x);
+    /// "Y": the anchor's y coordinate.
     double GetY() const;
     void SetY(double y);
+    /// "Z": the anchor's z coordinate.
     double GetZ() const;
     void SetZ(double z);
     /// A new part with a copy of the sub-text and an anchor of its own at the same place.
     boost::shared_ptr<VXTextPart3D> Clone() const;
-    /// Moves the anchor by dx, dy and dz.
+    /// "Offset": moves the anchor by dx, dy and dz.
     void Offset(double dx, double dy, double dz);
 
     /// The engine sub-text, for the text that takes the part.
@@ -66,6 +72,7 @@ public:
     VXGeoText3D();
     ~VXGeoText3D() override;
 
+    /// "PartCount": the number of parts of the text; 0 without an engine text.
     int GetPartCount() const;
     /// The strings of all parts in order, with nothing between them.
     std::string GetText() const;
@@ -83,6 +90,7 @@ public:
     int IndexOf(const boost::shared_ptr<VXTextPart3D>& part) const;
     /// Puts a copy of the part before the index (0 to "PartCount"); false when refused.
     bool InsertPart(int index, const boost::shared_ptr<VXTextPart3D>& part);
+    /// "RemovePart": removes the part at the index; false for an index outside 0 to "PartCount"-1.
     bool RemovePart(int index);
     /// Replaces the part at the index with a copy; false when refused.
     bool SetPart(int index, const boost::shared_ptr<VXTextPart3D>& part);

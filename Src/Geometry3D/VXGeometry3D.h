@@ -44,30 +44,41 @@ public:
     virtual boost::shared_ptr<VXPoint3D> GetPosition() const;
     /// Moves the geometry to the point's coordinates; null changes nothing.
     virtual void SetPosition(const boost::shared_ptr<VXPoint3D>& position);
+    /// "RotationX": the rotation about the x axis, in the engine's angle unit; 0 without a 3D
+    /// engine geometry.
     virtual double GetRotationX() const;
     virtual void SetRotationX(double angle);
+    /// "RotationY": the rotation about the y axis, as "RotationX".
     virtual double GetRotationY() const;
     virtual void SetRotationY(double angle);
+    /// "RotationZ": the rotation about the z axis, as "RotationX".
     virtual double GetRotationZ() const;
     virtual void SetRotationZ(double angle);
+    /// "ScaleX": the scale factor along x; 0 without a 3D engine geometry.
     virtual double GetScaleX() const;
     virtual void SetScaleX(double scale);
+    /// "ScaleY": the scale factor along y; 0 without a 3D engine geometry.
     virtual double GetScaleY() const;
     virtual void SetScaleY(double scale);
+    /// "ScaleZ": the scale factor along z; 0 without a 3D engine geometry.
     virtual double GetScaleZ() const;
     virtual void SetScaleZ(double scale);
+    /// "Volume": the geometry's volume, in the engine's units; 0 for a flat geometry or without
+    /// one.
     virtual double GetVolume() const;
     /// A copy of the same class reflected in the plane through the three points; null when a
     /// point is missing, or the engine cannot copy or reflect. This geometry is unchanged.
     virtual boost::shared_ptr<VXGeometry> Mirror3D(const boost::shared_ptr<VXPoint3D>& first,
                                                    const boost::shared_ptr<VXPoint3D>& second,
                                                    const boost::shared_ptr<VXPoint3D>& third);
+    /// "Offset3D": moves the geometry by dx, dy and dz.
     virtual void Offset3D(double dx, double dy, double dz);
     /// Maps the geometry's box onto the given box; null changes nothing.
     virtual void Resize3D(const boost::shared_ptr<VXBoundingBox>& box);
     /// Turns the geometry about the axis through its position by the angle, in the engine's
     /// unit; a null axis changes nothing.
     virtual void Rotate3D(const boost::shared_ptr<VXVector3D>& axis, double angle);
+    /// "Inflate3D": grows the geometry's box by dx, dy and dz on each side.
     virtual void Inflate3D(double dx, double dy, double dz);
 
     /// Replaces the engine geometry as VXGeometry does, then points the style view at the new

@@ -19,15 +19,19 @@ public:
     VXCacheConfigue();
     ~VXCacheConfigue() override;
 
+    /// "LayerName": the cached layer's name.
     std::string GetLayerName() const;
     void SetLayerName(const std::string& name);
+    /// "PrjCoordSys": the cache's projection, as the text the configuration holds.
     std::string GetPrjCoordSys() const;
     void SetPrjCoordSys(const std::string& text);
+    /// "ImageType": the picture type code of the cached tiles.
     int GetImageType() const;
     void SetImageType(int type);
     /// Dots per inch: the record's coordinate ratio times 25.4.
     double GetDPI() const;
     void SetDPI(double dpi);
+    /// "MapScales": the scales of the cache's levels, in order.
     std::vector<double> GetMapScales() const;
     void SetMapScales(const std::vector<double>& scales);
     /// True for a compact cache.

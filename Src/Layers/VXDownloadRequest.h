@@ -12,6 +12,7 @@ public:
     VXDownloadRequest();
     ~VXDownloadRequest() override;
 
+    /// "TileURL": the address the tile is fetched from.
     std::string GetTileURL() const;
     void SetTileURL(const std::string& url);
     /// The tile's scale (0 to 1); 0 before one was accepted.
@@ -20,8 +21,10 @@ public:
     /// truncated) fits a 32-bit integer, and stores both; any other value (NaN among them) is
     /// logged ("dScale ERROR") and changes nothing.
     void SetTileScale(double scale);
+    /// "TileRow": the tile's row in its level.
     int GetTileRow() const;
     void SetTileRow(int row);
+    /// "TileCol": the tile's column in its level.
     int GetTileCol() const;
     void SetTileCol(int column);
 

@@ -44,6 +44,7 @@ public:
     /// "Description" (kind 2 only; "" otherwise).
     virtual std::string GetDescription() const;
     virtual void SetDescription(const std::string& text);
+    /// "Name": the feature's name.
     virtual std::string GetName() const;
     virtual void SetName(const std::string& name);
     /// "IsVisible"; a feature of a layer also shows or hides its object in the layer.
@@ -71,6 +72,7 @@ public:
     virtual void SetQZRenderObject(int32_t handle);
     /// The ownership flag; raising it over an object received as a view is refused.
     virtual void SetAutoRelease(bool owned);
+    /// "GetAutoRelease": whether the object deletes its engine feature when it dies.
     virtual bool GetAutoRelease() const;
 
     /// Shows `object` from now on as a view (null: none); the cached geometry goes first.

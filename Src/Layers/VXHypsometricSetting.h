@@ -41,15 +41,19 @@ public:
                                            const boost::shared_ptr<VXHypsometricSetting>& given);
 
     // Script properties.
+    /// "Interval": the height step between two colours, in the engine's units.
     double GetInterval() const;
     void SetInterval(double interval);
+    /// "Opacity": the colouring's opacity, 0 to 1.
     double GetOpacity() const;
     void SetOpacity(double opacity);
     /// The engine's display-mode code.
     int GetDisplayMode() const;
     void SetDisplayMode(int mode);
+    /// "MinVisibleValue": the lowest height coloured, in the engine's units.
     double GetMinVisibleValue() const;
     void SetMinVisibleValue(double value);
+    /// "MaxVisibleValue": the highest height coloured, in the engine's units.
     double GetMaxVisibleValue() const;
     void SetMaxVisibleValue(double value);
     /// "LineColor": the packed 32-bit colour, read as a signed integer (negative with the top

@@ -64,7 +64,7 @@ public:
     void Unbind();
     /// Unbinds every wrapper bound to the layer (see `Unbind`).
     static void UnbindWrappersOf(const QZR::QZLayer3D* layer);
-    /// The value of "DataName".
+    /// "DataName": the name of the data the layer came from, as its maker set it.
     const std::string& GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }
     /// Local path of the layer's cache configuration; "UpdateCacheFile" works in its folder.
@@ -86,23 +86,31 @@ public:
     boost::shared_ptr<VXFeature3Ds> GetFeature3Ds();
     /// "Selection3D": the one selection object, pointed at the layer's selection on every read.
     boost::shared_ptr<VXSelection3D> GetSelection3D();
+    /// "Caption": the layer's caption as the page shows it; "" without a layer.
     std::string GetCaption() const;
     void SetCaption(const std::string& caption);
+    /// "Description": the layer's description text; "" without a layer.
     std::string GetDescription() const;
     void SetDescription(const std::string& description);
+    /// "IsVisible": whether the layer is drawn; false without a layer.
     bool GetIsVisible() const;
     void SetIsVisible(bool visible);
+    /// "IsEditable": whether the engine's editor may change the layer's objects.
     bool GetIsEditable() const;
     void SetIsEditable(bool editable);
+    /// "IsAlwaysRender": whether the layer is drawn even outside its visible altitudes.
     bool GetIsAlwaysRender() const;
     void SetIsAlwaysRender(bool always);
+    /// "IsSelectable": whether a click selects the layer's objects.
     bool GetIsSelectable() const;
     void SetIsSelectable(bool selectable);
     /// True while the layer casts shadows; setting true asks for shadow type 2.
     bool GetIsShadowEnable() const;
     void SetIsShadowEnable(bool enable);
+    /// "MaxVisibleAltitude": the highest camera altitude at which the layer is drawn, in metres.
     double GetMaxVisibleAltitude() const;
     void SetMaxVisibleAltitude(double altitude);
+    /// "MinVisibleAltitude": the lowest camera altitude at which the layer is drawn, in metres.
     double GetMinVisibleAltitude() const;
     void SetMinVisibleAltitude(double altitude);
     /// "Style3D" (vector and oblique-photography layers): the page's object showing the
@@ -127,6 +135,7 @@ public:
     /// Image-file layers: 0 to 255; 0 for others.
     uint8_t GetTransparentColorTolerance() const;
     void SetTransparentColorTolerance(uint8_t tolerance);
+    /// "DataType": the engine's data type code of the layer; 0 without a layer.
     int GetDataType() const;
     /// "OpaqueRate": the opacity in percent, rounded half away from zero.
     int GetOpaqueRate() const;
@@ -136,26 +145,37 @@ public:
     int GetImageType() const;
     /// Image-file layers: the coordinate ratio times 25.4, truncated; 0 for others.
     int GetDPI() const;
+    /// "Snap": whether the editor snaps to the layer's objects.
     bool GetSnap() const;
     void SetSnap(bool snap);
+    /// "MaxObjectVisibleDistance": the farthest distance from the camera at which the layer's
+    /// objects are drawn, in metres.
     double GetMaxObjectVisibleDistance() const;
     void SetMaxObjectVisibleDistance(double distance);
+    /// "MinObjectVisibleDistance": the nearest distance from the camera at which the layer's
+    /// objects are drawn, in metres.
     double GetMinObjectVisibleDistance() const;
     void SetMinObjectVisibleDistance(double distance);
     /// Web map service layers; false for others.
     bool GetRenderingWithMultiResolution() const;
     void SetRenderingWithMultiResolution(bool multi);
+    /// "IsBackgroundTransparent": whether the layer's background is drawn clear.
     bool GetIsBackgroundTransparent() const;
     void SetIsBackgroundTransparent(bool transparent);
     /// Vector layers; -1 for others.
     int GetUpdateSize() const;
     void SetUpdateSize(int size);
+    /// "SwipeEnabled": whether the layer is drawn only inside "SwipeRegion".
     bool GetSwipeEnabled() const;
     void SetSwipeEnabled(bool enabled);
     /// Oblique-photography layers: the number of flattening regions; 0 for others.
     int GetFlattenRegionCount() const;
+    /// "IsExcavation": oblique-photography layers: whether the flattening regions cut into the
+    /// terrain; false for others.
     bool GetIsExcavation() const;
     void SetIsExcavation(bool excavation);
+    /// "SelectionFiltrateByTransparency": the transparency above which objects are not selected, 0
+    /// to 1.
     double GetSelectionFiltrateByTransparency() const;
     void SetSelectionFiltrateByTransparency(double filter);
     /// "getAutoRelease": the engine layer's own release flag, not the wrapper's ownership.
@@ -164,10 +184,14 @@ public:
 
     // Script methods: sub-layers of a web map service layer (0, "" and nothing for others).
 
+    /// "GetSubLayerCount": the number of sub-layers of a web map service layer; 0 for other layers.
     int GetSubLayerCount();
     /// "" for an index outside the list.
     std::string GetSubLayer(int index);
+    /// "GetVisibleSubLayerCount": the number of entries in the page's list of visible sub-layers; 0
+    /// for layers other than web map service layers.
     int GetVisibleSubLayerCount();
+    /// "GetVisibleSubLayer": the visible sub-layer at the index; "" for an index outside the list.
     std::string GetVisibleSubLayer(int index);
     /// Empties the page's visible list; the next read fills it from the layer again.
     void ClearVisibleSubLayers();
@@ -186,18 +210,25 @@ public:
     bool SetObjectVisible(const std::vector<int>& ids, bool visible);
     /// Redraws the selection after it changed.
     void UpdateSelection();
+    /// "ReleaseSelection": clears the layer's selection.
     void ReleaseSelection();
     /// Reloads what the layer draws.
     void Refresh();
     /// 1 for data type 108, else the layer's streaming progress; 0 without a layer.
     float GetDataStreamingProgress() const;
+    /// "SetLoadTextureLOD": the three flags, in order, for the engine's loading of texture detail
+    /// levels.
     void SetLoadTextureLOD(bool first, bool second, bool third);
+    /// "RenderWithoutTexture": true draws the layer's objects without their textures.
     void RenderWithoutTexture(bool without);
     /// Image-file layers: gives the layer a copy of the tile request.
     void SetDownloadRequest(const boost::shared_ptr<VXDownloadRequest>& request);
+    /// "SetCustomClipPlane": clips the layer by the plane through the three points (longitude,
+    /// latitude in degrees, altitude in metres).
     void SetCustomClipPlane(const boost::shared_ptr<VXPoint3D>& first,
                             const boost::shared_ptr<VXPoint3D>& second,
                             const boost::shared_ptr<VXPoint3D>& third);
+    /// "ClearCustomClipPlane": removes the clip plane "SetCustomClipPlane" set.
     void ClearCustomClipPlane();
     /// Clips the layer by the box's engine geometry; `mode` is passed through.
     void ClipByBox(const boost::shared_ptr<VXGeometry>& box, int mode);
@@ -210,13 +241,22 @@ public:
 
     /// Gives the layer a copy of a 3D region with the tag; true when the layer took it.
     bool AddFlattenRegion(const boost::shared_ptr<VXGeometry>& region, const std::string& tag);
+    /// "ClearFlattenRegions": removes every flattening region of an oblique-photography layer.
     void ClearFlattenRegions();
     /// A new region object holding a copy of the region at the index; a new empty region for
     /// other layer types; null for an index outside the list and without a layer.
     boost::shared_ptr<VXGeometry> GetFlattenRegion(int index);
+    /// "GetFlattenRegionTag": the tag of the flattening region at the index; "" for an index
+    /// outside the list or another layer type.
     std::string GetFlattenRegionTag(int index) const;
+    /// "IndexOfFlattenRegion": the index of the flattening region with the tag; -1 when there is
+    /// none.
     int IndexOfFlattenRegion(const std::string& tag) const;
+    /// "RemoveFlattenRegion": removes the flattening region at the index; false for an index
+    /// outside the list.
     bool RemoveFlattenRegion(int index);
+    /// "SetFlattenRegionTag": gives the flattening region at the index a new tag; false for an
+    /// index outside the list.
     bool SetFlattenRegionTag(int index, const std::string& tag);
     /// Colours the objects (the low 32 bits of the number, packed); others keep theirs.
     void SetObjectsColor(const std::vector<int>& ids, ScriptColor color);
@@ -224,7 +264,9 @@ public:
     std::vector<int> GetObjectsColorIDs() const;
     /// Their packed colours (read back signed), in the same order.
     std::vector<int32_t> GetObjectsColorValues() const;
+    /// "RemoveObjectsColor": gives the objects with the ids back their own colour.
     void RemoveObjectsColor(const std::vector<int>& ids);
+    /// "ClearObjectsColor": gives every coloured object back its own colour.
     void ClearObjectsColor();
     /// The attribute values of the object selected last; a boolean field gives a boolean.
     FB::VariantList GetAllFieldValueOfLastSelectedObject() const;

@@ -23,21 +23,28 @@ public:
     ~VXLayer3DOSGBFile() override;
 
     // Script properties.
+    /// "Exaggeration": the factor heights are exaggerated by.
     float GetExaggeration() const;
     void SetExaggeration(float exaggeration);
+    /// "LODRangeScale": the factor the detail levels' switching distances are scaled by.
     double GetLODRangeScale() const;
     void SetLODRangeScale(double scale);
     /// "IsSelectClampToObject": true unless the engine's clamp mode is 2; true sends mode 1,
     /// false mode 2.
     bool GetIsSelectClampToObject() const;
     void SetIsSelectClampToObject(bool clamp);
+    /// "ConstantPolygonOffset": the constant depth offset of the layer's faces.
     float GetConstantPolygonOffset() const;
     void SetConstantPolygonOffset(float offset);
+    /// "SlopeScalePolygonOffset": the slope-scaled depth offset of the layer's faces.
     float GetSlopeScalePolygonOffset() const;
     void SetSlopeScalePolygonOffset(float offset);
+    /// "TransparentSorting": whether transparent faces are sorted before drawing.
     bool GetTransparentSorting() const;
     void SetTransparentSorting(bool sorting);
+    /// "MinDataValue": the lowest data value of the layer.
     double GetMinDataValue() const;
+    /// "MaxDataValue": the highest data value of the layer.
     double GetMaxDataValue() const;
     /// "HypsometricSetting": the kept setting object; null until one was set.
     boost::shared_ptr<VXHypsometricSetting> GetHypsometricSetting() const;

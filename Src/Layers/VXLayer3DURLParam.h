@@ -16,12 +16,16 @@ public:
     VXLayer3DURLParam();
     ~VXLayer3DURLParam() override;
 
+    /// "LayerURL": the address of the layer's server.
     std::string GetLayerURL() const;
     void SetLayerURL(const std::string& url);
+    /// "LayerType": the layer type code of the layer to make (see the layer type codes).
     int GetLayerType() const;
     void SetLayerType(int type);
+    /// "DataName": the name of the data the layer belongs to on the server.
     std::string GetDataName() const;
     void SetDataName(const std::string& name);
+    /// "LayerName": the layer's name on the server.
     std::string GetLayerName() const;
     void SetLayerName(const std::string& name);
     /// A new cache description copied from the one set (record, projection text and scales);
@@ -30,10 +34,14 @@ public:
     /// Points the record at the object's cache record (the object is kept alive for that) and
     /// copies its projection text and scales into the record; null changes nothing.
     void SetCacheConfigue(const boost::shared_ptr<VXCacheConfigue>& cache);
+    /// "LayersID": the web map service's layer identifiers, as the service names them.
     std::string GetLayersID() const;
     void SetLayersID(const std::string& id);
+    /// "SetDPI": sets the resolution of the layer's tiles, in dots per inch.
     void SetDPI(double dpi);
+    /// "SetImageType": sets the picture type code of the layer's tiles.
     void SetImageType(int type);
+    /// "SetXml": keeps an XML description of the layer for the layer to be made from.
     void SetXml(const std::string& xml);
 
     /// The engine record.

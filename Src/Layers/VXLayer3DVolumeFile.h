@@ -21,7 +21,9 @@ public:
     ~VXLayer3DVolumeFile() override;
 
     // Script properties.
+    /// "MinDataValue": the lowest data value of the volume.
     double GetMinDataValue() const;
+    /// "MaxDataValue": the highest data value of the volume.
     double GetMaxDataValue() const;
     /// "HypsometricSetting": the kept setting object; null until one was set.
     boost::shared_ptr<VXHypsometricSetting> GetHypsometricSetting() const;
@@ -31,6 +33,7 @@ public:
     /// Heights in metres the layer is drawn between.
     double GetTop() const;
     void SetTop(double top);
+    /// "Bottom": the height the volume is drawn from, in metres.
     double GetBottom() const;
     void SetBottom(double bottom);
 

@@ -35,6 +35,10 @@ class VXTheme3D;
 /// removal) holds the engine's layer lock (QZR::SyncLayer3Ds); the wrapper list has a lock of
 /// its own, held only while the list itself is read or changed and never while anything else is
 /// called, so it may be taken inside the engine lock and from engine threads.
+///
+/// Event "onGenerateURL"(layer: VXLayer3D, scale: number, row: number, column: number): a custom
+/// map-service layer (kind 17) needs the address of a tile: a view of the layer, the tile's scale
+/// and its row and column.
 class VXLayer3Ds : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXLayer3Ds>
 {
 public:
@@ -76,6 +80,9 @@ public:
     bool Insert(const boost::shared_ptr<VXLayer3D>& layer, int index);
     /// Index of the layer of that name; -1 when absent.
     int IndexOf(const std::string& name) const;
+    /// "MoveTo", "MoveToTop", "MoveToBottom", "MoveUp", "MoveDown": moves the layer at the index to
+    /// the target index, to the top, to the bottom, one up or one down in the drawing order; false
+    /// for an index outside the collection, a move past an end, or while detached.
     bool MoveTo(int index, int target);
     bool MoveToTop(int index);
     bool MoveToBottom(int index);

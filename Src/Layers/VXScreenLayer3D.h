@@ -30,29 +30,41 @@ public:
     /// Lets the listed objects go; nothing of the engine layer is deleted.
     ~VXScreenLayer3D() override;
 
+    /// "Count": the number of objects on the screen layer; 0 when the scene is detached.
     int GetCount() const;
+    /// "IsVisible": whether the screen layer is drawn; false when detached.
     bool IsVisible() const;
     void SetVisible(bool visible);
     /// The engine's unit codes; 0 when detached. Setters hand the value on as unsigned.
     VXScreenCoordinateUnit GetXUnit() const;
     void SetXUnit(int unit);
+    /// "YUnit": the unit code of the objects' vertical screen positions (see "XUnit").
     VXScreenCoordinateUnit GetYUnit() const;
     void SetYUnit(int unit);
+    /// "get_Item": the object at the position or with the tag; null when there is none.
     boost::shared_ptr<VXGeometry> GetItem(const FB::variant& reference) const;
+    /// "set_Item": puts the geometry in place of the object at the position or with the tag; a
+    /// reference to no object changes nothing.
     void SetItem(const FB::variant& reference, const boost::shared_ptr<VXGeometry>& object);
     /// Adds the geometry with the tag; its position, or -1.
     int Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag);
+    /// "RemoveAll": removes every object from the screen layer.
     void RemoveAll();
     /// Removes the item the reference names; false when nothing was removed.
     bool RemoveAt(const FB::variant& reference);
+    /// "GetTag": the tag of the object at the position; "" for a position outside the layer.
     std::string GetTag(int position) const;
+    /// "SetTag": gives the object at the position a new tag; a position outside the layer changes
+    /// nothing.
     void SetTag(int position, const std::string& tag);
     /// Makes the item the only selected one (true), or deselects it (false); a reference to no
     /// listed item changes nothing.
     void SetSelected(const FB::variant& reference, bool selected);
     /// True when the item is in the layer's selection; false for a reference to no item.
     bool IsSelected(const FB::variant& reference) const;
+    /// "IndexOf": the position of the object with the tag; -1 when none has it.
     int IndexOf(const std::string& tag) const;
+    /// "Refresh": redraws the screen layer.
     void Refresh();
     /// Shows or hides the numbered objects (duplicates collapse) in the viewport.
     void SetObjsVisibleInViewport(const std::vector<int>& ids, bool visible, short viewport);

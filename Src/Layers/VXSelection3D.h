@@ -32,7 +32,9 @@ public:
     /// Lets go of the engine selection and of what it shows (its layer went away).
     void Unbind();
 
+    /// "Count": the number of selected objects; 0 without an engine selection.
     int GetCount() const;
+    /// "IsEmpty": true when nothing is selected.
     bool GetIsEmpty() const;
     /// "Layer3D": the layer object, made on first use; never owns its layer.
     boost::shared_ptr<VXLayer3D> GetLayer3D();

@@ -30,17 +30,20 @@ public:
     /// True while the wrapper deletes its accessor when it dies (true when made).
     bool GetOwnership() const { return m_accessor.IsOwned(); }
     void SetOwnership(bool owned) { m_accessor.SetOwned(owned); }
-    /// The value of "DataName", as the page or the scene document gave it.
+    /// "DataName": the name of the terrain's data, as the page or the scene document gave it.
     const std::string& GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }
 
     // Script properties.
     /// "Name": the accessor's name.
     std::string GetName() const;
+    /// "Caption": the terrain's caption.
     std::string GetCaption() const;
     void SetCaption(const std::string& caption);
+    /// "Description": the terrain's description text.
     std::string GetDescription() const;
     void SetDescription(const std::string& description);
+    /// "IsVisible": whether the terrain shapes the globe.
     bool GetIsVisible() const;
     void SetIsVisible(bool visible);
     /// "Bounds": the accessor's extent copied into the one rectangle object kept, which is

@@ -70,8 +70,9 @@ public:
     /// for 0, at the end for a position at or beyond "Count") and lists the wrapper; false for a
     /// negative position, a wrapper without terrain or a name the scene has already.
     bool Insert(const boost::shared_ptr<VXTerrainLayer>& terrain, int index);
-    /// Moves the terrain at `index` to `target`, to the top, to the bottom, one down or one up;
-    /// false for a position outside the list or a move past an end.
+    /// "MoveTo", "MoveToTop", "MoveToBottom", "MoveDown", "MoveUp": moves the terrain at the index
+    /// to the target, to the top, to the bottom, one down or one up; false for a position outside
+    /// the list or a move past an end.
     bool MoveTo(int index, int target);
     bool MoveToTop(int index);
     bool MoveToBottom(int index);

@@ -38,10 +38,14 @@ public:
 
     /// "Count": the engine layer's item count; 0 when detached.
     int GetCount() const;
+    /// "IsVisible": whether the tracking layer is drawn; false when detached.
     bool IsVisible() const;
     void SetVisible(bool visible);
+    /// "IsSelectable": whether a click selects the tracking layer's objects; false when detached.
     bool IsSelectable() const;
     void SetSelectable(bool selectable);
+    /// "IsEditable": whether the engine's editor may change the tracking layer's objects; false
+    /// when detached.
     bool IsEditable() const;
     void SetEditable(bool editable);
     /// The listed object an item reference (tag or position) names; null when none.
@@ -50,9 +54,12 @@ public:
     void SetItem(const FB::variant& reference, const boost::shared_ptr<VXGeometry>& object);
     /// Whether the engine item at the position is shown; false outside the items.
     bool GetItemVisible(int position) const;
+    /// "set_ItemVisible": shows or hides the item at the position; a position outside the items
+    /// changes nothing.
     void SetItemVisible(int position, bool visible);
     /// Adds the geometry with the tag, loading its symbols; its position, or -1.
     int Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag);
+    /// "RemoveAll": removes every item from the tracking layer.
     void RemoveAll();
     /// Removes the item the reference names; false when nothing was removed.
     bool RemoveAt(const FB::variant& reference);
@@ -62,6 +69,7 @@ public:
     void SetTag(int position, const std::string& tag);
     /// The engine's position of the first item with the tag (-1 when none, or detached).
     int IndexOf(const std::string& tag) const;
+    /// "Refresh": redraws the tracking layer.
     void Refresh();
     /// The engine's answer for the item under the pixel; -1 for a null point, a window of zero
     /// width or height, or when detached.

@@ -30,8 +30,10 @@ public:
     QZR::QZLayer3D* GetLayer() const;
 
     // Script properties.
+    /// "Top": the height the volume is drawn up to, in metres.
     double GetTop() const { return m_top; }
     void SetTop(double top);
+    /// "Bottom": the height the volume is drawn from, in metres.
     double GetBottom() const { return m_bottom; }
     void SetBottom(double bottom);
     /// "Bounds": a new rectangle holding the kept ground rectangle.

@@ -36,30 +36,44 @@ public:
     VXLayer3DServiceInfo();
     ~VXLayer3DServiceInfo() override;
 
+    /// "Name": the layer's name in the server's list.
     std::string GetName() const;
     void SetName(const std::string& name);
     /// The layer type code (1 image file, 2 KML, 4 global image, 7 model, 8 terrain, 10 vector,
     /// 15 oblique photography, 102 KMZ); 0 for an unknown type name.
     int GetType() const { return m_nType; }
     void SetType(int type) { m_nType = type; }
+    /// "DataName": the name of the data the layer belongs to on the server.
     std::string GetDataName() const { return m_strDataName; }
     void SetDataName(const std::string& name) { m_strDataName = name; }
+    /// "Caption": the layer's caption from the list.
     std::string GetCaption() const;
     void SetCaption(const std::string& caption);
+    /// "Description": the layer's description from the list.
     std::string GetDescription() const;
     void SetDescription(const std::string& description);
+    /// "IsVisible": whether the layer is drawn when opened.
     bool GetIsVisible() const { return m_record.visible != 0; }
     void SetIsVisible(bool visible) { m_record.visible = visible ? 1 : 0; }
+    /// "IsSelectable": whether the opened layer's objects can be selected.
     bool GetIsSelectable() const { return m_record.selectable != 0; }
     void SetIsSelectable(bool selectable) { m_record.selectable = selectable ? 1 : 0; }
+    /// "VisibleDistance": the farthest distance at which the opened layer's objects are drawn, in
+    /// metres.
     double GetVisibleDistance() const { return m_record.visibleDistance; }
     void SetVisibleDistance(double distance) { m_record.visibleDistance = distance; }
+    /// "MaxVisibleAltitude": the highest camera altitude at which the opened layer is drawn, in
+    /// metres.
     double GetMaxVisibleAltitude() const { return m_record.maxVisibleAltitude; }
     void SetMaxVisibleAltitude(double altitude) { m_record.maxVisibleAltitude = altitude; }
+    /// "MinVisibleAltitude": the lowest camera altitude at which the opened layer is drawn, in
+    /// metres.
     double GetMinVisibleAltitude() const { return m_record.minVisibleAltitude; }
     void SetMinVisibleAltitude(double altitude) { m_record.minVisibleAltitude = altitude; }
+    /// "IsEditable": whether the opened layer may be edited.
     bool GetIsEditable() const { return m_record.editable != 0; }
     void SetIsEditable(bool editable) { m_record.editable = editable ? 1 : 0; }
+    /// "IsAlwaysRender": whether the opened layer is drawn at every altitude.
     bool GetIsAlwaysRender() const { return m_record.alwaysRender != 0; }
     void SetIsAlwaysRender(bool always) { m_record.alwaysRender = always ? 1 : 0; }
     /// A new style object holding a copy of a vector layer's style; null for other types.

@@ -26,9 +26,12 @@ public:
     VXLayer3DServicesList();
     ~VXLayer3DServicesList() override;
 
+    /// "Count": the number of layers the list holds.
     int GetCount() const { return static_cast<int>(m_arrServiceInfos.GetSize()); }
+    /// "ServerRootAddress": the address of the data server the list was loaded from.
     std::string GetServerRootAddress() const { return m_strServerRootAddress; }
     void SetServerRootAddress(const std::string& server) { m_strServerRootAddress = server; }
+    /// "SceneName": the name of the scene whose layers the list holds.
     std::string GetSceneName() const { return m_strSceneName; }
     void SetSceneName(const std::string& sceneName) { m_strSceneName = sceneName; }
     /// A string: the first entry of exactly that name; another value: the entry at that index.
@@ -40,6 +43,7 @@ public:
     /// does not read as XML, or the scene document holds no layer or terrain entry; the entries
     /// read before a failure stay.
     bool Load(const std::string& server, const std::string& sceneName);
+    /// "RemoveAll": empties the list.
     void RemoveAll();
 
     /// Appends an entry; `typeName` gives its type (0 for an unknown name). Always true.

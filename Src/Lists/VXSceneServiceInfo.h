@@ -11,8 +11,10 @@ public:
     VXSceneServiceInfo();
     ~VXSceneServiceInfo() override;
 
+    /// "Name": the scene's name on the server.
     std::string GetName() const { return m_strName; }
     void SetName(const std::string& name) { m_strName = name; }
+    /// "ServerRootAddress": the address of the server the scene lives on.
     std::string GetServerRootAddress() const { return m_strServerRootAddress; }
     void SetServerRootAddress(const std::string& server) { m_strServerRootAddress = server; }
 

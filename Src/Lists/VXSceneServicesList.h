@@ -23,6 +23,7 @@ public:
 
     /// The server given to the last `Load`, as given.
     std::string GetServerRootAddress() const { return m_strServerRootAddress; }
+    /// "Count": the number of scenes the list holds.
     int GetCount() const { return static_cast<int>(m_arrServiceInfos.GetSize()); }
     /// A string: the first entry of exactly that name; another value: the entry at that index.
     /// Null for a missing name or an index outside 0 to Count - 1.
@@ -31,6 +32,7 @@ public:
     /// "list"; false when the login or the download fails, there is no list file or it does not
     /// read as XML.
     bool Load(const std::string& server);
+    /// "RemoveAll": empties the list.
     void RemoveAll();
 
     /// Appends an entry of the scene name and the stored server address. Always true.

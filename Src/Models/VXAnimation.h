@@ -17,15 +17,21 @@ public:
     VXAnimation(QZR::QZAnimation* animation, bool owned);
     ~VXAnimation() override;
 
+    /// "Length": the clip's length, in seconds; 0 without a clip.
     double GetLength() const;
+    /// "CurrentTime": the time the clip is at, in seconds.
     double GetCurrentTime() const;
     void SetCurrentTime(double seconds);
+    /// "StartTime": the time at which the clip starts, in seconds.
     double GetStartTime() const;
     void SetStartTime(double seconds);
+    /// "EndTime": the time at which the clip ends, in seconds.
     double GetEndTime() const;
     void SetEndTime(double seconds);
+    /// "IsEnabled": whether the clip plays.
     bool IsEnabled() const;
     void SetEnabled(bool enabled);
+    /// "IsAutoUpdated": whether the clip moves on by itself with each frame.
     bool IsAutoUpdated() const;
     void SetAutoUpdated(bool autoUpdated);
 

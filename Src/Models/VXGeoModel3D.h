@@ -22,8 +22,11 @@ public:
     explicit VXGeoModel3D(const VXModel* model);
     ~VXGeoModel3D() override;
 
+    /// "FilePath": the model file the node model is drawn from.
     std::string GetFilePath() const;
     void SetFilePath(const std::string& path);
+    /// "IsLonLat": whether the model's coordinates are longitude and latitude in degrees rather
+    /// than metres.
     bool IsLonLat() const;
     void SetLonLat(bool lonLat);
     /// The node animation, made on the first read and the same wrapper afterwards while the

@@ -19,6 +19,7 @@ public:
     VXMaterial(QZR::QZMaterial* material, bool owned);
     ~VXMaterial() override;
 
+    /// "Name": the material's name.
     std::string GetName() const;
     void SetName(const std::string& name);
     /// The first texture path added; "" for none.
@@ -26,15 +27,23 @@ public:
     /// Adds a texture path; an address beginning "http:" is fetched into the cache first and
     /// its local path added ("" when it cannot be fetched).
     void SetTextureFile(const std::string& path);
+    /// "Diffuse": the diffuse colour as four numbers red, green, blue, alpha, each 0 to 1; other
+    /// counts written change nothing.
     std::vector<double> GetDiffuse() const;
     /// Takes exactly four numbers; other counts change nothing.
     void SetDiffuse(const std::vector<double>& color);
+    /// "Ambient": the ambient colour as four numbers red, green, blue, alpha, each 0 to 1.
     std::vector<double> GetAmbient() const;
     void SetAmbient(const std::vector<double>& color);
+    /// "Specular": the specular colour as four numbers red, green, blue, alpha, each 0 to 1; other
+    /// counts written change nothing.
     std::vector<double> GetSpecular() const;
     void SetSpecular(const std::vector<double>& color);
+    /// "Emission": the emitted colour as four numbers red, green, blue, alpha, each 0 to 1; other
+    /// counts written change nothing.
     std::vector<double> GetEmission() const;
     void SetEmission(const std::vector<double>& color);
+    /// "Shininess": the specular exponent.
     double GetShininess() const;
     void SetShininess(double shininess);
 

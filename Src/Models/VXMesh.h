@@ -25,6 +25,7 @@ public:
     /// 3 values per vertex; a set stores every value and counts whole triples.
     std::vector<double> GetVertices() const;
     void SetVertices(const std::vector<double>& values);
+    /// "Normals": 3 values per vertex: the vertex normals.
     std::vector<double> GetNormals() const;
     void SetNormals(const std::vector<double>& values);
     /// 2 values per coordinate pair; a set stores every value and counts whole pairs.
@@ -36,6 +37,7 @@ public:
     /// Packed colours as 32-bit signed integers.
     std::vector<int> GetDiffuseColors() const;
     void SetDiffuseColors(const std::vector<double>& values);
+    /// "Material": the mesh's material object; null when it has none.
     boost::shared_ptr<VXMaterial> GetMaterial() const { return m_material; }
     /// The material goes with the mesh into a model; setting the one held changes nothing.
     void SetMaterial(const boost::shared_ptr<VXMaterial>& material);

@@ -20,6 +20,7 @@ public:
     VXMeshes(const boost::shared_ptr<const FB::JSAPI>& holder, QZR::QZGeoModel* model);
     ~VXMeshes() override;
 
+    /// "Count": the number of meshes of the model; 0 without one.
     int GetCount() const;
     /// The new mesh's index; -1 when it is refused (null, a view, or already in the list).
     int Add(const boost::shared_ptr<VXMesh>& mesh);

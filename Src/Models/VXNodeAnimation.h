@@ -16,6 +16,9 @@ class VXPoint3D;
 /// the time position in seconds), delivered on the browser thread. Without a live node
 /// animation (its model's data replaced or cleared) getters give 0, false, "PlayMode" 2 and a
 /// default point, and writes do nothing.
+///
+/// Event "onTimePositionChanged"(time: number): the node moved to a new time position, in
+/// seconds; fired on this object.
 class VXNodeAnimation : public FB::JSAPIAuto
 {
 public:
@@ -24,17 +27,22 @@ public:
     static boost::shared_ptr<VXNodeAnimation> Create(QZR::QZNodeAnimationInfo* animation);
     ~VXNodeAnimation() override;
 
+    /// "Length": the track's length in time, in seconds; 0 without a live node animation.
     double GetLength() const;
     void SetLength(double seconds);
+    /// "IsEnabled": whether the node moves along its track; false without a live node animation.
     bool IsEnabled() const;
     void SetEnabled(bool enabled);
     /// 1 plays once, 2 loops.
     int GetPlayMode() const;
     /// 1 plays once; every other value loops.
     void SetPlayMode(int mode);
+    /// "TimePosition": where on its track the node is, in seconds; writing it moves the node there
+    /// (clamped to 0 to "Length") and fires "onTimePositionChanged".
     double GetTimePosition() const;
     /// Moves to the time position (clamped by the engine to 0 to the length) and tells the page.
     void SetTimePosition(double seconds);
+    /// "Position": a new point holding the node's position on the track.
     boost::shared_ptr<VXPoint3D> GetPosition() const;
     /// Degrees clockwise from the +y axis along the current part of the track.
     double GetDirection() const;

@@ -29,13 +29,16 @@ public:
     boost::shared_ptr<VXPoint3D> GetLocalCenterPos() const;
     /// Sets the start point from the point's x, y and z; null changes nothing.
     void SetLocalCenterPos(const boost::shared_ptr<VXPoint3D>& center);
+    /// "ParticleWidth": the width of one particle, in the engine's units.
     float GetParticleWidth() const;
     void SetParticleWidth(float width);
+    /// "ParticleHeight": the height of one particle, in the engine's units.
     float GetParticleHeight() const;
     void SetParticleHeight(float height);
     /// Life of a particle in milliseconds.
     int GetParticleLifeTime() const;
     void SetParticleLifeTime(int milliseconds);
+    /// "ParticleCountPerSecond": how many particles are emitted per second.
     int GetParticleCountPerSecond() const;
     void SetParticleCountPerSecond(int count);
     /// The packed colour of a new particle.
@@ -44,8 +47,10 @@ public:
     /// The packed colour of a dying particle.
     int32_t GetColorRangeEnd() const;
     void SetColorRangeEnd(ScriptColor color);
+    /// "TexturePath": the picture each particle is drawn with.
     std::string GetTexturePath() const;
     void SetTexturePath(const std::string& path);
+    /// "ColorRangeImagePath": the picture whose colours a particle runs through over its life.
     std::string GetColorRangeImagePath() const;
     void SetColorRangeImagePath(const std::string& path);
 

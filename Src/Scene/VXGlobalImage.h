@@ -27,16 +27,16 @@ public:
     /// "Transparency": the engine's value, passed unchanged.
     double GetTransparency() const;
     void SetTransparency(double transparency);
-    /// "ExcavationRegionCount".
+    /// "ExcavationRegionCount": the number of excavation regions of the global image.
     int GetExcavationRegionCount() const;
-    /// "SwipeEnabled".
+    /// "SwipeEnabled": whether the global image is drawn only inside its swipe region.
     bool GetSwipeEnabled() const;
     void SetSwipeEnabled(bool enabled);
     /// "SwipeRegion": a new rectangle holding a copy of the swipe region on every read; writing
     /// null changes nothing.
     boost::shared_ptr<VXRectangle2D> GetSwipeRegion() const;
     void SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& region);
-    /// "Visible".
+    /// "Visible": whether the global image is drawn.
     bool GetVisible() const;
     void SetVisible(bool visible);
 

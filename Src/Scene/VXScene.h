@@ -158,7 +158,7 @@ public:
     boost::shared_ptr<VXStereo> GetStereo();
     boost::shared_ptr<VXSun> GetSun();
     boost::shared_ptr<VXSceneOption> GetSceneOption();
-    /// "CollisionDetection".
+    /// "CollisionDetection": whether the camera's indoor collision detection is on.
     bool GetCollisionDetection() const;
     void SetCollisionDetection(bool detect);
     /// "CollisionDistanceThreshold", in metres; values of 0 or less are ignored.

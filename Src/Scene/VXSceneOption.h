@@ -14,23 +14,32 @@ public:
     explicit VXSceneOption(const SceneLink& scene = SceneLink());
     ~VXSceneOption() override;
 
+    /// "IsLatLonGridVisible": whether the longitude and latitude grid is drawn; false while
+    /// detached.
     bool IsLatLonGridVisible() const;
     void SetLatLonGridVisible(bool visible);
     /// Switches only the grid's labels.
     bool IsLatLonGridTextVisible() const;
     void SetLatLonGridTextVisible(bool visible);
+    /// "IsAtmosphereVisible": whether the atmosphere is drawn.
     bool IsAtmosphereVisible() const;
     void SetAtmosphereVisible(bool visible);
+    /// "IsStarVisible": whether the stars are drawn.
     bool IsStarVisible() const;
     void SetStarVisible(bool visible);
+    /// "IsControlPlaneVisible": whether the navigation control is drawn.
     bool IsControlPlaneVisible() const;
     void SetControlPlaneVisible(bool visible);
+    /// "IsScaleVisible": whether the scale bar is drawn.
     bool IsScaleVisible() const;
     void SetScaleVisible(bool visible);
+    /// "IsStatusBarVisible": whether the status bar is drawn.
     bool IsStatusBarVisible() const;
     void SetStatusBarVisible(bool visible);
+    /// "IsProcessBarVisible": whether the loading progress bar is drawn.
     bool IsProcessBarVisible() const;
     void SetProcessBarVisible(bool visible);
+    /// "IsOceanVisible": whether the ocean is drawn.
     bool IsOceanVisible() const;
     void SetOceanVisible(bool visible);
 

@@ -22,6 +22,9 @@ class QZSplitter;
 /// "RemoveSplitter" of the scene clears the object it removes. The ratio callback the object
 /// installs finds the object through a registry of numbers and hands the event to the browser
 /// thread; the object takes the callback back when it dies.
+///
+/// Event "onSplitterChange"(ratio: number): the engine moved the splitter, once the page has
+/// called "CallBack": the new ratio, 0 to 1; fired on this object.
 class VXSplitter : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXSplitter>
 {
 public:
@@ -30,7 +33,7 @@ public:
     /// Takes the ratio callback back from the splitter when this object installed it.
     ~VXSplitter() override;
 
-    /// "IsVisible".
+    /// "IsVisible": whether the splitter is shown; false when detached or the splitter is gone.
     bool IsVisible() const;
     void SetVisible(bool visible);
     /// "SplitRatio": from 0 to 1; a value outside, or not a number, changes nothing. The page's

@@ -13,7 +13,7 @@ public:
     explicit VXStereo(const SceneLink& scene = SceneLink());
     ~VXStereo() override;
 
-    /// "Enable".
+    /// "Enable": whether the scene is drawn in stereo.
     bool GetEnable() const;
     void SetEnable(bool enable);
     /// "StereoMode": the engine's stereo-mode code.

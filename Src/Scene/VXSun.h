@@ -18,7 +18,7 @@ public:
     explicit VXSun(const SceneLink& scene = SceneLink());
     ~VXSun() override;
 
-    /// "IsVisible".
+    /// "IsVisible": whether the sun is drawn.
     bool IsVisible() const;
     void SetVisible(bool visible);
     /// "DateTime": the engine's time value (days since 30 December 1899), passed unchanged.
@@ -28,7 +28,8 @@ public:
     /// integer has no opposite and is refused with a log record.
     int GetBaseUtcOffset() const;
     void SetBaseUtcOffset(int offset);
-    /// "TimeSliderVisible".
+    /// "TimeSliderVisible": whether the sun's time slider is shown; false, and writing does
+    /// nothing, without a sun light.
     bool GetTimeSliderVisible() const;
     void SetTimeSliderVisible(bool visible);
     /// "UpdateTimeBySlider": moves the sun to the slider position, passed unchanged.

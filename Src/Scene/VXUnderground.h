@@ -18,7 +18,7 @@ public:
     explicit VXUnderground(const SceneLink& scene = SceneLink());
     ~VXUnderground() override;
 
-    /// "IsVisible".
+    /// "IsVisible": whether the view below the ground is on.
     bool IsVisible() const;
     void SetVisible(bool visible);
     /// "Depth": in the engine's unit, passed unchanged.

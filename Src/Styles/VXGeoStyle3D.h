@@ -29,21 +29,29 @@ public:
     VXGeoStyle3D();
     ~VXGeoStyle3D() override;
 
+    /// "AltitudeMode": how heights are measured: 0 on the ground, 1 above the ground, 2 absolute.
     int GetAltitudeMode() const;
     void SetAltitudeMode(int mode);
+    /// "BottomAltitude": the altitude of an extruded shape's bottom, in the engine's units.
     double GetBottomAltitude() const;
     void SetBottomAltitude(double altitude);
+    /// "ExtendHeight": the height a shape is extruded by, in the engine's units.
     double GetExtendHeight() const;
     void SetExtendHeight(double height);
+    /// "FillForeColor": the fill colour, a packed colour (read back signed).
     int32_t GetFillForeColor() const;
     /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
     void SetFillForeColor(ScriptColor color);
+    /// "Fill3DMode": how an extruded shape is drawn: 0 outline, 1 faces, 2 both.
     int GetFill3DMode() const;
     void SetFill3DMode(int mode);
+    /// "LineColor": the line colour, a packed colour (read back signed).
     int32_t GetLineColor() const;
     void SetLineColor(ScriptColor color);
+    /// "LineWidth": the line width, passed to the engine unchanged.
     double GetLineWidth() const;
     void SetLineWidth(double width);
+    /// "MarkerColor": the marker colour, a packed colour (read back signed).
     int32_t GetMarkerColor() const;
     void SetMarkerColor(ScriptColor color);
     /// The text last given, else the engine's icon path.
@@ -51,8 +59,10 @@ public:
     /// Gives the engine the cached file of the address; an address that cannot be fetched keeps
     /// the engine's icon, and "" clears it.
     void SetMarkerFile(const std::string& file);
+    /// "MarkerScale": the factor the marker is scaled by.
     double GetMarkerScale() const;
     void SetMarkerScale(double scale);
+    /// "MarkerSize": the marker size, kept by the engine as a 32-bit float.
     double GetMarkerSize() const;
     void SetMarkerSize(double size);
     /// The text last given, else the engine's top texture.
@@ -64,19 +74,27 @@ public:
     /// Gives the engine the cached files that resolve, each followed by ";"; an empty list
     /// leaves the engine's side textures.
     void SetSideTextureFiles(const std::vector<std::string>& files);
+    /// "TilingU": how often the texture repeats across a face.
     double GetTilingU() const;
     void SetTilingU(double tiling);
+    /// "TilingV": how often the texture repeats up a face.
     double GetTilingV() const;
     void SetTilingV(double tiling);
+    /// "IconAnchorPoint": a new point holding the icon's anchor, 0 to 1 across and up the icon;
+    /// anything but a point object written changes nothing.
     boost::shared_ptr<VXPoint2D> GetIconAnchorPoint() const;
     /// Anything but a point object changes nothing.
     void SetIconAnchorPoint(const FB::variant& point);
+    /// "IsMarkerSizeFixed": whether the marker keeps its size on screen whatever the distance.
     bool GetIsMarkerSizeFixed() const;
     void SetIsMarkerSizeFixed(bool fixed);
+    /// "MarkerSymbolID": the marker symbol's id in the engine's symbol library.
     int GetMarkerSymbolID() const;
     void SetMarkerSymbolID(int id);
+    /// "LineSymbolID": the line symbol's id in the engine's symbol library.
     int GetLineSymbolID() const;
     void SetLineSymbolID(int id);
+    /// "FillSymbolID": the fill symbol's id in the engine's symbol library.
     int GetFillSymbolID() const;
     void SetFillSymbolID(int id);
 
@@ -85,6 +103,7 @@ public:
     /// Lowers or raises the ownership flag; raising it over a style the object did not receive
     /// as owned (a view) is refused and logged.
     void SetAutoRelease(bool owned);
+    /// "GetAutoRelease": whether the object deletes its engine style when it dies.
     bool GetAutoRelease() const;
     /// The engine style's handle; 0 for none.
     int32_t GetQZGeoObject() const;
@@ -93,6 +112,7 @@ public:
     /// owned by no other object, else it is a view. 0 leaves the object without one; an
     /// unknown, stale or wrong-kind handle changes nothing.
     void SetQZGeoObject(int32_t handle);
+    /// "RemoveSideTextureFiles": empties the pending side textures ("AddSideTextureFile").
     void RemoveSideTextureFiles();
     /// Appends the cached file of the address to the pending side textures ("" when it cannot
     /// be fetched).

@@ -17,6 +17,7 @@
 template <class Item, class Map> class BoundThemeItem : public FB::JSAPIAuto
 {
 public:
+    /// "IsVisible": whether objects of the item are drawn.
     bool GetIsVisible()
     {
         if (!m_bound)
@@ -42,6 +43,7 @@ public:
         m_visible = visible;
     }
 
+    /// "Caption": the item's caption, for a legend.
     std::string GetCaption()
     {
         if (!m_bound)
@@ -103,6 +105,7 @@ public:
         CopyIntoOwnStyle(m_style, *given);
     }
 
+    /// "IsModellingStyleEnabled": whether the item's objects are drawn with its modelling style.
     bool GetIsModellingStyleEnabled()
     {
         if (!m_bound)

@@ -30,6 +30,7 @@ public:
     std::vector<std::string> GetMemoryDataKeys() const;
     /// The values of the external data, in the order of their keys.
     std::vector<std::string> GetMemoryDataValues() const;
+    /// "GetMemoryDataCount": the number of memory values the map holds.
     int GetMemoryDataCount() const;
     /// Replaces the whole map by the one the XML of that format version describes; false, with
     /// nothing changed (logged), for an unknown version, another kind or a malformed document.

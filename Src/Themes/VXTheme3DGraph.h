@@ -22,16 +22,21 @@ public:
     VXTheme3DGraph();
     ~VXTheme3DGraph() override;
 
+    /// "Count": the number of series; 0 without an engine map.
     int GetCount() const;
+    /// "BarWidth": the width of a bar, in the engine's units.
     double GetBarWidth() const;
     void SetBarWidth(double width);
+    /// "MinGraphSize": the smallest size a graph is drawn at, in the engine's units.
     double GetMinGraphSize() const;
     void SetMinGraphSize(double size);
+    /// "MaxGraphSize": the largest size a graph is drawn at, in the engine's units.
     double GetMaxGraphSize() const;
     void SetMaxGraphSize(double size);
     /// The engine's graph type code, passed through.
     int GetGraph3DType() const;
     void SetGraph3DType(int type);
+    /// "IsGraph3DTextDisplayed": whether the graphs' values are written beside them.
     bool GetIsGraph3DTextDisplayed() const;
     void SetIsGraph3DTextDisplayed(bool displayed);
     /// The engine's text format code, passed through.
@@ -61,9 +66,11 @@ public:
                      double maximum,
                      const boost::shared_ptr<VXRectangle2D>& area,
                      int count);
+    /// "Clear": removes every series; item objects the page holds give failure values from then on.
     void Clear();
     /// The memory keys: object identifiers joined to the memory values by position.
     std::vector<int> GetMemoryKeys() const;
+    /// "SetMemoryKeys": sets the object identifiers the memory values are joined to by position.
     void SetMemoryKeys(const std::vector<int>& keys);
 
     /// The engine map; null without one.

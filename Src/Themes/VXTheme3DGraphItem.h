@@ -24,8 +24,10 @@ public:
     VXTheme3DGraphItem();
     ~VXTheme3DGraphItem() override;
 
+    /// "Caption": the series' caption, for a legend.
     std::string GetCaption() const;
     void SetCaption(const std::string& caption);
+    /// "GraphExpression": the field (or expression over fields) the series draws.
     std::string GetGraphExpression() const;
     void SetGraphExpression(const std::string& expression);
     /// A view of the record's style, the same object on every read.
@@ -34,6 +36,8 @@ public:
     void SetUniformStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
     /// Feeds the series from these values (data mode 2).
     void SetMemoryDoubleValues(const std::vector<double>& values);
+    /// "GetMemoryDoubleValues": the series' memory values, joined by position to the map's memory
+    /// keys.
     std::vector<double> GetMemoryDoubleValues() const;
 
     /// The record; null when it is gone.

@@ -19,6 +19,7 @@ public:
     VXTheme3DLabel();
     ~VXTheme3DLabel() override;
 
+    /// "LabelExpression": the field (or expression over fields) written as each object's label.
     std::string GetLabelExpression() const;
     void SetLabelExpression(const std::string& expression);
     /// A view of the engine's label text style, the same object on every read.

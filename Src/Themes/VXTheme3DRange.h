@@ -21,6 +21,7 @@ public:
 
     /// Number of breakpoints.
     int GetCount() const;
+    /// "RangeExpression": the field (or expression over fields) whose values fall into the ranges.
     std::string GetRangeExpression() const;
     void SetRangeExpression(const std::string& expression);
     /// The engine's class-break type.

@@ -27,8 +27,10 @@ public:
     explicit VXTheme3DRangeItem(const boost::weak_ptr<VXTheme3DRange>& owner);
     ~VXTheme3DRangeItem() override;
 
+    /// "Start": the lowest value of the range.
     double GetStart();
     void SetStart(double start);
+    /// "End": the value at which the range ends (not included).
     double GetEnd();
     void SetEnd(double end);
 

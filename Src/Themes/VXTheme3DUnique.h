@@ -21,13 +21,17 @@ public:
     VXTheme3DUnique();
     ~VXTheme3DUnique() override;
 
+    /// "Count": the number of items of the map.
     int GetCount() const;
+    /// "UniqueExpression": the field (or expression over fields) whose values pick the items.
     std::string GetUniqueExpression() const;
     void SetUniqueExpression(const std::string& expression);
     /// A view of the engine's default style, the same object on every read.
     boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle() const;
     /// Copies the style's settings into the default style; null is refused (logged).
     void SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
+    /// "IsDefaultModellingStyleEnabled": whether objects of no item are drawn with the default
+    /// modelling style.
     bool GetIsDefaultModellingStyleEnabled() const;
     void SetIsDefaultModellingStyleEnabled(bool enabled);
     /// The bound item at the index (the same object each time); outside the list, a new

@@ -25,6 +25,7 @@ public:
     explicit VXTheme3DUniqueItem(const boost::weak_ptr<VXTheme3DUnique>& owner);
     ~VXTheme3DUniqueItem() override;
 
+    /// "Unique": the value the item stands for.
     std::string GetUnique();
     /// Refused (logged) on a bound item when another item of the map has the value.
     void SetUnique(const std::string& value);

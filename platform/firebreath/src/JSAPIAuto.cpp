@@ -101,6 +101,7 @@ void JSAPIAuto::registerMethod(const std::string& name, CallMethodFunctor method
                      [method = std::move(method)](JSAPIAuto&, const VariantList& args)
                      { return method(args); },
                      {},
+                     {},
                      {}});
 }
 
@@ -128,7 +129,8 @@ void JSAPIAuto::registerProperty(const std::string& name, const PropertyFunctors
                      functors.set ? MemberKind::ReadWriteProperty : MemberKind::ReadOnlyProperty,
                      {},
                      [get = functors.get](JSAPIAuto&) { return get(); },
-                     std::move(setter)});
+                     std::move(setter),
+                     {}});
 }
 
 std::vector<JSAPIAuto::MemberInfo> JSAPIAuto::getMemberList() const

@@ -18,17 +18,22 @@ void ScriptTable::add(Member member, Index& index)
     m_members.push_back(std::move(member));
 }
 
-void ScriptTable::addMethod(const std::string& name, Method method)
+void ScriptTable::addMethod(const std::string& name, Method method, ScriptSignature signature)
 {
     assert(method);
-    add(Member{name, MemberKind::Method, std::move(method), {}, {}}, m_methodIndex);
+    add(Member{name, MemberKind::Method, std::move(method), {}, {}, std::move(signature)},
+        m_methodIndex);
 }
 
-void ScriptTable::addProperty(const std::string& name, Getter getter, Setter setter)
+void ScriptTable::addProperty(const std::string& name,
+                              Getter getter,
+                              Setter setter,
+                              ScriptSignature signature)
 {
     assert(getter);
     const MemberKind kind = setter ? MemberKind::ReadWriteProperty : MemberKind::ReadOnlyProperty;
-    add(Member{name, kind, {}, std::move(getter), std::move(setter)}, m_propertyIndex);
+    add(Member{name, kind, {}, std::move(getter), std::move(setter), std::move(signature)},
+        m_propertyIndex);
 }
 
 void ScriptTable::add(const Member& member)

@@ -570,3 +570,78 @@ TEST(JSAPIAutoClassTable, NamesAnObjectAddsForItselfStayWithThatObject)
 }
 
 } // namespace
+
+namespace
+{
+
+// Each row of a class table carries the script types of the member serving it: the reference of
+// the object model is written from them.
+TEST(JSAPIAutoClassTable, RowsRecordTheScriptTypesOfTheirMembers)
+{
+    struct Expected
+    {
+        std::string name;
+        std::string result;
+        std::vector<std::string> parameters;
+        bool declaredByBase;
+    };
+    const Expected expected[] = {
+        {"Count", "number", {"number"}, true},
+        {"Label", "string", {"string"}, false},
+        {"Add", "number", {"number"}, false},
+        {"Count", "number", {}, true},
+        {"Step", "number", {}, false},
+    };
+    VXStepCounter counter;
+    const auto& rows = counter.getMemberRows();
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(rows[i].name, expected[i].name);
+        EXPECT_EQ(rows[i].signature.result, expected[i].result);
+        EXPECT_EQ(rows[i].signature.parameters, expected[i].parameters);
+        const std::string owner = rows[i].signature.declaringClass;
+        EXPECT_EQ(owner.substr(owner.rfind(':') + 1),
+                  expected[i].declaredByBase ? "VXCounter" : "VXStepCounter");
+    }
+}
+
+TEST(ScriptSignature, MapsCppTypesToTheTypesAPageSees)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {FB::scriptTypeName<bool>(), "boolean"},
+        {FB::scriptTypeName<int>(), "number"},
+        {FB::scriptTypeName<const double&>(), "number"},
+        {FB::scriptTypeName<const std::string&>(), "string"},
+        {FB::scriptTypeName<void>(), "void"},
+        {FB::scriptTypeName<FB::variant>(), "any"},
+        {FB::scriptTypeName<FB::VariantList>(), "any[]"},
+        {FB::scriptTypeName<FB::CatchAll>(), "...any"},
+        {FB::scriptTypeName<FB::JSAPIPtr>(), "object"},
+        {FB::scriptTypeName<std::optional<int>>(), "number?"},
+        {FB::scriptTypeName<std::vector<std::string>>(), "string[]"},
+        {FB::scriptTypeName<const boost::shared_ptr<FB::JSAPIAuto>&>(), "FB::JSAPIAuto"},
+    };
+    for (const auto& [got, expected] : cases)
+        EXPECT_EQ(got, expected);
+}
+
+TEST(ScriptSignature, AFunctionObjectLeavesOutTheObjectACallIsMadeOn)
+{
+    const auto fixed = [](VXCounter& self, double by) { return self.GetCount() + by > 0; };
+    const FB::ScriptSignature withSelf = FB::callableSignature<VXCounter, decltype(fixed)>();
+    EXPECT_EQ(withSelf.result, "boolean");
+    EXPECT_EQ(withSelf.parameters, std::vector<std::string>{"number"});
+    EXPECT_EQ(withSelf.declaringClass, "");
+
+    const auto plain = [](const std::string& text) { return static_cast<int>(text.size()); };
+    EXPECT_EQ((FB::callableSignature<VXCounter, decltype(plain)>().parameters),
+              std::vector<std::string>{"string"});
+
+    // A generic call operator has no types to record.
+    const auto generic = [](auto& self) { return self.GetCount(); };
+    EXPECT_EQ((FB::callableSignature<VXCounter, decltype(generic)>().result), "any");
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <firebreath/JSAPIImpl.h>
 #include <firebreath/MethodConverter.h>
 #include <firebreath/ScriptRegistrar.h>
@@ -44,6 +45,8 @@ public:
 
     /// Every registration in order, a name registered as method and property appearing twice.
     std::vector<MemberInfo> getMemberList() const;
+    /// Every row of this object's table in order, with the functors and script types.
+    const std::deque<ScriptTable::Member>& getMemberRows() const { return table().members(); }
     /// The description given at construction.
     const std::string& getDescription() const;
 

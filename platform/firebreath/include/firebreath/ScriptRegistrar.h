@@ -1,6 +1,7 @@
 #pragma once
 
 #include <firebreath/MethodConverter.h>
+#include <firebreath/ScriptSignature.h>
 #include <firebreath/ScriptTable.h>
 #include <string>
 #include <tuple>
@@ -13,6 +14,7 @@ namespace FB
 /// r.Get("Fov", &VXScene::GetFov), r.GetSet("Fov", &VXScene::GetFov, &VXScene::SetFov),
 /// r.Method("Open", &VXScene::Open). The functors it makes take the object a call is made on,
 /// which must be a C; arguments and values convert as make_method and make_property convert them.
+/// Each row records its script types (ScriptSignature) for the reference of the object model.
 template <class C> class ScriptRegistrar
 {
 public:
@@ -21,35 +23,37 @@ public:
     /// A read-only property read with getter.
     template <class B, class R> void Get(const std::string& name, R (B::*getter)() const)
     {
-        m_table.addProperty(name, makeGetter<R>(getter));
+        m_table.addProperty(name, makeGetter<R>(getter), {}, memberSignature<B, R>());
     }
     template <class B, class R> void Get(const std::string& name, R (B::*getter)())
     {
-        m_table.addProperty(name, makeGetter<R>(getter));
+        m_table.addProperty(name, makeGetter<R>(getter), {}, memberSignature<B, R>());
     }
 
     /// A read-write property read with getter and written with setter (its result ignored).
     template <class B, class R, class B2, class SR, class A>
     void GetSet(const std::string& name, R (B::*getter)() const, SR (B2::*setter)(A))
     {
-        m_table.addProperty(name, makeGetter<R>(getter), makeSetter<A>(setter));
+        m_table.addProperty(
+            name, makeGetter<R>(getter), makeSetter<A>(setter), memberSignature<B, R, A>());
     }
     template <class B, class R, class B2, class SR, class A>
     void GetSet(const std::string& name, R (B::*getter)(), SR (B2::*setter)(A))
     {
-        m_table.addProperty(name, makeGetter<R>(getter), makeSetter<A>(setter));
+        m_table.addProperty(
+            name, makeGetter<R>(getter), makeSetter<A>(setter), memberSignature<B, R, A>());
     }
 
     /// A script method calling fn with the page's arguments.
     template <class B, class R, class... Args>
     void Method(const std::string& name, R (B::*fn)(Args...))
     {
-        m_table.addMethod(name, makeMethod<R, Args...>(fn));
+        m_table.addMethod(name, makeMethod<R, Args...>(fn), memberSignature<B, R, Args...>());
     }
     template <class B, class R, class... Args>
     void Method(const std::string& name, R (B::*fn)(Args...) const)
     {
-        m_table.addMethod(name, makeMethod<R, Args...>(fn));
+        m_table.addMethod(name, makeMethod<R, Args...>(fn), memberSignature<B, R, Args...>());
     }
 
 private:

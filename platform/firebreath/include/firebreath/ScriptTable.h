@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <firebreath/APITypes.h>
+#include <firebreath/ScriptSignature.h>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -54,12 +55,18 @@ public:
         Method method;
         Getter getter;
         Setter setter;
+        /// The script types of the row, for the reference of the object model.
+        ScriptSignature signature;
     };
 
-    /// Registers the script method name.
-    void addMethod(const std::string& name, Method method);
-    /// Registers the property name, read-write when setter is not empty.
-    void addProperty(const std::string& name, Getter getter, Setter setter = {});
+    /// Registers the script method name; signature gives its script types.
+    void addMethod(const std::string& name, Method method, ScriptSignature signature = {});
+    /// Registers the property name, read-write when setter is not empty; signature gives its
+    /// script types.
+    void addProperty(const std::string& name,
+                     Getter getter,
+                     Setter setter = {},
+                     ScriptSignature signature = {});
     /// Registers a row made by addMethod or addProperty again.
     void add(const Member& member);
 
@@ -70,6 +77,8 @@ public:
 
     /// Every row's name and kind in order.
     std::vector<MemberInfo> memberList() const;
+    /// Every row in order.
+    const std::deque<Member>& members() const { return m_members; }
     /// Every name once, in order of first registration.
     std::vector<std::string> memberNames() const;
 
