@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Base/EngineHolder.h>
+#include <Factory/OwnerControl.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoSceneEditor/QZSceneWindow.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -52,7 +53,9 @@ class VXSceneServicesList;
 /// attaches and deleted when the last engine scene of the process is gone. Used on the
 /// browser's thread; the engine callbacks find their control through a process-wide registry
 /// and may come on any thread.
-class VXSceneControl : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXSceneControl>
+class VXSceneControl : public FB::JSAPIAuto,
+                       public OwnerControl,
+                       public boost::enable_shared_from_this<VXSceneControl>
 {
 public:
     VXSceneControl();
@@ -85,9 +88,9 @@ public:
     void ActivateScene();
     /// The plug-in window kept at attach; null before, and once the window was detached or the
     /// control shut down. Read on the browser's thread, where windows are destroyed.
-    FB::PluginWindow* GetPluginWindow() const { return m_pPluginWindow; }
+    FB::PluginWindow* GetPluginWindow() const override { return m_pPluginWindow; }
     /// The scene object (script "Scene"); empty, with a log record, before attach.
-    boost::shared_ptr<VXScene> GetScene() const;
+    boost::shared_ptr<VXScene> GetScene() const override;
     /// Writes the default user settings file to path.
     static bool WriteDefaultUserConfig(const PLTX::PltxUnicodeString& path);
 

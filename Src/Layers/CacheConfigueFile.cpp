@@ -1,7 +1,7 @@
 #include "Layers/CacheConfigueFile.h"
 
 #include "GlobalConstants.h"
-#include "Layers/LayerKinds.h"
+#include "Services/LayerKinds.h"
 
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZMarkup.h>
@@ -122,7 +122,7 @@ bool RewriteOpenedConfigue(QZMarkup& markup, int layerType, const PltxUnicodeStr
         if (markup.FindChildElem(u"ovl:Provider"))
             markup.SetChildData(service);
         markup.ResetChildPos();
-        if (layerType == VXSupportTools::VXLayer3DVector)
+        if (layerType == LayerKinds::VXLayer3DVector)
         {
             SetOrAddChild(markup,
                           u"ovl:TileStorageType",

@@ -2,7 +2,7 @@
 
 #include "Camera/VXCamera.h"
 #include "Conversions.h"
-#include "Factory/VXObjectManager.h"
+#include "Geometry/GeometryClasses.h"
 #include "Geometry/VXGeometry.h"
 
 #include <KoGeometry/QZFeature.h>
@@ -100,7 +100,7 @@ boost::shared_ptr<VXGeometry> VXFeature3D::GetGeometry()
         const QZR::QZRenderFeature* feature = RenderFeature(true);
         if (feature && feature->GetGeometry())
         {
-            m_geometry = VXObjectManager::WrapGeometry(feature->GetGeometry());
+            m_geometry = WrapGeometry(feature->GetGeometry());
             // A view: it reaches nothing once the engine object lets the geometry go. It does
             // not keep this feature alive, which keeps it.
             if (m_geometry)

@@ -8,16 +8,16 @@
 #include "Conversions.h"
 #include "GlobalConstants.h"
 #include "Layers/CacheConfigueFile.h"
-#include "Layers/LayerKinds.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"
 #include "Layers/VXLayer3DVolumeFile.h"
 #include "Layers/VXLayer3Ds.h"
 #include "Layers/VXTerrainLayer.h"
 #include "Layers/VXTerrainLayers.h"
-#include "Scene/SceneDocument.h"
 #include "Scene/VXScene.h"
 #include "Services/CacheAccessKeys.h"
+#include "Services/LayerKinds.h"
+#include "Services/SceneDocument.h"
 #include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 
@@ -451,7 +451,7 @@ bool SceneLoader::ParseLayers(QZMarkup& markup, const PltxUnicodeString& server)
         }
         PltxUnicodeString extension = *kind->documentExtension;
         PltxUnicodeString imageFile;
-        if (kind->type == Types::VXLayer3DImageFile &&
+        if (kind->type == LayerKinds::VXLayer3DImageFile &&
             ReadChild(markup, u"ovl:DataSourceAlias", imageFile))
         {
             // An image file of its own kind is cached as a 3D image cache.
@@ -501,7 +501,7 @@ bool SceneLoader::ParseTerrains(QZMarkup& markup, const PltxUnicodeString& serve
             markup.SetChildData(SceneDocument::LocalAlias(remotePath));
         }
         AddDownloadedData(
-            layerName, dataName, server, remotePath, Types::VXLayer3DTerrainFile, markup);
+            layerName, dataName, server, remotePath, LayerKinds::VXLayer3DTerrainFile, markup);
         markup.OutOfElem();
     }
     return true;
@@ -563,14 +563,14 @@ void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
             LOG_MESSAGE_CODE(400, u"EAe004", configPath);
             return;
         }
-        if (layer->GetType() != Types::VXLayer3DKML && !staleKey)
+        if (layer->GetType() != LayerKinds::VXLayer3DKML && !staleKey)
             CacheAccessKeys::GiveFreshKey(*layer,
                                           VXSupportTools::RefreshCacheAccessKey(server, key));
         layer->ReadSceneEntry(entry);
     }
     if (m_VXLayer3Ds)
         m_VXLayer3Ds->AddWrapperSeed(layer,
-                                     {layerType == Types::VXLayer3DOSGB
+                                     {layerType == LayerKinds::VXLayer3DOSGB
                                           ? &MakeWrapper<VXLayer3DOSGBFile>
                                           : &MakeWrapper<VXLayer3D>,
                                       UnicodeToStdString(dataName),
@@ -595,7 +595,7 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
 
     PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
         server, dataName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-    if (layerType == Types::VXLayer3DTerrainFile)
+    if (layerType == LayerKinds::VXLayer3DTerrainFile)
         url = AddTerrainPlaceholder(layerName, dataName, url, entry.GetSubDoc());
     else
         url = AddLayerPlaceholder(layerName, dataName, url, configPath, layerType, entry);
@@ -626,7 +626,7 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
 {
     QZR::QZLayer3Ds* layers = m_pQZScene3D->GetLayer3Ds();
     const LayerKinds::LayerKind* layerKind = LayerKinds::ByType(layerType);
-    if (!layerKind || layerKind->placeholderType == Types::VXLayer3DTypeNone)
+    if (!layerKind || layerKind->placeholderType == LayerKinds::VXLayer3DTypeNone)
         return url;
     const int kind = layerKind->placeholderType;
     PltxUnicodeString address = url;
@@ -652,7 +652,7 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
     }
     if (m_VXLayer3Ds)
         m_VXLayer3Ds->AddWrapperSeed(placeholder,
-                                     {kind == Types::VXLayer3DVolumeFile
+                                     {kind == LayerKinds::VXLayer3DVolumeFile
                                           ? &MakeWrapper<VXLayer3DVolumeFile>
                                           : &MakeWrapper<VXLayer3D>,
                                       UnicodeToStdString(dataName),
@@ -842,7 +842,7 @@ int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath,
             QZFile::Delete(configPath);
         configPath = moved;
     }
-    return Types::VXLayer3DImageFile;
+    return LayerKinds::VXLayer3DImageFile;
 }
 
 bool SceneLoader::PrepareKey(ReadyConfigue& ready,
@@ -868,11 +868,11 @@ bool SceneLoader::PrepareKey(ReadyConfigue& ready,
         CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service, loaded);
         markup = &loaded;
     }
-    else if (ready.layerType == Types::VXLayer3DTerrainFile && loaded.Load(ready.configPath))
+    else if (ready.layerType == LayerKinds::VXLayer3DTerrainFile && loaded.Load(ready.configPath))
     {
         markup = &loaded;
     }
-    if (ready.layerType == Types::VXLayer3DTerrainFile)
+    if (ready.layerType == LayerKinds::VXLayer3DTerrainFile)
         ready.plainTerrain = markup && HoldsPlainTerrain(*markup);
     ready.staleKey = CacheAccessKeys::DropStaleTiles(ready.configPath, ready.key);
     return true;
@@ -917,7 +917,7 @@ void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
         return;
     pending->Write();
 
-    if (ready.layerType == Types::VXLayer3DTerrainFile)
+    if (ready.layerType == LayerKinds::VXLayer3DTerrainFile)
         OpenInTerrains(ready, load.openSerial, refresher);
     else
         OpenInLayers(ready, load.openSerial, refresher);
@@ -974,7 +974,7 @@ void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
                 layer->SetName(name);
                 if (layer->GetCaption() != caption)
                     layer->SetCaption(caption);
-                if (layer->GetType() != Types::VXLayer3DKML && !ready.staleKey)
+                if (layer->GetType() != LayerKinds::VXLayer3DKML && !ready.staleKey)
                     keyed.emplace_back(layer, layer->GetObjectSerial());
             }
         }

@@ -1,4 +1,4 @@
-#include "Control/FetchPicture3DFinishEvent.h"
+#include "events/FetchPicture3DFinishEvent.h"
 
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
 

@@ -9,7 +9,18 @@ class QZScene3D;
 class QZSceneEditorWnd;
 } // namespace QZR
 
-class VXScene;
+/// What a scene gives its parts: its engine scene and the editor window over it.
+class SceneHost
+{
+public:
+    /// The engine scene; null while detached.
+    virtual QZR::QZScene3D* GetQZScene3D() const = 0;
+    /// The editor window over the engine scene; null while detached.
+    virtual QZR::QZSceneEditorWnd* GetSceneEditorWnd() const = 0;
+
+protected:
+    ~SceneHost() = default;
+};
 
 /// How a part of the scene that the page holds reaches the engine scene: through the page's
 /// scene object, never on its own. Detach and shutdown clear the scene object's engine pointer,
@@ -20,7 +31,7 @@ class SceneLink
 public:
     /// A link to no scene.
     SceneLink() = default;
-    explicit SceneLink(const boost::shared_ptr<VXScene>& scene) : m_scene(scene) {}
+    explicit SceneLink(const boost::shared_ptr<const SceneHost>& scene) : m_scene(scene) {}
 
     /// The engine scene while the scene object lives and is attached; null otherwise.
     QZR::QZScene3D* GetQZScene3D() const;
@@ -29,5 +40,5 @@ public:
     QZR::QZSceneEditorWnd* GetSceneEditorWnd() const;
 
 private:
-    boost::weak_ptr<VXScene> m_scene;
+    boost::weak_ptr<const SceneHost> m_scene;
 };

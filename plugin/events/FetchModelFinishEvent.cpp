@@ -1,4 +1,4 @@
-#include "Control/FetchModelFinishEvent.h"
+#include "events/FetchModelFinishEvent.h"
 
 #include <KoGeometry3D/QZGeoModel.h>
 

@@ -1,4 +1,4 @@
-#include "Control/FetchLayer3DFinishEvent.h"
+#include "events/FetchLayer3DFinishEvent.h"
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoScene/QZLayer3D.h>

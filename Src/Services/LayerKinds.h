@@ -1,14 +1,35 @@
 #pragma once
 
-#include "Services/VXSupportTools.h"
-
 #include <KoBase/PltxUnicodeString.h>
+#include <cstdint>
 
 /// The layer kinds: for each layer type code, the names servers and scene documents give it,
 /// where its configuration lies on a server and in the cache, and how a scene opening loads it.
 /// One row per kind; every lookup of these facts goes through here.
 namespace LayerKinds
 {
+/// Layer type codes.
+enum VXLayer3DType : int32_t
+{
+    VXLayer3DTypeNone = 0,
+    VXLayer3DImageFile = 1,
+    VXLayer3DKML = 2,
+    VXLayer3DGEImage = 4,
+    VXLayer3DModel = 7,
+    VXLayer3DTerrainFile = 8,
+    VXLayer3DImageCache = 9,
+    VXLayer3DVector = 10,
+    VXLayer3DOGCWMS = 11,
+    VXLayer3DOGCWMTS = 12,
+    VXLayer3DOSGB = 15,
+    VXLayer3DCustomMapService = 17,
+    VXLayer3DVolumeFile = 21,
+    VXLayer3DOnlineMap1 = 22,
+    VXLayer3DOnlineMap2 = 23,
+    VXLayer3DOnlineMap3 = 24,
+    VXLayer3DKMZ = 102,
+};
+
 /// How a scene document's entries of a kind are loaded.
 enum class LoadRoute
 {
@@ -24,7 +45,7 @@ enum class LoadRoute
 struct LayerKind
 {
     /// The layer type code.
-    VXSupportTools::VXLayer3DType type;
+    VXLayer3DType type;
     /// Short and long type texts of a server's layer list; null where there is none.
     const char16_t* listNames[2];
     /// The type text of a scene document's "ovl:LayerType"; null where there is none.
@@ -43,7 +64,7 @@ struct LayerKind
     bool needsAccessKey;
     /// The type of the engine layer a scene opening adds as the kind's placeholder;
     /// `VXLayer3DTypeNone` for kinds without a layer placeholder (terrains have their own).
-    VXSupportTools::VXLayer3DType placeholderType;
+    VXLayer3DType placeholderType;
     /// The "fileExtension" parameter of the kind's configuration address; null for none.
     const PLTX::PltxUnicodeString* fileExtensionParam;
 };
@@ -55,7 +76,7 @@ const LayerKind* ByType(int type);
 const LayerKind* ByDocumentName(const PLTX::PltxUnicodeString& name);
 /// The type of a server layer list's type text ("MODEL", "VectorLayer", ...), compared without
 /// regard to case; `VXLayer3DTypeNone` for any other text.
-VXSupportTools::VXLayer3DType ByListName(const PLTX::PltxUnicodeString& name);
+VXLayer3DType ByListName(const PLTX::PltxUnicodeString& name);
 /// The type of a configuration loaded in the background, by its extension without regard to
 /// case: ".gci3d" and ".gci" 1, ".gcv" 10, ".gct" 8, ".kml" 2, ".kmz" 102, ".gcvo" 21; 0 for any
 /// other.

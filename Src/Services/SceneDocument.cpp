@@ -1,4 +1,4 @@
-#include "Scene/SceneDocument.h"
+#include "Services/SceneDocument.h"
 
 #include <KoNetToolkit/QZHttpHelper.h>
 

@@ -4,6 +4,7 @@
 #include "Geometry3D/VXGeoCompound.h"
 #include "Geometry3D/VXGeoLine3D.h"
 #include "Geometry3D/VXGeoModel.h"
+#include "Geometry3D/VXGeoModel3D.h"
 #include "Geometry3D/VXGeoParticle.h"
 #include "Geometry3D/VXGeoPicture3D.h"
 #include "Geometry3D/VXGeoPlacemark.h"
@@ -11,7 +12,6 @@
 #include "Geometry3D/VXGeoRegion3D.h"
 #include "Geometry3D/VXGeoSolids.h"
 #include "Geometry3D/VXGeoText3D.h"
-#include "Models/VXGeoModel3D.h"
 
 #include <KoGeometry/QZGeometry.h>
 #include <boost/make_shared.hpp>

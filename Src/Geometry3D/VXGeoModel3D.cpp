@@ -1,4 +1,4 @@
-#include "Models/VXGeoModel3D.h"
+#include "Geometry3D/VXGeoModel3D.h"
 
 #include "Models/VXModel.h"
 #include "Models/VXNodeAnimation.h"

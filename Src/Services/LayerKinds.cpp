@@ -1,4 +1,4 @@
-#include "Layers/LayerKinds.h"
+#include "Services/LayerKinds.h"
 
 #include "GlobalConstants.h"
 
@@ -8,11 +8,10 @@ namespace LayerKinds
 {
 namespace
 {
-using T = VXSupportTools;
 
 // Background kinds come first where two kinds share an extension, so ".gci" reads as type 1.
 const LayerKind kKinds[] = {
-    {T::VXLayer3DImageFile,
+    {VXLayer3DImageFile,
      {u"IMAGEFILE", u"ImageFileLayer"},
      u"ImageFileLayer",
      u"/Images/",
@@ -20,9 +19,9 @@ const LayerKind kKinds[] = {
      &g_strImageCache3DExt,
      LoadRoute::Background,
      true,
-     T::VXLayer3DImageFile,
+     VXLayer3DImageFile,
      &g_strFileExtensionParam},
-    {T::VXLayer3DTerrainFile,
+    {VXLayer3DTerrainFile,
      {u"TERRAIN", u"TerrainFileLayer"},
      nullptr,
      u"/Elevations/",
@@ -30,9 +29,9 @@ const LayerKind kKinds[] = {
      &g_strTerrainCacheExt,
      LoadRoute::Background,
      true,
-     T::VXLayer3DTypeNone,
+     VXLayer3DTypeNone,
      nullptr},
-    {T::VXLayer3DKML,
+    {VXLayer3DKML,
      {u"KML", u"KMLLayer"},
      u"KMLLayer",
      u"/OGC/KML/",
@@ -40,9 +39,9 @@ const LayerKind kKinds[] = {
      &g_strKmlExt,
      LoadRoute::Background,
      false,
-     T::VXLayer3DKML,
+     VXLayer3DKML,
      nullptr},
-    {T::VXLayer3DKMZ,
+    {VXLayer3DKMZ,
      {u"KMZ", u"KMZLayer"},
      u"KMZLayer",
      u"/OGC/KML/",
@@ -50,9 +49,9 @@ const LayerKind kKinds[] = {
      &g_strKmzExt,
      LoadRoute::Background,
      false,
-     T::VXLayer3DKML,
+     VXLayer3DKML,
      nullptr},
-    {T::VXLayer3DModel,
+    {VXLayer3DModel,
      {u"MODEL", u"ModelLayer"},
      u"ModelLayer",
      u"/Models/",
@@ -60,9 +59,9 @@ const LayerKind kKinds[] = {
      &g_strModelCacheExt,
      LoadRoute::AtOnce,
      false,
-     T::VXLayer3DTypeNone,
+     VXLayer3DTypeNone,
      nullptr},
-    {T::VXLayer3DGEImage,
+    {VXLayer3DGEImage,
      {u"GEIMAGE", u"GeImageLayer"},
      u"GeImageLayer",
      u"/GEImages/",
@@ -70,9 +69,9 @@ const LayerKind kKinds[] = {
      &g_strImageCacheExt,
      LoadRoute::AtOnce,
      false,
-     T::VXLayer3DTypeNone,
+     VXLayer3DTypeNone,
      nullptr},
-    {T::VXLayer3DVector,
+    {VXLayer3DVector,
      {nullptr, u"VectorLayer"},
      u"VectorLayer",
      u"/Vectors/",
@@ -80,9 +79,9 @@ const LayerKind kKinds[] = {
      &g_strVectorCacheExt,
      LoadRoute::Background,
      true,
-     T::VXLayer3DVector,
+     VXLayer3DVector,
      nullptr},
-    {T::VXLayer3DOSGB,
+    {VXLayer3DOSGB,
      {nullptr, u"OSGBLayer"},
      u"OSGBLayer",
      u"/OSGB/",
@@ -90,9 +89,9 @@ const LayerKind kKinds[] = {
      &g_strObliqueCacheExt,
      LoadRoute::AtOnce,
      false,
-     T::VXLayer3DTypeNone,
+     VXLayer3DTypeNone,
      nullptr},
-    {T::VXLayer3DVolumeFile,
+    {VXLayer3DVolumeFile,
      {nullptr, nullptr},
      u"VolumeFileLayer",
      u"/VolumeFile/",
@@ -100,9 +99,9 @@ const LayerKind kKinds[] = {
      nullptr,
      LoadRoute::Background,
      true,
-     T::VXLayer3DVolumeFile,
+     VXLayer3DVolumeFile,
      &g_strVolumeExt},
-    {T::VXLayer3DImageCache,
+    {VXLayer3DImageCache,
      {nullptr, nullptr},
      nullptr,
      u"/",
@@ -110,7 +109,7 @@ const LayerKind kKinds[] = {
      &g_strImageCacheExt,
      LoadRoute::None,
      false,
-     T::VXLayer3DTypeNone,
+     VXLayer3DTypeNone,
      nullptr},
 };
 
@@ -140,14 +139,14 @@ const LayerKind* ByDocumentName(const PltxUnicodeString& name)
     return nullptr;
 }
 
-VXSupportTools::VXLayer3DType ByListName(const PltxUnicodeString& name)
+VXLayer3DType ByListName(const PltxUnicodeString& name)
 {
     for (const LayerKind& kind : kKinds)
     {
         if (SameText(name, kind.listNames[0]) || SameText(name, kind.listNames[1]))
             return kind.type;
     }
-    return VXSupportTools::VXLayer3DTypeNone;
+    return VXLayer3DTypeNone;
 }
 
 int ByConfigueExtension(const PltxUnicodeString& extension)
@@ -175,7 +174,7 @@ PltxUnicodeString RemotePath(const LayerKind& kind,
 
 PltxUnicodeString TerrainRemotePath(const PltxUnicodeString& dataName)
 {
-    const LayerKind* terrain = ByType(VXSupportTools::VXLayer3DTerrainFile);
+    const LayerKind* terrain = ByType(VXLayer3DTerrainFile);
     return RemotePath(*terrain, dataName, dataName, *terrain->documentExtension);
 }
 } // namespace LayerKinds

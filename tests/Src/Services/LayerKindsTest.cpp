@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include <Layers/LayerKinds.h>
-#include <Scene/SceneDocument.h>
+#include <Services/LayerKinds.h>
+#include <Services/SceneDocument.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

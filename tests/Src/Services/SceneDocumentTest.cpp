@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include <Scene/SceneDocument.h>
+#include <Services/SceneDocument.h>
 #include <gtest/gtest.h>
 #include <string>
 
