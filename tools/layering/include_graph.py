@@ -21,11 +21,16 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 
 
 def source_folders(root):
-    """Every folder holding plug-in sources: common, plugin and the areas of Src."""
+    """Every folder holding plug-in sources: common, plugin, their subfolders and the areas of
+    Src."""
     folders = []
     for top in ("common", "plugin"):
         if os.path.isdir(os.path.join(root, top)):
             folders.append(top)
+            for name in sorted(os.listdir(os.path.join(root, top))):
+                path = os.path.join(root, top, name)
+                if os.path.isdir(path) and any(f.endswith(SOURCE_SUFFIXES) for f in os.listdir(path)):
+                    folders.append(top + "/" + name)
     src = os.path.join(root, "Src")
     if os.path.isdir(src):
         for name in sorted(os.listdir(src)):
