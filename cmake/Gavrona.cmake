@@ -11,8 +11,8 @@ function(gavrona_engine_library name)
 endfunction()
 
 # Declares a layer of the plug-in: gavrona_layer(NAME DEPENDS ...), an object library whose
-# objects go into npGavronaOrvalon. DEPENDS names the layer below and the engine libraries the
-# layer itself adds; both are public, so the layer above sees what this one sees. Sources come
+# objects go into npGavronaOrvalon. DEPENDS names the layer below (the base layer: the libraries
+# beneath the plug-in), publicly, so the layer above sees what this one sees. Sources come
 # from the folders of the layer (target_sources).
 function(gavrona_layer name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})

@@ -3,7 +3,7 @@
 #include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
-#include "Layers/CacheConfigueFile.h"
+#include "Requests/CacheConfigueFile.h"
 #include "Layers/VXHypsometricSetting.h"
 #include "Layers/VXTerrainLayer.h"
 #include "Services/CacheAccessKeys.h"

@@ -7,7 +7,7 @@
 #include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
-#include "Layers/CacheConfigueFile.h"
+#include "Requests/CacheConfigueFile.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"
 #include "Layers/VXLayer3DVolumeFile.h"

@@ -2,7 +2,7 @@
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoToolkit/QZMarkup.h>
-#include <Layers/CacheConfigueFile.h>
+#include <Requests/CacheConfigueFile.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>

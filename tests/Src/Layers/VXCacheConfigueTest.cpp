@@ -2,7 +2,7 @@
 
 #include <Geometry/VXPoint2D.h>
 #include <Geometry/VXRectangle2D.h>
-#include <Layers/VXCacheConfigue.h>
+#include <Requests/VXCacheConfigue.h>
 #include <boost/make_shared.hpp>
 
 using namespace gavrona::testsupport;

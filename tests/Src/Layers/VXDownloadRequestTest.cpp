@@ -1,7 +1,7 @@
 #include "ScriptNames.h"
 
 #include <KoToolkit/QZLogFile.h>
-#include <Layers/VXDownloadRequest.h>
+#include <Requests/VXDownloadRequest.h>
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <limits>

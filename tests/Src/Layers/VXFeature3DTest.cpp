@@ -7,7 +7,7 @@
 #include <KoScene/QZKmlFactory.h>
 #include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZRenderFeature.h>
-#include <Layers/VXFeature3D.h>
+#include <Features/VXFeature3D.h>
 
 using namespace gavrona::testsupport;
 

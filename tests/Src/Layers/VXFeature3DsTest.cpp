@@ -4,7 +4,7 @@
 #include <KoScene/QZKmlContainer3D.h>
 #include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZRenderFeature.h>
-#include <Layers/VXFeature3Ds.h>
+#include <Features/VXFeature3Ds.h>
 
 using namespace gavrona::testsupport;
 

@@ -1,7 +1,7 @@
 #include "ScriptNames.h"
 
 #include <Features/VXFieldInfo.h>
-#include <Layers/VXFieldInfos.h>
+#include <Features/VXFieldInfos.h>
 
 using namespace gavrona::testsupport;
 

@@ -12,10 +12,10 @@
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
 #include <KoScene/QZSelection3D.h>
 #include <KoToolkit/QZStyle.h>
-#include <Layers/VXDownloadRequest.h>
-#include <Layers/VXFeature3D.h>
-#include <Layers/VXFeature3Ds.h>
-#include <Layers/VXFieldInfos.h>
+#include <Requests/VXDownloadRequest.h>
+#include <Features/VXFeature3D.h>
+#include <Features/VXFeature3Ds.h>
+#include <Features/VXFieldInfos.h>
 #include <Layers/VXSelection3D.h>
 #include <Layers/VXVolume3D.h>
 #include <Styles/VXGeoStyle3D.h>

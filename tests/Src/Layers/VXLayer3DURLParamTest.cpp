@@ -1,7 +1,7 @@
 #include "ScriptNames.h"
 
-#include <Layers/VXCacheConfigue.h>
-#include <Layers/VXLayer3DURLParam.h>
+#include <Requests/VXCacheConfigue.h>
+#include <Requests/VXLayer3DURLParam.h>
 #include <boost/make_shared.hpp>
 
 using namespace gavrona::testsupport;

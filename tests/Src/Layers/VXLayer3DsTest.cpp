@@ -23,12 +23,12 @@
 #include <KoTheme3DBase/QZTheme3DUnique.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
-#include <Layers/CacheConfigueFile.h>
-#include <Layers/VXCacheConfigue.h>
-#include <Layers/VXDownloadRequest.h>
-#include <Layers/VXFeature3Ds.h>
+#include <Requests/CacheConfigueFile.h>
+#include <Requests/VXCacheConfigue.h>
+#include <Requests/VXDownloadRequest.h>
+#include <Features/VXFeature3Ds.h>
 #include <Layers/VXLayer3DOSGBFile.h>
-#include <Layers/VXLayer3DURLParam.h>
+#include <Requests/VXLayer3DURLParam.h>
 #include <Layers/VXLayer3DVolumeFile.h>
 #include <Layers/VXLayer3Ds.h>
 #include <Layers/VXSelection3D.h>

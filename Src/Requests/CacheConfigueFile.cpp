@@ -1,4 +1,4 @@
-#include "Layers/CacheConfigueFile.h"
+#include "Requests/CacheConfigueFile.h"
 
 #include "GlobalConstants.h"
 #include "Services/LayerKinds.h"

@@ -1,4 +1,4 @@
-#include "Layers/VXFeature3Ds.h"
+#include "Features/VXFeature3Ds.h"
 
 #include "Camera/VXCamera.h"
 #include "Conversions.h"

@@ -1,4 +1,4 @@
-#include "Layers/VXFeature3D.h"
+#include "Features/VXFeature3D.h"
 
 #include "Camera/VXCamera.h"
 #include "Conversions.h"

@@ -1,4 +1,4 @@
-#include "Layers/VXDownloadRequest.h"
+#include "Requests/VXDownloadRequest.h"
 
 #include "Conversions.h"
 

@@ -1,4 +1,4 @@
-#include "Layers/VXCacheConfigue.h"
+#include "Requests/VXCacheConfigue.h"
 
 #include "Conversions.h"
 #include "Geometry/VXPoint2D.h"

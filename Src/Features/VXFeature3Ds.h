@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Layers/VXFeature3D.h"
+#include "Features/VXFeature3D.h"
 
 #include <KoScene/QZKmlContainer3D.h>
 #include <boost/shared_ptr.hpp>

@@ -1,4 +1,4 @@
-#include "Layers/VXFieldInfos.h"
+#include "Features/VXFieldInfos.h"
 
 #include "Features/VXFieldInfo.h"
 

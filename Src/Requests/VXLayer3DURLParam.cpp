@@ -1,7 +1,7 @@
-#include "Layers/VXLayer3DURLParam.h"
+#include "Requests/VXLayer3DURLParam.h"
 
 #include "Conversions.h"
-#include "Layers/VXCacheConfigue.h"
+#include "Requests/VXCacheConfigue.h"
 
 #include <boost/make_shared.hpp>
 
