@@ -1,4 +1,4 @@
-#include "../ViewOwnershipChecks.h"
+#include "ViewOwnershipChecks.h"
 #include "Geometry3DTesting.h"
 
 #include <Factory/VXObjectManager.h>

@@ -1,4 +1,4 @@
-#include "../ViewOwnershipChecks.h"
+#include "ViewOwnershipChecks.h"
 #include "LayersTestSupport.h"
 #include "ScriptNames.h"
 
