@@ -1085,7 +1085,7 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
         LOG_MESSAGE_CODE(300, u"EAf013", PltxUnicodeString());
         return std::string();
     }
-    const PltxUnicodeString localFile = PluginSettings::GetConfigFolder() + g_strPluginVersionFile;
+    const PltxUnicodeString localFile = PluginVersionFile::InstalledPath();
     if (!QZR::QZFile::IsExist(localFile))
     {
         PluginVersionFile::Discard();
@@ -1114,7 +1114,7 @@ std::string VXSceneControl::GetPluginVersion()
 {
     if (m_bShutDown)
         return std::string();
-    const PltxUnicodeString file = PluginSettings::GetConfigFolder() + g_strPluginVersionFile;
+    const PltxUnicodeString file = PluginVersionFile::InstalledPath();
     if (!QZR::QZFile::IsExist(file))
     {
         LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());

@@ -2,12 +2,12 @@
 #include "ScriptNames.h"
 
 #include <Camera/VXCamera.h>
+#include <Features/VXFeature3D.h>
 #include <Geometry3D/VXGeoLine3D.h>
 #include <KoGeometry3D/QZGeoLine3D.h>
 #include <KoScene/QZKmlFactory.h>
 #include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZRenderFeature.h>
-#include <Features/VXFeature3D.h>
 
 using namespace gavrona::testsupport;
 

@@ -1,10 +1,10 @@
 #include "FeatureScriptNames.h"
 #include "ScriptNames.h"
 
+#include <Features/VXFeature3Ds.h>
 #include <KoScene/QZKmlContainer3D.h>
 #include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZRenderFeature.h>
-#include <Features/VXFeature3Ds.h>
 
 using namespace gavrona::testsupport;
 
