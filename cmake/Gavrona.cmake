@@ -10,6 +10,16 @@ function(gavrona_engine_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
+# Declares a layer of the plug-in: gavrona_layer(NAME DEPENDS ...), an object library whose
+# objects go into npGavronaOrvalon. DEPENDS names the layer below (the base layer: the libraries
+# beneath the plug-in), publicly, so the layer above sees what this one sees. Sources come
+# from the folders of the layer (target_sources).
+function(gavrona_layer name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    add_library(${name} OBJECT)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
 # Declares a GoogleTest executable run through CTest:
 # gavrona_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
 function(gavrona_add_test name)

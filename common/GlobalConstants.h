@@ -37,9 +37,9 @@ extern const PLTX::PltxUnicodeString g_strDownloadsFolder; // "./resource/downlo
 /// Folder of the files a page has written (scene images), appended to the cache root.
 extern const PLTX::PltxUnicodeString g_strExportsFolder; // "exports/"
 /// System settings file, appended to the folder of the engine base library.
-extern const PLTX::PltxUnicodeString g_strSysConfigFile; // "./config/sys.config"
+extern const PLTX::PltxUnicodeString g_strSysConfigFile; // "sys.config", in the config folder
 /// User settings file, appended to the folder of the engine base library.
-extern const PLTX::PltxUnicodeString g_strUserConfigFile; // "./config/user.config"
+extern const PLTX::PltxUnicodeString g_strUserConfigFile; // "user.config", in the config folder
 /// A stored cache access key file.
 extern const PLTX::PltxUnicodeString g_strAccessKeyExt; // ".tmp"
 /// Value of "&fileExtension=" of configuration downloads.
@@ -53,7 +53,8 @@ extern const PLTX::PltxUnicodeString g_strVectorStyleSuffix; // "VectorLayerStyl
 /// A server's scene-list file.
 extern const PLTX::PltxUnicodeString g_strSceneListFile; // "Scenes.xml"
 /// The plug-in's own version file in the folder "Config".
-extern const PLTX::PltxUnicodeString g_strPluginVersionFile; // "pluginversion.xml"
+extern const PLTX::PltxUnicodeString
+    g_strPluginVersionFile; // "pluginversion.xml", in the config folder
 /// Default cache folder, relative to the user's temporary folder.
 extern const PLTX::PltxUnicodeString g_strDefaultCacheFolder; // "../Gavrona/Cache/"
 

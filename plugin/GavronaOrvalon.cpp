@@ -1,8 +1,8 @@
 #include "GavronaOrvalon.h"
 
-#include "Control/FetchLayer3DFinishEvent.h"
-#include "Control/FetchModelFinishEvent.h"
-#include "Control/FetchPicture3DFinishEvent.h"
+#include "events/FetchLayer3DFinishEvent.h"
+#include "events/FetchModelFinishEvent.h"
+#include "events/FetchPicture3DFinishEvent.h"
 
 #include <Control/VXSceneControl.h>
 #include <KoNetToolkit/QZDownloadQueue.h>

@@ -1,6 +1,6 @@
 #include "Analysis/AnalysisFrame.h"
 
-#include "Control/VXSceneControl.h"
+#include "Base/EngineRoot.h"
 #include "Conversions.h"
 #include "Geometry/GeometryClasses.h"
 #include "Geometry/VXGeometry.h"
@@ -44,7 +44,7 @@ void AddToScene(QZR::QZAnalysis3D& analysis, QZR::QZScene3D& scene, bool activat
     QZR::QZRenderObjectList& list = scene.GetRenderAnalyst3DList();
     if (activate)
     {
-        QZR::QZRoot3D* root = VXSceneControl::GetRoot3D();
+        QZR::QZRoot3D* root = EngineRoot3D();
         if (root && root->GetActiveScene() != &scene)
             root->SetActiveScene(&scene);
     }

@@ -1,13 +1,15 @@
 #include "VXSceneControl.h"
 
+#include "events/FetchLayer3DFinishEvent.h"
+#include "events/FetchModelFinishEvent.h"
+#include "events/FetchPicture3DFinishEvent.h"
+
 #include <Base/EngineCodes.h>
+#include <Base/EngineRoot.h>
 #include <Base/InstanceRegistry.h>
 #include <Base/MessageLog.h>
 #include <Bubbles/VXBubble.h>
 #include <Bubbles/VXBubbles.h>
-#include <Control/FetchLayer3DFinishEvent.h>
-#include <Control/FetchModelFinishEvent.h>
-#include <Control/FetchPicture3DFinishEvent.h>
 #include <Conversions.h>
 #include <Factory/VXObjectManager.h>
 #include <Geometry/VXPoint.h>
@@ -70,24 +72,8 @@ using PLTX::PltxUnicodeString;
 
 namespace
 {
-// The engine root of the process and the engine scenes of its elements; touched only on the
-// browser's thread.
-struct EngineRoot
-{
-    EngineHolder<QZR::QZRoot3D> root;
-    std::vector<QZR::QZScene3D*> liveScenes; // in attach order
-};
-
-EngineRoot& engineRoot()
-{
-    // Normally emptied by the last shutdown; an element never shut down loses its root when the
-    // library unloads.
-    static EngineRoot state;
-    return state;
-}
-
 // Controls by number, so engine callbacks reach only a control that is still alive.
-using ControlRegistry = InstanceRegistry<VXSceneControl>;
+using ControlRegistry = InstanceRegistry<OwnerControl>;
 
 // The plug-in module's instance handle, from which its cursors are loaded.
 HINSTANCE moduleInstance()
@@ -360,14 +346,7 @@ VXSceneControl::~VXSceneControl()
 
 QZR::QZRoot3D* VXSceneControl::GetRoot3D()
 {
-    EngineRoot& state = engineRoot();
-    if (!state.root)
-    {
-        state.root.Reset(new QZR::QZRoot3D());
-        state.root->Initialize(nullptr);
-        state.root->SetGraphics3DType(3);
-    }
-    return state.root.Get();
+    return EngineRoot3D();
 }
 
 bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
@@ -400,7 +379,7 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
         return false;
     }
     m_pQZScene3D = scene;
-    engineRoot().liveScenes.push_back(scene);
+    TheEngineRoot().liveScenes.push_back(scene);
     ControlRegistry::Add(m_nInstanceId, weak_from_this());
 
     // 6: the engine's XML parser library, beside the engine's base library.
@@ -455,7 +434,7 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
 
 void VXSceneControl::Render()
 {
-    QZR::QZRoot3D* root = engineRoot().root.Get();
+    QZR::QZRoot3D* root = TheEngineRoot().root.Get();
     if (m_pQZScene3D && root)
         root->Render();
 }
@@ -475,7 +454,7 @@ void VXSceneControl::shutdown()
         m_VXBubbles->SetQZScene3D(nullptr);
     m_pSceneEditorWnd.Reset(nullptr);
 
-    EngineRoot& state = engineRoot();
+    EngineRoot& state = TheEngineRoot();
     if (!m_bUsedRoot || !state.root)
         return;
     QZR::QZRoot3D* root = state.root.Get();
@@ -503,7 +482,7 @@ void VXSceneControl::DetachScene()
 
 void VXSceneControl::ActivateScene()
 {
-    QZR::QZRoot3D* root = engineRoot().root.Get();
+    QZR::QZRoot3D* root = TheEngineRoot().root.Get();
     if (m_pQZScene3D && root)
         root->SetActiveScene(m_pQZScene3D);
 }
@@ -695,7 +674,8 @@ int VXSceneControl::PagePosition(int coordinate)
 
 boost::shared_ptr<VXSceneControl> VXSceneControl::FromInstanceNumber(uint64_t number)
 {
-    return ControlRegistry::Find(number);
+    // Every control registered is a scene control.
+    return boost::static_pointer_cast<VXSceneControl>(ControlRegistry::Find(number));
 }
 
 void VXSceneControl::OnFlownEnd(uint64_t userValue)
@@ -1105,7 +1085,7 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
         LOG_MESSAGE_CODE(300, u"EAf013", PltxUnicodeString());
         return std::string();
     }
-    const PltxUnicodeString localFile = PluginSettings::GetConfigFolder() + g_strPluginVersionFile;
+    const PltxUnicodeString localFile = PluginVersionFile::InstalledPath();
     if (!QZR::QZFile::IsExist(localFile))
     {
         PluginVersionFile::Discard();
@@ -1134,7 +1114,7 @@ std::string VXSceneControl::GetPluginVersion()
 {
     if (m_bShutDown)
         return std::string();
-    const PltxUnicodeString file = PluginSettings::GetConfigFolder() + g_strPluginVersionFile;
+    const PltxUnicodeString file = PluginVersionFile::InstalledPath();
     if (!QZR::QZFile::IsExist(file))
     {
         LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());

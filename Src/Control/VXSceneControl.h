@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Base/EngineHolder.h>
+#include <Factory/OwnerControl.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoSceneEditor/QZSceneWindow.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -100,7 +101,9 @@ class VXSceneServicesList;
 /// "SceneAntialiasValueEffectNext") to the settings store failed.
 /// Event "onGeometryModified"(id: number, layer: string): the engine's editor finished changing a
 /// geometry: its id and the name of its layer ("TrackingLayer" for the scene's tracking layer).
-class VXSceneControl : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXSceneControl>
+class VXSceneControl : public FB::JSAPIAuto,
+                       public OwnerControl,
+                       public boost::enable_shared_from_this<VXSceneControl>
 {
 public:
     VXSceneControl();
@@ -133,9 +136,9 @@ public:
     void ActivateScene();
     /// The plug-in window kept at attach; null before, and once the window was detached or the
     /// control shut down. Read on the browser's thread, where windows are destroyed.
-    FB::PluginWindow* GetPluginWindow() const { return m_pPluginWindow; }
+    FB::PluginWindow* GetPluginWindow() const override { return m_pPluginWindow; }
     /// The scene object (script "Scene"); empty, with a log record, before attach.
-    boost::shared_ptr<VXScene> GetScene() const;
+    boost::shared_ptr<VXScene> GetScene() const override;
     /// Writes the default user settings file to path.
     static bool WriteDefaultUserConfig(const PLTX::PltxUnicodeString& path);
 

@@ -18,12 +18,11 @@
 #include "Camera/VXLookAt.h"
 #include "Camera/VXRouteStop.h"
 #include "Camera/VXRouteStops.h"
-#include "Control/FetchLayer3DFinishEvent.h"
-#include "Control/FetchModelFinishEvent.h"
-#include "Control/FetchPicture3DFinishEvent.h"
-#include "Control/VXSceneControl.h"
 #include "Conversions.h"
+#include "Factory/OwnerControl.h"
 #include "Features/VXFeature.h"
+#include "Features/VXFeature3D.h"
+#include "Features/VXFeature3Ds.h"
 #include "Geometry/GeometryClasses.h"
 #include "Geometry/VXBoundingBox.h"
 #include "Geometry/VXGeometry.h"
@@ -36,22 +35,21 @@
 #include "Geometry/VXRectangle2D.h"
 #include "Geometry/VXVector3D.h"
 #include "Geometry3D/VXGeoModel.h"
+#include "Geometry3D/VXGeoModel3D.h"
 #include "Geometry3D/VXGeoText3D.h"
 #include "GlobalConstants.h"
-#include "Layers/CacheConfigueFile.h"
-#include "Layers/VXCacheConfigue.h"
-#include "Layers/VXDownloadRequest.h"
-#include "Layers/VXFeature3D.h"
-#include "Layers/VXFeature3Ds.h"
 #include "Layers/VXHypsometricSetting.h"
-#include "Layers/VXLayer3DURLParam.h"
 #include "Models/VXAnimation.h"
-#include "Models/VXGeoModel3D.h"
 #include "Models/VXMaterial.h"
 #include "Models/VXMesh.h"
 #include "Models/VXModel.h"
-#include "Scene/SceneDocument.h"
+#include "Requests/CacheConfigueFile.h"
+#include "Requests/VXCacheConfigue.h"
+#include "Requests/VXDownloadRequest.h"
+#include "Requests/VXLayer3DURLParam.h"
 #include "Services/DownloadCache.h"
+#include "Services/LayerKinds.h"
+#include "Services/SceneDocument.h"
 #include "Services/VXSupportTools.h"
 #include "Styles/VXGeoStyle3D.h"
 #include "Styles/VXTextStyle.h"
@@ -62,6 +60,9 @@
 #include "Themes/VXTheme3DRangeItem.h"
 #include "Themes/VXTheme3DUnique.h"
 #include "Themes/VXTheme3DUniqueItem.h"
+#include "events/FetchLayer3DFinishEvent.h"
+#include "events/FetchModelFinishEvent.h"
+#include "events/FetchPicture3DFinishEvent.h"
 
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
 #include <KoGeometry3D/QZGeoModel.h>
@@ -113,8 +114,7 @@ template <class Event> void SendFetchEvent(uint64_t ownerControl, std::shared_pt
 {
     auto send = [ownerControl, evt]()
     {
-        const boost::shared_ptr<VXSceneControl> control =
-            VXSceneControl::FromInstanceNumber(ownerControl);
+        const boost::shared_ptr<OwnerControl> control = OwnerControl::FromNumber(ownerControl);
         if (FB::PluginWindow* window = control ? control->GetPluginWindow() : nullptr)
             window->SendEvent(evt.get());
     };
@@ -338,8 +338,7 @@ boost::shared_ptr<VXBubble> VXObjectManager::CreateBubble()
 
 boost::shared_ptr<VXScene> VXObjectManager::OwnerScene() const
 {
-    const boost::shared_ptr<VXSceneControl> control =
-        VXSceneControl::FromInstanceNumber(m_nOwnerControl);
+    const boost::shared_ptr<OwnerControl> control = OwnerControl::FromNumber(m_nOwnerControl);
     return control ? control->GetScene() : boost::shared_ptr<VXScene>();
 }
 
@@ -554,19 +553,19 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
     PltxUnicodeString url;
     switch (layerType)
     {
-    case Types::VXLayer3DImageFile:
-    case Types::VXLayer3DGEImage:
-    case Types::VXLayer3DModel:
-    case Types::VXLayer3DVector:
+    case LayerKinds::VXLayer3DImageFile:
+    case LayerKinds::VXLayer3DGEImage:
+    case LayerKinds::VXLayer3DModel:
+    case LayerKinds::VXLayer3DVector:
         url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
             serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
         break;
-    case Types::VXLayer3DKML:
-    case Types::VXLayer3DKMZ:
+    case LayerKinds::VXLayer3DKML:
+    case LayerKinds::VXLayer3DKMZ:
         url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataByPath(
             serverText,
             dataText,
-            layerText + (layerType == Types::VXLayer3DKML ? u".kml" : u".kmz"),
+            layerText + (layerType == LayerKinds::VXLayer3DKML ? u".kml" : u".kmz"),
             0,
             PltxUnicodeString(),
             PltxUnicodeString(),
@@ -689,10 +688,10 @@ QZR::QZLayer3D* VXObjectManager::CreateFetchedLayer(const PltxUnicodeString& loc
     std::unique_ptr<QZR::QZLayer3D> layer;
     switch (layerType)
     {
-    case Types::VXLayer3DImageFile:
-    case Types::VXLayer3DGEImage:
-    case Types::VXLayer3DModel:
-    case Types::VXLayer3DVector:
+    case LayerKinds::VXLayer3DImageFile:
+    case LayerKinds::VXLayer3DGEImage:
+    case LayerKinds::VXLayer3DModel:
+    case LayerKinds::VXLayer3DVector:
         // "<service>/datas/<data>/config": the service is what comes before.
         service = WithoutEnding(address, PltxUnicodeString(u"/datas/") + folderName + u"/config");
         caption = QZFile::GetTitle(localFile);
@@ -700,13 +699,13 @@ QZR::QZLayer3D* VXObjectManager::CreateFetchedLayer(const PltxUnicodeString& loc
             CacheConfigueFile::RewriteFetchedConfigue(localFile, service);
         layer.reset(QZR::QZLayer3DManager::CreateLayer3D(layerType));
         break;
-    case Types::VXLayer3DKML:
-    case Types::VXLayer3DKMZ:
+    case LayerKinds::VXLayer3DKML:
+    case LayerKinds::VXLayer3DKMZ:
         // "<service>/datas/<data>/data/path/<file>".
         caption = QZFile::GetTitle(address);
         service = WithoutEnding(QZFile::GetDir(address),
                                 PltxUnicodeString(u"/datas/") + folderName + u"/data/path/");
-        layer.reset(QZR::QZLayer3DManager::CreateLayer3D(Types::VXLayer3DKML));
+        layer.reset(QZR::QZLayer3DManager::CreateLayer3D(LayerKinds::VXLayer3DKML));
         break;
     default:
         break;

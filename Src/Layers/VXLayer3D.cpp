@@ -3,18 +3,19 @@
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
 #include "Conversions.h"
-#include "Factory/VXObjectManager.h"
+#include "Features/VXFeature3D.h"
+#include "Features/VXFeature3Ds.h"
+#include "Features/VXFieldInfos.h"
+#include "Geometry/GeometryClasses.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry/VXPoint3D.h"
 #include "Geometry/VXRectangle2D.h"
 #include "GlobalConstants.h"
-#include "Layers/CacheConfigueFile.h"
-#include "Layers/VXDownloadRequest.h"
-#include "Layers/VXFeature3D.h"
-#include "Layers/VXFeature3Ds.h"
-#include "Layers/VXFieldInfos.h"
 #include "Layers/VXSelection3D.h"
 #include "Layers/VXVolume3D.h"
+#include "Requests/CacheConfigueFile.h"
+#include "Requests/VXDownloadRequest.h"
+#include "Services/LayerKinds.h"
 #include "Services/VXSupportTools.h"
 #include "Styles/VXGeoStyle3D.h"
 
@@ -314,14 +315,14 @@ int VXLayer3D::LayerType() const
 
 QZR::QZLayer3DFile* VXLayer3D::ImageFile() const
 {
-    return LayerType() == Types::VXLayer3DImageFile
+    return LayerType() == LayerKinds::VXLayer3DImageFile
                ? dynamic_cast<QZR::QZLayer3DFile*>(m_layer.Get())
                : nullptr;
 }
 
 QZR::QZLayer3DOSGBFile* VXLayer3D::ObliqueLayer() const
 {
-    return LayerType() == Types::VXLayer3DOSGB
+    return LayerType() == LayerKinds::VXLayer3DOSGB
                ? dynamic_cast<QZR::QZLayer3DOSGBFile*>(m_layer.Get())
                : nullptr;
 }
@@ -340,9 +341,9 @@ int VXLayer3D::GetType() const
     if (!layer)
         return 0;
     const int type = layer->GetType();
-    if (type == Types::VXLayer3DKML &&
+    if (type == LayerKinds::VXLayer3DKML &&
         QZFile::GetExt(layer->GetDataPath()).CompareNoCase(g_strKmzExt) == 0)
-        return VXSupportTools::VXLayer3DKMZ;
+        return LayerKinds::VXLayer3DKMZ;
     return type;
 }
 
@@ -360,7 +361,7 @@ boost::shared_ptr<VXRectangle2D> VXLayer3D::GetBounds()
 boost::shared_ptr<VXFeature3Ds> VXLayer3D::GetFeature3Ds()
 {
     QZR::QZLayer3D* layer = m_layer.Get();
-    if (LayerType() != Types::VXLayer3DKML)
+    if (LayerType() != LayerKinds::VXLayer3DKML)
         return boost::make_shared<VXFeature3Ds>();
     if (!m_features)
     {
@@ -496,7 +497,7 @@ boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetStyle3D()
 {
     QZR::QZLayer3D* layer = m_layer.Get();
     const int type = LayerType();
-    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DOSGB)
+    if (type != LayerKinds::VXLayer3DVector && type != LayerKinds::VXLayer3DOSGB)
         return m_style3D;
     if (!m_style3D)
         m_style3D = MakeStyleView();
@@ -512,7 +513,7 @@ void VXLayer3D::SetStyle3D(const boost::shared_ptr<VXGeoStyle3D>& style)
     if (m_style3D && m_style3D->GetQZStyle() == style->GetQZStyle())
         return;
     const int type = LayerType();
-    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DOSGB)
+    if (type != LayerKinds::VXLayer3DVector && type != LayerKinds::VXLayer3DOSGB)
         return;
     layer->SetStyle3D(*style->GetQZStyle());
     TurnIntoView(*style, &layer->GetStyle3D());
@@ -540,8 +541,8 @@ boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetSelectStyle()
 {
     QZR::QZLayer3D* layer = m_layer.Get();
     const int type = LayerType();
-    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel &&
-        type != Types::VXLayer3DKML)
+    if (type != LayerKinds::VXLayer3DVector && type != LayerKinds::VXLayer3DModel &&
+        type != LayerKinds::VXLayer3DKML)
         return m_selectStyle;
     if (!m_selectStyle)
         m_selectStyle = MakeStyleView();
@@ -557,8 +558,8 @@ void VXLayer3D::SetSelectStyle(const boost::shared_ptr<VXGeoStyle3D>& style)
     if (m_selectStyle && m_selectStyle->GetQZStyle() == style->GetQZStyle())
         return;
     const int type = LayerType();
-    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DModel &&
-        type != Types::VXLayer3DKML && type != Types::VXLayer3DOSGB)
+    if (type != LayerKinds::VXLayer3DVector && type != LayerKinds::VXLayer3DModel &&
+        type != LayerKinds::VXLayer3DKML && type != LayerKinds::VXLayer3DOSGB)
         return;
     layer->SetSelectStyle(*style->GetQZStyle());
     TurnIntoView(*style, layer->GetSelectStyle());
@@ -568,36 +569,36 @@ void VXLayer3D::SetSelectStyle(const boost::shared_ptr<VXGeoStyle3D>& style)
 bool VXLayer3D::GetIsTransparent() const
 {
     QZR::QZLayer3D* layer = m_layer.Get();
-    return LayerType() == Types::VXLayer3DImageFile && layer->GetTransparent();
+    return LayerType() == LayerKinds::VXLayer3DImageFile && layer->GetTransparent();
 }
 
 void VXLayer3D::SetIsTransparent(bool transparent)
 {
-    if (LayerType() == Types::VXLayer3DImageFile)
+    if (LayerType() == LayerKinds::VXLayer3DImageFile)
         m_layer->SetTransparent(transparent);
 }
 
 int32_t VXLayer3D::GetTransparentColor() const
 {
-    return LayerType() == Types::VXLayer3DImageFile
+    return LayerType() == LayerKinds::VXLayer3DImageFile
                ? PackedColorToScript(m_layer->GetTransparentColor())
                : 0;
 }
 
 void VXLayer3D::SetTransparentColor(ScriptColor color)
 {
-    if (LayerType() == Types::VXLayer3DImageFile)
+    if (LayerType() == LayerKinds::VXLayer3DImageFile)
         m_layer->SetTransparentColor(PackedColorBits(color));
 }
 
 uint8_t VXLayer3D::GetTransparentColorTolerance() const
 {
-    return LayerType() == Types::VXLayer3DImageFile ? m_layer->GetColorTolerance() : 0;
+    return LayerType() == LayerKinds::VXLayer3DImageFile ? m_layer->GetColorTolerance() : 0;
 }
 
 void VXLayer3D::SetTransparentColorTolerance(uint8_t tolerance)
 {
-    if (LayerType() == Types::VXLayer3DImageFile)
+    if (LayerType() == LayerKinds::VXLayer3DImageFile)
         m_layer->SetColorTolerance(tolerance);
 }
 
@@ -672,34 +673,34 @@ void VXLayer3D::SetMinObjectVisibleDistance(double distance)
 
 bool VXLayer3D::GetRenderingWithMultiResolution() const
 {
-    return LayerType() == Types::VXLayer3DOGCWMS && m_layer->GetMultiResolution();
+    return LayerType() == LayerKinds::VXLayer3DOGCWMS && m_layer->GetMultiResolution();
 }
 
 void VXLayer3D::SetRenderingWithMultiResolution(bool multi)
 {
-    if (LayerType() == Types::VXLayer3DOGCWMS)
+    if (LayerType() == LayerKinds::VXLayer3DOGCWMS)
         m_layer->SetMultiResolution(multi);
 }
 
 bool VXLayer3D::GetIsBackgroundTransparent() const
 {
-    return LayerType() == Types::VXLayer3DOGCWMS && m_layer->GetBackgroundTransparent();
+    return LayerType() == LayerKinds::VXLayer3DOGCWMS && m_layer->GetBackgroundTransparent();
 }
 
 void VXLayer3D::SetIsBackgroundTransparent(bool transparent)
 {
-    if (LayerType() == Types::VXLayer3DOGCWMS)
+    if (LayerType() == LayerKinds::VXLayer3DOGCWMS)
         m_layer->SetBackgroundTransparent(transparent);
 }
 
 int VXLayer3D::GetUpdateSize() const
 {
-    return LayerType() == Types::VXLayer3DVector ? m_layer->GetUpdateSize() : -1;
+    return LayerType() == LayerKinds::VXLayer3DVector ? m_layer->GetUpdateSize() : -1;
 }
 
 void VXLayer3D::SetUpdateSize(int size)
 {
-    if (LayerType() == Types::VXLayer3DVector)
+    if (LayerType() == LayerKinds::VXLayer3DVector)
         m_layer->SetUpdateSize(size);
 }
 
@@ -773,7 +774,7 @@ void VXLayer3D::FillVisibleSubLayers()
 
 int VXLayer3D::GetSubLayerCount()
 {
-    if (LayerType() != Types::VXLayer3DOGCWMS)
+    if (LayerType() != LayerKinds::VXLayer3DOGCWMS)
         return 0;
     FillSubLayers();
     return static_cast<int>(m_subLayers.GetSize());
@@ -781,7 +782,7 @@ int VXLayer3D::GetSubLayerCount()
 
 std::string VXLayer3D::GetSubLayer(int index)
 {
-    if (LayerType() != Types::VXLayer3DOGCWMS)
+    if (LayerType() != LayerKinds::VXLayer3DOGCWMS)
         return std::string();
     FillSubLayers();
     const auto at = static_cast<uint32_t>(index);
@@ -790,7 +791,7 @@ std::string VXLayer3D::GetSubLayer(int index)
 
 int VXLayer3D::GetVisibleSubLayerCount()
 {
-    if (LayerType() != Types::VXLayer3DOGCWMS)
+    if (LayerType() != LayerKinds::VXLayer3DOGCWMS)
         return 0;
     FillVisibleSubLayers();
     return static_cast<int>(m_visibleSubLayers.GetSize());
@@ -798,7 +799,7 @@ int VXLayer3D::GetVisibleSubLayerCount()
 
 std::string VXLayer3D::GetVisibleSubLayer(int index)
 {
-    if (LayerType() != Types::VXLayer3DOGCWMS)
+    if (LayerType() != LayerKinds::VXLayer3DOGCWMS)
         return std::string();
     FillVisibleSubLayers();
     const auto at = static_cast<uint32_t>(index);
@@ -808,19 +809,19 @@ std::string VXLayer3D::GetVisibleSubLayer(int index)
 
 void VXLayer3D::ClearVisibleSubLayers()
 {
-    if (LayerType() == Types::VXLayer3DOGCWMS)
+    if (LayerType() == LayerKinds::VXLayer3DOGCWMS)
         m_visibleSubLayers.RemoveAll();
 }
 
 void VXLayer3D::AddVisibleSubLayer(const std::string& name)
 {
-    if (LayerType() == Types::VXLayer3DOGCWMS)
+    if (LayerType() == LayerKinds::VXLayer3DOGCWMS)
         m_visibleSubLayers.Add(StdStringToUnicode(name));
 }
 
 void VXLayer3D::CommitVisibleSubLayers()
 {
-    if (LayerType() != Types::VXLayer3DOGCWMS)
+    if (LayerType() != LayerKinds::VXLayer3DOGCWMS)
         return;
     m_layer->SetVisibleSubLayers(m_visibleSubLayers);
     m_visibleSubLayers.RemoveAll();
@@ -970,11 +971,11 @@ boost::shared_ptr<VXGeometry> VXLayer3D::GetFlattenRegion(int index)
         return nullptr;
     QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
     if (!layer)
-        return VXObjectManager::CreateGeometryByType(EngineCodes::kRegion3DType);
+        return CreateGeometryByType(EngineCodes::kRegion3DType);
     QZR::QZGeometry* region = layer->GetFlattenRegion(index);
     if (!region)
         return nullptr;
-    auto result = VXObjectManager::CreateGeometryByType(EngineCodes::kRegion3DType);
+    auto result = CreateGeometryByType(EngineCodes::kRegion3DType);
     QZR::QZGeometry* copy = QZR::QZGeometryManager::CloneGeometry(region);
     if (!result || !copy || !result->SetQZGeometry(copy))
     {
@@ -1095,7 +1096,7 @@ boost::shared_ptr<VXVolume3D> VXLayer3D::GetVolume3D()
 boost::shared_ptr<VXFieldInfos> VXLayer3D::GetFieldInfos()
 {
     const int type = LayerType();
-    if (type != Types::VXLayer3DVector && type != Types::VXLayer3DOSGB)
+    if (type != LayerKinds::VXLayer3DVector && type != LayerKinds::VXLayer3DOSGB)
         return m_fieldInfos;
     if (!m_fieldInfos)
         m_fieldInfos = boost::make_shared<VXFieldInfos>();
@@ -1155,8 +1156,8 @@ FB::variant VXLayer3D::GetFieldValue(const FB::variant& key) const
 boost::shared_ptr<VXFeature3D> VXLayer3D::FindFeature3DByID(int id)
 {
     const int type = LayerType();
-    if (type != Types::VXLayer3DModel && type != Types::VXLayer3DKML &&
-        type != Types::VXLayer3DVector)
+    if (type != LayerKinds::VXLayer3DModel && type != LayerKinds::VXLayer3DKML &&
+        type != LayerKinds::VXLayer3DVector)
         return nullptr;
     QZR::QZRenderObject3D* feature = m_layer->GetFeatureByID(id);
     if (!feature)
@@ -1171,8 +1172,8 @@ int VXLayer3D::UpdateCacheFile()
 {
     const int type = LayerType();
     uint32_t total = 0;
-    if (type == Types::VXLayer3DImageFile || type == Types::VXLayer3DModel ||
-        type == Types::VXLayer3DVector)
+    if (type == LayerKinds::VXLayer3DImageFile || type == LayerKinds::VXLayer3DModel ||
+        type == LayerKinds::VXLayer3DVector)
     {
         const PltxUnicodeString folder = QZFile::GetDir(m_cacheConfiguePath);
         if (folder.IsEmpty())
@@ -1195,7 +1196,7 @@ int VXLayer3D::UpdateCacheFile()
                 AddFreed(total, VXSupportTools::CompactCacheFile(path, m_layer->GetAccessKey()));
         }
     }
-    else if (type == Types::VXLayer3DKML)
+    else if (type == LayerKinds::VXLayer3DKML)
     {
         AddFreed(total, VXSupportTools::DeleteFileGetSize(m_cacheConfiguePath));
     }
@@ -1204,7 +1205,7 @@ int VXLayer3D::UpdateCacheFile()
 
 int VXLayer3D::UpdateAttributeCacheFile()
 {
-    if (LayerType() != Types::VXLayer3DVector)
+    if (LayerType() != LayerKinds::VXLayer3DVector)
         return 0;
     // The caption comes from the page: it must stay a plain name in the layer's folder.
     const PltxUnicodeString caption = m_layer->GetCaption();
@@ -1219,7 +1220,7 @@ int VXLayer3D::UpdateAttributeCacheFile()
 
 bool VXLayer3D::UpdateData()
 {
-    if (LayerType() != Types::VXLayer3DVector)
+    if (LayerType() != LayerKinds::VXLayer3DVector)
         return false;
     QZR::QZLayer3D* layer = m_layer.Get();
     const PltxUnicodeString server = layer->GetServerURL();

@@ -6,13 +6,14 @@
 #include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
-#include "Layers/CacheConfigueFile.h"
-#include "Layers/VXCacheConfigue.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"
-#include "Layers/VXLayer3DURLParam.h"
 #include "Layers/VXLayer3DVolumeFile.h"
+#include "Requests/CacheConfigueFile.h"
+#include "Requests/VXCacheConfigue.h"
+#include "Requests/VXLayer3DURLParam.h"
 #include "Services/CacheAccessKeys.h"
+#include "Services/LayerKinds.h"
 #include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 #include "Themes/VXTheme3D.h"
@@ -56,7 +57,7 @@ using Types = VXSupportTools;
 const PltxUnicodeString kLayerDidNotOpen(u"EAe004");
 /// Layer types the snap mode refreshes.
 constexpr int kSnapTypes[] = {
-    3, Types::VXLayer3DModel, Types::VXLayer3DVector, Types::VXLayer3DOSGB};
+    3, LayerKinds::VXLayer3DModel, LayerKinds::VXLayer3DVector, LayerKinds::VXLayer3DOSGB};
 
 PltxUnicodeString Trimmed(const std::string& text)
 {
@@ -69,13 +70,13 @@ PltxUnicodeString Trimmed(const std::string& text)
 /// in the cache layout, so "Add" makes none.
 bool IsConfigueKind(int type)
 {
-    return type == Types::VXLayer3DImageFile || type == Types::VXLayer3DGEImage ||
-           type == Types::VXLayer3DModel || type == Types::VXLayer3DVector;
+    return type == LayerKinds::VXLayer3DImageFile || type == LayerKinds::VXLayer3DGEImage ||
+           type == LayerKinds::VXLayer3DModel || type == LayerKinds::VXLayer3DVector;
 }
 
 bool IsKmlKind(int type)
 {
-    return type == Types::VXLayer3DKML || type == Types::VXLayer3DKMZ;
+    return type == LayerKinds::VXLayer3DKML || type == LayerKinds::VXLayer3DKMZ;
 }
 
 } // namespace
@@ -407,7 +408,8 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
     {
         if (hostValid)
         {
-            const PltxUnicodeString extension(layerType == Types::VXLayer3DKML ? u"kml" : u"kmz");
+            const PltxUnicodeString extension(layerType == LayerKinds::VXLayer3DKML ? u"kml"
+                                                                                    : u"kmz");
             url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataByPath(serverText,
                                                                      dataText,
                                                                      layerText + u"." + extension,
@@ -442,7 +444,7 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
         CacheConfigueFile::RewriteAddedConfigue(configPath, serverText);
         staleKey = CacheAccessKeys::DropStaleTiles(configPath, key);
         layer = engine->AddLayer(layerType, configPath, key, layerText, PltxUnicodeString(), true);
-        if (layer && layer->GetType() != Types::VXLayer3DKML && !staleKey)
+        if (layer && layer->GetType() != LayerKinds::VXLayer3DKML && !staleKey)
             CacheAccessKeys::GiveFreshKey(*layer,
                                           VXSupportTools::RefreshCacheAccessKey(serverText, key));
     }
@@ -467,7 +469,7 @@ VXLayer3Ds::CreateLayer3D(const boost::shared_ptr<VXLayer3DURLParam>& param)
     if (!param || !engine)
         return nullptr;
     QZR::QZLayerURLParameter& record = param->GetParameter();
-    if (record.m_nLayerType == Types::VXLayer3DCustomMapService)
+    if (record.m_nLayerType == LayerKinds::VXLayer3DCustomMapService)
         return CreateCustomServiceLayer(param);
     // The engine keeps the layer's cache in a folder named after the layer.
     if (!IsSafeFileName(record.m_strLayerName))
@@ -479,9 +481,9 @@ VXLayer3Ds::CreateLayer3D(const boost::shared_ptr<VXLayer3DURLParam>& param)
         return nullptr;
     layer->SetName(record.m_strLayerName);
     boost::shared_ptr<VXLayer3D> wrapper;
-    if (record.m_nLayerType == Types::VXLayer3DOSGB)
+    if (record.m_nLayerType == LayerKinds::VXLayer3DOSGB)
         wrapper = boost::make_shared<VXLayer3DOSGBFile>();
-    else if (record.m_nLayerType == Types::VXLayer3DVolumeFile)
+    else if (record.m_nLayerType == LayerKinds::VXLayer3DVolumeFile)
         wrapper = boost::make_shared<VXLayer3DVolumeFile>();
     else
         wrapper = boost::make_shared<VXLayer3D>();
@@ -497,7 +499,7 @@ VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
                                      const boost::shared_ptr<VXTheme3D>& theme)
 {
     // Only vector layers carry thematic maps; other kinds touch nothing.
-    if (layerType != Types::VXLayer3DVector || !theme || !theme->GetQZTheme3D())
+    if (layerType != LayerKinds::VXLayer3DVector || !theme || !theme->GetQZTheme3D())
         return nullptr;
     const PltxUnicodeString serverText = Trimmed(server);
     const PltxUnicodeString layerText = Trimmed(layerName);
@@ -564,7 +566,8 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::AddOnlineMap(const std::string& name,
                                                       bool keepPosition)
 {
     QZR::QZLayer3Ds* engine = EngineLayers();
-    if (!engine || layerType < Types::VXLayer3DOnlineMap1 || layerType > Types::VXLayer3DOnlineMap3)
+    if (!engine || layerType < LayerKinds::VXLayer3DOnlineMap1 ||
+        layerType > LayerKinds::VXLayer3DOnlineMap3)
         return nullptr;
     QZR::QZLayerURLParameter record;
     record.m_strDataName = StdStringToUnicode(name);
@@ -725,7 +728,7 @@ VXLayer3Ds::CreateCustomServiceLayer(const boost::shared_ptr<VXLayer3DURLParam>&
     // Without a folder in the cache (a refused address, an unsettled root) there is no tile
     // cache to open.
     const PltxUnicodeString cacheDir =
-        VXSupportTools::GetOnlineMapCacheDir(url, Types::VXLayer3DCustomMapService);
+        VXSupportTools::GetOnlineMapCacheDir(url, LayerKinds::VXLayer3DCustomMapService);
     if (cacheDir.IsEmpty())
         return nullptr;
     params->m_strServiceAddress = url;

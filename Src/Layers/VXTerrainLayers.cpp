@@ -3,10 +3,11 @@
 #include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
-#include "Layers/CacheConfigueFile.h"
 #include "Layers/VXHypsometricSetting.h"
 #include "Layers/VXTerrainLayer.h"
+#include "Requests/CacheConfigueFile.h"
 #include "Services/CacheAccessKeys.h"
+#include "Services/LayerKinds.h"
 #include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 
@@ -221,7 +222,7 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     const bool online = ServerAccess::IsOnline(serverText);
     // The one name check: a refused layer or data name gives no path.
     PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
-        serverText, layerText, dataText, VXSupportTools::VXLayer3DTerrainFile, online);
+        serverText, layerText, dataText, LayerKinds::VXLayer3DTerrainFile, online);
     if (configPath.IsEmpty())
         return false;
     PltxUnicodeString url;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/SceneLink.h"
 #include "Layers/TrackingItemList.h"
-#include "Scene/SceneLink.h"
 
 #include <KoBase/PltxUnicodeString.h>
 #include <boost/shared_ptr.hpp>

@@ -2,8 +2,8 @@
 
 #include "Conversions.h"
 #include "Geometry/VXRectangle2D.h"
-#include "Scene/SceneDocument.h"
 #include "Services/DownloadCache.h"
+#include "Services/SceneDocument.h"
 
 #include <KoBase/PltxArray.h>
 #include <KoLayer3DFile/QZLayer3DVolumeFile.h>

@@ -1,6 +1,7 @@
 #include "Lists/VXLayer3DServiceInfo.h"
 
 #include "Conversions.h"
+#include "Services/LayerKinds.h"
 #include "Services/VXSupportTools.h"
 #include "Styles/VXGeoStyle3D.h"
 
@@ -66,7 +67,7 @@ void VXLayer3DServiceInfo::SetDescription(const std::string& description)
 
 boost::shared_ptr<VXGeoStyle3D> VXLayer3DServiceInfo::GetStyle3D() const
 {
-    if (m_nType != VXSupportTools::VXLayer3DVector)
+    if (m_nType != LayerKinds::VXLayer3DVector)
         return nullptr;
     auto style = boost::make_shared<VXGeoStyle3D>();
     if (QZR::QZStyle* engine = style->GetQZStyle())
@@ -76,7 +77,7 @@ boost::shared_ptr<VXGeoStyle3D> VXLayer3DServiceInfo::GetStyle3D() const
 
 void VXLayer3DServiceInfo::SetStyle3D(const boost::shared_ptr<VXGeoStyle3D>& style)
 {
-    if (m_nType != VXSupportTools::VXLayer3DVector || !style || !style->GetQZStyle())
+    if (m_nType != LayerKinds::VXLayer3DVector || !style || !style->GetQZStyle())
         return;
     m_record.style = *style->GetQZStyle();
 }

@@ -7,6 +7,7 @@
 #include "GlobalConstants.h"
 #include "Lists/ServiceListFiles.h"
 #include "Scene/SceneLoader.h"
+#include "Services/LayerKinds.h"
 #include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 
@@ -181,10 +182,7 @@ bool VXLayer3DServicesList::AddServiceInfo(const PltxUnicodeString& name,
                                            const VXLayer3DServiceRecord& record)
 {
     auto info = boost::make_shared<VXLayer3DServiceInfo>();
-    info->Assign(name,
-                 VXSupportTools::LayerTypeFromListName(typeName),
-                 UnicodeToStdString(dataName),
-                 record);
+    info->Assign(name, LayerKinds::ByListName(typeName), UnicodeToStdString(dataName), record);
     m_arrServiceInfos.Add(info);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "Lists/VXLayer3DWMTSServicesList.h"
 
 #include "Conversions.h"
+#include "Services/LayerKinds.h"
 #include "Services/VXSupportTools.h"
 
 #include <KoMapServiceStub/QZMapServiceParamsManager.h>
@@ -49,7 +50,7 @@ bool VXLayer3DWMTSServicesList::Load(const std::string& address)
     m_strServerRootAddress = address;
     const PltxUnicodeString addressText = StdStringToUnicode(address);
     const PltxUnicodeString bufferFolder =
-        VXSupportTools::GetOnlineMapCacheDir(addressText, VXSupportTools::VXLayer3DOGCWMTS);
+        VXSupportTools::GetOnlineMapCacheDir(addressText, LayerKinds::VXLayer3DOGCWMTS);
     params->m_strServiceAddress = addressText;
     params->SetBufferPath(bufferFolder);
     if (!params->IsReady())

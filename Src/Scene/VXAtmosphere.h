@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scene/SceneLink.h"
+#include "Base/SceneLink.h"
 
 #include <boost/shared_ptr.hpp>
 #include <firebreath/JSAPIAuto.h>

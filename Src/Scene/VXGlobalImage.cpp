@@ -2,7 +2,7 @@
 
 #include "Base/EngineCodes.h"
 #include "Conversions.h"
-#include "Factory/VXObjectManager.h"
+#include "Geometry/GeometryClasses.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry/VXRectangle2D.h"
 
@@ -171,7 +171,7 @@ boost::shared_ptr<VXGeometry> VXGlobalImage::GetExcavationRegion(int index) cons
     const QZR::QZGlobalImage* image = GetQZGlobalImageFor(index);
     if (!image)
         return {};
-    return VXObjectManager::WrapGeometry(image->GetExcavationRegion(index));
+    return WrapGeometry(image->GetExcavationRegion(index));
 }
 
 std::string VXGlobalImage::GetExcavationRegionTag(int index) const

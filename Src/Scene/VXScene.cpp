@@ -2,6 +2,7 @@
 
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
+#include "Base/SceneLink.h"
 #include "Camera/VXCamera.h"
 #include "Camera/VXFlyManager.h"
 #include "Camera/VXFlyingOperator.h"
@@ -18,7 +19,6 @@
 #include "Layers/VXTerrainLayer.h"
 #include "Layers/VXTerrainLayers.h"
 #include "Layers/VXTrackingLayer3D.h"
-#include "Scene/SceneLink.h"
 #include "Scene/SceneLoader.h"
 #include "Scene/VXAtmosphere.h"
 #include "Scene/VXGlobalImage.h"

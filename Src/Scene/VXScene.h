@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/SceneLink.h"
+
 #include <KoBase/PltxUnicodeString.h>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
@@ -56,7 +58,9 @@ class VXUnderground;
 /// "Open" loads a server's scene document into the engine scene through the scene's loader
 /// (SceneLoader), which adds some layers at once and makes placeholders for the others, whose
 /// cache configurations it loads in the background.
-class VXScene : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXScene>
+class VXScene : public FB::JSAPIAuto,
+                public SceneHost,
+                public boost::enable_shared_from_this<VXScene>
 {
 public:
     VXScene();
@@ -74,11 +78,11 @@ public:
     void Detach();
 
     /// The engine scene; null before Attach and after Detach.
-    QZR::QZScene3D* GetQZScene3D() const { return m_pQZScene3D; }
+    QZR::QZScene3D* GetQZScene3D() const override { return m_pQZScene3D; }
     /// Sets the engine scene (not owned).
     void SetQZScene3D(QZR::QZScene3D* scene);
     /// The engine's editor window over the scene (owned by the control); null when detached.
-    QZR::QZSceneEditorWnd* GetSceneEditorWnd() const { return m_pSceneEditorWnd; }
+    QZR::QZSceneEditorWnd* GetSceneEditorWnd() const override { return m_pSceneEditorWnd; }
     /// Sets the editor window (not owned).
     void SetSceneEditorWnd(QZR::QZSceneEditorWnd* window) { m_pSceneEditorWnd = window; }
 

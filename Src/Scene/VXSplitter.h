@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
-#include "Scene/SceneLink.h"
+#include "Base/SceneLink.h"
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>

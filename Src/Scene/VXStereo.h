@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scene/SceneLink.h"
+#include "Base/SceneLink.h"
 
 #include <firebreath/JSAPIAuto.h>
 

@@ -4,7 +4,7 @@
 #include "Base/EngineCodes.h"
 #include "Base/MessageLog.h"
 #include "GlobalConstants.h"
-#include "Layers/LayerKinds.h"
+#include "Services/LayerKinds.h"
 #include "Services/ServiceAccessSettings.h"
 #include "Settings/PluginVersionFile.h"
 
@@ -238,11 +238,6 @@ void RememberKey(const PltxUnicodeString& url, const PltxUnicodeString& key)
 }
 } // namespace
 
-VXSupportTools::VXLayer3DType VXSupportTools::LayerTypeFromListName(const PltxUnicodeString& name)
-{
-    return LayerKinds::ByListName(name);
-}
-
 PltxUnicodeString VXSupportTools::ServiceURLToFolderName(const PltxUnicodeString& url)
 {
     PltxUnicodeString name;
@@ -286,9 +281,9 @@ PltxUnicodeString VXSupportTools::GetLayerCacheConfigPath(const PltxUnicodeStrin
     if (kind)
         folder += PltxUnicodeString(kind->folder) + dataName + "/";
     const bool made = MakeFolder(folder);
-    if (dropIndex && !made && layerType == VXLayer3DModel)
+    if (dropIndex && !made && layerType == LayerKinds::VXLayer3DModel)
         DeleteIfThere(folder + g_strModelCacheIndexFile);
-    if (dropIndex && !made && layerType == VXLayer3DVector)
+    if (dropIndex && !made && layerType == LayerKinds::VXLayer3DVector)
         DeleteIfThere(folder + g_strVectorCacheIndexFile);
     return kind ? folder + layerName + *kind->cacheExtension : PltxUnicodeString();
 }
@@ -334,17 +329,17 @@ PltxUnicodeString VXSupportTools::GetOnlineMapCacheDir(const PltxUnicodeString& 
     std::optional<PltxUnicodeString> folder;
     switch (layerType)
     {
-    case VXLayer3DOGCWMS:
+    case LayerKinds::VXLayer3DOGCWMS:
     {
         const PltxUnicodeString name = ServiceURLToFolderName(url);
         if (!name.IsEmpty())
             folder = BuildCachePath(PltxUnicodeString(u"/OGC/WMS/"), {name});
         break;
     }
-    case VXLayer3DOGCWMTS:
+    case LayerKinds::VXLayer3DOGCWMTS:
         folder = BuildCachePath(PltxUnicodeString(u"/OGC/"), {});
         break;
-    case VXLayer3DCustomMapService:
+    case LayerKinds::VXLayer3DCustomMapService:
     {
         const PltxUnicodeString name = ServiceURLToFolderName(url);
         if (!name.IsEmpty())

@@ -19,33 +19,8 @@
 class VXSupportTools
 {
 public:
-    /// Layer type codes.
-    enum VXLayer3DType : int32_t
-    {
-        VXLayer3DTypeNone = 0,
-        VXLayer3DImageFile = 1,
-        VXLayer3DKML = 2,
-        VXLayer3DGEImage = 4,
-        VXLayer3DModel = 7,
-        VXLayer3DTerrainFile = 8,
-        VXLayer3DImageCache = 9,
-        VXLayer3DVector = 10,
-        VXLayer3DOGCWMS = 11,
-        VXLayer3DOGCWMTS = 12,
-        VXLayer3DOSGB = 15,
-        VXLayer3DCustomMapService = 17,
-        VXLayer3DVolumeFile = 21,
-        VXLayer3DOnlineMap1 = 22,
-        VXLayer3DOnlineMap2 = 23,
-        VXLayer3DOnlineMap3 = 24,
-        VXLayer3DKMZ = 102,
-    };
-
     // Cache layout.
 
-    /// The layer type of a type text of a server's layer list ("MODEL", "VectorLayer", ...),
-    /// compared without regard to case; `VXLayer3DTypeNone` for any other text.
-    static VXLayer3DType LayerTypeFromListName(const PLTX::PltxUnicodeString& name);
     /// The name of a server's cache folder: the address without parameters, a leading "http://"
     /// and a trailing "/rest/orvalon", with every "/", ":" and "." made "_"
     /// ("http://h.x:8090/a/rest/orvalon" gives "h_x_8090_a"). "" (logged) for an address that

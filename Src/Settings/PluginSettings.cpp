@@ -143,12 +143,12 @@ PltxUnicodeString PluginSettings::GetConfigFolder()
 
 PltxUnicodeString PluginSettings::GetUserConfigPath()
 {
-    return GetConfigFolder() + QZR::QZFile::GetName(g_strUserConfigFile);
+    return GetConfigFolder() + g_strUserConfigFile;
 }
 
 PltxUnicodeString PluginSettings::GetSysConfigPath()
 {
-    return GetConfigFolder() + QZR::QZFile::GetName(g_strSysConfigFile);
+    return GetConfigFolder() + g_strSysConfigFile;
 }
 
 void PluginSettings::SettleCacheRoot(int windowsMajorVersion)

@@ -1,5 +1,6 @@
 #include "Settings/PluginVersionFile.h"
 
+#include "GlobalConstants.h"
 #include "Settings/PluginSettings.h"
 
 #include <KoNetToolkit/QZHttpHelper.h>
@@ -110,4 +111,9 @@ void PluginVersionFile::Discard()
     const PltxUnicodeString target = QZFile::GetActualPath(folder + kFileName);
     if (QZFile::IsExist(target))
         QZFile::Delete(target);
+}
+
+PltxUnicodeString PluginVersionFile::InstalledPath()
+{
+    return PluginSettings::GetConfigFolder() + g_strPluginVersionFile;
 }

@@ -34,4 +34,6 @@ public:
 
     /// Deletes a version file left in the config folder, under the same locks.
     static void Discard();
+    /// The installed plug-in's version file: "pluginversion.xml" in the config folder.
+    static PLTX::PltxUnicodeString InstalledPath();
 };

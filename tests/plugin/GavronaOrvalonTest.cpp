@@ -1,9 +1,9 @@
 #include "PluginTestEnvironment.h"
 #include "ScopedMapServer.h"
+#include "events/FetchLayer3DFinishEvent.h"
+#include "events/FetchModelFinishEvent.h"
+#include "events/FetchPicture3DFinishEvent.h"
 
-#include <Control/FetchLayer3DFinishEvent.h>
-#include <Control/FetchModelFinishEvent.h>
-#include <Control/FetchPicture3DFinishEvent.h>
 #include <Control/VXSceneControl.h>
 #include <GavronaOrvalon.h>
 #include <Geometry3D/VXGeoModel.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Scene/SceneFixture.h"
+#include "SceneFixture.h"
 
 #include <Control/VXSceneControl.h>
 #include <Geometry/VXPoint3D.h>

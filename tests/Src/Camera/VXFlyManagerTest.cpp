@@ -1,4 +1,4 @@
-#include "../Scene/SceneFixture.h"
+#include "SceneFixture.h"
 
 #include <Camera/VXFlyManager.h>
 #include <Camera/VXFlyRoute.h>

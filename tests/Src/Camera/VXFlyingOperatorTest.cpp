@@ -1,4 +1,4 @@
-#include "../Scene/SceneFixture.h"
+#include "SceneFixture.h"
 
 #include <Camera/VXCamera.h>
 #include <Camera/VXFlyingOperator.h>

@@ -1,5 +1,5 @@
-#include "../ViewOwnershipChecks.h"
 #include "Geometry3DTesting.h"
+#include "ViewOwnershipChecks.h"
 
 #include <Factory/VXObjectManager.h>
 #include <Geometry/VXBoundingBox.h>

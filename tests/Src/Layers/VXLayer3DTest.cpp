@@ -1,8 +1,11 @@
-#include "../ViewOwnershipChecks.h"
 #include "LayersTestSupport.h"
 #include "ScriptNames.h"
+#include "ViewOwnershipChecks.h"
 
 #include <Factory/VXObjectManager.h>
+#include <Features/VXFeature3D.h>
+#include <Features/VXFeature3Ds.h>
+#include <Features/VXFieldInfos.h>
 #include <Geometry/VXGeometry.h>
 #include <Geometry/VXPoint3D.h>
 #include <Geometry/VXRectangle2D.h>
@@ -12,12 +15,9 @@
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
 #include <KoScene/QZSelection3D.h>
 #include <KoToolkit/QZStyle.h>
-#include <Layers/VXDownloadRequest.h>
-#include <Layers/VXFeature3D.h>
-#include <Layers/VXFeature3Ds.h>
-#include <Layers/VXFieldInfos.h>
 #include <Layers/VXSelection3D.h>
 #include <Layers/VXVolume3D.h>
+#include <Requests/VXDownloadRequest.h>
 #include <Styles/VXGeoStyle3D.h>
 #include <algorithm>
 #include <cmath>

@@ -6,6 +6,7 @@
 
 #include <Camera/VXCamera.h>
 #include <Conversions.h>
+#include <Features/VXFeature3Ds.h>
 #include <Geometry3D/VXGeoLine3D.h>
 #include <GlobalConstants.h>
 #include <KoBase/QZCallJournal.h>
@@ -23,15 +24,14 @@
 #include <KoTheme3DBase/QZTheme3DUnique.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
-#include <Layers/CacheConfigueFile.h>
-#include <Layers/VXCacheConfigue.h>
-#include <Layers/VXDownloadRequest.h>
-#include <Layers/VXFeature3Ds.h>
 #include <Layers/VXLayer3DOSGBFile.h>
-#include <Layers/VXLayer3DURLParam.h>
 #include <Layers/VXLayer3DVolumeFile.h>
 #include <Layers/VXLayer3Ds.h>
 #include <Layers/VXSelection3D.h>
+#include <Requests/CacheConfigueFile.h>
+#include <Requests/VXCacheConfigue.h>
+#include <Requests/VXDownloadRequest.h>
+#include <Requests/VXLayer3DURLParam.h>
 #include <Services/VXSupportTools.h>
 #include <Styles/VXGeoStyle3D.h>
 #include <Themes/VXTheme3D.h>

@@ -1,4 +1,4 @@
-#include "../Scene/SceneFixture.h"
+#include "SceneFixture.h"
 
 #include <Geometry3D/VXGeoPoint3D.h>
 #include <KoGeometry/QZGeometry.h>

@@ -1,6 +1,6 @@
-#include "../ViewOwnershipChecks.h"
 #include "LayersTestSupport.h"
 #include "ScriptNames.h"
+#include "ViewOwnershipChecks.h"
 
 #include <KoBase/QZCallJournal.h>
 #include <KoScene/QZSelection3D.h>

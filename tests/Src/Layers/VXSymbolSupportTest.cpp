@@ -1,4 +1,4 @@
-#include "../Scene/SceneFixture.h"
+#include "SceneFixture.h"
 #include "ScopedMapServer.h"
 #include "TemporaryCacheRoot.h"
 #include "ZipArchives.h"

@@ -1,4 +1,4 @@
-#include "../Scene/SceneFixture.h"
+#include "SceneFixture.h"
 
 #include <Geometry/VXPoint.h>
 #include <Geometry3D/VXGeoLine3D.h>

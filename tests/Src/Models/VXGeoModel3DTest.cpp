@@ -1,11 +1,11 @@
 #include "GeometryScriptNames.h"
 #include "ModelTesting.h"
 
+#include <Geometry3D/VXGeoModel3D.h>
 #include <KoBase3D/ModelDataInfo.h>
 #include <KoBase3D/QZModelNode.h>
 #include <KoBase3D/QZNodeAnimationInfo.h>
 #include <KoGeometry3D/QZGeoModelPro.h>
-#include <Models/VXGeoModel3D.h>
 #include <Models/VXModel.h>
 #include <Models/VXNodeAnimation.h>
 

@@ -1,3 +1,4 @@
+#include "Services/LayerKinds.h"
 #include "Services/VXSupportTools.h"
 #include "ServicesTestSupport.h"
 
@@ -415,6 +416,6 @@ TEST(VXSupportToolsLayerTypes, LayerListNamesIgnoreCase)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.type, VXSupportTools::LayerTypeFromListName(u(c.name)));
+        EXPECT_EQ(c.type, LayerKinds::ByListName(u(c.name)));
     }
 }

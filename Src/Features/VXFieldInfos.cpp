@@ -1,0 +1,31 @@
+#include "Features/VXFieldInfos.h"
+
+#include "Features/VXFieldInfo.h"
+
+#include <boost/make_shared.hpp>
+
+VXFieldInfos::VXFieldInfos()
+{
+    using F = VXFieldInfos;
+    registerClassMembers<F>(
+        [](auto& r)
+        {
+            r.Get("Count", &F::GetCount);
+            r.Method("get_Item", &F::GetItem);
+        });
+}
+
+VXFieldInfos::~VXFieldInfos() = default;
+
+int VXFieldInfos::GetCount() const
+{
+    return static_cast<int>(m_fieldInfos.GetSize());
+}
+
+boost::shared_ptr<VXFieldInfo> VXFieldInfos::GetItem(int index) const
+{
+    auto field = boost::make_shared<VXFieldInfo>();
+    if (index >= 0 && index < GetCount())
+        field->GetFieldInfo() = m_fieldInfos.GetAt(static_cast<uint32_t>(index));
+    return field;
+}

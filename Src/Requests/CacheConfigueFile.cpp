@@ -1,0 +1,301 @@
+#include "Requests/CacheConfigueFile.h"
+
+#include "GlobalConstants.h"
+#include "Services/LayerKinds.h"
+
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <cmath>
+#include <utility>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZMarkup;
+
+namespace CacheConfigueFile
+{
+namespace
+{
+/// A root a cache configuration may have, and whether it is one of the two global roots.
+struct CacheRoot
+{
+    const char16_t* name;
+    bool global;
+};
+const CacheRoot kCacheRoots[] = {
+    {u"GavronaCache", false},
+    {u"GavronaGlobalCache", true},
+    {u"GavronaCache_Unicode", false},
+    {u"GavronaGlobalCache_Unicode", true},
+};
+
+/// The cache root of the name; null for a name of no cache root.
+const CacheRoot* CacheRootOf(const PltxUnicodeString& name)
+{
+    for (const CacheRoot& root : kCacheRoots)
+    {
+        if (name == PltxUnicodeString(root.name))
+            return &root;
+    }
+    return nullptr;
+}
+
+/// The first version at which configurations describe their storage themselves.
+constexpr double kStorageVersion = 5.0;
+/// How close to 5 a version counts as 5.
+constexpr double kVersionTolerance = 1e-6;
+
+/// Loads `path` for editing, keeping the encoding it was written in.
+bool LoadForEdit(QZMarkup& markup, const PltxUnicodeString& path)
+{
+    if (!markup.Load(path))
+        return false;
+    markup.SetEncoding(markup.GetEncoding());
+    return true;
+}
+/// Finds the root of a configuration, trying the four roots in order; false for none.
+bool FindCacheRoot(QZMarkup& markup)
+{
+    for (const CacheRoot& root : kCacheRoots)
+    {
+        markup.ResetPos();
+        if (markup.FindElem(root.name))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool IsCacheConfigueRoot(const PltxUnicodeString& root)
+{
+    return CacheRootOf(root) != nullptr;
+}
+
+float ReadConfigueVersion(QZMarkup& markup, float missing)
+{
+    markup.ResetChildPos();
+    if (!markup.FindChildElem(u"ovl:Version"))
+        return missing;
+    return static_cast<float>(markup.GetChildData().ToDouble());
+}
+
+bool IsStorageVersion(double version)
+{
+    return version > kStorageVersion || std::fabs(version - kStorageVersion) <= kVersionTolerance;
+}
+
+void SetOrAddChild(QZMarkup& markup,
+                   const char16_t* name,
+                   const PltxUnicodeString& text,
+                   const char16_t* after)
+{
+    if (markup.FindChildElem(name))
+    {
+        markup.SetChildData(text);
+        return;
+    }
+    markup.FindChildElem(after);
+    markup.AddChildElem(name, text);
+}
+
+namespace
+{
+/// Points a configuration that does not describe its storage at a server's single-file cache:
+/// "ovl:NetCachePath" becomes the server (added after "ovl:Version") and "ovl:StoreType"
+/// "SingleFile" (added after "ovl:CacheName"), each searched from the first child.
+void PointAtServer(QZMarkup& markup, const PltxUnicodeString& server)
+{
+    markup.ResetChildPos();
+    SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:Version");
+    markup.ResetChildPos();
+    SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
+}
+} // namespace
+
+bool RewriteOpenedConfigue(QZMarkup& markup, int layerType, const PltxUnicodeString& service)
+{
+    markup.ResetPos();
+    if (!markup.FindElem() || !IsCacheConfigueRoot(markup.GetTagName()))
+        return false;
+    if (IsStorageVersion(ReadConfigueVersion(markup, 0.0f)))
+    {
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:Provider"))
+            markup.SetChildData(service);
+        markup.ResetChildPos();
+        if (layerType == LayerKinds::VXLayer3DVector)
+        {
+            SetOrAddChild(markup,
+                          u"ovl:TileStorageType",
+                          PltxUnicodeString(u"SingleFile"),
+                          u"ovl:DatasetType");
+        }
+        else
+        {
+            SetOrAddChild(
+                markup, u"ovl:StorageType", PltxUnicodeString(u"Single"), u"ovl:FillMargin");
+            markup.ResetChildPos();
+            if (markup.FindChildElem(u"ovl:MongoDSConnection"))
+                markup.RemoveChildElem();
+        }
+        return true;
+    }
+    PointAtServer(markup, service);
+    markup.ResetChildPos();
+    if (markup.FindChildElem(u"ovl:LocalCachePath"))
+        markup.SetChildData(PltxUnicodeString());
+    return true;
+}
+
+namespace
+{
+/// `RewriteOpenedConfigue` on a loaded configuration, the layer type read from the extension of
+/// `path`, saved at `path`; false when it is no configuration or is not saved.
+bool RewriteOpenedAndSave(QZMarkup& markup,
+                          const PltxUnicodeString& path,
+                          const PltxUnicodeString& service)
+{
+    const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(path));
+    return RewriteOpenedConfigue(markup, layerType, service) && markup.SaveCache(path);
+}
+} // namespace
+
+bool RewriteOpenedConfigueFile(const PltxUnicodeString& path,
+                               const PltxUnicodeString& service,
+                               QZMarkup& markup)
+{
+    return LoadForEdit(markup, path) && RewriteOpenedAndSave(markup, path, service);
+}
+
+PendingConfigue::PendingConfigue(const std::string* bytes, PltxUnicodeString path)
+    : m_bytes(bytes), m_path(QZR::QZFile::GetActualPath(path))
+{
+}
+
+PendingConfigue::~PendingConfigue()
+{
+    Write();
+}
+
+QZMarkup* PendingConfigue::Parse()
+{
+    if (m_parsed || !m_bytes)
+        return m_markup.get();
+    m_parsed = true;
+    auto markup = std::make_unique<QZMarkup>();
+    if (!markup->LoadBytes(*m_bytes, m_path))
+        return nullptr;
+    markup->SetEncoding(markup->GetEncoding());
+    m_markup = std::move(markup);
+    return m_markup.get();
+}
+
+bool PendingConfigue::WriteRewritten(const PltxUnicodeString& service)
+{
+    QZMarkup* markup = m_bytes ? Parse() : nullptr;
+    // A rewrite that cannot be saved leaves the bytes pending: they are written as they came.
+    if (!markup || !RewriteOpenedAndSave(*markup, m_path, service))
+        return false;
+    m_bytes = nullptr;
+    return true;
+}
+
+void PendingConfigue::Write()
+{
+    if (!m_bytes)
+        return;
+    QZR::QZFile::WriteCacheFile(m_path, *m_bytes);
+    m_bytes = nullptr;
+}
+
+bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path) || !FindCacheRoot(markup))
+        return false;
+    PointAtServer(markup, server);
+    // Searched on from the store type, as the engine's own rewrite does.
+    if (markup.FindChildElem(u"ovl:LocalCachePath"))
+        markup.SetChildData(PltxUnicodeString());
+    return markup.SaveCache(path);
+}
+
+bool RewriteFetchedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& service)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path) || !FindCacheRoot(markup))
+        return false;
+    PointAtServer(markup, service);
+    return markup.SaveCache(path);
+}
+
+void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path))
+        return;
+    if (!markup.FindElem(u"GavronaCache"))
+    {
+        markup.ResetPos();
+        if (!markup.FindElem(u"GavronaCache_Unicode"))
+            return;
+    }
+    const double version = ReadConfigueVersion(markup, 0.0f);
+    markup.ResetChildPos();
+    if (!IsStorageVersion(version))
+        return;
+    if (markup.FindChildElem(u"ovl:Provider"))
+        markup.SetChildData(server);
+    markup.ResetChildPos();
+    SetOrAddChild(
+        markup, u"ovl:TileStorageType", PltxUnicodeString(u"SingleFile"), u"ovl:DatasetType");
+    markup.ResetChildPos();
+    markup.SaveCache(path);
+}
+PltxUnicodeString SingleFileTerrainPath(const PltxUnicodeString& path)
+{
+    return QZR::QZFile::GetDir(path) + QZR::QZFile::GetTitle(path) + g_strImageCacheExt;
+}
+
+PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
+                                         const PltxUnicodeString& server,
+                                         bool forSingleFile)
+{
+    QZMarkup markup;
+    if (!LoadForEdit(markup, path) || !markup.FindElem())
+        return PltxUnicodeString();
+    const CacheRoot* root = CacheRootOf(markup.GetTagName());
+    const bool tiled = root && !root->global;
+    const bool global = root && root->global;
+    PltxUnicodeString target = path;
+    if (tiled)
+    {
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:Provider"))
+            markup.SetChildData(server);
+        if (forSingleFile)
+        {
+            markup.ResetChildPos();
+            SetOrAddChild(
+                markup, u"ovl:StorageType", PltxUnicodeString(u"Single"), u"ovl:FillMargin");
+            target = SingleFileTerrainPath(path);
+        }
+    }
+    else if (global && forSingleFile)
+    {
+        markup.ResetChildPos();
+        SetOrAddChild(markup, u"ovl:NetCachePath", server, u"ovl:NetCachePath");
+        markup.ResetChildPos();
+        SetOrAddChild(markup, u"ovl:StoreType", PltxUnicodeString(u"SingleFile"), u"ovl:CacheName");
+        markup.ResetChildPos();
+        if (markup.FindChildElem(u"ovl:LocalCachePath"))
+            markup.SetChildData(PltxUnicodeString());
+    }
+    // Saved under the new name first, so a failed save leaves the fetched file in place.
+    if (!markup.SaveCache(target))
+        return PltxUnicodeString();
+    if (target != path)
+        QZR::QZFile::Delete(path);
+    return target;
+}
+
+} // namespace CacheConfigueFile

@@ -1,0 +1,115 @@
+#include "Requests/VXLayer3DURLParam.h"
+
+#include "Conversions.h"
+#include "Requests/VXCacheConfigue.h"
+
+#include <boost/make_shared.hpp>
+
+VXLayer3DURLParam::VXLayer3DURLParam()
+{
+    using P = VXLayer3DURLParam;
+    registerClassMembers<P>(
+        [](auto& r)
+        {
+            r.GetSet("LayerURL", &P::GetLayerURL, &P::SetLayerURL);
+            r.GetSet("LayerType", &P::GetLayerType, &P::SetLayerType);
+            r.GetSet("DataName", &P::GetDataName, &P::SetDataName);
+            r.GetSet("LayerName", &P::GetLayerName, &P::SetLayerName);
+            r.GetSet("CacheConfigue", &P::GetCacheConfigue, &P::SetCacheConfigue);
+            r.GetSet("LayersID", &P::GetLayersID, &P::SetLayersID);
+            r.Method("SetDPI", &P::SetDPI);
+            r.Method("SetImageType", &P::SetImageType);
+            r.Method("SetXml", &P::SetXml);
+        });
+}
+
+VXLayer3DURLParam::~VXLayer3DURLParam()
+{
+    m_parameter.m_pCacheFile = nullptr;
+}
+
+std::string VXLayer3DURLParam::GetLayerURL() const
+{
+    return UnicodeToStdString(m_parameter.m_strURL);
+}
+
+void VXLayer3DURLParam::SetLayerURL(const std::string& url)
+{
+    m_parameter.m_strURL = StdStringToUnicode(url);
+}
+
+int VXLayer3DURLParam::GetLayerType() const
+{
+    return m_parameter.m_nLayerType;
+}
+
+void VXLayer3DURLParam::SetLayerType(int type)
+{
+    m_parameter.m_nLayerType = type;
+}
+
+std::string VXLayer3DURLParam::GetDataName() const
+{
+    return UnicodeToStdString(m_parameter.m_strDataName);
+}
+
+void VXLayer3DURLParam::SetDataName(const std::string& name)
+{
+    m_parameter.m_strDataName = StdStringToUnicode(name);
+}
+
+std::string VXLayer3DURLParam::GetLayerName() const
+{
+    return UnicodeToStdString(m_parameter.m_strLayerName);
+}
+
+void VXLayer3DURLParam::SetLayerName(const std::string& name)
+{
+    m_parameter.m_strLayerName = StdStringToUnicode(name);
+}
+
+boost::shared_ptr<VXCacheConfigue> VXLayer3DURLParam::GetCacheConfigue() const
+{
+    if (!m_parameter.m_pCacheFile)
+        return nullptr;
+    auto copy = boost::make_shared<VXCacheConfigue>();
+    copy->SetCacheFileRecord(*m_parameter.m_pCacheFile);
+    copy->SetPrjCoordSysText(m_parameter.m_strPrjCoordSys);
+    copy->SetMapScales(m_parameter.m_vecScales);
+    return copy;
+}
+
+void VXLayer3DURLParam::SetCacheConfigue(const boost::shared_ptr<VXCacheConfigue>& cache)
+{
+    if (!cache)
+        return;
+    m_cacheConfigue = cache;
+    m_parameter.m_pCacheFile = &cache->GetCacheFileRecord();
+    m_parameter.m_strPrjCoordSys = cache->GetPrjCoordSysText();
+    m_parameter.m_vecScales = cache->GetScales();
+}
+
+std::string VXLayer3DURLParam::GetLayersID() const
+{
+    return UnicodeToStdString(m_parameter.m_strLayersID);
+}
+
+void VXLayer3DURLParam::SetLayersID(const std::string& id)
+{
+    m_parameter.m_strLayersID = StdStringToUnicode(id);
+}
+
+void VXLayer3DURLParam::SetDPI(double dpi)
+{
+    m_parameter.m_dDPI = dpi;
+}
+
+void VXLayer3DURLParam::SetImageType(int type)
+{
+    m_parameter.m_nImageType = type;
+}
+
+void VXLayer3DURLParam::SetXml(const std::string& xml)
+{
+    m_xml = xml;
+}

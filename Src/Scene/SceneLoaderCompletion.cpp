@@ -1,0 +1,434 @@
+// The scene loader, its part that completes in the background: configurations arriving through
+// the download queue, with their cache access keys, go into the layers and terrains waiting for
+// them.
+
+#include "Base/CachePaths.h"
+#include "Base/EngineCodes.h"
+#include "Base/FilePaths.h"
+#include "Base/InstanceRegistry.h"
+#include "Base/MessageLog.h"
+#include "Conversions.h"
+#include "GlobalConstants.h"
+#include "Layers/VXLayer3D.h"
+#include "Layers/VXLayer3DOSGBFile.h"
+#include "Layers/VXLayer3DVolumeFile.h"
+#include "Layers/VXLayer3Ds.h"
+#include "Layers/VXTerrainLayer.h"
+#include "Layers/VXTerrainLayers.h"
+#include "Requests/CacheConfigueFile.h"
+#include "Scene/SceneLoader.h"
+#include "Scene/SceneLoaderParts.h"
+#include "Scene/VXScene.h"
+#include "Services/CacheAccessKeys.h"
+#include "Services/LayerKinds.h"
+#include "Services/SceneDocument.h"
+#include "Services/ServerAccess.h"
+#include "Services/VXSupportTools.h"
+
+#include <KoBase3D/QZMathEngine.h>
+#include <KoCacheFile/QZMapCacheFile.h>
+#include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoNetToolkit/QZWebDownloadCurl.h>
+#include <KoRender/QZGlobalGrid.h>
+#include <KoRender/QZTerrainAccessor.h>
+#include <KoRender/QZTerrainManager.h>
+#include <KoScene/QZLayer3D.h>
+#include <KoScene/QZLayer3DManager.h>
+#include <KoScene/QZLayer3Ds.h>
+#include <KoScene/QZLayerURLParameter.h>
+#include <KoScene/QZRenderParam.h>
+#include <KoScene/QZScene3D.h>
+#include <KoScene/QZTerrainLayer3Ds.h>
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZCompress.h>
+#include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
+#include <algorithm>
+#include <boost/make_shared.hpp>
+#include <memory>
+#include <optional>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZFile;
+using QZR::QZGeoSpatialDownloadRequest;
+using QZR::QZMarkup;
+using Types = VXSupportTools;
+using SceneLoading::kPlainTerrainType;
+using SceneLoading::ReadChild;
+using SceneLoading::ResetPlaneExtent;
+
+namespace
+{
+// The configuration version below which a ".gci" file is an image cache of old.
+constexpr float kImageCacheVersion = 5.0f;
+
+/// True when a loaded terrain configuration's tiles are plain elevations: its root is a cache
+/// root and its "ovl:FileExtentName" is "Terrain" or "Terrainz", without regard to case.
+bool HoldsPlainTerrain(QZMarkup& markup)
+{
+    markup.ResetPos();
+    if (!markup.FindElem() || !CacheConfigueFile::IsCacheConfigueRoot(markup.GetTagName()))
+        return false;
+    markup.ResetChildPos();
+    PltxUnicodeString extentName;
+    return ReadChild(markup, u"ovl:FileExtentName", extentName) &&
+           (extentName.CompareNoCase(PltxUnicodeString(u"Terrain")) == 0 ||
+            extentName.CompareNoCase(PltxUnicodeString(u"Terrainz")) == 0);
+}
+
+/// Deals with what a configuration arriving for `configPath` from `url` makes stale in its
+/// data-set folder, before it replaces the cached one: the tile index goes, and for a vector
+/// cache the server is asked which tiles changed since the cached configuration's revision.
+void RefreshDataSetFolder(const PltxUnicodeString& configPath, const PltxUnicodeString& url)
+{
+    VXSupportTools::DropCacheIndex(configPath);
+    if (QZFile::GetExt(configPath).CompareNoCase(g_strVectorCacheExt) != 0)
+        return;
+    const PltxUnicodeString dataName = FolderNameOf(configPath);
+    if (const std::optional<PltxUnicodeString> service =
+            SceneDocument::ServiceOfConfigueURL(url, dataName))
+        VXSupportTools::DownloadUpdateTileInfo(*service, dataName, configPath);
+}
+
+} // namespace
+
+bool SceneLoader::QueueDownload(const PltxUnicodeString& url, const PltxUnicodeString& path)
+{
+    QZR::QZDownloadQueue* queue = GetDownloadQueue();
+    if (!queue)
+        return false;
+    QZGeoSpatialDownloadRequest request(url, path);
+    // The completion loads it for this opening only, the way it was asked for.
+    request.SetUserData(m_nOpenSerial);
+    request.SetKind(static_cast<int>(m_downType));
+    // A configuration of its own comes into memory: the completion writes it once, rewritten.
+    request.SetKeepBody(m_downType == ConfigueDownType::EachFile);
+    return queue->Add(request, nullptr, PltxUnicodeString(), true);
+}
+
+void SceneLoader::OnDownloadQueueComplete(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished,
+                                          uint64_t userValue)
+{
+    if (const boost::shared_ptr<SceneLoader> loader =
+            InstanceRegistry<SceneLoader>::Find(userValue))
+        loader->CompleteDownloads(finished);
+}
+
+void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished)
+{
+    // One key refresh per server for the whole batch.
+    CacheAccessKeys::Refresher refresher;
+    for (QZGeoSpatialDownloadRequest& request : finished)
+    {
+        ConfigueLoad load;
+        load.openSerial = request.GetUserData();
+        load.downType = static_cast<ConfigueDownType>(request.GetKind());
+        load.success = request.GetSuccess();
+        if (load.downType == ConfigueDownType::EachFile)
+        {
+            load.configPath = request.GetLocalFile();
+            load.url = request.GetURL();
+            if (load.success && request.GetKeepBody())
+                load.body = &request.GetBody();
+            LoadLocalCacheConfig(load, refresher);
+            continue;
+        }
+
+        // An archive of every configuration (type 1), or the cached ones (type 2): every
+        // pending configuration of the opening is loaded; none when the archive did not come.
+        std::map<PltxUnicodeString, PltxUnicodeString> pending;
+        if (load.downType != ConfigueDownType::OneArchive)
+            load.success = true;
+        if (load.success)
+        {
+            QZR::QZMutexLocker lock(m_loadMutex);
+            if (load.openSerial == m_nOpenSerial)
+                pending = m_mapPendingConfigues;
+        }
+        if (load.downType == ConfigueDownType::OneArchive)
+        {
+            load.archivePath = request.GetLocalFile();
+            if (load.success && !pending.empty() &&
+                !QZR::QZCompress::MiniUnZip(load.archivePath, true))
+            {
+                QZ_LOG(400, PltxUnicodeString("the configuration archive does not unpack whole"));
+                load.success = false;
+            }
+            QZFile::Delete(load.archivePath);
+        }
+        if (!load.success)
+            continue;
+        for (const auto& [configPath, url] : pending)
+        {
+            load.configPath = configPath;
+            load.url = url;
+            LoadLocalCacheConfig(load, refresher);
+        }
+    }
+}
+
+bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeString>& names) const
+{
+    QZR::QZMutexLocker lock(m_loadMutex);
+    if (load.openSerial != m_nOpenSerial || !load.success || !m_pQZScene3D)
+        return false;
+    if (const auto it = m_mapConfigueNames.find(load.configPath.ToStd());
+        it != m_mapConfigueNames.end())
+        names = it->second;
+    return true;
+}
+
+bool SceneLoader::PlaceConfigue(const ConfigueLoad& load, PltxUnicodeString& configPath)
+{
+    if (load.downType == ConfigueDownType::OneArchive)
+    {
+        // The archive unpacked beside itself, in the same cache tree: its plain files move over
+        // the cached ones in one step. A ".gci" may come as its ".gci3d" form.
+        const PltxUnicodeString folder = QZFile::GetDir(load.archivePath);
+        PltxUnicodeString source = folder + QZFile::GetName(configPath);
+        bool placed = IsPlainFile(source) && QZFile::Rename(source, configPath);
+        if (!placed && QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0)
+        {
+            source = folder + QZFile::GetTitle(configPath) + g_strImageCache3DExt;
+            placed = IsPlainFile(source) && QZFile::Rename(source, configPath);
+        }
+        if (!placed)
+            QZFile::Delete(source);
+        return placed;
+    }
+    if (load.downType == ConfigueDownType::CacheOnly &&
+        QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0 &&
+        !QZFile::IsExist(configPath))
+    {
+        configPath = QZFile::ChangeExt(configPath, g_strImageCache3DExt);
+        return QZFile::IsExist(configPath);
+    }
+    return true;
+}
+
+int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath,
+                                  CacheConfigueFile::PendingConfigue& pending)
+{
+    if (QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) != 0)
+        return LayerKinds::ByConfigueExtension(QZFile::GetExt(configPath));
+    // A configuration still in memory is parsed once, for the rewrite too.
+    QZMarkup loaded;
+    QZMarkup* markup = nullptr;
+    if (pending.IsPending())
+        markup = pending.Parse();
+    else if (loaded.Load(configPath))
+        markup = &loaded;
+    if (!markup)
+        return 0;
+    markup->ResetPos();
+    if (!markup->FindElem())
+        return 0;
+    markup->SetEncoding(markup->GetEncoding());
+    if (CacheConfigueFile::ReadConfigueVersion(*markup, 1.0f) < kImageCacheVersion)
+    {
+        // An image cache of old: it moves to the ".gci3d" name, the old file going only once
+        // the new one is written.
+        const PltxUnicodeString moved = QZFile::ChangeExt(configPath, g_strImageCache3DExt);
+        if (!markup->SaveCache(moved))
+            return 0;
+        pending.Drop();
+        if (QZFile::IsExist(configPath))
+            QZFile::Delete(configPath);
+        configPath = moved;
+    }
+    return LayerKinds::VXLayer3DImageFile;
+}
+
+bool SceneLoader::PrepareKey(ReadyConfigue& ready,
+                             ConfigueDownType downType,
+                             CacheConfigueFile::PendingConfigue& pending)
+{
+    const LayerKinds::LayerKind* kind = LayerKinds::ByType(ready.layerType);
+    if (!kind || !kind->needsAccessKey)
+        return true;
+    ready.key = CacheAccessKeys::KeyOf(ready.service, true);
+    if (ready.key.IsEmpty())
+        return false;
+    // The configuration as the rewrite left it in memory, read again only where none ran.
+    QZMarkup loaded;
+    QZMarkup* markup = nullptr;
+    if (pending.IsPending())
+    {
+        pending.WriteRewritten(ready.service);
+        markup = pending.Parse();
+    }
+    else if (downType != ConfigueDownType::CacheOnly)
+    {
+        CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service, loaded);
+        markup = &loaded;
+    }
+    else if (ready.layerType == LayerKinds::VXLayer3DTerrainFile && loaded.Load(ready.configPath))
+    {
+        markup = &loaded;
+    }
+    if (ready.layerType == LayerKinds::VXLayer3DTerrainFile)
+        ready.plainTerrain = markup && HoldsPlainTerrain(*markup);
+    ready.staleKey = CacheAccessKeys::DropStaleTiles(ready.configPath, ready.key);
+    return true;
+}
+
+void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
+                                       CacheAccessKeys::Refresher& refresher)
+{
+    // A configuration downloaded on its own is still in memory; it reaches its file once:
+    // rewritten where the key is prepared, as it came on every other way. A load with nothing in
+    // memory and nothing to open in (another opening's, or a failed one) touches no file.
+    std::optional<CacheConfigueFile::PendingConfigue> pending;
+    if (load.body)
+        pending.emplace(load.body, load.configPath);
+    ReadyConfigue ready;
+    if (!NamesOfLoad(load, ready.names))
+        return;
+    if (!pending)
+        pending.emplace(nullptr, load.configPath);
+    RefreshDataSetFolder(load.configPath, load.url);
+    ready.configPath = load.configPath;
+    if (!PlaceConfigue(load, ready.configPath))
+        return;
+    ready.layerType = ReadConfigueType(ready.configPath, *pending);
+    if (ready.layerType == 0 &&
+        QZFile::GetExt(ready.configPath).CompareNoCase(g_strImageCacheExt) == 0)
+        return;
+    if (ready.names.empty())
+        ready.names.push_back(QZFile::GetTitle(ready.configPath));
+
+    const std::optional<PltxUnicodeString> service =
+        SceneDocument::ServiceOfConfigueURL(load.url, FolderNameOf(ready.configPath));
+    if (!service)
+    {
+        QZ_LOG(400,
+               PltxUnicodeString("a configuration address names no service: ") + ready.configPath);
+        return;
+    }
+    ready.service = *service;
+    if ((!pending->IsPending() && !QZFile::IsExist(ready.configPath)) ||
+        !PrepareKey(ready, load.downType, *pending))
+        return;
+    pending->Write();
+
+    if (ready.layerType == LayerKinds::VXLayer3DTerrainFile)
+        OpenInTerrains(ready, load.openSerial, refresher);
+    else
+        OpenInLayers(ready, load.openSerial, refresher);
+}
+
+template <class Sync, class Object, class LockedOf>
+void SceneLoader::GiveFreshKeys(const std::vector<std::pair<Object*, uint64_t>>& keyed,
+                                const ReadyConfigue& ready,
+                                uint64_t openSerial,
+                                CacheAccessKeys::Refresher& refresher,
+                                LockedOf lockedOf)
+{
+    if (keyed.empty())
+        return;
+    // Fetched with no lock held; given only to what this opening opened and is still alive.
+    const PltxUnicodeString fresh = refresher.Fresh(ready.service, ready.key);
+    if (fresh.IsEmpty())
+        return;
+    QZR::QZMutexLocker lock(m_loadMutex);
+    if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+        return;
+    Sync sync(lockedOf(*m_pQZScene3D));
+    for (const auto& [object, serial] : keyed)
+    {
+        if (QZR::QZObject::IsAlive(object, serial))
+            CacheAccessKeys::GiveFreshKey(*object, fresh);
+    }
+}
+
+void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
+                               uint64_t openSerial,
+                               CacheAccessKeys::Refresher& refresher)
+{
+    // The layers opened here that take the server's newer key, by identity: the key is fetched
+    // after the locks are given back, and a layer removed meanwhile is left alone.
+    std::vector<std::pair<QZR::QZLayer3D*, uint64_t>> keyed;
+    {
+        QZR::QZMutexLocker lock(m_loadMutex);
+        if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+            return;
+        QZR::QZLayer3Ds* layers = m_pQZScene3D->GetLayer3Ds();
+        {
+            QZR::SyncLayer3Ds sync(layers);
+            for (const PltxUnicodeString& name : ready.names)
+            {
+                QZR::QZLayer3D* layer = layers->GetLayer(name);
+                if (!layer)
+                    continue;
+                const PltxUnicodeString caption = layer->GetCaption();
+                if (!layer->Open(ready.configPath, ready.key))
+                    QZ_LOG(400,
+                           PltxUnicodeString("a placeholder layer did not open ") +
+                               ready.configPath);
+                layer->SetName(name);
+                if (layer->GetCaption() != caption)
+                    layer->SetCaption(caption);
+                if (layer->GetType() != LayerKinds::VXLayer3DKML && !ready.staleKey)
+                    keyed.emplace_back(layer, layer->GetObjectSerial());
+            }
+        }
+        ResetPlaneExtent(*m_pQZScene3D);
+    }
+    GiveFreshKeys<QZR::SyncLayer3Ds>(keyed,
+                                     ready,
+                                     openSerial,
+                                     refresher,
+                                     [](QZR::QZScene3D& scene) { return scene.GetLayer3Ds(); });
+}
+
+void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
+                                 uint64_t openSerial,
+                                 CacheAccessKeys::Refresher& refresher)
+{
+    std::vector<std::pair<QZR::QZTerrainAccessor*, uint64_t>> keyed;
+    {
+        QZR::QZMutexLocker lock(m_loadMutex);
+        if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+            return;
+        QZR::QZTerrainManager* manager = m_pQZScene3D->GetTerrainManager();
+        {
+            QZR::SyncTerrainManager sync(manager);
+            for (const PltxUnicodeString& name : ready.names)
+            {
+                QZR::QZTerrainAccessor* accessor = nullptr;
+                for (int i = 0; i < manager->GetAccessorCount() && !accessor; ++i)
+                {
+                    if (manager->GetAccessorAt(i)->GetName().CompareNoCase(name) != 0)
+                        continue;
+                    accessor = manager->GetAccessorAt(i);
+                    if (ready.plainTerrain)
+                        manager->SetTerrainType(i, kPlainTerrainType);
+                }
+                if (!accessor)
+                    continue;
+                const PltxUnicodeString caption = accessor->GetCaption();
+                if (!accessor->Open(ready.configPath, ready.key))
+                    QZ_LOG(400,
+                           PltxUnicodeString("a terrain placeholder did not open ") +
+                               ready.configPath);
+                accessor->SetName(name);
+                accessor->SetCaption(caption);
+                if (QZR::QZRenderParam* param = m_pQZScene3D->GetRenderParam())
+                {
+                    if (QZR::QZGlobalGrid* grid = param->GetGlobalGrid())
+                        grid->ResetTerrain();
+                }
+                if (!ready.staleKey)
+                    keyed.emplace_back(accessor, accessor->GetObjectSerial());
+            }
+        }
+        ResetPlaneExtent(*m_pQZScene3D);
+    }
+    GiveFreshKeys<QZR::SyncTerrainManager>(keyed,
+                                           ready,
+                                           openSerial,
+                                           refresher,
+                                           [](QZR::QZScene3D& scene)
+                                           { return scene.GetTerrainManager(); });
+}

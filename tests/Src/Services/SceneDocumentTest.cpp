@@ -1,0 +1,76 @@
+#include "TestSupport.h"
+
+#include <Services/SceneDocument.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace
+{
+using gavrona::testsupport::u;
+
+TEST(SceneDocumentTest, TheEngineGetsTheDocumentCutBeforeItsFirstList)
+{
+    struct Case
+    {
+        const char* document;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"<ovl:Scene><ovl:Name>h</ovl:Name><ovl:Layers><ovl:Layer/></ovl:Layers>"
+         "<ovl:Terrains></ovl:Terrains></ovl:Scene>",
+         "<ovl:Scene><ovl:Name>h</ovl:Name></ovl:Scene>"},
+        // The layer list wins even when the terrains come first.
+        {"<ovl:Scene><ovl:Terrains></ovl:Terrains><a/><ovl:Layers></ovl:Layers></ovl:Scene>",
+         "<ovl:Scene><ovl:Terrains></ovl:Terrains><a/></ovl:Scene>"},
+        {"<ovl:Scene><a/><ovl:Terrains><ovl:Terrain/></ovl:Terrains></ovl:Scene>",
+         "<ovl:Scene><a/></ovl:Scene>"},
+        {"<ovl:Scene><a/><ovl:Terrains/></ovl:Scene>", "<ovl:Scene><a/></ovl:Scene>"},
+        // An empty layer list written as one tag is no "<ovl:Layers>".
+        {"<ovl:Scene><b/><ovl:Layers/><ovl:Terrains/></ovl:Scene>",
+         "<ovl:Scene><b/><ovl:Layers/></ovl:Scene>"},
+        {"<ovl:Scene><a/></ovl:Scene>", "</ovl:Scene>"},
+        {"", "</ovl:Scene>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.document);
+        EXPECT_EQ(c.description, SceneDocument::CutSceneDescription(u(c.document)).ToStd());
+    }
+}
+
+TEST(SceneDocumentTest, WebDataSourcesAreThoseWithAWebScheme)
+{
+    EXPECT_TRUE(SceneDocument::IsWebAddress(u"http://h/wms"));
+    EXPECT_TRUE(SceneDocument::IsWebAddress(u"https://h/wms"));
+    EXPECT_TRUE(SceneDocument::IsWebAddress(u"proxy?to=http://h/"));
+    EXPECT_FALSE(SceneDocument::IsWebAddress(u"Images/d/l.tif"));
+    EXPECT_FALSE(SceneDocument::IsWebAddress(u"ftp://h/"));
+}
+
+TEST(SceneDocumentTest, TheServiceIsCutOnlyFromAddressesTheBuilderMakes)
+{
+    struct Case
+    {
+        const char* url;
+        const char* dataName;
+        const char* service; // "" for none
+    };
+    const Case cases[] = {
+        {"http://h:8090/rest/orvalon/datas/dem/config?version=1.0&compressType=zip",
+         "dem",
+         "http://h:8090/rest/orvalon"},
+        {"https://h/a/datas/my%20data/config?version=1.0", "my data", "https://h/a"},
+        {"http://h/a/datas/dem/config?version=1.0", "other", ""},
+        {"http://h/a/datas/dem/configure?version=1.0", "dem", ""},
+        {"http://h/datas/dem/config", "", ""},
+        {"not an address", "dem", ""},
+        {"", "dem", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        const auto service = SceneDocument::ServiceOfConfigueURL(u(c.url), u(c.dataName));
+        EXPECT_EQ(c.service, service ? service->ToStd() : std::string());
+    }
+}
+} // namespace
