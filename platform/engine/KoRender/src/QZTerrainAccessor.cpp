@@ -1,3 +1,4 @@
+#include <KoBase/PltxNumberText.h>
 #include <KoBase/QZCallJournal.h>
 #include <KoRender/QZHeightGrid.h>
 #include <KoRender/QZTerrainAccessor.h>
@@ -38,9 +39,11 @@ int ReadCount(const PLTX::PltxUnicodeString& text)
         ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(end[-1])))
         --end;
-    int count = 0;
-    const auto [stop, error] = std::from_chars(begin, end, count);
-    return error == std::errc() && stop == end && count >= 2 ? count : 0;
+    const std::optional<long long> count =
+        PLTX::ReadWholeInteger(std::string_view(begin, static_cast<size_t>(end - begin)));
+    return count && *count >= 2 && *count <= std::numeric_limits<int>::max()
+               ? static_cast<int>(*count)
+               : 0;
 }
 
 /// The `count` heights of a blank-separated list of numbers into `values`; false when the text
