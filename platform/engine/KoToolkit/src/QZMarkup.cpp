@@ -227,17 +227,19 @@ bool convert(const std::string& input,
 
 struct Decoded
 {
-    std::string text; // UTF-8
     std::string name;
     int code = QZMarkup::EncodingUtf8;
     bool bom = false;
 };
 
-bool decode(const std::string& bytes, Decoded& decoded, std::string& why)
+// Turns the bytes of a file into its text in UTF-8, in place where they are UTF-8 already (a
+// byte-order mark is dropped), and tells the encoding they were in.
+bool decode(std::string& bytes, Decoded& decoded, std::string& why)
 {
     if (startsWith(bytes, "\xEF\xBB\xBF", 3))
     {
-        decoded = {bytes.substr(3), "UTF-8", QZMarkup::EncodingUtf8, true};
+        bytes.erase(0, 3);
+        decoded = {"UTF-8", QZMarkup::EncodingUtf8, true};
     }
     else if (startsWith(bytes, "\xFF\xFE\0\0", 4) || startsWith(bytes, "\0\0\xFE\xFF", 4))
     {
@@ -246,18 +248,14 @@ bool decode(const std::string& bytes, Decoded& decoded, std::string& why)
     }
     else if (startsWith(bytes, "\xFF\xFE", 2) || startsWith(bytes, "<\0?\0", 4))
     {
-        decoded = {fromUtf16(bytes, bytes[0] == '<' ? 0 : 2, true),
-                   "UTF-16",
-                   QZMarkup::EncodingUtf16LE,
-                   true};
+        bytes = fromUtf16(bytes, bytes[0] == '<' ? 0 : 2, true);
+        decoded = {"UTF-16", QZMarkup::EncodingUtf16LE, true};
         return true;
     }
     else if (startsWith(bytes, "\xFE\xFF", 2) || startsWith(bytes, "\0<\0?", 4))
     {
-        decoded = {fromUtf16(bytes, bytes[0] == '\0' ? 0 : 2, false),
-                   "UTF-16",
-                   QZMarkup::EncodingUtf16BE,
-                   true};
+        bytes = fromUtf16(bytes, bytes[0] == '\0' ? 0 : 2, false);
+        decoded = {"UTF-16", QZMarkup::EncodingUtf16BE, true};
         return true;
     }
     else
@@ -271,14 +269,16 @@ bool decode(const std::string& bytes, Decoded& decoded, std::string& why)
         }
         if (code != QZMarkup::EncodingUtf8)
         {
-            decoded.name = declared;
-            decoded.code = code;
-            decoded.bom = false;
-            return convert(bytes, declared, "UTF-8", false, decoded.text, why);
+            decoded = {declared, code, false};
+            std::string text;
+            if (!convert(bytes, declared, "UTF-8", false, text, why))
+                return false;
+            bytes = std::move(text);
+            return true;
         }
-        decoded = {bytes, declared.empty() ? "UTF-8" : declared, QZMarkup::EncodingUtf8, false};
+        decoded = {declared.empty() ? "UTF-8" : declared, QZMarkup::EncodingUtf8, false};
     }
-    if (!utf8::is_valid(decoded.text.begin(), decoded.text.end()))
+    if (!utf8::is_valid(bytes.begin(), bytes.end()))
     {
         why = "the bytes are not UTF-8";
         return false;
@@ -634,6 +634,7 @@ struct QZMarkup::Impl
     pugi::xml_node main;   // null: before the first element of the level
     pugi::xml_node child;  // null: before the first child of main
     std::string source;    // the text read, UTF-8
+    std::string parsed;    // the text the tree was parsed from, in place: it holds the tree's texts
     bool modified = false; // once true, the text is written out from the tree
     std::string encodingName = "UTF-8";
     int encoding = EncodingUtf8;
@@ -664,6 +665,7 @@ struct QZMarkup::Impl
     void clear()
     {
         doc.reset();
+        parsed = std::string();
         parent = doc;
         main = pugi::xml_node();
         child = pugi::xml_node();
@@ -671,7 +673,10 @@ struct QZMarkup::Impl
         modified = false;
     }
 
-    bool parse(const std::string& text, std::string& why)
+    // Parses the text as the whole document and keeps it as the text read. The tree is parsed
+    // in place from a copy of its own (its names and values point into that copy), the one copy
+    // of the document made.
+    bool parse(std::string&& text, std::string& why)
     {
         clear();
         if (holdsNonCharacters(text))
@@ -682,9 +687,9 @@ struct QZMarkup::Impl
         std::string expanded;
         if (!detail::ExpandDeclaredEntities(text, expanded, why))
             return false;
-        const std::string& parsed = expanded.empty() ? text : expanded;
+        parsed = expanded.empty() ? text : std::move(expanded);
         const pugi::xml_parse_result result =
-            doc.load_buffer(parsed.data(), parsed.size(), kParseFlags, pugi::encoding_utf8);
+            doc.load_buffer_inplace(parsed.data(), parsed.size(), kParseFlags, pugi::encoding_utf8);
         int roots = 0;
         for (pugi::xml_node node = firstElement(doc); node; node = nextElement(node))
             ++roots;
@@ -697,7 +702,7 @@ struct QZMarkup::Impl
             clear();
             return false;
         }
-        source = text;
+        source = std::move(text);
         return true;
     }
 
@@ -731,14 +736,19 @@ bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
                    ": the file cannot be read");
         return false;
     }
-    return LoadBytes(bytes, path);
+    return load(std::move(bytes), path);
 }
 
 bool QZMarkup::LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString& source)
 {
+    return load(std::string(bytes), source);
+}
+
+bool QZMarkup::load(std::string&& bytes, const PLTX::PltxUnicodeString& source)
+{
     Decoded decoded;
     std::string why;
-    if (decode(bytes, decoded, why) && m_impl->parse(decoded.text, why))
+    if (decode(bytes, decoded, why) && m_impl->parse(std::move(bytes), why))
     {
         m_impl->encodingName = decoded.name;
         m_impl->encoding = decoded.code;
@@ -853,7 +863,7 @@ bool QZMarkup::SetDoc(const PLTX::PltxUnicodeString& text)
         return true;
     }
     std::string why;
-    if (!m_impl->parse(utf8, why))
+    if (!m_impl->parse(std::string(utf8), why))
     {
         QZ_LOG(400,
                PLTX::PltxUnicodeString("QZMarkup: the text is no XML document: ") + why.c_str());
