@@ -99,12 +99,14 @@ std::shared_ptr<const QZHeightGrid> ReadHeightGrid(QZMarkup& markup, const PLTX:
                    static_cast<unsigned long long>(QZHeightGrid::GetMaxCells())));
         return nullptr;
     }
-    PLTX::PltxUnicodeString heights;
-    const bool complete = cells > 0 && ReadChild(markup, u"ovl:Heights", heights);
+    // The heights are read as numbers straight from the document's UTF-8.
+    markup.ResetChildPos();
+    const bool complete = cells > 0 && markup.FindChildElem(u"ovl:Heights");
+    const std::string heights = complete ? markup.GetChildDataUtf8() : std::string();
     markup.OutOfElem();
     std::shared_ptr<const QZHeightGrid> grid;
     std::vector<double> values;
-    if (complete && ReadHeights(heights.ToStd(), static_cast<std::size_t>(cells), values))
+    if (complete && ReadHeights(heights, static_cast<std::size_t>(cells), values))
         grid = QZHeightGrid::Make(extent, columns, rows, std::move(values));
     if (!grid)
         QZ_LOG(400, "QZTerrainAccessor::Open: the height grid makes no grid");

@@ -576,8 +576,8 @@ bool findFrom(pugi::xml_node node, const std::string& name, pugi::xml_node& foun
 }
 
 // Every character of text directly inside the element, CDATA sections included, white space
-// beside child elements too.
-PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
+// beside child elements too, in UTF-8; a reference kept unexpanded reads "&name;".
+std::string dataUtf8Of(pugi::xml_node node)
 {
     std::string text;
     for (pugi::xml_node part = node.first_child(); part; part = part.next_sibling())
@@ -585,7 +585,13 @@ PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
         if (part.type() == pugi::node_cdata || part.type() == pugi::node_pcdata)
             text += part.value();
     }
-    return valueToText(std::move(text), true);
+    detail::ReadKeptReferences(text, true);
+    return text;
+}
+
+PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
+{
+    return toText(dataUtf8Of(node).c_str());
 }
 
 bool setDataOf(pugi::xml_node node, const PLTX::PltxUnicodeString& text, int flags)
@@ -706,10 +712,12 @@ struct QZMarkup::Impl
         return true;
     }
 
-    // The document from the tree; each node outside the root element on a line of its own.
-    std::string write() const
+    // The document from the tree after `text`; each node outside the root element on a line of
+    // its own.
+    std::string write(std::string text = std::string()) const
     {
-        std::string text;
+        // The text read is a fair guess of the size written, which spares regrowing the text.
+        text.reserve(text.size() + source.size() + source.size() / 8);
         for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
         {
             if (node.type() == pugi::node_pcdata)
@@ -819,11 +827,11 @@ bool QZMarkup::encode(std::string& bytes, std::string& why)
     }
     else
     {
-        text = "<?xml version=\"1.0\" encoding=\"" + impl.encodingName + "\"?>\n" + impl.write();
+        text = impl.write("<?xml version=\"1.0\" encoding=\"" + impl.encodingName + "\"?>\n");
     }
 
     if (impl.encoding == EncodingUtf8)
-        bytes = impl.utf8Bom ? "\xEF\xBB\xBF" + text : text;
+        bytes = impl.utf8Bom ? "\xEF\xBB\xBF" + text : std::move(text);
     else if (impl.encoding == EncodingUtf16LE || impl.encoding == EncodingUtf16BE)
         bytes = toUtf16(text, impl.encoding == EncodingUtf16LE);
     else
@@ -975,6 +983,11 @@ PLTX::PltxUnicodeString QZMarkup::GetData() const
 PLTX::PltxUnicodeString QZMarkup::GetChildData() const
 {
     return dataOf(m_impl->child);
+}
+
+std::string QZMarkup::GetChildDataUtf8() const
+{
+    return dataUtf8Of(m_impl->child);
 }
 
 PLTX::PltxUnicodeString QZMarkup::GetAttrib(const PLTX::PltxUnicodeString& name) const

@@ -110,6 +110,9 @@ public:
     PLTX::PltxUnicodeString GetData() const;
     /// Text directly inside the child element; "" without one.
     PLTX::PltxUnicodeString GetChildData() const;
+    /// The text `GetChildData` reads, in UTF-8: for long texts read as numbers, which need no
+    /// conversion to engine strings.
+    std::string GetChildDataUtf8() const;
     /// Value of the main element's attribute, references kept unexpanded left out; "" when
     /// absent.
     PLTX::PltxUnicodeString GetAttrib(const PLTX::PltxUnicodeString& name) const;
