@@ -25,6 +25,26 @@ template <class T> std::optional<T> ReadWhole(std::string_view text)
     return value;
 }
 
+/// A number also in the C library's hexadecimal form ("0x1.8p3", "-0X10"), which files written
+/// by C programs may hold.
+template <> std::optional<double> ReadWhole<double>(std::string_view text)
+{
+    const char* const end = text.data() + text.size();
+    const char* digits = AfterPlus(text.data(), end);
+    const bool negative = digits != end && *digits == '-';
+    const char* const afterSign = negative ? digits + 1 : digits;
+    const bool hex = end - afterSign > 2 && afterSign[0] == '0' &&
+                     (afterSign[1] == 'x' || afterSign[1] == 'X') && afterSign[2] != '-' &&
+                     afterSign[2] != '+';
+    double value = 0.0;
+    const auto [stop, error] =
+        hex ? std::from_chars(afterSign + 2, end, value, std::chars_format::hex)
+            : std::from_chars(digits, end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return negative && hex ? -value : value;
+}
+
 /// The text narrowed into `buffer`; false when a character is beyond ASCII (no number holds one)
 /// or the text is longer than any number written out.
 template <size_t N> bool Narrow(std::u16string_view text, char (&buffer)[N], std::string& longer)

@@ -34,6 +34,10 @@ TEST(PltxNumberText, ReadsOnlyTextsThatAreWhollyOneNumber)
         {"12abc", std::nullopt, std::nullopt},
         {"abc", std::nullopt, std::nullopt},
         {"1e999", std::nullopt, std::nullopt},
+        {"0x10", 16.0, std::nullopt},
+        {"-0X1.8p1", -3.0, std::nullopt},
+        {"0x", std::nullopt, std::nullopt},
+        {"0x-1", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases)
     {

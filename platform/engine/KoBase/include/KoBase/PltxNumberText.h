@@ -5,8 +5,9 @@
 
 namespace PLTX
 {
-/// The number the whole text spells in decimal: an optional sign ("+" or "-"), digits with an
-/// optional fraction and exponent, or "nan", "inf" or "infinity" in any case. None for an empty
+/// The number the whole text spells: an optional sign ("+" or "-"), then digits with an optional
+/// fraction and exponent, the same in hexadecimal after "0x" ("0x1.8p3"), or "nan", "inf" or
+/// "infinity" in any case, as the C library reads numbers. None for an empty
 /// text, one with anything before or after the number (blanks included), or a number beyond the
 /// range of a double.
 std::optional<double> ReadWholeNumber(std::string_view text);
