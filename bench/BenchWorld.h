@@ -4,6 +4,7 @@
 // folders, the environment the product reads, the files every service publishes, and a viewer
 // (an engine scene with the page's scene object over it).
 #include "GlobalConstants.h"
+#include "ScopedMapServer.h"
 #include "TestSupport.h"
 
 #include <KoScene/QZLayer3Ds.h>
@@ -16,6 +17,7 @@
 #include <curl/curl.h>
 #include <filesystem>
 #include <firebreath/PluginWindowWin.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -151,6 +153,42 @@ struct Viewer
     QZR::QZScene3D* engine = nullptr;
     std::unique_ptr<QZR::QZSceneEditorWnd> editor;
     boost::shared_ptr<VXScene> scene;
+};
+
+/// Home, temporary folder and cache root in one new temporary folder, a loopback map server
+/// publishing what every opening asks first and what `publish` writes below its root, and a
+/// viewer over the cache root; all removed again at the end.
+struct ServedWorld
+{
+    explicit ServedWorld(const std::function<void(const fs::path& root)>& publish)
+        : top(makeTemporaryFolder())
+    {
+        useFoldersBelow(top);
+        server = std::make_unique<gavrona::testsupport::ScopedMapServer>();
+        if (!server->started())
+            std::abort();
+        publishServiceBasics(server->root());
+        publish(server->root());
+        viewer = std::make_unique<Viewer>(top / "cache", top / "cache/Temp/temp.xml");
+    }
+
+    ~ServedWorld()
+    {
+        viewer.reset();
+        removeTree(server->root());
+        server.reset();
+        removeTree(top);
+    }
+
+    ServedWorld(const ServedWorld&) = delete;
+    ServedWorld& operator=(const ServedWorld&) = delete;
+
+    /// The address of the map server's service.
+    std::string service() const { return server->baseUrl() + "/rest/orvalon"; }
+
+    fs::path top;
+    std::unique_ptr<gavrona::testsupport::ScopedMapServer> server;
+    std::unique_ptr<Viewer> viewer;
 };
 
 inline size_t appendBody(char* data, size_t size, size_t count, void* body)

@@ -30,7 +30,6 @@ using gavrona::bench::secondsSince;
 using gavrona::bench::Viewer;
 using gavrona::testsupport::Call;
 using gavrona::testsupport::Get;
-using gavrona::testsupport::ScopedMapServer;
 using gavrona::testsupport::writeText;
 
 constexpr int kPlacemarks = 100000;
@@ -91,36 +90,20 @@ std::string layerList(int entries)
 }
 
 /// A map server publishing the KML document and the layer list, and a viewer.
-struct World
+struct World : gavrona::bench::ServedWorld
 {
-    World() : top(gavrona::bench::makeTemporaryFolder())
+    World()
+        : ServedWorld(
+              [](const fs::path& root)
+              {
+                  writeText(root / ("rest/orvalon/datas/" + kKmlData + "/data/path/" + kKmlLayer +
+                                    ".kml"),
+                            kmlDocument(kPlacemarks));
+                  writeText(root / ("rest/orvalon/scenes/" + kListScene + "/layers.xml"),
+                            layerList(kListEntries));
+              })
     {
-        gavrona::bench::useFoldersBelow(top);
-        server = std::make_unique<ScopedMapServer>();
-        if (!server->started())
-            std::abort();
-        const fs::path root = server->root();
-        gavrona::bench::publishServiceBasics(root);
-        writeText(root / ("rest/orvalon/datas/" + kKmlData + "/data/path/" + kKmlLayer + ".kml"),
-                  kmlDocument(kPlacemarks));
-        writeText(root / ("rest/orvalon/scenes/" + kListScene + "/layers.xml"),
-                  layerList(kListEntries));
-        viewer = std::make_unique<Viewer>(top / "cache", top / "cache/Temp/temp.xml");
     }
-
-    ~World()
-    {
-        viewer.reset();
-        gavrona::bench::removeTree(server->root());
-        server.reset();
-        gavrona::bench::removeTree(top);
-    }
-
-    std::string service() const { return server->baseUrl() + "/rest/orvalon"; }
-
-    fs::path top;
-    std::unique_ptr<ScopedMapServer> server;
-    std::unique_ptr<Viewer> viewer;
 };
 
 World* g_world = nullptr;

@@ -1,13 +1,18 @@
 // Walking every child of one element with FindChildElem, beside the same walk over the same
 // document with pugixml's own sibling links. Both should grow linearly with the number of
-// children (the reported complexity is O(N) for both). Prints the ratio of the two walks over
-// 10,000 children as "figure walk_ratio VALUE".
+// children (the reported complexity is O(N) for both). The figure times the two walks over
+// 10,000 children in turn within each iteration, in processor time of the thread, so that the
+// machine's load reaches both alike,
+// and prints the ratio of their medians as "figure walk_ratio VALUE". The reference does the
+// walk's own work, a name comparison per child, without what only the engine's cursor does:
+// keeping the child position and the name searched for.
 #include "BenchFigures.h"
 
 #include <KoToolkit/QZMarkup.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <pugixml.hpp>
 #include <string>
 
@@ -22,6 +27,27 @@ std::string makeDocument(int children)
     return text;
 }
 
+int walkMarkup(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& name)
+{
+    markup.ResetPos();
+    int found = 0;
+    while (markup.FindChildElem(name))
+        ++found;
+    return found;
+}
+
+int walkPugixml(const pugi::xml_document& document, const char* name)
+{
+    int found = 0;
+    for (pugi::xml_node child = document.first_child().first_child(); child;
+         child = child.next_sibling())
+    {
+        if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0)
+            ++found;
+    }
+    return found;
+}
+
 void QZMarkupFindChildElem(benchmark::State& state)
 {
     const int children = static_cast<int>(state.range(0));
@@ -34,15 +60,59 @@ void QZMarkupFindChildElem(benchmark::State& state)
     const PLTX::PltxUnicodeString name("ovl:Layer");
     for (auto _ : state)
     {
-        markup.ResetPos();
-        int found = 0;
-        while (markup.FindChildElem(name))
-            ++found;
+        const int found = walkMarkup(markup, name);
         benchmark::DoNotOptimize(found);
         if (found != children)
             state.SkipWithError("children missed");
     }
     state.SetComplexityN(children);
+}
+
+/// Processor time of this thread in seconds: the walks never wait, so time the thread spends
+/// preempted by other programs on a busy machine is left out.
+double threadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+constexpr int kTurnChildren = 10000;
+// Walks timed together in one turn: one walk is too short for the clock.
+constexpr int kWalksPerTurn = 20;
+
+/// The engine's walk and the reference's in turn, over the same 10,000 children.
+void WalksInTurn(benchmark::State& state)
+{
+    const std::string text = makeDocument(kTurnChildren);
+    QZR::QZMarkup markup;
+    pugi::xml_document document;
+    if (!markup.SetDoc(text.c_str()) || !document.load_buffer(text.data(), text.size()))
+    {
+        state.SkipWithError("the document does not parse");
+        return;
+    }
+    const PLTX::PltxUnicodeString name("ovl:Layer");
+    for (auto _ : state)
+    {
+        int found = 0;
+        double start = threadSeconds();
+        for (int walk = 0; walk < kWalksPerTurn; ++walk)
+            found += walkMarkup(markup, name);
+        const double engine = threadSeconds() - start;
+        start = threadSeconds();
+        for (int walk = 0; walk < kWalksPerTurn; ++walk)
+            found -= walkPugixml(document, "ovl:Layer");
+        const double reference = threadSeconds() - start;
+        benchmark::DoNotOptimize(found);
+        if (found != 0)
+        {
+            state.SkipWithError("the walks found different children");
+            break;
+        }
+        gavrona::bench::Samples::instance().add("EngineWalk", engine);
+        gavrona::bench::Samples::instance().add("ReferenceWalk", reference);
+    }
 }
 
 void PugixmlSiblingWalk(benchmark::State& state)
@@ -57,13 +127,7 @@ void PugixmlSiblingWalk(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        int found = 0;
-        for (pugi::xml_node child = document.first_child().first_child(); child;
-             child = child.next_sibling())
-        {
-            if (child.type() == pugi::node_element && std::strcmp(child.name(), "ovl:Layer") == 0)
-                ++found;
-        }
+        const int found = walkPugixml(document, "ovl:Layer");
         benchmark::DoNotOptimize(found);
     }
     state.SetComplexityN(children);
@@ -75,6 +139,7 @@ BENCHMARK(QZMarkupFindChildElem)
     ->Range(1000, 100000)
     ->Complexity(benchmark::oN);
 BENCHMARK(PugixmlSiblingWalk)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+BENCHMARK(WalksInTurn)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -86,6 +151,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::printf("\n");
     const bool printed = gavrona::bench::printFigure(
-        "walk_ratio", keeper.ratio("QZMarkupFindChildElem/10000", "PugixmlSiblingWalk/10000"));
+        "walk_ratio", gavrona::bench::Samples::instance().ratio("EngineWalk", "ReferenceWalk"));
     return printed ? 0 : 1;
 }

@@ -69,7 +69,6 @@ using gavrona::bench::makeTemporaryFolder;
 using gavrona::bench::printFigure;
 using gavrona::bench::removeTree;
 using gavrona::bench::Viewer;
-using gavrona::testsupport::ScopedMapServer;
 using gavrona::testsupport::u;
 using gavrona::testsupport::writeText;
 using gavrona::testsupport::writeZip;
@@ -122,59 +121,43 @@ long residentKilobytes()
 
 /// Home, temporary folder and cache root in one temporary folder, a map server publishing the
 /// scenes and configurations, and a viewer over the cache root.
-struct World
+struct World : gavrona::bench::ServedWorld
 {
-    World() : top(makeTemporaryFolder())
+    World()
+        : ServedWorld(
+              [](const fs::path& root)
+              {
+                  for (int layers : {kWarmUpLayers, 100, 1000, kLargeScene})
+                  {
+                      const std::string name = sceneName(layers);
+                      const std::string document = sceneDocument(name, layers);
+                      writeText(root / ("rest/orvalon/scenes/" + name + ".xml"), document);
+                      if (!writeZip(root / ("rest/orvalon/scenes/" + name + ".scenezip"),
+                                    {{"scene.xml", document}}))
+                          std::abort();
+                  }
+                  if (!writeZip(root / "rest/orvalon/scenes/c.scenezip",
+                                {{"scene.xml", sceneDocument("c", kConfigueCount)}}))
+                      std::abort();
+                  // The configurations of the background load, and those the memory probe's layers
+                  // hold.
+                  const std::string configue =
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaCache><ovl:Version>5"
+                      "</ovl:Version><ovl:DataType>10</ovl:DataType><ovl:DatasetType>3"
+                      "</ovl:DatasetType><ovl:Provider>p</ovl:Provider></GavronaCache>\n";
+                  for (int i = 0; i < kConfigueCount; ++i)
+                      writeText(root / ("rest/orvalon/datas/cd" + std::to_string(i) + "/config"),
+                                configue);
+                  for (int i = 0; i < kLargeScene; ++i)
+                  {
+                      writeText(root / ("rest/orvalon/datas/" + sceneName(kLargeScene) + "d" +
+                                        std::to_string(i) + "/config"),
+                                configue);
+                  }
+              })
     {
-        gavrona::bench::useFoldersBelow(top);
         fs::create_directories(top / "fetched");
-
-        server = std::make_unique<ScopedMapServer>();
-        if (!server->started())
-            std::abort();
-        const fs::path root = server->root();
-        gavrona::bench::publishServiceBasics(root);
-        for (int layers : {kWarmUpLayers, 100, 1000, kLargeScene})
-        {
-            const std::string name = sceneName(layers);
-            const std::string document = sceneDocument(name, layers);
-            writeText(root / ("rest/orvalon/scenes/" + name + ".xml"), document);
-            if (!writeZip(root / ("rest/orvalon/scenes/" + name + ".scenezip"),
-                          {{"scene.xml", document}}))
-                std::abort();
-        }
-        if (!writeZip(root / "rest/orvalon/scenes/c.scenezip",
-                      {{"scene.xml", sceneDocument("c", kConfigueCount)}}))
-            std::abort();
-        // The configurations of the background load, and those the memory probe's layers hold.
-        const std::string configue =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaCache><ovl:Version>5"
-            "</ovl:Version><ovl:DataType>10</ovl:DataType><ovl:DatasetType>3"
-            "</ovl:DatasetType><ovl:Provider>p</ovl:Provider></GavronaCache>\n";
-        for (int i = 0; i < kConfigueCount; ++i)
-            writeText(root / ("rest/orvalon/datas/cd" + std::to_string(i) + "/config"), configue);
-        for (int i = 0; i < kLargeScene; ++i)
-        {
-            writeText(root / ("rest/orvalon/datas/" + sceneName(kLargeScene) + "d" +
-                              std::to_string(i) + "/config"),
-                      configue);
-        }
-        viewer = std::make_unique<Viewer>(top / "cache", top / "cache/Temp/temp.xml");
     }
-
-    ~World()
-    {
-        viewer.reset();
-        removeTree(server->root());
-        server.reset();
-        removeTree(top);
-    }
-
-    std::string service() const { return server->baseUrl() + "/rest/orvalon"; }
-
-    fs::path top;
-    std::unique_ptr<ScopedMapServer> server;
-    std::unique_ptr<Viewer> viewer;
 };
 
 World* g_world = nullptr;

@@ -37,7 +37,6 @@ using gavrona::bench::curlFetch;
 using gavrona::bench::FigureKeeper;
 using gavrona::bench::printFigure;
 using gavrona::bench::Viewer;
-using gavrona::testsupport::ScopedMapServer;
 using gavrona::testsupport::u;
 using gavrona::testsupport::writeText;
 
@@ -69,45 +68,14 @@ std::string terrainConfigue()
     return text + "</ovl:Heights></ovl:HeightGrid></GavronaGlobalCache>\n";
 }
 
-/// Home, temporary folder and cache root in one temporary folder, a map server publishing the
-/// terrain, and a viewer over the cache root.
-struct World
+/// A map server publishing the terrain configuration, and a viewer.
+struct World : gavrona::bench::ServedWorld
 {
-    World() : top(gavrona::testsupport::makeTempFolder("gavrona-bench"))
+    World()
+        : ServedWorld([](const fs::path& root)
+                      { writeText(root / "rest/orvalon/datas/grid/config", terrainConfigue()); })
     {
-        if (top.empty())
-            std::abort();
-        for (const char* folder : {"home", "tmp", "cache"})
-            fs::create_directories(top / folder);
-        ::setenv("HOME", (top / "home").c_str(), 1);
-        ::setenv("TMPDIR", (top / "tmp").c_str(), 1);
-        ::setenv("GAVRONA_LOG_FILE", (top / "gavrona.log").c_str(), 1);
-        server = std::make_unique<ScopedMapServer>();
-        if (!server->started())
-            std::abort();
-        const fs::path root = server->root();
-        writeText(root / "rest/orvalon/login.xml",
-                  "<login><jsessionID>S</jsessionID><random>7</random></login>");
-        writeText(root / "rest/orvalon/login.post", "ok");
-        writeText(root / "rest/orvalon/cacheaccesskey.xml", "<string>K</string>");
-        writeText(root / "rest/orvalon/datas/grid/config", terrainConfigue());
-        viewer = std::make_unique<Viewer>(top / "cache", top / "cache/Temp/temp.xml");
     }
-
-    ~World()
-    {
-        viewer.reset();
-        std::error_code error;
-        fs::remove_all(server->root(), error);
-        server.reset();
-        fs::remove_all(top, error);
-    }
-
-    std::string service() const { return server->baseUrl() + "/rest/orvalon"; }
-
-    fs::path top;
-    std::unique_ptr<ScopedMapServer> server;
-    std::unique_ptr<Viewer> viewer;
 };
 
 World* g_world = nullptr;

@@ -57,13 +57,19 @@ private:
     static constexpr size_t kMinSlots = 1024;
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
+    // Objects made one after another lie close together in memory, and their slots do too: a
+    // scene reading thousands of objects touches the table in order instead of at random, which
+    // spares a cache miss per object. The address within its 64 MiB region (16-byte units) gives
+    // the slot; the region, scrambled, shifts it, so that objects at the same place in two
+    // regions (the heaps of two threads) do not pile onto the same slots.
     size_t Home(const QZObject* object) const
     {
-        uint64_t value = reinterpret_cast<uintptr_t>(object);
-        value ^= value >> 33;
-        value *= 0xff51afd7ed558ccdULL;
-        value ^= value >> 33;
-        return static_cast<size_t>(value) & (m_slots.size() - 1);
+        const uint64_t address = reinterpret_cast<uintptr_t>(object);
+        uint64_t region = address >> 26;
+        region ^= region >> 33;
+        region *= 0xff51afd7ed558ccdULL;
+        region ^= region >> 33;
+        return static_cast<size_t>((address >> 4) ^ region) & (m_slots.size() - 1);
     }
 
     size_t Find(const QZObject* object) const

@@ -3,6 +3,8 @@
 #include <KoBase3D/QZMaterial.h>
 #include <KoBase3D/QZMesh.h>
 #include <KoBase3D/QZNodeAnimationInfo.h>
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace QZR
@@ -64,15 +66,35 @@ void ModelDataInfo::SetNodeAnimation(QZNodeAnimationInfo* animation)
 
 QZBoundingBox ModelDataInfo::ComputeBoundingBox() const
 {
-    QZBoundingBox box;
+    // The corners are found in one plain pass over the coordinates (a vertex with a NaN left
+    // out, as the box leaves it out) and the box is made of them.
+    float low[3] = {INFINITY, INFINITY, INFINITY};
+    float high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    bool any = false;
     for (uint32_t i = 0; i < m_meshes.GetSize(); ++i)
     {
         const QZMesh* mesh = m_meshes[i];
         if (!mesh)
             continue;
-        for (uint32_t v = 0; v < mesh->m_nVertexCount && 3 * v + 2 < mesh->m_vertices.size(); ++v)
-            box.Extend(QZVector3d(
-                mesh->m_vertices[3 * v], mesh->m_vertices[3 * v + 1], mesh->m_vertices[3 * v + 2]));
+        const size_t count = std::min<size_t>(mesh->m_nVertexCount, mesh->m_vertices.size() / 3);
+        const float* vertex = mesh->m_vertices.data();
+        for (size_t v = 0; v < count; ++v, vertex += 3)
+        {
+            if (std::isnan(vertex[0]) || std::isnan(vertex[1]) || std::isnan(vertex[2]))
+                continue;
+            any = true;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                low[axis] = std::min(low[axis], vertex[axis]);
+                high[axis] = std::max(high[axis], vertex[axis]);
+            }
+        }
+    }
+    QZBoundingBox box;
+    if (any)
+    {
+        box.Extend(QZVector3d(low[0], low[1], low[2]));
+        box.Extend(QZVector3d(high[0], high[1], high[2]));
     }
     return box;
 }

@@ -2,6 +2,7 @@
 
 #include "ModelFolderIOSystem.h"
 
+#include <KoBase/PltxNumberText.h>
 #include <algorithm>
 #include <assimp/scene.h>
 #include <cmath>
@@ -205,9 +206,13 @@ public:
                 while (m_at != m_end && *m_at && std::strchr("+-.eE0123456789", *m_at))
                     ++m_at;
                 value.isNumber = true;
-                value.number = std::strtod(std::string(start, m_at).c_str(), nullptr);
-                if (!std::isfinite(value.number))
+                const std::optional<double> number = PLTX::ReadWholeNumber(
+                    std::string_view(start, static_cast<size_t>(m_at - start)));
+                if (!number)
+                    return std::string("a malformed number");
+                if (!std::isfinite(*number))
                     return std::string("a number out of range");
+                value.number = *number;
             }
             else if (!skipLiteral("true") && !skipLiteral("false") && !skipLiteral("null"))
                 return std::string("not a JSON document");

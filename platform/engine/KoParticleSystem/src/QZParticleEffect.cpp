@@ -1,3 +1,4 @@
+#include <KoBase/PltxNumberText.h>
 #include <KoParticleSystem/QZParticleEffect.h>
 #include <KoParticleSystem/QZParticleSystem.h>
 #include <KoStream/QZFile.h>
@@ -43,15 +44,10 @@ bool readNumbers(const std::string& text, double* values, int count)
 
 bool readInteger(const std::string& text, int& value)
 {
-    const std::string word = trim(text);
-    if (word.empty())
+    const std::optional<long long> number = PLTX::ReadWholeInteger(trim(text));
+    if (!number || *number < INT32_MIN || *number > INT32_MAX)
         return false;
-    char* end = nullptr;
-    errno = 0;
-    const long number = std::strtol(word.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || number < INT32_MIN || number > INT32_MAX)
-        return false;
-    value = static_cast<int>(number);
+    value = static_cast<int>(*number);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include <KoBase/PltxNumberText.h>
 #include <KoBase/QZCallJournal.h>
 #include <KoRender/QZHeightGrid.h>
 #include <KoRender/QZTerrainAccessor.h>
@@ -38,9 +39,11 @@ int ReadCount(const PLTX::PltxUnicodeString& text)
         ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(end[-1])))
         --end;
-    int count = 0;
-    const auto [stop, error] = std::from_chars(begin, end, count);
-    return error == std::errc() && stop == end && count >= 2 ? count : 0;
+    const std::optional<long long> count =
+        PLTX::ReadWholeInteger(std::string_view(begin, static_cast<size_t>(end - begin)));
+    return count && *count >= 2 && *count <= std::numeric_limits<int>::max()
+               ? static_cast<int>(*count)
+               : 0;
 }
 
 /// The `count` heights of a blank-separated list of numbers into `values`; false when the text
@@ -96,12 +99,14 @@ std::shared_ptr<const QZHeightGrid> ReadHeightGrid(QZMarkup& markup, const PLTX:
                    static_cast<unsigned long long>(QZHeightGrid::GetMaxCells())));
         return nullptr;
     }
-    PLTX::PltxUnicodeString heights;
-    const bool complete = cells > 0 && ReadChild(markup, u"ovl:Heights", heights);
+    // The heights are read as numbers straight from the document's UTF-8.
+    markup.ResetChildPos();
+    const bool complete = cells > 0 && markup.FindChildElem(u"ovl:Heights");
+    const std::string heights = complete ? markup.GetChildDataUtf8() : std::string();
     markup.OutOfElem();
     std::shared_ptr<const QZHeightGrid> grid;
     std::vector<double> values;
-    if (complete && ReadHeights(heights.ToStd(), static_cast<std::size_t>(cells), values))
+    if (complete && ReadHeights(heights, static_cast<std::size_t>(cells), values))
         grid = QZHeightGrid::Make(extent, columns, rows, std::move(values));
     if (!grid)
         QZ_LOG(400, "QZTerrainAccessor::Open: the height grid makes no grid");

@@ -1,11 +1,11 @@
 #pragma once
 
 // Attribute reading and writing shared by the route file classes.
+#include <KoBase/PltxNumberText.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoToolkit/QZMarkup.h>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace QZR::FlyRouteXml
@@ -34,30 +34,6 @@ inline const PLTX::PltxUnicodeString kAltitudeMode("altitudeMode");
 inline const PLTX::PltxUnicodeString kSecondAltitude("secondAltitude");
 } // namespace StopNames
 
-/// The whole text as a number: strtod's reading (so also with leading blanks, a sign or in
-/// hexadecimal), taken in one pass with from_chars for the plain decimal texts files hold.
-inline bool ParseNumber(const std::u16string& text, double& parsed)
-{
-    char narrow[64];
-    const std::size_t size = text.size();
-    bool plain = size < sizeof narrow;
-    for (std::size_t i = 0; plain && i < size; ++i)
-    {
-        plain = text[i] < 0x80;
-        narrow[i] = static_cast<char>(text[i]);
-    }
-    if (plain)
-    {
-        const auto [end, error] = std::from_chars(narrow, narrow + size, parsed);
-        if (error == std::errc() && end == narrow + size)
-            return true;
-    }
-    const std::string utf8 = PLTX::PltxUnicodeString(text).ToStd();
-    char* end = nullptr;
-    parsed = std::strtod(utf8.c_str(), &end);
-    return end == utf8.c_str() + utf8.size();
-}
-
 /// Reads a number attribute of the main element into `value`: absent keeps it; false for text
 /// that is not wholly one finite number.
 inline bool ReadNumber(const QZMarkup& markup, const PLTX::PltxUnicodeString& name, double& value)
@@ -65,10 +41,10 @@ inline bool ReadNumber(const QZMarkup& markup, const PLTX::PltxUnicodeString& na
     const PLTX::PltxUnicodeString text = markup.GetAttrib(name);
     if (text.IsEmpty())
         return true;
-    double parsed = 0.0;
-    if (!ParseNumber(text.str(), parsed) || !std::isfinite(parsed))
+    const std::optional<double> parsed = PLTX::ReadWholeNumber(text.str());
+    if (!parsed || !std::isfinite(*parsed))
         return false;
-    value = parsed;
+    value = *parsed;
     return true;
 }
 

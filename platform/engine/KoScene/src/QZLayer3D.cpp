@@ -1,3 +1,6 @@
+#include "QZKmlReader.h"
+
+#include <KoBase/PltxNumberText.h>
 #include <KoBase/QZCallJournal.h>
 #include <KoBase3D/QZVector3d.h>
 #include <KoGeometry3D/QZGeoLine3D.h>
@@ -46,39 +49,14 @@ const PltxUnicodeString kLayerRoot(u"Layer3D");
 /// Root of a layer entry of a scene document.
 const PltxUnicodeString kSceneEntryRoot(u"ovl:Layer");
 
-bool HasExtension(const PltxUnicodeString& path, const char16_t* ext)
+/// True when the text is a whole decimal integer of at most nine digits (an optional sign, then
+/// digits), which an int holds.
+std::optional<int> ReadSmallInteger(const PltxUnicodeString& text)
 {
-    const PltxUnicodeString wanted(ext);
-    return path.GetLength() >= wanted.GetLength() &&
-           path.Right(wanted.GetLength()).CompareNoCase(wanted) == 0;
-}
-
-/// True when the text is a whole decimal integer (an optional sign, then digits).
-bool IsIntegerText(const PltxUnicodeString& text)
-{
-    const int start = text.GetLength() > 0 && (text.GetAt(0) == u'-' || text.GetAt(0) == u'+');
-    if (text.GetLength() <= start || text.GetLength() > start + 9)
-        return false;
-    for (int i = start; i < text.GetLength(); ++i)
-    {
-        if (text.GetAt(i) < u'0' || text.GetAt(i) > u'9')
-            return false;
-    }
-    return true;
-}
-
-/// The number the whole text spells (as std::stod reads it, so NaN and infinities too); none
-/// when any of it is left over or the number is out of range.
-std::optional<double> ReadNumber(const std::string& plain)
-{
-    if (plain.empty())
+    const std::optional<long long> value = PLTX::ReadWholeInteger(text.str());
+    if (!value || *value > 999999999 || *value < -999999999)
         return std::nullopt;
-    char* used = nullptr;
-    errno = 0;
-    const double value = std::strtod(plain.c_str(), &used);
-    if (errno == ERANGE || used != plain.c_str() + plain.size())
-        return std::nullopt;
-    return value;
+    return static_cast<int>(*value);
 }
 
 /// An attribute value of the configuration as the engine keeps it: a byte for a boolean field,
@@ -88,267 +66,11 @@ PltxVariant ParseValue(PltxUnicodeString text, int fieldType)
     text.Trim();
     if (fieldType == 1)
         return PltxVariant(PltxVariant::Byte, static_cast<int64_t>(text.ToInt() != 0));
-    if (IsIntegerText(text))
-        return PltxVariant(PltxVariant::Int, static_cast<int64_t>(text.ToInt()));
-    if (const std::optional<double> number = ReadNumber(text.ToStd()))
+    if (const std::optional<int> integer = ReadSmallInteger(text))
+        return PltxVariant(PltxVariant::Int, static_cast<int64_t>(*integer));
+    if (const std::optional<double> number = PLTX::ReadWholeNumber(text.str()))
         return PltxVariant(PltxVariant::Double, *number);
     return PltxVariant(text);
-}
-
-/// The document of an unpacked KMZ archive: "doc.kml" at its root, else the first ".kml" there
-/// in name order (any case).
-std::optional<std::filesystem::path> FindKmzDocument(const std::string& folder)
-{
-    std::vector<std::filesystem::path> documents;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-    {
-        PltxUnicodeString name;
-        name.FromStd(it->path().filename().string());
-        if (!it->is_regular_file(ec) || !HasExtension(name, u".kml"))
-            continue;
-        if (name.CompareNoCase(PltxUnicodeString(u"doc.kml")) == 0)
-            return it->path();
-        documents.push_back(it->path());
-    }
-    if (documents.empty())
-        return std::nullopt;
-    return *std::min_element(documents.begin(), documents.end());
-}
-
-bool IsTag(const PltxUnicodeString& tag, const char16_t* name)
-{
-    return tag.str() == name;
-}
-
-/// The white space that separates coordinate tuples: that of the C locale.
-bool IsTupleSpace(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-/// The number a field of a coordinate tuple spells, read as `ReadNumber` reads it; none for a
-/// field with other than plain characters.
-std::optional<double> ReadField(const char16_t* begin, const char16_t* end, std::string& field)
-{
-    field.clear();
-    for (const char16_t* c = begin; c != end; ++c)
-    {
-        if (*c == 0 || *c > 0x7F)
-            return std::nullopt;
-        field.push_back(static_cast<char>(*c));
-    }
-    return ReadNumber(field);
-}
-
-/// The positions of a KML "coordinates" text: "longitude,latitude[,altitude]" tuples separated
-/// by white space; empty when a tuple is not made of two or three finite numbers.
-std::vector<PLTX::PltxPoint3D> ParseCoordinates(const PltxUnicodeString& text)
-{
-    std::vector<PLTX::PltxPoint3D> points;
-    std::string field;
-    const char16_t* at = text.c_str();
-    const char16_t* const end = at + text.GetLength();
-    for (;;)
-    {
-        while (at != end && IsTupleSpace(*at))
-            ++at;
-        if (at == end)
-            break;
-        const char16_t* tupleEnd = at;
-        while (tupleEnd != end && !IsTupleSpace(*tupleEnd))
-            ++tupleEnd;
-        // Fields between commas; a comma closing the tuple opens no empty field.
-        double values[3] = {0.0, 0.0, 0.0};
-        int count = 0;
-        while (at != tupleEnd)
-        {
-            const char16_t* comma = std::find(at, tupleEnd, u',');
-            const std::optional<double> number = ReadField(at, comma, field);
-            if (count == 3 || !number || !std::isfinite(*number))
-                return {};
-            values[count++] = *number;
-            at = comma == tupleEnd ? tupleEnd : comma + 1;
-        }
-        if (count < 2)
-            return {};
-        points.emplace_back(values[0], values[1], values[2]);
-    }
-    return points;
-}
-
-/// The coordinates of the child element "coordinates" of the element at the main position.
-std::vector<PLTX::PltxPoint3D> ReadCoordinates(QZMarkup& markup)
-{
-    markup.ResetChildPos();
-    if (!markup.FindChildElem(u"coordinates"))
-        return {};
-    return ParseCoordinates(markup.GetChildData());
-}
-
-/// The geometry of the KML geometry element at the child position (Point, LineString,
-/// LinearRing, Polygon, or the first of these in a MultiGeometry); null for another element or
-/// one without usable coordinates.
-std::unique_ptr<QZGeometry> ReadKmlGeometry(QZMarkup& markup)
-{
-    const PltxUnicodeString tag = markup.GetChildTagName();
-    std::unique_ptr<QZGeometry> geometry;
-    if (!IsTag(tag, u"Point") && !IsTag(tag, u"LineString") && !IsTag(tag, u"LinearRing") &&
-        !IsTag(tag, u"Polygon") && !IsTag(tag, u"MultiGeometry"))
-        return nullptr;
-    markup.IntoElem();
-    if (IsTag(tag, u"Point"))
-    {
-        const std::vector<PLTX::PltxPoint3D> points = ReadCoordinates(markup);
-        if (points.size() == 1)
-        {
-            auto point = std::make_unique<QZGeoPoint3D>();
-            point->SetPosition(points.front());
-            geometry = std::move(point);
-        }
-    }
-    else if (IsTag(tag, u"LineString") || IsTag(tag, u"LinearRing"))
-    {
-        const std::vector<PLTX::PltxPoint3D> points = ReadCoordinates(markup);
-        auto line = std::make_unique<QZGeoLine3D>();
-        if (line->AddSub(points.data(), static_cast<int>(points.size())))
-            geometry = std::move(line);
-    }
-    else if (IsTag(tag, u"Polygon"))
-    {
-        // Outer ring first, then the inner rings, each a part of the region.
-        auto region = std::make_unique<QZGeoRegion3D>();
-        for (const char16_t* boundary : {u"outerBoundaryIs", u"innerBoundaryIs"})
-        {
-            markup.ResetChildPos();
-            while (markup.FindChildElem(boundary))
-            {
-                markup.IntoElem();
-                if (markup.FindChildElem(u"LinearRing"))
-                {
-                    markup.IntoElem();
-                    const std::vector<PLTX::PltxPoint3D> ring = ReadCoordinates(markup);
-                    region->AddSub(ring.data(), static_cast<int>(ring.size()));
-                    markup.OutOfElem();
-                }
-                markup.OutOfElem();
-            }
-        }
-        if (region->GetSubCount() > 0)
-            geometry = std::move(region);
-    }
-    else
-    {
-        while (!geometry && markup.FindChildElem())
-            geometry = ReadKmlGeometry(markup);
-    }
-    markup.OutOfElem();
-    return geometry;
-}
-
-/// The camera of the KML "LookAt" or "Camera" element at the child position, in degrees.
-QZCameraState ReadKmlView(QZMarkup& markup)
-{
-    const bool lookAt = IsTag(markup.GetChildTagName(), u"LookAt");
-    QZCameraState state;
-    markup.IntoElem();
-    while (markup.FindChildElem())
-    {
-        const PltxUnicodeString tag = markup.GetChildTagName();
-        const double value = markup.GetChildData().ToDouble();
-        if (IsTag(tag, u"longitude"))
-            state.dLongitude = value;
-        else if (IsTag(tag, u"latitude"))
-            state.dLatitude = value;
-        else if (IsTag(tag, lookAt ? u"range" : u"altitude"))
-            state.dAltitude = value;
-        else if (lookAt && IsTag(tag, u"altitude"))
-            state.dSecondAltitude = value;
-        else if (IsTag(tag, u"tilt"))
-            state.dTilt = value;
-        else if (IsTag(tag, u"heading"))
-            state.dHeading = value;
-        else if (IsTag(tag, u"altitudeMode"))
-        {
-            const PltxUnicodeString mode = markup.GetChildData();
-            state.nAltitudeMode = IsTag(mode, u"clampToGround") ? 0
-                                  : IsTag(mode, u"absolute")    ? 2
-                                                                : 1;
-        }
-    }
-    markup.OutOfElem();
-    return state;
-}
-
-/// Reads what a feature element at the main position says of itself (name, description,
-/// visibility, view) into `object`; `readOther` is called for every other child.
-template <class ReadOther>
-void ReadKmlCommon(QZMarkup& markup, QZRenderObject3D& object, ReadOther readOther)
-{
-    while (markup.FindChildElem())
-    {
-        const PltxUnicodeString tag = markup.GetChildTagName();
-        if (IsTag(tag, u"name"))
-            object.SetName(markup.GetChildData());
-        else if (IsTag(tag, u"description"))
-            object.SetDescription(markup.GetChildData());
-        else if (IsTag(tag, u"visibility"))
-            object.SetVisible(markup.GetChildData().ToInt() != 0);
-        else if (IsTag(tag, u"LookAt") || IsTag(tag, u"Camera"))
-        {
-            const QZCameraState state = ReadKmlView(markup);
-            object.SetCamera(&state);
-        }
-        else
-            readOther();
-    }
-}
-
-/// Reads the placemarks and folders of the KML element at the main position into
-/// `container`, in document order.
-void ReadKmlFolder(QZMarkup& markup, QZKmlContainer3D& container, int& nextId)
-{
-    ReadKmlCommon(markup,
-                  container,
-                  [&]
-                  {
-                      const PltxUnicodeString tag = markup.GetChildTagName();
-                      if (IsTag(tag, u"Placemark"))
-                      {
-                          auto feature = std::make_unique<QZKmlFeature3D>();
-                          const PltxUnicodeString id = markup.GetChildAttrib(u"id");
-                          QZRenderFeature* renderFeature = feature->MakeRenderFeature();
-                          renderFeature->SetID(IsIntegerText(id) ? id.ToInt() : nextId);
-                          nextId = std::max(nextId, renderFeature->GetID()) + 1;
-                          markup.IntoElem();
-                          ReadKmlCommon(markup,
-                                        *feature,
-                                        [&]
-                                        {
-                                            if (renderFeature->GetGeometry())
-                                                return;
-                                            if (std::unique_ptr<QZGeometry> geometry =
-                                                    ReadKmlGeometry(markup))
-                                            {
-                                                geometry->SetID(renderFeature->GetID());
-                                                renderFeature->TakeGeometry(geometry.release());
-                                            }
-                                        });
-                          markup.OutOfElem();
-                          renderFeature->SetUpdateState(false);
-                          feature->SetContainer(&container);
-                          container.Add(feature.release());
-                      }
-                      else if (IsTag(tag, u"Folder") || IsTag(tag, u"Document"))
-                      {
-                          auto folder = std::make_unique<QZKmlContainer3D>();
-                          markup.IntoElem();
-                          ReadKmlFolder(markup, *folder, nextId);
-                          markup.OutOfElem();
-                          container.Add(folder.release());
-                      }
-                  });
 }
 
 QZKmlFeature3D* FindKmlFeature(const QZKmlContainer3D& container, int id)
@@ -422,13 +144,10 @@ bool QZLayer3D::Open(const PltxUnicodeString& path, const PltxUnicodeString& key
     config->dataPath = path;
     QZMarkup markup;
     bool read = false;
-    if (HasExtension(path, u".kml"))
+    if (QZKmlReader::Reads(path))
     {
-        read = ReadKml(path, *config);
-    }
-    else if (HasExtension(path, u".kmz"))
-    {
-        read = ReadKmz(path, *config);
+        config->kml = QZKmlReader::Read(path);
+        read = config->kml != nullptr;
     }
     else
     {
@@ -453,55 +172,6 @@ bool QZLayer3D::Open(const PltxUnicodeString& path, const PltxUnicodeString& key
     if (markup.FindElem())
         ReadConfigue(markup);
     return true;
-}
-
-bool QZLayer3D::ReadKml(const PltxUnicodeString& path, Config& config)
-{
-    QZMarkup markup;
-    if (!markup.Load(path) || !markup.FindElem(u"kml"))
-        return false;
-    config.kml = std::make_unique<QZKmlContainer3D>();
-    int nextId = 1;
-    ReadKmlFolder(markup, *config.kml, nextId);
-    return true;
-}
-
-bool QZLayer3D::ReadKmz(const PltxUnicodeString& path, Config& config)
-{
-    namespace fs = std::filesystem;
-    const std::string archive = path.ToStd();
-    std::error_code ec;
-    if (!fs::is_regular_file(archive, ec))
-    {
-        QZ_LOG(400, PltxUnicodeString("no KMZ archive at ") + path);
-        return false;
-    }
-    // A folder of its own beside the archive, so its entries reach nothing else.
-    std::string folder = archive + ".XXXXXX";
-    if (!::mkdtemp(folder.data()))
-    {
-        QZ_LOG(400, PltxUnicodeString("no folder to unpack a KMZ archive in: ") + path);
-        return false;
-    }
-    const fs::path copy = fs::path(folder) / "archive.kmz";
-    bool read = false;
-    fs::create_hard_link(archive, copy, ec);
-    if (ec)
-        fs::copy_file(archive, copy, ec);
-    PltxUnicodeString copyText;
-    copyText.FromStd(copy.string());
-    if (!ec && QZCompress::MiniUnZip(copyText, true))
-    {
-        const std::optional<fs::path> document = FindKmzDocument(folder);
-        PltxUnicodeString documentText;
-        if (document)
-            documentText.FromStd(document->string());
-        read = document && ReadKml(documentText, config);
-        if (!read)
-            QZ_LOG(400, PltxUnicodeString("no readable KML document in ") + path);
-    }
-    fs::remove_all(folder, ec);
-    return read;
 }
 
 bool QZLayer3D::ReadConfigueFile(QZMarkup& markup, Config& config)

@@ -1,3 +1,5 @@
+#include "MarkerSymbolXml.h"
+
 #include <KoSymbol/QZLineSymbolLib.h>
 #include <KoSymbol/QZMarkerSymbolLib.h>
 #include <pugixml.hpp>
@@ -52,7 +54,7 @@ bool QZLineSymbolLib::LoadFromFile(const PLTX::PltxUnicodeString& path)
         const int id = symbol->m_id;
         m_symbols[id] = std::move(symbol);
     }
-    m_markers->Read(root);
+    MarkerSymbolXml::Read(root, *m_markers);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Theme3DXml.h"
 
+#include <KoBase/PltxNumberText.h>
 #include <KoScene/QZTheme3D.h>
 #include <KoTheme3DBase/QZTheme3DItem.h>
 #include <KoToolkit/QZStyle.h>
@@ -28,12 +29,10 @@ bool Present(const QZMarkup& xml, const char* name, std::string& text)
 
 bool ParseLong(const std::string& text, long long low, long long high, long long& value)
 {
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || parsed < low || parsed > high)
+    const std::optional<long long> parsed = PLTX::ReadWholeInteger(text);
+    if (!parsed || *parsed < low || *parsed > high)
         return false;
-    value = parsed;
+    value = *parsed;
     return true;
 }
 
@@ -379,11 +378,10 @@ bool ReadDouble(const QZMarkup& xml, const char* name, double& value)
     std::string text;
     if (!Present(xml, name, text))
         return true;
-    char* end = nullptr;
-    const double parsed = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(parsed))
+    const std::optional<double> parsed = PLTX::ReadWholeNumber(text);
+    if (!parsed || !std::isfinite(*parsed))
         return false;
-    value = parsed;
+    value = *parsed;
     return true;
 }
 

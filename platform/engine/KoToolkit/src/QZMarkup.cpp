@@ -6,6 +6,7 @@
 #include <KoToolkit/QZMarkup.h>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -227,17 +228,19 @@ bool convert(const std::string& input,
 
 struct Decoded
 {
-    std::string text; // UTF-8
     std::string name;
     int code = QZMarkup::EncodingUtf8;
     bool bom = false;
 };
 
-bool decode(const std::string& bytes, Decoded& decoded, std::string& why)
+// Turns the bytes of a file into its text in UTF-8, in place where they are UTF-8 already (a
+// byte-order mark is dropped), and tells the encoding they were in.
+bool decode(std::string& bytes, Decoded& decoded, std::string& why)
 {
     if (startsWith(bytes, "\xEF\xBB\xBF", 3))
     {
-        decoded = {bytes.substr(3), "UTF-8", QZMarkup::EncodingUtf8, true};
+        bytes.erase(0, 3);
+        decoded = {"UTF-8", QZMarkup::EncodingUtf8, true};
     }
     else if (startsWith(bytes, "\xFF\xFE\0\0", 4) || startsWith(bytes, "\0\0\xFE\xFF", 4))
     {
@@ -246,18 +249,14 @@ bool decode(const std::string& bytes, Decoded& decoded, std::string& why)
     }
     else if (startsWith(bytes, "\xFF\xFE", 2) || startsWith(bytes, "<\0?\0", 4))
     {
-        decoded = {fromUtf16(bytes, bytes[0] == '<' ? 0 : 2, true),
-                   "UTF-16",
-                   QZMarkup::EncodingUtf16LE,
-                   true};
+        bytes = fromUtf16(bytes, bytes[0] == '<' ? 0 : 2, true);
+        decoded = {"UTF-16", QZMarkup::EncodingUtf16LE, true};
         return true;
     }
     else if (startsWith(bytes, "\xFE\xFF", 2) || startsWith(bytes, "\0<\0?", 4))
     {
-        decoded = {fromUtf16(bytes, bytes[0] == '\0' ? 0 : 2, false),
-                   "UTF-16",
-                   QZMarkup::EncodingUtf16BE,
-                   true};
+        bytes = fromUtf16(bytes, bytes[0] == '\0' ? 0 : 2, false);
+        decoded = {"UTF-16", QZMarkup::EncodingUtf16BE, true};
         return true;
     }
     else
@@ -271,14 +270,16 @@ bool decode(const std::string& bytes, Decoded& decoded, std::string& why)
         }
         if (code != QZMarkup::EncodingUtf8)
         {
-            decoded.name = declared;
-            decoded.code = code;
-            decoded.bom = false;
-            return convert(bytes, declared, "UTF-8", false, decoded.text, why);
+            decoded = {declared, code, false};
+            std::string text;
+            if (!convert(bytes, declared, "UTF-8", false, text, why))
+                return false;
+            bytes = std::move(text);
+            return true;
         }
-        decoded = {bytes, declared.empty() ? "UTF-8" : declared, QZMarkup::EncodingUtf8, false};
+        decoded = {declared.empty() ? "UTF-8" : declared, QZMarkup::EncodingUtf8, false};
     }
-    if (!utf8::is_valid(decoded.text.begin(), decoded.text.end()))
+    if (!utf8::is_valid(bytes.begin(), bytes.end()))
     {
         why = "the bytes are not UTF-8";
         return false;
@@ -576,8 +577,8 @@ bool findFrom(pugi::xml_node node, const std::string& name, pugi::xml_node& foun
 }
 
 // Every character of text directly inside the element, CDATA sections included, white space
-// beside child elements too.
-PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
+// beside child elements too, in UTF-8; a reference kept unexpanded reads "&name;".
+std::string dataUtf8Of(pugi::xml_node node)
 {
     std::string text;
     for (pugi::xml_node part = node.first_child(); part; part = part.next_sibling())
@@ -585,7 +586,13 @@ PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
         if (part.type() == pugi::node_cdata || part.type() == pugi::node_pcdata)
             text += part.value();
     }
-    return valueToText(std::move(text), true);
+    detail::ReadKeptReferences(text, true);
+    return text;
+}
+
+PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
+{
+    return toText(dataUtf8Of(node).c_str());
 }
 
 bool setDataOf(pugi::xml_node node, const PLTX::PltxUnicodeString& text, int flags)
@@ -634,6 +641,7 @@ struct QZMarkup::Impl
     pugi::xml_node main;   // null: before the first element of the level
     pugi::xml_node child;  // null: before the first child of main
     std::string source;    // the text read, UTF-8
+    std::string parsed;    // the text the tree was parsed from, in place: it holds the tree's texts
     bool modified = false; // once true, the text is written out from the tree
     std::string encodingName = "UTF-8";
     int encoding = EncodingUtf8;
@@ -643,9 +651,29 @@ struct QZMarkup::Impl
 
     Impl() : parent(doc) {}
 
-    // The name in UTF-8, converted only when it differs from the name of the last search. The
-    // names are compared with memcmp: the string's own comparison goes one character at a time
-    // and slows a child walk by a quarter.
+    // Whether the units are the same, four at a time: the string's own comparison goes one
+    // character at a time and slows a child walk by a quarter, a call to memcmp by a tenth.
+    static bool sameUnits(const char16_t* a, const char16_t* b, size_t count)
+    {
+        size_t at = 0;
+        for (; at + 4 <= count; at += 4)
+        {
+            uint64_t left = 0;
+            uint64_t right = 0;
+            std::memcpy(&left, a + at, sizeof left);
+            std::memcpy(&right, b + at, sizeof right);
+            if (left != right)
+                return false;
+        }
+        for (; at < count; ++at)
+        {
+            if (a[at] != b[at])
+                return false;
+        }
+        return true;
+    }
+
+    // The name in UTF-8, converted only when it differs from the name of the last search.
     const std::string& utf8Name(const PLTX::PltxUnicodeString& name)
     {
         static const std::string kAny;
@@ -653,7 +681,7 @@ struct QZMarkup::Impl
             return kAny;
         const std::u16string& text = name.str();
         if (text.size() != lookupName.size() ||
-            std::memcmp(text.data(), lookupName.data(), text.size() * sizeof(char16_t)) != 0)
+            !sameUnits(text.data(), lookupName.data(), text.size()))
         {
             lookupName = name.str();
             lookupNameUtf8 = name.ToStd();
@@ -664,6 +692,7 @@ struct QZMarkup::Impl
     void clear()
     {
         doc.reset();
+        parsed = std::string();
         parent = doc;
         main = pugi::xml_node();
         child = pugi::xml_node();
@@ -671,7 +700,10 @@ struct QZMarkup::Impl
         modified = false;
     }
 
-    bool parse(const std::string& text, std::string& why)
+    // Parses the text as the whole document and keeps it as the text read. The tree is parsed
+    // in place from a copy of its own (its names and values point into that copy), the one copy
+    // of the document made.
+    bool parse(std::string&& text, std::string& why)
     {
         clear();
         if (holdsNonCharacters(text))
@@ -682,9 +714,9 @@ struct QZMarkup::Impl
         std::string expanded;
         if (!detail::ExpandDeclaredEntities(text, expanded, why))
             return false;
-        const std::string& parsed = expanded.empty() ? text : expanded;
+        parsed = expanded.empty() ? text : std::move(expanded);
         const pugi::xml_parse_result result =
-            doc.load_buffer(parsed.data(), parsed.size(), kParseFlags, pugi::encoding_utf8);
+            doc.load_buffer_inplace(parsed.data(), parsed.size(), kParseFlags, pugi::encoding_utf8);
         int roots = 0;
         for (pugi::xml_node node = firstElement(doc); node; node = nextElement(node))
             ++roots;
@@ -697,14 +729,16 @@ struct QZMarkup::Impl
             clear();
             return false;
         }
-        source = text;
+        source = std::move(text);
         return true;
     }
 
-    // The document from the tree; each node outside the root element on a line of its own.
-    std::string write() const
+    // The document from the tree after `text`; each node outside the root element on a line of
+    // its own.
+    std::string write(std::string text = std::string()) const
     {
-        std::string text;
+        // The text read is a fair guess of the size written, which spares regrowing the text.
+        text.reserve(text.size() + source.size() + source.size() / 8);
         for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
         {
             if (node.type() == pugi::node_pcdata)
@@ -731,14 +765,19 @@ bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
                    ": the file cannot be read");
         return false;
     }
-    return LoadBytes(bytes, path);
+    return load(std::move(bytes), path);
 }
 
 bool QZMarkup::LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString& source)
 {
+    return load(std::string(bytes), source);
+}
+
+bool QZMarkup::load(std::string&& bytes, const PLTX::PltxUnicodeString& source)
+{
     Decoded decoded;
     std::string why;
-    if (decode(bytes, decoded, why) && m_impl->parse(decoded.text, why))
+    if (decode(bytes, decoded, why) && m_impl->parse(std::move(bytes), why))
     {
         m_impl->encodingName = decoded.name;
         m_impl->encoding = decoded.code;
@@ -809,11 +848,11 @@ bool QZMarkup::encode(std::string& bytes, std::string& why)
     }
     else
     {
-        text = "<?xml version=\"1.0\" encoding=\"" + impl.encodingName + "\"?>\n" + impl.write();
+        text = impl.write("<?xml version=\"1.0\" encoding=\"" + impl.encodingName + "\"?>\n");
     }
 
     if (impl.encoding == EncodingUtf8)
-        bytes = impl.utf8Bom ? "\xEF\xBB\xBF" + text : text;
+        bytes = impl.utf8Bom ? "\xEF\xBB\xBF" + text : std::move(text);
     else if (impl.encoding == EncodingUtf16LE || impl.encoding == EncodingUtf16BE)
         bytes = toUtf16(text, impl.encoding == EncodingUtf16LE);
     else
@@ -853,7 +892,7 @@ bool QZMarkup::SetDoc(const PLTX::PltxUnicodeString& text)
         return true;
     }
     std::string why;
-    if (!m_impl->parse(utf8, why))
+    if (!m_impl->parse(std::string(utf8), why))
     {
         QZ_LOG(400,
                PLTX::PltxUnicodeString("QZMarkup: the text is no XML document: ") + why.c_str());
@@ -965,6 +1004,11 @@ PLTX::PltxUnicodeString QZMarkup::GetData() const
 PLTX::PltxUnicodeString QZMarkup::GetChildData() const
 {
     return dataOf(m_impl->child);
+}
+
+std::string QZMarkup::GetChildDataUtf8() const
+{
+    return dataUtf8Of(m_impl->child);
 }
 
 PLTX::PltxUnicodeString QZMarkup::GetAttrib(const PLTX::PltxUnicodeString& name) const

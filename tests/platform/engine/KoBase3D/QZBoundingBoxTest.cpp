@@ -1,4 +1,6 @@
+#include <KoBase3D/ModelDataInfo.h>
 #include <KoBase3D/QZBoundingBox.h>
+#include <KoBase3D/QZMesh.h>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -94,4 +96,26 @@ TEST(QZBoundingBox, TransformedBoxHoldsEveryMovedCorner)
     EXPECT_NEAR(moved.GetMin().y, 0, 1e-12);
     EXPECT_NEAR(moved.GetMax().y, 2, 1e-12);
     EXPECT_TRUE(QZBoundingBox().Transformed(m).IsNULL());
+}
+
+// A model's box holds every counted vertex of every mesh: a vertex with a NaN, coordinates past
+// the vertex count and a mesh without vertices take no part; no vertex at all gives a null box.
+TEST(QZBoundingBox, ModelBoxHoldsTheCountedVerticesOfEveryMesh)
+{
+    const float nan = std::nanf("");
+    QZR::ModelDataInfo model;
+    EXPECT_TRUE(model.ComputeBoundingBox().IsNULL());
+    auto* first = new QZR::QZMesh();
+    first->m_vertices = {1, 2, 3, nan, 50, 50, -1, 5, 0, 90, 90, 90};
+    first->m_nVertexCount = 3; // the last vertex lies past the count
+    auto* second = new QZR::QZMesh();
+    second->m_vertices = {0, -4, 7};
+    second->m_nVertexCount = 5; // more than the array holds
+    model.GetMeshes().Add(first);
+    model.GetMeshes().Add(new QZR::QZMesh());
+    model.GetMeshes().Add(second);
+    const QZBoundingBox box = model.ComputeBoundingBox();
+    ASSERT_FALSE(box.IsNULL());
+    EXPECT_EQ(box.GetMin(), QZVector3d(-1, -4, 0));
+    EXPECT_EQ(box.GetMax(), QZVector3d(1, 5, 7));
 }

@@ -613,6 +613,14 @@ TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
     ASSERT_TRUE(reread.FindElem("r"));
     EXPECT_EQ(reread.GetData().ToStd(), "&u; &u; &x; in &x; side&x;");
 
+    // A child's text read in UTF-8 is the text read as an engine string, kept references too.
+    QZMarkup outer;
+    ASSERT_TRUE(outer.SetDoc("<!DOCTYPE o [<!ENTITY x SYSTEM \"x.txt\">]>"
+                             "<o><c>h\xC3\xA9 &x;<![CDATA[<&>]]></c></o>"));
+    ASSERT_TRUE(outer.FindChildElem("c"));
+    EXPECT_EQ(outer.GetChildDataUtf8(), "h\xC3\xA9 &x;<&>");
+    EXPECT_EQ(outer.GetChildData().ToStd(), outer.GetChildDataUtf8());
+
     // Declarations after a parameter entity reference are left unread, as they may be
     // overridden; a standalone document reads them.
     QZMarkup late;

@@ -271,11 +271,6 @@ private:
     friend class QZLayer3Ds;
 
     struct Config;
-    static bool ReadKml(const PLTX::PltxUnicodeString& path, Config& config);
-    /// Unpacks a KMZ archive into a folder of its own beside it, reads its KML document as
-    /// ReadKml does and removes the folder; false for an archive that does not unpack whole or
-    /// holds no KML document at its root.
-    static bool ReadKmz(const PLTX::PltxUnicodeString& path, Config& config);
     static bool ReadConfigueFile(QZMarkup& markup, Config& config);
     const std::vector<PLTX::PltxVariant>* LastSelectedValues() const;
 

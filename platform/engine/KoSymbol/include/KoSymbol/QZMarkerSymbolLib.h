@@ -7,13 +7,10 @@
 #include <memory>
 #include <vector>
 
-namespace pugi
-{
-class xml_node;
-}
-
 namespace QZR
 {
+struct MarkerSymbolXml;
+
 /// One stroke of a marker symbol: its type, tiling and points, each point packed in a short
 /// (see QZMarkerSymParam::ShortPointToBytePoint).
 class QZMarkerSymStroke : public QZObject
@@ -27,7 +24,7 @@ public:
     int16_t GetAt(int index) const;
 
 private:
-    friend class QZMarkerSymbolLib;
+    friend struct MarkerSymbolXml;
     int m_type = 0;
     float m_tilingU = 1.0f;
     float m_tilingV = 1.0f;
@@ -50,7 +47,7 @@ public:
     static void ShortPointToBytePoint(int16_t point, unsigned char bytes[2]);
 
 private:
-    friend class QZMarkerSymbolLib;
+    friend struct MarkerSymbolXml;
     int m_id = 0;
     bool m_marker3D = false;
     int16_t m_origin = 0;
@@ -65,11 +62,9 @@ public:
     ~QZMarkerSymbolLib() override;
     /// The symbol with the identifier; null when there is none.
     QZMarkerSymParam* GetSymbolByID(int id) const;
-    /// Reads the "Marker" children of the node (id, origin, marker3D; "Stroke" children with
-    /// type, tilingU, tilingV and points as blank-separated shorts), replacing what it had.
-    void Read(const pugi::xml_node& node);
 
 private:
+    friend struct MarkerSymbolXml;
     std::map<int, std::unique_ptr<QZMarkerSymParam>> m_symbols;
 };
 

@@ -110,6 +110,9 @@ public:
     PLTX::PltxUnicodeString GetData() const;
     /// Text directly inside the child element; "" without one.
     PLTX::PltxUnicodeString GetChildData() const;
+    /// The text `GetChildData` reads, in UTF-8: for long texts read as numbers, which need no
+    /// conversion to engine strings.
+    std::string GetChildDataUtf8() const;
     /// Value of the main element's attribute, references kept unexpanded left out; "" when
     /// absent.
     PLTX::PltxUnicodeString GetAttrib(const PLTX::PltxUnicodeString& name) const;
@@ -146,6 +149,8 @@ public:
 
 private:
     struct Impl;
+    /// Reads a document from bytes it takes over, as `LoadBytes` does.
+    bool load(std::string&& bytes, const PLTX::PltxUnicodeString& source);
     /// The document as the bytes of a file in its encoding; false with the reason.
     bool encode(std::string& bytes, std::string& why);
     /// Encodes the document and replaces the file with it, flushed as `flushToDisk` says.

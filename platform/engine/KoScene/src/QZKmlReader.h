@@ -1,0 +1,25 @@
+#pragma once
+
+#include <KoBase/PltxUnicodeString.h>
+#include <memory>
+
+namespace QZR
+{
+class QZKmlContainer3D;
+
+/// Reads the placemarks and folders of KML documents, plain or packed in a KMZ archive, into
+/// the feature containers a layer shows.
+class QZKmlReader
+{
+public:
+    /// Whether the path names a KML document or a KMZ archive, by its extension in any case.
+    static bool Reads(const PLTX::PltxUnicodeString& path);
+    /// The features of the document or archive at the path, in document order, folders as
+    /// containers of their own; a placemark's "id" that is a whole number of at most nine digits
+    /// is its feature ID, the others count on from the largest before them. Null (logged) for a
+    /// file that cannot be read, is no KML document, or an archive that does not unpack whole or
+    /// holds no KML document at its root ("doc.kml", else the first ".kml" by name).
+    static std::unique_ptr<QZKmlContainer3D> Read(const PLTX::PltxUnicodeString& path);
+};
+
+} // namespace QZR
