@@ -15,20 +15,6 @@ public:
     VXSlopeMap();
     ~VXSlopeMap() override;
 
-    /// "DisplayStyle": the engine's display mode number.
-    int GetDisplayStyle() const;
-    void SetDisplayStyle(int style);
-    double GetOpacity() const;
-    void SetOpacity(double opacity);
-    double GetMinVisibleSlope() const;
-    void SetMinVisibleSlope(double slope);
-    double GetMaxVisibleSlope() const;
-    void SetMaxVisibleSlope(double slope);
-    /// "BorderColor": a packed colour.
-    int GetBorderColor() const;
-    void SetBorderColor(ScriptColor color);
-    bool GetBorderVisible() const;
-    void SetBorderVisible(bool visible);
     /// "GetSlopeValue": the slope at the point in degrees; -1 for null.
     double GetSlopeValue(const boost::shared_ptr<VXPoint3D>& point) const;
     /// "GetSlopeDirectionValue": the direction the terrain falls towards, degrees clockwise from

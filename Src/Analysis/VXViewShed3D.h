@@ -15,29 +15,9 @@ public:
     VXViewShed3D();
     ~VXViewShed3D() override;
 
-    /// "VisibleAreaColor", "HiddenAreaColor", "HintLineColor": packed colours.
-    int GetVisibleAreaColor() const;
-    void SetVisibleAreaColor(ScriptColor color);
-    int GetHiddenAreaColor() const;
-    void SetHiddenAreaColor(ScriptColor color);
-    int GetHintLineColor() const;
-    void SetHintLineColor(ScriptColor color);
     /// "ViewerPosition": a new point on every read; null changes nothing.
     boost::shared_ptr<VXPoint3D> GetViewerPosition() const;
     void SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point);
-    double GetDirection() const;
-    void SetDirection(double direction);
-    double GetPitch() const;
-    void SetPitch(double pitch);
-    double GetHorizontalFov() const;
-    void SetHorizontalFov(double fov);
-    double GetVerticalFov() const;
-    void SetVerticalFov(double fov);
-    double GetDistance() const;
-    void SetDistance(double distance);
-    /// "Quality": the engine's analysis quality number.
-    int GetQuality() const;
-    void SetQuality(int quality);
     /// "SetDistDirByPoint": sets distance and direction towards the point; null changes nothing.
     void SetDistDirByPoint(const boost::shared_ptr<VXPoint3D>& point);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 #include "Conversions.h"
 
 #include <boost/shared_ptr.hpp>
@@ -17,57 +18,11 @@ class QZTextStyle;
 ///
 /// Colours are packed 32-bit values (read back signed); the alignment keeps its low 8 bits. An
 /// object without an engine text style reads 0, false or "" and changes nothing.
-class VXTextStyle : public FB::JSAPIAuto
+class VXTextStyle : public FB::JSAPIAuto, public EngineRows<VXTextStyle, QZR::QZTextStyle>
 {
 public:
-    /// The engine's alignment codes, 0 to 255.
-    using VXTextAlignment = int;
-
     VXTextStyle();
     ~VXTextStyle() override;
-
-    VXTextAlignment GetAlignment() const;
-    /// Keeps the low 8 bits: 258 gives 2 and -1 gives 255.
-    void SetAlignment(VXTextAlignment alignment);
-    int32_t GetBackColor() const;
-    /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
-    void SetBackColor(ScriptColor color);
-    bool GetBackOpaque() const;
-    void SetBackOpaque(bool opaque);
-    bool GetBold() const;
-    void SetBold(bool bold);
-    double GetFontHeight() const;
-    void SetFontHeight(double height);
-    std::string GetFontName() const;
-    void SetFontName(const std::string& name);
-    double GetFontScale() const;
-    void SetFontScale(double scale);
-    double GetFontWidth() const;
-    void SetFontWidth(double width);
-    bool GetIsSizeFixed() const;
-    void SetIsSizeFixed(bool fixed);
-    double GetFixedSize() const;
-    void SetFixedSize(double size);
-    bool GetItalic() const;
-    void SetItalic(bool italic);
-    double GetItalicAngle() const;
-    void SetItalicAngle(double angle);
-    int GetOpaqueRate() const;
-    void SetOpaqueRate(int rate);
-    bool GetOutline() const;
-    void SetOutline(bool outline);
-    double GetRotation() const;
-    void SetRotation(double rotation);
-    bool GetShadow() const;
-    void SetShadow(bool shadow);
-    bool GetStrikeout() const;
-    void SetStrikeout(bool strikeout);
-    bool GetUnderline() const;
-    void SetUnderline(bool underline);
-    int GetWeight() const;
-    void SetWeight(int weight);
-    int32_t GetForeColor() const;
-    void SetForeColor(ScriptColor color);
 
     /// A new owning text style with a copy of the engine text style; null without one.
     boost::shared_ptr<VXTextStyle> Clone() const;
@@ -93,6 +48,9 @@ public:
     void SetHolder(const boost::shared_ptr<const FB::JSAPI>& holder) { m_holder = holder; }
 
 private:
+    friend class EngineRows<VXTextStyle, QZR::QZTextStyle>;
+    QZR::QZTextStyle* GetEngine() const { return GetQZTextStyle(); }
+
     // Declared first, so the holder goes last.
     boost::shared_ptr<const FB::JSAPI> m_holder;
     EngineHolder<QZR::QZTextStyle> m_style;
