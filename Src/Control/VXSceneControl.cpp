@@ -1,5 +1,7 @@
 #include "VXSceneControl.h"
 
+#include "Services/ServerAccess.h"
+
 #include <Base/EngineCodes.h>
 #include <Base/InstanceRegistry.h>
 #include <Base/MessageLog.h>
@@ -1098,8 +1100,7 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
     // A version file left by an earlier check goes, whichever way this one ends: the fetch deletes
     // it, and the paths that stop before the fetch discard it.
     const PltxUnicodeString server = StdStringToUnicode(address);
-    if (server.IsEmpty() ||
-        !QZR::QZHttpHelper::IsHostValide(server, PltxUnicodeString(), PltxUnicodeString()))
+    if (server.IsEmpty() || !ServerAccess::IsOnline(server))
     {
         PluginVersionFile::Discard();
         LOG_MESSAGE_CODE(300, u"EAf013", PltxUnicodeString());

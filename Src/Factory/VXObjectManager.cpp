@@ -52,6 +52,7 @@
 #include "Models/VXModel.h"
 #include "Scene/SceneDocument.h"
 #include "Services/DownloadCache.h"
+#include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 #include "Styles/VXGeoStyle3D.h"
 #include "Styles/VXTextStyle.h"
@@ -530,8 +531,7 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
     const PltxUnicodeString dataText = Trimmed(dataName);
     if (!SceneDocument::IsWebAddress(serverText))
         return;
-    const bool online =
-        QZR::QZHttpHelper::IsHostValide(serverText, PltxUnicodeString(), PltxUnicodeString());
+    const bool online = ServerAccess::IsOnline(serverText);
     // Refused names and kinds without a configuration give no path.
     const PltxUnicodeString localFile =
         VXSupportTools::GetLayerCacheConfigPath(serverText, layerText, dataText, layerType, online);

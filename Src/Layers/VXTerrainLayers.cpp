@@ -55,11 +55,13 @@ bool ReadKey(const FB::variant& key, int& index, std::string& name)
 VXTerrainLayers::VXTerrainLayers() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
     using T = VXTerrainLayers;
+    using E = QZR::QZTerrainManager;
     registerClassMembers<T>(
         [](auto& r)
         {
             // Terrains and their colouring.
-            r.Get("Count", &T::GetCount);
+            // "Count": the number of terrains of the scene.
+            r.Get("Count", &T::Read<&E::GetAccessorCount>);
             r.GetSet("HypsometricSetting", &T::GetHypsometricSetting, &T::SetHypsometricSetting);
             r.Method("get_Item", &T::get_Item);
             // Adding, removing and ordering.
@@ -99,12 +101,6 @@ void VXTerrainLayers::AddWrapper(const boost::shared_ptr<VXTerrainLayer>& wrappe
 QZR::QZTerrainManager* VXTerrainLayers::TerrainManager() const
 {
     return m_pQZScene3D ? m_pQZScene3D->GetTerrainManager() : nullptr;
-}
-
-int VXTerrainLayers::GetCount() const
-{
-    const QZR::QZTerrainManager* manager = TerrainManager();
-    return manager ? manager->GetAccessorCount() : 0;
 }
 
 boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::get_Item(const FB::variant& key) const
@@ -218,7 +214,9 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     const PltxUnicodeString serverText = Trimmed(server);
     const PltxUnicodeString layerText = Trimmed(layerName);
     const PltxUnicodeString dataText = Trimmed(dataName);
-    const bool online = ServerAccess::IsOnline(serverText);
+    bool online = false;
+    if (!ServerAccess::Reach(serverText, online))
+        return false;
     // The one name check: a refused layer or data name gives no path.
     PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
         serverText, layerText, dataText, VXSupportTools::VXLayer3DTerrainFile, online);
@@ -227,8 +225,6 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     PltxUnicodeString url;
     if (online)
     {
-        if (!VXSupportTools::LoginServer(serverText))
-            return false;
         url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
             serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
         // The stored configuration is replaced only by one that arrived whole.

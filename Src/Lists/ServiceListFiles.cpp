@@ -40,8 +40,7 @@ bool Refresh(const PltxUnicodeString& server,
              const PltxUnicodeString& localFile,
              bool& online)
 {
-    online = ServerAccess::IsOnline(url);
-    if (online && (!VXSupportTools::LoginServer(server) || !Download(url, folder, localFile)))
+    if (!ServerAccess::Reach(server, online) || (online && !Download(url, folder, localFile)))
         return false;
     return IsPlainFile(localFile);
 }

@@ -5,6 +5,7 @@
 #include "Base/MessageLog.h"
 #include "GlobalConstants.h"
 #include "Layers/LayerKinds.h"
+#include "Services/ServerAccess.h"
 #include "Services/ServiceAccessSettings.h"
 #include "Settings/PluginVersionFile.h"
 
@@ -477,7 +478,7 @@ VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url)
     const PltxUnicodeString base =
         PltxUnicodeString(serviceType == QZHttpHelper::kServiceHttps ? "https://" : "http://") +
         host + ":" + PltxUnicodeString::From(static_cast<long long>(port));
-    if (!QZHttpHelper::IsHostValide(base, PltxUnicodeString(), PltxUnicodeString()))
+    if (!ServerAccess::IsOnline(base))
     {
         QZ_LOG(300, PltxUnicodeString(u"EAf013"));
         return std::nullopt;
@@ -664,12 +665,7 @@ bool VXSupportTools::DownloadUpdateTileInfo(const PltxUnicodeString& url,
     const int64_t revision = revisionText.Trim().ToLong();
     const PltxUnicodeString request =
         QZGeoSpatialDownloadRequest::UrlGetUpdateTileInfo(url, dataName, revision);
-    return QZHttpHelper::RequestFile2(request,
-                                      QZFile::GetDir(configPath) + kUpdateTileInfoFile,
-                                      PltxUnicodeString(),
-                                      PltxUnicodeString(),
-                                      QZHttpHelper::kMethodGet,
-                                      1);
+    return ServerAccess::Fetch(request, QZFile::GetDir(configPath) + kUpdateTileInfoFile);
 }
 
 PltxUnicodeString VXSupportTools::GetAccessKeyFolder()
