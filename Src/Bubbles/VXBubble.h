@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 #include "Conversions.h"
 
 #include <boost/shared_ptr.hpp>
@@ -21,7 +22,7 @@ class VXTextStyle;
 /// texts "", objects null, writes do nothing).
 ///
 /// Sizes are screen pixels; colours are the engine's packed colours.
-class VXBubble : public FB::JSAPIAuto
+class VXBubble : public FB::JSAPIAuto, public EngineRows<VXBubble, QZR::QZBubble>
 {
 public:
     VXBubble();
@@ -32,11 +33,7 @@ public:
     boost::shared_ptr<VXPoint3D> GetPointer() const;
     /// Points the bubble at the point; null changes nothing.
     void SetPointer(const boost::shared_ptr<VXPoint3D>& point);
-    int32_t GetBackColor() const;
-    void SetBackColor(ScriptColor color);
     /// "FrameColor": the frame's own colour.
-    int32_t GetFrameColor() const;
-    void SetFrameColor(ScriptColor color);
     int GetLeft() const;
     int GetTop() const;
     /// "Width": sets the width, keeping left, top and the size of the current height.
@@ -45,7 +42,6 @@ public:
     /// "Height": sets the height, keeping left, top and the size of the current width.
     int GetHeight() const;
     void SetHeight(int height);
-    int GetID() const;
     int GetClientLeft() const;
     int GetClientTop() const;
     /// "ClientWidth": sets it, keeping the size of the current client height.
@@ -54,8 +50,6 @@ public:
     /// "ClientHeight": sets it, keeping the size of the current client width.
     int GetClientHeight() const;
     void SetClientHeight(int height);
-    bool IsVisible() const;
-    void SetVisible(bool visible);
     std::string GetName() const;
     void SetName(const std::string& name);
     /// "FrameWidth", in pixels.
@@ -64,10 +58,7 @@ public:
     /// "RoundQuality": the second body option (the first is written as 0).
     int GetRoundQuality() const;
     void SetRoundQuality(int quality);
-    bool IsAutoHide() const;
-    void SetAutoHide(bool autoHide);
     std::string GetTitle() const;
-    void SetTitle(const std::string& title);
     /// "TitleTextStyle": one object, made on first read, that is a live view of the bubble's
     /// title style; null without a bubble.
     boost::shared_ptr<VXTextStyle> GetTitleTextStyle();
@@ -91,4 +82,7 @@ public:
 private:
     EngineHolder<QZR::QZBubble> m_bubble;
     boost::shared_ptr<VXTextStyle> m_titleStyle;
+
+    friend class EngineRows<VXBubble, QZR::QZBubble>;
+    QZR::QZBubble* GetEngine() const { return m_bubble.Get(); }
 };

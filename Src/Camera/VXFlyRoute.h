@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoScene/QZFlyRoute.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -16,7 +17,9 @@ class VXRouteStops;
 /// it until a route list takes it; an object handed out by a list is a view that keeps the
 /// list's object alive and checks that the route still exists. Without a live route every call
 /// gives its failure value (0, false, "", null) and changes nothing.
-class VXFlyRoute : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXFlyRoute>
+class VXFlyRoute : public FB::JSAPIAuto,
+                   public boost::enable_shared_from_this<VXFlyRoute>,
+                   public EngineRows<VXFlyRoute, QZR::QZFlyRoute>
 {
 public:
     /// A route of its own, made new and empty.
@@ -25,30 +28,15 @@ public:
     VXFlyRoute(QZR::QZFlyRoute* route, const boost::shared_ptr<const FB::JSAPI>& holder);
     ~VXFlyRoute() override;
 
-    std::string GetName() const;
     void SetName(const std::string& name);
     /// "DefaultStyle": the same object on every read, a view of the route's current style.
     boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle();
     /// Copies the style's engine style into the route's; no style: nothing.
     void SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
-    bool GetIsStopsVisible() const;
     /// Sets the flag, then has the flight manager of the route's scene update.
     void SetIsStopsVisible(bool visible);
-    bool GetIsLinesVisible() const;
     /// As "IsStopsVisible".
     void SetIsLinesVisible(bool visible);
-    bool GetIsAltitudeFixed() const;
-    void SetIsAltitudeFixed(bool fixed);
-    bool GetIsHeadingFixed() const;
-    void SetIsHeadingFixed(bool fixed);
-    bool GetIsTiltFixed() const;
-    void SetIsTiltFixed(bool fixed);
-    bool GetIsFlyingLoop() const;
-    void SetIsFlyingLoop(bool loop);
-    bool GetIsFlyAlongTheRoute() const;
-    void SetIsFlyAlongTheRoute(bool along);
-    double GetSpeed() const;
-    void SetSpeed(double speed);
     /// "RouteStops": a new view of the route's stop list on every read.
     boost::shared_ptr<VXRouteStops> GetRouteStops();
     /// The route takes the list's engine list as its own (no copy); nothing for no list or a
@@ -73,4 +61,7 @@ private:
     boost::shared_ptr<const FB::JSAPI> m_holder;
     EngineHolder<QZR::QZFlyRoute> m_route;
     boost::shared_ptr<VXGeoStyle3D> m_defaultStyle;
+
+    friend class EngineRows<VXFlyRoute, QZR::QZFlyRoute>;
+    QZR::QZFlyRoute* GetEngine() const { return m_route.Get(); }
 };

@@ -29,6 +29,7 @@ VXFlyRoutes::VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const
     : m_holder(holder), m_routes(routes, false)
 {
     using S = VXFlyRoutes;
+    using E = QZR::QZFlyRoutes;
     registerClassMembers<S>(
         [](auto& r)
         {
@@ -37,9 +38,11 @@ VXFlyRoutes::VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const
             r.GetSet("CameraDistanceY", &S::GetCameraDistanceY, &S::SetCameraDistanceY);
             r.GetSet("CameraDistanceZ", &S::GetCameraDistanceZ, &S::SetCameraDistanceZ);
             // Current route and size.
-            r.GetSet("CurrentRouteIndex", &S::GetCurrentRouteIndex, &S::SetCurrentRouteIndex);
+            // An index outside the list changes nothing.
+            r.GetSet(
+                "CurrentRouteIndex", &S::GetCurrentRouteIndex, &S::Write<&E::SetCurrentRouteIndex>);
             r.Get("CurrentRoute", &S::GetCurrentRoute);
-            r.Get("Count", &S::GetCount);
+            r.Get("Count", &S::Read<&E::GetCount>);
             // Items.
             r.Method("Add", &S::Add);
             r.Method("Remove", &S::Remove);
@@ -47,7 +50,7 @@ VXFlyRoutes::VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const
             r.Method("IndexOf", &S::IndexOf);
             r.Method("Contains", &S::Contains);
             // XML and route files.
-            r.Method("ToXML", &S::ToXML);
+            r.Method("ToXML", &S::Read<&E::ToXML, &UnicodeToStdString>);
             r.Method("FromXML", &S::FromXML);
             r.Method("FromFile", &S::FromFile);
             r.Method("ToFile", &S::ToFile);
@@ -107,22 +110,10 @@ int VXFlyRoutes::GetCurrentRouteIndex() const
     return routes ? routes->GetCurrentRouteIndex() : -1;
 }
 
-void VXFlyRoutes::SetCurrentRouteIndex(int index)
-{
-    if (QZR::QZFlyRoutes* routes = m_routes.Get())
-        routes->SetCurrentRouteIndex(index);
-}
-
 boost::shared_ptr<VXFlyRoute> VXFlyRoutes::GetCurrentRoute()
 {
     const QZR::QZFlyRoutes* routes = m_routes.Get();
     return ViewOf(routes ? routes->GetCurrentRoute() : nullptr);
-}
-
-int VXFlyRoutes::GetCount() const
-{
-    const QZR::QZFlyRoutes* routes = m_routes.Get();
-    return routes ? routes->GetCount() : 0;
 }
 
 int VXFlyRoutes::Add(const boost::shared_ptr<VXFlyRoute>& route)
@@ -162,12 +153,6 @@ int VXFlyRoutes::IndexOf(const std::string& name) const
 bool VXFlyRoutes::Contains(const std::string& name) const
 {
     return IndexOf(name) != -1;
-}
-
-std::string VXFlyRoutes::ToXML() const
-{
-    const QZR::QZFlyRoutes* routes = m_routes.Get();
-    return routes ? UnicodeToStdString(routes->ToXML()) : std::string();
 }
 
 bool VXFlyRoutes::FromXML(const std::string& xml)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoScene/QZFlyRouteStop.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -18,7 +19,9 @@ class VXGeoStyle3D;
 ///
 /// The camera is in degrees on the page and in engine units in the stop: tilt and heading in
 /// radians, longitude and latitude in radians unless the global scene type is 2 (a plane).
-class VXRouteStop : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXRouteStop>
+class VXRouteStop : public FB::JSAPIAuto,
+                    public boost::enable_shared_from_this<VXRouteStop>,
+                    public EngineRows<VXRouteStop, QZR::QZFlyRouteStop>
 {
 public:
     /// A stop of its own, made new.
@@ -27,10 +30,7 @@ public:
     VXRouteStop(QZR::QZFlyRouteStop* stop, const boost::shared_ptr<const FB::JSAPI>& holder);
     ~VXRouteStop() override;
 
-    std::string GetName() const;
     void SetName(const std::string& name);
-    double GetSpeed() const;
-    void SetSpeed(double speed);
     /// "Style": a new view of the stop's own style on every read.
     boost::shared_ptr<VXGeoStyle3D> GetStyle() const;
     /// Copies the style's engine style into the stop's; no style or none behind it: nothing.
@@ -40,24 +40,6 @@ public:
     /// Stores a converted copy with the altitude also as the second altitude; the camera given
     /// keeps its values. No camera: nothing.
     void SetCamera(const boost::shared_ptr<VXCamera>& camera);
-    double GetWaitTime() const;
-    void SetWaitTime(double seconds);
-    double GetDuration() const;
-    void SetDuration(double seconds);
-    double GetRotationDuration() const;
-    bool GetIsExcluded() const;
-    void SetIsExcluded(bool excluded);
-    double GetTurnTime() const;
-    void SetTurnTime(double seconds);
-    bool GetIsSlowTurning() const;
-    void SetIsSlowTurning(bool slowly);
-    double GetAngularSpeed() const;
-    void SetAngularSpeed(double degreesPerSecond);
-    double GetAlongRouteHeading() const;
-    double GetDistanceToNextStop() const;
-    double GetCompleteRouteTurnBegin() const;
-    double GetCompleteRouteTurnEnd() const;
-    std::string ToXML() const;
     bool FromXML(const std::string& xml);
 
     /// The engine stop; null when there is none any more.
@@ -69,4 +51,7 @@ private:
     // Declared first, so the holder goes last.
     boost::shared_ptr<const FB::JSAPI> m_holder;
     EngineHolder<QZR::QZFlyRouteStop> m_stop;
+
+    friend class EngineRows<VXRouteStop, QZR::QZFlyRouteStop>;
+    QZR::QZFlyRouteStop* GetEngine() const { return m_stop.Get(); }
 };

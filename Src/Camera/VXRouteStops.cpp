@@ -18,12 +18,15 @@ VXRouteStops::VXRouteStops(QZR::QZFlyRouteStops* stops,
     : m_holder(holder), m_stops(stops, false)
 {
     using S = VXRouteStops;
+    using E = QZR::QZFlyRouteStops;
     registerClassMembers<S>(
         [](auto& r)
         {
             // Start and size.
-            r.GetSet("StartStopIndex", &S::GetStartStopIndex, &S::SetStartStopIndex);
-            r.Get("Count", &S::GetCount);
+            r.GetSet("StartStopIndex",
+                     &S::Read<&E::GetStartStopIndex>,
+                     &S::Write<&E::SetStartStopIndex>);
+            r.Get("Count", &S::Read<&E::GetCount>);
             // Items.
             r.Method("SetItem", &S::SetItem);
             r.Method("GetItem", &S::GetItem);
@@ -43,24 +46,6 @@ void VXRouteStops::HandOver(const boost::shared_ptr<const FB::JSAPI>& route)
 {
     m_stops.SetOwned(false);
     m_holder = route;
-}
-
-int VXRouteStops::GetStartStopIndex() const
-{
-    const QZR::QZFlyRouteStops* stops = m_stops.Get();
-    return stops ? stops->GetStartStopIndex() : 0;
-}
-
-void VXRouteStops::SetStartStopIndex(int index)
-{
-    if (QZR::QZFlyRouteStops* stops = m_stops.Get())
-        stops->SetStartStopIndex(index);
-}
-
-int VXRouteStops::GetCount() const
-{
-    const QZR::QZFlyRouteStops* stops = m_stops.Get();
-    return stops ? stops->GetCount() : 0;
 }
 
 void VXRouteStops::SetItem(int index, const boost::shared_ptr<VXRouteStop>& stop)

@@ -13,10 +13,12 @@
 VXGeoParticle::VXGeoParticle()
 {
     using P = VXGeoParticle;
+    using E = QZR::QZGeoParticle;
     registerClassMembers<P>(
         [](auto& r)
         {
-            r.Get("ParticleType", &P::GetParticleType);
+            // The current effect's type; 0 without one.
+            r.Get("ParticleType", &P::Read<&E::GetCurrentParticleEffectType>);
             r.GetSet("ParticleFilePath", &P::GetParticleFilePath, &P::SetParticleFilePath);
             r.Method("GetParticleSystemByIndex", &P::GetParticleSystemByIndex);
             r.Method("GetParticleSystemCount", &P::GetParticleSystemCount);
@@ -26,12 +28,6 @@ VXGeoParticle::VXGeoParticle()
 }
 
 VXGeoParticle::~VXGeoParticle() = default;
-
-int VXGeoParticle::GetParticleType() const
-{
-    const QZR::QZGeoParticle* particle = Particle();
-    return particle ? particle->GetCurrentParticleEffectType() : 0;
-}
 
 std::string VXGeoParticle::GetParticleFilePath() const
 {

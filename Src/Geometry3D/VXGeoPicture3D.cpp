@@ -8,39 +8,18 @@
 VXGeoPicture3D::VXGeoPicture3D()
 {
     using P = VXGeoPicture3D;
+    using E = QZR::QZGeoGroundOverlay;
     registerClassMembers<P>(
         [](auto& r)
         {
-            r.GetSet("Height", &P::GetHeight, &P::SetHeight);
-            r.GetSet("Width", &P::GetWidth, &P::SetWidth);
+            // The engine refuses a negative height; nothing is reported.
+            r.GetSet("Height", &P::Read<&E::GetHeight>, &P::Write<&E::SetHeight>);
+            // The engine refuses a negative width; nothing is reported.
+            r.GetSet("Width", &P::Read<&E::GetWidth>, &P::Write<&E::SetWidth>);
             r.GetSet("DataName", &P::GetDataName, &P::SetDataName);
             r.Method("FromImageFile", &P::FromImageFile);
         });
     SetQZGeometry(new QZR::QZGeoGroundOverlay());
-}
-
-double VXGeoPicture3D::GetHeight() const
-{
-    const QZR::QZGeoGroundOverlay* overlay = Overlay();
-    return overlay ? overlay->GetHeight() : 0;
-}
-
-void VXGeoPicture3D::SetHeight(double height)
-{
-    if (QZR::QZGeoGroundOverlay* overlay = Overlay())
-        overlay->SetHeight(height);
-}
-
-double VXGeoPicture3D::GetWidth() const
-{
-    const QZR::QZGeoGroundOverlay* overlay = Overlay();
-    return overlay ? overlay->GetWidth() : 0;
-}
-
-void VXGeoPicture3D::SetWidth(double width)
-{
-    if (QZR::QZGeoGroundOverlay* overlay = Overlay())
-        overlay->SetWidth(width);
 }
 
 void VXGeoPicture3D::FromImageFile(const std::string& address)

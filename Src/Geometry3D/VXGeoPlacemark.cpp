@@ -10,11 +10,14 @@
 VXGeoPlacemark::VXGeoPlacemark()
 {
     using P = VXGeoPlacemark;
+    using E = QZR::QZGeoPlacemark;
     registerClassMembers<P>(
         [](auto& r)
         {
             r.GetSet("Geometry", &P::GetGeometry, &P::SetGeometry);
-            r.GetSet("Name", &P::GetName, &P::SetName);
+            r.GetSet("Name",
+                     &P::Read<&E::GetName, &UnicodeToStdString>,
+                     &P::Write<&E::SetName, &StdStringToUnicode>);
             r.GetSet("NameStyle", &P::GetNameStyle, &P::SetNameStyle);
         });
     SetQZGeometry(new QZR::QZGeoPlacemark());
@@ -67,18 +70,6 @@ void VXGeoPlacemark::SetGeometry(const boost::shared_ptr<VXGeometry>& geometry)
     placemark->SetGeometry(given);
     geometry->HandOverQZGeometry();
     geometry->SetHolder(Self());
-}
-
-std::string VXGeoPlacemark::GetName() const
-{
-    const QZR::QZGeoPlacemark* placemark = Placemark();
-    return placemark ? UnicodeToStdString(placemark->GetName()) : std::string();
-}
-
-void VXGeoPlacemark::SetName(const std::string& name)
-{
-    if (QZR::QZGeoPlacemark* placemark = Placemark())
-        placemark->SetName(StdStringToUnicode(name));
 }
 
 boost::shared_ptr<VXTextStyle> VXGeoPlacemark::GetNameStyle()

@@ -11,10 +11,11 @@
 VXGeoText3D::VXGeoText3D()
 {
     using T = VXGeoText3D;
+    using E = QZR::QZGeoText3D;
     registerClassMembers<T>(
         [](auto& r)
         {
-            r.Get("PartCount", &T::GetPartCount);
+            r.Get("PartCount", &T::Read<&E::GetSubCount>);
             r.Get("Text", &T::GetText);
             r.GetSet("TextStyle", &T::GetTextStyle, &T::SetTextStyle);
             r.Method("AddPart", &T::AddPart);
@@ -28,12 +29,6 @@ VXGeoText3D::VXGeoText3D()
 }
 
 VXGeoText3D::~VXGeoText3D() = default;
-
-int VXGeoText3D::GetPartCount() const
-{
-    const QZR::QZGeoText3D* text = Text();
-    return text ? text->GetSubCount() : 0;
-}
 
 std::string VXGeoText3D::GetText() const
 {

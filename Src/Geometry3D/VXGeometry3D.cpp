@@ -15,6 +15,7 @@
 VXGeometry3D::VXGeometry3D()
 {
     using G = VXGeometry3D;
+    using E = QZR::QZGeometry3D;
     registerClassMembers<G>(
         [](auto& r)
         {
@@ -28,7 +29,7 @@ VXGeometry3D::VXGeometry3D()
             r.GetSet("ScaleX", &G::GetScaleX, &G::SetScaleX);
             r.GetSet("ScaleY", &G::GetScaleY, &G::SetScaleY);
             r.GetSet("ScaleZ", &G::GetScaleZ, &G::SetScaleZ);
-            r.Get("Volume", &G::GetVolume);
+            r.Get("Volume", &G::Read<&E::GetVolume>);
             r.Method("Mirror3D", &G::Mirror3D);
             r.Method("Offset3D", &G::Offset3D);
             r.Method("Resize3D", &G::Resize3D);
@@ -161,12 +162,6 @@ double VXGeometry3D::GetScaleZ() const
 void VXGeometry3D::SetScaleZ(double scale)
 {
     SetScaleOf(Axis::Z, scale);
-}
-
-double VXGeometry3D::GetVolume() const
-{
-    const QZR::QZGeometry3D* geometry = Geometry3D();
-    return geometry ? geometry->GetVolume() : 0;
 }
 
 boost::shared_ptr<VXGeometry> VXGeometry3D::Mirror3D(const boost::shared_ptr<VXPoint3D>& first,

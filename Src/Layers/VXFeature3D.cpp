@@ -40,6 +40,7 @@ VXFeature3D::VXFeature3D(NoObject)
 void VXFeature3D::RegisterNames()
 {
     using F = VXFeature3D;
+    using E = QZR::QZRenderObject3D;
     registerClassMembers<F>(
         [](auto& r)
         {
@@ -50,7 +51,7 @@ void VXFeature3D::RegisterNames()
             r.GetSet("Description", &F::GetDescription, &F::SetDescription);
             r.GetSet("Name", &F::GetName, &F::SetName);
             // Display.
-            r.GetSet("IsVisible", &F::IsVisible, &F::SetVisible);
+            r.GetSet("IsVisible", &F::Read<&E::IsVisible>, &F::SetVisible);
             r.GetSet("Camera", &F::GetCamera, &F::SetCamera);
             r.GetSet("VisibleDistance", &F::GetVisibleDistance, &F::SetVisibleDistance);
             r.Method("UpdateData", &F::UpdateData);
@@ -160,12 +161,6 @@ void VXFeature3D::SetName(const std::string& name)
 {
     if (QZR::QZRenderObject3D* object = m_object.Get())
         object->SetName(StdStringToUnicode(name));
-}
-
-bool VXFeature3D::IsVisible() const
-{
-    const QZR::QZRenderObject3D* object = m_object.Get();
-    return object && object->IsVisible();
 }
 
 void VXFeature3D::SetVisible(bool visible)

@@ -15,6 +15,7 @@
 #include "Layers/VXFieldInfos.h"
 #include "Layers/VXSelection3D.h"
 #include "Layers/VXVolume3D.h"
+#include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 #include "Styles/VXGeoStyle3D.h"
 
@@ -25,7 +26,6 @@
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
-#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZColorValue3D.h>
@@ -106,6 +106,7 @@ void AddFreed(uint32_t& total, int64_t freed)
 VXLayer3D::VXLayer3D()
 {
     using L = VXLayer3D;
+    using E = QZR::QZLayer3D;
     registerClassMembers<L>(
         [](auto& r)
         {
@@ -116,14 +117,21 @@ VXLayer3D::VXLayer3D()
             r.Get("Feature3Ds", &L::GetFeature3Ds);
             r.Get("Selection3D", &L::GetSelection3D);
             r.GetSet("Caption", &L::GetCaption, &L::SetCaption);
-            r.GetSet("Description", &L::GetDescription, &L::SetDescription);
+            r.GetSet("Description",
+                     &L::Read<&E::GetDescription, &UnicodeToStdString>,
+                     &L::Write<&E::SetDescription, &StdStringToUnicode>);
             r.GetSet("IsVisible", &L::GetIsVisible, &L::SetIsVisible);
-            r.GetSet("IsEditable", &L::GetIsEditable, &L::SetIsEditable);
-            r.GetSet("IsAlwaysRender", &L::GetIsAlwaysRender, &L::SetIsAlwaysRender);
-            r.GetSet("IsSelectable", &L::GetIsSelectable, &L::SetIsSelectable);
+            r.GetSet("IsEditable", &L::GetIsEditable, &L::Write<&E::SetEditable>);
+            r.GetSet(
+                "IsAlwaysRender", &L::Read<&E::GetAlwaysRender>, &L::Write<&E::SetAlwaysRender>);
+            r.GetSet("IsSelectable", &L::GetIsSelectable, &L::Write<&E::SetSelectable>);
             r.GetSet("IsShadowEnable", &L::GetIsShadowEnable, &L::SetIsShadowEnable);
-            r.GetSet("MaxVisibleAltitude", &L::GetMaxVisibleAltitude, &L::SetMaxVisibleAltitude);
-            r.GetSet("MinVisibleAltitude", &L::GetMinVisibleAltitude, &L::SetMinVisibleAltitude);
+            r.GetSet("MaxVisibleAltitude",
+                     &L::Read<&E::GetVisibleAltitudeMax>,
+                     &L::Write<&E::SetVisibleAltitudeMax>);
+            r.GetSet("MinVisibleAltitude",
+                     &L::Read<&E::GetVisibleAltitudeMin>,
+                     &L::Write<&E::SetVisibleAltitudeMin>);
             r.GetSet("Style3D", &L::GetStyle3D, &L::SetStyle3D);
             r.GetSet("SwipeRegion", &L::GetSwipeRegion, &L::SetSwipeRegion);
             r.GetSet("SelectStyle", &L::GetSelectStyle, &L::SetSelectStyle);
@@ -132,20 +140,20 @@ VXLayer3D::VXLayer3D()
             r.GetSet("TransparentColorTolerance",
                      &L::GetTransparentColorTolerance,
                      &L::SetTransparentColorTolerance);
-            r.Get("DataType", &L::GetDataType);
+            r.Get("DataType", &L::Read<&E::GetDataType>);
             r.Get("DataName", &L::GetDataName);
             r.Get("FieldInfos", &L::GetFieldInfos);
             r.GetSet("OpaqueRate", &L::GetOpaqueRate, &L::SetOpaqueRate);
             r.Get("ImageType", &L::GetImageType);
             r.Get("DPI", &L::GetDPI);
-            r.GetSet("Snap", &L::GetSnap, &L::SetSnap);
+            r.GetSet("Snap", &L::Read<&E::GetSnap>, &L::Write<&E::SetSnap>);
             r.Get("EndlevelCenterBounds", &L::GetBounds);
             r.GetSet("MaxObjectVisibleDistance",
-                     &L::GetMaxObjectVisibleDistance,
-                     &L::SetMaxObjectVisibleDistance);
+                     &L::Read<&E::GetVisibleDistanceMax>,
+                     &L::Write<&E::SetVisibleDistanceMax>);
             r.GetSet("MinObjectVisibleDistance",
-                     &L::GetMinObjectVisibleDistance,
-                     &L::SetMinObjectVisibleDistance);
+                     &L::Read<&E::GetVisibleDistanceMin>,
+                     &L::Write<&E::SetVisibleDistanceMin>);
             r.GetSet("RenderingWithMultiResolution",
                      &L::GetRenderingWithMultiResolution,
                      &L::SetRenderingWithMultiResolution);
@@ -153,7 +161,7 @@ VXLayer3D::VXLayer3D()
                      &L::GetIsBackgroundTransparent,
                      &L::SetIsBackgroundTransparent);
             r.GetSet("UpdateSize", &L::GetUpdateSize, &L::SetUpdateSize);
-            r.GetSet("SwipeEnabled", &L::GetSwipeEnabled, &L::SetSwipeEnabled);
+            r.GetSet("SwipeEnabled", &L::Read<&E::GetSwipeEnabled>, &L::Write<&E::SetSwipeEnabled>);
             // Sub-layers of a web map service layer.
             r.Method("GetSubLayerCount", &L::GetSubLayerCount);
             r.Method("GetSubLayer", &L::GetSubLayer);
@@ -176,7 +184,8 @@ VXLayer3D::VXLayer3D()
             r.Method("Refresh", &L::Refresh);
             r.Method("GetDataStreamingProgress", &L::GetDataStreamingProgress);
             r.Method("SetLoadTextureLOD", &L::SetLoadTextureLOD);
-            r.Method("RenderWithoutTexture", &L::RenderWithoutTexture);
+            r.Method("RenderWithoutTexture",
+                     &L::Write<&E::SetRenderWithoutTexture, &Converted<unsigned char, bool>>);
             r.Method("SetDownloadRequest", &L::SetDownloadRequest);
             r.Method("SetCustomClipPlane", &L::SetCustomClipPlane);
             r.Method("ClearCustomClipPlane", &L::ClearCustomClipPlane);
@@ -189,7 +198,8 @@ VXLayer3D::VXLayer3D()
             r.GetSet("SelectionFiltrateByTransparency",
                      &L::GetSelectionFiltrateByTransparency,
                      &L::SetSelectionFiltrateByTransparency);
-            r.GetSet("getAutoRelease", &L::GetLayerAutoRelease, &L::SetLayerAutoRelease);
+            // "getAutoRelease": the engine layer's own release flag, not the wrapper's ownership.
+            r.GetSet("getAutoRelease", &L::Read<&E::GetAutoRelease>, &L::Write<&E::SetAutoRelease>);
             r.Method("AddFlattenRegion", &L::AddFlattenRegion);
             r.Method("ClearFlattenRegions", &L::ClearFlattenRegions);
             r.Method("GetFlattenRegion", &L::GetFlattenRegion);
@@ -396,18 +406,6 @@ void VXLayer3D::SetCaption(const std::string& caption)
         layer->SetCaption(StdStringToUnicode(caption));
 }
 
-std::string VXLayer3D::GetDescription() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? UnicodeToStdString(layer->GetDescription()) : std::string();
-}
-
-void VXLayer3D::SetDescription(const std::string& description)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetDescription(StdStringToUnicode(description));
-}
-
 bool VXLayer3D::GetIsVisible() const
 {
     QZR::QZLayer3D* layer = m_layer.Get();
@@ -426,34 +424,10 @@ bool VXLayer3D::GetIsEditable() const
     return layer && layer->GetEditable() != 0;
 }
 
-void VXLayer3D::SetIsEditable(bool editable)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetEditable(editable);
-}
-
-bool VXLayer3D::GetIsAlwaysRender() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer && layer->GetAlwaysRender();
-}
-
-void VXLayer3D::SetIsAlwaysRender(bool always)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetAlwaysRender(always);
-}
-
 bool VXLayer3D::GetIsSelectable() const
 {
     QZR::QZLayer3D* layer = m_layer.Get();
     return layer && layer->GetSelectable() != 0;
-}
-
-void VXLayer3D::SetIsSelectable(bool selectable)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetSelectable(selectable);
 }
 
 bool VXLayer3D::GetIsShadowEnable() const
@@ -466,30 +440,6 @@ void VXLayer3D::SetIsShadowEnable(bool enable)
 {
     if (QZR::QZLayer3D* layer = m_layer.Get())
         layer->SetCastShadow(enable ? kShadowType : 0);
-}
-
-double VXLayer3D::GetMaxVisibleAltitude() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? layer->GetVisibleAltitudeMax() : 0.0;
-}
-
-void VXLayer3D::SetMaxVisibleAltitude(double altitude)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetVisibleAltitudeMax(altitude);
-}
-
-double VXLayer3D::GetMinVisibleAltitude() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? layer->GetVisibleAltitudeMin() : 0.0;
-}
-
-void VXLayer3D::SetMinVisibleAltitude(double altitude)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetVisibleAltitudeMin(altitude);
 }
 
 boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetStyle3D()
@@ -601,12 +551,6 @@ void VXLayer3D::SetTransparentColorTolerance(uint8_t tolerance)
         m_layer->SetColorTolerance(tolerance);
 }
 
-int VXLayer3D::GetDataType() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? layer->GetDataType() : 0;
-}
-
 int VXLayer3D::GetOpaqueRate() const
 {
     QZR::QZLayer3D* layer = m_layer.Get();
@@ -632,42 +576,6 @@ int VXLayer3D::GetDPI() const
 {
     QZR::QZLayer3DFile* layer = ImageFile();
     return layer ? static_cast<int>(layer->GetCoordRatio() * kMillimetresPerInch) : 0;
-}
-
-bool VXLayer3D::GetSnap() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer && layer->GetSnap();
-}
-
-void VXLayer3D::SetSnap(bool snap)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetSnap(snap);
-}
-
-double VXLayer3D::GetMaxObjectVisibleDistance() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? layer->GetVisibleDistanceMax() : 0.0;
-}
-
-void VXLayer3D::SetMaxObjectVisibleDistance(double distance)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetVisibleDistanceMax(distance);
-}
-
-double VXLayer3D::GetMinObjectVisibleDistance() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? layer->GetVisibleDistanceMin() : 0.0;
-}
-
-void VXLayer3D::SetMinObjectVisibleDistance(double distance)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetVisibleDistanceMin(distance);
 }
 
 bool VXLayer3D::GetRenderingWithMultiResolution() const
@@ -703,18 +611,6 @@ void VXLayer3D::SetUpdateSize(int size)
         m_layer->SetUpdateSize(size);
 }
 
-bool VXLayer3D::GetSwipeEnabled() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer && layer->GetSwipeEnabled();
-}
-
-void VXLayer3D::SetSwipeEnabled(bool enabled)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetSwipeEnabled(enabled);
-}
-
 int VXLayer3D::GetFlattenRegionCount() const
 {
     QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
@@ -743,18 +639,6 @@ void VXLayer3D::SetSelectionFiltrateByTransparency(double filter)
 {
     if (QZR::QZLayer3DOSGBFile* layer = ObliqueLayer())
         layer->SetSelectionFiltrateByTransparency(filter);
-}
-
-bool VXLayer3D::GetLayerAutoRelease() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer && layer->GetAutoRelease();
-}
-
-void VXLayer3D::SetLayerAutoRelease(bool release)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetAutoRelease(release);
 }
 
 // Sub-layers.
@@ -881,12 +765,6 @@ void VXLayer3D::SetLoadTextureLOD(bool first, bool second, bool third)
 {
     if (QZR::QZLayer3D* layer = m_layer.Get())
         layer->SetLoadTextureLOD(first, second, third);
-}
-
-void VXLayer3D::RenderWithoutTexture(bool without)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetRenderWithoutTexture(without);
 }
 
 void VXLayer3D::SetDownloadRequest(const boost::shared_ptr<VXDownloadRequest>& request)
@@ -1236,8 +1114,7 @@ bool VXLayer3D::UpdateData()
     // The configuration is replaced only once the new one has arrived whole.
     const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
         server, name, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-    if (!QZR::QZHttpHelper::RequestFile2(
-            url, path, PltxUnicodeString(), PltxUnicodeString(), QZR::QZHttpHelper::kMethodGet, 1))
+    if (!ServerAccess::Fetch(url, path))
         return false;
     CacheConfigueFile::RewriteUpdatedConfigue(path, server);
     PltxUnicodeString key;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 #include "Conversions.h"
 
 #include <KoBase/PltxArray.h>
@@ -44,7 +45,9 @@ class VXVolume3D;
 /// layer, never bound, unbound, or whose layer the engine deleted, answers every getter with
 /// the value the tables give for other layer types, else false, 0, "" or null, and ignores
 /// every setter and method.
-class VXLayer3D : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXLayer3D>
+class VXLayer3D : public FB::JSAPIAuto,
+                  public boost::enable_shared_from_this<VXLayer3D>,
+                  public EngineRows<VXLayer3D, QZR::QZLayer3D>
 {
 public:
     VXLayer3D();
@@ -88,23 +91,13 @@ public:
     boost::shared_ptr<VXSelection3D> GetSelection3D();
     std::string GetCaption() const;
     void SetCaption(const std::string& caption);
-    std::string GetDescription() const;
-    void SetDescription(const std::string& description);
     bool GetIsVisible() const;
     void SetIsVisible(bool visible);
     bool GetIsEditable() const;
-    void SetIsEditable(bool editable);
-    bool GetIsAlwaysRender() const;
-    void SetIsAlwaysRender(bool always);
     bool GetIsSelectable() const;
-    void SetIsSelectable(bool selectable);
     /// True while the layer casts shadows; setting true asks for shadow type 2.
     bool GetIsShadowEnable() const;
     void SetIsShadowEnable(bool enable);
-    double GetMaxVisibleAltitude() const;
-    void SetMaxVisibleAltitude(double altitude);
-    double GetMinVisibleAltitude() const;
-    void SetMinVisibleAltitude(double altitude);
     /// "Style3D" (vector and oblique-photography layers): the page's object showing the
     /// layer's own style.
     boost::shared_ptr<VXGeoStyle3D> GetStyle3D();
@@ -127,7 +120,6 @@ public:
     /// Image-file layers: 0 to 255; 0 for others.
     uint8_t GetTransparentColorTolerance() const;
     void SetTransparentColorTolerance(uint8_t tolerance);
-    int GetDataType() const;
     /// "OpaqueRate": the opacity in percent, rounded half away from zero.
     int GetOpaqueRate() const;
     /// Sets the opacity to 1 - rate / 100.
@@ -136,12 +128,6 @@ public:
     int GetImageType() const;
     /// Image-file layers: the coordinate ratio times 25.4, truncated; 0 for others.
     int GetDPI() const;
-    bool GetSnap() const;
-    void SetSnap(bool snap);
-    double GetMaxObjectVisibleDistance() const;
-    void SetMaxObjectVisibleDistance(double distance);
-    double GetMinObjectVisibleDistance() const;
-    void SetMinObjectVisibleDistance(double distance);
     /// Web map service layers; false for others.
     bool GetRenderingWithMultiResolution() const;
     void SetRenderingWithMultiResolution(bool multi);
@@ -150,17 +136,12 @@ public:
     /// Vector layers; -1 for others.
     int GetUpdateSize() const;
     void SetUpdateSize(int size);
-    bool GetSwipeEnabled() const;
-    void SetSwipeEnabled(bool enabled);
     /// Oblique-photography layers: the number of flattening regions; 0 for others.
     int GetFlattenRegionCount() const;
     bool GetIsExcavation() const;
     void SetIsExcavation(bool excavation);
     double GetSelectionFiltrateByTransparency() const;
     void SetSelectionFiltrateByTransparency(double filter);
-    /// "getAutoRelease": the engine layer's own release flag, not the wrapper's ownership.
-    bool GetLayerAutoRelease() const;
-    void SetLayerAutoRelease(bool release);
 
     // Script methods: sub-layers of a web map service layer (0, "" and nothing for others).
 
@@ -192,7 +173,6 @@ public:
     /// 1 for data type 108, else the layer's streaming progress; 0 without a layer.
     float GetDataStreamingProgress() const;
     void SetLoadTextureLOD(bool first, bool second, bool third);
-    void RenderWithoutTexture(bool without);
     /// Image-file layers: gives the layer a copy of the tile request.
     void SetDownloadRequest(const boost::shared_ptr<VXDownloadRequest>& request);
     void SetCustomClipPlane(const boost::shared_ptr<VXPoint3D>& first,
@@ -275,4 +255,7 @@ private:
     PLTX::PltxArray<PLTX::PltxUnicodeString> m_subLayers;
     PLTX::PltxArray<PLTX::PltxUnicodeString> m_visibleSubLayers;
     PLTX::PltxUnicodeString m_cacheConfiguePath;
+
+    friend class EngineRows<VXLayer3D, QZR::QZLayer3D>;
+    QZR::QZLayer3D* GetEngine() const { return m_layer.Get(); }
 };

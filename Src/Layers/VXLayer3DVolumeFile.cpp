@@ -13,6 +13,7 @@ constexpr double kNoValue = -1.0;
 VXLayer3DVolumeFile::VXLayer3DVolumeFile()
 {
     using L = VXLayer3DVolumeFile;
+    using E = QZR::QZLayer3DVolumeFile;
     registerClassMembers<L>(
         [](auto& r)
         {
@@ -21,8 +22,8 @@ VXLayer3DVolumeFile::VXLayer3DVolumeFile()
             r.Get("MaxDataValue", &L::GetMaxDataValue);
             r.GetSet("HypsometricSetting", &L::GetHypsometricSetting, &L::SetHypsometricSetting);
             // Heights.
-            r.GetSet("Top", &L::GetTop, &L::SetTop);
-            r.GetSet("Bottom", &L::GetBottom, &L::SetBottom);
+            r.GetSet("Top", &L::GetTop, &L::Write<&E::SetTop>);
+            r.GetSet("Bottom", &L::GetBottom, &L::Write<&E::SetBottom>);
         });
 }
 
@@ -65,20 +66,8 @@ double VXLayer3DVolumeFile::GetTop() const
     return layer ? layer->GetTop() : kNoValue;
 }
 
-void VXLayer3DVolumeFile::SetTop(double top)
-{
-    if (QZR::QZLayer3DVolumeFile* layer = VolumeLayer())
-        layer->SetTop(top);
-}
-
 double VXLayer3DVolumeFile::GetBottom() const
 {
     const QZR::QZLayer3DVolumeFile* layer = VolumeLayer();
     return layer ? layer->GetBottom() : kNoValue;
-}
-
-void VXLayer3DVolumeFile::SetBottom(double bottom)
-{
-    if (QZR::QZLayer3DVolumeFile* layer = VolumeLayer())
-        layer->SetBottom(bottom);
 }

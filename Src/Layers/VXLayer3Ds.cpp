@@ -83,11 +83,14 @@ bool IsKmlKind(int type)
 VXLayer3Ds::VXLayer3Ds()
 {
     using C = VXLayer3Ds;
+    using E = QZR::QZLayer3Ds;
     registerClassMembers<C>(
         [](auto& r)
         {
-            r.Get("Count", &C::GetCount);
-            r.GetSet("IsVisible", &C::GetIsVisible, &C::SetIsVisible);
+            // "Count": the number of layers in the engine collection.
+            r.Get("Count", &C::Read<&E::GetCount>);
+            // "IsVisible": whether the collection as a whole is drawn.
+            r.GetSet("IsVisible", &C::Read<&E::GetVisible>, &C::Write<&E::SetVisible>);
             r.Method("get_Item", &C::get_Item);
             r.Method("Add", &C::Add);
             r.Method("RemoveAll", &C::RemoveAll);
@@ -292,24 +295,6 @@ void VXLayer3Ds::RefreshSnapLayers()
 }
 
 // Reading.
-
-int VXLayer3Ds::GetCount() const
-{
-    QZR::QZLayer3Ds* engine = EngineLayers();
-    return engine ? engine->GetCount() : 0;
-}
-
-bool VXLayer3Ds::GetIsVisible() const
-{
-    QZR::QZLayer3Ds* engine = EngineLayers();
-    return engine && engine->GetVisible();
-}
-
-void VXLayer3Ds::SetIsVisible(bool visible)
-{
-    if (QZR::QZLayer3Ds* engine = EngineLayers())
-        engine->SetVisible(visible);
-}
 
 int VXLayer3Ds::IndexOfKey(const FB::variant& key) const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/EngineRows.h"
+
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -35,7 +37,9 @@ class VXTheme3D;
 /// removal) holds the engine's layer lock (QZR::SyncLayer3Ds); the wrapper list has a lock of
 /// its own, held only while the list itself is read or changed and never while anything else is
 /// called, so it may be taken inside the engine lock and from engine threads.
-class VXLayer3Ds : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXLayer3Ds>
+class VXLayer3Ds : public FB::JSAPIAuto,
+                   public boost::enable_shared_from_this<VXLayer3Ds>,
+                   public EngineRows<VXLayer3Ds, QZR::QZLayer3Ds>
 {
 public:
     VXLayer3Ds();
@@ -48,11 +52,6 @@ public:
 
     // Script properties and methods.
 
-    /// "Count": the number of layers in the engine collection.
-    int GetCount() const;
-    /// "IsVisible": whether the collection as a whole is drawn.
-    bool GetIsVisible() const;
-    void SetIsVisible(bool visible);
     /// The wrapper of a layer by name (a text) or index (anything else), made on the first
     /// request for a scene's layer; null for an empty name, an index outside the collection, or
     /// a layer that neither has a wrapper nor a seed.
@@ -179,4 +178,7 @@ private:
     std::unordered_map<const QZR::QZLayer3D*, Seeded> m_seeds;
     boost::shared_ptr<VXLayer3D> m_tileCallbackLayer;
     uint64_t m_callbackNumber = 0;
+
+    friend class EngineRows<VXLayer3Ds, QZR::QZLayer3Ds>;
+    QZR::QZLayer3Ds* GetEngine() const { return EngineLayers(); }
 };

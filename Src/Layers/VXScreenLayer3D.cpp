@@ -15,12 +15,15 @@
 VXScreenLayer3D::VXScreenLayer3D(const SceneLink& scene) : m_scene(scene)
 {
     using S = VXScreenLayer3D;
+    using E = QZR::QZScreenLayer3D;
     registerClassMembers<S>(
         [](auto& r)
         {
             // Layer and units.
-            r.Get("Count", &S::GetCount);
-            r.GetSet("IsVisible", &S::IsVisible, &S::SetVisible);
+            r.Get("Count", &S::Read<&E::GetCount>);
+            r.GetSet("IsVisible",
+                     &S::Read<&E::GetVisible, &Converted<bool, unsigned char>>,
+                     &S::SetVisible);
             r.GetSet("XUnit", &S::GetXUnit, &S::SetXUnit);
             r.GetSet("YUnit", &S::GetYUnit, &S::SetYUnit);
             // Items.
@@ -47,18 +50,6 @@ QZR::QZScreenLayer3D* VXScreenLayer3D::EngineLayer() const
 {
     QZR::QZScene3D* scene = m_scene.GetQZScene3D();
     return scene ? scene->GetScreenLayer3D() : nullptr;
-}
-
-int VXScreenLayer3D::GetCount() const
-{
-    const QZR::QZScreenLayer3D* layer = EngineLayer();
-    return layer ? layer->GetCount() : 0;
-}
-
-bool VXScreenLayer3D::IsVisible() const
-{
-    const QZR::QZScreenLayer3D* layer = EngineLayer();
-    return layer && layer->GetVisible();
 }
 
 void VXScreenLayer3D::SetVisible(bool visible)

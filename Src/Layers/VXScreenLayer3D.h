@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Layers/TrackingItemList.h"
 #include "Scene/SceneLink.h"
 
@@ -23,15 +24,14 @@ using VXScreenCoordinateUnit = int;
 ///
 /// It reaches the engine layer through the scene object; once the scene is detached every call
 /// gives its failure value (0, false, -1, "" or null) and touches no engine object.
-class VXScreenLayer3D : public FB::JSAPIAuto
+class VXScreenLayer3D : public FB::JSAPIAuto,
+                        public EngineRows<VXScreenLayer3D, QZR::QZScreenLayer3D>
 {
 public:
     explicit VXScreenLayer3D(const SceneLink& scene);
     /// Lets the listed objects go; nothing of the engine layer is deleted.
     ~VXScreenLayer3D() override;
 
-    int GetCount() const;
-    bool IsVisible() const;
     void SetVisible(bool visible);
     /// The engine's unit codes; 0 when detached. Setters hand the value on as unsigned.
     VXScreenCoordinateUnit GetXUnit() const;
@@ -69,4 +69,7 @@ private:
 
     TrackingItemList m_items;
     SceneLink m_scene;
+
+    friend class EngineRows<VXScreenLayer3D, QZR::QZScreenLayer3D>;
+    QZR::QZScreenLayer3D* GetEngine() const { return EngineLayer(); }
 };

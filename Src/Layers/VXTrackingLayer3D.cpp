@@ -17,14 +17,21 @@
 VXTrackingLayer3D::VXTrackingLayer3D(const SceneLink& scene) : m_scene(scene)
 {
     using S = VXTrackingLayer3D;
+    using E = QZR::QZTrackingLayer3D;
     registerClassMembers<S>(
         [](auto& r)
         {
             // Layer.
-            r.Get("Count", &S::GetCount);
-            r.GetSet("IsVisible", &S::IsVisible, &S::SetVisible);
-            r.GetSet("IsSelectable", &S::IsSelectable, &S::SetSelectable);
-            r.GetSet("IsEditable", &S::IsEditable, &S::SetEditable);
+            r.Get("Count", &S::Read<&E::GetCount>);
+            r.GetSet("IsVisible",
+                     &S::Read<&E::GetVisible, &Converted<bool, unsigned char>>,
+                     &S::SetVisible);
+            r.GetSet("IsSelectable",
+                     &S::Read<&E::GetSelectable, &Converted<bool, unsigned char>>,
+                     &S::Write<&E::SetSelectable>);
+            r.GetSet("IsEditable",
+                     &S::Read<&E::GetEditable, &Converted<bool, unsigned char>>,
+                     &S::SetEditable);
             // Items.
             r.Method("get_Item", &S::GetItem);
             r.Method("set_Item", &S::SetItem);
@@ -50,40 +57,10 @@ QZR::QZTrackingLayer3D* VXTrackingLayer3D::EngineLayer() const
     return scene ? scene->GetTrackingLayer3D() : nullptr;
 }
 
-int VXTrackingLayer3D::GetCount() const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer ? layer->GetCount() : 0;
-}
-
-bool VXTrackingLayer3D::IsVisible() const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer && layer->GetVisible();
-}
-
 void VXTrackingLayer3D::SetVisible(bool visible)
 {
     if (QZR::QZTrackingLayer3D* layer = EngineLayer())
         layer->SetVisible(visible);
-}
-
-bool VXTrackingLayer3D::IsSelectable() const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer && layer->GetSelectable();
-}
-
-void VXTrackingLayer3D::SetSelectable(bool selectable)
-{
-    if (QZR::QZTrackingLayer3D* layer = EngineLayer())
-        layer->SetSelectable(selectable);
-}
-
-bool VXTrackingLayer3D::IsEditable() const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer && layer->GetEditable();
 }
 
 void VXTrackingLayer3D::SetEditable(bool editable)

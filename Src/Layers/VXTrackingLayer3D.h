@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Layers/TrackingItemList.h"
 #include "Scene/SceneLink.h"
 
@@ -25,7 +26,8 @@ class VXPoint;
 ///
 /// It reaches the engine layer through the scene object; once the scene is detached every call
 /// gives its failure value (0, false, -1, "" or null) and touches no engine object.
-class VXTrackingLayer3D : public FB::JSAPIAuto
+class VXTrackingLayer3D : public FB::JSAPIAuto,
+                          public EngineRows<VXTrackingLayer3D, QZR::QZTrackingLayer3D>
 {
 public:
     explicit VXTrackingLayer3D(const SceneLink& scene);
@@ -37,12 +39,7 @@ public:
     const PLTX::PltxUnicodeString& GetServerAddress() const { return m_serverAddress; }
 
     /// "Count": the engine layer's item count; 0 when detached.
-    int GetCount() const;
-    bool IsVisible() const;
     void SetVisible(bool visible);
-    bool IsSelectable() const;
-    void SetSelectable(bool selectable);
-    bool IsEditable() const;
     void SetEditable(bool editable);
     /// The listed object an item reference (tag or position) names; null when none.
     boost::shared_ptr<VXGeometry> GetItem(const FB::variant& reference) const;
@@ -78,4 +75,7 @@ private:
     TrackingItemList m_items;
     SceneLink m_scene;
     PLTX::PltxUnicodeString m_serverAddress;
+
+    friend class EngineRows<VXTrackingLayer3D, QZR::QZTrackingLayer3D>;
+    QZR::QZTrackingLayer3D* GetEngine() const { return EngineLayer(); }
 };

@@ -14,15 +14,16 @@ VXAnimation::~VXAnimation() = default;
 void VXAnimation::RegisterNames()
 {
     using A = VXAnimation;
+    using E = QZR::QZAnimation;
     registerClassMembers<A>(
         [](auto& r)
         {
             r.Get("Length", &A::GetLength);
-            r.GetSet("CurrentTime", &A::GetCurrentTime, &A::SetCurrentTime);
-            r.GetSet("StartTime", &A::GetStartTime, &A::SetStartTime);
-            r.GetSet("EndTime", &A::GetEndTime, &A::SetEndTime);
-            r.GetSet("IsEnabled", &A::IsEnabled, &A::SetEnabled);
-            r.GetSet("IsAutoUpdated", &A::IsAutoUpdated, &A::SetAutoUpdated);
+            r.GetSet("CurrentTime", &A::Read<&E::GetTimePosition>, &A::Write<&E::SetTimePosition>);
+            r.GetSet("StartTime", &A::Read<&E::GetStartTime>, &A::Write<&E::SetStartTime>);
+            r.GetSet("EndTime", &A::Read<&E::GetEndTime>, &A::Write<&E::SetEndTime>);
+            r.GetSet("IsEnabled", &A::Read<&E::GetEnabled>, &A::Write<&E::SetEnabled>);
+            r.GetSet("IsAutoUpdated", &A::Read<&E::IsAutoUpdated>, &A::Write<&E::SetAutoUpdated>);
         });
 }
 
@@ -30,64 +31,4 @@ double VXAnimation::GetLength() const
 {
     const QZR::QZAnimation* animation = m_animation.Get();
     return animation ? animation->GetLength() : 0;
-}
-
-double VXAnimation::GetCurrentTime() const
-{
-    const QZR::QZAnimation* animation = m_animation.Get();
-    return animation ? animation->GetTimePosition() : 0;
-}
-
-void VXAnimation::SetCurrentTime(double seconds)
-{
-    if (QZR::QZAnimation* animation = m_animation.Get())
-        animation->SetTimePosition(seconds);
-}
-
-double VXAnimation::GetStartTime() const
-{
-    const QZR::QZAnimation* animation = m_animation.Get();
-    return animation ? animation->GetStartTime() : 0;
-}
-
-void VXAnimation::SetStartTime(double seconds)
-{
-    if (QZR::QZAnimation* animation = m_animation.Get())
-        animation->SetStartTime(seconds);
-}
-
-double VXAnimation::GetEndTime() const
-{
-    const QZR::QZAnimation* animation = m_animation.Get();
-    return animation ? animation->GetEndTime() : 0;
-}
-
-void VXAnimation::SetEndTime(double seconds)
-{
-    if (QZR::QZAnimation* animation = m_animation.Get())
-        animation->SetEndTime(seconds);
-}
-
-bool VXAnimation::IsEnabled() const
-{
-    const QZR::QZAnimation* animation = m_animation.Get();
-    return animation && animation->GetEnabled();
-}
-
-void VXAnimation::SetEnabled(bool enabled)
-{
-    if (QZR::QZAnimation* animation = m_animation.Get())
-        animation->SetEnabled(enabled);
-}
-
-bool VXAnimation::IsAutoUpdated() const
-{
-    const QZR::QZAnimation* animation = m_animation.Get();
-    return animation && animation->IsAutoUpdated();
-}
-
-void VXAnimation::SetAutoUpdated(bool autoUpdated)
-{
-    if (QZR::QZAnimation* animation = m_animation.Get())
-        animation->SetAutoUpdated(autoUpdated);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoBase3D/QZAnimation.h>
 #include <firebreath/JSAPIAuto.h>
@@ -9,7 +10,7 @@
 /// and end times (seconds, passed through unchanged) and its switches. A new wrapper makes and
 /// owns a clip; the one a model hands out is a view. Without a live clip (released, or deleted
 /// with its model's data) numbers read 0, booleans false and writes do nothing.
-class VXAnimation : public FB::JSAPIAuto
+class VXAnimation : public FB::JSAPIAuto, public EngineRows<VXAnimation, QZR::QZAnimation>
 {
 public:
     VXAnimation();
@@ -18,16 +19,6 @@ public:
     ~VXAnimation() override;
 
     double GetLength() const;
-    double GetCurrentTime() const;
-    void SetCurrentTime(double seconds);
-    double GetStartTime() const;
-    void SetStartTime(double seconds);
-    double GetEndTime() const;
-    void SetEndTime(double seconds);
-    bool IsEnabled() const;
-    void SetEnabled(bool enabled);
-    bool IsAutoUpdated() const;
-    void SetAutoUpdated(bool autoUpdated);
 
     bool GetAutoRelease() const { return m_animation.IsOwned(); }
     void SetAutoRelease(bool owned) { m_animation.SetOwned(owned); }
@@ -40,4 +31,7 @@ private:
     void RegisterNames();
 
     EngineHolder<QZR::QZAnimation> m_animation;
+
+    friend class EngineRows<VXAnimation, QZR::QZAnimation>;
+    QZR::QZAnimation* GetEngine() const { return m_animation.Get(); }
 };

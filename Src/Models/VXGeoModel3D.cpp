@@ -10,11 +10,14 @@
 VXGeoModel3D::VXGeoModel3D()
 {
     using M = VXGeoModel3D;
+    using E = QZR::QZGeoModelPro;
     registerClassMembers<M>(
         [](auto& r)
         {
-            r.GetSet("FilePath", &M::GetFilePath, &M::SetFilePath);
-            r.GetSet("IsLonLat", &M::IsLonLat, &M::SetLonLat);
+            r.GetSet("FilePath",
+                     &M::Read<&E::GetFilePathName, &UnicodeToStdString>,
+                     &M::Write<&E::SetFilePathName, &StdStringToUnicode>);
+            r.GetSet("IsLonLat", &M::Read<&E::GetSpherePlaced>, &M::Write<&E::SetSpherePlaced>);
             r.Get("NodeAnimation", &M::GetNodeAnimation);
         });
     SetQZGeometry(new QZR::QZGeoModelPro());
@@ -28,30 +31,6 @@ VXGeoModel3D::VXGeoModel3D(const VXModel* model) : VXGeoModel3D()
 }
 
 VXGeoModel3D::~VXGeoModel3D() = default;
-
-std::string VXGeoModel3D::GetFilePath() const
-{
-    const QZR::QZGeoModelPro* model = ModelPro();
-    return model ? UnicodeToStdString(model->GetFilePathName()) : std::string();
-}
-
-void VXGeoModel3D::SetFilePath(const std::string& path)
-{
-    if (QZR::QZGeoModelPro* model = ModelPro())
-        model->SetFilePathName(StdStringToUnicode(path));
-}
-
-bool VXGeoModel3D::IsLonLat() const
-{
-    const QZR::QZGeoModelPro* model = ModelPro();
-    return model && model->GetSpherePlaced();
-}
-
-void VXGeoModel3D::SetLonLat(bool lonLat)
-{
-    if (QZR::QZGeoModelPro* model = ModelPro())
-        model->SetSpherePlaced(lonLat);
-}
 
 boost::shared_ptr<VXNodeAnimation> VXGeoModel3D::GetNodeAnimation()
 {

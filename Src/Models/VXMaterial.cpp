@@ -37,26 +37,23 @@ VXMaterial::VXMaterial() : VXMaterial(new QZR::QZMaterial(), true) {}
 VXMaterial::VXMaterial(QZR::QZMaterial* material, bool owned) : m_material(material, owned)
 {
     using M = VXMaterial;
+    using E = QZR::QZMaterial;
     registerClassMembers<M>(
         [](auto& r)
         {
-            r.GetSet("Name", &M::GetName, &M::SetName);
+            r.GetSet("Name", &M::Read<&E::GetName, &UnicodeToStdString>, &M::SetName);
             r.GetSet("TextureFile", &M::GetTextureFile, &M::SetTextureFile);
             r.GetSet("Diffuse", &M::GetDiffuse, &M::SetDiffuse);
             r.GetSet("Ambient", &M::GetAmbient, &M::SetAmbient);
             r.GetSet("Specular", &M::GetSpecular, &M::SetSpecular);
             r.GetSet("Emission", &M::GetEmission, &M::SetEmission);
-            r.GetSet("Shininess", &M::GetShininess, &M::SetShininess);
+            r.GetSet("Shininess",
+                     &M::Read<&E::GetShininess, &Converted<double, float>>,
+                     &M::SetShininess);
         });
 }
 
 VXMaterial::~VXMaterial() = default;
-
-std::string VXMaterial::GetName() const
-{
-    const QZR::QZMaterial* material = m_material.Get();
-    return material ? UnicodeToStdString(material->GetName()) : std::string();
-}
 
 void VXMaterial::SetName(const std::string& name)
 {
@@ -127,12 +124,6 @@ std::vector<double> VXMaterial::GetEmission() const
 void VXMaterial::SetEmission(const std::vector<double>& color)
 {
     setColor(m_material.Get(), &QZR::QZMaterial::SetEmmissive, color);
-}
-
-double VXMaterial::GetShininess() const
-{
-    const QZR::QZMaterial* material = m_material.Get();
-    return material ? material->GetShininess() : 0;
 }
 
 void VXMaterial::SetShininess(double shininess)

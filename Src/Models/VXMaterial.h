@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoBase3D/QZMaterial.h>
 #include <firebreath/JSAPIAuto.h>
@@ -11,7 +12,7 @@
 /// green, blue, alpha) and shininess. A new wrapper makes and owns a material until a mesh
 /// carrying it is handed to a model; wrappers a model hands out are views. Without a live
 /// material texts read "", colours [] and numbers 0, and writes do nothing.
-class VXMaterial : public FB::JSAPIAuto
+class VXMaterial : public FB::JSAPIAuto, public EngineRows<VXMaterial, QZR::QZMaterial>
 {
 public:
     VXMaterial();
@@ -19,7 +20,6 @@ public:
     VXMaterial(QZR::QZMaterial* material, bool owned);
     ~VXMaterial() override;
 
-    std::string GetName() const;
     void SetName(const std::string& name);
     /// The first texture path added; "" for none.
     std::string GetTextureFile() const;
@@ -35,7 +35,6 @@ public:
     void SetSpecular(const std::vector<double>& color);
     std::vector<double> GetEmission() const;
     void SetEmission(const std::vector<double>& color);
-    double GetShininess() const;
     void SetShininess(double shininess);
 
     /// The material; null when there is none or it no longer exists.
@@ -45,4 +44,7 @@ public:
 
 private:
     EngineHolder<QZR::QZMaterial> m_material;
+
+    friend class EngineRows<VXMaterial, QZR::QZMaterial>;
+    QZR::QZMaterial* GetEngine() const { return m_material.Get(); }
 };

@@ -30,11 +30,12 @@ VXNodeAnimation::VXNodeAnimation(QZR::QZNodeAnimationInfo* animation)
     : m_animation(animation, false), m_number(InstanceRegistry<VXNodeAnimation>::NextNumber())
 {
     using N = VXNodeAnimation;
+    using E = QZR::QZNodeAnimationInfo;
     registerClassMembers<N>(
         [](auto& r)
         {
-            r.GetSet("Length", &N::GetLength, &N::SetLength);
-            r.GetSet("IsEnabled", &N::IsEnabled, &N::SetEnabled);
+            r.GetSet("Length", &N::Read<&E::GetLength>, &N::Write<&E::SetLength>);
+            r.GetSet("IsEnabled", &N::Read<&E::GetEnabled>, &N::Write<&E::SetEnabled>);
             r.GetSet("PlayMode", &N::GetPlayMode, &N::SetPlayMode);
             r.GetSet("TimePosition", &N::GetTimePosition, &N::SetTimePosition);
             r.Get("Position", &N::GetPosition);
@@ -51,30 +52,6 @@ VXNodeAnimation::~VXNodeAnimation()
     QZR::QZNodeAnimationInfo* engine = m_animation.Get();
     if (engine && engine->GetTimePositionChangedUser() == m_number)
         engine->SetTimePostionChangedFunc(nullptr, 0);
-}
-
-double VXNodeAnimation::GetLength() const
-{
-    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
-    return engine ? engine->GetLength() : 0;
-}
-
-void VXNodeAnimation::SetLength(double seconds)
-{
-    if (QZR::QZNodeAnimationInfo* engine = m_animation.Get())
-        engine->SetLength(seconds);
-}
-
-bool VXNodeAnimation::IsEnabled() const
-{
-    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
-    return engine && engine->GetEnabled();
-}
-
-void VXNodeAnimation::SetEnabled(bool enabled)
-{
-    if (QZR::QZNodeAnimationInfo* engine = m_animation.Get())
-        engine->SetEnabled(enabled);
 }
 
 int VXNodeAnimation::GetPlayMode() const

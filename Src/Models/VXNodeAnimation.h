@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoBase3D/QZNodeAnimationInfo.h>
 #include <boost/shared_ptr.hpp>
@@ -16,7 +17,8 @@ class VXPoint3D;
 /// the time position in seconds), delivered on the browser thread. Without a live node
 /// animation (its model's data replaced or cleared) getters give 0, false, "PlayMode" 2 and a
 /// default point, and writes do nothing.
-class VXNodeAnimation : public FB::JSAPIAuto
+class VXNodeAnimation : public FB::JSAPIAuto,
+                        public EngineRows<VXNodeAnimation, QZR::QZNodeAnimationInfo>
 {
 public:
     /// A wrapper over `animation` that the engine tells of new time positions; the last wrapper
@@ -24,10 +26,6 @@ public:
     static boost::shared_ptr<VXNodeAnimation> Create(QZR::QZNodeAnimationInfo* animation);
     ~VXNodeAnimation() override;
 
-    double GetLength() const;
-    void SetLength(double seconds);
-    bool IsEnabled() const;
-    void SetEnabled(bool enabled);
     /// 1 plays once, 2 loops.
     int GetPlayMode() const;
     /// 1 plays once; every other value loops.
@@ -66,4 +64,7 @@ private:
 
     EngineHolder<QZR::QZNodeAnimationInfo> m_animation;
     uint64_t m_number;
+
+    friend class EngineRows<VXNodeAnimation, QZR::QZNodeAnimationInfo>;
+    QZR::QZNodeAnimationInfo* GetEngine() const { return m_animation.Get(); }
 };

@@ -9,10 +9,13 @@
 VXAtmosphere::VXAtmosphere(const SceneLink& scene) : m_scene(scene)
 {
     using A = VXAtmosphere;
+    using E = QZR::QZAtmosphere;
     registerClassMembers<A>(
         [](auto& r)
         {
-            r.GetSet("SwipeEnabled", &A::GetSwipeEnabled, &A::SetSwipeEnabled);
+            // "SwipeEnabled": true while the atmosphere is drawn only inside its swipe region.
+            r.GetSet(
+                "SwipeEnabled", &A::Read<&E::GetScissorEnable>, &A::Write<&E::SetScissorEnable>);
             r.GetSet("SwipeRegion", &A::GetSwipeRegion, &A::SetSwipeRegion);
         });
 }
@@ -23,18 +26,6 @@ QZR::QZAtmosphere* VXAtmosphere::GetQZAtmosphere() const
 {
     QZR::QZScene3D* scene = m_scene.GetQZScene3D();
     return scene ? scene->GetAtmosphere() : nullptr;
-}
-
-bool VXAtmosphere::GetSwipeEnabled() const
-{
-    const QZR::QZAtmosphere* atmosphere = GetQZAtmosphere();
-    return atmosphere && atmosphere->GetScissorEnable();
-}
-
-void VXAtmosphere::SetSwipeEnabled(bool enabled)
-{
-    if (QZR::QZAtmosphere* atmosphere = GetQZAtmosphere())
-        atmosphere->SetScissorEnable(enabled);
 }
 
 boost::shared_ptr<VXRectangle2D> VXAtmosphere::GetSwipeRegion() const

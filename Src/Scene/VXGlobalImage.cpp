@@ -22,15 +22,20 @@ using EngineCodes::kRegion3DType;
 VXGlobalImage::VXGlobalImage(const SceneLink& scene) : m_scene(scene)
 {
     using G = VXGlobalImage;
+    using E = QZR::QZGlobalImage;
     registerClassMembers<G>(
         [](auto& r)
         {
             // Properties.
-            r.GetSet("Transparency", &G::GetTransparency, &G::SetTransparency);
-            r.Get("ExcavationRegionCount", &G::GetExcavationRegionCount);
-            r.GetSet("SwipeEnabled", &G::GetSwipeEnabled, &G::SetSwipeEnabled);
+            // "Transparency": the engine's value, passed unchanged.
+            r.GetSet("Transparency", &G::Read<&E::GetTransparency>, &G::Write<&E::SetTransparency>);
+            // "ExcavationRegionCount".
+            r.Get("ExcavationRegionCount", &G::Read<&E::GetExcavationRegionCount>);
+            // "SwipeEnabled".
+            r.GetSet(
+                "SwipeEnabled", &G::Read<&E::GetScissorEnable>, &G::Write<&E::SetScissorEnable>);
             r.GetSet("SwipeRegion", &G::GetSwipeRegion, &G::SetSwipeRegion);
-            r.GetSet("Visible", &G::GetVisible, &G::SetVisible);
+            r.GetSet("Visible", &G::Read<&E::IsVisible>, &G::SetVisible);
             // Excavation regions.
             r.Method("AddExcavationRegion", &G::AddExcavationRegion);
             r.Method("AddExcavationModel", &G::AddExcavationModel);
@@ -64,36 +69,6 @@ QZR::QZGlobalImage* VXGlobalImage::GetQZGlobalImageFor(int index) const
     return image;
 }
 
-double VXGlobalImage::GetTransparency() const
-{
-    const QZR::QZGlobalImage* image = GetQZGlobalImage();
-    return image ? image->GetTransparency() : 0.0;
-}
-
-void VXGlobalImage::SetTransparency(double transparency)
-{
-    if (QZR::QZGlobalImage* image = GetQZGlobalImage())
-        image->SetTransparency(transparency);
-}
-
-int VXGlobalImage::GetExcavationRegionCount() const
-{
-    const QZR::QZGlobalImage* image = GetQZGlobalImage();
-    return image ? image->GetExcavationRegionCount() : 0;
-}
-
-bool VXGlobalImage::GetSwipeEnabled() const
-{
-    const QZR::QZGlobalImage* image = GetQZGlobalImage();
-    return image && image->GetScissorEnable();
-}
-
-void VXGlobalImage::SetSwipeEnabled(bool enabled)
-{
-    if (QZR::QZGlobalImage* image = GetQZGlobalImage())
-        image->SetScissorEnable(enabled);
-}
-
 boost::shared_ptr<VXRectangle2D> VXGlobalImage::GetSwipeRegion() const
 {
     const QZR::QZGlobalImage* image = GetQZGlobalImage();
@@ -107,12 +82,6 @@ void VXGlobalImage::SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& regio
     QZR::QZGlobalImage* image = GetQZGlobalImage();
     if (image && region)
         image->SetScissorBox(region->GetValue());
-}
-
-bool VXGlobalImage::GetVisible() const
-{
-    const QZR::QZGlobalImage* image = GetQZGlobalImage();
-    return image && image->IsVisible();
 }
 
 void VXGlobalImage::SetVisible(bool visible)

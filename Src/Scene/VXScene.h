@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/EngineRows.h"
+
 #include <KoBase/PltxUnicodeString.h>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
@@ -56,7 +58,9 @@ class VXUnderground;
 /// "Open" loads a server's scene document into the engine scene through the scene's loader
 /// (SceneLoader), which adds some layers at once and makes placeholders for the others, whose
 /// cache configurations it loads in the background.
-class VXScene : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXScene>
+class VXScene : public FB::JSAPIAuto,
+                public boost::enable_shared_from_this<VXScene>,
+                public EngineRows<VXScene, QZR::QZCameraWorld>
 {
 public:
     VXScene();
@@ -158,23 +162,15 @@ public:
     boost::shared_ptr<VXStereo> GetStereo();
     boost::shared_ptr<VXSun> GetSun();
     boost::shared_ptr<VXSceneOption> GetSceneOption();
-    /// "CollisionDetection".
-    bool GetCollisionDetection() const;
-    void SetCollisionDetection(bool detect);
     /// "CollisionDistanceThreshold", in metres; values of 0 or less are ignored.
-    double GetCollisionDistanceThreshold() const;
     void SetCollisionDistanceThreshold(double distance);
     /// "WalkingMode", "MultiViewportMode": the engine's codes, passed unchanged.
-    int GetWalkingMode() const;
-    void SetWalkingMode(int mode);
     int GetMultiViewportMode() const;
     void SetMultiViewportMode(int mode);
     /// "CameraNearClipDistance", in metres; a value that is negative, within 10^-10 of 0 or not
     /// finite is ignored.
-    double GetCameraNearClipDistance() const;
     void SetCameraNearClipDistance(double distance);
     /// "CameraFarClipDistance": as the near distance, and also ignored below the near distance.
-    double GetCameraFarClipDistance() const;
     void SetCameraFarClipDistance(double distance);
 
     // Script methods.
@@ -197,8 +193,6 @@ public:
     void ResetTerrain();
     /// "GetAverageFPS": frames per second; 0 while detached.
     float GetAverageFPS() const;
-    /// "GetViewProjectMatrixState": whether the camera's matrices are up to date.
-    bool GetViewProjectMatrixState() const;
     /// "GetHeight": the surface height, in metres, at the place (degrees).
     double GetHeight(double longitude, double latitude) const;
     /// "GetAltitude": the terrain's altitude, in metres, at the place (degrees); 0 without
@@ -260,4 +254,7 @@ private:
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     QZR::QZSceneEditorWnd* m_pSceneEditorWnd = nullptr;
     std::map<PLTX::PltxUnicodeString, boost::shared_ptr<VXSplitter>> m_mapSplitters;
+
+    friend class EngineRows<VXScene, QZR::QZCameraWorld>;
+    QZR::QZCameraWorld* GetEngine() const { return GetQZCamera(); }
 };

@@ -13,10 +13,11 @@ VXSplitter::VXSplitter(const SceneLink& scene, QZR::QZSplitter* splitter)
     : m_scene(scene), m_pQZSplitter(splitter, false), m_nInstanceId(SplitterRegistry::NextNumber())
 {
     using S = VXSplitter;
+    using E = QZR::QZSplitter;
     registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("IsVisible", &S::IsVisible, &S::SetVisible);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::SetVisible);
             r.GetSet("SplitRatio", &S::GetSplitRatio, &S::SetSplitRatio);
             r.GetSet("SplitterOrientation", &S::GetSplitterOrientation, &S::SetSplitterOrientation);
             r.Method("CallBack", &S::CallBack);
@@ -48,12 +49,6 @@ void VXSplitter::Clear()
 {
     Unregister();
     m_pQZSplitter.Reset(nullptr);
-}
-
-bool VXSplitter::IsVisible() const
-{
-    const QZR::QZSplitter* splitter = GetQZSplitter();
-    return splitter && splitter->IsVisible();
 }
 
 void VXSplitter::SetVisible(bool visible)

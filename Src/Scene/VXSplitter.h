@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 #include "Scene/SceneLink.h"
 
 #include <boost/enable_shared_from_this.hpp>
@@ -22,7 +23,9 @@ class QZSplitter;
 /// "RemoveSplitter" of the scene clears the object it removes. The ratio callback the object
 /// installs finds the object through a registry of numbers and hands the event to the browser
 /// thread; the object takes the callback back when it dies.
-class VXSplitter : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXSplitter>
+class VXSplitter : public FB::JSAPIAuto,
+                   public boost::enable_shared_from_this<VXSplitter>,
+                   public EngineRows<VXSplitter, QZR::QZSplitter>
 {
 public:
     /// A view of the engine splitter of the scene (of none when null); not owned.
@@ -31,7 +34,6 @@ public:
     ~VXSplitter() override;
 
     /// "IsVisible".
-    bool IsVisible() const;
     void SetVisible(bool visible);
     /// "SplitRatio": from 0 to 1; a value outside, or not a number, changes nothing. The page's
     /// number is tested before it becomes the engine's single-precision ratio.
@@ -68,4 +70,7 @@ private:
     SceneLink m_scene;
     EngineHolder<QZR::QZSplitter> m_pQZSplitter;
     uint64_t m_nInstanceId;
+
+    friend class EngineRows<VXSplitter, QZR::QZSplitter>;
+    QZR::QZSplitter* GetEngine() const { return GetQZSplitter(); }
 };

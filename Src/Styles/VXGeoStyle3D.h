@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 #include "Conversions.h"
 
 #include <KoBase/PltxArray.h>
@@ -23,37 +24,24 @@ class VXPoint2D;
 /// held by the engine as 32-bit floats. The file properties take addresses, give the engine the
 /// local files of the download cache, and read back what the page gave. An object without an
 /// engine style reads 0, false, "" or null and changes nothing.
-class VXGeoStyle3D : public FB::JSAPIAuto
+class VXGeoStyle3D : public FB::JSAPIAuto, public EngineRows<VXGeoStyle3D, QZR::QZStyle>
 {
 public:
     VXGeoStyle3D();
     ~VXGeoStyle3D() override;
 
-    int GetAltitudeMode() const;
     void SetAltitudeMode(int mode);
-    double GetBottomAltitude() const;
     void SetBottomAltitude(double altitude);
-    double GetExtendHeight() const;
     void SetExtendHeight(double height);
-    int32_t GetFillForeColor() const;
     /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
-    void SetFillForeColor(ScriptColor color);
-    int GetFill3DMode() const;
     void SetFill3DMode(int mode);
-    int32_t GetLineColor() const;
-    void SetLineColor(ScriptColor color);
-    double GetLineWidth() const;
     void SetLineWidth(double width);
-    int32_t GetMarkerColor() const;
-    void SetMarkerColor(ScriptColor color);
     /// The text last given, else the engine's icon path.
     std::string GetMarkerFile();
     /// Gives the engine the cached file of the address; an address that cannot be fetched keeps
     /// the engine's icon, and "" clears it.
     void SetMarkerFile(const std::string& file);
-    double GetMarkerScale() const;
     void SetMarkerScale(double scale);
-    double GetMarkerSize() const;
     void SetMarkerSize(double size);
     /// The text last given, else the engine's top texture.
     std::string GetTopTextureFile();
@@ -64,21 +52,11 @@ public:
     /// Gives the engine the cached files that resolve, each followed by ";"; an empty list
     /// leaves the engine's side textures.
     void SetSideTextureFiles(const std::vector<std::string>& files);
-    double GetTilingU() const;
     void SetTilingU(double tiling);
-    double GetTilingV() const;
     void SetTilingV(double tiling);
     boost::shared_ptr<VXPoint2D> GetIconAnchorPoint() const;
     /// Anything but a point object changes nothing.
     void SetIconAnchorPoint(const FB::variant& point);
-    bool GetIsMarkerSizeFixed() const;
-    void SetIsMarkerSizeFixed(bool fixed);
-    int GetMarkerSymbolID() const;
-    void SetMarkerSymbolID(int id);
-    int GetLineSymbolID() const;
-    void SetLineSymbolID(int id);
-    int GetFillSymbolID() const;
-    void SetFillSymbolID(int id);
 
     /// A new owning style with a copy of the engine style; null without one.
     boost::shared_ptr<VXGeoStyle3D> Clone() const;
@@ -117,4 +95,7 @@ private:
     std::vector<std::string> m_sideTextureFiles;
     PLTX::PltxArray<PLTX::PltxUnicodeString> m_pendingSideTextures;
     EngineHolder<QZR::QZStyle> m_style;
+
+    friend class EngineRows<VXGeoStyle3D, QZR::QZStyle>;
+    QZR::QZStyle* GetEngine() const { return GetQZStyle(); }
 };

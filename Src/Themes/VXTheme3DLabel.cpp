@@ -10,10 +10,13 @@
 VXTheme3DLabel::VXTheme3DLabel() : VXTheme3D(new QZR::QZTheme3DLabel())
 {
     using C = VXTheme3DLabel;
+    using E = QZR::QZTheme3DLabel;
     registerClassMembers<C>(
         [](auto& r)
         {
-            r.GetSet("LabelExpression", &C::GetLabelExpression, &C::SetLabelExpression);
+            r.GetSet("LabelExpression",
+                     &C::Read<&E::GetExpression, &UnicodeToStdString>,
+                     &C::SetLabelExpression);
             r.GetSet("UniformStyle", &C::GetUniformStyle, &C::SetUniformStyle);
             r.GetSet("NumericPrecision", &C::GetNumericPrecision, &C::SetNumericPrecision);
         });
@@ -28,12 +31,6 @@ VXTheme3DLabel::~VXTheme3DLabel() = default;
 QZR::QZTheme3DLabel* VXTheme3DLabel::GetQZTheme3DLabel() const
 {
     return dynamic_cast<QZR::QZTheme3DLabel*>(GetQZTheme3D());
-}
-
-std::string VXTheme3DLabel::GetLabelExpression() const
-{
-    const QZR::QZTheme3DLabel* theme = GetQZTheme3DLabel();
-    return theme ? UnicodeToStdString(theme->GetExpression()) : std::string();
 }
 
 void VXTheme3DLabel::SetLabelExpression(const std::string& expression)
