@@ -1,6 +1,7 @@
 #include "Camera/VXFlyRoutes.h"
 
 #include "Base/CachePaths.h"
+#include "Base/CollectionKey.h"
 #include "Camera/VXFlyRoute.h"
 #include "Conversions.h"
 #include "Services/DownloadCache.h"
@@ -132,9 +133,12 @@ bool VXFlyRoutes::Remove(const FB::variant& key)
     QZR::QZFlyRoutes* routes = m_routes.Get();
     if (!routes)
         return false;
-    const int index = key.is_of_type<std::string>()
-                          ? routes->IndexOf(StdStringToUnicode(key.convert_cast<std::string>()))
-                          : key.convert_cast<int>();
+    // A key that is neither a name nor a position is the page's argument error.
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!parsed)
+        throw FB::invalid_arguments("Remove: a route name or position is expected");
+    const int index =
+        parsed->IsName() ? routes->IndexOf(StdStringToUnicode(*parsed->name)) : parsed->index;
     return routes->Remove(index);
 }
 

@@ -1,5 +1,6 @@
 #include "Camera/VXRouteStops.h"
 
+#include "Base/CollectionKey.h"
 #include "Camera/VXRouteStop.h"
 #include "Conversions.h"
 
@@ -92,9 +93,12 @@ bool VXRouteStops::Remove(const FB::variant& key)
     QZR::QZFlyRouteStops* stops = m_stops.Get();
     if (!stops)
         return false;
-    const int index = key.is_of_type<std::string>()
-                          ? stops->IndexOf(StdStringToUnicode(key.convert_cast<std::string>()))
-                          : key.convert_cast<int>();
+    // A key that is neither a name nor a position is the page's argument error.
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!parsed)
+        throw FB::invalid_arguments("Remove: a stop name or position is expected");
+    const int index =
+        parsed->IsName() ? stops->IndexOf(StdStringToUnicode(*parsed->name)) : parsed->index;
     return stops->Remove(index);
 }
 
