@@ -1,6 +1,7 @@
 #include "Layers/VXLayer3D.h"
 
 #include "Base/CachePaths.h"
+#include "Base/CollectionKey.h"
 #include "Base/EngineCodes.h"
 #include "Conversions.h"
 #include "Factory/VXObjectManager.h"
@@ -23,6 +24,7 @@
 #include <KoBase3D/QZVector3d.h>
 #include <KoGeometry/QZGeometry.h>
 #include <KoGeometry/QZGeometryManager.h>
+#include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
@@ -105,116 +107,116 @@ void AddFreed(uint32_t& total, int64_t freed)
 
 VXLayer3D::VXLayer3D()
 {
-    using L = VXLayer3D;
+    using S = VXLayer3D;
     using E = QZR::QZLayer3D;
-    registerClassMembers<L>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Properties.
-            r.Get("Name", &L::GetName);
-            r.Get("Type", &L::GetType);
-            r.Get("Bounds", &L::GetBounds);
-            r.Get("Feature3Ds", &L::GetFeature3Ds);
-            r.Get("Selection3D", &L::GetSelection3D);
-            r.GetSet("Caption", &L::GetCaption, &L::SetCaption);
+            r.Get("Name", &S::GetName);
+            r.Get("Type", &S::GetType);
+            r.Get("Bounds", &S::GetBounds);
+            r.Get("Feature3Ds", &S::GetFeature3Ds);
+            r.Get("Selection3D", &S::GetSelection3D);
+            r.GetSet("Caption", &S::GetCaption, &S::SetCaption);
             r.GetSet("Description",
-                     &L::Read<&E::GetDescription, &UnicodeToStdString>,
-                     &L::Write<&E::SetDescription, &StdStringToUnicode>);
-            r.GetSet("IsVisible", &L::GetIsVisible, &L::SetIsVisible);
-            r.GetSet("IsEditable", &L::GetIsEditable, &L::Write<&E::SetEditable>);
+                     &S::Read<&E::GetDescription, &UnicodeToStdString>,
+                     &S::Write<&E::SetDescription, &StdStringToUnicode>);
+            r.GetSet("IsVisible", &S::GetIsVisible, &S::SetIsVisible);
+            r.GetSet("IsEditable", &S::GetIsEditable, &S::Write<&E::SetEditable>);
             r.GetSet(
-                "IsAlwaysRender", &L::Read<&E::GetAlwaysRender>, &L::Write<&E::SetAlwaysRender>);
-            r.GetSet("IsSelectable", &L::GetIsSelectable, &L::Write<&E::SetSelectable>);
-            r.GetSet("IsShadowEnable", &L::GetIsShadowEnable, &L::SetIsShadowEnable);
+                "IsAlwaysRender", &S::Read<&E::GetAlwaysRender>, &S::Write<&E::SetAlwaysRender>);
+            r.GetSet("IsSelectable", &S::GetIsSelectable, &S::Write<&E::SetSelectable>);
+            r.GetSet("IsShadowEnable", &S::GetIsShadowEnable, &S::SetIsShadowEnable);
             r.GetSet("MaxVisibleAltitude",
-                     &L::Read<&E::GetVisibleAltitudeMax>,
-                     &L::Write<&E::SetVisibleAltitudeMax>);
+                     &S::Read<&E::GetVisibleAltitudeMax>,
+                     &S::Write<&E::SetVisibleAltitudeMax>);
             r.GetSet("MinVisibleAltitude",
-                     &L::Read<&E::GetVisibleAltitudeMin>,
-                     &L::Write<&E::SetVisibleAltitudeMin>);
-            r.GetSet("Style3D", &L::GetStyle3D, &L::SetStyle3D);
-            r.GetSet("SwipeRegion", &L::GetSwipeRegion, &L::SetSwipeRegion);
-            r.GetSet("SelectStyle", &L::GetSelectStyle, &L::SetSelectStyle);
-            r.GetSet("IsTransparent", &L::GetIsTransparent, &L::SetIsTransparent);
-            r.GetSet("TransparentColor", &L::GetTransparentColor, &L::SetTransparentColor);
+                     &S::Read<&E::GetVisibleAltitudeMin>,
+                     &S::Write<&E::SetVisibleAltitudeMin>);
+            r.GetSet("Style3D", &S::GetStyle3D, &S::SetStyle3D);
+            r.GetSet("SwipeRegion", &S::GetSwipeRegion, &S::SetSwipeRegion);
+            r.GetSet("SelectStyle", &S::GetSelectStyle, &S::SetSelectStyle);
+            r.GetSet("IsTransparent", &S::GetIsTransparent, &S::SetIsTransparent);
+            r.GetSet("TransparentColor", &S::GetTransparentColor, &S::SetTransparentColor);
             r.GetSet("TransparentColorTolerance",
-                     &L::GetTransparentColorTolerance,
-                     &L::SetTransparentColorTolerance);
-            r.Get("DataType", &L::Read<&E::GetDataType>);
-            r.Get("DataName", &L::GetDataName);
-            r.Get("FieldInfos", &L::GetFieldInfos);
-            r.GetSet("OpaqueRate", &L::GetOpaqueRate, &L::SetOpaqueRate);
-            r.Get("ImageType", &L::GetImageType);
-            r.Get("DPI", &L::GetDPI);
-            r.GetSet("Snap", &L::Read<&E::GetSnap>, &L::Write<&E::SetSnap>);
-            r.Get("EndlevelCenterBounds", &L::GetBounds);
+                     &S::GetTransparentColorTolerance,
+                     &S::SetTransparentColorTolerance);
+            r.Get("DataType", &S::Read<&E::GetDataType>);
+            r.Get("DataName", &S::GetDataName);
+            r.Get("FieldInfos", &S::GetFieldInfos);
+            r.GetSet("OpaqueRate", &S::GetOpaqueRate, &S::SetOpaqueRate);
+            r.Get("ImageType", &S::GetImageType);
+            r.Get("DPI", &S::GetDPI);
+            r.GetSet("Snap", &S::Read<&E::GetSnap>, &S::Write<&E::SetSnap>);
+            r.Get("EndlevelCenterBounds", &S::GetBounds);
             r.GetSet("MaxObjectVisibleDistance",
-                     &L::Read<&E::GetVisibleDistanceMax>,
-                     &L::Write<&E::SetVisibleDistanceMax>);
+                     &S::Read<&E::GetVisibleDistanceMax>,
+                     &S::Write<&E::SetVisibleDistanceMax>);
             r.GetSet("MinObjectVisibleDistance",
-                     &L::Read<&E::GetVisibleDistanceMin>,
-                     &L::Write<&E::SetVisibleDistanceMin>);
+                     &S::Read<&E::GetVisibleDistanceMin>,
+                     &S::Write<&E::SetVisibleDistanceMin>);
             r.GetSet("RenderingWithMultiResolution",
-                     &L::GetRenderingWithMultiResolution,
-                     &L::SetRenderingWithMultiResolution);
+                     &S::GetRenderingWithMultiResolution,
+                     &S::SetRenderingWithMultiResolution);
             r.GetSet("IsBackgroundTransparent",
-                     &L::GetIsBackgroundTransparent,
-                     &L::SetIsBackgroundTransparent);
-            r.GetSet("UpdateSize", &L::GetUpdateSize, &L::SetUpdateSize);
-            r.GetSet("SwipeEnabled", &L::Read<&E::GetSwipeEnabled>, &L::Write<&E::SetSwipeEnabled>);
+                     &S::GetIsBackgroundTransparent,
+                     &S::SetIsBackgroundTransparent);
+            r.GetSet("UpdateSize", &S::GetUpdateSize, &S::SetUpdateSize);
+            r.GetSet("SwipeEnabled", &S::Read<&E::GetSwipeEnabled>, &S::Write<&E::SetSwipeEnabled>);
             // Sub-layers of a web map service layer.
-            r.Method("GetSubLayerCount", &L::GetSubLayerCount);
-            r.Method("GetSubLayer", &L::GetSubLayer);
-            r.Method("GetVisibleSubLayerCount", &L::GetVisibleSubLayerCount);
-            r.Method("GetVisibleSubLayer", &L::GetVisibleSubLayer);
-            r.Method("ClearVisibleSubLayers", &L::ClearVisibleSubLayers);
-            r.Method("AddVisibleSubLayer", &L::AddVisibleSubLayer);
-            r.Method("CommitVisibleSubLayers", &L::CommitVisibleSubLayers);
+            r.Method("GetSubLayerCount", &S::GetSubLayerCount);
+            r.Method("GetSubLayer", &S::GetSubLayer);
+            r.Method("GetVisibleSubLayerCount", &S::GetVisibleSubLayerCount);
+            r.Method("GetVisibleSubLayer", &S::GetVisibleSubLayer);
+            r.Method("ClearVisibleSubLayers", &S::ClearVisibleSubLayers);
+            r.Method("AddVisibleSubLayer", &S::AddVisibleSubLayer);
+            r.Method("CommitVisibleSubLayers", &S::CommitVisibleSubLayers);
             // Features, data and drawing.
-            r.Method("FindFeature3DByID", &L::FindFeature3DByID);
-            r.Method("FromXML", &L::FromXML);
-            r.Method("ToXML", &L::ToXML);
-            r.Method("UpdateAttributeCacheFile", &L::UpdateAttributeCacheFile);
-            r.Method("SetObjectVisible", &L::SetObjectVisible);
-            r.Method("UpdateSelection", &L::UpdateSelection);
-            r.Method("UpdateCacheFile", &L::UpdateCacheFile);
-            r.Method("UpdateData", &L::UpdateData);
-            r.Method("ReleaseSelection", &L::ReleaseSelection);
-            r.Method("GetFieldValue", &L::GetFieldValue);
-            r.Method("Refresh", &L::Refresh);
-            r.Method("GetDataStreamingProgress", &L::GetDataStreamingProgress);
-            r.Method("SetLoadTextureLOD", &L::SetLoadTextureLOD);
+            r.Method("FindFeature3DByID", &S::FindFeature3DByID);
+            r.Method("FromXML", &S::FromXML);
+            r.Method("ToXML", &S::ToXML);
+            r.Method("UpdateAttributeCacheFile", &S::UpdateAttributeCacheFile);
+            r.Method("SetObjectVisible", &S::SetObjectVisible);
+            r.Method("UpdateSelection", &S::UpdateSelection);
+            r.Method("UpdateCacheFile", &S::UpdateCacheFile);
+            r.Method("UpdateData", &S::UpdateData);
+            r.Method("ReleaseSelection", &S::ReleaseSelection);
+            r.Method("GetFieldValue", &S::GetFieldValue);
+            r.Method("Refresh", &S::Refresh);
+            r.Method("GetDataStreamingProgress", &S::GetDataStreamingProgress);
+            r.Method("SetLoadTextureLOD", &S::SetLoadTextureLOD);
             r.Method("RenderWithoutTexture",
-                     &L::Write<&E::SetRenderWithoutTexture, &Converted<unsigned char, bool>>);
-            r.Method("SetDownloadRequest", &L::SetDownloadRequest);
-            r.Method("SetCustomClipPlane", &L::SetCustomClipPlane);
-            r.Method("ClearCustomClipPlane", &L::ClearCustomClipPlane);
-            r.Method("ClipByBox", &L::ClipByBox);
-            r.Method("SetViewportVisible", &L::SetViewportVisible);
-            r.Method("GetViewportVisible", &L::GetViewportVisible);
+                     &S::Write<&E::SetRenderWithoutTexture, &Converted<unsigned char, bool>>);
+            r.Method("SetDownloadRequest", &S::SetDownloadRequest);
+            r.Method("SetCustomClipPlane", &S::SetCustomClipPlane);
+            r.Method("ClearCustomClipPlane", &S::ClearCustomClipPlane);
+            r.Method("ClipByBox", &S::ClipByBox);
+            r.Method("SetViewportVisible", &S::SetViewportVisible);
+            r.Method("GetViewportVisible", &S::GetViewportVisible);
             // Oblique-photography layers.
-            r.Get("FlattenRegionCount", &L::GetFlattenRegionCount);
-            r.GetSet("IsExcavation", &L::GetIsExcavation, &L::SetIsExcavation);
+            r.Get("FlattenRegionCount", &S::GetFlattenRegionCount);
+            r.GetSet("IsExcavation", &S::GetIsExcavation, &S::SetIsExcavation);
             r.GetSet("SelectionFiltrateByTransparency",
-                     &L::GetSelectionFiltrateByTransparency,
-                     &L::SetSelectionFiltrateByTransparency);
+                     &S::GetSelectionFiltrateByTransparency,
+                     &S::SetSelectionFiltrateByTransparency);
             // "getAutoRelease": the engine layer's own release flag, not the wrapper's ownership.
-            r.GetSet("getAutoRelease", &L::Read<&E::GetAutoRelease>, &L::Write<&E::SetAutoRelease>);
-            r.Method("AddFlattenRegion", &L::AddFlattenRegion);
-            r.Method("ClearFlattenRegions", &L::ClearFlattenRegions);
-            r.Method("GetFlattenRegion", &L::GetFlattenRegion);
-            r.Method("GetFlattenRegionTag", &L::GetFlattenRegionTag);
-            r.Method("IndexOfFlattenRegion", &L::IndexOfFlattenRegion);
-            r.Method("RemoveFlattenRegion", &L::RemoveFlattenRegion);
-            r.Method("SetFlattenRegionTag", &L::SetFlattenRegionTag);
-            r.Method("SetObjectsColor", &L::SetObjectsColor);
-            r.Method("GetObjectsColorIDs", &L::GetObjectsColorIDs);
-            r.Method("GetObjectsColorValues", &L::GetObjectsColorValues);
-            r.Method("RemoveObjectsColor", &L::RemoveObjectsColor);
-            r.Method("ClearObjectsColor", &L::ClearObjectsColor);
-            r.Method("GetVolume3D", &L::GetVolume3D);
+            r.GetSet("getAutoRelease", &S::Read<&E::GetAutoRelease>, &S::Write<&E::SetAutoRelease>);
+            r.Method("AddFlattenRegion", &S::AddFlattenRegion);
+            r.Method("ClearFlattenRegions", &S::ClearFlattenRegions);
+            r.Method("GetFlattenRegion", &S::GetFlattenRegion);
+            r.Method("GetFlattenRegionTag", &S::GetFlattenRegionTag);
+            r.Method("IndexOfFlattenRegion", &S::IndexOfFlattenRegion);
+            r.Method("RemoveFlattenRegion", &S::RemoveFlattenRegion);
+            r.Method("SetFlattenRegionTag", &S::SetFlattenRegionTag);
+            r.Method("SetObjectsColor", &S::SetObjectsColor);
+            r.Method("GetObjectsColorIDs", &S::GetObjectsColorIDs);
+            r.Method("GetObjectsColorValues", &S::GetObjectsColorValues);
+            r.Method("RemoveObjectsColor", &S::RemoveObjectsColor);
+            r.Method("ClearObjectsColor", &S::ClearObjectsColor);
+            r.Method("GetVolume3D", &S::GetVolume3D);
             r.Method("GetAllFieldValueOfLastSelectedObject",
-                     &L::GetAllFieldValueOfLastSelectedObject);
+                     &S::GetAllFieldValueOfLastSelectedObject);
         });
 }
 
@@ -848,11 +850,11 @@ boost::shared_ptr<VXGeometry> VXLayer3D::GetFlattenRegion(int index)
         return nullptr;
     QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
     if (!layer)
-        return VXObjectManager::CreateGeometryByType(EngineCodes::kRegion3DType);
+        return VXObjectManager::CreateGeometryByType(QZR::QZGeoRegion3D::kType);
     QZR::QZGeometry* region = layer->GetFlattenRegion(index);
     if (!region)
         return nullptr;
-    auto result = VXObjectManager::CreateGeometryByType(EngineCodes::kRegion3DType);
+    auto result = VXObjectManager::CreateGeometryByType(QZR::QZGeoRegion3D::kType);
     QZR::QZGeometry* copy = QZR::QZGeometryManager::CloneGeometry(region);
     if (!result || !copy || !result->SetQZGeometry(copy))
     {
@@ -998,24 +1000,14 @@ FB::variant VXLayer3D::GetFieldValue(const FB::variant& key) const
     QZR::QZLayer3D* layer = m_layer.Get();
     if (!layer)
         return FB::variant();
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!parsed)
+        return FB::variant();
     PLTX::PltxVariant value;
-    if (key.is_of_type<std::string>())
-    {
-        layer->GetFieldValue(StdStringToUnicode(key.cast<std::string>()), value);
-    }
+    if (parsed->IsName())
+        layer->GetFieldValue(StdStringToUnicode(*parsed->name), value);
     else
-    {
-        int index = 0;
-        try
-        {
-            index = key.convert_cast<int>();
-        }
-        catch (const FB::bad_variant_cast&)
-        {
-            return FB::variant();
-        }
-        layer->GetFieldValue(index, value);
-    }
+        layer->GetFieldValue(parsed->index, value);
     switch (value.GetType())
     {
     case PLTX::PltxVariant::Int:

@@ -5,7 +5,11 @@
 #include "Geometry/VXPoint.h"
 #include "Layers/VXSymbolSupport.h"
 
+#include <KoGeometry/QZGeoLine.h>
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeoLine3D.h>
+#include <KoGeometry3D/QZGeoPoint3D.h>
+#include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoGeometry3D/QZGeometry3D.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZRenderTarget.h>
@@ -173,7 +177,7 @@ void VXTrackingLayer3D::ReleaseItem(int position)
 
 void VXTrackingLayer3D::LoadLineSymbolOfGeometry(QZR::QZGeometry* geometry) const
 {
-    if (!geometry || geometry->GetType() != 103)
+    if (!geometry || geometry->GetType() != QZR::QZGeoLine3D::kType)
         return;
     QZR::QZStyle* style = geometry->GetStyle();
     if (!style || style->GetLineStyle() == 0)
@@ -196,16 +200,16 @@ void VXTrackingLayer3D::LoadSymbolsOfFeature(QZR::QZRenderObject* item) const
     switch (geometry->GetType())
     {
     case 1:
-    case 101:
+    case QZR::QZGeoPoint3D::kType:
         support.LoadMarkerSymbol(feature);
         break;
-    case 3:
-    case 103:
+    case QZR::QZGeoLine::kType:
+    case QZR::QZGeoLine3D::kType:
         if (auto* line = dynamic_cast<QZR::QZRenderLine3D*>(feature))
             support.DownloadLineSymbol(line);
         break;
     case 5:
-    case 105:
+    case QZR::QZGeoRegion3D::kType:
         if (auto* region = dynamic_cast<QZR::QZRenderRegion3D*>(feature))
             support.LoadFillSymbol(region);
         break;

@@ -1,12 +1,13 @@
 #include "Scene/VXGlobalImage.h"
 
-#include "Base/EngineCodes.h"
 #include "Conversions.h"
 #include "Factory/VXObjectManager.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry/VXRectangle2D.h"
 
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeoModel.h>
+#include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoRender/QZGlobalImage.h>
 #include <KoScene/QZScene3D.h>
 #include <KoToolkit/QZLogFile.h>
@@ -15,36 +16,34 @@
 namespace
 {
 // Type codes of the geometries the globe's surface can be cut away with.
-using EngineCodes::kModelType;
-using EngineCodes::kRegion3DType;
 } // namespace
 
 VXGlobalImage::VXGlobalImage(const SceneLink& scene) : m_scene(scene)
 {
-    using G = VXGlobalImage;
+    using S = VXGlobalImage;
     using E = QZR::QZGlobalImage;
-    registerClassMembers<G>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Properties.
             // "Transparency": the engine's value, passed unchanged.
-            r.GetSet("Transparency", &G::Read<&E::GetTransparency>, &G::Write<&E::SetTransparency>);
+            r.GetSet("Transparency", &S::Read<&E::GetTransparency>, &S::Write<&E::SetTransparency>);
             // "ExcavationRegionCount".
-            r.Get("ExcavationRegionCount", &G::Read<&E::GetExcavationRegionCount>);
+            r.Get("ExcavationRegionCount", &S::Read<&E::GetExcavationRegionCount>);
             // "SwipeEnabled".
             r.GetSet(
-                "SwipeEnabled", &G::Read<&E::GetScissorEnable>, &G::Write<&E::SetScissorEnable>);
-            r.GetSet("SwipeRegion", &G::GetSwipeRegion, &G::SetSwipeRegion);
-            r.GetSet("Visible", &G::Read<&E::IsVisible>, &G::SetVisible);
+                "SwipeEnabled", &S::Read<&E::GetScissorEnable>, &S::Write<&E::SetScissorEnable>);
+            r.GetSet("SwipeRegion", &S::GetSwipeRegion, &S::SetSwipeRegion);
+            r.GetSet("Visible", &S::Read<&E::IsVisible>, &S::SetVisible);
             // Excavation regions.
-            r.Method("AddExcavationRegion", &G::AddExcavationRegion);
-            r.Method("AddExcavationModel", &G::AddExcavationModel);
-            r.Method("ClearExcavationRegions", &G::ClearExcavationRegions);
-            r.Method("GetExcavationRegion", &G::GetExcavationRegion);
-            r.Method("GetExcavationRegionTag", &G::GetExcavationRegionTag);
-            r.Method("IndexOfExcavationRegion", &G::IndexOfExcavationRegion);
-            r.Method("RemoveExcavationRegion", &G::RemoveExcavationRegion);
-            r.Method("SetExcavationRegionTag", &G::SetExcavationRegionTag);
+            r.Method("AddExcavationRegion", &S::AddExcavationRegion);
+            r.Method("AddExcavationModel", &S::AddExcavationModel);
+            r.Method("ClearExcavationRegions", &S::ClearExcavationRegions);
+            r.Method("GetExcavationRegion", &S::GetExcavationRegion);
+            r.Method("GetExcavationRegionTag", &S::GetExcavationRegionTag);
+            r.Method("IndexOfExcavationRegion", &S::IndexOfExcavationRegion);
+            r.Method("RemoveExcavationRegion", &S::RemoveExcavationRegion);
+            r.Method("SetExcavationRegionTag", &S::SetExcavationRegionTag);
         });
 }
 
@@ -120,13 +119,13 @@ int VXGlobalImage::AddExcavation(const boost::shared_ptr<VXGeometry>& geometry,
 int VXGlobalImage::AddExcavationRegion(const boost::shared_ptr<VXGeometry>& region,
                                        const std::string& tag)
 {
-    return AddExcavation(region, tag, kRegion3DType);
+    return AddExcavation(region, tag, QZR::QZGeoRegion3D::kType);
 }
 
 int VXGlobalImage::AddExcavationModel(const boost::shared_ptr<VXGeometry>& model,
                                       const std::string& tag)
 {
-    return AddExcavation(model, tag, kModelType);
+    return AddExcavation(model, tag, QZR::QZGeoModel::kType);
 }
 
 void VXGlobalImage::ClearExcavationRegions()

@@ -38,6 +38,7 @@
 #include <KoFileParser/QZExchangeParamsManager.h>
 #include <KoFileParser/QZFileParseToolkit.h>
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeoModel.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
@@ -78,7 +79,6 @@ namespace
 {
 using EngineCodes::kDegreesToRadians;
 using EngineCodes::kEarthRadius;
-using EngineCodes::kModelType;
 using EngineCodes::kRadiansToDegrees;
 
 // The longitude taken into 0 to 360 as adding or subtracting whole turns would: below 0 whole
@@ -628,7 +628,7 @@ void VXScene::SetAutoLockTarget(const boost::shared_ptr<VXGeometry>& model)
     if (!m_pQZScene3D || !model)
         return;
     QZR::QZGeometry* geometry = model->GetQZGeometry();
-    if (geometry && geometry->GetType() != kModelType)
+    if (geometry && geometry->GetType() != QZR::QZGeoModel::kType)
     {
         QZ_LOG(400, PltxUnicodeString("SetAutoLockTarget: the geometry is no model"));
         return;
