@@ -19,37 +19,37 @@ int Magnitude(int value)
 VXBubble::VXBubble()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_bubble(new QZR::QZBubble())
 {
-    using B = VXBubble;
+    using S = VXBubble;
     using E = QZR::QZBubble;
-    registerClassMembers<B>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Where it points and how it looks.
-            r.GetSet("Pointer", &B::GetPointer, &B::SetPointer);
+            r.GetSet("Pointer", &S::GetPointer, &S::SetPointer);
             r.GetSet("BackColor",
-                     &B::Read<&E::GetBackColor, &ColorToPacked>,
-                     &B::Write<&E::SetBackColor, &PackedToColor>);
+                     &S::Read<&E::GetBackColor, &ColorToPacked>,
+                     &S::Write<&E::SetBackColor, &PackedToColor>);
             r.GetSet("FrameColor",
-                     &B::Read<&E::GetFrameColor, &ColorToPacked>,
-                     &B::Write<&E::SetFrameColor, &PackedToColor>);
+                     &S::Read<&E::GetFrameColor, &ColorToPacked>,
+                     &S::Write<&E::SetFrameColor, &PackedToColor>);
             // Placement and sizes.
-            r.Get("Left", &B::GetLeft);
-            r.Get("Top", &B::GetTop);
-            r.GetSet("Width", &B::GetWidth, &B::SetWidth);
-            r.GetSet("Height", &B::GetHeight, &B::SetHeight);
-            r.Get("ID", &B::Read<&E::GetID>);
-            r.Get("ClientLeft", &B::GetClientLeft);
-            r.Get("ClientTop", &B::GetClientTop);
-            r.GetSet("ClientWidth", &B::GetClientWidth, &B::SetClientWidth);
-            r.GetSet("ClientHeight", &B::GetClientHeight, &B::SetClientHeight);
+            r.Get("Left", &S::GetLeft);
+            r.Get("Top", &S::GetTop);
+            r.GetSet("Width", &S::GetWidth, &S::SetWidth);
+            r.GetSet("Height", &S::GetHeight, &S::SetHeight);
+            r.Get("ID", &S::Read<&E::GetID>);
+            r.Get("ClientLeft", &S::GetClientLeft);
+            r.Get("ClientTop", &S::GetClientTop);
+            r.GetSet("ClientWidth", &S::GetClientWidth, &S::SetClientWidth);
+            r.GetSet("ClientHeight", &S::GetClientHeight, &S::SetClientHeight);
             // State, frame and title.
-            r.GetSet("IsVisible", &B::Read<&E::IsVisible>, &B::Write<&E::SetVisible>);
-            r.GetSet("Name", &B::GetName, &B::SetName);
-            r.GetSet("FrameWidth", &B::GetFrameWidth, &B::SetFrameWidth);
-            r.GetSet("RoundQuality", &B::GetRoundQuality, &B::SetRoundQuality);
-            r.GetSet("IsAutoHide", &B::Read<&E::IsAutoHide>, &B::Write<&E::SetAutoHide>);
-            r.GetSet("Title", &B::GetTitle, &B::Write<&E::SetTitle, &StdStringToUnicode>);
-            r.GetSet("TitleTextStyle", &B::GetTitleTextStyle, &B::SetTitleTextStyle);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::Write<&E::SetVisible>);
+            r.GetSet("Name", &S::GetName, &S::SetName);
+            r.GetSet("FrameWidth", &S::GetFrameWidth, &S::SetFrameWidth);
+            r.GetSet("RoundQuality", &S::GetRoundQuality, &S::SetRoundQuality);
+            r.GetSet("IsAutoHide", &S::Read<&E::IsAutoHide>, &S::Write<&E::SetAutoHide>);
+            r.GetSet("Title", &S::GetTitle, &S::Write<&E::SetTitle, &StdStringToUnicode>);
+            r.GetSet("TitleTextStyle", &S::GetTitleTextStyle, &S::SetTitleTextStyle);
         });
 }
 

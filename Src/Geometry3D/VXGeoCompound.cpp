@@ -7,21 +7,21 @@
 
 VXGeoCompound::VXGeoCompound()
 {
-    using C = VXGeoCompound;
+    using S = VXGeoCompound;
     using E = QZR::QZGeoCompound;
-    registerClassMembers<C>(
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("PartCount", &C::Read<&E::GetSubCount>);
-            r.Method("AddPart", &C::AddPart);
-            r.Method("GetPart", &C::GetPart);
-            r.Method("IndexOf", &C::IndexOf);
-            r.Method("InsertPart", &C::InsertPart);
-            r.Method("RemovePart", &C::RemovePart);
-            r.Method("SetPart", &C::SetPart);
+            r.Get("PartCount", &S::Read<&E::GetSubCount>);
+            r.Method("AddPart", &S::AddPart);
+            r.Method("GetPart", &S::GetPart);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("InsertPart", &S::InsertPart);
+            r.Method("RemovePart", &S::RemovePart);
+            r.Method("SetPart", &S::SetPart);
             // Tidies the parts: nested compounds give up their parts to this one; with true, parts
             // without valid coordinates go as well.
-            r.Method("Adjust", &C::Write<&E::Adjust>);
+            r.Method("Adjust", &S::Write<&E::Adjust>);
         });
     SetQZGeometry(new QZR::QZGeoCompound());
 }

@@ -12,17 +12,17 @@
 
 VXGeoParticle::VXGeoParticle()
 {
-    using P = VXGeoParticle;
+    using S = VXGeoParticle;
     using E = QZR::QZGeoParticle;
-    registerClassMembers<P>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // The current effect's type; 0 without one.
-            r.Get("ParticleType", &P::Read<&E::GetCurrentParticleEffectType>);
-            r.GetSet("ParticleFilePath", &P::GetParticleFilePath, &P::SetParticleFilePath);
-            r.Method("GetParticleSystemByIndex", &P::GetParticleSystemByIndex);
-            r.Method("GetParticleSystemCount", &P::GetParticleSystemCount);
-            r.Method("MakeWithGeometry", &P::MakeWithGeometry);
+            r.Get("ParticleType", &S::Read<&E::GetCurrentParticleEffectType>);
+            r.GetSet("ParticleFilePath", &S::GetParticleFilePath, &S::SetParticleFilePath);
+            r.Method("GetParticleSystemByIndex", &S::GetParticleSystemByIndex);
+            r.Method("GetParticleSystemCount", &S::GetParticleSystemCount);
+            r.Method("MakeWithGeometry", &S::MakeWithGeometry);
         });
     SetQZGeometry(new QZR::QZGeoParticle());
 }

@@ -7,17 +7,17 @@
 
 VXGeoPicture3D::VXGeoPicture3D()
 {
-    using P = VXGeoPicture3D;
+    using S = VXGeoPicture3D;
     using E = QZR::QZGeoGroundOverlay;
-    registerClassMembers<P>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // The engine refuses a negative height; nothing is reported.
-            r.GetSet("Height", &P::Read<&E::GetHeight>, &P::Write<&E::SetHeight>);
+            r.GetSet("Height", &S::Read<&E::GetHeight>, &S::Write<&E::SetHeight>);
             // The engine refuses a negative width; nothing is reported.
-            r.GetSet("Width", &P::Read<&E::GetWidth>, &P::Write<&E::SetWidth>);
-            r.GetSet("DataName", &P::GetDataName, &P::SetDataName);
-            r.Method("FromImageFile", &P::FromImageFile);
+            r.GetSet("Width", &S::Read<&E::GetWidth>, &S::Write<&E::SetWidth>);
+            r.GetSet("DataName", &S::GetDataName, &S::SetDataName);
+            r.Method("FromImageFile", &S::FromImageFile);
         });
     SetQZGeometry(new QZR::QZGeoGroundOverlay());
 }

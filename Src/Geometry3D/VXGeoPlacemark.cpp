@@ -9,16 +9,16 @@
 
 VXGeoPlacemark::VXGeoPlacemark()
 {
-    using P = VXGeoPlacemark;
+    using S = VXGeoPlacemark;
     using E = QZR::QZGeoPlacemark;
-    registerClassMembers<P>(
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Geometry", &P::GetGeometry, &P::SetGeometry);
+            r.GetSet("Geometry", &S::GetGeometry, &S::SetGeometry);
             r.GetSet("Name",
-                     &P::Read<&E::GetName, &UnicodeToStdString>,
-                     &P::Write<&E::SetName, &StdStringToUnicode>);
-            r.GetSet("NameStyle", &P::GetNameStyle, &P::SetNameStyle);
+                     &S::Read<&E::GetName, &UnicodeToStdString>,
+                     &S::Write<&E::SetName, &StdStringToUnicode>);
+            r.GetSet("NameStyle", &S::GetNameStyle, &S::SetNameStyle);
         });
     SetQZGeometry(new QZR::QZGeoPlacemark());
 }

@@ -5,14 +5,14 @@
 
 VXGeoPoint3D::VXGeoPoint3D()
 {
-    using P = VXGeoPoint3D;
+    using S = VXGeoPoint3D;
     using E = QZR::QZGeoPoint3D;
-    registerClassMembers<P>(
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("X", &P::Read<&E::GetX>, &P::Write<&E::SetX>);
-            r.GetSet("Y", &P::Read<&E::GetY>, &P::Write<&E::SetY>);
-            r.GetSet("Z", &P::Read<&E::GetZ>, &P::Write<&E::SetZ>);
+            r.GetSet("X", &S::Read<&E::GetX>, &S::Write<&E::SetX>);
+            r.GetSet("Y", &S::Read<&E::GetY>, &S::Write<&E::SetY>);
+            r.GetSet("Z", &S::Read<&E::GetZ>, &S::Write<&E::SetZ>);
         });
     SetQZGeometry(new QZR::QZGeoPoint3D());
 }

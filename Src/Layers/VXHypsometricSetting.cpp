@@ -8,30 +8,30 @@
 VXHypsometricSetting::VXHypsometricSetting()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_setting(new QZR::QZHypsometricSetting())
 {
-    using H = VXHypsometricSetting;
+    using S = VXHypsometricSetting;
     using E = QZR::QZHypsometricSetting;
-    registerClassMembers<H>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Lines, opacity and range.
-            r.GetSet("Interval", &H::Read<&E::GetLinesInterval>, &H::Write<&E::SetLinesInterval>);
-            r.GetSet("Opacity", &H::Read<&E::GetOpacity>, &H::Write<&E::SetOpacity>);
+            r.GetSet("Interval", &S::Read<&E::GetLinesInterval>, &S::Write<&E::SetLinesInterval>);
+            r.GetSet("Opacity", &S::Read<&E::GetOpacity>, &S::Write<&E::SetOpacity>);
             // The engine's display-mode code.
-            r.GetSet("DisplayMode", &H::Read<&E::GetDisplayMode>, &H::Write<&E::SetDisplayMode>);
+            r.GetSet("DisplayMode", &S::Read<&E::GetDisplayMode>, &S::Write<&E::SetDisplayMode>);
             r.GetSet("MinVisibleValue",
-                     &H::Read<&E::GetMinVisibleValue>,
-                     &H::Write<&E::SetMinVisibleValue>);
+                     &S::Read<&E::GetMinVisibleValue>,
+                     &S::Write<&E::SetMinVisibleValue>);
             r.GetSet("MaxVisibleValue",
-                     &H::Read<&E::GetMaxVisibleValue>,
-                     &H::Write<&E::SetMaxVisibleValue>);
+                     &S::Read<&E::GetMaxVisibleValue>,
+                     &S::Write<&E::SetMaxVisibleValue>);
             // "LineColor": the packed 32-bit colour, read as a signed integer (negative with the
             // top bit set); the setter takes the low 32 bits of the number.
             r.GetSet("LineColor",
-                     &H::Read<&E::GetLinesColor, &ColorToPacked>,
-                     &H::Write<&E::SetLinesColor, &PackedToColor>);
+                     &S::Read<&E::GetLinesColor, &ColorToPacked>,
+                     &S::Write<&E::SetLinesColor, &PackedToColor>);
             // Colour dictionary.
-            r.Method("GetColorDictTable", &H::GetColorDictTable);
-            r.Method("SetColorDictTable", &H::SetColorDictTable);
+            r.Method("GetColorDictTable", &S::GetColorDictTable);
+            r.Method("SetColorDictTable", &S::SetColorDictTable);
         });
 }
 

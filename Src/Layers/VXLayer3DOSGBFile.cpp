@@ -16,39 +16,39 @@ constexpr int kClampToGround = 2;
 
 VXLayer3DOSGBFile::VXLayer3DOSGBFile() : m_style(boost::make_shared<VXGeoStyle3D>())
 {
-    using L = VXLayer3DOSGBFile;
+    using S = VXLayer3DOSGBFile;
     using E = QZR::QZLayer3DOSGBFile;
-    registerClassMembers<L>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Model display.
-            r.GetSet("Exaggeration", &L::Read<&E::GetExaggeration>, &L::Write<&E::SetExaggeration>);
+            r.GetSet("Exaggeration", &S::Read<&E::GetExaggeration>, &S::Write<&E::SetExaggeration>);
             r.GetSet(
-                "LODRangeScale", &L::Read<&E::GetLODRangeScale>, &L::Write<&E::SetLODRangeScale>);
+                "LODRangeScale", &S::Read<&E::GetLODRangeScale>, &S::Write<&E::SetLODRangeScale>);
             r.GetSet("IsSelectClampToObject",
-                     &L::GetIsSelectClampToObject,
-                     &L::SetIsSelectClampToObject);
+                     &S::GetIsSelectClampToObject,
+                     &S::SetIsSelectClampToObject);
             r.GetSet("ConstantPolygonOffset",
-                     &L::GetConstantPolygonOffset,
-                     &L::SetConstantPolygonOffset);
+                     &S::GetConstantPolygonOffset,
+                     &S::SetConstantPolygonOffset);
             r.GetSet("SlopeScalePolygonOffset",
-                     &L::GetSlopeScalePolygonOffset,
-                     &L::SetSlopeScalePolygonOffset);
+                     &S::GetSlopeScalePolygonOffset,
+                     &S::SetSlopeScalePolygonOffset);
             r.GetSet("TransparentSorting",
-                     &L::Read<&E::IsTransparentSorting>,
-                     &L::Write<&E::SetTransparentSorting>);
+                     &S::Read<&E::IsTransparentSorting>,
+                     &S::Write<&E::SetTransparentSorting>);
             // Data values and colouring.
-            r.Get("MinDataValue", &L::Read<&E::GetDataMinValue>);
-            r.Get("MaxDataValue", &L::Read<&E::GetDataMaxValue>);
-            r.GetSet("HypsometricSetting", &L::GetHypsometricSetting, &L::SetHypsometricSetting);
+            r.Get("MinDataValue", &S::Read<&E::GetDataMinValue>);
+            r.Get("MaxDataValue", &S::Read<&E::GetDataMaxValue>);
+            r.GetSet("HypsometricSetting", &S::GetHypsometricSetting, &S::SetHypsometricSetting);
             // Selection and style.
             r.GetSet(
                 "SelectionFiltrateByTransparency",
                 // The oblique-photography registration of the name, which replaces the layer's.
-                &L::Read<&E::GetSelectionFiltrateByTransparency>,
-                &L::Write<&E::SetSelectionFiltrateByTransparency>);
-            r.GetSet("Style", &L::GetStyle, &L::SetStyle);
-            r.Method("SetObjectsVisible", &L::SetObjectsVisible);
+                &S::Read<&E::GetSelectionFiltrateByTransparency>,
+                &S::Write<&E::SetSelectionFiltrateByTransparency>);
+            r.GetSet("Style", &S::GetStyle, &S::SetStyle);
+            r.Method("SetObjectsVisible", &S::SetObjectsVisible);
         });
 }
 

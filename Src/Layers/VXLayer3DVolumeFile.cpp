@@ -12,18 +12,18 @@ constexpr double kNoValue = -1.0;
 
 VXLayer3DVolumeFile::VXLayer3DVolumeFile()
 {
-    using L = VXLayer3DVolumeFile;
+    using S = VXLayer3DVolumeFile;
     using E = QZR::QZLayer3DVolumeFile;
-    registerClassMembers<L>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Data values and colouring.
-            r.Get("MinDataValue", &L::GetMinDataValue);
-            r.Get("MaxDataValue", &L::GetMaxDataValue);
-            r.GetSet("HypsometricSetting", &L::GetHypsometricSetting, &L::SetHypsometricSetting);
+            r.Get("MinDataValue", &S::GetMinDataValue);
+            r.Get("MaxDataValue", &S::GetMaxDataValue);
+            r.GetSet("HypsometricSetting", &S::GetHypsometricSetting, &S::SetHypsometricSetting);
             // Heights.
-            r.GetSet("Top", &L::GetTop, &L::Write<&E::SetTop>);
-            r.GetSet("Bottom", &L::GetBottom, &L::Write<&E::SetBottom>);
+            r.GetSet("Top", &S::GetTop, &S::Write<&E::SetTop>);
+            r.GetSet("Bottom", &S::GetBottom, &S::Write<&E::SetBottom>);
         });
 }
 

@@ -177,7 +177,7 @@ private:
     };
     std::unordered_map<const QZR::QZLayer3D*, Seeded> m_seeds;
     boost::shared_ptr<VXLayer3D> m_tileCallbackLayer;
-    uint64_t m_callbackNumber = 0;
+    uint64_t m_nCallbackNumber = 0;
 
     friend class EngineRows<VXLayer3Ds, QZR::QZLayer3Ds>;
     QZR::QZLayer3Ds* GetEngine() const { return EngineLayers(); }

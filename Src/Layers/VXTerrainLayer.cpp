@@ -14,24 +14,24 @@
 
 VXTerrainLayer::VXTerrainLayer() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
-    using T = VXTerrainLayer;
+    using S = VXTerrainLayer;
     using E = QZR::QZTerrainAccessor;
-    registerClassMembers<T>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Names and display.
-            r.Get("Name", &T::GetName);
-            r.Get("DataName", &T::GetDataName);
-            r.GetSet("Caption", &T::GetCaption, &T::SetCaption);
+            r.Get("Name", &S::GetName);
+            r.Get("DataName", &S::GetDataName);
+            r.GetSet("Caption", &S::GetCaption, &S::SetCaption);
             r.GetSet("Description",
-                     &T::Read<&E::GetDescription, &UnicodeToStdString>,
-                     &T::Write<&E::SetDescription, &StdStringToUnicode>);
-            r.GetSet("IsVisible", &T::Read<&E::GetVisible>, &T::Write<&E::SetVisible>);
-            r.Get("Bounds", &T::GetBounds);
+                     &S::Read<&E::GetDescription, &UnicodeToStdString>,
+                     &S::Write<&E::SetDescription, &StdStringToUnicode>);
+            r.GetSet("IsVisible", &S::Read<&E::GetVisible>, &S::Write<&E::SetVisible>);
+            r.Get("Bounds", &S::GetBounds);
             // Data.
-            r.Method("UpdateCacheFile", &T::UpdateCacheFile);
+            r.Method("UpdateCacheFile", &S::UpdateCacheFile);
             // "GetDataStreamingProgress": share of the terrain's data streamed, 0 to 1; 0 unbound.
-            r.Method("GetDataStreamingProgress", &T::Read<&E::GetStreamingProgress>);
+            r.Method("GetDataStreamingProgress", &S::Read<&E::GetStreamingProgress>);
         });
 }
 

@@ -13,17 +13,17 @@ VXAnimation::~VXAnimation() = default;
 
 void VXAnimation::RegisterNames()
 {
-    using A = VXAnimation;
+    using S = VXAnimation;
     using E = QZR::QZAnimation;
-    registerClassMembers<A>(
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Length", &A::GetLength);
-            r.GetSet("CurrentTime", &A::Read<&E::GetTimePosition>, &A::Write<&E::SetTimePosition>);
-            r.GetSet("StartTime", &A::Read<&E::GetStartTime>, &A::Write<&E::SetStartTime>);
-            r.GetSet("EndTime", &A::Read<&E::GetEndTime>, &A::Write<&E::SetEndTime>);
-            r.GetSet("IsEnabled", &A::Read<&E::GetEnabled>, &A::Write<&E::SetEnabled>);
-            r.GetSet("IsAutoUpdated", &A::Read<&E::IsAutoUpdated>, &A::Write<&E::SetAutoUpdated>);
+            r.Get("Length", &S::GetLength);
+            r.GetSet("CurrentTime", &S::Read<&E::GetTimePosition>, &S::Write<&E::SetTimePosition>);
+            r.GetSet("StartTime", &S::Read<&E::GetStartTime>, &S::Write<&E::SetStartTime>);
+            r.GetSet("EndTime", &S::Read<&E::GetEndTime>, &S::Write<&E::SetEndTime>);
+            r.GetSet("IsEnabled", &S::Read<&E::GetEnabled>, &S::Write<&E::SetEnabled>);
+            r.GetSet("IsAutoUpdated", &S::Read<&E::IsAutoUpdated>, &S::Write<&E::SetAutoUpdated>);
         });
 }
 

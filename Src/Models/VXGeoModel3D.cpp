@@ -9,16 +9,16 @@
 
 VXGeoModel3D::VXGeoModel3D()
 {
-    using M = VXGeoModel3D;
+    using S = VXGeoModel3D;
     using E = QZR::QZGeoModelPro;
-    registerClassMembers<M>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             r.GetSet("FilePath",
-                     &M::Read<&E::GetFilePathName, &UnicodeToStdString>,
-                     &M::Write<&E::SetFilePathName, &StdStringToUnicode>);
-            r.GetSet("IsLonLat", &M::Read<&E::GetSpherePlaced>, &M::Write<&E::SetSpherePlaced>);
-            r.Get("NodeAnimation", &M::GetNodeAnimation);
+                     &S::Read<&E::GetFilePathName, &UnicodeToStdString>,
+                     &S::Write<&E::SetFilePathName, &StdStringToUnicode>);
+            r.GetSet("IsLonLat", &S::Read<&E::GetSpherePlaced>, &S::Write<&E::SetSpherePlaced>);
+            r.Get("NodeAnimation", &S::GetNodeAnimation);
         });
     SetQZGeometry(new QZR::QZGeoModelPro());
 }

@@ -36,20 +36,20 @@ VXMaterial::VXMaterial() : VXMaterial(new QZR::QZMaterial(), true) {}
 
 VXMaterial::VXMaterial(QZR::QZMaterial* material, bool owned) : m_material(material, owned)
 {
-    using M = VXMaterial;
+    using S = VXMaterial;
     using E = QZR::QZMaterial;
-    registerClassMembers<M>(
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Name", &M::Read<&E::GetName, &UnicodeToStdString>, &M::SetName);
-            r.GetSet("TextureFile", &M::GetTextureFile, &M::SetTextureFile);
-            r.GetSet("Diffuse", &M::GetDiffuse, &M::SetDiffuse);
-            r.GetSet("Ambient", &M::GetAmbient, &M::SetAmbient);
-            r.GetSet("Specular", &M::GetSpecular, &M::SetSpecular);
-            r.GetSet("Emission", &M::GetEmission, &M::SetEmission);
+            r.GetSet("Name", &S::Read<&E::GetName, &UnicodeToStdString>, &S::SetName);
+            r.GetSet("TextureFile", &S::GetTextureFile, &S::SetTextureFile);
+            r.GetSet("Diffuse", &S::GetDiffuse, &S::SetDiffuse);
+            r.GetSet("Ambient", &S::GetAmbient, &S::SetAmbient);
+            r.GetSet("Specular", &S::GetSpecular, &S::SetSpecular);
+            r.GetSet("Emission", &S::GetEmission, &S::SetEmission);
             r.GetSet("Shininess",
-                     &M::Read<&E::GetShininess, &Converted<double, float>>,
-                     &M::SetShininess);
+                     &S::Read<&E::GetShininess, &Converted<double, float>>,
+                     &S::SetShininess);
         });
 }
 

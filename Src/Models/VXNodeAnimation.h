@@ -63,7 +63,7 @@ private:
     std::optional<State> CurrentState() const;
 
     EngineHolder<QZR::QZNodeAnimationInfo> m_animation;
-    uint64_t m_number;
+    uint64_t m_nCallbackNumber;
 
     friend class EngineRows<VXNodeAnimation, QZR::QZNodeAnimationInfo>;
     QZR::QZNodeAnimationInfo* GetEngine() const { return m_animation.Get(); }

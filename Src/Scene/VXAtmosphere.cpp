@@ -8,15 +8,15 @@
 
 VXAtmosphere::VXAtmosphere(const SceneLink& scene) : m_scene(scene)
 {
-    using A = VXAtmosphere;
+    using S = VXAtmosphere;
     using E = QZR::QZAtmosphere;
-    registerClassMembers<A>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // "SwipeEnabled": true while the atmosphere is drawn only inside its swipe region.
             r.GetSet(
-                "SwipeEnabled", &A::Read<&E::GetScissorEnable>, &A::Write<&E::SetScissorEnable>);
-            r.GetSet("SwipeRegion", &A::GetSwipeRegion, &A::SetSwipeRegion);
+                "SwipeEnabled", &S::Read<&E::GetScissorEnable>, &S::Write<&E::SetScissorEnable>);
+            r.GetSet("SwipeRegion", &S::GetSwipeRegion, &S::SetSwipeRegion);
         });
 }
 

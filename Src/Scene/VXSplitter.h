@@ -57,7 +57,7 @@ public:
     void FireOnSplitterChange(float ratio);
 
     /// The object's number in the process: the user value of its ratio callback.
-    uint64_t GetInstanceNumber() const { return m_nInstanceId; }
+    uint64_t GetInstanceNumber() const { return m_nCallbackNumber; }
     /// The object of that number that installed its callback, while it lives; else empty.
     static boost::shared_ptr<VXSplitter> FromInstanceNumber(uint64_t number);
 
@@ -69,7 +69,7 @@ private:
 
     SceneLink m_scene;
     EngineHolder<QZR::QZSplitter> m_pQZSplitter;
-    uint64_t m_nInstanceId;
+    uint64_t m_nCallbackNumber;
 
     friend class EngineRows<VXSplitter, QZR::QZSplitter>;
     QZR::QZSplitter* GetEngine() const { return GetQZSplitter(); }

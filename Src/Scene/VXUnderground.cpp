@@ -5,14 +5,14 @@
 
 VXUnderground::VXUnderground(const SceneLink& scene) : m_scene(scene)
 {
-    using U = VXUnderground;
+    using S = VXUnderground;
     using E = QZR::QZUnderground;
-    registerClassMembers<U>(
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("IsVisible", &U::Read<&E::IsVisible>, &U::SetVisible);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::SetVisible);
             // "Depth": in the engine's unit, passed unchanged.
-            r.GetSet("Depth", &U::Read<&E::GetDepth>, &U::Write<&E::SetDepth>);
+            r.GetSet("Depth", &S::Read<&E::GetDepth>, &S::Write<&E::SetDepth>);
         });
 }
 

@@ -12,34 +12,34 @@
 
 VXTheme3DGraph::VXTheme3DGraph() : VXTheme3D(new QZR::QZTheme3DGraph())
 {
-    using C = VXTheme3DGraph;
+    using S = VXTheme3DGraph;
     using E = QZR::QZTheme3DGraph;
-    registerClassMembers<C>(
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Count", &C::Read<&E::GetCount>);
-            r.GetSet("BarWidth", &C::Read<&E::GetBarWidth>, &C::Write<&E::SetBarWidth>);
-            r.GetSet("MinGraphSize", &C::Read<&E::GetMinSumSize>, &C::Write<&E::SetMinSumSize>);
-            r.GetSet("MaxGraphSize", &C::Read<&E::GetMaxSumSize>, &C::Write<&E::SetMaxSumSize>);
-            r.GetSet("Graph3DType", &C::Read<&E::GetGraphType>, &C::SetGraph3DType);
+            r.Get("Count", &S::Read<&E::GetCount>);
+            r.GetSet("BarWidth", &S::Read<&E::GetBarWidth>, &S::Write<&E::SetBarWidth>);
+            r.GetSet("MinGraphSize", &S::Read<&E::GetMinSumSize>, &S::Write<&E::SetMinSumSize>);
+            r.GetSet("MaxGraphSize", &S::Read<&E::GetMaxSumSize>, &S::Write<&E::SetMaxSumSize>);
+            r.GetSet("Graph3DType", &S::Read<&E::GetGraphType>, &S::SetGraph3DType);
             r.GetSet("IsGraph3DTextDisplayed",
-                     &C::Read<&E::IsShowItemText>,
-                     &C::Write<&E::SetShowItemText>);
+                     &S::Read<&E::IsShowItemText>,
+                     &S::Write<&E::SetShowItemText>);
             // The engine's text format code, passed through.
             r.GetSet("Graph3DTextFormat",
-                     &C::Read<&E::GetItemTextFormat>,
-                     &C::Write<&E::SetItemTextFormat>);
-            r.GetSet("Graph3DTextStyle", &C::GetGraph3DTextStyle, &C::SetGraph3DTextStyle);
+                     &S::Read<&E::GetItemTextFormat>,
+                     &S::Write<&E::SetItemTextFormat>);
+            r.GetSet("Graph3DTextStyle", &S::GetGraph3DTextStyle, &S::SetGraph3DTextStyle);
             // Start angle of pie charts, in degrees.
-            r.GetSet("StartAngle", &C::Read<&E::GetStartAngle>, &C::Write<&E::SetStartAngle>);
-            r.Method("get_Item", &C::GetItem);
-            r.Method("Add", &C::Add);
-            r.Method("ExchangeItem", &C::ExchangeItem);
-            r.Method("Remove", &C::Remove);
-            r.Method("SetExtremum", &C::SetExtremum);
-            r.Method("Clear", &C::Clear);
-            r.Method("GetMemoryKeys", &C::GetMemoryKeys);
-            r.Method("SetMemoryKeys", &C::SetMemoryKeys);
+            r.GetSet("StartAngle", &S::Read<&E::GetStartAngle>, &S::Write<&E::SetStartAngle>);
+            r.Method("get_Item", &S::GetItem);
+            r.Method("Add", &S::Add);
+            r.Method("ExchangeItem", &S::ExchangeItem);
+            r.Method("Remove", &S::Remove);
+            r.Method("SetExtremum", &S::SetExtremum);
+            r.Method("Clear", &S::Clear);
+            r.Method("GetMemoryKeys", &S::GetMemoryKeys);
+            r.Method("SetMemoryKeys", &S::SetMemoryKeys);
         });
     InitTextStyle();
     SetGraph3DType(4);

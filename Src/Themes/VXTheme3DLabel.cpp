@@ -9,16 +9,16 @@
 
 VXTheme3DLabel::VXTheme3DLabel() : VXTheme3D(new QZR::QZTheme3DLabel())
 {
-    using C = VXTheme3DLabel;
+    using S = VXTheme3DLabel;
     using E = QZR::QZTheme3DLabel;
-    registerClassMembers<C>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             r.GetSet("LabelExpression",
-                     &C::Read<&E::GetExpression, &UnicodeToStdString>,
-                     &C::SetLabelExpression);
-            r.GetSet("UniformStyle", &C::GetUniformStyle, &C::SetUniformStyle);
-            r.GetSet("NumericPrecision", &C::GetNumericPrecision, &C::SetNumericPrecision);
+                     &S::Read<&E::GetExpression, &UnicodeToStdString>,
+                     &S::SetLabelExpression);
+            r.GetSet("UniformStyle", &S::GetUniformStyle, &S::SetUniformStyle);
+            r.GetSet("NumericPrecision", &S::GetNumericPrecision, &S::SetNumericPrecision);
         });
     QZR::QZTheme3DLabel* theme = GetQZTheme3DLabel();
     m_uniformStyle = boost::make_shared<VXTextStyle>();

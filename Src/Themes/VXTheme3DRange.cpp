@@ -10,23 +10,23 @@
 
 VXTheme3DRange::VXTheme3DRange() : VXTheme3D(new QZR::QZTheme3DRange())
 {
-    using C = VXTheme3DRange;
+    using S = VXTheme3DRange;
     using E = QZR::QZTheme3DRange;
-    registerClassMembers<C>(
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Number of breakpoints.
-            r.Get("Count", &C::Read<&E::GetValueCount>);
+            r.Get("Count", &S::Read<&E::GetValueCount>);
             r.GetSet("RangeExpression",
-                     &C::Read<&E::GetExpression, &UnicodeToStdString>,
-                     &C::Write<&E::SetExpression, &StdStringToUnicode>);
+                     &S::Read<&E::GetExpression, &UnicodeToStdString>,
+                     &S::Write<&E::SetExpression, &StdStringToUnicode>);
             // The engine's class-break type.
-            r.Get("RangeMode", &C::Read<&E::GetClassType>);
-            r.Method("get_Item", &C::GetItem);
-            r.Method("AddToHead", &C::AddToHead);
-            r.Method("AddToTail", &C::AddToTail);
-            r.Method("IndexOf", &C::IndexOf);
-            r.Method("Clear", &C::Clear);
+            r.Get("RangeMode", &S::Read<&E::GetClassType>);
+            r.Method("get_Item", &S::GetItem);
+            r.Method("AddToHead", &S::AddToHead);
+            r.Method("AddToTail", &S::AddToTail);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("Clear", &S::Clear);
         });
 }
 

@@ -10,23 +10,23 @@
 
 VXTheme3DUnique::VXTheme3DUnique() : VXTheme3D(new QZR::QZTheme3DUnique())
 {
-    using C = VXTheme3DUnique;
+    using S = VXTheme3DUnique;
     using E = QZR::QZTheme3DUnique;
-    registerClassMembers<C>(
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Count", &C::GetCount);
+            r.Get("Count", &S::GetCount);
             r.GetSet("UniqueExpression",
-                     &C::Read<&E::GetExpression, &UnicodeToStdString>,
-                     &C::Write<&E::SetExpression, &StdStringToUnicode>);
-            r.GetSet("DefaultStyle", &C::GetDefaultStyle, &C::SetDefaultStyle);
+                     &S::Read<&E::GetExpression, &UnicodeToStdString>,
+                     &S::Write<&E::SetExpression, &StdStringToUnicode>);
+            r.GetSet("DefaultStyle", &S::GetDefaultStyle, &S::SetDefaultStyle);
             r.GetSet("IsDefaultModellingStyleEnabled",
-                     &C::Read<&E::GetDefaultModellingStyleEnabled>,
-                     &C::Write<&E::SetDefaultModellingStyleEnabled>);
-            r.Method("get_Item", &C::GetItem);
-            r.Method("Count", &C::GetCount);
-            r.Method("Add", &C::Add);
-            r.Method("Insert", &C::Insert);
+                     &S::Read<&E::GetDefaultModellingStyleEnabled>,
+                     &S::Write<&E::SetDefaultModellingStyleEnabled>);
+            r.Method("get_Item", &S::GetItem);
+            r.Method("Count", &S::GetCount);
+            r.Method("Add", &S::Add);
+            r.Method("Insert", &S::Insert);
         });
     InitItems();
     QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
