@@ -339,17 +339,17 @@ PltxUnicodeString VXSupportTools::GetOnlineMapCacheDir(const PltxUnicodeString& 
     {
         const PltxUnicodeString name = ServiceURLToFolderName(url);
         if (!name.IsEmpty())
-            folder = BuildCachePath(PltxUnicodeString(u"/OGC/WMS/"), {name});
+            folder = BuildCachePath(g_strWmsFolder, {name});
         break;
     }
     case VXLayer3DOGCWMTS:
-        folder = BuildCachePath(PltxUnicodeString(u"/OGC/"), {});
+        folder = BuildCachePath(g_strOgcFolder, {});
         break;
     case VXLayer3DCustomMapService:
     {
         const PltxUnicodeString name = ServiceURLToFolderName(url);
         if (!name.IsEmpty())
-            folder = BuildCachePath(PltxUnicodeString(u"/Custom/"), {name});
+            folder = BuildCachePath(g_strCustomMapsFolder, {name});
         if (folder)
             *folder += u'/';
         break;
@@ -670,7 +670,6 @@ bool VXSupportTools::DownloadUpdateTileInfo(const PltxUnicodeString& url,
 
 PltxUnicodeString VXSupportTools::GetAccessKeyFolder()
 {
-    const std::optional<PltxUnicodeString> folder =
-        BuildCachePath(PltxUnicodeString(u"/Temp/"), {});
+    const std::optional<PltxUnicodeString> folder = BuildCachePath(g_strTempFolder, {});
     return folder ? *folder : PltxUnicodeString();
 }
