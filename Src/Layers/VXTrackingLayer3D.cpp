@@ -61,12 +61,6 @@ QZR::QZTrackingLayer3D* VXTrackingLayer3D::EngineLayer() const
     return scene ? scene->GetTrackingLayer3D() : nullptr;
 }
 
-void VXTrackingLayer3D::SetVisible(bool visible)
-{
-    if (QZR::QZTrackingLayer3D* layer = EngineLayer())
-        layer->SetVisible(visible);
-}
-
 void VXTrackingLayer3D::SetEditable(bool editable)
 {
     QZR::QZScene3D* scene = m_scene.GetQZScene3D();
@@ -75,19 +69,6 @@ void VXTrackingLayer3D::SetEditable(bool editable)
     scene->SetTrackingLayerEditable(editable);
     if (QZR::QZSceneEditorWnd* window = m_scene.GetSceneEditorWnd())
         window->SetEditEnvironment();
-}
-
-boost::shared_ptr<VXGeometry> VXTrackingLayer3D::GetItem(const FB::variant& reference) const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer ? m_items.Get(TrackingItemList::Position(layer, reference)) : nullptr;
-}
-
-void VXTrackingLayer3D::SetItem(const FB::variant& reference,
-                                const boost::shared_ptr<VXGeometry>& object)
-{
-    QZR::QZTrackingLayer3D* layer = EngineLayer();
-    m_items.Set(layer, TrackingItemList::Position(layer, reference), object);
 }
 
 bool VXTrackingLayer3D::GetItemVisible(int position) const
@@ -114,37 +95,6 @@ int VXTrackingLayer3D::Add(const boost::shared_ptr<VXGeometry>& object, const st
         [this](QZR::QZRenderObject* item) { LoadSymbolsOfFeature(item); });
 }
 
-void VXTrackingLayer3D::RemoveAll()
-{
-    m_items.RemoveAll(EngineLayer());
-}
-
-bool VXTrackingLayer3D::RemoveAt(const FB::variant& reference)
-{
-    QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return m_items.RemoveAt(layer, TrackingItemList::Position(layer, reference));
-}
-
-std::string VXTrackingLayer3D::GetTag(int position) const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    const QZR::QZRenderObject* item = layer ? layer->GetAt(position) : nullptr;
-    return item ? UnicodeToStdString(item->GetName()) : std::string();
-}
-
-void VXTrackingLayer3D::SetTag(int position, const std::string& tag)
-{
-    QZR::QZTrackingLayer3D* layer = EngineLayer();
-    if (layer && !tag.empty() && layer->GetAt(position))
-        layer->SetTagAt(position, StdStringToUnicode(tag));
-}
-
-int VXTrackingLayer3D::IndexOf(const std::string& tag) const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer ? layer->Find(StdStringToUnicode(tag), 0) : -1;
-}
-
 void VXTrackingLayer3D::Refresh()
 {
     QZR::QZScene3D* scene = m_scene.GetQZScene3D();
@@ -168,11 +118,6 @@ int VXTrackingLayer3D::HitTest(const boost::shared_ptr<VXPoint>& pixel) const
     const double x = static_cast<float>(pixel->GetX()) / static_cast<float>(width);
     const double y = static_cast<float>(pixel->GetY()) / static_cast<float>(height);
     return layer->HitTest(scene->GetRenderParam(), PLTX::PltxPoint2D(x, y), 1.0);
-}
-
-void VXTrackingLayer3D::ReleaseItem(int position)
-{
-    m_items.ReleaseItem(EngineLayer(), position);
 }
 
 void VXTrackingLayer3D::LoadLineSymbolOfGeometry(QZR::QZGeometry* geometry) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Base/EngineRows.h"
-#include "Layers/TrackingItemList.h"
+#include "Layers/TrackingItemLayer.h"
 #include "Scene/SceneLink.h"
 
 #include <KoBase/PltxUnicodeString.h>
@@ -27,7 +27,8 @@ class VXPoint;
 /// It reaches the engine layer through the scene object; once the scene is detached every call
 /// gives its failure value (0, false, -1, "" or null) and touches no engine object.
 class VXTrackingLayer3D : public FB::JSAPIAuto,
-                          public EngineRows<VXTrackingLayer3D, QZR::QZTrackingLayer3D>
+                          public EngineRows<VXTrackingLayer3D, QZR::QZTrackingLayer3D>,
+                          public TrackingItemLayer<VXTrackingLayer3D, QZR::QZTrackingLayer3D>
 {
 public:
     explicit VXTrackingLayer3D(const SceneLink& scene);
@@ -38,44 +39,26 @@ public:
     void SetServerAddress(const PLTX::PltxUnicodeString& address) { m_serverAddress = address; }
     const PLTX::PltxUnicodeString& GetServerAddress() const { return m_serverAddress; }
 
-    /// "Count": the engine layer's item count; 0 when detached.
-    void SetVisible(bool visible);
     void SetEditable(bool editable);
-    /// The listed object an item reference (tag or position) names; null when none.
-    boost::shared_ptr<VXGeometry> GetItem(const FB::variant& reference) const;
-    /// See TrackingItemList::Set.
-    void SetItem(const FB::variant& reference, const boost::shared_ptr<VXGeometry>& object);
     /// Whether the engine item at the position is shown; false outside the items.
     bool GetItemVisible(int position) const;
     void SetItemVisible(int position, bool visible);
     /// Adds the geometry with the tag, loading its symbols; its position, or -1.
     int Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag);
-    void RemoveAll();
-    /// Removes the item the reference names; false when nothing was removed.
-    bool RemoveAt(const FB::variant& reference);
-    /// The item's tag; "" outside the items.
-    std::string GetTag(int position) const;
-    /// Re-tags the item; an empty tag or a position outside the items changes nothing.
-    void SetTag(int position, const std::string& tag);
-    /// The engine's position of the first item with the tag (-1 when none, or detached).
-    int IndexOf(const std::string& tag) const;
     void Refresh();
     /// The engine's answer for the item under the pixel; -1 for a null point, a window of zero
     /// width or height, or when detached.
     int HitTest(const boost::shared_ptr<VXPoint>& pixel) const;
-
-    /// The engine item at the position lets its geometry go back to the listed object.
-    void ReleaseItem(int position);
 
 private:
     QZR::QZTrackingLayer3D* EngineLayer() const;
     void LoadLineSymbolOfGeometry(QZR::QZGeometry* geometry) const;
     void LoadSymbolsOfFeature(QZR::QZRenderObject* item) const;
 
-    TrackingItemList m_items;
     SceneLink m_scene;
     PLTX::PltxUnicodeString m_serverAddress;
 
     friend class EngineRows<VXTrackingLayer3D, QZR::QZTrackingLayer3D>;
+    friend class TrackingItemLayer<VXTrackingLayer3D, QZR::QZTrackingLayer3D>;
     QZR::QZTrackingLayer3D* GetEngine() const { return EngineLayer(); }
 };
