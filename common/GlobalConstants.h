@@ -36,6 +36,19 @@ extern const PLTX::PltxUnicodeString g_strVolumeExt; // ".gcvo"
 extern const PLTX::PltxUnicodeString g_strDownloadsFolder; // "./resource/downloads/"
 /// Folder of the files a page has written (scene images), appended to the cache root.
 extern const PLTX::PltxUnicodeString g_strExportsFolder; // "exports/"
+/// Folder of the service lists fetched from each server (one subfolder per server), appended
+/// to the cache root.
+extern const PLTX::PltxUnicodeString g_strServiceListsFolder; // "./config/"
+/// Folder of the WMTS map caches, appended to the cache root.
+extern const PLTX::PltxUnicodeString g_strOgcFolder; // "/OGC/"
+/// Folder of the WMS map caches (one subfolder per service), appended to the cache root.
+extern const PLTX::PltxUnicodeString g_strWmsFolder; // "/OGC/WMS/"
+/// Folder of the custom map service caches (one subfolder per service), appended to the cache
+/// root.
+extern const PLTX::PltxUnicodeString g_strCustomMapsFolder; // "/Custom/"
+/// Folder of the stored cache access keys and the shared "temp.xml", appended to the cache
+/// root.
+extern const PLTX::PltxUnicodeString g_strTempFolder; // "/Temp/"
 /// System settings file, appended to the folder of the engine base library.
 extern const PLTX::PltxUnicodeString g_strSysConfigFile; // "sys.config", in the config folder
 /// User settings file, appended to the folder of the engine base library.

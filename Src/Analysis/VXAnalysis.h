@@ -2,6 +2,7 @@
 
 #include "Analysis/AnalysisFrame.h"
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoRender/PltxColorDictTable.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -23,7 +24,9 @@ class VXScene;
 /// Without a scene, or once the scene has detached, "Build" gives false and "Clear" only hides
 /// the analysis.
 template <class Engine>
-class VXAnalysis : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXAnalysis<Engine>>
+class VXAnalysis : public FB::JSAPIAuto,
+                   public boost::enable_shared_from_this<VXAnalysis<Engine>>,
+                   public EngineRows<VXAnalysis<Engine>, Engine>
 {
 public:
     VXAnalysis() : m_engine(new Engine()) {}
@@ -70,18 +73,6 @@ public:
         QZR::QZScene3D* scene = AnalysisFrame::EngineScene(m_scene);
         if (scene && AnalysisFrame::RemoveFromScene(*engine, *scene))
             m_engine.SetOwned(true);
-    }
-
-    /// "InViewport": the engine's viewport number; 0 without an analysis.
-    int16_t GetInViewport() const
-    {
-        const Engine* engine = GetEngine();
-        return engine ? engine->GetInViewport() : 0;
-    }
-    void SetInViewport(int16_t viewport)
-    {
-        if (Engine* engine = GetEngine())
-            engine->SetInViewport(viewport);
     }
 
     // Names of the maps with a colour dictionary (contour, slope, shadow); members of classes

@@ -14,16 +14,33 @@ VXContourMap::VXContourMap()
         [](auto& r)
         {
             // Display.
-            r.GetSet("DisplayStyle", &S::GetDisplayStyle, &S::SetDisplayStyle);
-            r.GetSet("Interval", &S::GetInterval, &S::SetInterval);
-            r.GetSet("ContourColor", &S::GetContourColor, &S::SetContourColor);
+            // "DisplayStyle": the engine's display mode number.
+            r.GetSet("DisplayStyle", &S::Read<&E::GetDisplayMode>, &S::Write<&E::SetDisplayMode>);
+            // "Interval": metres between contour lines.
+            r.GetSet("Interval", &S::Read<&E::GetLinesInterval>, &S::Write<&E::SetLinesInterval>);
+            // "ContourColor": a packed colour.
+            r.GetSet("ContourColor",
+                     &S::Read<&E::GetLinesColor, &ColorToPacked>,
+                     &S::Write<&E::SetLinesColor, &PackedToColor>);
             r.GetSet("CoverageArea", &S::GetCoverageArea, &S::SetCoverageArea);
             r.GetSet("CoverageRegion", &S::GetCoverageRegion, &S::SetCoverageRegion);
-            r.GetSet("Opacity", &S::GetOpacity, &S::SetOpacity);
-            r.GetSet("MinVisibleAltitude", &S::GetMinVisibleAltitude, &S::SetMinVisibleAltitude);
-            r.GetSet("MaxVisibleAltitude", &S::GetMaxVisibleAltitude, &S::SetMaxVisibleAltitude);
-            r.GetSet("BorderColor", &S::GetBorderColor, &S::SetBorderColor);
-            r.GetSet("BorderVisible", &S::GetBorderVisible, &S::SetBorderVisible);
+            // "Opacity": 0 to 1, kept in single precision.
+            r.GetSet("Opacity",
+                     &S::Read<&E::GetOpacity, &Converted<double, float>>,
+                     &S::Write<&E::SetOpacity, &Converted<float, double>>);
+            // "MinVisibleAltitude", "MaxVisibleAltitude": metres.
+            r.GetSet("MinVisibleAltitude",
+                     &S::Read<&E::GetMinVisibleAltitude>,
+                     &S::Write<&E::SetMinVisibleAltitude>);
+            r.GetSet("MaxVisibleAltitude",
+                     &S::Read<&E::GetMaxVisibleAltitude>,
+                     &S::Write<&E::SetMaxVisibleAltitude>);
+            // "BorderColor": a packed colour.
+            r.GetSet("BorderColor",
+                     &S::Read<&E::GetBorderColor, &ColorToPacked>,
+                     &S::Write<&E::SetBorderColor, &PackedToColor>);
+            r.GetSet(
+                "BorderVisible", &S::Read<&E::IsBorderVisible>, &S::Write<&E::SetBorderVisible>);
             // Colours.
             r.Method("SetColorDictionary", &S::SetColorDictionary);
             r.Method("GetColorTable", &S::GetColorTable);
@@ -35,83 +52,3 @@ VXContourMap::VXContourMap()
 }
 
 VXContourMap::~VXContourMap() = default;
-
-int VXContourMap::GetDisplayStyle() const
-{
-    return ReadEngine(0, [](const E& e) { return e.GetDisplayMode(); });
-}
-
-void VXContourMap::SetDisplayStyle(int style)
-{
-    WriteEngine([style](E& e) { e.SetDisplayMode(style); });
-}
-
-double VXContourMap::GetInterval() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetLinesInterval(); });
-}
-
-void VXContourMap::SetInterval(double interval)
-{
-    WriteEngine([interval](E& e) { e.SetLinesInterval(interval); });
-}
-
-int VXContourMap::GetContourColor() const
-{
-    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetLinesColor()); });
-}
-
-void VXContourMap::SetContourColor(ScriptColor color)
-{
-    WriteEngine([color](E& e) { e.SetLinesColor(PackedToColor(color)); });
-}
-
-double VXContourMap::GetOpacity() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetOpacity(); });
-}
-
-void VXContourMap::SetOpacity(double opacity)
-{
-    WriteEngine([opacity](E& e) { e.SetOpacity(static_cast<float>(opacity)); });
-}
-
-double VXContourMap::GetMinVisibleAltitude() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetMinVisibleAltitude(); });
-}
-
-void VXContourMap::SetMinVisibleAltitude(double altitude)
-{
-    WriteEngine([altitude](E& e) { e.SetMinVisibleAltitude(altitude); });
-}
-
-double VXContourMap::GetMaxVisibleAltitude() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetMaxVisibleAltitude(); });
-}
-
-void VXContourMap::SetMaxVisibleAltitude(double altitude)
-{
-    WriteEngine([altitude](E& e) { e.SetMaxVisibleAltitude(altitude); });
-}
-
-int VXContourMap::GetBorderColor() const
-{
-    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetBorderColor()); });
-}
-
-void VXContourMap::SetBorderColor(ScriptColor color)
-{
-    WriteEngine([color](E& e) { e.SetBorderColor(PackedToColor(color)); });
-}
-
-bool VXContourMap::GetBorderVisible() const
-{
-    return ReadEngine(false, [](const E& e) { return e.IsBorderVisible(); });
-}
-
-void VXContourMap::SetBorderVisible(bool visible)
-{
-    WriteEngine([visible](E& e) { e.SetBorderVisible(visible); });
-}

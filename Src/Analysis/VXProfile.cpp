@@ -35,7 +35,8 @@ VXProfile::VXProfile()
             // The section.
             r.GetSet("StartPoint", &S::GetStartPoint, &S::SetStartPoint);
             r.GetSet("EndPoint", &S::GetEndPoint, &S::SetEndPoint);
-            r.GetSet("ExtendHeight", &S::GetExtendHeight, &S::SetExtendHeight);
+            // "ExtendHeight": metres of room above the profile in the picture.
+            r.GetSet("ExtendHeight", &S::Read<&E::GetExtendHeight>, &S::Write<&E::SetExtendHeight>);
             r.Method("GetLeftTopPosition", &S::GetLeftTopPosition);
             r.Method("GetRightBottomPosition", &S::GetRightBottomPosition);
             // The picture.
@@ -71,16 +72,6 @@ void VXProfile::SetEndPoint(const boost::shared_ptr<VXPoint3D>& point)
 {
     if (point)
         WriteEngine([&point](E& e) { e.SetEndPoint3D(point->GetValue()); });
-}
-
-double VXProfile::GetExtendHeight() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetExtendHeight(); });
-}
-
-void VXProfile::SetExtendHeight(double height)
-{
-    WriteEngine([height](E& e) { e.SetExtendHeight(height); });
 }
 
 boost::shared_ptr<VXPoint3D> VXProfile::GetLeftTopPosition() const

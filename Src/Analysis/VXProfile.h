@@ -21,9 +21,6 @@ public:
     void SetStartPoint(const boost::shared_ptr<VXPoint3D>& point);
     boost::shared_ptr<VXPoint3D> GetEndPoint() const;
     void SetEndPoint(const boost::shared_ptr<VXPoint3D>& point);
-    /// "ExtendHeight": metres of room above the profile in the picture.
-    double GetExtendHeight() const;
-    void SetExtendHeight(double height);
     /// "GetLeftTopPosition", "GetRightBottomPosition": the picture's corners as the engine
     /// places them; null without an analysis.
     boost::shared_ptr<VXPoint3D> GetLeftTopPosition() const;

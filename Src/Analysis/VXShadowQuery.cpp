@@ -17,13 +17,14 @@ VXShadowQuery::VXShadowQuery()
         [](auto& r)
         {
             // Points and times.
-            r.GetSet("Spacing", &S::GetSpacing, &S::SetSpacing);
+            // "Spacing": degrees between query points.
+            r.GetSet("Spacing", &S::Read<&E::GetSpacing>, &S::Write<&E::SetSpacing>);
             r.GetSet("BaseUtcOffset", &S::GetBaseUtcOffset, &S::SetBaseUtcOffset);
             r.GetSet("StartTime", &S::GetStartTime, &S::SetStartTime);
             r.GetSet("EndTime", &S::GetEndTime, &S::SetEndTime);
             r.GetSet("TimeInterval", &S::GetTimeInterval, &S::SetTimeInterval);
             r.GetSet("QueryRegion", &S::GetQueryRegion, &S::SetQueryRegion);
-            r.GetSet("InViewport", &S::GetInViewport, &S::SetInViewport);
+            r.GetSet("InViewport", &S::Read<&E::GetInViewport>, &S::Write<&E::SetInViewport>);
             // Colours and ratios.
             r.Method("SetColorDictionary", &S::SetColorDictionary);
             r.Method("GetColorTable", &S::GetColorTable);
@@ -36,16 +37,6 @@ VXShadowQuery::VXShadowQuery()
 }
 
 VXShadowQuery::~VXShadowQuery() = default;
-
-double VXShadowQuery::GetSpacing() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetSpacing(); });
-}
-
-void VXShadowQuery::SetSpacing(double spacing)
-{
-    WriteEngine([spacing](E& e) { e.SetSpacing(spacing); });
-}
 
 int VXShadowQuery::GetBaseUtcOffset() const
 {

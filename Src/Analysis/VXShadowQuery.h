@@ -17,9 +17,6 @@ public:
     VXShadowQuery();
     ~VXShadowQuery() override;
 
-    /// "Spacing": degrees between query points.
-    double GetSpacing() const;
-    void SetSpacing(double spacing);
     /// "BaseUtcOffset": hours ahead of UTC; an offset whose negation does not fit 32 bits changes
     /// nothing.
     int GetBaseUtcOffset() const;

@@ -18,11 +18,16 @@ VXSightline::VXSightline()
         {
             // Viewer and colours.
             r.GetSet("ViewerPosition", &S::GetViewerPosition, &S::SetViewerPosition);
-            r.GetSet("VisibleColor", &S::GetVisibleColor, &S::SetVisibleColor);
-            r.GetSet("HiddenColor", &S::GetHiddenColor, &S::SetHiddenColor);
-            r.GetSet("InViewport", &S::GetInViewport, &S::SetInViewport);
+            // "VisibleColor", "HiddenColor": packed colours.
+            r.GetSet("VisibleColor",
+                     &S::Read<&E::GetVisibleColor, &ColorToPacked>,
+                     &S::Write<&E::SetVisibleColor, &PackedToColor>);
+            r.GetSet("HiddenColor",
+                     &S::Read<&E::GetHiddenColor, &ColorToPacked>,
+                     &S::Write<&E::SetHiddenColor, &PackedToColor>);
+            r.GetSet("InViewport", &S::Read<&E::GetInViewport>, &S::Write<&E::SetInViewport>);
             // Targets and results.
-            r.Get("TargetPointCount", &S::GetTargetPointCount);
+            r.Get("TargetPointCount", &S::Read<&E::GetTargetPointCount>);
             r.Method("AddTargetPoint", &S::AddTargetPoint);
             r.Method("GetTargetPoint", &S::GetTargetPoint);
             r.Method("SetTargetPoint", &S::SetTargetPoint);
@@ -60,31 +65,6 @@ void VXSightline::SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point)
 {
     if (point)
         WriteEngine([&point](E& e) { e.SetViewerPosition(point->GetValue()); });
-}
-
-int VXSightline::GetVisibleColor() const
-{
-    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetVisibleColor()); });
-}
-
-void VXSightline::SetVisibleColor(ScriptColor color)
-{
-    WriteEngine([color](E& e) { e.SetVisibleColor(PackedToColor(color)); });
-}
-
-int VXSightline::GetHiddenColor() const
-{
-    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetHiddenColor()); });
-}
-
-void VXSightline::SetHiddenColor(ScriptColor color)
-{
-    WriteEngine([color](E& e) { e.SetHiddenColor(PackedToColor(color)); });
-}
-
-int VXSightline::GetTargetPointCount() const
-{
-    return ReadEngine(0, [](const E& e) { return e.GetTargetPointCount(); });
 }
 
 int VXSightline::AddTargetPoint(const boost::shared_ptr<VXPoint3D>& point)

@@ -20,12 +20,7 @@ public:
     boost::shared_ptr<VXPoint3D> GetViewerPosition() const;
     void SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point);
     /// "VisibleColor", "HiddenColor": packed colours.
-    int GetVisibleColor() const;
-    void SetVisibleColor(ScriptColor color);
-    int GetHiddenColor() const;
-    void SetHiddenColor(ScriptColor color);
     /// "TargetPointCount": the number of target points; 0 without a live analysis.
-    int GetTargetPointCount() const;
     /// "AddTargetPoint": the new target's index; -1 for null.
     int AddTargetPoint(const boost::shared_ptr<VXPoint3D>& point);
     /// "GetTargetPoint": a new point holding the target; null outside the list.

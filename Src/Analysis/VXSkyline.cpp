@@ -20,19 +20,27 @@ VXSkyline::VXSkyline()
         [](auto& r)
         {
             // Viewer and display.
-            r.GetSet("Color", &S::GetColor, &S::SetColor);
+            // "Color": a packed colour.
+            r.GetSet("Color",
+                     &S::Read<&E::GetSkylineColor, &ColorToPacked>,
+                     &S::Write<&E::SetSkylineColor, &PackedToColor>);
             r.GetSet("ViewerPosition", &S::GetViewerPosition, &S::SetViewerPosition);
-            r.GetSet("Direction", &S::GetDirection, &S::SetDirection);
-            r.GetSet("Pitch", &S::GetPitch, &S::SetPitch);
+            // "Direction": degrees clockwise from north.
+            r.GetSet(
+                "Direction", &S::Read<&E::GetViewerDirection>, &S::Write<&E::SetViewerDirection>);
+            // "Pitch": degrees.
+            r.GetSet("Pitch", &S::Read<&E::GetViewerPitch>, &S::Write<&E::SetViewerPitch>);
             r.GetSet("Quality", &S::GetQuality, &S::SetQuality);
-            r.GetSet("DisplayStyle", &S::GetDisplayStyle, &S::SetDisplayStyle);
-            r.GetSet("InViewport", &S::GetInViewport, &S::SetInViewport);
-            r.Method("SetViewerVisible", &S::SetViewerVisible);
+            // "DisplayStyle": the engine's display mode number.
+            r.GetSet("DisplayStyle", &S::Read<&E::GetDisplayMode>, &S::Write<&E::SetDisplayMode>);
+            r.GetSet("InViewport", &S::Read<&E::GetInViewport>, &S::Write<&E::SetInViewport>);
+            // "SetViewerVisible": shows or hides the viewer.
+            r.Method("SetViewerVisible", &S::Write<&E::SetViewerVisible>);
             // Limit bodies.
             r.Method("AddLimitBody", &S::AddLimitBody);
             r.Method("GetLimitRegion", &S::GetLimitRegion);
             r.Method("RemoveLimitBody", &S::RemoveLimitBody);
-            r.Method("GetLimitBodyCount", &S::GetLimitBodyCount);
+            r.Method("GetLimitBodyCount", &S::Read<&E::GetLimitBodyCount>);
             r.Method("RemoveAllLimitBodies", &S::RemoveAllLimitBodies);
             r.Method("SetLimitBody", &S::SetLimitBody);
             r.Method("LocateToViewerPosition", &S::LocateToViewerPosition);
@@ -58,16 +66,6 @@ QZR::QZLimitBody* VXSkyline::LimitBody(int index) const
     return nullptr;
 }
 
-int VXSkyline::GetColor() const
-{
-    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetSkylineColor()); });
-}
-
-void VXSkyline::SetColor(ScriptColor color)
-{
-    WriteEngine([color](E& e) { e.SetSkylineColor(PackedToColor(color)); });
-}
-
 boost::shared_ptr<VXPoint3D> VXSkyline::GetViewerPosition() const
 {
     const E* e = GetEngine();
@@ -78,26 +76,6 @@ void VXSkyline::SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point)
 {
     if (point)
         WriteEngine([&point](E& e) { e.SetViewerPosition(point->GetValue()); });
-}
-
-double VXSkyline::GetDirection() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetViewerDirection(); });
-}
-
-void VXSkyline::SetDirection(double direction)
-{
-    WriteEngine([direction](E& e) { e.SetViewerDirection(direction); });
-}
-
-double VXSkyline::GetPitch() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetViewerPitch(); });
-}
-
-void VXSkyline::SetPitch(double pitch)
-{
-    WriteEngine([pitch](E& e) { e.SetViewerPitch(pitch); });
 }
 
 int VXSkyline::GetQuality() const
@@ -113,21 +91,6 @@ void VXSkyline::SetQuality(int quality)
             e.SetQuality(quality);
             m_quality = quality;
         });
-}
-
-int VXSkyline::GetDisplayStyle() const
-{
-    return ReadEngine(0, [](const E& e) { return e.GetDisplayMode(); });
-}
-
-void VXSkyline::SetDisplayStyle(int style)
-{
-    WriteEngine([style](E& e) { e.SetDisplayMode(style); });
-}
-
-void VXSkyline::SetViewerVisible(bool visible)
-{
-    WriteEngine([visible](E& e) { e.SetViewerVisible(visible); });
 }
 
 int VXSkyline::AddLimitBody(const boost::shared_ptr<VXGeoRegion3D>& region)
@@ -153,11 +116,6 @@ boost::shared_ptr<VXGeometry> VXSkyline::GetLimitRegion(int index) const
 bool VXSkyline::RemoveLimitBody(int index)
 {
     return LimitBody(index) && GetEngine()->RemoveLimitBody(index);
-}
-
-int VXSkyline::GetLimitBodyCount() const
-{
-    return ReadEngine(0, [](const E& e) { return e.GetLimitBodyCount(); });
 }
 
 void VXSkyline::RemoveAllLimitBodies()

@@ -24,26 +24,12 @@ public:
     VXSkyline();
     ~VXSkyline() override;
 
-    /// "Color": a packed colour.
-    int GetColor() const;
-    void SetColor(ScriptColor color);
     /// "ViewerPosition": a new point on every read; null changes nothing.
     boost::shared_ptr<VXPoint3D> GetViewerPosition() const;
     void SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point);
-    /// "Direction": degrees clockwise from north.
-    double GetDirection() const;
-    void SetDirection(double direction);
-    /// "Pitch": degrees.
-    double GetPitch() const;
-    void SetPitch(double pitch);
     /// "Quality": the analysis quality last set (the engine's default until then).
     int GetQuality() const;
     void SetQuality(int quality);
-    /// "DisplayStyle": the engine's display mode number.
-    int GetDisplayStyle() const;
-    void SetDisplayStyle(int style);
-    /// "SetViewerVisible": shows or hides the viewer.
-    void SetViewerVisible(bool visible);
     /// "AddLimitBody": a new limit body over a copy of the region; its index, or -1 for null or
     /// a region without an engine geometry.
     int AddLimitBody(const boost::shared_ptr<VXGeoRegion3D>& region);
@@ -52,7 +38,6 @@ public:
     /// "RemoveLimitBody": false when the index names no limit body.
     bool RemoveLimitBody(int index);
     /// "GetLimitBodyCount": the number of limit bodies; 0 without a live analysis.
-    int GetLimitBodyCount() const;
     /// "RemoveAllLimitBodies": removes every limit body.
     void RemoveAllLimitBodies();
     /// "SetLimitBody": gives the limit body a copy of the region; null or an index that names no

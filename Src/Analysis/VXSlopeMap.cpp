@@ -15,14 +15,23 @@ VXSlopeMap::VXSlopeMap()
         [](auto& r)
         {
             // Display.
-            r.GetSet("DisplayStyle", &S::GetDisplayStyle, &S::SetDisplayStyle);
-            r.GetSet("Opacity", &S::GetOpacity, &S::SetOpacity);
+            // "DisplayStyle": the engine's display mode number.
+            r.GetSet("DisplayStyle", &S::Read<&E::GetDisplayMode>, &S::Write<&E::SetDisplayMode>);
+            r.GetSet("Opacity", &S::Read<&E::GetOpacity>, &S::Write<&E::SetOpacity>);
             r.GetSet("CoverageArea", &S::GetCoverageArea, &S::SetCoverageArea);
             r.GetSet("CoverageRegion", &S::GetCoverageRegion, &S::SetCoverageRegion);
-            r.GetSet("MinVisibleSlope", &S::GetMinVisibleSlope, &S::SetMinVisibleSlope);
-            r.GetSet("MaxVisibleSlope", &S::GetMaxVisibleSlope, &S::SetMaxVisibleSlope);
-            r.GetSet("BorderColor", &S::GetBorderColor, &S::SetBorderColor);
-            r.GetSet("BorderVisible", &S::GetBorderVisible, &S::SetBorderVisible);
+            r.GetSet("MinVisibleSlope",
+                     &S::Read<&E::GetMinVisibleSlope>,
+                     &S::Write<&E::SetMinVisibleSlope>);
+            r.GetSet("MaxVisibleSlope",
+                     &S::Read<&E::GetMaxVisibleSlope>,
+                     &S::Write<&E::SetMaxVisibleSlope>);
+            // "BorderColor": a packed colour.
+            r.GetSet("BorderColor",
+                     &S::Read<&E::GetBorderColor, &ColorToPacked>,
+                     &S::Write<&E::SetBorderColor, &PackedToColor>);
+            r.GetSet(
+                "BorderVisible", &S::Read<&E::IsBorderVisible>, &S::Write<&E::SetBorderVisible>);
             // Slopes and colours.
             r.Method("GetSlopeValue", &S::GetSlopeValue);
             r.Method("GetSlopeDirectionValue", &S::GetSlopeDirectionValue);
@@ -36,66 +45,6 @@ VXSlopeMap::VXSlopeMap()
 }
 
 VXSlopeMap::~VXSlopeMap() = default;
-
-int VXSlopeMap::GetDisplayStyle() const
-{
-    return ReadEngine(0, [](const E& e) { return e.GetDisplayMode(); });
-}
-
-void VXSlopeMap::SetDisplayStyle(int style)
-{
-    WriteEngine([style](E& e) { e.SetDisplayMode(style); });
-}
-
-double VXSlopeMap::GetOpacity() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetOpacity(); });
-}
-
-void VXSlopeMap::SetOpacity(double opacity)
-{
-    WriteEngine([opacity](E& e) { e.SetOpacity(opacity); });
-}
-
-double VXSlopeMap::GetMinVisibleSlope() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetMinVisibleSlope(); });
-}
-
-void VXSlopeMap::SetMinVisibleSlope(double slope)
-{
-    WriteEngine([slope](E& e) { e.SetMinVisibleSlope(slope); });
-}
-
-double VXSlopeMap::GetMaxVisibleSlope() const
-{
-    return ReadEngine(0.0, [](const E& e) { return e.GetMaxVisibleSlope(); });
-}
-
-void VXSlopeMap::SetMaxVisibleSlope(double slope)
-{
-    WriteEngine([slope](E& e) { e.SetMaxVisibleSlope(slope); });
-}
-
-int VXSlopeMap::GetBorderColor() const
-{
-    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetBorderColor()); });
-}
-
-void VXSlopeMap::SetBorderColor(ScriptColor color)
-{
-    WriteEngine([color](E& e) { e.SetBorderColor(PackedToColor(color)); });
-}
-
-bool VXSlopeMap::GetBorderVisible() const
-{
-    return ReadEngine(false, [](const E& e) { return e.IsBorderVisible(); });
-}
-
-void VXSlopeMap::SetBorderVisible(bool visible)
-{
-    WriteEngine([visible](E& e) { e.SetBorderVisible(visible); });
-}
 
 double VXSlopeMap::GetSlopeValue(const boost::shared_ptr<VXPoint3D>& point) const
 {

@@ -16,23 +16,11 @@ public:
     ~VXSlopeMap() override;
 
     /// "DisplayStyle": the engine's display mode number.
-    int GetDisplayStyle() const;
-    void SetDisplayStyle(int style);
     /// "Opacity": the slope map's opacity, 0 to 1.
-    double GetOpacity() const;
-    void SetOpacity(double opacity);
     /// "MinVisibleSlope": the smallest slope drawn, in the engine's units.
-    double GetMinVisibleSlope() const;
-    void SetMinVisibleSlope(double slope);
     /// "MaxVisibleSlope": the largest slope drawn, in the engine's units.
-    double GetMaxVisibleSlope() const;
-    void SetMaxVisibleSlope(double slope);
     /// "BorderColor": a packed colour.
-    int GetBorderColor() const;
-    void SetBorderColor(ScriptColor color);
     /// "BorderVisible": whether the area's border is drawn.
-    bool GetBorderVisible() const;
-    void SetBorderVisible(bool visible);
     /// "GetSlopeValue": the slope at the point in degrees; -1 for null.
     double GetSlopeValue(const boost::shared_ptr<VXPoint3D>& point) const;
     /// "GetSlopeDirectionValue": the direction the terrain falls towards, degrees clockwise from

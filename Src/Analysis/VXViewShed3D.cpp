@@ -13,17 +13,26 @@ VXViewShed3D::VXViewShed3D()
         [](auto& r)
         {
             // Colours and the viewer.
-            r.GetSet("VisibleAreaColor", &S::GetVisibleAreaColor, &S::SetVisibleAreaColor);
-            r.GetSet("HiddenAreaColor", &S::GetHiddenAreaColor, &S::SetHiddenAreaColor);
+            // "VisibleAreaColor", "HiddenAreaColor", "HintLineColor": packed colours.
+            r.GetSet("VisibleAreaColor",
+                     &S::Read<&E::GetVisibleAreaColor, &ColorToPacked>,
+                     &S::Write<&E::SetVisibleAreaColor, &PackedToColor>);
+            r.GetSet("HiddenAreaColor",
+                     &S::Read<&E::GetHiddenAreaColor, &ColorToPacked>,
+                     &S::Write<&E::SetHiddenAreaColor, &PackedToColor>);
             r.GetSet("ViewerPosition", &S::GetViewerPosition, &S::SetViewerPosition);
-            r.GetSet("Direction", &S::GetDirection, &S::SetDirection);
-            r.GetSet("Pitch", &S::GetPitch, &S::SetPitch);
-            r.GetSet("HorizontalFov", &S::GetHorizontalFov, &S::SetHorizontalFov);
-            r.GetSet("VerticalFov", &S::GetVerticalFov, &S::SetVerticalFov);
-            r.GetSet("Distance", &S::GetDistance, &S::SetDistance);
-            r.GetSet("Quality", &S::GetQuality, &S::SetQuality);
-            r.GetSet("HintLineColor", &S::GetHintLineColor, &S::SetHintLineColor);
-            r.GetSet("InViewport", &S::GetInViewport, &S::SetInViewport);
+            r.GetSet("Direction", &S::Read<&E::GetDirection>, &S::Write<&E::SetDirection>);
+            r.GetSet("Pitch", &S::Read<&E::GetPitch>, &S::Write<&E::SetPitch>);
+            r.GetSet(
+                "HorizontalFov", &S::Read<&E::GetHorizontalFov>, &S::Write<&E::SetHorizontalFov>);
+            r.GetSet("VerticalFov", &S::Read<&E::GetVerticalFov>, &S::Write<&E::SetVerticalFov>);
+            r.GetSet("Distance", &S::Read<&E::GetDistance>, &S::Write<&E::SetDistance>);
+            // "Quality": the engine's analysis quality number.
+            r.GetSet("Quality", &S::Read<&E::GetQuality>, &S::Write<&E::SetQuality>);
+            r.GetSet("HintLineColor",
+                     &S::Read<&E::GetHintLineColor, &ColorToPacked>,
+                     &S::Write<&E::SetHintLineColor, &PackedToColor>);
+            r.GetSet("InViewport", &S::Read<&E::GetInViewport>, &S::Write<&E::SetInViewport>);
             // Building.
             r.Method("Build", &S::Build);
             r.Method("Clear", &S::Clear);
@@ -32,96 +41,6 @@ VXViewShed3D::VXViewShed3D()
 }
 
 VXViewShed3D::~VXViewShed3D() = default;
-
-int VXViewShed3D::GetVisibleAreaColor() const
-{
-    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetVisibleAreaColor()); });
-}
-
-void VXViewShed3D::SetVisibleAreaColor(ScriptColor color)
-{
-    WriteEngine([color](E& e) { e.SetVisibleAreaColor(PackedToColor(color)); });
-}
-
-int VXViewShed3D::GetHiddenAreaColor() const
-{
-    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetHiddenAreaColor()); });
-}
-
-void VXViewShed3D::SetHiddenAreaColor(ScriptColor color)
-{
-    WriteEngine([color](E& e) { e.SetHiddenAreaColor(PackedToColor(color)); });
-}
-
-int VXViewShed3D::GetHintLineColor() const
-{
-    return ReadEngine(0, [](const E& e) { return ColorToPacked(e.GetHintLineColor()); });
-}
-
-void VXViewShed3D::SetHintLineColor(ScriptColor color)
-{
-    WriteEngine([color](E& e) { e.SetHintLineColor(PackedToColor(color)); });
-}
-
-double VXViewShed3D::GetDirection() const
-{
-    return ReadEngine(double(), [](const E& e) { return e.GetDirection(); });
-}
-
-void VXViewShed3D::SetDirection(double value)
-{
-    WriteEngine([value](E& e) { e.SetDirection(value); });
-}
-
-double VXViewShed3D::GetPitch() const
-{
-    return ReadEngine(double(), [](const E& e) { return e.GetPitch(); });
-}
-
-void VXViewShed3D::SetPitch(double value)
-{
-    WriteEngine([value](E& e) { e.SetPitch(value); });
-}
-
-double VXViewShed3D::GetHorizontalFov() const
-{
-    return ReadEngine(double(), [](const E& e) { return e.GetHorizontalFov(); });
-}
-
-void VXViewShed3D::SetHorizontalFov(double value)
-{
-    WriteEngine([value](E& e) { e.SetHorizontalFov(value); });
-}
-
-double VXViewShed3D::GetVerticalFov() const
-{
-    return ReadEngine(double(), [](const E& e) { return e.GetVerticalFov(); });
-}
-
-void VXViewShed3D::SetVerticalFov(double value)
-{
-    WriteEngine([value](E& e) { e.SetVerticalFov(value); });
-}
-
-double VXViewShed3D::GetDistance() const
-{
-    return ReadEngine(double(), [](const E& e) { return e.GetDistance(); });
-}
-
-void VXViewShed3D::SetDistance(double value)
-{
-    WriteEngine([value](E& e) { e.SetDistance(value); });
-}
-
-int VXViewShed3D::GetQuality() const
-{
-    return ReadEngine(int(), [](const E& e) { return e.GetQuality(); });
-}
-
-void VXViewShed3D::SetQuality(int value)
-{
-    WriteEngine([value](E& e) { e.SetQuality(value); });
-}
 
 boost::shared_ptr<VXPoint3D> VXViewShed3D::GetViewerPosition() const
 {

@@ -15,34 +15,15 @@ public:
     VXViewShed3D();
     ~VXViewShed3D() override;
 
-    /// "VisibleAreaColor", "HiddenAreaColor", "HintLineColor": packed colours.
-    int GetVisibleAreaColor() const;
-    void SetVisibleAreaColor(ScriptColor color);
-    int GetHiddenAreaColor() const;
-    void SetHiddenAreaColor(ScriptColor color);
-    int GetHintLineColor() const;
-    void SetHintLineColor(ScriptColor color);
     /// "ViewerPosition": a new point on every read; null changes nothing.
     boost::shared_ptr<VXPoint3D> GetViewerPosition() const;
     void SetViewerPosition(const boost::shared_ptr<VXPoint3D>& point);
     /// "Direction": the heading the viewer looks towards, in the engine's units.
-    double GetDirection() const;
-    void SetDirection(double direction);
     /// "Pitch": the angle the viewer looks up (positive) or down, in the engine's units.
-    double GetPitch() const;
-    void SetPitch(double pitch);
     /// "HorizontalFov": the horizontal field of view, in the engine's units.
-    double GetHorizontalFov() const;
-    void SetHorizontalFov(double fov);
     /// "VerticalFov": the vertical field of view, in the engine's units.
-    double GetVerticalFov() const;
-    void SetVerticalFov(double fov);
     /// "Distance": how far the viewer sees, in the engine's units.
-    double GetDistance() const;
-    void SetDistance(double distance);
     /// "Quality": the engine's analysis quality number.
-    int GetQuality() const;
-    void SetQuality(int quality);
     /// "SetDistDirByPoint": sets distance and direction towards the point; null changes nothing.
     void SetDistDirByPoint(const boost::shared_ptr<VXPoint3D>& point);
 };

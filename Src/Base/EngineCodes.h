@@ -1,7 +1,7 @@
 #pragma once
 
-/// Codes and units the engine speaks: angles, the earth's size, geometry type codes and scene
-/// types. One home for each, so no source redeclares them.
+/// Codes and units the engine speaks: angles, the earth's size and scene types (geometry type codes
+/// are the engine classes' `kType`). One home for each, so no source redeclares them.
 namespace EngineCodes
 {
 /// Multiply degrees by this to get radians.
@@ -10,11 +10,6 @@ constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr double kRadiansToDegrees = 57.29577951308232;
 /// Radius of the sphere the engine measures the globe on, in metres.
 constexpr double kEarthRadius = 6378137.0;
-
-/// Geometry type codes of `QZGeometry::GetType`.
-constexpr int kRegion3DType = 105;
-constexpr int kCompoundType = 1000;
-constexpr int kModelType = 1201;
 
 /// Scene type of a plane (the engine's `QZMathEngine::m_msSceneType`, `QZScene3D::GetType`):
 /// its extent is computed again whenever its layers change.

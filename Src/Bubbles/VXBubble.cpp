@@ -19,32 +19,37 @@ int Magnitude(int value)
 VXBubble::VXBubble()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_bubble(new QZR::QZBubble())
 {
-    using B = VXBubble;
-    registerClassMembers<B>(
+    using S = VXBubble;
+    using E = QZR::QZBubble;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Where it points and how it looks.
-            r.GetSet("Pointer", &B::GetPointer, &B::SetPointer);
-            r.GetSet("BackColor", &B::GetBackColor, &B::SetBackColor);
-            r.GetSet("FrameColor", &B::GetFrameColor, &B::SetFrameColor);
+            r.GetSet("Pointer", &S::GetPointer, &S::SetPointer);
+            r.GetSet("BackColor",
+                     &S::Read<&E::GetBackColor, &ColorToPacked>,
+                     &S::Write<&E::SetBackColor, &PackedToColor>);
+            r.GetSet("FrameColor",
+                     &S::Read<&E::GetFrameColor, &ColorToPacked>,
+                     &S::Write<&E::SetFrameColor, &PackedToColor>);
             // Placement and sizes.
-            r.Get("Left", &B::GetLeft);
-            r.Get("Top", &B::GetTop);
-            r.GetSet("Width", &B::GetWidth, &B::SetWidth);
-            r.GetSet("Height", &B::GetHeight, &B::SetHeight);
-            r.Get("ID", &B::GetID);
-            r.Get("ClientLeft", &B::GetClientLeft);
-            r.Get("ClientTop", &B::GetClientTop);
-            r.GetSet("ClientWidth", &B::GetClientWidth, &B::SetClientWidth);
-            r.GetSet("ClientHeight", &B::GetClientHeight, &B::SetClientHeight);
+            r.Get("Left", &S::GetLeft);
+            r.Get("Top", &S::GetTop);
+            r.GetSet("Width", &S::GetWidth, &S::SetWidth);
+            r.GetSet("Height", &S::GetHeight, &S::SetHeight);
+            r.Get("ID", &S::Read<&E::GetID>);
+            r.Get("ClientLeft", &S::GetClientLeft);
+            r.Get("ClientTop", &S::GetClientTop);
+            r.GetSet("ClientWidth", &S::GetClientWidth, &S::SetClientWidth);
+            r.GetSet("ClientHeight", &S::GetClientHeight, &S::SetClientHeight);
             // State, frame and title.
-            r.GetSet("IsVisible", &B::IsVisible, &B::SetVisible);
-            r.GetSet("Name", &B::GetName, &B::SetName);
-            r.GetSet("FrameWidth", &B::GetFrameWidth, &B::SetFrameWidth);
-            r.GetSet("RoundQuality", &B::GetRoundQuality, &B::SetRoundQuality);
-            r.GetSet("IsAutoHide", &B::IsAutoHide, &B::SetAutoHide);
-            r.GetSet("Title", &B::GetTitle, &B::SetTitle);
-            r.GetSet("TitleTextStyle", &B::GetTitleTextStyle, &B::SetTitleTextStyle);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::Write<&E::SetVisible>);
+            r.GetSet("Name", &S::GetName, &S::SetName);
+            r.GetSet("FrameWidth", &S::GetFrameWidth, &S::SetFrameWidth);
+            r.GetSet("RoundQuality", &S::GetRoundQuality, &S::SetRoundQuality);
+            r.GetSet("IsAutoHide", &S::Read<&E::IsAutoHide>, &S::Write<&E::SetAutoHide>);
+            r.GetSet("Title", &S::GetTitle, &S::Write<&E::SetTitle, &StdStringToUnicode>);
+            r.GetSet("TitleTextStyle", &S::GetTitleTextStyle, &S::SetTitleTextStyle);
         });
 }
 
@@ -72,30 +77,6 @@ void VXBubble::SetPointer(const boost::shared_ptr<VXPoint3D>& point)
         return;
     const PLTX::PltxPoint3D& p = point->GetValue();
     bubble->SetPointerPositionOnEarth(QZR::QZVector3d(p.x, p.y, p.z));
-}
-
-int32_t VXBubble::GetBackColor() const
-{
-    const QZR::QZBubble* bubble = m_bubble.Get();
-    return bubble ? ColorToPacked(bubble->GetBackColor()) : 0;
-}
-
-void VXBubble::SetBackColor(ScriptColor color)
-{
-    if (QZR::QZBubble* bubble = m_bubble.Get())
-        bubble->SetBackColor(PackedToColor(color));
-}
-
-int32_t VXBubble::GetFrameColor() const
-{
-    const QZR::QZBubble* bubble = m_bubble.Get();
-    return bubble ? ColorToPacked(bubble->GetFrameColor()) : 0;
-}
-
-void VXBubble::SetFrameColor(ScriptColor color)
-{
-    if (QZR::QZBubble* bubble = m_bubble.Get())
-        bubble->SetFrameColor(PackedToColor(color));
 }
 
 int VXBubble::GetLeft() const
@@ -140,12 +121,6 @@ void VXBubble::SetHeight(int height)
     }
 }
 
-int VXBubble::GetID() const
-{
-    const QZR::QZBubble* bubble = m_bubble.Get();
-    return bubble ? bubble->GetID() : 0;
-}
-
 int VXBubble::GetClientLeft() const
 {
     const QZR::QZBubble* bubble = m_bubble.Get();
@@ -180,18 +155,6 @@ void VXBubble::SetClientHeight(int height)
 {
     if (QZR::QZBubble* bubble = m_bubble.Get())
         bubble->SetClientSize(Magnitude(bubble->GetClientRect().Width()), height);
-}
-
-bool VXBubble::IsVisible() const
-{
-    const QZR::QZBubble* bubble = m_bubble.Get();
-    return bubble && bubble->IsVisible();
-}
-
-void VXBubble::SetVisible(bool visible)
-{
-    if (QZR::QZBubble* bubble = m_bubble.Get())
-        bubble->SetVisible(visible);
 }
 
 std::string VXBubble::GetName() const
@@ -235,28 +198,10 @@ void VXBubble::SetRoundQuality(int quality)
         bubble->SetBubbleBodyOptions(0, quality);
 }
 
-bool VXBubble::IsAutoHide() const
-{
-    const QZR::QZBubble* bubble = m_bubble.Get();
-    return bubble && bubble->IsAutoHide();
-}
-
-void VXBubble::SetAutoHide(bool autoHide)
-{
-    if (QZR::QZBubble* bubble = m_bubble.Get())
-        bubble->SetAutoHide(autoHide);
-}
-
 std::string VXBubble::GetTitle() const
 {
     const QZR::QZBubble* bubble = m_bubble.Get();
     return bubble ? UnicodeToStdString(bubble->GetTitle()) : std::string();
-}
-
-void VXBubble::SetTitle(const std::string& title)
-{
-    if (QZR::QZBubble* bubble = m_bubble.Get())
-        bubble->SetTitle(StdStringToUnicode(title));
 }
 
 boost::shared_ptr<VXTextStyle> VXBubble::GetTitleTextStyle()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 #include "Conversions.h"
 
 #include <boost/shared_ptr.hpp>
@@ -21,7 +22,7 @@ class VXTextStyle;
 /// texts "", objects null, writes do nothing).
 ///
 /// Sizes are screen pixels; colours are the engine's packed colours.
-class VXBubble : public FB::JSAPIAuto
+class VXBubble : public FB::JSAPIAuto, public EngineRows<VXBubble, QZR::QZBubble>
 {
 public:
     VXBubble();
@@ -33,11 +34,7 @@ public:
     /// Points the bubble at the point; null changes nothing.
     void SetPointer(const boost::shared_ptr<VXPoint3D>& point);
     /// "BackColor": the background colour, a packed colour (read back signed).
-    int32_t GetBackColor() const;
-    void SetBackColor(ScriptColor color);
     /// "FrameColor": the frame's own colour.
-    int32_t GetFrameColor() const;
-    void SetFrameColor(ScriptColor color);
     /// "Left": the bubble's left edge in the window, in pixels.
     int GetLeft() const;
     /// "Top": the bubble's top edge in the window, in pixels.
@@ -49,7 +46,6 @@ public:
     int GetHeight() const;
     void SetHeight(int height);
     /// "ID": the bubble's id in the scene's bubbles; 0 before the scene takes it.
-    int GetID() const;
     /// "ClientLeft": the left edge of the bubble's content area, in pixels.
     int GetClientLeft() const;
     /// "ClientTop": the top edge of the bubble's content area, in pixels.
@@ -61,8 +57,6 @@ public:
     int GetClientHeight() const;
     void SetClientHeight(int height);
     /// "IsVisible": whether the bubble is shown.
-    bool IsVisible() const;
-    void SetVisible(bool visible);
     /// "Name": the bubble's name, by which the scene's bubbles find it.
     std::string GetName() const;
     void SetName(const std::string& name);
@@ -73,11 +67,8 @@ public:
     int GetRoundQuality() const;
     void SetRoundQuality(int quality);
     /// "IsAutoHide": whether the bubble hides itself when its point leaves the view.
-    bool IsAutoHide() const;
-    void SetAutoHide(bool autoHide);
     /// "Title": the text of the bubble's title bar.
     std::string GetTitle() const;
-    void SetTitle(const std::string& title);
     /// "TitleTextStyle": one object, made on first read, that is a live view of the bubble's
     /// title style; null without a bubble.
     boost::shared_ptr<VXTextStyle> GetTitleTextStyle();
@@ -101,4 +92,7 @@ public:
 private:
     EngineHolder<QZR::QZBubble> m_bubble;
     boost::shared_ptr<VXTextStyle> m_titleStyle;
+
+    friend class EngineRows<VXBubble, QZR::QZBubble>;
+    QZR::QZBubble* GetEngine() const { return m_bubble.Get(); }
 };

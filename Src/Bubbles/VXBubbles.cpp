@@ -1,5 +1,6 @@
 #include "VXBubbles.h"
 
+#include "Base/CollectionKey.h"
 #include "Bubbles/VXBubble.h"
 #include "Conversions.h"
 
@@ -9,17 +10,17 @@
 
 VXBubbles::VXBubbles()
 {
-    using B = VXBubbles;
-    registerClassMembers<B>(
+    using S = VXBubbles;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Count", &B::GetCount);
-            r.Method("Add", &B::Add);
-            r.Method("Insert", &B::Insert);
-            r.Method("IndexOf", &B::IndexOf);
-            r.Method("RemoveAt", &B::RemoveAt);
-            r.Method("RemoveAll", &B::RemoveAll);
-            r.Method("GetItem", &B::GetItem);
+            r.Get("Count", &S::GetCount);
+            r.Method("Add", &S::Add);
+            r.Method("Insert", &S::Insert);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("RemoveAt", &S::RemoveAt);
+            r.Method("RemoveAll", &S::RemoveAll);
+            r.Method("GetItem", &S::GetItem);
         });
 }
 
@@ -90,22 +91,10 @@ boost::shared_ptr<VXBubble> VXBubbles::GetItem(const FB::variant& key) const
 {
     if (!m_pQZScene3D)
         return nullptr;
-    int index = -1;
-    if (key.is_of_type<std::string>())
-    {
-        index = IndexOf(key.cast<std::string>());
-    }
-    else
-    {
-        try
-        {
-            index = key.convert_cast<int>();
-        }
-        catch (const FB::bad_variant_cast&)
-        {
-            return nullptr;
-        }
-    }
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!parsed)
+        return nullptr;
+    const int index = parsed->IsName() ? IndexOf(*parsed->name) : parsed->index;
     QZR::QZBubble* bubble = m_pQZScene3D->GetBubble(index);
     return bubble ? ViewOf(bubble) : nullptr;
 }

@@ -2,18 +2,18 @@
 
 VXCamera::VXCamera()
 {
-    using C = VXCamera;
-    registerClassMembers<C>(
+    using S = VXCamera;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Altitude", &C::GetAltitude, &C::SetAltitude);
-            r.GetSet("AltitudeMode", &C::GetAltitudeMode, &C::SetAltitudeMode);
-            r.GetSet("Heading", &C::GetHeading, &C::SetHeading);
-            r.GetSet("Latitude", &C::GetLatitude, &C::SetLatitude);
-            r.GetSet("Longitude", &C::GetLongitude, &C::SetLongitude);
-            r.GetSet("Tilt", &C::GetTilt, &C::SetTilt);
-            r.Get("IsEmpty", &C::IsEmpty);
-            r.Get("IsValid", &C::IsValid);
+            r.GetSet("Altitude", &S::GetAltitude, &S::SetAltitude);
+            r.GetSet("AltitudeMode", &S::GetAltitudeMode, &S::SetAltitudeMode);
+            r.GetSet("Heading", &S::GetHeading, &S::SetHeading);
+            r.GetSet("Latitude", &S::GetLatitude, &S::SetLatitude);
+            r.GetSet("Longitude", &S::GetLongitude, &S::SetLongitude);
+            r.GetSet("Tilt", &S::GetTilt, &S::SetTilt);
+            r.Get("IsEmpty", &S::IsEmpty);
+            r.Get("IsValid", &S::IsValid);
         });
 }
 

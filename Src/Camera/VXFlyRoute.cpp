@@ -20,21 +20,26 @@ VXFlyRoute::VXFlyRoute(QZR::QZFlyRoute* route, const boost::shared_ptr<const FB:
     : m_holder(holder), m_route(route, false)
 {
     using S = VXFlyRoute;
+    using E = QZR::QZFlyRoute;
     registerClassMembers<S>(
         [](auto& r)
         {
             // Name and style.
-            r.GetSet("Name", &S::GetName, &S::SetName);
+            r.GetSet("Name", &S::Read<&E::GetRouteName, &UnicodeToStdString>, &S::SetName);
             r.GetSet("DefaultStyle", &S::GetDefaultStyle, &S::SetDefaultStyle);
             // Display and flight flags.
-            r.GetSet("IsStopsVisible", &S::GetIsStopsVisible, &S::SetIsStopsVisible);
-            r.GetSet("IsLinesVisible", &S::GetIsLinesVisible, &S::SetIsLinesVisible);
-            r.GetSet("IsAltitudeFixed", &S::GetIsAltitudeFixed, &S::SetIsAltitudeFixed);
-            r.GetSet("IsHeadingFixed", &S::GetIsHeadingFixed, &S::SetIsHeadingFixed);
-            r.GetSet("IsTiltFixed", &S::GetIsTiltFixed, &S::SetIsTiltFixed);
-            r.GetSet("IsFlyingLoop", &S::GetIsFlyingLoop, &S::SetIsFlyingLoop);
-            r.GetSet("IsFlyAlongTheRoute", &S::GetIsFlyAlongTheRoute, &S::SetIsFlyAlongTheRoute);
-            r.GetSet("Speed", &S::GetSpeed, &S::SetSpeed);
+            r.GetSet("IsStopsVisible", &S::Read<&E::IsStopsVisible>, &S::SetIsStopsVisible);
+            r.GetSet("IsLinesVisible", &S::Read<&E::IsLinesVisible>, &S::SetIsLinesVisible);
+            r.GetSet(
+                "IsAltitudeFixed", &S::Read<&E::IsAltitudeFixed>, &S::Write<&E::SetAltitudeFixed>);
+            r.GetSet(
+                "IsHeadingFixed", &S::Read<&E::IsHeadingFixed>, &S::Write<&E::SetHeadingFixed>);
+            r.GetSet("IsTiltFixed", &S::Read<&E::IsTiltFixed>, &S::Write<&E::SetTiltFixed>);
+            r.GetSet("IsFlyingLoop", &S::Read<&E::IsFlyingLoop>, &S::Write<&E::SetFlyingLoop>);
+            r.GetSet("IsFlyAlongTheRoute",
+                     &S::Read<&E::IsFlyAlongTheRoute>,
+                     &S::Write<&E::SetFlyAlongTheRoute>);
+            r.GetSet("Speed", &S::Read<&E::GetSpeed>, &S::Write<&E::SetSpeed>);
             // Stops.
             r.GetSet("RouteStops", &S::GetRouteStops, &S::SetRouteStops);
             // XML and lines.
@@ -51,12 +56,6 @@ void VXFlyRoute::HandOver(const boost::shared_ptr<const FB::JSAPI>& list)
 {
     m_route.SetOwned(false);
     m_holder = list;
-}
-
-std::string VXFlyRoute::GetName() const
-{
-    const QZR::QZFlyRoute* route = m_route.Get();
-    return route ? UnicodeToStdString(route->GetRouteName()) : std::string();
 }
 
 void VXFlyRoute::SetName(const std::string& name)
@@ -99,12 +98,6 @@ void VXFlyRoute::RefreshScene() const
         manager->Update();
 }
 
-bool VXFlyRoute::GetIsStopsVisible() const
-{
-    const QZR::QZFlyRoute* route = m_route.Get();
-    return route && route->IsStopsVisible();
-}
-
 void VXFlyRoute::SetIsStopsVisible(bool visible)
 {
     QZR::QZFlyRoute* route = m_route.Get();
@@ -114,12 +107,6 @@ void VXFlyRoute::SetIsStopsVisible(bool visible)
     RefreshScene();
 }
 
-bool VXFlyRoute::GetIsLinesVisible() const
-{
-    const QZR::QZFlyRoute* route = m_route.Get();
-    return route && route->IsLinesVisible();
-}
-
 void VXFlyRoute::SetIsLinesVisible(bool visible)
 {
     QZR::QZFlyRoute* route = m_route.Get();
@@ -127,78 +114,6 @@ void VXFlyRoute::SetIsLinesVisible(bool visible)
         return;
     route->SetLinesVisible(visible);
     RefreshScene();
-}
-
-bool VXFlyRoute::GetIsAltitudeFixed() const
-{
-    const QZR::QZFlyRoute* route = m_route.Get();
-    return route && route->IsAltitudeFixed();
-}
-
-void VXFlyRoute::SetIsAltitudeFixed(bool fixed)
-{
-    if (QZR::QZFlyRoute* route = m_route.Get())
-        route->SetAltitudeFixed(fixed);
-}
-
-bool VXFlyRoute::GetIsHeadingFixed() const
-{
-    const QZR::QZFlyRoute* route = m_route.Get();
-    return route && route->IsHeadingFixed();
-}
-
-void VXFlyRoute::SetIsHeadingFixed(bool fixed)
-{
-    if (QZR::QZFlyRoute* route = m_route.Get())
-        route->SetHeadingFixed(fixed);
-}
-
-bool VXFlyRoute::GetIsTiltFixed() const
-{
-    const QZR::QZFlyRoute* route = m_route.Get();
-    return route && route->IsTiltFixed();
-}
-
-void VXFlyRoute::SetIsTiltFixed(bool fixed)
-{
-    if (QZR::QZFlyRoute* route = m_route.Get())
-        route->SetTiltFixed(fixed);
-}
-
-bool VXFlyRoute::GetIsFlyingLoop() const
-{
-    const QZR::QZFlyRoute* route = m_route.Get();
-    return route && route->IsFlyingLoop();
-}
-
-void VXFlyRoute::SetIsFlyingLoop(bool loop)
-{
-    if (QZR::QZFlyRoute* route = m_route.Get())
-        route->SetFlyingLoop(loop);
-}
-
-bool VXFlyRoute::GetIsFlyAlongTheRoute() const
-{
-    const QZR::QZFlyRoute* route = m_route.Get();
-    return route && route->IsFlyAlongTheRoute();
-}
-
-void VXFlyRoute::SetIsFlyAlongTheRoute(bool along)
-{
-    if (QZR::QZFlyRoute* route = m_route.Get())
-        route->SetFlyAlongTheRoute(along);
-}
-
-double VXFlyRoute::GetSpeed() const
-{
-    const QZR::QZFlyRoute* route = m_route.Get();
-    return route ? route->GetSpeed() : 0.0;
-}
-
-void VXFlyRoute::SetSpeed(double speed)
-{
-    if (QZR::QZFlyRoute* route = m_route.Get())
-        route->SetSpeed(speed);
 }
 
 boost::shared_ptr<VXRouteStops> VXFlyRoute::GetRouteStops()

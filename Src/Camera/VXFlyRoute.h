@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoScene/QZFlyRoute.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -16,7 +17,9 @@ class VXRouteStops;
 /// it until a route list takes it; an object handed out by a list is a view that keeps the
 /// list's object alive and checks that the route still exists. Without a live route every call
 /// gives its failure value (0, false, "", null) and changes nothing.
-class VXFlyRoute : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXFlyRoute>
+class VXFlyRoute : public FB::JSAPIAuto,
+                   public boost::enable_shared_from_this<VXFlyRoute>,
+                   public EngineRows<VXFlyRoute, QZR::QZFlyRoute>
 {
 public:
     /// A route of its own, made new and empty.
@@ -26,42 +29,28 @@ public:
     ~VXFlyRoute() override;
 
     /// "Name": the route's name, by which its list finds it.
-    std::string GetName() const;
     void SetName(const std::string& name);
     /// "DefaultStyle": the same object on every read, a view of the route's current style.
     boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle();
     /// Copies the style's engine style into the route's; no style: nothing.
     void SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
     /// "IsStopsVisible": whether the stops are drawn in the scene.
-    bool GetIsStopsVisible() const;
     /// Sets the flag, then has the flight manager of the route's scene update.
-    void SetIsStopsVisible(bool visible);
     /// "IsLinesVisible": whether the line through the stops is drawn in the scene.
-    bool GetIsLinesVisible() const;
     /// As "IsStopsVisible".
-    void SetIsLinesVisible(bool visible);
     /// "IsAltitudeFixed": whether the route flies with a fixed altitude; kept with the route and in
     /// its XML.
-    bool GetIsAltitudeFixed() const;
-    void SetIsAltitudeFixed(bool fixed);
     /// "IsHeadingFixed": whether the route flies with a fixed heading; kept with the route and in
     /// its XML.
-    bool GetIsHeadingFixed() const;
-    void SetIsHeadingFixed(bool fixed);
     /// "IsTiltFixed": whether the route flies with a fixed tilt; kept with the route and in its
     /// XML.
-    bool GetIsTiltFixed() const;
-    void SetIsTiltFixed(bool fixed);
     /// "IsFlyingLoop": whether the flight starts again at the end.
-    bool GetIsFlyingLoop() const;
-    void SetIsFlyingLoop(bool loop);
     /// "IsFlyAlongTheRoute": whether the camera heads along the route; kept with the route and in
     /// its XML.
-    bool GetIsFlyAlongTheRoute() const;
-    void SetIsFlyAlongTheRoute(bool along);
     /// "Speed": the speed of the flight where a stop sets none, in metres per second.
-    double GetSpeed() const;
-    void SetSpeed(double speed);
+    /// Sets the flag, then has the flight manager of the route's scene update.
+    void SetIsStopsVisible(bool visible);
+    void SetIsLinesVisible(bool visible);
     /// "RouteStops": a new view of the route's stop list on every read.
     boost::shared_ptr<VXRouteStops> GetRouteStops();
     /// The route takes the list's engine list as its own (no copy); nothing for no list or a
@@ -89,4 +78,7 @@ private:
     boost::shared_ptr<const FB::JSAPI> m_holder;
     EngineHolder<QZR::QZFlyRoute> m_route;
     boost::shared_ptr<VXGeoStyle3D> m_defaultStyle;
+
+    friend class EngineRows<VXFlyRoute, QZR::QZFlyRoute>;
+    QZR::QZFlyRoute* GetEngine() const { return m_route.Get(); }
 };

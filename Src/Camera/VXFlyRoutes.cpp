@@ -1,6 +1,7 @@
 #include "Camera/VXFlyRoutes.h"
 
 #include "Base/CachePaths.h"
+#include "Base/CollectionKey.h"
 #include "Camera/VXFlyRoute.h"
 #include "Conversions.h"
 #include "Services/DownloadCache.h"
@@ -29,6 +30,7 @@ VXFlyRoutes::VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const
     : m_holder(holder), m_routes(routes, false)
 {
     using S = VXFlyRoutes;
+    using E = QZR::QZFlyRoutes;
     registerClassMembers<S>(
         [](auto& r)
         {
@@ -37,9 +39,11 @@ VXFlyRoutes::VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const
             r.GetSet("CameraDistanceY", &S::GetCameraDistanceY, &S::SetCameraDistanceY);
             r.GetSet("CameraDistanceZ", &S::GetCameraDistanceZ, &S::SetCameraDistanceZ);
             // Current route and size.
-            r.GetSet("CurrentRouteIndex", &S::GetCurrentRouteIndex, &S::SetCurrentRouteIndex);
+            // An index outside the list changes nothing.
+            r.GetSet(
+                "CurrentRouteIndex", &S::GetCurrentRouteIndex, &S::Write<&E::SetCurrentRouteIndex>);
             r.Get("CurrentRoute", &S::GetCurrentRoute);
-            r.Get("Count", &S::GetCount);
+            r.Get("Count", &S::Read<&E::GetCount>);
             // Items.
             r.Method("Add", &S::Add);
             r.Method("Remove", &S::Remove);
@@ -47,7 +51,7 @@ VXFlyRoutes::VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const
             r.Method("IndexOf", &S::IndexOf);
             r.Method("Contains", &S::Contains);
             // XML and route files.
-            r.Method("ToXML", &S::ToXML);
+            r.Method("ToXML", &S::Read<&E::ToXML, &UnicodeToStdString>);
             r.Method("FromXML", &S::FromXML);
             r.Method("FromFile", &S::FromFile);
             r.Method("ToFile", &S::ToFile);
@@ -107,22 +111,10 @@ int VXFlyRoutes::GetCurrentRouteIndex() const
     return routes ? routes->GetCurrentRouteIndex() : -1;
 }
 
-void VXFlyRoutes::SetCurrentRouteIndex(int index)
-{
-    if (QZR::QZFlyRoutes* routes = m_routes.Get())
-        routes->SetCurrentRouteIndex(index);
-}
-
 boost::shared_ptr<VXFlyRoute> VXFlyRoutes::GetCurrentRoute()
 {
     const QZR::QZFlyRoutes* routes = m_routes.Get();
     return ViewOf(routes ? routes->GetCurrentRoute() : nullptr);
-}
-
-int VXFlyRoutes::GetCount() const
-{
-    const QZR::QZFlyRoutes* routes = m_routes.Get();
-    return routes ? routes->GetCount() : 0;
 }
 
 int VXFlyRoutes::Add(const boost::shared_ptr<VXFlyRoute>& route)
@@ -141,9 +133,12 @@ bool VXFlyRoutes::Remove(const FB::variant& key)
     QZR::QZFlyRoutes* routes = m_routes.Get();
     if (!routes)
         return false;
-    const int index = key.is_of_type<std::string>()
-                          ? routes->IndexOf(StdStringToUnicode(key.convert_cast<std::string>()))
-                          : key.convert_cast<int>();
+    // A key that is neither a name nor a position is the page's argument error.
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!parsed)
+        throw FB::invalid_arguments("Remove: a route name or position is expected");
+    const int index =
+        parsed->IsName() ? routes->IndexOf(StdStringToUnicode(*parsed->name)) : parsed->index;
     return routes->Remove(index);
 }
 
@@ -162,12 +157,6 @@ int VXFlyRoutes::IndexOf(const std::string& name) const
 bool VXFlyRoutes::Contains(const std::string& name) const
 {
     return IndexOf(name) != -1;
-}
-
-std::string VXFlyRoutes::ToXML() const
-{
-    const QZR::QZFlyRoutes* routes = m_routes.Get();
-    return routes ? UnicodeToStdString(routes->ToXML()) : std::string();
 }
 
 bool VXFlyRoutes::FromXML(const std::string& xml)

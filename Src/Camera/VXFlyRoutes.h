@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoScene/QZFlyRoutes.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -14,7 +15,9 @@ class VXFlyRoute;
 /// A list of flight routes of the page, over an engine route list. A new object makes its own
 /// list and owns it; the flight manager's list is a view of the manager's own. Without a live
 /// list every call gives its failure value (0, -1, false, "", null) and changes nothing.
-class VXFlyRoutes : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXFlyRoutes>
+class VXFlyRoutes : public FB::JSAPIAuto,
+                    public boost::enable_shared_from_this<VXFlyRoutes>,
+                    public EngineRows<VXFlyRoutes, QZR::QZFlyRoutes>
 {
 public:
     /// A list of its own, made new and empty.
@@ -35,12 +38,9 @@ public:
     void SetCameraDistanceZ(double distance);
     /// -1 when the list is empty.
     int GetCurrentRouteIndex() const;
-    /// An index outside the list changes nothing.
-    void SetCurrentRouteIndex(int index);
     /// "CurrentRoute": a new view of the current route; null when there is none.
     boost::shared_ptr<VXFlyRoute> GetCurrentRoute();
     /// "Count": the number of routes in the list.
-    int GetCount() const;
     /// Appends the route, which the list holds from then on; its index, or -1 for no route or a
     /// route a list holds already.
     int Add(const boost::shared_ptr<VXFlyRoute>& route);
@@ -53,7 +53,6 @@ public:
     /// "Contains": whether a route has the name.
     bool Contains(const std::string& name) const;
     /// "ToXML": the routes as a route file; "" without a list.
-    std::string ToXML() const;
     /// Replaces the routes by those of the XML; false, with the routes kept, for bad XML.
     bool FromXML(const std::string& xml);
     /// Replaces the routes by those of the route file at the local path or the web address
@@ -79,4 +78,7 @@ private:
     // Declared first, so the holder goes last.
     boost::shared_ptr<const FB::JSAPI> m_holder;
     EngineHolder<QZR::QZFlyRoutes> m_routes;
+
+    friend class EngineRows<VXFlyRoutes, QZR::QZFlyRoutes>;
+    QZR::QZFlyRoutes* GetEngine() const { return m_routes.Get(); }
 };

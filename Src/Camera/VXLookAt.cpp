@@ -2,18 +2,18 @@
 
 VXLookAt::VXLookAt()
 {
-    using L = VXLookAt;
-    registerClassMembers<L>(
+    using S = VXLookAt;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Altitude", &L::GetAltitude, &L::SetAltitude);
-            r.GetSet("AltitudeMode", &L::GetAltitudeMode, &L::SetAltitudeMode);
-            r.GetSet("Heading", &L::GetHeading, &L::SetHeading);
-            r.GetSet("Latitude", &L::GetLatitude, &L::SetLatitude);
-            r.GetSet("Longitude", &L::GetLongitude, &L::SetLongitude);
-            r.GetSet("Tilt", &L::GetTilt, &L::SetTilt);
-            r.GetSet("Range", &L::GetRange, &L::SetRange);
-            r.Get("IsValid", &L::IsValid);
+            r.GetSet("Altitude", &S::GetAltitude, &S::SetAltitude);
+            r.GetSet("AltitudeMode", &S::GetAltitudeMode, &S::SetAltitudeMode);
+            r.GetSet("Heading", &S::GetHeading, &S::SetHeading);
+            r.GetSet("Latitude", &S::GetLatitude, &S::SetLatitude);
+            r.GetSet("Longitude", &S::GetLongitude, &S::SetLongitude);
+            r.GetSet("Tilt", &S::GetTilt, &S::SetTilt);
+            r.GetSet("Range", &S::GetRange, &S::SetRange);
+            r.Get("IsValid", &S::IsValid);
         });
 }
 

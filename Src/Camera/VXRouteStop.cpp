@@ -28,30 +28,31 @@ VXRouteStop::VXRouteStop(QZR::QZFlyRouteStop* stop,
     : m_holder(holder), m_stop(stop, false)
 {
     using S = VXRouteStop;
+    using E = QZR::QZFlyRouteStop;
     registerClassMembers<S>(
         [](auto& r)
         {
             // Name, speed, style and camera.
-            r.GetSet("Name", &S::GetName, &S::SetName);
-            r.GetSet("Speed", &S::GetSpeed, &S::SetSpeed);
+            r.GetSet("Name", &S::Read<&E::GetStopName, &UnicodeToStdString>, &S::SetName);
+            r.GetSet("Speed", &S::Read<&E::GetSpeed>, &S::Write<&E::SetSpeed>);
             r.GetSet("Style", &S::GetStyle, &S::SetStyle);
             r.GetSet("Camera", &S::GetCamera, &S::SetCamera);
             // Times and turning.
-            r.GetSet("WaitTime", &S::GetWaitTime, &S::SetWaitTime);
-            r.GetSet("Duration", &S::GetDuration, &S::SetDuration);
-            r.Get("RotationDuration", &S::GetRotationDuration);
-            r.GetSet("IsExcluded", &S::GetIsExcluded, &S::SetIsExcluded);
-            r.GetSet("TurnTime", &S::GetTurnTime, &S::SetTurnTime);
-            r.GetSet("IsSlowTurning", &S::GetIsSlowTurning, &S::SetIsSlowTurning);
-            r.GetSet("AngularSpeed", &S::GetAngularSpeed, &S::SetAngularSpeed);
+            r.GetSet("WaitTime", &S::Read<&E::GetWaitTime>, &S::Write<&E::SetWaitTime>);
+            r.GetSet("Duration", &S::Read<&E::GetDurationTime>, &S::Write<&E::SetDurationTime>);
+            r.Get("RotationDuration", &S::Read<&E::GetRotationTime>);
+            r.GetSet("IsExcluded", &S::Read<&E::IsExcluded>, &S::Write<&E::SetExcluded>);
+            r.GetSet("TurnTime", &S::Read<&E::GetTurnTime>, &S::Write<&E::SetTurnTime>);
+            r.GetSet("IsSlowTurning", &S::Read<&E::IsTurnSlowly>, &S::Write<&E::SetTurnSlowly>);
+            r.GetSet("AngularSpeed", &S::Read<&E::GetAngularSpeed>, &S::Write<&E::SetAngularSpeed>);
             // The way on, as the route works it out.
-            r.Get("AlongRouteHeading", &S::GetAlongRouteHeading);
-            r.Get("DistanceToNextStop", &S::GetDistanceToNextStop);
-            r.Get("DurationToNextStop", &S::GetDuration);
-            r.Get("CompleteRouteTurnBegin", &S::GetCompleteRouteTurnBegin);
-            r.Get("CompleteRouteTurnEnd", &S::GetCompleteRouteTurnEnd);
+            r.Get("AlongRouteHeading", &S::Read<&E::GetAlongRouteHeading>);
+            r.Get("DistanceToNextStop", &S::Read<&E::GetDistance>);
+            r.Get("DurationToNextStop", &S::Read<&E::GetDurationTime>);
+            r.Get("CompleteRouteTurnBegin", &S::Read<&E::GetTurnStart>);
+            r.Get("CompleteRouteTurnEnd", &S::Read<&E::GetTurnEnd>);
             // XML.
-            r.Method("ToXML", &S::ToXML);
+            r.Method("ToXML", &S::Read<&E::ToXML, &UnicodeToStdString>);
             r.Method("FromXML", &S::FromXML);
         });
 }
@@ -64,28 +65,10 @@ void VXRouteStop::HandOver(const boost::shared_ptr<const FB::JSAPI>& list)
     m_holder = list;
 }
 
-std::string VXRouteStop::GetName() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? UnicodeToStdString(stop->GetStopName()) : std::string();
-}
-
 void VXRouteStop::SetName(const std::string& name)
 {
     if (QZR::QZFlyRouteStop* stop = m_stop.Get())
         stop->SetStopName(StdStringToUnicode(name));
-}
-
-double VXRouteStop::GetSpeed() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? stop->GetSpeed() : 0.0;
-}
-
-void VXRouteStop::SetSpeed(double speed)
-{
-    if (QZR::QZFlyRouteStop* stop = m_stop.Get())
-        stop->SetSpeed(speed);
 }
 
 boost::shared_ptr<VXGeoStyle3D> VXRouteStop::GetStyle() const
@@ -134,114 +117,6 @@ void VXRouteStop::SetCamera(const boost::shared_ptr<VXCamera>& camera)
     state.dLongitude *= PlaceFactor(EngineCodes::kDegreesToRadians);
     state.dLatitude *= PlaceFactor(EngineCodes::kDegreesToRadians);
     stop->SetCamera(&state);
-}
-
-double VXRouteStop::GetWaitTime() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? stop->GetWaitTime() : 0.0;
-}
-
-void VXRouteStop::SetWaitTime(double seconds)
-{
-    if (QZR::QZFlyRouteStop* stop = m_stop.Get())
-        stop->SetWaitTime(seconds);
-}
-
-double VXRouteStop::GetDuration() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? stop->GetDurationTime() : 0.0;
-}
-
-void VXRouteStop::SetDuration(double seconds)
-{
-    if (QZR::QZFlyRouteStop* stop = m_stop.Get())
-        stop->SetDurationTime(seconds);
-}
-
-double VXRouteStop::GetRotationDuration() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? stop->GetRotationTime() : 0.0;
-}
-
-bool VXRouteStop::GetIsExcluded() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop && stop->IsExcluded();
-}
-
-void VXRouteStop::SetIsExcluded(bool excluded)
-{
-    if (QZR::QZFlyRouteStop* stop = m_stop.Get())
-        stop->SetExcluded(excluded);
-}
-
-double VXRouteStop::GetTurnTime() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? stop->GetTurnTime() : 0.0;
-}
-
-void VXRouteStop::SetTurnTime(double seconds)
-{
-    if (QZR::QZFlyRouteStop* stop = m_stop.Get())
-        stop->SetTurnTime(seconds);
-}
-
-bool VXRouteStop::GetIsSlowTurning() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop && stop->IsTurnSlowly();
-}
-
-void VXRouteStop::SetIsSlowTurning(bool slowly)
-{
-    if (QZR::QZFlyRouteStop* stop = m_stop.Get())
-        stop->SetTurnSlowly(slowly);
-}
-
-double VXRouteStop::GetAngularSpeed() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? stop->GetAngularSpeed() : 0.0;
-}
-
-void VXRouteStop::SetAngularSpeed(double degreesPerSecond)
-{
-    if (QZR::QZFlyRouteStop* stop = m_stop.Get())
-        stop->SetAngularSpeed(degreesPerSecond);
-}
-
-double VXRouteStop::GetAlongRouteHeading() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? stop->GetAlongRouteHeading() : 0.0;
-}
-
-double VXRouteStop::GetDistanceToNextStop() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? stop->GetDistance() : 0.0;
-}
-
-double VXRouteStop::GetCompleteRouteTurnBegin() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? stop->GetTurnStart() : 0.0;
-}
-
-double VXRouteStop::GetCompleteRouteTurnEnd() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? stop->GetTurnEnd() : 0.0;
-}
-
-std::string VXRouteStop::ToXML() const
-{
-    const QZR::QZFlyRouteStop* stop = m_stop.Get();
-    return stop ? UnicodeToStdString(stop->ToXML()) : std::string();
 }
 
 bool VXRouteStop::FromXML(const std::string& xml)

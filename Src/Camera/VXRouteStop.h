@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoScene/QZFlyRouteStop.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -18,7 +19,9 @@ class VXGeoStyle3D;
 ///
 /// The camera is in degrees on the page and in engine units in the stop: tilt and heading in
 /// radians, longitude and latitude in radians unless the global scene type is 2 (a plane).
-class VXRouteStop : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXRouteStop>
+class VXRouteStop : public FB::JSAPIAuto,
+                    public boost::enable_shared_from_this<VXRouteStop>,
+                    public EngineRows<VXRouteStop, QZR::QZFlyRouteStop>
 {
 public:
     /// A stop of its own, made new.
@@ -28,12 +31,9 @@ public:
     ~VXRouteStop() override;
 
     /// "Name": the stop's name, by which its list finds it.
-    std::string GetName() const;
-    void SetName(const std::string& name);
     /// "Speed": the speed towards the next stop, in metres per second; 0 lets the route's speed
     /// apply.
-    double GetSpeed() const;
-    void SetSpeed(double speed);
+    void SetName(const std::string& name);
     /// "Style": a new view of the stop's own style on every read.
     boost::shared_ptr<VXGeoStyle3D> GetStyle() const;
     /// Copies the style's engine style into the stop's; no style or none behind it: nothing.
@@ -44,41 +44,23 @@ public:
     /// keeps its values. No camera: nothing.
     void SetCamera(const boost::shared_ptr<VXCamera>& camera);
     /// "WaitTime": how long the camera stays at the stop, in seconds.
-    double GetWaitTime() const;
-    void SetWaitTime(double seconds);
     /// "Duration", "DurationToNextStop": how long the flight to the next stop takes, in seconds:
     /// the value set, else the distance over the speed once the stop is in a route; setting 0 or
     /// less lets the route work it out.
-    double GetDuration() const;
-    void SetDuration(double seconds);
     /// "RotationDuration": how long the camera takes to turn towards the next stop's heading, in
     /// seconds.
-    double GetRotationDuration() const;
     /// "IsExcluded": whether flights pass the stop by.
-    bool GetIsExcluded() const;
-    void SetIsExcluded(bool excluded);
     /// "TurnTime": how long the turn takes when the camera turns slowly, in seconds.
-    double GetTurnTime() const;
-    void SetTurnTime(double seconds);
     /// "IsSlowTurning": whether the camera turns slowly ("TurnTime") rather than at once.
-    bool GetIsSlowTurning() const;
-    void SetIsSlowTurning(bool slowly);
     /// "AngularSpeed": the speed of the turn, in degrees per second; 0 turns at once.
-    double GetAngularSpeed() const;
-    void SetAngularSpeed(double degreesPerSecond);
     /// "AlongRouteHeading": the heading of the way to the next stop as the route works it out; 0
     /// for the last stop.
-    double GetAlongRouteHeading() const;
     /// "DistanceToNextStop": the distance to the next stop, in metres; 0 for the last stop.
-    double GetDistanceToNextStop() const;
     /// "CompleteRouteTurnBegin": the time from the start of the route at which the turn towards the
     /// next stop begins, in seconds.
-    double GetCompleteRouteTurnBegin() const;
     /// "CompleteRouteTurnEnd": the time from the start of the route at which the turn towards the
     /// next stop ends, in seconds.
-    double GetCompleteRouteTurnEnd() const;
     /// "ToXML": the stop as a "RouteStop" element of the route file format; "" without a stop.
-    std::string ToXML() const;
     /// "FromXML": reads a document whose root is "RouteStop"; false, with nothing changed, for
     /// malformed XML, another root or a value that is no finite number.
     bool FromXML(const std::string& xml);
@@ -92,4 +74,7 @@ private:
     // Declared first, so the holder goes last.
     boost::shared_ptr<const FB::JSAPI> m_holder;
     EngineHolder<QZR::QZFlyRouteStop> m_stop;
+
+    friend class EngineRows<VXRouteStop, QZR::QZFlyRouteStop>;
+    QZR::QZFlyRouteStop* GetEngine() const { return m_stop.Get(); }
 };

@@ -1,5 +1,6 @@
 #include "Camera/VXRouteStops.h"
 
+#include "Base/CollectionKey.h"
 #include "Camera/VXRouteStop.h"
 #include "Conversions.h"
 
@@ -18,12 +19,15 @@ VXRouteStops::VXRouteStops(QZR::QZFlyRouteStops* stops,
     : m_holder(holder), m_stops(stops, false)
 {
     using S = VXRouteStops;
+    using E = QZR::QZFlyRouteStops;
     registerClassMembers<S>(
         [](auto& r)
         {
             // Start and size.
-            r.GetSet("StartStopIndex", &S::GetStartStopIndex, &S::SetStartStopIndex);
-            r.Get("Count", &S::GetCount);
+            r.GetSet("StartStopIndex",
+                     &S::Read<&E::GetStartStopIndex>,
+                     &S::Write<&E::SetStartStopIndex>);
+            r.Get("Count", &S::Read<&E::GetCount>);
             // Items.
             r.Method("SetItem", &S::SetItem);
             r.Method("GetItem", &S::GetItem);
@@ -43,24 +47,6 @@ void VXRouteStops::HandOver(const boost::shared_ptr<const FB::JSAPI>& route)
 {
     m_stops.SetOwned(false);
     m_holder = route;
-}
-
-int VXRouteStops::GetStartStopIndex() const
-{
-    const QZR::QZFlyRouteStops* stops = m_stops.Get();
-    return stops ? stops->GetStartStopIndex() : 0;
-}
-
-void VXRouteStops::SetStartStopIndex(int index)
-{
-    if (QZR::QZFlyRouteStops* stops = m_stops.Get())
-        stops->SetStartStopIndex(index);
-}
-
-int VXRouteStops::GetCount() const
-{
-    const QZR::QZFlyRouteStops* stops = m_stops.Get();
-    return stops ? stops->GetCount() : 0;
 }
 
 void VXRouteStops::SetItem(int index, const boost::shared_ptr<VXRouteStop>& stop)
@@ -107,9 +93,12 @@ bool VXRouteStops::Remove(const FB::variant& key)
     QZR::QZFlyRouteStops* stops = m_stops.Get();
     if (!stops)
         return false;
-    const int index = key.is_of_type<std::string>()
-                          ? stops->IndexOf(StdStringToUnicode(key.convert_cast<std::string>()))
-                          : key.convert_cast<int>();
+    // A key that is neither a name nor a position is the page's argument error.
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!parsed)
+        throw FB::invalid_arguments("Remove: a stop name or position is expected");
+    const int index =
+        parsed->IsName() ? stops->IndexOf(StdStringToUnicode(*parsed->name)) : parsed->index;
     return stops->Remove(index);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoScene/QZFlyRouteStops.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -15,7 +16,9 @@ class VXRouteStop;
 /// owns it until a route takes it; an object handed out by a route is a view that keeps the
 /// route's object alive and checks that the list still exists. Without a live list every call
 /// gives its failure value (0, -1, false, null) and changes nothing.
-class VXRouteStops : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXRouteStops>
+class VXRouteStops : public FB::JSAPIAuto,
+                     public boost::enable_shared_from_this<VXRouteStops>,
+                     public EngineRows<VXRouteStops, QZR::QZFlyRouteStops>
 {
 public:
     /// A list of its own, made new and empty.
@@ -25,10 +28,7 @@ public:
     ~VXRouteStops() override;
 
     /// "StartStopIndex": the index of the stop a flight starts at.
-    int GetStartStopIndex() const;
-    void SetStartStopIndex(int index);
     /// "Count": the number of stops in the list.
-    int GetCount() const;
     /// Puts the stop in place of the one at the index; nothing for an index outside the list
     /// or a stop a list holds already.
     void SetItem(int index, const boost::shared_ptr<VXRouteStop>& stop);
@@ -57,4 +57,7 @@ private:
     // Declared first, so the holder goes last.
     boost::shared_ptr<const FB::JSAPI> m_holder;
     EngineHolder<QZR::QZFlyRouteStops> m_stops;
+
+    friend class EngineRows<VXRouteStops, QZR::QZFlyRouteStops>;
+    QZR::QZFlyRouteStops* GetEngine() const { return m_stops.Get(); }
 };

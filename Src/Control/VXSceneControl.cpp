@@ -3,6 +3,7 @@
 #include "events/FetchLayer3DFinishEvent.h"
 #include "events/FetchModelFinishEvent.h"
 #include "events/FetchPicture3DFinishEvent.h"
+#include "Services/ServerAccess.h"
 
 #include <Base/EngineCodes.h>
 #include <Base/EngineRoot.h>
@@ -282,7 +283,8 @@ unsigned int keyCodeFlags(FB::FBKeyCode key)
 } // namespace
 
 VXSceneControl::VXSceneControl()
-    : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_nInstanceId(ControlRegistry::NextNumber())
+    : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"),
+      m_nCallbackNumber(ControlRegistry::NextNumber())
 {
     registerClassMembers<VXSceneControl>(
         [](auto& r)
@@ -341,7 +343,7 @@ VXSceneControl::~VXSceneControl()
     // A control that goes without being shut down takes its engine scene with it, so neither
     // the root nor a scene object the page still holds keeps pointing at it.
     shutdown();
-    ControlRegistry::Remove(m_nInstanceId);
+    ControlRegistry::Remove(m_nCallbackNumber);
 }
 
 QZR::QZRoot3D* VXSceneControl::GetRoot3D()
@@ -380,7 +382,7 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
     }
     m_pQZScene3D = scene;
     TheEngineRoot().liveScenes.push_back(scene);
-    ControlRegistry::Add(m_nInstanceId, weak_from_this());
+    ControlRegistry::Add(m_nCallbackNumber, weak_from_this());
 
     // 6: the engine's XML parser library, beside the engine's base library.
     const PltxUnicodeString parserLibrary = QZR::QZFile::GetModulePath(u"KoBase") + "LIBEXPAT.DLL";
@@ -398,7 +400,7 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
     // 9-10: the camera, shown over the whole render target.
     QZR::QZCameraWorld* camera = scene->CreateCamera(u"Camera");
     if (camera)
-        camera->SetEndFlyFunc(&VXSceneControl::OnFlownEnd, m_nInstanceId);
+        camera->SetEndFlyFunc(&VXSceneControl::OnFlownEnd, m_nCallbackNumber);
     if (QZR::QZRenderTarget* target = scene->GetRenderTarget())
         target->AddViewport(camera, 0, 0.0, 0.0, 1.0, 1.0);
 
@@ -406,10 +408,10 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
     m_pSceneEditorWnd.Reset(new QZR::QZSceneEditorWnd(scene));
     if (QZR::QZRenderParam* param = scene->GetRenderParam())
         param->GetStyle()->SetIconName(PltxUnicodeString(PluginIdentity::MakerWebAddress));
-    scene->SetGeometrySelected3DFunc(&VXSceneControl::OnObjectSelected, m_nInstanceId);
-    scene->SetBubbleEventFunc(&VXSceneControl::OnBubbleEvent, m_nInstanceId);
+    scene->SetGeometrySelected3DFunc(&VXSceneControl::OnObjectSelected, m_nCallbackNumber);
+    scene->SetBubbleEventFunc(&VXSceneControl::OnBubbleEvent, m_nCallbackNumber);
     m_pSceneEditorWnd->SetAfterGeometry3DModifiedFunc(&VXSceneControl::OnGeometryModified,
-                                                      m_nInstanceId);
+                                                      m_nCallbackNumber);
     // A bubble collection the page read before attach fronts this scene from now on.
     if (m_VXBubbles)
         m_VXBubbles->SetQZScene3D(scene);
@@ -420,7 +422,7 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
     m_VXScene->SetSceneEditorWnd(m_pSceneEditorWnd.Get());
     m_VXScene->Attach();
     m_VXObjectManager = boost::make_shared<VXObjectManager>();
-    m_VXObjectManager->SetOwnerControl(m_nInstanceId);
+    m_VXObjectManager->SetOwnerControl(m_nCallbackNumber);
     root->SetActiveScene(scene);
 
     // 17-20: settings, cache root, "temp.xml", supported data types.
@@ -835,7 +837,7 @@ bool VXSceneControl::OnFetchLayer3DFinished(FetchLayer3DFinishEvent* evt)
 std::string VXSceneControl::GetIdentifier() const
 {
     PltxUnicodeString identifier;
-    identifier.Format("%08llX", static_cast<unsigned long long>(m_nInstanceId));
+    identifier.Format("%08llX", static_cast<unsigned long long>(m_nCallbackNumber));
     return identifier.ToStd();
 }
 
@@ -975,8 +977,8 @@ void VXSceneControl::SetSceneUserAction(int action)
         return;
     }
     // Measuring: callbacks installed earlier stay until others replace them.
-    editor->SetTracking3DFunc(tracking, m_nInstanceId);
-    editor->SetTracked3DFunc(tracked, m_nInstanceId);
+    editor->SetTracking3DFunc(tracking, m_nCallbackNumber);
+    editor->SetTracked3DFunc(tracked, m_nCallbackNumber);
     editor->SetUserAction(action, 0);
 }
 
@@ -1078,8 +1080,7 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
     // A version file left by an earlier check goes, whichever way this one ends: the fetch deletes
     // it, and the paths that stop before the fetch discard it.
     const PltxUnicodeString server = StdStringToUnicode(address);
-    if (server.IsEmpty() ||
-        !QZR::QZHttpHelper::IsHostValide(server, PltxUnicodeString(), PltxUnicodeString()))
+    if (server.IsEmpty() || !ServerAccess::IsOnline(server))
     {
         PluginVersionFile::Discard();
         LOG_MESSAGE_CODE(300, u"EAf013", PltxUnicodeString());

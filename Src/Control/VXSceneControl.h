@@ -270,7 +270,7 @@ public:
 
     /// The control's number in the process: the user value of its engine callbacks, and what
     /// objects that must reach their control later keep in place of its address.
-    uint64_t GetInstanceNumber() const { return m_nInstanceId; }
+    uint64_t GetInstanceNumber() const { return m_nCallbackNumber; }
     /// The attached control of that number while it lives; empty for any other number.
     static boost::shared_ptr<VXSceneControl> FromInstanceNumber(uint64_t number);
 
@@ -298,7 +298,7 @@ private:
     bool m_bSized = false;
 
     /// This control's number in the process: its identifier and its callbacks' user value.
-    uint64_t m_nInstanceId;
+    uint64_t m_nCallbackNumber;
     /// The element's engine scene while it lives (owned by the root).
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     /// True once attach has reached the engine root.

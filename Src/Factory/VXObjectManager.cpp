@@ -50,6 +50,7 @@
 #include "Services/DownloadCache.h"
 #include "Services/LayerKinds.h"
 #include "Services/SceneDocument.h"
+#include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 #include "Styles/VXGeoStyle3D.h"
 #include "Styles/VXTextStyle.h"
@@ -127,66 +128,66 @@ template <class Event> void SendFetchEvent(uint64_t ownerControl, std::shared_pt
 
 VXObjectManager::VXObjectManager()
 {
-    using F = VXObjectManager;
-    registerClassMembers<F>(
+    using S = VXObjectManager;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Values and geometries.
-            r.Method("CreateCamera", &F::CreateCamera);
-            r.Method("CreateLookAt", &F::CreateLookAt);
-            r.Method("CreatePoint2D", &F::CreatePoint2D);
-            r.Method("CreatePoint3D", &F::CreatePoint3D);
-            r.Method("CreatePoint2Ds", &F::CreatePoint2Ds);
-            r.Method("CreateRectangle2D", &F::CreateRectangle2D);
-            r.Method("CreatePoint", &F::CreatePoint);
-            r.Method("CreateGeometry", &F::CreateGeometry);
-            r.Method("CreatePoint3Ds", &F::CreatePoint3Ds);
-            r.Method("CreateRect", &F::CreateRect);
-            r.Method("CreateBoundingBox", &F::CreateBoundingBox);
-            r.Method("CreateVector3D", &F::CreateVector3D);
-            r.Method("CreateTextPart3D", &F::CreateTextPart3D);
+            r.Method("CreateCamera", &S::CreateCamera);
+            r.Method("CreateLookAt", &S::CreateLookAt);
+            r.Method("CreatePoint2D", &S::CreatePoint2D);
+            r.Method("CreatePoint3D", &S::CreatePoint3D);
+            r.Method("CreatePoint2Ds", &S::CreatePoint2Ds);
+            r.Method("CreateRectangle2D", &S::CreateRectangle2D);
+            r.Method("CreatePoint", &S::CreatePoint);
+            r.Method("CreateGeometry", &S::CreateGeometry);
+            r.Method("CreatePoint3Ds", &S::CreatePoint3Ds);
+            r.Method("CreateRect", &S::CreateRect);
+            r.Method("CreateBoundingBox", &S::CreateBoundingBox);
+            r.Method("CreateVector3D", &S::CreateVector3D);
+            r.Method("CreateTextPart3D", &S::CreateTextPart3D);
             // Styles.
-            r.Method("CreateTextStyle", &F::CreateTextStyle);
-            r.Method("CreateGeoStyle3D", &F::CreateGeoStyle3D);
+            r.Method("CreateTextStyle", &S::CreateTextStyle);
+            r.Method("CreateGeoStyle3D", &S::CreateGeoStyle3D);
             // Features.
-            r.Method("CreateFeature", &F::CreateFeature);
-            r.Method("CreateFeature3D", &F::CreateFeature3D);
+            r.Method("CreateFeature", &S::CreateFeature);
+            r.Method("CreateFeature3D", &S::CreateFeature3D);
             // Fetches.
-            r.Method("AsyncFetchModel", &F::AsyncFetchModel);
-            r.Method("AsyncFetchPicture3D", &F::AsyncFetchPicture3D);
-            r.Method("AsyncFetchLayer3D", &F::AsyncFetchLayer3D);
+            r.Method("AsyncFetchModel", &S::AsyncFetchModel);
+            r.Method("AsyncFetchPicture3D", &S::AsyncFetchPicture3D);
+            r.Method("AsyncFetchLayer3D", &S::AsyncFetchLayer3D);
             // Model parts.
-            r.Method("CreateAnimation", &F::CreateAnimation);
-            r.Method("CreateMesh", &F::CreateMesh);
-            r.Method("CreateMaterial", &F::CreateMaterial);
+            r.Method("CreateAnimation", &S::CreateAnimation);
+            r.Method("CreateMesh", &S::CreateMesh);
+            r.Method("CreateMaterial", &S::CreateMaterial);
             // Bubbles.
-            r.Method("CreateBubble", &F::CreateBubble);
+            r.Method("CreateBubble", &S::CreateBubble);
             // Analyses.
-            r.Method("CreateViewShed3D", &F::CreateViewShed3D);
-            r.Method("CreateSightline", &F::CreateSightline);
-            r.Method("CreateSightlineResult", &F::CreateSightlineResult);
-            r.Method("CreateSkyline", &F::CreateSkyline);
-            r.Method("CreateContourMap", &F::CreateContourMap);
-            r.Method("CreateSlopeMap", &F::CreateSlopeMap);
-            r.Method("CreateProfile", &F::CreateProfile);
-            r.Method("CreateShadowQuery", &F::CreateShadowQuery);
+            r.Method("CreateViewShed3D", &S::CreateViewShed3D);
+            r.Method("CreateSightline", &S::CreateSightline);
+            r.Method("CreateSightlineResult", &S::CreateSightlineResult);
+            r.Method("CreateSkyline", &S::CreateSkyline);
+            r.Method("CreateContourMap", &S::CreateContourMap);
+            r.Method("CreateSlopeMap", &S::CreateSlopeMap);
+            r.Method("CreateProfile", &S::CreateProfile);
+            r.Method("CreateShadowQuery", &S::CreateShadowQuery);
             // Thematic maps.
-            r.Method("CreateTheme3D", &F::CreateTheme3D);
-            r.Method("CreateTheme3DUniqueItem", &F::CreateTheme3DUniqueItem);
-            r.Method("CreateTheme3DGraphItem", &F::CreateTheme3DGraphItem);
-            r.Method("CreateTheme3DRangeItem", &F::CreateTheme3DRangeItem);
+            r.Method("CreateTheme3D", &S::CreateTheme3D);
+            r.Method("CreateTheme3DUniqueItem", &S::CreateTheme3DUniqueItem);
+            r.Method("CreateTheme3DGraphItem", &S::CreateTheme3DGraphItem);
+            r.Method("CreateTheme3DRangeItem", &S::CreateTheme3DRangeItem);
             // Layer descriptions.
-            r.Method("CreateDownRequest", &F::CreateDownRequest);
-            r.Method("CreateCacheFile", &F::CreateCacheFile);
+            r.Method("CreateDownRequest", &S::CreateDownRequest);
+            r.Method("CreateCacheFile", &S::CreateCacheFile);
             // Flight routes, models and settings.
-            r.Method("CreateRouteStop", &F::CreateRouteStop);
-            r.Method("CreateRouteStops", &F::CreateRouteStops);
-            r.Method("CreateFlyRoute", &F::CreateFlyRoute);
-            r.Method("CreateFlyRoutes", &F::CreateFlyRoutes);
-            r.Method("CreateVXModel", &F::CreateVXModel);
-            r.Method("CreateModel3D", &F::CreateModel3D);
-            r.Method("CreateHypsometricSetting", &F::CreateHypsometricSetting);
-            r.Method("CreateLayer3DURLParam", &F::CreateLayer3DURLParam);
+            r.Method("CreateRouteStop", &S::CreateRouteStop);
+            r.Method("CreateRouteStops", &S::CreateRouteStops);
+            r.Method("CreateFlyRoute", &S::CreateFlyRoute);
+            r.Method("CreateFlyRoutes", &S::CreateFlyRoutes);
+            r.Method("CreateVXModel", &S::CreateVXModel);
+            r.Method("CreateModel3D", &S::CreateModel3D);
+            r.Method("CreateHypsometricSetting", &S::CreateHypsometricSetting);
+            r.Method("CreateLayer3DURLParam", &S::CreateLayer3DURLParam);
         });
 }
 
@@ -529,8 +530,7 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
     const PltxUnicodeString dataText = Trimmed(dataName);
     if (!SceneDocument::IsWebAddress(serverText))
         return;
-    const bool online =
-        QZR::QZHttpHelper::IsHostValide(serverText, PltxUnicodeString(), PltxUnicodeString());
+    const bool online = ServerAccess::IsOnline(serverText);
     // Refused names and kinds without a configuration give no path.
     const PltxUnicodeString localFile =
         VXSupportTools::GetLayerCacheConfigPath(serverText, layerText, dataText, layerType, online);

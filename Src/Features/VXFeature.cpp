@@ -7,13 +7,13 @@
 
 VXFeature::VXFeature()
 {
-    using F = VXFeature;
-    registerClassMembers<F>(
+    using S = VXFeature;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("ID", &F::GetID, &F::SetID);
-            r.GetSet("Geometry", &F::GetGeometry, &F::SetGeometry);
-            r.Method("Clone", &F::Clone);
+            r.GetSet("ID", &S::GetID, &S::SetID);
+            r.GetSet("Geometry", &S::GetGeometry, &S::SetGeometry);
+            r.Method("Clone", &S::Clone);
         });
 }
 

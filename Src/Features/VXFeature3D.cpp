@@ -39,27 +39,28 @@ VXFeature3D::VXFeature3D(NoObject)
 
 void VXFeature3D::RegisterNames()
 {
-    using F = VXFeature3D;
-    registerClassMembers<F>(
+    using S = VXFeature3D;
+    using E = QZR::QZRenderObject3D;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Identity and content.
-            r.GetSet("ID", &F::GetID, &F::SetID);
-            r.GetSet("Geometry", &F::GetGeometry, &F::SetGeometry);
-            r.Get("Type", &F::GetType);
-            r.GetSet("Description", &F::GetDescription, &F::SetDescription);
-            r.GetSet("Name", &F::GetName, &F::SetName);
+            r.GetSet("ID", &S::GetID, &S::SetID);
+            r.GetSet("Geometry", &S::GetGeometry, &S::SetGeometry);
+            r.Get("Type", &S::GetType);
+            r.GetSet("Description", &S::GetDescription, &S::SetDescription);
+            r.GetSet("Name", &S::GetName, &S::SetName);
             // Display.
-            r.GetSet("IsVisible", &F::IsVisible, &F::SetVisible);
-            r.GetSet("Camera", &F::GetCamera, &F::SetCamera);
-            r.GetSet("VisibleDistance", &F::GetVisibleDistance, &F::SetVisibleDistance);
-            r.Method("UpdateData", &F::UpdateData);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::SetVisible);
+            r.GetSet("Camera", &S::GetCamera, &S::SetCamera);
+            r.GetSet("VisibleDistance", &S::GetVisibleDistance, &S::SetVisibleDistance);
+            r.Method("UpdateData", &S::UpdateData);
             // Copies and the engine object.
-            r.Method("Clone", &F::Clone);
-            r.Method("GetQZRenderObject", &F::GetQZRenderObject);
-            r.Method("SetQZRenderObject", &F::SetQZRenderObject);
-            r.Method("SetAutoRelease", &F::SetAutoRelease);
-            r.Method("GetAutoRelease", &F::GetAutoRelease);
+            r.Method("Clone", &S::Clone);
+            r.Method("GetQZRenderObject", &S::GetQZRenderObject);
+            r.Method("SetQZRenderObject", &S::SetQZRenderObject);
+            r.Method("SetAutoRelease", &S::SetAutoRelease);
+            r.Method("GetAutoRelease", &S::GetAutoRelease);
         });
 }
 
@@ -160,12 +161,6 @@ void VXFeature3D::SetName(const std::string& name)
 {
     if (QZR::QZRenderObject3D* object = m_object.Get())
         object->SetName(StdStringToUnicode(name));
-}
-
-bool VXFeature3D::IsVisible() const
-{
-    const QZR::QZRenderObject3D* object = m_object.Get();
-    return object && object->IsVisible();
 }
 
 void VXFeature3D::SetVisible(bool visible)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZLayer3D.h>
@@ -25,7 +26,7 @@ class VXGeometry;
 /// 16 render objects with a geometry but no identifier, 3 a folder (VXFeature3Ds). Properties a
 /// kind lacks read "", -1 or null and ignore writes. Without an engine object every property
 /// reads its failure value.
-class VXFeature3D : public FB::JSAPIAuto
+class VXFeature3D : public FB::JSAPIAuto, public EngineRows<VXFeature3D, QZR::QZRenderObject3D>
 {
 public:
     /// Over a new KML feature of its own (none when the engine has no KML factory).
@@ -48,7 +49,6 @@ public:
     virtual std::string GetName() const;
     virtual void SetName(const std::string& name);
     /// "IsVisible"; a feature of a layer also shows or hides its object in the layer.
-    virtual bool IsVisible() const;
     virtual void SetVisible(bool visible);
     /// "Type": the engine object's kind; 0 without one.
     virtual int GetType() const;
@@ -110,4 +110,7 @@ private:
     EngineHolder<QZR::QZLayer3D> m_layer{nullptr, false};
     int m_id = -1;
     boost::shared_ptr<VXGeometry> m_geometry;
+
+    friend class EngineRows<VXFeature3D, QZR::QZRenderObject3D>;
+    QZR::QZRenderObject3D* GetEngine() const { return m_object.Get(); }
 };

@@ -1,5 +1,6 @@
 #include "Features/VXFeature3Ds.h"
 
+#include "Base/CollectionKey.h"
 #include "Camera/VXCamera.h"
 #include "Conversions.h"
 #include "Geometry/VXGeometry.h"
@@ -56,21 +57,21 @@ VXFeature3Ds::VXFeature3Ds() : VXFeature3D(NoObject{})
     if (QZR::QZKmlFactory* factory = QZR::QZKmlFactory::GetKmlFactory())
         ResetQZRenderObject(factory->CreateKmlContainer());
 
-    using C = VXFeature3Ds;
-    registerClassMembers<C>(
+    using S = VXFeature3Ds;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // The list of children.
-            r.Get("Count", &C::GetCount);
-            r.Get("IsEmpty", &C::IsEmpty);
-            r.Method("get_Item", &C::GetItem);
-            r.Method("Add", &C::Add);
-            r.Method("Insert", &C::Insert);
-            r.Method("RemoveAll", &C::RemoveAll);
-            r.Method("RemoveAt", &C::RemoveAt);
-            r.Method("Exchange", &C::Exchange);
-            r.Method("IndexOf", &C::IndexOf);
-            r.Method("FindFeature3D", &C::FindFeature3D);
+            r.Get("Count", &S::GetCount);
+            r.Get("IsEmpty", &S::IsEmpty);
+            r.Method("get_Item", &S::GetItem);
+            r.Method("Add", &S::Add);
+            r.Method("Insert", &S::Insert);
+            r.Method("RemoveAll", &S::RemoveAll);
+            r.Method("RemoveAt", &S::RemoveAt);
+            r.Method("Exchange", &S::Exchange);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("FindFeature3D", &S::FindFeature3D);
         });
 }
 
@@ -220,10 +221,12 @@ bool VXFeature3Ds::IsEmpty() const
 
 boost::shared_ptr<VXFeature3D> VXFeature3Ds::GetItem(const FB::variant& key)
 {
-    int index = -1;
-    if (key.is_of_type<std::string>())
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!parsed)
+        return nullptr;
+    if (parsed->IsName())
     {
-        index = IndexOf(key.cast<std::string>());
+        const int index = IndexOf(*parsed->name);
         if (index < 0)
             return boost::make_shared<VXFeature3D>();
         // The folder position of the name, as the child listed for that item.
@@ -236,14 +239,7 @@ boost::shared_ptr<VXFeature3D> VXFeature3Ds::GetItem(const FB::variant& key)
         }
         return nullptr;
     }
-    try
-    {
-        index = key.convert_cast<int>();
-    }
-    catch (const FB::bad_variant_cast&)
-    {
-        return nullptr;
-    }
+    const int index = parsed->index;
     if (index < 0 || index >= GetCount())
         return nullptr;
     return m_items[static_cast<size_t>(index)];

@@ -4,12 +4,12 @@
 
 VXFieldInfo::VXFieldInfo()
 {
-    using F = VXFieldInfo;
-    registerClassMembers<F>(
+    using S = VXFieldInfo;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Name", &F::GetName);
-            r.Get("ForeignName", &F::GetForeignName);
+            r.Get("Name", &S::GetName);
+            r.Get("ForeignName", &S::GetForeignName);
         });
 }
 

@@ -6,12 +6,12 @@
 
 VXFieldInfos::VXFieldInfos()
 {
-    using F = VXFieldInfos;
-    registerClassMembers<F>(
+    using S = VXFieldInfos;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Count", &F::GetCount);
-            r.Method("get_Item", &F::GetItem);
+            r.Get("Count", &S::GetCount);
+            r.Method("get_Item", &S::GetItem);
         });
 }
 

@@ -7,15 +7,15 @@
 
 VXBoundingBox::VXBoundingBox()
 {
-    using B = VXBoundingBox;
-    registerClassMembers<B>(
+    using S = VXBoundingBox;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Center", &B::GetCenter);
-            r.GetSet("Lower", &B::GetLower, &B::SetLower);
-            r.GetSet("Upper", &B::GetUpper, &B::SetUpper);
-            r.Get("IsEmpty", &B::IsEmpty);
-            r.Method("Equals", &B::Equals);
+            r.Get("Center", &S::GetCenter);
+            r.GetSet("Lower", &S::GetLower, &S::SetLower);
+            r.GetSet("Upper", &S::GetUpper, &S::SetUpper);
+            r.Get("IsEmpty", &S::IsEmpty);
+            r.Method("Equals", &S::Equals);
         });
 }
 

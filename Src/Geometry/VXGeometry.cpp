@@ -1,11 +1,11 @@
 #include "Geometry/VXGeometry.h"
 
-#include "Base/EngineCodes.h"
 #include "Base/EngineHandles.h"
 #include "Geometry/GeometryClasses.h"
 #include "Geometry/VXPoint2D.h"
 #include "Geometry/VXRectangle2D.h"
 
+#include <KoGeometry/QZGeoCompound.h>
 #include <KoGeometry/QZGeoText.h>
 #include <KoGeometry/QZGeometry.h>
 #include <KoGeometry/QZGeometryManager.h>
@@ -16,34 +16,33 @@
 namespace
 {
 // Type code of a compound, whose bounds follow parts that change behind its back.
-using EngineCodes::kCompoundType;
 } // namespace
 
 VXGeometry::VXGeometry()
 {
-    using G = VXGeometry;
-    registerClassMembers<G>(
+    using S = VXGeometry;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("ID", &G::GetID, &G::SetID);
-            r.Get("Type", &G::GetType);
-            r.Get("Bounds", &G::GetBounds);
-            r.Get("InnerPoint", &G::GetInnerPoint);
-            r.Get("IsEmpty", &G::IsEmpty);
-            r.Get("IsValid", &G::IsValid);
-            r.Method("FromXML", &G::FromXML);
-            r.Method("HitTest", &G::HitTest);
-            r.Method("Mirror", &G::Mirror);
-            r.Method("Offset", &G::Offset);
-            r.Method("Resize", &G::Resize);
-            r.Method("Rotate", &G::Rotate);
-            r.Method("Inflate", &G::Inflate);
-            r.Method("SetEmpty", &G::SetEmpty);
-            r.Method("GetQZGeoObject", &G::GetQZGeoObject);
-            r.Method("SetQZGeoObject", &G::SetQZGeoObject);
-            r.Method("Clone", &G::Clone);
-            r.Method("SetAutoRelease", &G::SetAutoRelease);
-            r.Method("GetAutoRelease", &G::GetAutoRelease);
+            r.GetSet("ID", &S::GetID, &S::SetID);
+            r.Get("Type", &S::GetType);
+            r.Get("Bounds", &S::GetBounds);
+            r.Get("InnerPoint", &S::GetInnerPoint);
+            r.Get("IsEmpty", &S::IsEmpty);
+            r.Get("IsValid", &S::IsValid);
+            r.Method("FromXML", &S::FromXML);
+            r.Method("HitTest", &S::HitTest);
+            r.Method("Mirror", &S::Mirror);
+            r.Method("Offset", &S::Offset);
+            r.Method("Resize", &S::Resize);
+            r.Method("Rotate", &S::Rotate);
+            r.Method("Inflate", &S::Inflate);
+            r.Method("SetEmpty", &S::SetEmpty);
+            r.Method("GetQZGeoObject", &S::GetQZGeoObject);
+            r.Method("SetQZGeoObject", &S::SetQZGeoObject);
+            r.Method("Clone", &S::Clone);
+            r.Method("SetAutoRelease", &S::SetAutoRelease);
+            r.Method("GetAutoRelease", &S::GetAutoRelease);
         });
 }
 
@@ -69,7 +68,7 @@ boost::shared_ptr<VXRectangle2D> VXGeometry::GetBounds() const
     QZR::QZGeometry* geometry = GetQZGeometry();
     if (!geometry)
         return {};
-    if (geometry->GetType() == kCompoundType)
+    if (geometry->GetType() == QZR::QZGeoCompound::kType)
         geometry->SetBoundsDirty(true);
     return boost::make_shared<VXRectangle2D>(geometry->GetBounds());
 }

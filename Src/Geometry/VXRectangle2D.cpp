@@ -6,19 +6,19 @@
 
 VXRectangle2D::VXRectangle2D()
 {
-    using R = VXRectangle2D;
-    registerClassMembers<R>(
+    using S = VXRectangle2D;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Bottom", &R::GetBottom, &R::SetBottom);
-            r.Get("Center", &R::GetCenter);
-            r.Get("Height", &R::GetHeight);
-            r.GetSet("Left", &R::GetLeft, &R::SetLeft);
-            r.GetSet("Right", &R::GetRight, &R::SetRight);
-            r.GetSet("Top", &R::GetTop, &R::SetTop);
-            r.Get("Width", &R::GetWidth);
-            r.Get("IsEmpty", &R::IsEmpty);
-            r.Get("IsValid", &R::IsValid);
+            r.GetSet("Bottom", &S::GetBottom, &S::SetBottom);
+            r.Get("Center", &S::GetCenter);
+            r.Get("Height", &S::GetHeight);
+            r.GetSet("Left", &S::GetLeft, &S::SetLeft);
+            r.GetSet("Right", &S::GetRight, &S::SetRight);
+            r.GetSet("Top", &S::GetTop, &S::SetTop);
+            r.Get("Width", &S::GetWidth);
+            r.Get("IsEmpty", &S::IsEmpty);
+            r.Get("IsValid", &S::IsValid);
         });
 }
 

@@ -13,7 +13,18 @@
 #include "Geometry3D/VXGeoSolids.h"
 #include "Geometry3D/VXGeoText3D.h"
 
+#include <KoGeometry/QZGeoCompound.h>
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeoGroundOverlay.h>
+#include <KoGeometry3D/QZGeoLine3D.h>
+#include <KoGeometry3D/QZGeoModel.h>
+#include <KoGeometry3D/QZGeoModelPro.h>
+#include <KoGeometry3D/QZGeoPlacemark.h>
+#include <KoGeometry3D/QZGeoPoint3D.h>
+#include <KoGeometry3D/QZGeoRegion3D.h>
+#include <KoGeometry3D/QZGeoSolids.h>
+#include <KoGeometry3D/QZGeoText3D.h>
+#include <KoParticleSystem/QZGeoParticle.h>
 #include <boost/make_shared.hpp>
 
 namespace
@@ -29,19 +40,35 @@ struct GeometryClass
     boost::shared_ptr<VXGeometry> (*make)();
 };
 
+// The row of wrapper class T over engine class Engine, under the engine class's type code.
+template <class T, class Engine> constexpr GeometryClass row()
+{
+    return {Engine::kType, &makeGeometry<T>};
+}
+
 // Geometry type code to wrapper class, one row per class; clones and wrapped engine
 // geometries get their wrappers from here. A code without a row has no wrapper class.
 const GeometryClass kGeometryClasses[] = {
-    {101, &makeGeometry<VXGeoPoint3D>},      {103, &makeGeometry<VXGeoLine3D>},
-    {105, &makeGeometry<VXGeoRegion3D>},     {107, &makeGeometry<VXGeoText3D>},
-    {108, &makeGeometry<VXGeoPlacemark>},    {1000, &makeGeometry<VXGeoCompound>},
-    {1201, &makeGeometry<VXGeoModel>},       {1202, &makeGeometry<VXGeoPicture3D>},
-    {1203, &makeGeometry<VXGeoSphere>},      {1204, &makeGeometry<VXGeoHemiSphere>},
-    {1205, &makeGeometry<VXGeoBox>},         {1206, &makeGeometry<VXGeoCylinder>},
-    {1207, &makeGeometry<VXGeoCone>},        {1208, &makeGeometry<VXGeoPyramid>},
-    {1209, &makeGeometry<VXGeoPie3D>},       {1210, &makeGeometry<VXGeoCircle3D>},
-    {1211, &makeGeometry<VXGeoPieCylinder>}, {1212, &makeGeometry<VXGeoEllipsoid>},
-    {1213, &makeGeometry<VXGeoParticle>},    {1218, &makeGeometry<VXGeoModel3D>},
+    row<VXGeoPoint3D, QZR::QZGeoPoint3D>(),
+    row<VXGeoLine3D, QZR::QZGeoLine3D>(),
+    row<VXGeoRegion3D, QZR::QZGeoRegion3D>(),
+    row<VXGeoText3D, QZR::QZGeoText3D>(),
+    row<VXGeoPlacemark, QZR::QZGeoPlacemark>(),
+    row<VXGeoCompound, QZR::QZGeoCompound>(),
+    row<VXGeoModel, QZR::QZGeoModel>(),
+    row<VXGeoPicture3D, QZR::QZGeoGroundOverlay>(),
+    row<VXGeoSphere, QZR::QZGeoSphere>(),
+    row<VXGeoHemiSphere, QZR::QZGeoHemiSphere>(),
+    row<VXGeoBox, QZR::QZGeoBox>(),
+    row<VXGeoCylinder, QZR::QZGeoCylinder>(),
+    row<VXGeoCone, QZR::QZGeoCone>(),
+    row<VXGeoPyramid, QZR::QZGeoPyramid>(),
+    row<VXGeoPie3D, QZR::QZGeoPie3D>(),
+    row<VXGeoCircle3D, QZR::QZGeoCircle3D>(),
+    row<VXGeoPieCylinder, QZR::QZGeoPieCylinder>(),
+    row<VXGeoEllipsoid, QZR::QZGeoEllipsoid>(),
+    row<VXGeoParticle, QZR::QZGeoParticle>(),
+    row<VXGeoModel3D, QZR::QZGeoModelPro>(),
 };
 
 } // namespace

@@ -7,26 +7,23 @@
 
 VXGeoCompound::VXGeoCompound()
 {
-    using C = VXGeoCompound;
-    registerClassMembers<C>(
+    using S = VXGeoCompound;
+    using E = QZR::QZGeoCompound;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("PartCount", &C::GetPartCount);
-            r.Method("AddPart", &C::AddPart);
-            r.Method("GetPart", &C::GetPart);
-            r.Method("IndexOf", &C::IndexOf);
-            r.Method("InsertPart", &C::InsertPart);
-            r.Method("RemovePart", &C::RemovePart);
-            r.Method("SetPart", &C::SetPart);
-            r.Method("Adjust", &C::Adjust);
+            r.Get("PartCount", &S::Read<&E::GetSubCount>);
+            r.Method("AddPart", &S::AddPart);
+            r.Method("GetPart", &S::GetPart);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("InsertPart", &S::InsertPart);
+            r.Method("RemovePart", &S::RemovePart);
+            r.Method("SetPart", &S::SetPart);
+            // Tidies the parts: nested compounds give up their parts to this one; with true, parts
+            // without valid coordinates go as well.
+            r.Method("Adjust", &S::Write<&E::Adjust>);
         });
     SetQZGeometry(new QZR::QZGeoCompound());
-}
-
-int VXGeoCompound::GetPartCount() const
-{
-    const QZR::QZGeoCompound* compound = Compound();
-    return compound ? compound->GetSubCount() : 0;
 }
 
 int VXGeoCompound::AddPart(const boost::shared_ptr<VXGeometry>& part)
@@ -97,12 +94,6 @@ bool VXGeoCompound::SetPart(int index, const boost::shared_ptr<VXGeometry>& part
     }
     TakeOver(part);
     return true;
-}
-
-void VXGeoCompound::Adjust(bool removeInvalid)
-{
-    if (QZR::QZGeoCompound* compound = Compound())
-        compound->Adjust(removeInvalid);
 }
 
 bool VXGeoCompound::IsEmpty() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Geometry3D/VXGeometry3D.h"
 
 namespace QZR
@@ -14,13 +15,16 @@ class QZGeoCompound;
 /// the object becomes a view of it that keeps the compound alive; only an object that owns its
 /// engine geometry can be given. "GetPart" makes a new view each call. The engine compound is a
 /// plane geometry: the 3D names of VXGeometry3D give their failure values on it.
-class VXGeoCompound : public VXGeometry3D
+class VXGeoCompound : public VXGeometry3D, public EngineRows<VXGeoCompound, QZR::QZGeoCompound>
 {
 public:
+    // Rows read and write this class's engine object, not the base class's.
+    using EngineRows<VXGeoCompound, QZR::QZGeoCompound>::Read;
+    using EngineRows<VXGeoCompound, QZR::QZGeoCompound>::Write;
+
     VXGeoCompound();
 
     /// "PartCount": the number of parts; 0 without an engine compound.
-    int GetPartCount() const;
     /// Takes the part over; its index, or -1 when it cannot be taken.
     int AddPart(const boost::shared_ptr<VXGeometry>& part);
     /// A new view of the part; null for an index out of range or a part whose class has no
@@ -36,9 +40,6 @@ public:
     /// Takes the part over in place of the one at the index, which is deleted; false when it
     /// cannot be taken.
     bool SetPart(int index, const boost::shared_ptr<VXGeometry>& part);
-    /// Tidies the parts: nested compounds give up their parts to this one; with true, parts
-    /// without valid coordinates go as well.
-    void Adjust(bool removeInvalid);
 
     /// True without parts.
     bool IsEmpty() const override;
@@ -52,4 +53,7 @@ private:
     QZR::QZGeometry* Takeable(const boost::shared_ptr<VXGeometry>& part) const;
     /// Makes the given part object a view of what the compound now holds.
     void TakeOver(const boost::shared_ptr<VXGeometry>& part);
+
+    friend class EngineRows<VXGeoCompound, QZR::QZGeoCompound>;
+    QZR::QZGeoCompound* GetEngine() const { return Compound(); }
 };

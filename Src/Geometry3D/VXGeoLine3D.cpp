@@ -14,18 +14,18 @@ const QZR::QZGeoLine3D* lineOf(const VXGeometry& wrapper)
 
 VXGeoLine3D::VXGeoLine3D()
 {
-    using L = VXGeoLine3D;
-    registerClassMembers<L>(
+    using S = VXGeoLine3D;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Length", &L::GetLength);
-            r.Get("PartCount", &L::GetPartCount);
-            r.Method("AddPart", &L::AddPart);
-            r.Method("GetPart", &L::GetPart);
-            r.Method("IndexOf", &L::IndexOf);
-            r.Method("InsertPart", &L::InsertPart);
-            r.Method("RemovePart", &L::RemovePart);
-            r.Method("setPart", &L::SetPart);
+            r.Get("Length", &S::GetLength);
+            r.Get("PartCount", &S::GetPartCount);
+            r.Method("AddPart", &S::AddPart);
+            r.Method("GetPart", &S::GetPart);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("InsertPart", &S::InsertPart);
+            r.Method("RemovePart", &S::RemovePart);
+            r.Method("setPart", &S::SetPart);
         });
     SetQZGeometry(new QZR::QZGeoLine3D());
 }

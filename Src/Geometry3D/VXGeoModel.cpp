@@ -40,15 +40,15 @@ std::unique_ptr<QZR::ModelDataInfo> readModelFile(int type, const PLTX::PltxUnic
 
 VXGeoModel::VXGeoModel()
 {
-    using M = VXGeoModel;
-    registerClassMembers<M>(
+    using S = VXGeoModel;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("DataName", &M::GetDataName, &M::SetDataName);
-            r.GetSet("AnimationState", &M::GetAnimationState, &M::SetAnimationState);
-            r.Get("Meshes", &M::GetMeshes);
-            r.Get("NodeAnimationState", &M::GetNodeAnimationState);
-            r.Method("FromModelFile", &M::FromModelFile);
+            r.GetSet("DataName", &S::GetDataName, &S::SetDataName);
+            r.GetSet("AnimationState", &S::GetAnimationState, &S::SetAnimationState);
+            r.Get("Meshes", &S::GetMeshes);
+            r.Get("NodeAnimationState", &S::GetNodeAnimationState);
+            r.Method("FromModelFile", &S::FromModelFile);
         });
     SetQZGeometry(new QZR::QZGeoModel());
 }

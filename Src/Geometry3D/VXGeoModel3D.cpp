@@ -9,13 +9,16 @@
 
 VXGeoModel3D::VXGeoModel3D()
 {
-    using M = VXGeoModel3D;
-    registerClassMembers<M>(
+    using S = VXGeoModel3D;
+    using E = QZR::QZGeoModelPro;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("FilePath", &M::GetFilePath, &M::SetFilePath);
-            r.GetSet("IsLonLat", &M::IsLonLat, &M::SetLonLat);
-            r.Get("NodeAnimation", &M::GetNodeAnimation);
+            r.GetSet("FilePath",
+                     &S::Read<&E::GetFilePathName, &UnicodeToStdString>,
+                     &S::Write<&E::SetFilePathName, &StdStringToUnicode>);
+            r.GetSet("IsLonLat", &S::Read<&E::GetSpherePlaced>, &S::Write<&E::SetSpherePlaced>);
+            r.Get("NodeAnimation", &S::GetNodeAnimation);
         });
     SetQZGeometry(new QZR::QZGeoModelPro());
 }
@@ -28,30 +31,6 @@ VXGeoModel3D::VXGeoModel3D(const VXModel* model) : VXGeoModel3D()
 }
 
 VXGeoModel3D::~VXGeoModel3D() = default;
-
-std::string VXGeoModel3D::GetFilePath() const
-{
-    const QZR::QZGeoModelPro* model = ModelPro();
-    return model ? UnicodeToStdString(model->GetFilePathName()) : std::string();
-}
-
-void VXGeoModel3D::SetFilePath(const std::string& path)
-{
-    if (QZR::QZGeoModelPro* model = ModelPro())
-        model->SetFilePathName(StdStringToUnicode(path));
-}
-
-bool VXGeoModel3D::IsLonLat() const
-{
-    const QZR::QZGeoModelPro* model = ModelPro();
-    return model && model->GetSpherePlaced();
-}
-
-void VXGeoModel3D::SetLonLat(bool lonLat)
-{
-    if (QZR::QZGeoModelPro* model = ModelPro())
-        model->SetSpherePlaced(lonLat);
-}
 
 boost::shared_ptr<VXNodeAnimation> VXGeoModel3D::GetNodeAnimation()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Geometry3D/VXGeometry3D.h"
 
 #include <string>
@@ -14,21 +15,21 @@ class VXNodeAnimation;
 /// A model geometry built on a model node (type 1218) over an engine QZGeoModelPro, which a
 /// new wrapper makes and owns: the node model's file path (kept as given), whether it is placed
 /// by longitude and latitude, and its node animation. Never empty; "SetEmpty" changes nothing.
-class VXGeoModel3D : public VXGeometry3D
+class VXGeoModel3D : public VXGeometry3D, public EngineRows<VXGeoModel3D, QZR::QZGeoModelPro>
 {
 public:
+    // Rows read and write this class's engine object, not the base class's.
+    using EngineRows<VXGeoModel3D, QZR::QZGeoModelPro>::Read;
+    using EngineRows<VXGeoModel3D, QZR::QZGeoModelPro>::Write;
+
     VXGeoModel3D();
     /// A node model over a copy of the model's node (an empty node for null).
     explicit VXGeoModel3D(const VXModel* model);
     ~VXGeoModel3D() override;
 
     /// "FilePath": the model file the node model is drawn from.
-    std::string GetFilePath() const;
-    void SetFilePath(const std::string& path);
     /// "IsLonLat": whether the model's coordinates are longitude and latitude in degrees rather
     /// than metres.
-    bool IsLonLat() const;
-    void SetLonLat(bool lonLat);
     /// The node animation, made on the first read and the same wrapper afterwards while the
     /// engine geometry keeps it; null without an engine geometry.
     boost::shared_ptr<VXNodeAnimation> GetNodeAnimation();
@@ -42,4 +43,7 @@ private:
     QZR::QZGeoModelPro* ModelPro() const;
 
     boost::shared_ptr<VXNodeAnimation> m_nodeAnimation;
+
+    friend class EngineRows<VXGeoModel3D, QZR::QZGeoModelPro>;
+    QZR::QZGeoModelPro* GetEngine() const { return ModelPro(); }
 };

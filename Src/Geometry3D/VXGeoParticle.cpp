@@ -12,26 +12,22 @@
 
 VXGeoParticle::VXGeoParticle()
 {
-    using P = VXGeoParticle;
-    registerClassMembers<P>(
+    using S = VXGeoParticle;
+    using E = QZR::QZGeoParticle;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("ParticleType", &P::GetParticleType);
-            r.GetSet("ParticleFilePath", &P::GetParticleFilePath, &P::SetParticleFilePath);
-            r.Method("GetParticleSystemByIndex", &P::GetParticleSystemByIndex);
-            r.Method("GetParticleSystemCount", &P::GetParticleSystemCount);
-            r.Method("MakeWithGeometry", &P::MakeWithGeometry);
+            // The current effect's type; 0 without one.
+            r.Get("ParticleType", &S::Read<&E::GetCurrentParticleEffectType>);
+            r.GetSet("ParticleFilePath", &S::GetParticleFilePath, &S::SetParticleFilePath);
+            r.Method("GetParticleSystemByIndex", &S::GetParticleSystemByIndex);
+            r.Method("GetParticleSystemCount", &S::GetParticleSystemCount);
+            r.Method("MakeWithGeometry", &S::MakeWithGeometry);
         });
     SetQZGeometry(new QZR::QZGeoParticle());
 }
 
 VXGeoParticle::~VXGeoParticle() = default;
-
-int VXGeoParticle::GetParticleType() const
-{
-    const QZR::QZGeoParticle* particle = Particle();
-    return particle ? particle->GetCurrentParticleEffectType() : 0;
-}
 
 std::string VXGeoParticle::GetParticleFilePath() const
 {

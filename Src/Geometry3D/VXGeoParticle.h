@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Geometry3D/VXGeometry3D.h"
 
 #include <KoBase/PltxUnicodeString.h>
@@ -15,14 +16,16 @@ class VXParticleSystem;
 /// wrapper makes and owns. The page names an effect file ("ParticleFilePath") and reaches the
 /// effect's particle systems, each through a new view on every call; a view whose system a
 /// later effect, "SetEmpty" or the end of the engine geometry removed gives failure values.
-class VXGeoParticle : public VXGeometry3D
+class VXGeoParticle : public VXGeometry3D, public EngineRows<VXGeoParticle, QZR::QZGeoParticle>
 {
 public:
+    // Rows read and write this class's engine object, not the base class's.
+    using EngineRows<VXGeoParticle, QZR::QZGeoParticle>::Read;
+    using EngineRows<VXGeoParticle, QZR::QZGeoParticle>::Write;
+
     VXGeoParticle();
     ~VXGeoParticle() override;
 
-    /// The current effect's type; 0 without one.
-    int GetParticleType() const;
     /// The effect file as the page named it; the engine's file name when the effect did not come
     /// from this wrapper; "" without an effect.
     std::string GetParticleFilePath() const;
@@ -51,4 +54,7 @@ private:
     // The page's text for the effect file and the local file it became.
     std::string m_filePath;
     PLTX::PltxUnicodeString m_localFile;
+
+    friend class EngineRows<VXGeoParticle, QZR::QZGeoParticle>;
+    QZR::QZGeoParticle* GetEngine() const { return Particle(); }
 };

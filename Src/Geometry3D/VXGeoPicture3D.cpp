@@ -7,40 +7,19 @@
 
 VXGeoPicture3D::VXGeoPicture3D()
 {
-    using P = VXGeoPicture3D;
-    registerClassMembers<P>(
+    using S = VXGeoPicture3D;
+    using E = QZR::QZGeoGroundOverlay;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Height", &P::GetHeight, &P::SetHeight);
-            r.GetSet("Width", &P::GetWidth, &P::SetWidth);
-            r.GetSet("DataName", &P::GetDataName, &P::SetDataName);
-            r.Method("FromImageFile", &P::FromImageFile);
+            // The engine refuses a negative height; nothing is reported.
+            r.GetSet("Height", &S::Read<&E::GetHeight>, &S::Write<&E::SetHeight>);
+            // The engine refuses a negative width; nothing is reported.
+            r.GetSet("Width", &S::Read<&E::GetWidth>, &S::Write<&E::SetWidth>);
+            r.GetSet("DataName", &S::GetDataName, &S::SetDataName);
+            r.Method("FromImageFile", &S::FromImageFile);
         });
     SetQZGeometry(new QZR::QZGeoGroundOverlay());
-}
-
-double VXGeoPicture3D::GetHeight() const
-{
-    const QZR::QZGeoGroundOverlay* overlay = Overlay();
-    return overlay ? overlay->GetHeight() : 0;
-}
-
-void VXGeoPicture3D::SetHeight(double height)
-{
-    if (QZR::QZGeoGroundOverlay* overlay = Overlay())
-        overlay->SetHeight(height);
-}
-
-double VXGeoPicture3D::GetWidth() const
-{
-    const QZR::QZGeoGroundOverlay* overlay = Overlay();
-    return overlay ? overlay->GetWidth() : 0;
-}
-
-void VXGeoPicture3D::SetWidth(double width)
-{
-    if (QZR::QZGeoGroundOverlay* overlay = Overlay())
-        overlay->SetWidth(width);
 }
 
 void VXGeoPicture3D::FromImageFile(const std::string& address)

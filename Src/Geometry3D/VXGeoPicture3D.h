@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Geometry3D/VXGeometry3D.h"
 
 #include <string>
@@ -12,19 +13,20 @@ class QZGeoGroundOverlay;
 /// A picture laid on the ground (type 1202) over an engine QZGeoGroundOverlay, which a new
 /// wrapper makes and owns, with the engine's default size and no image. "DataName" is a text
 /// that only this wrapper keeps.
-class VXGeoPicture3D : public VXGeometry3D
+class VXGeoPicture3D : public VXGeometry3D,
+                       public EngineRows<VXGeoPicture3D, QZR::QZGeoGroundOverlay>
 {
 public:
+    // Rows read and write this class's engine object, not the base class's.
+    using EngineRows<VXGeoPicture3D, QZR::QZGeoGroundOverlay>::Read;
+    using EngineRows<VXGeoPicture3D, QZR::QZGeoGroundOverlay>::Write;
+
     VXGeoPicture3D();
 
     /// "Height": the picture's height, in the engine's units.
-    double GetHeight() const;
     /// The engine refuses a negative height; nothing is reported.
-    void SetHeight(double height);
     /// "Width": the picture's width, in the engine's units.
-    double GetWidth() const;
     /// The engine refuses a negative width; nothing is reported.
-    void SetWidth(double width);
     /// "DataName": the name of the data the picture came from ("" for a picture made by the page).
     std::string GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }
@@ -42,4 +44,7 @@ private:
     QZR::QZGeoGroundOverlay* Overlay() const;
 
     std::string m_dataName;
+
+    friend class EngineRows<VXGeoPicture3D, QZR::QZGeoGroundOverlay>;
+    QZR::QZGeoGroundOverlay* GetEngine() const { return Overlay(); }
 };

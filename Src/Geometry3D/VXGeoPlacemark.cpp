@@ -9,13 +9,16 @@
 
 VXGeoPlacemark::VXGeoPlacemark()
 {
-    using P = VXGeoPlacemark;
-    registerClassMembers<P>(
+    using S = VXGeoPlacemark;
+    using E = QZR::QZGeoPlacemark;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Geometry", &P::GetGeometry, &P::SetGeometry);
-            r.GetSet("Name", &P::GetName, &P::SetName);
-            r.GetSet("NameStyle", &P::GetNameStyle, &P::SetNameStyle);
+            r.GetSet("Geometry", &S::GetGeometry, &S::SetGeometry);
+            r.GetSet("Name",
+                     &S::Read<&E::GetName, &UnicodeToStdString>,
+                     &S::Write<&E::SetName, &StdStringToUnicode>);
+            r.GetSet("NameStyle", &S::GetNameStyle, &S::SetNameStyle);
         });
     SetQZGeometry(new QZR::QZGeoPlacemark());
 }
@@ -67,18 +70,6 @@ void VXGeoPlacemark::SetGeometry(const boost::shared_ptr<VXGeometry>& geometry)
     placemark->SetGeometry(given);
     geometry->HandOverQZGeometry();
     geometry->SetHolder(Self());
-}
-
-std::string VXGeoPlacemark::GetName() const
-{
-    const QZR::QZGeoPlacemark* placemark = Placemark();
-    return placemark ? UnicodeToStdString(placemark->GetName()) : std::string();
-}
-
-void VXGeoPlacemark::SetName(const std::string& name)
-{
-    if (QZR::QZGeoPlacemark* placemark = Placemark())
-        placemark->SetName(StdStringToUnicode(name));
 }
 
 boost::shared_ptr<VXTextStyle> VXGeoPlacemark::GetNameStyle()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Geometry3D/TextStyleViewCache.h"
 #include "Geometry3D/VXGeometry3D.h"
 
@@ -19,9 +20,13 @@ class VXTextStyle;
 /// (the previous inner one is deleted) and the object becomes the view. "NameStyle" works the
 /// same way for the name style. Views keep the placemark alive; when its engine placemark is
 /// replaced, the geometry view is let go and the name style view follows the new one.
-class VXGeoPlacemark : public VXGeometry3D
+class VXGeoPlacemark : public VXGeometry3D, public EngineRows<VXGeoPlacemark, QZR::QZGeoPlacemark>
 {
 public:
+    // Rows read and write this class's engine object, not the base class's.
+    using EngineRows<VXGeoPlacemark, QZR::QZGeoPlacemark>::Read;
+    using EngineRows<VXGeoPlacemark, QZR::QZGeoPlacemark>::Write;
+
     VXGeoPlacemark();
     ~VXGeoPlacemark() override;
 
@@ -32,8 +37,6 @@ public:
     /// already changes nothing.
     void SetGeometry(const boost::shared_ptr<VXGeometry>& geometry);
     /// "Name": the placemark's name, drawn beside it.
-    std::string GetName() const;
-    void SetName(const std::string& name);
     /// The view of the name style; null without an engine placemark.
     boost::shared_ptr<VXTextStyle> GetNameStyle();
     /// Takes the settings of an owning text style, which becomes the view; anything else
@@ -54,4 +57,7 @@ private:
 
     boost::weak_ptr<VXGeometry> m_geometryView;
     TextStyleViewCache m_nameStyleView;
+
+    friend class EngineRows<VXGeoPlacemark, QZR::QZGeoPlacemark>;
+    QZR::QZGeoPlacemark* GetEngine() const { return Placemark(); }
 };

@@ -5,51 +5,16 @@
 
 VXGeoPoint3D::VXGeoPoint3D()
 {
-    using P = VXGeoPoint3D;
-    registerClassMembers<P>(
+    using S = VXGeoPoint3D;
+    using E = QZR::QZGeoPoint3D;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("X", &P::GetX, &P::SetX);
-            r.GetSet("Y", &P::GetY, &P::SetY);
-            r.GetSet("Z", &P::GetZ, &P::SetZ);
+            r.GetSet("X", &S::Read<&E::GetX>, &S::Write<&E::SetX>);
+            r.GetSet("Y", &S::Read<&E::GetY>, &S::Write<&E::SetY>);
+            r.GetSet("Z", &S::Read<&E::GetZ>, &S::Write<&E::SetZ>);
         });
     SetQZGeometry(new QZR::QZGeoPoint3D());
-}
-
-double VXGeoPoint3D::GetX() const
-{
-    const QZR::QZGeoPoint3D* point = Point();
-    return point ? point->GetX() : 0;
-}
-
-void VXGeoPoint3D::SetX(double x)
-{
-    if (QZR::QZGeoPoint3D* point = Point())
-        point->SetX(x);
-}
-
-double VXGeoPoint3D::GetY() const
-{
-    const QZR::QZGeoPoint3D* point = Point();
-    return point ? point->GetY() : 0;
-}
-
-void VXGeoPoint3D::SetY(double y)
-{
-    if (QZR::QZGeoPoint3D* point = Point())
-        point->SetY(y);
-}
-
-double VXGeoPoint3D::GetZ() const
-{
-    const QZR::QZGeoPoint3D* point = Point();
-    return point ? point->GetZ() : 0;
-}
-
-void VXGeoPoint3D::SetZ(double z)
-{
-    if (QZR::QZGeoPoint3D* point = Point())
-        point->SetZ(z);
 }
 
 bool VXGeoPoint3D::IsEmpty() const

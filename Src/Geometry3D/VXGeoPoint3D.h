@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Geometry3D/VXGeometry3D.h"
 
 namespace QZR
@@ -9,20 +10,18 @@ class QZGeoPoint3D;
 
 /// A 3D point geometry of the page (type 101) over an engine QZGeoPoint3D, which a new wrapper
 /// makes and owns.
-class VXGeoPoint3D : public VXGeometry3D
+class VXGeoPoint3D : public VXGeometry3D, public EngineRows<VXGeoPoint3D, QZR::QZGeoPoint3D>
 {
 public:
+    // Rows read and write this class's engine object, not the base class's.
+    using EngineRows<VXGeoPoint3D, QZR::QZGeoPoint3D>::Read;
+    using EngineRows<VXGeoPoint3D, QZR::QZGeoPoint3D>::Write;
+
     VXGeoPoint3D();
 
     /// "X": the point's longitude, in degrees.
-    double GetX() const;
-    void SetX(double x);
     /// "Y": the point's latitude, in degrees.
-    double GetY() const;
-    void SetY(double y);
     /// "Z": the point's altitude, in metres.
-    double GetZ() const;
-    void SetZ(double z);
     /// True only when x, y and z are all NaN.
     bool IsEmpty() const override;
 
@@ -31,4 +30,7 @@ protected:
 
 private:
     QZR::QZGeoPoint3D* Point() const;
+
+    friend class EngineRows<VXGeoPoint3D, QZR::QZGeoPoint3D>;
+    QZR::QZGeoPoint3D* GetEngine() const { return Point(); }
 };

@@ -14,19 +14,19 @@ const QZR::QZGeoRegion3D* regionOf(const VXGeometry& wrapper)
 
 VXGeoRegion3D::VXGeoRegion3D()
 {
-    using R = VXGeoRegion3D;
-    registerClassMembers<R>(
+    using S = VXGeoRegion3D;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Perimeter", &R::GetPerimeter);
-            r.Get("Area", &R::GetArea);
-            r.Get("PartCount", &R::GetPartCount);
-            r.Method("AddPart", &R::AddPart);
-            r.Method("GetPart", &R::GetPart);
-            r.Method("IndexOf", &R::IndexOf);
-            r.Method("InsertPart", &R::InsertPart);
-            r.Method("RemovePart", &R::RemovePart);
-            r.Method("SetPart", &R::SetPart);
+            r.Get("Perimeter", &S::GetPerimeter);
+            r.Get("Area", &S::GetArea);
+            r.Get("PartCount", &S::GetPartCount);
+            r.Method("AddPart", &S::AddPart);
+            r.Method("GetPart", &S::GetPart);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("InsertPart", &S::InsertPart);
+            r.Method("RemovePart", &S::RemovePart);
+            r.Method("SetPart", &S::SetPart);
         });
     SetQZGeometry(new QZR::QZGeoRegion3D());
 }

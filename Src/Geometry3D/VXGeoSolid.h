@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Geometry/VXPoint3D.h"
 #include "Geometry3D/VXGeoModel.h"
 #include "Geometry3D/VXGeometry3D.h"
@@ -8,20 +9,26 @@
 #include <boost/make_shared.hpp>
 
 /// The base of the page's parametric solids over an engine solid of class `Engine` (a
-/// QZR::QZGeoSolid): the parameter accessors, "CenterPoint" and "GetModel". A solid class
-/// gives only its engine class and its parameter rows (`RegisterSolid`); it is never empty.
+/// QZR::QZGeoSolid): the parameters (read and written through `EngineRows`), "CenterPoint" and
+/// "GetModel". A solid class gives only its engine class and its parameter rows (`RegisterSolid`);
+/// it is never empty.
 ///
 /// Parameters pass to and from the engine unchanged: no unit conversion, no range check, and a
 /// setter never fails towards the page. Without an engine solid numbers read 0 and writes do
 /// nothing.
-template <class Engine> class VXGeoSolid : public VXGeometry3D
+template <class Engine>
+class VXGeoSolid : public VXGeometry3D, public EngineRows<VXGeoSolid<Engine>, Engine>
 {
 public:
+    // Rows read and write this class's engine object, not the base class's.
+    using EngineRows<VXGeoSolid<Engine>, Engine>::Read;
+    using EngineRows<VXGeoSolid<Engine>, Engine>::Write;
+
     /// A new point holding the solid's centre; default coordinates for an invalid solid.
     boost::shared_ptr<VXPoint3D> GetCenterPoint() const
     {
         auto point = boost::make_shared<VXPoint3D>();
-        if (const Engine* solid = Solid(); solid && solid->IsValid())
+        if (const Engine* solid = GetEngine(); solid && solid->IsValid())
             point->SetValue(solid->GetCenterPoint());
         return point;
     }
@@ -32,7 +39,7 @@ public:
     boost::shared_ptr<VXGeoModel> GetModel(int slices, int stacks) const
     {
         auto model = boost::make_shared<VXGeoModel>();
-        if (const Engine* solid = Solid(); solid && solid->IsValid())
+        if (const Engine* solid = GetEngine(); solid && solid->IsValid())
         {
             if (QZR::QZGeoModel* converted = solid->GetModel(slices, stacks))
                 model->SetQZGeometry(converted);
@@ -40,60 +47,27 @@ public:
         return model;
     }
 
-    // The parameter rows of the solids, each read and written through GetParameter and
-    // SetParameter:
-
     /// "Radius": the radius of a sphere, half sphere, cone or disc, in the engine's units; 0
     /// without an engine solid.
-
     /// "Length": the length of a box, along its x axis, in the engine's units.
-
     /// "Width": the width of a box, along its y axis, in the engine's units.
-
     /// "Height": the height of a box, cylinder, cone or raised sector, in the engine's units.
-
     /// "RadiusTop": the radius of a cylinder's top face, in the engine's units.
-
     /// "RadiusBottom": the radius of a cylinder's bottom face, in the engine's units.
-
     /// "PyramidLength": the length of a pyramid's base, in the engine's units.
-
     /// "PyramidWidth": the width of a pyramid's base, in the engine's units.
-
     /// "PyramidHeight": the height of a pyramid, in the engine's units.
-
     /// "SemiMajorAxis": the semi-major axis of a sector's ellipse, in the engine's units.
-
     /// "SemiMinorAxis": the semi-minor axis of a sector's ellipse, in the engine's units.
-
     /// "StartAngle": the angle at which a sector begins, in the engine's units.
-
     /// "EndAngle": the angle at which a sector ends, in the engine's units.
-
     /// "RotationAngle": the rotation of a sector's ellipse, in the engine's units.
-
     /// "PriAxis": the first semi-axis of an ellipsoid, in the engine's units.
-
     /// "SecAxis": the second semi-axis of an ellipsoid, in the engine's units.
-
     /// "ThiAxis": the third semi-axis of an ellipsoid, in the engine's units.
-
     /// "Angle": the rotation of an ellipsoid about its vertical axis, in the engine's units.
-
     /// The engine parameter that `Getter` reads; 0 without an engine solid.
-    template <auto Getter> double GetParameter() const
-    {
-        const Engine* solid = Solid();
-        return solid ? (solid->*Getter)() : 0;
-    }
-
     /// Passes the value to the engine setter `Setter`, dropping whatever it answers.
-    template <auto Setter> void SetParameter(double value)
-    {
-        if (Engine* solid = Solid())
-            (solid->*Setter)(value);
-    }
-
 protected:
     /// Gives the solid class C its script names (the parameter rows `rows` adds, then
     /// "CenterPoint", then "GetModel") and a new engine solid with the engine's defaults.
@@ -115,7 +89,10 @@ protected:
     }
 
 private:
-    Engine* Solid() const
+    friend class EngineRows<VXGeoSolid<Engine>, Engine>;
+
+    // The engine solid; null without one or when the geometry is of another kind.
+    Engine* GetEngine() const
     {
         QZR::QZGeometry* geometry = GetQZGeometry();
         return geometry && geometry->GetType() == Engine::kType ? dynamic_cast<Engine*>(geometry)

@@ -4,18 +4,16 @@ VXGeoSphere::VXGeoSphere()
 {
     using S = VXGeoSphere;
     using E = QZR::QZGeoSphere;
-    RegisterSolid<S>(
-        [](auto& r)
-        { r.GetSet("Radius", &S::GetParameter<&E::GetRadius>, &S::SetParameter<&E::SetRadius>); });
+    RegisterSolid<S>([](auto& r)
+                     { r.GetSet("Radius", &S::Read<&E::GetRadius>, &S::Write<&E::SetRadius>); });
 }
 
 VXGeoHemiSphere::VXGeoHemiSphere()
 {
     using S = VXGeoHemiSphere;
     using E = QZR::QZGeoHemiSphere;
-    RegisterSolid<S>(
-        [](auto& r)
-        { r.GetSet("Radius", &S::GetParameter<&E::GetRadius>, &S::SetParameter<&E::SetRadius>); });
+    RegisterSolid<S>([](auto& r)
+                     { r.GetSet("Radius", &S::Read<&E::GetRadius>, &S::Write<&E::SetRadius>); });
 }
 
 VXGeoBox::VXGeoBox()
@@ -25,11 +23,9 @@ VXGeoBox::VXGeoBox()
     RegisterSolid<S>(
         [](auto& r)
         {
-            r.GetSet(
-                "Length", &S::GetParameter<&E::GetBoxLength>, &S::SetParameter<&E::SetBoxLength>);
-            r.GetSet("Width", &S::GetParameter<&E::GetBoxWidth>, &S::SetParameter<&E::SetBoxWidth>);
-            r.GetSet(
-                "Height", &S::GetParameter<&E::GetBoxHeight>, &S::SetParameter<&E::SetBoxHeight>);
+            r.GetSet("Length", &S::Read<&E::GetBoxLength>, &S::Write<&E::SetBoxLength>);
+            r.GetSet("Width", &S::Read<&E::GetBoxWidth>, &S::Write<&E::SetBoxWidth>);
+            r.GetSet("Height", &S::Read<&E::GetBoxHeight>, &S::Write<&E::SetBoxHeight>);
         });
 }
 
@@ -40,13 +36,9 @@ VXGeoCylinder::VXGeoCylinder()
     RegisterSolid<S>(
         [](auto& r)
         {
-            r.GetSet("RadiusTop",
-                     &S::GetParameter<&E::GetRadiusTop>,
-                     &S::SetParameter<&E::SetRadiusTop>);
-            r.GetSet("RadiusBottom",
-                     &S::GetParameter<&E::GetRadiusBottom>,
-                     &S::SetParameter<&E::SetRadiusBottom>);
-            r.GetSet("Height", &S::GetParameter<&E::GetHeight>, &S::SetParameter<&E::SetHeight>);
+            r.GetSet("RadiusTop", &S::Read<&E::GetRadiusTop>, &S::Write<&E::SetRadiusTop>);
+            r.GetSet("RadiusBottom", &S::Read<&E::GetRadiusBottom>, &S::Write<&E::SetRadiusBottom>);
+            r.GetSet("Height", &S::Read<&E::GetHeight>, &S::Write<&E::SetHeight>);
         });
 }
 
@@ -57,8 +49,8 @@ VXGeoCone::VXGeoCone()
     RegisterSolid<S>(
         [](auto& r)
         {
-            r.GetSet("Radius", &S::GetParameter<&E::GetRadius>, &S::SetParameter<&E::SetRadius>);
-            r.GetSet("Height", &S::GetParameter<&E::GetHeight>, &S::SetParameter<&E::SetHeight>);
+            r.GetSet("Radius", &S::Read<&E::GetRadius>, &S::Write<&E::SetRadius>);
+            r.GetSet("Height", &S::Read<&E::GetHeight>, &S::Write<&E::SetHeight>);
         });
 }
 
@@ -69,15 +61,11 @@ VXGeoPyramid::VXGeoPyramid()
     RegisterSolid<S>(
         [](auto& r)
         {
-            r.GetSet("PyramidLength",
-                     &S::GetParameter<&E::GetPyramidLength>,
-                     &S::SetParameter<&E::SetPyramidLength>);
-            r.GetSet("PyramidWidth",
-                     &S::GetParameter<&E::GetPyramidWidth>,
-                     &S::SetParameter<&E::SetPyramidWidth>);
-            r.GetSet("PyramidHeight",
-                     &S::GetParameter<&E::GetPyramidHeight>,
-                     &S::SetParameter<&E::SetPyramidHeight>);
+            r.GetSet(
+                "PyramidLength", &S::Read<&E::GetPyramidLength>, &S::Write<&E::SetPyramidLength>);
+            r.GetSet("PyramidWidth", &S::Read<&E::GetPyramidWidth>, &S::Write<&E::SetPyramidWidth>);
+            r.GetSet(
+                "PyramidHeight", &S::Read<&E::GetPyramidHeight>, &S::Write<&E::SetPyramidHeight>);
         });
 }
 
@@ -88,19 +76,13 @@ VXGeoPie3D::VXGeoPie3D()
     RegisterSolid<S>(
         [](auto& r)
         {
-            r.GetSet("SemiMajorAxis",
-                     &S::GetParameter<&E::GetSemiMajorAxis>,
-                     &S::SetParameter<&E::SetSemiMajorAxis>);
-            r.GetSet("SemiMinorAxis",
-                     &S::GetParameter<&E::GetSemiMinorAxis>,
-                     &S::SetParameter<&E::SetSemiMinorAxis>);
-            r.GetSet("StartAngle",
-                     &S::GetParameter<&E::GetStartAngle>,
-                     &S::SetParameter<&E::SetStartAngle>);
             r.GetSet(
-                "EndAngle", &S::GetParameter<&E::GetEndAngle>, &S::SetParameter<&E::SetEndAngle>);
+                "SemiMajorAxis", &S::Read<&E::GetSemiMajorAxis>, &S::Write<&E::SetSemiMajorAxis>);
             r.GetSet(
-                "RotationAngle", &S::GetParameter<&E::GetAngle>, &S::SetParameter<&E::SetAngle>);
+                "SemiMinorAxis", &S::Read<&E::GetSemiMinorAxis>, &S::Write<&E::SetSemiMinorAxis>);
+            r.GetSet("StartAngle", &S::Read<&E::GetStartAngle>, &S::Write<&E::SetStartAngle>);
+            r.GetSet("EndAngle", &S::Read<&E::GetEndAngle>, &S::Write<&E::SetEndAngle>);
+            r.GetSet("RotationAngle", &S::Read<&E::GetAngle>, &S::Write<&E::SetAngle>);
         });
 }
 
@@ -108,9 +90,8 @@ VXGeoCircle3D::VXGeoCircle3D()
 {
     using S = VXGeoCircle3D;
     using E = QZR::QZGeoCircle3D;
-    RegisterSolid<S>(
-        [](auto& r)
-        { r.GetSet("Radius", &S::GetParameter<&E::GetRadius>, &S::SetParameter<&E::SetRadius>); });
+    RegisterSolid<S>([](auto& r)
+                     { r.GetSet("Radius", &S::Read<&E::GetRadius>, &S::Write<&E::SetRadius>); });
 }
 
 VXGeoPieCylinder::VXGeoPieCylinder()
@@ -120,20 +101,14 @@ VXGeoPieCylinder::VXGeoPieCylinder()
     RegisterSolid<S>(
         [](auto& r)
         {
-            r.GetSet("SemiMajorAxis",
-                     &S::GetParameter<&E::GetSemiMajorAxis>,
-                     &S::SetParameter<&E::SetSemiMajorAxis>);
-            r.GetSet("SemiMinorAxis",
-                     &S::GetParameter<&E::GetSemiMinorAxis>,
-                     &S::SetParameter<&E::SetSemiMinorAxis>);
-            r.GetSet("StartAngle",
-                     &S::GetParameter<&E::GetStartAngle>,
-                     &S::SetParameter<&E::SetStartAngle>);
             r.GetSet(
-                "EndAngle", &S::GetParameter<&E::GetEndAngle>, &S::SetParameter<&E::SetEndAngle>);
+                "SemiMajorAxis", &S::Read<&E::GetSemiMajorAxis>, &S::Write<&E::SetSemiMajorAxis>);
             r.GetSet(
-                "RotationAngle", &S::GetParameter<&E::GetAngle>, &S::SetParameter<&E::SetAngle>);
-            r.GetSet("Height", &S::GetParameter<&E::GetHeight>, &S::SetParameter<&E::SetHeight>);
+                "SemiMinorAxis", &S::Read<&E::GetSemiMinorAxis>, &S::Write<&E::SetSemiMinorAxis>);
+            r.GetSet("StartAngle", &S::Read<&E::GetStartAngle>, &S::Write<&E::SetStartAngle>);
+            r.GetSet("EndAngle", &S::Read<&E::GetEndAngle>, &S::Write<&E::SetEndAngle>);
+            r.GetSet("RotationAngle", &S::Read<&E::GetAngle>, &S::Write<&E::SetAngle>);
+            r.GetSet("Height", &S::Read<&E::GetHeight>, &S::Write<&E::SetHeight>);
         });
 }
 
@@ -144,9 +119,9 @@ VXGeoEllipsoid::VXGeoEllipsoid()
     RegisterSolid<S>(
         [](auto& r)
         {
-            r.GetSet("PriAxis", &S::GetParameter<&E::GetPriAxis>, &S::SetParameter<&E::SetPriAxis>);
-            r.GetSet("SecAxis", &S::GetParameter<&E::GetSecAxis>, &S::SetParameter<&E::SetSecAxis>);
-            r.GetSet("ThiAxis", &S::GetParameter<&E::GetThiAxis>, &S::SetParameter<&E::SetThiAxis>);
-            r.GetSet("Angle", &S::GetParameter<&E::GetAngle>, &S::SetParameter<&E::SetAngle>);
+            r.GetSet("PriAxis", &S::Read<&E::GetPriAxis>, &S::Write<&E::SetPriAxis>);
+            r.GetSet("SecAxis", &S::Read<&E::GetSecAxis>, &S::Write<&E::SetSecAxis>);
+            r.GetSet("ThiAxis", &S::Read<&E::GetThiAxis>, &S::Write<&E::SetThiAxis>);
+            r.GetSet("Angle", &S::Read<&E::GetAngle>, &S::Write<&E::SetAngle>);
         });
 }

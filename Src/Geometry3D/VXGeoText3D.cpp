@@ -10,30 +10,25 @@
 
 VXGeoText3D::VXGeoText3D()
 {
-    using T = VXGeoText3D;
-    registerClassMembers<T>(
+    using S = VXGeoText3D;
+    using E = QZR::QZGeoText3D;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("PartCount", &T::GetPartCount);
-            r.Get("Text", &T::GetText);
-            r.GetSet("TextStyle", &T::GetTextStyle, &T::SetTextStyle);
-            r.Method("AddPart", &T::AddPart);
-            r.Method("GetPart", &T::GetPart);
-            r.Method("IndexOf", &T::IndexOf);
-            r.Method("InsertPart", &T::InsertPart);
-            r.Method("RemovePart", &T::RemovePart);
-            r.Method("SetPart", &T::SetPart);
+            r.Get("PartCount", &S::Read<&E::GetSubCount>);
+            r.Get("Text", &S::GetText);
+            r.GetSet("TextStyle", &S::GetTextStyle, &S::SetTextStyle);
+            r.Method("AddPart", &S::AddPart);
+            r.Method("GetPart", &S::GetPart);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("InsertPart", &S::InsertPart);
+            r.Method("RemovePart", &S::RemovePart);
+            r.Method("SetPart", &S::SetPart);
         });
     SetQZGeometry(new QZR::QZGeoText3D());
 }
 
 VXGeoText3D::~VXGeoText3D() = default;
-
-int VXGeoText3D::GetPartCount() const
-{
-    const QZR::QZGeoText3D* text = Text();
-    return text ? text->GetSubCount() : 0;
-}
 
 std::string VXGeoText3D::GetText() const
 {
@@ -150,18 +145,18 @@ QZR::QZGeoText3D* VXGeoText3D::Text() const
 
 VXTextPart3D::VXTextPart3D() : m_anchor(boost::make_shared<VXPoint3D>())
 {
-    using T = VXTextPart3D;
-    registerClassMembers<T>(
+    using S = VXTextPart3D;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Rotation", &T::GetRotation, &T::SetRotation);
-            r.GetSet("Text", &T::GetText, &T::SetText);
-            r.GetSet("AnchorPoint", &T::GetAnchorPoint, &T::SetAnchorPoint);
-            r.GetSet("X", &T::GetX, &T::SetX);
-            r.GetSet("Y", &T::GetY, &T::SetY);
-            r.GetSet("Z", &T::GetZ, &T::SetZ);
-            r.Method("Clone", &T::Clone);
-            r.Method("Offset", &T::Offset);
+            r.GetSet("Rotation", &S::GetRotation, &S::SetRotation);
+            r.GetSet("Text", &S::GetText, &S::SetText);
+            r.GetSet("AnchorPoint", &S::GetAnchorPoint, &S::SetAnchorPoint);
+            r.GetSet("X", &S::GetX, &S::SetX);
+            r.GetSet("Y", &S::GetY, &S::SetY);
+            r.GetSet("Z", &S::GetZ, &S::SetZ);
+            r.Method("Clone", &S::Clone);
+            r.Method("Offset", &S::Offset);
         });
 }
 

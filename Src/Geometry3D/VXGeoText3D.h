@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Geometry3D/TextStyleViewCache.h"
 #include "Geometry3D/VXGeometry3D.h"
 
@@ -66,14 +67,17 @@ class VXTextStyle;
 /// "TextStyle" hands out a view of the text's own text style, the same object while the page
 /// holds it; writing an owning text style copies its settings into the text and turns that very
 /// object into the view. When the engine text is replaced the view follows the new one.
-class VXGeoText3D : public VXGeometry3D
+class VXGeoText3D : public VXGeometry3D, public EngineRows<VXGeoText3D, QZR::QZGeoText3D>
 {
 public:
+    // Rows read and write this class's engine object, not the base class's.
+    using EngineRows<VXGeoText3D, QZR::QZGeoText3D>::Read;
+    using EngineRows<VXGeoText3D, QZR::QZGeoText3D>::Write;
+
     VXGeoText3D();
     ~VXGeoText3D() override;
 
     /// "PartCount": the number of parts of the text; 0 without an engine text.
-    int GetPartCount() const;
     /// The strings of all parts in order, with nothing between them.
     std::string GetText() const;
     /// The view of the text's text style; null without an engine text.
@@ -108,4 +112,7 @@ private:
     QZR::QZGeoText3D* Text() const;
 
     TextStyleViewCache m_textStyleView;
+
+    friend class EngineRows<VXGeoText3D, QZR::QZGeoText3D>;
+    QZR::QZGeoText3D* GetEngine() const { return Text(); }
 };

@@ -14,26 +14,27 @@
 
 VXGeometry3D::VXGeometry3D()
 {
-    using G = VXGeometry3D;
-    registerClassMembers<G>(
+    using S = VXGeometry3D;
+    using E = QZR::QZGeometry3D;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Style3D", &G::GetStyle3D, &G::SetStyle3D);
-            r.Get("BoundingBox", &G::GetBoundingBox);
-            r.Get("InnerPoint3D", &G::GetInnerPoint3D);
-            r.GetSet("Position", &G::GetPosition, &G::SetPosition);
-            r.GetSet("RotationX", &G::GetRotationX, &G::SetRotationX);
-            r.GetSet("RotationY", &G::GetRotationY, &G::SetRotationY);
-            r.GetSet("RotationZ", &G::GetRotationZ, &G::SetRotationZ);
-            r.GetSet("ScaleX", &G::GetScaleX, &G::SetScaleX);
-            r.GetSet("ScaleY", &G::GetScaleY, &G::SetScaleY);
-            r.GetSet("ScaleZ", &G::GetScaleZ, &G::SetScaleZ);
-            r.Get("Volume", &G::GetVolume);
-            r.Method("Mirror3D", &G::Mirror3D);
-            r.Method("Offset3D", &G::Offset3D);
-            r.Method("Resize3D", &G::Resize3D);
-            r.Method("Rotate3D", &G::Rotate3D);
-            r.Method("Inflate3D", &G::Inflate3D);
+            r.GetSet("Style3D", &S::GetStyle3D, &S::SetStyle3D);
+            r.Get("BoundingBox", &S::GetBoundingBox);
+            r.Get("InnerPoint3D", &S::GetInnerPoint3D);
+            r.GetSet("Position", &S::GetPosition, &S::SetPosition);
+            r.GetSet("RotationX", &S::GetRotationX, &S::SetRotationX);
+            r.GetSet("RotationY", &S::GetRotationY, &S::SetRotationY);
+            r.GetSet("RotationZ", &S::GetRotationZ, &S::SetRotationZ);
+            r.GetSet("ScaleX", &S::GetScaleX, &S::SetScaleX);
+            r.GetSet("ScaleY", &S::GetScaleY, &S::SetScaleY);
+            r.GetSet("ScaleZ", &S::GetScaleZ, &S::SetScaleZ);
+            r.Get("Volume", &S::Read<&E::GetVolume>);
+            r.Method("Mirror3D", &S::Mirror3D);
+            r.Method("Offset3D", &S::Offset3D);
+            r.Method("Resize3D", &S::Resize3D);
+            r.Method("Rotate3D", &S::Rotate3D);
+            r.Method("Inflate3D", &S::Inflate3D);
         });
 }
 
@@ -161,12 +162,6 @@ double VXGeometry3D::GetScaleZ() const
 void VXGeometry3D::SetScaleZ(double scale)
 {
     SetScaleOf(Axis::Z, scale);
-}
-
-double VXGeometry3D::GetVolume() const
-{
-    const QZR::QZGeometry3D* geometry = Geometry3D();
-    return geometry ? geometry->GetVolume() : 0;
 }
 
 boost::shared_ptr<VXGeometry> VXGeometry3D::Mirror3D(const boost::shared_ptr<VXPoint3D>& first,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Geometry/VXGeometry.h"
 
 #include <boost/weak_ptr.hpp>
@@ -23,7 +24,7 @@ class VXVector3D;
 /// "Style3D" hands out a view of the engine geometry's own style: the same object while the page
 /// holds it, keeping this wrapper alive. When the engine geometry is replaced the view is
 /// pointed at the new geometry's style, or at none.
-class VXGeometry3D : public VXGeometry
+class VXGeometry3D : public VXGeometry, public EngineRows<VXGeometry3D, QZR::QZGeometry3D>
 {
 public:
     VXGeometry3D();
@@ -65,7 +66,6 @@ public:
     virtual void SetScaleZ(double scale);
     /// "Volume": the geometry's volume, in the engine's units; 0 for a flat geometry or without
     /// one.
-    virtual double GetVolume() const;
     /// A copy of the same class reflected in the plane through the three points; null when a
     /// point is missing, or the engine cannot copy or reflect. This geometry is unchanged.
     virtual boost::shared_ptr<VXGeometry> Mirror3D(const boost::shared_ptr<VXPoint3D>& first,
@@ -108,4 +108,7 @@ private:
 
     boost::weak_ptr<VXGeoStyle3D> m_styleView;
     bool m_styleViewMade = false;
+
+    friend class EngineRows<VXGeometry3D, QZR::QZGeometry3D>;
+    QZR::QZGeometry3D* GetEngine() const { return Geometry3D(); }
 };

@@ -1,5 +1,6 @@
 #include "Layers/TrackingItemList.h"
 
+#include "Base/CollectionKey.h"
 #include "Base/EngineHandles.h"
 #include "Conversions.h"
 #include "Geometry/VXGeometry.h"
@@ -7,14 +8,13 @@
 
 #include <KoGeometry/QZFeature.h>
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeoPlacemark.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZTrackingLayer3D.h>
 #include <string>
 
 namespace
 {
-constexpr int kPlacemarkType = 108;
-
 QZR::QZFeature* FeatureAt(const QZR::QZTrackingLayer3D* layer, int position)
 {
     auto* item = dynamic_cast<QZR::QZRenderFeature*>(layer->GetAt(position));
@@ -30,16 +30,10 @@ int TrackingItemList::Position(const QZR::QZTrackingLayer3D* layer, const FB::va
 {
     if (!layer)
         return -1;
-    if (reference.is_of_type<std::string>())
-        return layer->Find(StdStringToUnicode(reference.cast<std::string>()), 0);
-    try
-    {
-        return reference.convert_cast<int>();
-    }
-    catch (const FB::bad_variant_cast&)
-    {
+    const std::optional<CollectionKey> key = CollectionKey::Parse(reference);
+    if (!key)
         return -1;
-    }
+    return key->IsName() ? layer->Find(StdStringToUnicode(*key->name), 0) : key->index;
 }
 
 void TrackingItemList::HandToItem(VXGeometry& object)
@@ -47,7 +41,7 @@ void TrackingItemList::HandToItem(VXGeometry& object)
     object.SetAutoRelease(false);
     if (QZR::QZGeometry* geometry = object.GetQZGeometry())
         EngineHandles::Claim(geometry, m_token, false);
-    if (object.GetType() == kPlacemarkType)
+    if (object.GetType() == QZR::QZGeoPlacemark::kType)
     {
         if (auto placemark = dynamic_cast<VXGeoPlacemark*>(&object))
         {

@@ -8,20 +8,30 @@
 VXHypsometricSetting::VXHypsometricSetting()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_setting(new QZR::QZHypsometricSetting())
 {
-    using H = VXHypsometricSetting;
-    registerClassMembers<H>(
+    using S = VXHypsometricSetting;
+    using E = QZR::QZHypsometricSetting;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Lines, opacity and range.
-            r.GetSet("Interval", &H::GetInterval, &H::SetInterval);
-            r.GetSet("Opacity", &H::GetOpacity, &H::SetOpacity);
-            r.GetSet("DisplayMode", &H::GetDisplayMode, &H::SetDisplayMode);
-            r.GetSet("MinVisibleValue", &H::GetMinVisibleValue, &H::SetMinVisibleValue);
-            r.GetSet("MaxVisibleValue", &H::GetMaxVisibleValue, &H::SetMaxVisibleValue);
-            r.GetSet("LineColor", &H::GetLineColor, &H::SetLineColor);
+            r.GetSet("Interval", &S::Read<&E::GetLinesInterval>, &S::Write<&E::SetLinesInterval>);
+            r.GetSet("Opacity", &S::Read<&E::GetOpacity>, &S::Write<&E::SetOpacity>);
+            // The engine's display-mode code.
+            r.GetSet("DisplayMode", &S::Read<&E::GetDisplayMode>, &S::Write<&E::SetDisplayMode>);
+            r.GetSet("MinVisibleValue",
+                     &S::Read<&E::GetMinVisibleValue>,
+                     &S::Write<&E::SetMinVisibleValue>);
+            r.GetSet("MaxVisibleValue",
+                     &S::Read<&E::GetMaxVisibleValue>,
+                     &S::Write<&E::SetMaxVisibleValue>);
+            // "LineColor": the packed 32-bit colour, read as a signed integer (negative with the
+            // top bit set); the setter takes the low 32 bits of the number.
+            r.GetSet("LineColor",
+                     &S::Read<&E::GetLinesColor, &ColorToPacked>,
+                     &S::Write<&E::SetLinesColor, &PackedToColor>);
             // Colour dictionary.
-            r.Method("GetColorDictTable", &H::GetColorDictTable);
-            r.Method("SetColorDictTable", &H::SetColorDictTable);
+            r.Method("GetColorDictTable", &S::GetColorDictTable);
+            r.Method("SetColorDictTable", &S::SetColorDictTable);
         });
 }
 
@@ -59,78 +69,6 @@ VXHypsometricSetting::Keep(boost::shared_ptr<VXHypsometricSetting>& member,
     else
         member->TakeQZHypsometricSetting(*given);
     return member->GetQZHypsometricSetting();
-}
-
-double VXHypsometricSetting::GetInterval() const
-{
-    const QZR::QZHypsometricSetting* setting = m_setting.Get();
-    return setting ? setting->GetLinesInterval() : 0.0;
-}
-
-void VXHypsometricSetting::SetInterval(double interval)
-{
-    if (QZR::QZHypsometricSetting* setting = m_setting.Get())
-        setting->SetLinesInterval(interval);
-}
-
-double VXHypsometricSetting::GetOpacity() const
-{
-    const QZR::QZHypsometricSetting* setting = m_setting.Get();
-    return setting ? setting->GetOpacity() : 0.0;
-}
-
-void VXHypsometricSetting::SetOpacity(double opacity)
-{
-    if (QZR::QZHypsometricSetting* setting = m_setting.Get())
-        setting->SetOpacity(opacity);
-}
-
-int VXHypsometricSetting::GetDisplayMode() const
-{
-    const QZR::QZHypsometricSetting* setting = m_setting.Get();
-    return setting ? setting->GetDisplayMode() : 0;
-}
-
-void VXHypsometricSetting::SetDisplayMode(int mode)
-{
-    if (QZR::QZHypsometricSetting* setting = m_setting.Get())
-        setting->SetDisplayMode(mode);
-}
-
-double VXHypsometricSetting::GetMinVisibleValue() const
-{
-    const QZR::QZHypsometricSetting* setting = m_setting.Get();
-    return setting ? setting->GetMinVisibleValue() : 0.0;
-}
-
-void VXHypsometricSetting::SetMinVisibleValue(double value)
-{
-    if (QZR::QZHypsometricSetting* setting = m_setting.Get())
-        setting->SetMinVisibleValue(value);
-}
-
-double VXHypsometricSetting::GetMaxVisibleValue() const
-{
-    const QZR::QZHypsometricSetting* setting = m_setting.Get();
-    return setting ? setting->GetMaxVisibleValue() : 0.0;
-}
-
-void VXHypsometricSetting::SetMaxVisibleValue(double value)
-{
-    if (QZR::QZHypsometricSetting* setting = m_setting.Get())
-        setting->SetMaxVisibleValue(value);
-}
-
-int VXHypsometricSetting::GetLineColor() const
-{
-    const QZR::QZHypsometricSetting* setting = m_setting.Get();
-    return setting ? ColorToPacked(setting->GetLinesColor()) : 0;
-}
-
-void VXHypsometricSetting::SetLineColor(ScriptColor color)
-{
-    if (QZR::QZHypsometricSetting* setting = m_setting.Get())
-        setting->SetLinesColor(PackedToColor(color));
 }
 
 std::vector<int> VXHypsometricSetting::GetColorDictTable() const

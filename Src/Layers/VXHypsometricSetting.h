@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 #include "Conversions.h"
 
 #include <KoRender/QZHypsometricSetting.h>
@@ -16,7 +17,8 @@
 /// dies. Pointed at a setting something else keeps (a terrain's own, or another object's), it
 /// becomes a view that deletes nothing; once that setting is gone the getters give 0 and an empty
 /// dictionary, and the setters do nothing. Numbers pass to the engine unchanged.
-class VXHypsometricSetting : public FB::JSAPIAuto
+class VXHypsometricSetting : public FB::JSAPIAuto,
+                             public EngineRows<VXHypsometricSetting, QZR::QZHypsometricSetting>
 {
 public:
     VXHypsometricSetting();
@@ -42,24 +44,12 @@ public:
 
     // Script properties.
     /// "Interval": the height step between two colours, in the engine's units.
-    double GetInterval() const;
-    void SetInterval(double interval);
     /// "Opacity": the colouring's opacity, 0 to 1.
-    double GetOpacity() const;
-    void SetOpacity(double opacity);
     /// The engine's display-mode code.
-    int GetDisplayMode() const;
-    void SetDisplayMode(int mode);
     /// "MinVisibleValue": the lowest height coloured, in the engine's units.
-    double GetMinVisibleValue() const;
-    void SetMinVisibleValue(double value);
     /// "MaxVisibleValue": the highest height coloured, in the engine's units.
-    double GetMaxVisibleValue() const;
-    void SetMaxVisibleValue(double value);
     /// "LineColor": the packed 32-bit colour, read as a signed integer (negative with the top
     /// bit set); the setter takes the low 32 bits of the number.
-    int GetLineColor() const;
-    void SetLineColor(ScriptColor color);
 
     // Script methods.
     /// The colours of the dictionary in ascending value order, as signed 32-bit integers.
@@ -71,4 +61,7 @@ public:
 
 private:
     EngineHolder<QZR::QZHypsometricSetting> m_setting;
+
+    friend class EngineRows<VXHypsometricSetting, QZR::QZHypsometricSetting>;
+    QZR::QZHypsometricSetting* GetEngine() const { return m_setting.Get(); }
 };

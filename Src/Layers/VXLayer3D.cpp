@@ -1,6 +1,7 @@
 #include "Layers/VXLayer3D.h"
 
 #include "Base/CachePaths.h"
+#include "Base/CollectionKey.h"
 #include "Base/EngineCodes.h"
 #include "Conversions.h"
 #include "Features/VXFeature3D.h"
@@ -16,6 +17,7 @@
 #include "Requests/CacheConfigueFile.h"
 #include "Requests/VXDownloadRequest.h"
 #include "Services/LayerKinds.h"
+#include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 #include "Styles/VXGeoStyle3D.h"
 
@@ -23,10 +25,10 @@
 #include <KoBase3D/QZVector3d.h>
 #include <KoGeometry/QZGeometry.h>
 #include <KoGeometry/QZGeometryManager.h>
+#include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
-#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZColorValue3D.h>
@@ -106,106 +108,116 @@ void AddFreed(uint32_t& total, int64_t freed)
 
 VXLayer3D::VXLayer3D()
 {
-    using L = VXLayer3D;
-    registerClassMembers<L>(
+    using S = VXLayer3D;
+    using E = QZR::QZLayer3D;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Properties.
-            r.Get("Name", &L::GetName);
-            r.Get("Type", &L::GetType);
-            r.Get("Bounds", &L::GetBounds);
-            r.Get("Feature3Ds", &L::GetFeature3Ds);
-            r.Get("Selection3D", &L::GetSelection3D);
-            r.GetSet("Caption", &L::GetCaption, &L::SetCaption);
-            r.GetSet("Description", &L::GetDescription, &L::SetDescription);
-            r.GetSet("IsVisible", &L::GetIsVisible, &L::SetIsVisible);
-            r.GetSet("IsEditable", &L::GetIsEditable, &L::SetIsEditable);
-            r.GetSet("IsAlwaysRender", &L::GetIsAlwaysRender, &L::SetIsAlwaysRender);
-            r.GetSet("IsSelectable", &L::GetIsSelectable, &L::SetIsSelectable);
-            r.GetSet("IsShadowEnable", &L::GetIsShadowEnable, &L::SetIsShadowEnable);
-            r.GetSet("MaxVisibleAltitude", &L::GetMaxVisibleAltitude, &L::SetMaxVisibleAltitude);
-            r.GetSet("MinVisibleAltitude", &L::GetMinVisibleAltitude, &L::SetMinVisibleAltitude);
-            r.GetSet("Style3D", &L::GetStyle3D, &L::SetStyle3D);
-            r.GetSet("SwipeRegion", &L::GetSwipeRegion, &L::SetSwipeRegion);
-            r.GetSet("SelectStyle", &L::GetSelectStyle, &L::SetSelectStyle);
-            r.GetSet("IsTransparent", &L::GetIsTransparent, &L::SetIsTransparent);
-            r.GetSet("TransparentColor", &L::GetTransparentColor, &L::SetTransparentColor);
+            r.Get("Name", &S::GetName);
+            r.Get("Type", &S::GetType);
+            r.Get("Bounds", &S::GetBounds);
+            r.Get("Feature3Ds", &S::GetFeature3Ds);
+            r.Get("Selection3D", &S::GetSelection3D);
+            r.GetSet("Caption", &S::GetCaption, &S::SetCaption);
+            r.GetSet("Description",
+                     &S::Read<&E::GetDescription, &UnicodeToStdString>,
+                     &S::Write<&E::SetDescription, &StdStringToUnicode>);
+            r.GetSet("IsVisible", &S::GetIsVisible, &S::SetIsVisible);
+            r.GetSet("IsEditable", &S::GetIsEditable, &S::Write<&E::SetEditable>);
+            r.GetSet(
+                "IsAlwaysRender", &S::Read<&E::GetAlwaysRender>, &S::Write<&E::SetAlwaysRender>);
+            r.GetSet("IsSelectable", &S::GetIsSelectable, &S::Write<&E::SetSelectable>);
+            r.GetSet("IsShadowEnable", &S::GetIsShadowEnable, &S::SetIsShadowEnable);
+            r.GetSet("MaxVisibleAltitude",
+                     &S::Read<&E::GetVisibleAltitudeMax>,
+                     &S::Write<&E::SetVisibleAltitudeMax>);
+            r.GetSet("MinVisibleAltitude",
+                     &S::Read<&E::GetVisibleAltitudeMin>,
+                     &S::Write<&E::SetVisibleAltitudeMin>);
+            r.GetSet("Style3D", &S::GetStyle3D, &S::SetStyle3D);
+            r.GetSet("SwipeRegion", &S::GetSwipeRegion, &S::SetSwipeRegion);
+            r.GetSet("SelectStyle", &S::GetSelectStyle, &S::SetSelectStyle);
+            r.GetSet("IsTransparent", &S::GetIsTransparent, &S::SetIsTransparent);
+            r.GetSet("TransparentColor", &S::GetTransparentColor, &S::SetTransparentColor);
             r.GetSet("TransparentColorTolerance",
-                     &L::GetTransparentColorTolerance,
-                     &L::SetTransparentColorTolerance);
-            r.Get("DataType", &L::GetDataType);
-            r.Get("DataName", &L::GetDataName);
-            r.Get("FieldInfos", &L::GetFieldInfos);
-            r.GetSet("OpaqueRate", &L::GetOpaqueRate, &L::SetOpaqueRate);
-            r.Get("ImageType", &L::GetImageType);
-            r.Get("DPI", &L::GetDPI);
-            r.GetSet("Snap", &L::GetSnap, &L::SetSnap);
-            r.Get("EndlevelCenterBounds", &L::GetBounds);
+                     &S::GetTransparentColorTolerance,
+                     &S::SetTransparentColorTolerance);
+            r.Get("DataType", &S::Read<&E::GetDataType>);
+            r.Get("DataName", &S::GetDataName);
+            r.Get("FieldInfos", &S::GetFieldInfos);
+            r.GetSet("OpaqueRate", &S::GetOpaqueRate, &S::SetOpaqueRate);
+            r.Get("ImageType", &S::GetImageType);
+            r.Get("DPI", &S::GetDPI);
+            r.GetSet("Snap", &S::Read<&E::GetSnap>, &S::Write<&E::SetSnap>);
+            r.Get("EndlevelCenterBounds", &S::GetBounds);
             r.GetSet("MaxObjectVisibleDistance",
-                     &L::GetMaxObjectVisibleDistance,
-                     &L::SetMaxObjectVisibleDistance);
+                     &S::Read<&E::GetVisibleDistanceMax>,
+                     &S::Write<&E::SetVisibleDistanceMax>);
             r.GetSet("MinObjectVisibleDistance",
-                     &L::GetMinObjectVisibleDistance,
-                     &L::SetMinObjectVisibleDistance);
+                     &S::Read<&E::GetVisibleDistanceMin>,
+                     &S::Write<&E::SetVisibleDistanceMin>);
             r.GetSet("RenderingWithMultiResolution",
-                     &L::GetRenderingWithMultiResolution,
-                     &L::SetRenderingWithMultiResolution);
+                     &S::GetRenderingWithMultiResolution,
+                     &S::SetRenderingWithMultiResolution);
             r.GetSet("IsBackgroundTransparent",
-                     &L::GetIsBackgroundTransparent,
-                     &L::SetIsBackgroundTransparent);
-            r.GetSet("UpdateSize", &L::GetUpdateSize, &L::SetUpdateSize);
-            r.GetSet("SwipeEnabled", &L::GetSwipeEnabled, &L::SetSwipeEnabled);
+                     &S::GetIsBackgroundTransparent,
+                     &S::SetIsBackgroundTransparent);
+            r.GetSet("UpdateSize", &S::GetUpdateSize, &S::SetUpdateSize);
+            r.GetSet("SwipeEnabled", &S::Read<&E::GetSwipeEnabled>, &S::Write<&E::SetSwipeEnabled>);
             // Sub-layers of a web map service layer.
-            r.Method("GetSubLayerCount", &L::GetSubLayerCount);
-            r.Method("GetSubLayer", &L::GetSubLayer);
-            r.Method("GetVisibleSubLayerCount", &L::GetVisibleSubLayerCount);
-            r.Method("GetVisibleSubLayer", &L::GetVisibleSubLayer);
-            r.Method("ClearVisibleSubLayers", &L::ClearVisibleSubLayers);
-            r.Method("AddVisibleSubLayer", &L::AddVisibleSubLayer);
-            r.Method("CommitVisibleSubLayers", &L::CommitVisibleSubLayers);
+            r.Method("GetSubLayerCount", &S::GetSubLayerCount);
+            r.Method("GetSubLayer", &S::GetSubLayer);
+            r.Method("GetVisibleSubLayerCount", &S::GetVisibleSubLayerCount);
+            r.Method("GetVisibleSubLayer", &S::GetVisibleSubLayer);
+            r.Method("ClearVisibleSubLayers", &S::ClearVisibleSubLayers);
+            r.Method("AddVisibleSubLayer", &S::AddVisibleSubLayer);
+            r.Method("CommitVisibleSubLayers", &S::CommitVisibleSubLayers);
             // Features, data and drawing.
-            r.Method("FindFeature3DByID", &L::FindFeature3DByID);
-            r.Method("FromXML", &L::FromXML);
-            r.Method("ToXML", &L::ToXML);
-            r.Method("UpdateAttributeCacheFile", &L::UpdateAttributeCacheFile);
-            r.Method("SetObjectVisible", &L::SetObjectVisible);
-            r.Method("UpdateSelection", &L::UpdateSelection);
-            r.Method("UpdateCacheFile", &L::UpdateCacheFile);
-            r.Method("UpdateData", &L::UpdateData);
-            r.Method("ReleaseSelection", &L::ReleaseSelection);
-            r.Method("GetFieldValue", &L::GetFieldValue);
-            r.Method("Refresh", &L::Refresh);
-            r.Method("GetDataStreamingProgress", &L::GetDataStreamingProgress);
-            r.Method("SetLoadTextureLOD", &L::SetLoadTextureLOD);
-            r.Method("RenderWithoutTexture", &L::RenderWithoutTexture);
-            r.Method("SetDownloadRequest", &L::SetDownloadRequest);
-            r.Method("SetCustomClipPlane", &L::SetCustomClipPlane);
-            r.Method("ClearCustomClipPlane", &L::ClearCustomClipPlane);
-            r.Method("ClipByBox", &L::ClipByBox);
-            r.Method("SetViewportVisible", &L::SetViewportVisible);
-            r.Method("GetViewportVisible", &L::GetViewportVisible);
+            r.Method("FindFeature3DByID", &S::FindFeature3DByID);
+            r.Method("FromXML", &S::FromXML);
+            r.Method("ToXML", &S::ToXML);
+            r.Method("UpdateAttributeCacheFile", &S::UpdateAttributeCacheFile);
+            r.Method("SetObjectVisible", &S::SetObjectVisible);
+            r.Method("UpdateSelection", &S::UpdateSelection);
+            r.Method("UpdateCacheFile", &S::UpdateCacheFile);
+            r.Method("UpdateData", &S::UpdateData);
+            r.Method("ReleaseSelection", &S::ReleaseSelection);
+            r.Method("GetFieldValue", &S::GetFieldValue);
+            r.Method("Refresh", &S::Refresh);
+            r.Method("GetDataStreamingProgress", &S::GetDataStreamingProgress);
+            r.Method("SetLoadTextureLOD", &S::SetLoadTextureLOD);
+            r.Method("RenderWithoutTexture",
+                     &S::Write<&E::SetRenderWithoutTexture, &Converted<unsigned char, bool>>);
+            r.Method("SetDownloadRequest", &S::SetDownloadRequest);
+            r.Method("SetCustomClipPlane", &S::SetCustomClipPlane);
+            r.Method("ClearCustomClipPlane", &S::ClearCustomClipPlane);
+            r.Method("ClipByBox", &S::ClipByBox);
+            r.Method("SetViewportVisible", &S::SetViewportVisible);
+            r.Method("GetViewportVisible", &S::GetViewportVisible);
             // Oblique-photography layers.
-            r.Get("FlattenRegionCount", &L::GetFlattenRegionCount);
-            r.GetSet("IsExcavation", &L::GetIsExcavation, &L::SetIsExcavation);
+            r.Get("FlattenRegionCount", &S::GetFlattenRegionCount);
+            r.GetSet("IsExcavation", &S::GetIsExcavation, &S::SetIsExcavation);
             r.GetSet("SelectionFiltrateByTransparency",
-                     &L::GetSelectionFiltrateByTransparency,
-                     &L::SetSelectionFiltrateByTransparency);
-            r.GetSet("getAutoRelease", &L::GetLayerAutoRelease, &L::SetLayerAutoRelease);
-            r.Method("AddFlattenRegion", &L::AddFlattenRegion);
-            r.Method("ClearFlattenRegions", &L::ClearFlattenRegions);
-            r.Method("GetFlattenRegion", &L::GetFlattenRegion);
-            r.Method("GetFlattenRegionTag", &L::GetFlattenRegionTag);
-            r.Method("IndexOfFlattenRegion", &L::IndexOfFlattenRegion);
-            r.Method("RemoveFlattenRegion", &L::RemoveFlattenRegion);
-            r.Method("SetFlattenRegionTag", &L::SetFlattenRegionTag);
-            r.Method("SetObjectsColor", &L::SetObjectsColor);
-            r.Method("GetObjectsColorIDs", &L::GetObjectsColorIDs);
-            r.Method("GetObjectsColorValues", &L::GetObjectsColorValues);
-            r.Method("RemoveObjectsColor", &L::RemoveObjectsColor);
-            r.Method("ClearObjectsColor", &L::ClearObjectsColor);
-            r.Method("GetVolume3D", &L::GetVolume3D);
+                     &S::GetSelectionFiltrateByTransparency,
+                     &S::SetSelectionFiltrateByTransparency);
+            // "getAutoRelease": the engine layer's own release flag, not the wrapper's ownership.
+            r.GetSet("getAutoRelease", &S::Read<&E::GetAutoRelease>, &S::Write<&E::SetAutoRelease>);
+            r.Method("AddFlattenRegion", &S::AddFlattenRegion);
+            r.Method("ClearFlattenRegions", &S::ClearFlattenRegions);
+            r.Method("GetFlattenRegion", &S::GetFlattenRegion);
+            r.Method("GetFlattenRegionTag", &S::GetFlattenRegionTag);
+            r.Method("IndexOfFlattenRegion", &S::IndexOfFlattenRegion);
+            r.Method("RemoveFlattenRegion", &S::RemoveFlattenRegion);
+            r.Method("SetFlattenRegionTag", &S::SetFlattenRegionTag);
+            r.Method("SetObjectsColor", &S::SetObjectsColor);
+            r.Method("GetObjectsColorIDs", &S::GetObjectsColorIDs);
+            r.Method("GetObjectsColorValues", &S::GetObjectsColorValues);
+            r.Method("RemoveObjectsColor", &S::RemoveObjectsColor);
+            r.Method("ClearObjectsColor", &S::ClearObjectsColor);
+            r.Method("GetVolume3D", &S::GetVolume3D);
             r.Method("GetAllFieldValueOfLastSelectedObject",
-                     &L::GetAllFieldValueOfLastSelectedObject);
+                     &S::GetAllFieldValueOfLastSelectedObject);
         });
 }
 
@@ -397,18 +409,6 @@ void VXLayer3D::SetCaption(const std::string& caption)
         layer->SetCaption(StdStringToUnicode(caption));
 }
 
-std::string VXLayer3D::GetDescription() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? UnicodeToStdString(layer->GetDescription()) : std::string();
-}
-
-void VXLayer3D::SetDescription(const std::string& description)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetDescription(StdStringToUnicode(description));
-}
-
 bool VXLayer3D::GetIsVisible() const
 {
     QZR::QZLayer3D* layer = m_layer.Get();
@@ -427,34 +427,10 @@ bool VXLayer3D::GetIsEditable() const
     return layer && layer->GetEditable() != 0;
 }
 
-void VXLayer3D::SetIsEditable(bool editable)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetEditable(editable);
-}
-
-bool VXLayer3D::GetIsAlwaysRender() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer && layer->GetAlwaysRender();
-}
-
-void VXLayer3D::SetIsAlwaysRender(bool always)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetAlwaysRender(always);
-}
-
 bool VXLayer3D::GetIsSelectable() const
 {
     QZR::QZLayer3D* layer = m_layer.Get();
     return layer && layer->GetSelectable() != 0;
-}
-
-void VXLayer3D::SetIsSelectable(bool selectable)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetSelectable(selectable);
 }
 
 bool VXLayer3D::GetIsShadowEnable() const
@@ -467,30 +443,6 @@ void VXLayer3D::SetIsShadowEnable(bool enable)
 {
     if (QZR::QZLayer3D* layer = m_layer.Get())
         layer->SetCastShadow(enable ? kShadowType : 0);
-}
-
-double VXLayer3D::GetMaxVisibleAltitude() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? layer->GetVisibleAltitudeMax() : 0.0;
-}
-
-void VXLayer3D::SetMaxVisibleAltitude(double altitude)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetVisibleAltitudeMax(altitude);
-}
-
-double VXLayer3D::GetMinVisibleAltitude() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? layer->GetVisibleAltitudeMin() : 0.0;
-}
-
-void VXLayer3D::SetMinVisibleAltitude(double altitude)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetVisibleAltitudeMin(altitude);
 }
 
 boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetStyle3D()
@@ -602,12 +554,6 @@ void VXLayer3D::SetTransparentColorTolerance(uint8_t tolerance)
         m_layer->SetColorTolerance(tolerance);
 }
 
-int VXLayer3D::GetDataType() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? layer->GetDataType() : 0;
-}
-
 int VXLayer3D::GetOpaqueRate() const
 {
     QZR::QZLayer3D* layer = m_layer.Get();
@@ -633,42 +579,6 @@ int VXLayer3D::GetDPI() const
 {
     QZR::QZLayer3DFile* layer = ImageFile();
     return layer ? static_cast<int>(layer->GetCoordRatio() * kMillimetresPerInch) : 0;
-}
-
-bool VXLayer3D::GetSnap() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer && layer->GetSnap();
-}
-
-void VXLayer3D::SetSnap(bool snap)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetSnap(snap);
-}
-
-double VXLayer3D::GetMaxObjectVisibleDistance() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? layer->GetVisibleDistanceMax() : 0.0;
-}
-
-void VXLayer3D::SetMaxObjectVisibleDistance(double distance)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetVisibleDistanceMax(distance);
-}
-
-double VXLayer3D::GetMinObjectVisibleDistance() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? layer->GetVisibleDistanceMin() : 0.0;
-}
-
-void VXLayer3D::SetMinObjectVisibleDistance(double distance)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetVisibleDistanceMin(distance);
 }
 
 bool VXLayer3D::GetRenderingWithMultiResolution() const
@@ -704,18 +614,6 @@ void VXLayer3D::SetUpdateSize(int size)
         m_layer->SetUpdateSize(size);
 }
 
-bool VXLayer3D::GetSwipeEnabled() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer && layer->GetSwipeEnabled();
-}
-
-void VXLayer3D::SetSwipeEnabled(bool enabled)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetSwipeEnabled(enabled);
-}
-
 int VXLayer3D::GetFlattenRegionCount() const
 {
     QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
@@ -744,18 +642,6 @@ void VXLayer3D::SetSelectionFiltrateByTransparency(double filter)
 {
     if (QZR::QZLayer3DOSGBFile* layer = ObliqueLayer())
         layer->SetSelectionFiltrateByTransparency(filter);
-}
-
-bool VXLayer3D::GetLayerAutoRelease() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer && layer->GetAutoRelease();
-}
-
-void VXLayer3D::SetLayerAutoRelease(bool release)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetAutoRelease(release);
 }
 
 // Sub-layers.
@@ -884,12 +770,6 @@ void VXLayer3D::SetLoadTextureLOD(bool first, bool second, bool third)
         layer->SetLoadTextureLOD(first, second, third);
 }
 
-void VXLayer3D::RenderWithoutTexture(bool without)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetRenderWithoutTexture(without);
-}
-
 void VXLayer3D::SetDownloadRequest(const boost::shared_ptr<VXDownloadRequest>& request)
 {
     QZR::QZLayer3DFile* layer = ImageFile();
@@ -971,11 +851,11 @@ boost::shared_ptr<VXGeometry> VXLayer3D::GetFlattenRegion(int index)
         return nullptr;
     QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
     if (!layer)
-        return CreateGeometryByType(EngineCodes::kRegion3DType);
+        return CreateGeometryByType(QZR::QZGeoRegion3D::kType);
     QZR::QZGeometry* region = layer->GetFlattenRegion(index);
     if (!region)
         return nullptr;
-    auto result = CreateGeometryByType(EngineCodes::kRegion3DType);
+    auto result = CreateGeometryByType(QZR::QZGeoRegion3D::kType);
     QZR::QZGeometry* copy = QZR::QZGeometryManager::CloneGeometry(region);
     if (!result || !copy || !result->SetQZGeometry(copy))
     {
@@ -1121,24 +1001,14 @@ FB::variant VXLayer3D::GetFieldValue(const FB::variant& key) const
     QZR::QZLayer3D* layer = m_layer.Get();
     if (!layer)
         return FB::variant();
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!parsed)
+        return FB::variant();
     PLTX::PltxVariant value;
-    if (key.is_of_type<std::string>())
-    {
-        layer->GetFieldValue(StdStringToUnicode(key.cast<std::string>()), value);
-    }
+    if (parsed->IsName())
+        layer->GetFieldValue(StdStringToUnicode(*parsed->name), value);
     else
-    {
-        int index = 0;
-        try
-        {
-            index = key.convert_cast<int>();
-        }
-        catch (const FB::bad_variant_cast&)
-        {
-            return FB::variant();
-        }
-        layer->GetFieldValue(index, value);
-    }
+        layer->GetFieldValue(parsed->index, value);
     switch (value.GetType())
     {
     case PLTX::PltxVariant::Int:
@@ -1237,8 +1107,7 @@ bool VXLayer3D::UpdateData()
     // The configuration is replaced only once the new one has arrived whole.
     const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
         server, name, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-    if (!QZR::QZHttpHelper::RequestFile2(
-            url, path, PltxUnicodeString(), PltxUnicodeString(), QZR::QZHttpHelper::kMethodGet, 1))
+    if (!ServerAccess::Fetch(url, path))
         return false;
     CacheConfigueFile::RewriteUpdatedConfigue(path, server);
     PltxUnicodeString key;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 #include "Conversions.h"
 
 #include <KoBase/PltxArray.h>
@@ -44,7 +45,9 @@ class VXVolume3D;
 /// layer, never bound, unbound, or whose layer the engine deleted, answers every getter with
 /// the value the tables give for other layer types, else false, 0, "" or null, and ignores
 /// every setter and method.
-class VXLayer3D : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXLayer3D>
+class VXLayer3D : public FB::JSAPIAuto,
+                  public boost::enable_shared_from_this<VXLayer3D>,
+                  public EngineRows<VXLayer3D, QZR::QZLayer3D>
 {
 public:
     VXLayer3D();
@@ -90,29 +93,19 @@ public:
     std::string GetCaption() const;
     void SetCaption(const std::string& caption);
     /// "Description": the layer's description text; "" without a layer.
-    std::string GetDescription() const;
-    void SetDescription(const std::string& description);
     /// "IsVisible": whether the layer is drawn; false without a layer.
     bool GetIsVisible() const;
     void SetIsVisible(bool visible);
     /// "IsEditable": whether the engine's editor may change the layer's objects.
     bool GetIsEditable() const;
-    void SetIsEditable(bool editable);
     /// "IsAlwaysRender": whether the layer is drawn even outside its visible altitudes.
-    bool GetIsAlwaysRender() const;
-    void SetIsAlwaysRender(bool always);
     /// "IsSelectable": whether a click selects the layer's objects.
     bool GetIsSelectable() const;
-    void SetIsSelectable(bool selectable);
     /// True while the layer casts shadows; setting true asks for shadow type 2.
     bool GetIsShadowEnable() const;
     void SetIsShadowEnable(bool enable);
     /// "MaxVisibleAltitude": the highest camera altitude at which the layer is drawn, in metres.
-    double GetMaxVisibleAltitude() const;
-    void SetMaxVisibleAltitude(double altitude);
     /// "MinVisibleAltitude": the lowest camera altitude at which the layer is drawn, in metres.
-    double GetMinVisibleAltitude() const;
-    void SetMinVisibleAltitude(double altitude);
     /// "Style3D" (vector and oblique-photography layers): the page's object showing the
     /// layer's own style.
     boost::shared_ptr<VXGeoStyle3D> GetStyle3D();
@@ -136,7 +129,6 @@ public:
     uint8_t GetTransparentColorTolerance() const;
     void SetTransparentColorTolerance(uint8_t tolerance);
     /// "DataType": the engine's data type code of the layer; 0 without a layer.
-    int GetDataType() const;
     /// "OpaqueRate": the opacity in percent, rounded half away from zero.
     int GetOpaqueRate() const;
     /// Sets the opacity to 1 - rate / 100.
@@ -146,16 +138,10 @@ public:
     /// Image-file layers: the coordinate ratio times 25.4, truncated; 0 for others.
     int GetDPI() const;
     /// "Snap": whether the editor snaps to the layer's objects.
-    bool GetSnap() const;
-    void SetSnap(bool snap);
     /// "MaxObjectVisibleDistance": the farthest distance from the camera at which the layer's
     /// objects are drawn, in metres.
-    double GetMaxObjectVisibleDistance() const;
-    void SetMaxObjectVisibleDistance(double distance);
     /// "MinObjectVisibleDistance": the nearest distance from the camera at which the layer's
     /// objects are drawn, in metres.
-    double GetMinObjectVisibleDistance() const;
-    void SetMinObjectVisibleDistance(double distance);
     /// Web map service layers; false for others.
     bool GetRenderingWithMultiResolution() const;
     void SetRenderingWithMultiResolution(bool multi);
@@ -166,8 +152,6 @@ public:
     int GetUpdateSize() const;
     void SetUpdateSize(int size);
     /// "SwipeEnabled": whether the layer is drawn only inside "SwipeRegion".
-    bool GetSwipeEnabled() const;
-    void SetSwipeEnabled(bool enabled);
     /// Oblique-photography layers: the number of flattening regions; 0 for others.
     int GetFlattenRegionCount() const;
     /// "IsExcavation": oblique-photography layers: whether the flattening regions cut into the
@@ -178,9 +162,6 @@ public:
     /// to 1.
     double GetSelectionFiltrateByTransparency() const;
     void SetSelectionFiltrateByTransparency(double filter);
-    /// "getAutoRelease": the engine layer's own release flag, not the wrapper's ownership.
-    bool GetLayerAutoRelease() const;
-    void SetLayerAutoRelease(bool release);
 
     // Script methods: sub-layers of a web map service layer (0, "" and nothing for others).
 
@@ -220,7 +201,6 @@ public:
     /// levels.
     void SetLoadTextureLOD(bool first, bool second, bool third);
     /// "RenderWithoutTexture": true draws the layer's objects without their textures.
-    void RenderWithoutTexture(bool without);
     /// Image-file layers: gives the layer a copy of the tile request.
     void SetDownloadRequest(const boost::shared_ptr<VXDownloadRequest>& request);
     /// "SetCustomClipPlane": clips the layer by the plane through the three points (longitude,
@@ -317,4 +297,7 @@ private:
     PLTX::PltxArray<PLTX::PltxUnicodeString> m_subLayers;
     PLTX::PltxArray<PLTX::PltxUnicodeString> m_visibleSubLayers;
     PLTX::PltxUnicodeString m_cacheConfiguePath;
+
+    friend class EngineRows<VXLayer3D, QZR::QZLayer3D>;
+    QZR::QZLayer3D* GetEngine() const { return m_layer.Get(); }
 };

@@ -16,33 +16,39 @@ constexpr int kClampToGround = 2;
 
 VXLayer3DOSGBFile::VXLayer3DOSGBFile() : m_style(boost::make_shared<VXGeoStyle3D>())
 {
-    using L = VXLayer3DOSGBFile;
-    registerClassMembers<L>(
+    using S = VXLayer3DOSGBFile;
+    using E = QZR::QZLayer3DOSGBFile;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Model display.
-            r.GetSet("Exaggeration", &L::GetExaggeration, &L::SetExaggeration);
-            r.GetSet("LODRangeScale", &L::GetLODRangeScale, &L::SetLODRangeScale);
+            r.GetSet("Exaggeration", &S::Read<&E::GetExaggeration>, &S::Write<&E::SetExaggeration>);
+            r.GetSet(
+                "LODRangeScale", &S::Read<&E::GetLODRangeScale>, &S::Write<&E::SetLODRangeScale>);
             r.GetSet("IsSelectClampToObject",
-                     &L::GetIsSelectClampToObject,
-                     &L::SetIsSelectClampToObject);
+                     &S::GetIsSelectClampToObject,
+                     &S::SetIsSelectClampToObject);
             r.GetSet("ConstantPolygonOffset",
-                     &L::GetConstantPolygonOffset,
-                     &L::SetConstantPolygonOffset);
+                     &S::GetConstantPolygonOffset,
+                     &S::SetConstantPolygonOffset);
             r.GetSet("SlopeScalePolygonOffset",
-                     &L::GetSlopeScalePolygonOffset,
-                     &L::SetSlopeScalePolygonOffset);
-            r.GetSet("TransparentSorting", &L::GetTransparentSorting, &L::SetTransparentSorting);
+                     &S::GetSlopeScalePolygonOffset,
+                     &S::SetSlopeScalePolygonOffset);
+            r.GetSet("TransparentSorting",
+                     &S::Read<&E::IsTransparentSorting>,
+                     &S::Write<&E::SetTransparentSorting>);
             // Data values and colouring.
-            r.Get("MinDataValue", &L::GetMinDataValue);
-            r.Get("MaxDataValue", &L::GetMaxDataValue);
-            r.GetSet("HypsometricSetting", &L::GetHypsometricSetting, &L::SetHypsometricSetting);
+            r.Get("MinDataValue", &S::Read<&E::GetDataMinValue>);
+            r.Get("MaxDataValue", &S::Read<&E::GetDataMaxValue>);
+            r.GetSet("HypsometricSetting", &S::GetHypsometricSetting, &S::SetHypsometricSetting);
             // Selection and style.
-            r.GetSet("SelectionFiltrateByTransparency",
-                     &L::GetSelectionFiltrateByTransparency,
-                     &L::SetSelectionFiltrateByTransparency);
-            r.GetSet("Style", &L::GetStyle, &L::SetStyle);
-            r.Method("SetObjectsVisible", &L::SetObjectsVisible);
+            r.GetSet(
+                "SelectionFiltrateByTransparency",
+                // The oblique-photography registration of the name, which replaces the layer's.
+                &S::Read<&E::GetSelectionFiltrateByTransparency>,
+                &S::Write<&E::SetSelectionFiltrateByTransparency>);
+            r.GetSet("Style", &S::GetStyle, &S::SetStyle);
+            r.Method("SetObjectsVisible", &S::SetObjectsVisible);
         });
 }
 
@@ -51,30 +57,6 @@ VXLayer3DOSGBFile::~VXLayer3DOSGBFile() = default;
 QZR::QZLayer3DOSGBFile* VXLayer3DOSGBFile::OSGBLayer() const
 {
     return dynamic_cast<QZR::QZLayer3DOSGBFile*>(GetQZLayer3D());
-}
-
-float VXLayer3DOSGBFile::GetExaggeration() const
-{
-    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
-    return layer ? layer->GetExaggeration() : 0.0f;
-}
-
-void VXLayer3DOSGBFile::SetExaggeration(float exaggeration)
-{
-    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
-        layer->SetExaggeration(exaggeration);
-}
-
-double VXLayer3DOSGBFile::GetLODRangeScale() const
-{
-    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
-    return layer ? layer->GetLODRangeScale() : 0.0;
-}
-
-void VXLayer3DOSGBFile::SetLODRangeScale(double scale)
-{
-    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
-        layer->SetLODRangeScale(scale);
 }
 
 bool VXLayer3DOSGBFile::GetIsSelectClampToObject() const
@@ -113,30 +95,6 @@ void VXLayer3DOSGBFile::SetSlopeScalePolygonOffset(float offset)
         layer->m_fSlopeScalePolygonOffset = offset;
 }
 
-bool VXLayer3DOSGBFile::GetTransparentSorting() const
-{
-    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
-    return layer && layer->IsTransparentSorting();
-}
-
-void VXLayer3DOSGBFile::SetTransparentSorting(bool sorting)
-{
-    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
-        layer->SetTransparentSorting(sorting);
-}
-
-double VXLayer3DOSGBFile::GetMinDataValue() const
-{
-    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
-    return layer ? layer->GetDataMinValue() : 0.0;
-}
-
-double VXLayer3DOSGBFile::GetMaxDataValue() const
-{
-    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
-    return layer ? layer->GetDataMaxValue() : 0.0;
-}
-
 boost::shared_ptr<VXHypsometricSetting> VXLayer3DOSGBFile::GetHypsometricSetting() const
 {
     return m_hypsometricSetting;
@@ -149,18 +107,6 @@ void VXLayer3DOSGBFile::SetHypsometricSetting(
     if (!setting || !layer)
         return;
     layer->SetHypsometricSetting(VXHypsometricSetting::Keep(m_hypsometricSetting, setting));
-}
-
-double VXLayer3DOSGBFile::GetSelectionFiltrateByTransparency() const
-{
-    const QZR::QZLayer3DOSGBFile* layer = OSGBLayer();
-    return layer ? layer->GetSelectionFiltrateByTransparency() : 0.0;
-}
-
-void VXLayer3DOSGBFile::SetSelectionFiltrateByTransparency(double filter)
-{
-    if (QZR::QZLayer3DOSGBFile* layer = OSGBLayer())
-        layer->SetSelectionFiltrateByTransparency(filter);
 }
 
 boost::shared_ptr<VXGeoStyle3D> VXLayer3DOSGBFile::GetStyle() const

@@ -12,17 +12,18 @@ constexpr double kNoValue = -1.0;
 
 VXLayer3DVolumeFile::VXLayer3DVolumeFile()
 {
-    using L = VXLayer3DVolumeFile;
-    registerClassMembers<L>(
+    using S = VXLayer3DVolumeFile;
+    using E = QZR::QZLayer3DVolumeFile;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Data values and colouring.
-            r.Get("MinDataValue", &L::GetMinDataValue);
-            r.Get("MaxDataValue", &L::GetMaxDataValue);
-            r.GetSet("HypsometricSetting", &L::GetHypsometricSetting, &L::SetHypsometricSetting);
+            r.Get("MinDataValue", &S::GetMinDataValue);
+            r.Get("MaxDataValue", &S::GetMaxDataValue);
+            r.GetSet("HypsometricSetting", &S::GetHypsometricSetting, &S::SetHypsometricSetting);
             // Heights.
-            r.GetSet("Top", &L::GetTop, &L::SetTop);
-            r.GetSet("Bottom", &L::GetBottom, &L::SetBottom);
+            r.GetSet("Top", &S::GetTop, &S::Write<&E::SetTop>);
+            r.GetSet("Bottom", &S::GetBottom, &S::Write<&E::SetBottom>);
         });
 }
 
@@ -65,20 +66,8 @@ double VXLayer3DVolumeFile::GetTop() const
     return layer ? layer->GetTop() : kNoValue;
 }
 
-void VXLayer3DVolumeFile::SetTop(double top)
-{
-    if (QZR::QZLayer3DVolumeFile* layer = VolumeLayer())
-        layer->SetTop(top);
-}
-
 double VXLayer3DVolumeFile::GetBottom() const
 {
     const QZR::QZLayer3DVolumeFile* layer = VolumeLayer();
     return layer ? layer->GetBottom() : kNoValue;
-}
-
-void VXLayer3DVolumeFile::SetBottom(double bottom)
-{
-    if (QZR::QZLayer3DVolumeFile* layer = VolumeLayer())
-        layer->SetBottom(bottom);
 }

@@ -1,6 +1,7 @@
 #include "Layers/VXLayer3Ds.h"
 
 #include "Base/CachePaths.h"
+#include "Base/CollectionKey.h"
 #include "Base/EngineCodes.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
@@ -83,33 +84,36 @@ bool IsKmlKind(int type)
 
 VXLayer3Ds::VXLayer3Ds()
 {
-    using C = VXLayer3Ds;
-    registerClassMembers<C>(
+    using S = VXLayer3Ds;
+    using E = QZR::QZLayer3Ds;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Count", &C::GetCount);
-            r.GetSet("IsVisible", &C::GetIsVisible, &C::SetIsVisible);
-            r.Method("get_Item", &C::get_Item);
-            r.Method("Add", &C::Add);
-            r.Method("RemoveAll", &C::RemoveAll);
-            r.Method("RemoveAt", &C::RemoveAt);
-            r.Method("Insert", &C::Insert);
-            r.Method("IndexOf", &C::IndexOf);
-            r.Method("MoveTo", &C::MoveTo);
-            r.Method("MoveToTop", &C::MoveToTop);
-            r.Method("MoveToBottom", &C::MoveToBottom);
-            r.Method("MoveUp", &C::MoveUp);
-            r.Method("MoveDown", &C::MoveDown);
-            r.Method("CreateLayer3DWithTheme3D", &C::CreateLayer3DWithTheme3D);
-            r.Method("CreateLayer3D", &C::CreateLayer3D);
-            r.Method("AddOnlineMap", &C::AddOnlineMap);
+            // "Count": the number of layers in the engine collection.
+            r.Get("Count", &S::Read<&E::GetCount>);
+            // "IsVisible": whether the collection as a whole is drawn.
+            r.GetSet("IsVisible", &S::Read<&E::GetVisible>, &S::Write<&E::SetVisible>);
+            r.Method("get_Item", &S::get_Item);
+            r.Method("Add", &S::Add);
+            r.Method("RemoveAll", &S::RemoveAll);
+            r.Method("RemoveAt", &S::RemoveAt);
+            r.Method("Insert", &S::Insert);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("MoveTo", &S::MoveTo);
+            r.Method("MoveToTop", &S::MoveToTop);
+            r.Method("MoveToBottom", &S::MoveToBottom);
+            r.Method("MoveUp", &S::MoveUp);
+            r.Method("MoveDown", &S::MoveDown);
+            r.Method("CreateLayer3DWithTheme3D", &S::CreateLayer3DWithTheme3D);
+            r.Method("CreateLayer3D", &S::CreateLayer3D);
+            r.Method("AddOnlineMap", &S::AddOnlineMap);
         });
 }
 
 VXLayer3Ds::~VXLayer3Ds()
 {
-    if (m_callbackNumber)
-        InstanceRegistry<VXLayer3Ds>::Remove(m_callbackNumber);
+    if (m_nCallbackNumber)
+        InstanceRegistry<VXLayer3Ds>::Remove(m_nCallbackNumber);
     std::lock_guard<std::mutex> lock(m_listMutex);
     m_listLayers.RemoveAll();
     m_firstListed.clear();
@@ -294,44 +298,17 @@ void VXLayer3Ds::RefreshSnapLayers()
 
 // Reading.
 
-int VXLayer3Ds::GetCount() const
-{
-    QZR::QZLayer3Ds* engine = EngineLayers();
-    return engine ? engine->GetCount() : 0;
-}
-
-bool VXLayer3Ds::GetIsVisible() const
-{
-    QZR::QZLayer3Ds* engine = EngineLayers();
-    return engine && engine->GetVisible();
-}
-
-void VXLayer3Ds::SetIsVisible(bool visible)
-{
-    if (QZR::QZLayer3Ds* engine = EngineLayers())
-        engine->SetVisible(visible);
-}
-
 int VXLayer3Ds::IndexOfKey(const FB::variant& key) const
 {
     QZR::QZLayer3Ds* engine = EngineLayers();
     if (!engine)
         return -1;
-    if (key.is_of_type<std::string>())
-    {
-        const std::string& name = key.cast<std::string>();
-        return name.empty() ? -1 : engine->FindName(StdStringToUnicode(name));
-    }
-    int index = -1;
-    try
-    {
-        index = key.convert_cast<int>();
-    }
-    catch (const FB::bad_variant_cast&)
-    {
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!parsed)
         return -1;
-    }
-    return index >= 0 && index < engine->GetCount() ? index : -1;
+    if (parsed->IsName())
+        return parsed->name->empty() ? -1 : engine->FindName(StdStringToUnicode(*parsed->name));
+    return parsed->index >= 0 && parsed->index < engine->GetCount() ? parsed->index : -1;
 }
 
 boost::shared_ptr<VXLayer3D> VXLayer3Ds::get_Item(const FB::variant& key)
@@ -694,14 +671,14 @@ PltxUnicodeString VXLayer3Ds::ReadConfigueDataTime(const std::string& xml)
 
 uint64_t VXLayer3Ds::CallbackNumber()
 {
-    if (m_callbackNumber)
-        return m_callbackNumber;
+    if (m_nCallbackNumber)
+        return m_nCallbackNumber;
     boost::weak_ptr<VXLayer3Ds> self = weak_from_this();
     if (self.expired())
         return 0;
-    m_callbackNumber = InstanceRegistry<VXLayer3Ds>::NextNumber();
-    InstanceRegistry<VXLayer3Ds>::Add(m_callbackNumber, self);
-    return m_callbackNumber;
+    m_nCallbackNumber = InstanceRegistry<VXLayer3Ds>::NextNumber();
+    InstanceRegistry<VXLayer3Ds>::Add(m_nCallbackNumber, self);
+    return m_nCallbackNumber;
 }
 
 boost::shared_ptr<VXLayer3D>

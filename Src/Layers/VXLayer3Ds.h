@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/EngineRows.h"
+
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -39,7 +41,9 @@ class VXTheme3D;
 /// Event "onGenerateURL"(layer: VXLayer3D, scale: number, row: number, column: number): a custom
 /// map-service layer (kind 17) needs the address of a tile: a view of the layer, the tile's scale
 /// and its row and column.
-class VXLayer3Ds : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXLayer3Ds>
+class VXLayer3Ds : public FB::JSAPIAuto,
+                   public boost::enable_shared_from_this<VXLayer3Ds>,
+                   public EngineRows<VXLayer3Ds, QZR::QZLayer3Ds>
 {
 public:
     VXLayer3Ds();
@@ -52,11 +56,6 @@ public:
 
     // Script properties and methods.
 
-    /// "Count": the number of layers in the engine collection.
-    int GetCount() const;
-    /// "IsVisible": whether the collection as a whole is drawn.
-    bool GetIsVisible() const;
-    void SetIsVisible(bool visible);
     /// The wrapper of a layer by name (a text) or index (anything else), made on the first
     /// request for a scene's layer; null for an empty name, an index outside the collection, or
     /// a layer that neither has a wrapper nor a seed.
@@ -185,5 +184,8 @@ private:
     };
     std::unordered_map<const QZR::QZLayer3D*, Seeded> m_seeds;
     boost::shared_ptr<VXLayer3D> m_tileCallbackLayer;
-    uint64_t m_callbackNumber = 0;
+    uint64_t m_nCallbackNumber = 0;
+
+    friend class EngineRows<VXLayer3Ds, QZR::QZLayer3Ds>;
+    QZR::QZLayer3Ds* GetEngine() const { return EngineLayers(); }
 };

@@ -15,12 +15,15 @@
 VXScreenLayer3D::VXScreenLayer3D(const SceneLink& scene) : m_scene(scene)
 {
     using S = VXScreenLayer3D;
+    using E = QZR::QZScreenLayer3D;
     registerClassMembers<S>(
         [](auto& r)
         {
             // Layer and units.
-            r.Get("Count", &S::GetCount);
-            r.GetSet("IsVisible", &S::IsVisible, &S::SetVisible);
+            r.Get("Count", &S::Read<&E::GetCount>);
+            r.GetSet("IsVisible",
+                     &S::Read<&E::GetVisible, &Converted<bool, unsigned char>>,
+                     &S::SetVisible);
             r.GetSet("XUnit", &S::GetXUnit, &S::SetXUnit);
             r.GetSet("YUnit", &S::GetYUnit, &S::SetYUnit);
             // Items.
@@ -49,24 +52,6 @@ QZR::QZScreenLayer3D* VXScreenLayer3D::EngineLayer() const
     return scene ? scene->GetScreenLayer3D() : nullptr;
 }
 
-int VXScreenLayer3D::GetCount() const
-{
-    const QZR::QZScreenLayer3D* layer = EngineLayer();
-    return layer ? layer->GetCount() : 0;
-}
-
-bool VXScreenLayer3D::IsVisible() const
-{
-    const QZR::QZScreenLayer3D* layer = EngineLayer();
-    return layer && layer->GetVisible();
-}
-
-void VXScreenLayer3D::SetVisible(bool visible)
-{
-    if (QZR::QZScreenLayer3D* layer = EngineLayer())
-        layer->SetVisible(visible);
-}
-
 VXScreenCoordinateUnit VXScreenLayer3D::GetXUnit() const
 {
     const QZR::QZScreenLayer3D* layer = EngineLayer();
@@ -91,47 +76,9 @@ void VXScreenLayer3D::SetYUnit(int unit)
         layer->SetYUnit(static_cast<unsigned int>(unit));
 }
 
-boost::shared_ptr<VXGeometry> VXScreenLayer3D::GetItem(const FB::variant& reference) const
-{
-    const QZR::QZScreenLayer3D* layer = EngineLayer();
-    return layer ? m_items.Get(TrackingItemList::Position(layer, reference)) : nullptr;
-}
-
-void VXScreenLayer3D::SetItem(const FB::variant& reference,
-                              const boost::shared_ptr<VXGeometry>& object)
-{
-    QZR::QZScreenLayer3D* layer = EngineLayer();
-    m_items.Set(layer, TrackingItemList::Position(layer, reference), object);
-}
-
 int VXScreenLayer3D::Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag)
 {
     return m_items.Add(EngineLayer(), object, StdStringToUnicode(tag));
-}
-
-void VXScreenLayer3D::RemoveAll()
-{
-    m_items.RemoveAll(EngineLayer());
-}
-
-bool VXScreenLayer3D::RemoveAt(const FB::variant& reference)
-{
-    QZR::QZScreenLayer3D* layer = EngineLayer();
-    return m_items.RemoveAt(layer, TrackingItemList::Position(layer, reference));
-}
-
-std::string VXScreenLayer3D::GetTag(int position) const
-{
-    const QZR::QZScreenLayer3D* layer = EngineLayer();
-    const QZR::QZRenderObject* item = layer ? layer->GetAt(position) : nullptr;
-    return item ? UnicodeToStdString(item->GetName()) : std::string();
-}
-
-void VXScreenLayer3D::SetTag(int position, const std::string& tag)
-{
-    QZR::QZScreenLayer3D* layer = EngineLayer();
-    if (layer && !tag.empty() && layer->GetAt(position))
-        layer->SetTagAt(position, StdStringToUnicode(tag));
 }
 
 bool VXScreenLayer3D::ItemID(int position, int& id) const
@@ -186,12 +133,6 @@ bool VXScreenLayer3D::IsSelected(const FB::variant& reference) const
     return layer->GetSelection3D()->FindID(static_cast<uint32_t>(id), 0) >= 0;
 }
 
-int VXScreenLayer3D::IndexOf(const std::string& tag) const
-{
-    const QZR::QZScreenLayer3D* layer = EngineLayer();
-    return layer ? layer->Find(StdStringToUnicode(tag), 0) : -1;
-}
-
 void VXScreenLayer3D::Refresh()
 {
     QZR::QZScreenLayer3D* layer = EngineLayer();
@@ -213,9 +154,4 @@ bool VXScreenLayer3D::GetObjVisibleInViewport(int id, short viewport) const
 {
     const QZR::QZScreenLayer3D* layer = EngineLayer();
     return layer && layer->GetObjVisibleInViewport(id, viewport);
-}
-
-void VXScreenLayer3D::ReleaseItem(int position)
-{
-    m_items.ReleaseItem(EngineLayer(), position);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Base/SceneLink.h"
+#include "Layers/TrackingItemLayer.h"
 #include "Layers/TrackingItemList.h"
 
 #include <boost/shared_ptr.hpp>
@@ -23,7 +25,9 @@ using VXScreenCoordinateUnit = int;
 ///
 /// It reaches the engine layer through the scene object; once the scene is detached every call
 /// gives its failure value (0, false, -1, "" or null) and touches no engine object.
-class VXScreenLayer3D : public FB::JSAPIAuto
+class VXScreenLayer3D : public FB::JSAPIAuto,
+                        public EngineRows<VXScreenLayer3D, QZR::QZScreenLayer3D>,
+                        public TrackingItemLayer<VXScreenLayer3D, QZR::QZScreenLayer3D>
 {
 public:
     explicit VXScreenLayer3D(const SceneLink& scene);
@@ -31,10 +35,7 @@ public:
     ~VXScreenLayer3D() override;
 
     /// "Count": the number of objects on the screen layer; 0 when the scene is detached.
-    int GetCount() const;
     /// "IsVisible": whether the screen layer is drawn; false when detached.
-    bool IsVisible() const;
-    void SetVisible(bool visible);
     /// The engine's unit codes; 0 when detached. Setters hand the value on as unsigned.
     VXScreenCoordinateUnit GetXUnit() const;
     void SetXUnit(int unit);
@@ -42,28 +43,22 @@ public:
     VXScreenCoordinateUnit GetYUnit() const;
     void SetYUnit(int unit);
     /// "get_Item": the object at the position or with the tag; null when there is none.
-    boost::shared_ptr<VXGeometry> GetItem(const FB::variant& reference) const;
     /// "set_Item": puts the geometry in place of the object at the position or with the tag; a
     /// reference to no object changes nothing.
-    void SetItem(const FB::variant& reference, const boost::shared_ptr<VXGeometry>& object);
     /// Adds the geometry with the tag; its position, or -1.
-    int Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag);
     /// "RemoveAll": removes every object from the screen layer.
-    void RemoveAll();
     /// Removes the item the reference names; false when nothing was removed.
-    bool RemoveAt(const FB::variant& reference);
     /// "GetTag": the tag of the object at the position; "" for a position outside the layer.
-    std::string GetTag(int position) const;
     /// "SetTag": gives the object at the position a new tag; a position outside the layer changes
     /// nothing.
-    void SetTag(int position, const std::string& tag);
+    /// Adds the geometry with the tag; its position, or -1.
+    int Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag);
     /// Makes the item the only selected one (true), or deselects it (false); a reference to no
     /// listed item changes nothing.
     void SetSelected(const FB::variant& reference, bool selected);
     /// True when the item is in the layer's selection; false for a reference to no item.
     bool IsSelected(const FB::variant& reference) const;
     /// "IndexOf": the position of the object with the tag; -1 when none has it.
-    int IndexOf(const std::string& tag) const;
     /// "Refresh": redraws the screen layer.
     void Refresh();
     /// Shows or hides the numbered objects (duplicates collapse) in the viewport.
@@ -71,14 +66,14 @@ public:
     /// The engine's answer; false when detached.
     bool GetObjVisibleInViewport(int id, short viewport) const;
 
-    /// The engine item at the position lets its geometry go back to the listed object.
-    void ReleaseItem(int position);
-
 private:
     QZR::QZScreenLayer3D* EngineLayer() const;
     // The identifier of the listed item's engine geometry; false when there is none.
     bool ItemID(int position, int& id) const;
 
-    TrackingItemList m_items;
     SceneLink m_scene;
+
+    friend class EngineRows<VXScreenLayer3D, QZR::QZScreenLayer3D>;
+    friend class TrackingItemLayer<VXScreenLayer3D, QZR::QZScreenLayer3D>;
+    QZR::QZScreenLayer3D* GetEngine() const { return EngineLayer(); }
 };

@@ -2,10 +2,10 @@
 
 #include "Base/CachePaths.h"
 #include "Base/MessageLog.h"
+#include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 
 #include <KoGeometry3D/QZGeometry3D.h>
-#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoSymbol/QZFillSymbolLib.h>
 #include <KoSymbol/QZInstanceSymLineManager.h>
@@ -87,12 +87,7 @@ std::optional<PltxUnicodeString> VXSymbolSupport::LibraryFolder(const char16_t* 
 
 bool VXSymbolSupport::Download(const PltxUnicodeString& request, const PltxUnicodeString& file)
 {
-    QZR::QZHttpHelper::RequestFile2(m_serverAddress + request,
-                                    file,
-                                    PltxUnicodeString(),
-                                    PltxUnicodeString(),
-                                    QZR::QZHttpHelper::kMethodGet,
-                                    1);
+    ServerAccess::Fetch(m_serverAddress + request, file);
     return Exists(file);
 }
 

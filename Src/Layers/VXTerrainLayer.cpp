@@ -14,20 +14,24 @@
 
 VXTerrainLayer::VXTerrainLayer() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
-    using T = VXTerrainLayer;
-    registerClassMembers<T>(
+    using S = VXTerrainLayer;
+    using E = QZR::QZTerrainAccessor;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Names and display.
-            r.Get("Name", &T::GetName);
-            r.Get("DataName", &T::GetDataName);
-            r.GetSet("Caption", &T::GetCaption, &T::SetCaption);
-            r.GetSet("Description", &T::GetDescription, &T::SetDescription);
-            r.GetSet("IsVisible", &T::GetIsVisible, &T::SetIsVisible);
-            r.Get("Bounds", &T::GetBounds);
+            r.Get("Name", &S::GetName);
+            r.Get("DataName", &S::GetDataName);
+            r.GetSet("Caption", &S::GetCaption, &S::SetCaption);
+            r.GetSet("Description",
+                     &S::Read<&E::GetDescription, &UnicodeToStdString>,
+                     &S::Write<&E::SetDescription, &StdStringToUnicode>);
+            r.GetSet("IsVisible", &S::Read<&E::GetVisible>, &S::Write<&E::SetVisible>);
+            r.Get("Bounds", &S::GetBounds);
             // Data.
-            r.Method("UpdateCacheFile", &T::UpdateCacheFile);
-            r.Method("GetDataStreamingProgress", &T::GetDataStreamingProgress);
+            r.Method("UpdateCacheFile", &S::UpdateCacheFile);
+            // "GetDataStreamingProgress": share of the terrain's data streamed, 0 to 1; 0 unbound.
+            r.Method("GetDataStreamingProgress", &S::Read<&E::GetStreamingProgress>);
         });
 }
 
@@ -57,30 +61,6 @@ void VXTerrainLayer::SetCaption(const std::string& caption)
         accessor->SetCaption(StdStringToUnicode(caption));
 }
 
-std::string VXTerrainLayer::GetDescription() const
-{
-    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
-    return accessor ? UnicodeToStdString(accessor->GetDescription()) : std::string();
-}
-
-void VXTerrainLayer::SetDescription(const std::string& description)
-{
-    if (QZR::QZTerrainAccessor* accessor = m_accessor.Get())
-        accessor->SetDescription(StdStringToUnicode(description));
-}
-
-bool VXTerrainLayer::GetIsVisible() const
-{
-    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
-    return accessor && accessor->GetVisible();
-}
-
-void VXTerrainLayer::SetIsVisible(bool visible)
-{
-    if (QZR::QZTerrainAccessor* accessor = m_accessor.Get())
-        accessor->SetVisible(visible);
-}
-
 boost::shared_ptr<VXRectangle2D> VXTerrainLayer::GetBounds()
 {
     if (!m_bounds)
@@ -88,12 +68,6 @@ boost::shared_ptr<VXRectangle2D> VXTerrainLayer::GetBounds()
     if (const QZR::QZTerrainAccessor* accessor = m_accessor.Get())
         m_bounds->SetValue(accessor->GetBounds());
     return m_bounds;
-}
-
-float VXTerrainLayer::GetDataStreamingProgress() const
-{
-    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
-    return accessor ? accessor->GetStreamingProgress() : 0.0f;
 }
 
 int VXTerrainLayer::UpdateCacheFile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoRender/QZTerrainAccessor.h>
 #include <boost/shared_ptr.hpp>
@@ -16,7 +17,8 @@ class VXRectangle2D;
 /// deletes its accessor when it dies. Once the accessor is gone (removed from the scene, or the
 /// scene destroyed) the wrapper reaches nothing: getters give "", false, 0 or the kept bounds
 /// object unchanged, setters do nothing.
-class VXTerrainLayer : public FB::JSAPIAuto
+class VXTerrainLayer : public FB::JSAPIAuto,
+                       public EngineRows<VXTerrainLayer, QZR::QZTerrainAccessor>
 {
 public:
     VXTerrainLayer();
@@ -41,11 +43,7 @@ public:
     std::string GetCaption() const;
     void SetCaption(const std::string& caption);
     /// "Description": the terrain's description text.
-    std::string GetDescription() const;
-    void SetDescription(const std::string& description);
     /// "IsVisible": whether the terrain shapes the globe.
-    bool GetIsVisible() const;
-    void SetIsVisible(bool visible);
     /// "Bounds": the accessor's extent copied into the one rectangle object kept, which is
     /// returned on every read.
     boost::shared_ptr<VXRectangle2D> GetBounds();
@@ -54,11 +52,12 @@ public:
     /// Compacts the tile files (".gc") beside the terrain's cache configuration; the space
     /// freed in KiB, rounded up; 0 unbound or without tile files.
     int UpdateCacheFile();
-    /// "GetDataStreamingProgress": share of the terrain's data streamed, 0 to 1; 0 unbound.
-    float GetDataStreamingProgress() const;
 
 private:
     boost::shared_ptr<VXRectangle2D> m_bounds;
     EngineHolder<QZR::QZTerrainAccessor> m_accessor;
     std::string m_dataName;
+
+    friend class EngineRows<VXTerrainLayer, QZR::QZTerrainAccessor>;
+    QZR::QZTerrainAccessor* GetEngine() const { return m_accessor.Get(); }
 };

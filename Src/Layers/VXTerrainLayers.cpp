@@ -1,5 +1,6 @@
 #include "Layers/VXTerrainLayers.h"
 
+#include "Base/CollectionKey.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
@@ -33,49 +34,33 @@ PltxUnicodeString Trimmed(const std::string& text)
     return value;
 }
 
-/// A position (a number) or a name (a text) of a script argument; -1 for anything else.
-bool ReadKey(const FB::variant& key, int& index, std::string& name)
-{
-    if (key.is_of_type<std::string>())
-    {
-        name = key.cast<std::string>();
-        return true;
-    }
-    try
-    {
-        index = key.convert_cast<int>();
-        return true;
-    }
-    catch (const FB::bad_variant_cast&)
-    {
-        return false;
-    }
-}
 } // namespace
 
 VXTerrainLayers::VXTerrainLayers() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
-    using T = VXTerrainLayers;
-    registerClassMembers<T>(
+    using S = VXTerrainLayers;
+    using E = QZR::QZTerrainManager;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Terrains and their colouring.
-            r.Get("Count", &T::GetCount);
-            r.GetSet("HypsometricSetting", &T::GetHypsometricSetting, &T::SetHypsometricSetting);
-            r.Method("get_Item", &T::get_Item);
+            // "Count": the number of terrains of the scene.
+            r.Get("Count", &S::Read<&E::GetAccessorCount>);
+            r.GetSet("HypsometricSetting", &S::GetHypsometricSetting, &S::SetHypsometricSetting);
+            r.Method("get_Item", &S::get_Item);
             // Adding, removing and ordering.
-            r.Method("Add", &T::Add);
-            r.Method("RemoveAll", &T::RemoveAll);
-            r.Method("RemoveAt", &T::RemoveAt);
-            r.Method("Insert", &T::Insert);
-            r.Method("IndexOf", &T::IndexOf);
-            r.Method("MoveTo", &T::MoveTo);
-            r.Method("MoveToTop", &T::MoveToTop);
-            r.Method("MoveToBottom", &T::MoveToBottom);
-            r.Method("MoveDown", &T::MoveDown);
-            r.Method("MoveUp", &T::MoveUp);
-            r.Method("CreateTerrainLayer", &T::CreateTerrainLayer);
-            r.Method("AddSTK", &T::AddSTK);
+            r.Method("Add", &S::Add);
+            r.Method("RemoveAll", &S::RemoveAll);
+            r.Method("RemoveAt", &S::RemoveAt);
+            r.Method("Insert", &S::Insert);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("MoveTo", &S::MoveTo);
+            r.Method("MoveToTop", &S::MoveToTop);
+            r.Method("MoveToBottom", &S::MoveToBottom);
+            r.Method("MoveDown", &S::MoveDown);
+            r.Method("MoveUp", &S::MoveUp);
+            r.Method("CreateTerrainLayer", &S::CreateTerrainLayer);
+            r.Method("AddSTK", &S::AddSTK);
         });
 }
 
@@ -102,21 +87,13 @@ QZR::QZTerrainManager* VXTerrainLayers::TerrainManager() const
     return m_pQZScene3D ? m_pQZScene3D->GetTerrainManager() : nullptr;
 }
 
-int VXTerrainLayers::GetCount() const
-{
-    const QZR::QZTerrainManager* manager = TerrainManager();
-    return manager ? manager->GetAccessorCount() : 0;
-}
-
 boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::get_Item(const FB::variant& key) const
 {
     QZR::QZTerrainManager* manager = TerrainManager();
-    int index = -1;
-    std::string name;
-    if (!manager || !ReadKey(key, index, name))
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!manager || !parsed)
         return nullptr;
-    if (key.is_of_type<std::string>())
-        index = IndexOf(name);
+    const int index = parsed->IsName() ? IndexOf(*parsed->name) : parsed->index;
     QZR::SyncTerrainManager lock(manager);
     const QZR::QZTerrainAccessor* accessor = manager->GetAccessorAt(index);
     if (!accessor)
@@ -219,7 +196,9 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     const PltxUnicodeString serverText = Trimmed(server);
     const PltxUnicodeString layerText = Trimmed(layerName);
     const PltxUnicodeString dataText = Trimmed(dataName);
-    const bool online = ServerAccess::IsOnline(serverText);
+    bool online = false;
+    if (!ServerAccess::Reach(serverText, online))
+        return false;
     // The one name check: a refused layer or data name gives no path.
     PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
         serverText, layerText, dataText, LayerKinds::VXLayer3DTerrainFile, online);
@@ -228,8 +207,6 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     PltxUnicodeString url;
     if (online)
     {
-        if (!VXSupportTools::LoginServer(serverText))
-            return false;
         url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
             serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
         // The stored configuration is replaced only by one that arrived whole.
@@ -308,17 +285,11 @@ void VXTerrainLayers::DropWrapperOf(const QZR::QZTerrainAccessor* accessor)
 bool VXTerrainLayers::RemoveAt(const FB::variant& key)
 {
     QZR::QZTerrainManager* manager = TerrainManager();
-    int index = -1;
-    std::string name;
-    if (!manager || !ReadKey(key, index, name))
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!manager || !parsed || (parsed->IsName() && parsed->name->empty()))
         return false;
     QZR::SyncTerrainManager lock(manager);
-    if (key.is_of_type<std::string>())
-    {
-        if (name.empty())
-            return false;
-        index = IndexOf(name);
-    }
+    const int index = parsed->IsName() ? IndexOf(*parsed->name) : parsed->index;
     const QZR::QZTerrainAccessor* accessor = manager->GetAccessorAt(index);
     if (!accessor)
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/EngineRows.h"
+
 #include <KoBase/PltxList.h>
 #include <boost/shared_ptr.hpp>
 #include <firebreath/JSAPIAuto.h>
@@ -23,7 +25,8 @@ class VXTerrainLayer;
 /// object for the same terrain every time; listed wrappers never own their accessors, the
 /// terrain manager does. Positions count the manager's accessors in its order; names are
 /// compared without regard to case. Used on the browser's thread only.
-class VXTerrainLayers : public FB::JSAPIAuto
+class VXTerrainLayers : public FB::JSAPIAuto,
+                        public EngineRows<VXTerrainLayers, QZR::QZTerrainManager>
 {
 public:
     VXTerrainLayers();
@@ -40,8 +43,6 @@ public:
     void AddWrapper(const boost::shared_ptr<VXTerrainLayer>& wrapper);
 
     // Script properties and methods.
-    /// "Count": the number of terrains of the scene.
-    int GetCount() const;
     /// "HypsometricSetting": a new object over the setting of the scene's global TIN terrain
     /// (a view that never deletes it); without that terrain an object with a fresh setting of
     /// its own; null while detached.
@@ -104,4 +105,7 @@ private:
 
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     PLTX::PltxList<boost::shared_ptr<VXTerrainLayer>> m_listTerrains;
+
+    friend class EngineRows<VXTerrainLayers, QZR::QZTerrainManager>;
+    QZR::QZTerrainManager* GetEngine() const { return TerrainManager(); }
 };

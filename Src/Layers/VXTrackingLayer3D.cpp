@@ -5,7 +5,11 @@
 #include "Geometry/VXPoint.h"
 #include "Layers/VXSymbolSupport.h"
 
+#include <KoGeometry/QZGeoLine.h>
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeoLine3D.h>
+#include <KoGeometry3D/QZGeoPoint3D.h>
+#include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoGeometry3D/QZGeometry3D.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZRenderTarget.h>
@@ -17,14 +21,21 @@
 VXTrackingLayer3D::VXTrackingLayer3D(const SceneLink& scene) : m_scene(scene)
 {
     using S = VXTrackingLayer3D;
+    using E = QZR::QZTrackingLayer3D;
     registerClassMembers<S>(
         [](auto& r)
         {
             // Layer.
-            r.Get("Count", &S::GetCount);
-            r.GetSet("IsVisible", &S::IsVisible, &S::SetVisible);
-            r.GetSet("IsSelectable", &S::IsSelectable, &S::SetSelectable);
-            r.GetSet("IsEditable", &S::IsEditable, &S::SetEditable);
+            r.Get("Count", &S::Read<&E::GetCount>);
+            r.GetSet("IsVisible",
+                     &S::Read<&E::GetVisible, &Converted<bool, unsigned char>>,
+                     &S::SetVisible);
+            r.GetSet("IsSelectable",
+                     &S::Read<&E::GetSelectable, &Converted<bool, unsigned char>>,
+                     &S::Write<&E::SetSelectable>);
+            r.GetSet("IsEditable",
+                     &S::Read<&E::GetEditable, &Converted<bool, unsigned char>>,
+                     &S::SetEditable);
             // Items.
             r.Method("get_Item", &S::GetItem);
             r.Method("set_Item", &S::SetItem);
@@ -50,42 +61,6 @@ QZR::QZTrackingLayer3D* VXTrackingLayer3D::EngineLayer() const
     return scene ? scene->GetTrackingLayer3D() : nullptr;
 }
 
-int VXTrackingLayer3D::GetCount() const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer ? layer->GetCount() : 0;
-}
-
-bool VXTrackingLayer3D::IsVisible() const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer && layer->GetVisible();
-}
-
-void VXTrackingLayer3D::SetVisible(bool visible)
-{
-    if (QZR::QZTrackingLayer3D* layer = EngineLayer())
-        layer->SetVisible(visible);
-}
-
-bool VXTrackingLayer3D::IsSelectable() const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer && layer->GetSelectable();
-}
-
-void VXTrackingLayer3D::SetSelectable(bool selectable)
-{
-    if (QZR::QZTrackingLayer3D* layer = EngineLayer())
-        layer->SetSelectable(selectable);
-}
-
-bool VXTrackingLayer3D::IsEditable() const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer && layer->GetEditable();
-}
-
 void VXTrackingLayer3D::SetEditable(bool editable)
 {
     QZR::QZScene3D* scene = m_scene.GetQZScene3D();
@@ -94,19 +69,6 @@ void VXTrackingLayer3D::SetEditable(bool editable)
     scene->SetTrackingLayerEditable(editable);
     if (QZR::QZSceneEditorWnd* window = m_scene.GetSceneEditorWnd())
         window->SetEditEnvironment();
-}
-
-boost::shared_ptr<VXGeometry> VXTrackingLayer3D::GetItem(const FB::variant& reference) const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer ? m_items.Get(TrackingItemList::Position(layer, reference)) : nullptr;
-}
-
-void VXTrackingLayer3D::SetItem(const FB::variant& reference,
-                                const boost::shared_ptr<VXGeometry>& object)
-{
-    QZR::QZTrackingLayer3D* layer = EngineLayer();
-    m_items.Set(layer, TrackingItemList::Position(layer, reference), object);
 }
 
 bool VXTrackingLayer3D::GetItemVisible(int position) const
@@ -131,37 +93,6 @@ int VXTrackingLayer3D::Add(const boost::shared_ptr<VXGeometry>& object, const st
         StdStringToUnicode(tag),
         [this](QZR::QZGeometry* geometry) { LoadLineSymbolOfGeometry(geometry); },
         [this](QZR::QZRenderObject* item) { LoadSymbolsOfFeature(item); });
-}
-
-void VXTrackingLayer3D::RemoveAll()
-{
-    m_items.RemoveAll(EngineLayer());
-}
-
-bool VXTrackingLayer3D::RemoveAt(const FB::variant& reference)
-{
-    QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return m_items.RemoveAt(layer, TrackingItemList::Position(layer, reference));
-}
-
-std::string VXTrackingLayer3D::GetTag(int position) const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    const QZR::QZRenderObject* item = layer ? layer->GetAt(position) : nullptr;
-    return item ? UnicodeToStdString(item->GetName()) : std::string();
-}
-
-void VXTrackingLayer3D::SetTag(int position, const std::string& tag)
-{
-    QZR::QZTrackingLayer3D* layer = EngineLayer();
-    if (layer && !tag.empty() && layer->GetAt(position))
-        layer->SetTagAt(position, StdStringToUnicode(tag));
-}
-
-int VXTrackingLayer3D::IndexOf(const std::string& tag) const
-{
-    const QZR::QZTrackingLayer3D* layer = EngineLayer();
-    return layer ? layer->Find(StdStringToUnicode(tag), 0) : -1;
 }
 
 void VXTrackingLayer3D::Refresh()
@@ -189,14 +120,9 @@ int VXTrackingLayer3D::HitTest(const boost::shared_ptr<VXPoint>& pixel) const
     return layer->HitTest(scene->GetRenderParam(), PLTX::PltxPoint2D(x, y), 1.0);
 }
 
-void VXTrackingLayer3D::ReleaseItem(int position)
-{
-    m_items.ReleaseItem(EngineLayer(), position);
-}
-
 void VXTrackingLayer3D::LoadLineSymbolOfGeometry(QZR::QZGeometry* geometry) const
 {
-    if (!geometry || geometry->GetType() != 103)
+    if (!geometry || geometry->GetType() != QZR::QZGeoLine3D::kType)
         return;
     QZR::QZStyle* style = geometry->GetStyle();
     if (!style || style->GetLineStyle() == 0)
@@ -219,16 +145,16 @@ void VXTrackingLayer3D::LoadSymbolsOfFeature(QZR::QZRenderObject* item) const
     switch (geometry->GetType())
     {
     case 1:
-    case 101:
+    case QZR::QZGeoPoint3D::kType:
         support.LoadMarkerSymbol(feature);
         break;
-    case 3:
-    case 103:
+    case QZR::QZGeoLine::kType:
+    case QZR::QZGeoLine3D::kType:
         if (auto* line = dynamic_cast<QZR::QZRenderLine3D*>(feature))
             support.DownloadLineSymbol(line);
         break;
     case 5:
-    case 105:
+    case QZR::QZGeoRegion3D::kType:
         if (auto* region = dynamic_cast<QZR::QZRenderRegion3D*>(feature))
             support.LoadFillSymbol(region);
         break;

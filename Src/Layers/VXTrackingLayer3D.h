@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Base/SceneLink.h"
+#include "Layers/TrackingItemLayer.h"
 #include "Layers/TrackingItemList.h"
 
 #include <KoBase/PltxUnicodeString.h>
@@ -25,7 +27,9 @@ class VXPoint;
 ///
 /// It reaches the engine layer through the scene object; once the scene is detached every call
 /// gives its failure value (0, false, -1, "" or null) and touches no engine object.
-class VXTrackingLayer3D : public FB::JSAPIAuto
+class VXTrackingLayer3D : public FB::JSAPIAuto,
+                          public EngineRows<VXTrackingLayer3D, QZR::QZTrackingLayer3D>,
+                          public TrackingItemLayer<VXTrackingLayer3D, QZR::QZTrackingLayer3D>
 {
 public:
     explicit VXTrackingLayer3D(const SceneLink& scene);
@@ -37,21 +41,11 @@ public:
     const PLTX::PltxUnicodeString& GetServerAddress() const { return m_serverAddress; }
 
     /// "Count": the engine layer's item count; 0 when detached.
-    int GetCount() const;
     /// "IsVisible": whether the tracking layer is drawn; false when detached.
-    bool IsVisible() const;
-    void SetVisible(bool visible);
     /// "IsSelectable": whether a click selects the tracking layer's objects; false when detached.
-    bool IsSelectable() const;
-    void SetSelectable(bool selectable);
     /// "IsEditable": whether the engine's editor may change the tracking layer's objects; false
     /// when detached.
-    bool IsEditable() const;
     void SetEditable(bool editable);
-    /// The listed object an item reference (tag or position) names; null when none.
-    boost::shared_ptr<VXGeometry> GetItem(const FB::variant& reference) const;
-    /// See TrackingItemList::Set.
-    void SetItem(const FB::variant& reference, const boost::shared_ptr<VXGeometry>& object);
     /// Whether the engine item at the position is shown; false outside the items.
     bool GetItemVisible(int position) const;
     /// "set_ItemVisible": shows or hides the item at the position; a position outside the items
@@ -60,30 +54,25 @@ public:
     /// Adds the geometry with the tag, loading its symbols; its position, or -1.
     int Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag);
     /// "RemoveAll": removes every item from the tracking layer.
-    void RemoveAll();
     /// Removes the item the reference names; false when nothing was removed.
-    bool RemoveAt(const FB::variant& reference);
     /// The item's tag; "" outside the items.
-    std::string GetTag(int position) const;
     /// Re-tags the item; an empty tag or a position outside the items changes nothing.
-    void SetTag(int position, const std::string& tag);
     /// The engine's position of the first item with the tag (-1 when none, or detached).
-    int IndexOf(const std::string& tag) const;
     /// "Refresh": redraws the tracking layer.
     void Refresh();
     /// The engine's answer for the item under the pixel; -1 for a null point, a window of zero
     /// width or height, or when detached.
     int HitTest(const boost::shared_ptr<VXPoint>& pixel) const;
 
-    /// The engine item at the position lets its geometry go back to the listed object.
-    void ReleaseItem(int position);
-
 private:
     QZR::QZTrackingLayer3D* EngineLayer() const;
     void LoadLineSymbolOfGeometry(QZR::QZGeometry* geometry) const;
     void LoadSymbolsOfFeature(QZR::QZRenderObject* item) const;
 
-    TrackingItemList m_items;
     SceneLink m_scene;
     PLTX::PltxUnicodeString m_serverAddress;
+
+    friend class EngineRows<VXTrackingLayer3D, QZR::QZTrackingLayer3D>;
+    friend class TrackingItemLayer<VXTrackingLayer3D, QZR::QZTrackingLayer3D>;
+    QZR::QZTrackingLayer3D* GetEngine() const { return EngineLayer(); }
 };

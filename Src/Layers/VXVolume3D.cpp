@@ -50,16 +50,16 @@ std::vector<std::string> ResolveFiles(const std::vector<std::string>& names)
 
 VXVolume3D::VXVolume3D() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
-    using V = VXVolume3D;
-    registerClassMembers<V>(
+    using S = VXVolume3D;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Body.
-            r.GetSet("Top", &V::GetTop, &V::SetTop);
-            r.GetSet("Bottom", &V::GetBottom, &V::SetBottom);
-            r.GetSet("Bounds", &V::GetBounds, &V::SetBounds);
+            r.GetSet("Top", &S::GetTop, &S::SetTop);
+            r.GetSet("Bottom", &S::GetBottom, &S::SetBottom);
+            r.GetSet("Bounds", &S::GetBounds, &S::SetBounds);
             // Data.
-            r.GetSet("FileNames", &V::GetFileNames, &V::SetFileNames);
+            r.GetSet("FileNames", &S::GetFileNames, &S::SetFileNames);
         });
 }
 

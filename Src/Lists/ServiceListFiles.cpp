@@ -19,9 +19,9 @@ namespace ServiceListFiles
 PltxUnicodeString ListFolder(const PltxUnicodeString& server)
 {
     const PltxUnicodeString name = VXSupportTools::ServiceURLToFolderName(server);
-    if (name.IsEmpty() || !BuildCachePath(PltxUnicodeString(u"./config/"), {name}))
-        return PltxUnicodeString();
-    return QZR::QZFile::GetAbsolutePath(g_strCachePath.Get(), u"./config/" + name + u"/");
+    const std::optional<PltxUnicodeString> folder =
+        name.IsEmpty() ? std::nullopt : BuildCachePath(g_strServiceListsFolder, {name});
+    return folder ? QZR::QZFile::GetAbsolutePath(*folder + u"/", u"./") : PltxUnicodeString();
 }
 
 bool Download(const PltxUnicodeString& url,
@@ -40,8 +40,7 @@ bool Refresh(const PltxUnicodeString& server,
              const PltxUnicodeString& localFile,
              bool& online)
 {
-    online = ServerAccess::IsOnline(url);
-    if (online && (!VXSupportTools::LoginServer(server) || !Download(url, folder, localFile)))
+    if (!ServerAccess::Reach(server, online) || (online && !Download(url, folder, localFile)))
         return false;
     return IsPlainFile(localFile);
 }

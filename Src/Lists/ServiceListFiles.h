@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/CollectionKey.h"
+
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <boost/shared_ptr.hpp>
@@ -49,25 +51,19 @@ boost::shared_ptr<Info> FindEntry(const PLTX::PltxArray<boost::shared_ptr<Info>>
                                   const FB::variant& key,
                                   IsNamed isNamed)
 {
-    if (key.is_of_type<std::string>())
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    if (!parsed)
+        return nullptr;
+    if (parsed->IsName())
     {
-        const std::string& name = key.cast<std::string>();
         for (const boost::shared_ptr<Info>& entry : entries)
         {
-            if (isNamed(*entry, name))
+            if (isNamed(*entry, *parsed->name))
                 return entry;
         }
         return nullptr;
     }
-    int index = -1;
-    try
-    {
-        index = key.convert_cast<int>();
-    }
-    catch (const FB::bad_variant_cast&)
-    {
-        return nullptr;
-    }
+    const int index = parsed->index;
     if (index < 0 || static_cast<uint32_t>(index) >= entries.GetSize())
         return nullptr;
     return entries[static_cast<uint32_t>(index)];

@@ -9,27 +9,27 @@
 
 VXLayer3DServiceInfo::VXLayer3DServiceInfo() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
-    using I = VXLayer3DServiceInfo;
-    registerClassMembers<I>(
+    using S = VXLayer3DServiceInfo;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Identity.
-            r.GetSet("Name", &I::GetName, &I::SetName);
-            r.GetSet("Type", &I::GetType, &I::SetType);
-            r.GetSet("DataName", &I::GetDataName, &I::SetDataName);
-            r.GetSet("Caption", &I::GetCaption, &I::SetCaption);
-            r.GetSet("Description", &I::GetDescription, &I::SetDescription);
+            r.GetSet("Name", &S::GetName, &S::SetName);
+            r.GetSet("Type", &S::GetType, &S::SetType);
+            r.GetSet("DataName", &S::GetDataName, &S::SetDataName);
+            r.GetSet("Caption", &S::GetCaption, &S::SetCaption);
+            r.GetSet("Description", &S::GetDescription, &S::SetDescription);
             // Display settings.
-            r.GetSet("IsVisible", &I::GetIsVisible, &I::SetIsVisible);
-            r.GetSet("IsSelectable", &I::GetIsSelectable, &I::SetIsSelectable);
-            r.GetSet("VisibleDistance", &I::GetVisibleDistance, &I::SetVisibleDistance);
-            r.GetSet("MaxVisibleAltitude", &I::GetMaxVisibleAltitude, &I::SetMaxVisibleAltitude);
-            r.GetSet("MinVisibleAltitude", &I::GetMinVisibleAltitude, &I::SetMinVisibleAltitude);
-            r.GetSet("IsEditable", &I::GetIsEditable, &I::SetIsEditable);
-            r.GetSet("IsAlwaysRender", &I::GetIsAlwaysRender, &I::SetIsAlwaysRender);
-            r.GetSet("Style3D", &I::GetStyle3D, &I::SetStyle3D);
+            r.GetSet("IsVisible", &S::GetIsVisible, &S::SetIsVisible);
+            r.GetSet("IsSelectable", &S::GetIsSelectable, &S::SetIsSelectable);
+            r.GetSet("VisibleDistance", &S::GetVisibleDistance, &S::SetVisibleDistance);
+            r.GetSet("MaxVisibleAltitude", &S::GetMaxVisibleAltitude, &S::SetMaxVisibleAltitude);
+            r.GetSet("MinVisibleAltitude", &S::GetMinVisibleAltitude, &S::SetMinVisibleAltitude);
+            r.GetSet("IsEditable", &S::GetIsEditable, &S::SetIsEditable);
+            r.GetSet("IsAlwaysRender", &S::GetIsAlwaysRender, &S::SetIsAlwaysRender);
+            r.GetSet("Style3D", &S::GetStyle3D, &S::SetStyle3D);
             // The scene document's entry.
-            r.GetSet("Xml", &I::GetXml, &I::SetXml);
+            r.GetSet("Xml", &S::GetXml, &S::SetXml);
         });
 }
 

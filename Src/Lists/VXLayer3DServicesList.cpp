@@ -137,18 +137,18 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
 
 VXLayer3DServicesList::VXLayer3DServicesList() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
-    using L = VXLayer3DServicesList;
-    registerClassMembers<L>(
+    using S = VXLayer3DServicesList;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Entries and the service they came from.
-            r.Get("Count", &L::GetCount);
-            r.GetSet("ServerRootAddress", &L::GetServerRootAddress, &L::SetServerRootAddress);
-            r.GetSet("SceneName", &L::GetSceneName, &L::SetSceneName);
-            r.Method("get_Item", &L::get_Item);
+            r.Get("Count", &S::GetCount);
+            r.GetSet("ServerRootAddress", &S::GetServerRootAddress, &S::SetServerRootAddress);
+            r.GetSet("SceneName", &S::GetSceneName, &S::SetSceneName);
+            r.Method("get_Item", &S::get_Item);
             // Loading.
-            r.Method("Load", &L::Load);
-            r.Method("RemoveAll", &L::RemoveAll);
+            r.Method("Load", &S::Load);
+            r.Method("RemoveAll", &S::RemoveAll);
         });
 }
 

@@ -13,16 +13,16 @@ using PLTX::PltxUnicodeString;
 VXLayer3DWMTSServicesList::VXLayer3DWMTSServicesList()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
-    using L = VXLayer3DWMTSServicesList;
-    registerClassMembers<L>(
+    using S = VXLayer3DWMTSServicesList;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Layer names and the service they came from.
-            r.Get("ServerRootAddress", &L::GetServerRootAddress);
-            r.Get("Count", &L::GetCount);
-            r.Method("get_Item", &L::get_Item);
+            r.Get("ServerRootAddress", &S::GetServerRootAddress);
+            r.Get("Count", &S::GetCount);
+            r.Method("get_Item", &S::get_Item);
             // Loading.
-            r.Method("Load", &L::Load);
+            r.Method("Load", &S::Load);
         });
 }
 

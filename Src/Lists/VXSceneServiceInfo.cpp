@@ -2,12 +2,12 @@
 
 VXSceneServiceInfo::VXSceneServiceInfo() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
-    using I = VXSceneServiceInfo;
-    registerClassMembers<I>(
+    using S = VXSceneServiceInfo;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Name", &I::GetName, &I::SetName);
-            r.GetSet("ServerRootAddress", &I::GetServerRootAddress, &I::SetServerRootAddress);
+            r.GetSet("Name", &S::GetName, &S::SetName);
+            r.GetSet("ServerRootAddress", &S::GetServerRootAddress, &S::SetServerRootAddress);
         });
 }
 

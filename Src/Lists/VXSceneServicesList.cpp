@@ -13,17 +13,17 @@ using PLTX::PltxUnicodeString;
 
 VXSceneServicesList::VXSceneServicesList() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
-    using L = VXSceneServicesList;
-    registerClassMembers<L>(
+    using S = VXSceneServicesList;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Entries and the service they came from.
-            r.Get("ServerRootAddress", &L::GetServerRootAddress);
-            r.Get("Count", &L::GetCount);
-            r.Method("get_Item", &L::get_Item);
+            r.Get("ServerRootAddress", &S::GetServerRootAddress);
+            r.Get("Count", &S::GetCount);
+            r.Method("get_Item", &S::get_Item);
             // Loading.
-            r.Method("Load", &L::Load);
-            r.Method("RemoveAll", &L::RemoveAll);
+            r.Method("Load", &S::Load);
+            r.Method("RemoveAll", &S::RemoveAll);
         });
 }
 

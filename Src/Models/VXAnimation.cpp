@@ -13,16 +13,17 @@ VXAnimation::~VXAnimation() = default;
 
 void VXAnimation::RegisterNames()
 {
-    using A = VXAnimation;
-    registerClassMembers<A>(
+    using S = VXAnimation;
+    using E = QZR::QZAnimation;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Length", &A::GetLength);
-            r.GetSet("CurrentTime", &A::GetCurrentTime, &A::SetCurrentTime);
-            r.GetSet("StartTime", &A::GetStartTime, &A::SetStartTime);
-            r.GetSet("EndTime", &A::GetEndTime, &A::SetEndTime);
-            r.GetSet("IsEnabled", &A::IsEnabled, &A::SetEnabled);
-            r.GetSet("IsAutoUpdated", &A::IsAutoUpdated, &A::SetAutoUpdated);
+            r.Get("Length", &S::GetLength);
+            r.GetSet("CurrentTime", &S::Read<&E::GetTimePosition>, &S::Write<&E::SetTimePosition>);
+            r.GetSet("StartTime", &S::Read<&E::GetStartTime>, &S::Write<&E::SetStartTime>);
+            r.GetSet("EndTime", &S::Read<&E::GetEndTime>, &S::Write<&E::SetEndTime>);
+            r.GetSet("IsEnabled", &S::Read<&E::GetEnabled>, &S::Write<&E::SetEnabled>);
+            r.GetSet("IsAutoUpdated", &S::Read<&E::IsAutoUpdated>, &S::Write<&E::SetAutoUpdated>);
         });
 }
 
@@ -30,64 +31,4 @@ double VXAnimation::GetLength() const
 {
     const QZR::QZAnimation* animation = m_animation.Get();
     return animation ? animation->GetLength() : 0;
-}
-
-double VXAnimation::GetCurrentTime() const
-{
-    const QZR::QZAnimation* animation = m_animation.Get();
-    return animation ? animation->GetTimePosition() : 0;
-}
-
-void VXAnimation::SetCurrentTime(double seconds)
-{
-    if (QZR::QZAnimation* animation = m_animation.Get())
-        animation->SetTimePosition(seconds);
-}
-
-double VXAnimation::GetStartTime() const
-{
-    const QZR::QZAnimation* animation = m_animation.Get();
-    return animation ? animation->GetStartTime() : 0;
-}
-
-void VXAnimation::SetStartTime(double seconds)
-{
-    if (QZR::QZAnimation* animation = m_animation.Get())
-        animation->SetStartTime(seconds);
-}
-
-double VXAnimation::GetEndTime() const
-{
-    const QZR::QZAnimation* animation = m_animation.Get();
-    return animation ? animation->GetEndTime() : 0;
-}
-
-void VXAnimation::SetEndTime(double seconds)
-{
-    if (QZR::QZAnimation* animation = m_animation.Get())
-        animation->SetEndTime(seconds);
-}
-
-bool VXAnimation::IsEnabled() const
-{
-    const QZR::QZAnimation* animation = m_animation.Get();
-    return animation && animation->GetEnabled();
-}
-
-void VXAnimation::SetEnabled(bool enabled)
-{
-    if (QZR::QZAnimation* animation = m_animation.Get())
-        animation->SetEnabled(enabled);
-}
-
-bool VXAnimation::IsAutoUpdated() const
-{
-    const QZR::QZAnimation* animation = m_animation.Get();
-    return animation && animation->IsAutoUpdated();
-}
-
-void VXAnimation::SetAutoUpdated(bool autoUpdated)
-{
-    if (QZR::QZAnimation* animation = m_animation.Get())
-        animation->SetAutoUpdated(autoUpdated);
 }

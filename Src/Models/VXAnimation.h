@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoBase3D/QZAnimation.h>
 #include <firebreath/JSAPIAuto.h>
@@ -9,7 +10,7 @@
 /// and end times (seconds, passed through unchanged) and its switches. A new wrapper makes and
 /// owns a clip; the one a model hands out is a view. Without a live clip (released, or deleted
 /// with its model's data) numbers read 0, booleans false and writes do nothing.
-class VXAnimation : public FB::JSAPIAuto
+class VXAnimation : public FB::JSAPIAuto, public EngineRows<VXAnimation, QZR::QZAnimation>
 {
 public:
     VXAnimation();
@@ -20,20 +21,10 @@ public:
     /// "Length": the clip's length, in seconds; 0 without a clip.
     double GetLength() const;
     /// "CurrentTime": the time the clip is at, in seconds.
-    double GetCurrentTime() const;
-    void SetCurrentTime(double seconds);
     /// "StartTime": the time at which the clip starts, in seconds.
-    double GetStartTime() const;
-    void SetStartTime(double seconds);
     /// "EndTime": the time at which the clip ends, in seconds.
-    double GetEndTime() const;
-    void SetEndTime(double seconds);
     /// "IsEnabled": whether the clip plays.
-    bool IsEnabled() const;
-    void SetEnabled(bool enabled);
     /// "IsAutoUpdated": whether the clip moves on by itself with each frame.
-    bool IsAutoUpdated() const;
-    void SetAutoUpdated(bool autoUpdated);
 
     bool GetAutoRelease() const { return m_animation.IsOwned(); }
     void SetAutoRelease(bool owned) { m_animation.SetOwned(owned); }
@@ -46,4 +37,7 @@ private:
     void RegisterNames();
 
     EngineHolder<QZR::QZAnimation> m_animation;
+
+    friend class EngineRows<VXAnimation, QZR::QZAnimation>;
+    QZR::QZAnimation* GetEngine() const { return m_animation.Get(); }
 };

@@ -36,27 +36,24 @@ VXMaterial::VXMaterial() : VXMaterial(new QZR::QZMaterial(), true) {}
 
 VXMaterial::VXMaterial(QZR::QZMaterial* material, bool owned) : m_material(material, owned)
 {
-    using M = VXMaterial;
-    registerClassMembers<M>(
+    using S = VXMaterial;
+    using E = QZR::QZMaterial;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Name", &M::GetName, &M::SetName);
-            r.GetSet("TextureFile", &M::GetTextureFile, &M::SetTextureFile);
-            r.GetSet("Diffuse", &M::GetDiffuse, &M::SetDiffuse);
-            r.GetSet("Ambient", &M::GetAmbient, &M::SetAmbient);
-            r.GetSet("Specular", &M::GetSpecular, &M::SetSpecular);
-            r.GetSet("Emission", &M::GetEmission, &M::SetEmission);
-            r.GetSet("Shininess", &M::GetShininess, &M::SetShininess);
+            r.GetSet("Name", &S::Read<&E::GetName, &UnicodeToStdString>, &S::SetName);
+            r.GetSet("TextureFile", &S::GetTextureFile, &S::SetTextureFile);
+            r.GetSet("Diffuse", &S::GetDiffuse, &S::SetDiffuse);
+            r.GetSet("Ambient", &S::GetAmbient, &S::SetAmbient);
+            r.GetSet("Specular", &S::GetSpecular, &S::SetSpecular);
+            r.GetSet("Emission", &S::GetEmission, &S::SetEmission);
+            r.GetSet("Shininess",
+                     &S::Read<&E::GetShininess, &Converted<double, float>>,
+                     &S::SetShininess);
         });
 }
 
 VXMaterial::~VXMaterial() = default;
-
-std::string VXMaterial::GetName() const
-{
-    const QZR::QZMaterial* material = m_material.Get();
-    return material ? UnicodeToStdString(material->GetName()) : std::string();
-}
 
 void VXMaterial::SetName(const std::string& name)
 {
@@ -127,12 +124,6 @@ std::vector<double> VXMaterial::GetEmission() const
 void VXMaterial::SetEmission(const std::vector<double>& color)
 {
     setColor(m_material.Get(), &QZR::QZMaterial::SetEmmissive, color);
-}
-
-double VXMaterial::GetShininess() const
-{
-    const QZR::QZMaterial* material = m_material.Get();
-    return material ? material->GetShininess() : 0;
 }
 
 void VXMaterial::SetShininess(double shininess)

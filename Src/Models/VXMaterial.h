@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoBase3D/QZMaterial.h>
 #include <firebreath/JSAPIAuto.h>
@@ -11,7 +12,7 @@
 /// green, blue, alpha) and shininess. A new wrapper makes and owns a material until a mesh
 /// carrying it is handed to a model; wrappers a model hands out are views. Without a live
 /// material texts read "", colours [] and numbers 0, and writes do nothing.
-class VXMaterial : public FB::JSAPIAuto
+class VXMaterial : public FB::JSAPIAuto, public EngineRows<VXMaterial, QZR::QZMaterial>
 {
 public:
     VXMaterial();
@@ -20,7 +21,6 @@ public:
     ~VXMaterial() override;
 
     /// "Name": the material's name.
-    std::string GetName() const;
     void SetName(const std::string& name);
     /// The first texture path added; "" for none.
     std::string GetTextureFile() const;
@@ -44,7 +44,6 @@ public:
     std::vector<double> GetEmission() const;
     void SetEmission(const std::vector<double>& color);
     /// "Shininess": the specular exponent.
-    double GetShininess() const;
     void SetShininess(double shininess);
 
     /// The material; null when there is none or it no longer exists.
@@ -54,4 +53,7 @@ public:
 
 private:
     EngineHolder<QZR::QZMaterial> m_material;
+
+    friend class EngineRows<VXMaterial, QZR::QZMaterial>;
+    QZR::QZMaterial* GetEngine() const { return m_material.Get(); }
 };

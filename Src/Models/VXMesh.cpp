@@ -38,16 +38,16 @@ VXMesh::VXMesh() : VXMesh(new QZR::QZMesh(), true) {}
 
 VXMesh::VXMesh(QZR::QZMesh* mesh, bool owned) : m_mesh(mesh, owned)
 {
-    using M = VXMesh;
-    registerClassMembers<M>(
+    using S = VXMesh;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Vertices", &M::GetVertices, &M::SetVertices);
-            r.GetSet("Normals", &M::GetNormals, &M::SetNormals);
-            r.GetSet("TextureCoords", &M::GetTextureCoords, &M::SetTextureCoords);
-            r.GetSet("Indexes", &M::GetIndexes, &M::SetIndexes);
-            r.GetSet("DiffuseColors", &M::GetDiffuseColors, &M::SetDiffuseColors);
-            r.GetSet("Material", &M::GetMaterial, &M::SetMaterial);
+            r.GetSet("Vertices", &S::GetVertices, &S::SetVertices);
+            r.GetSet("Normals", &S::GetNormals, &S::SetNormals);
+            r.GetSet("TextureCoords", &S::GetTextureCoords, &S::SetTextureCoords);
+            r.GetSet("Indexes", &S::GetIndexes, &S::SetIndexes);
+            r.GetSet("DiffuseColors", &S::GetDiffuseColors, &S::SetDiffuseColors);
+            r.GetSet("Material", &S::GetMaterial, &S::SetMaterial);
         });
 }
 

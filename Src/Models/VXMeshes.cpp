@@ -27,17 +27,17 @@ template <class T> int indexOf(const PLTX::PltxArray<T*>& list, const T* item)
 VXMeshes::VXMeshes(const boost::shared_ptr<const FB::JSAPI>& holder, QZR::QZGeoModel* model)
     : m_holder(holder), m_model(model, false)
 {
-    using L = VXMeshes;
-    registerClassMembers<L>(
+    using S = VXMeshes;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Count", &L::GetCount);
-            r.Method("Add", &L::Add);
-            r.Method("Insert", &L::Insert);
-            r.Method("Remove", &L::Remove);
-            r.Method("Clear", &L::Clear);
-            r.Method("GetItem", &L::GetItem);
-            r.Method("SetItem", &L::SetItem);
+            r.Get("Count", &S::GetCount);
+            r.Method("Add", &S::Add);
+            r.Method("Insert", &S::Insert);
+            r.Method("Remove", &S::Remove);
+            r.Method("Clear", &S::Clear);
+            r.Method("GetItem", &S::GetItem);
+            r.Method("SetItem", &S::SetItem);
         });
 }
 

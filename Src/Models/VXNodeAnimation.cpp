@@ -19,62 +19,40 @@ constexpr int kLoop = 2;
 boost::shared_ptr<VXNodeAnimation> VXNodeAnimation::Create(QZR::QZNodeAnimationInfo* animation)
 {
     boost::shared_ptr<VXNodeAnimation> wrapper(new VXNodeAnimation(animation));
-    InstanceRegistry<VXNodeAnimation>::Add(wrapper->m_number, wrapper);
+    InstanceRegistry<VXNodeAnimation>::Add(wrapper->m_nCallbackNumber, wrapper);
     if (QZR::QZNodeAnimationInfo* engine = wrapper->m_animation.Get())
         engine->SetTimePostionChangedFunc(&VXNodeAnimation::OnTimePositionChanged,
-                                          wrapper->m_number);
+                                          wrapper->m_nCallbackNumber);
     return wrapper;
 }
 
 VXNodeAnimation::VXNodeAnimation(QZR::QZNodeAnimationInfo* animation)
-    : m_animation(animation, false), m_number(InstanceRegistry<VXNodeAnimation>::NextNumber())
+    : m_animation(animation, false),
+      m_nCallbackNumber(InstanceRegistry<VXNodeAnimation>::NextNumber())
 {
-    using N = VXNodeAnimation;
-    registerClassMembers<N>(
+    using S = VXNodeAnimation;
+    using E = QZR::QZNodeAnimationInfo;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Length", &N::GetLength, &N::SetLength);
-            r.GetSet("IsEnabled", &N::IsEnabled, &N::SetEnabled);
-            r.GetSet("PlayMode", &N::GetPlayMode, &N::SetPlayMode);
-            r.GetSet("TimePosition", &N::GetTimePosition, &N::SetTimePosition);
-            r.Get("Position", &N::GetPosition);
-            r.Get("Direction", &N::GetDirection);
-            r.Get("Pitch", &N::GetPitch);
-            r.Method("SetTrack", &N::SetTrack);
+            r.GetSet("Length", &S::Read<&E::GetLength>, &S::Write<&E::SetLength>);
+            r.GetSet("IsEnabled", &S::Read<&E::GetEnabled>, &S::Write<&E::SetEnabled>);
+            r.GetSet("PlayMode", &S::GetPlayMode, &S::SetPlayMode);
+            r.GetSet("TimePosition", &S::GetTimePosition, &S::SetTimePosition);
+            r.Get("Position", &S::GetPosition);
+            r.Get("Direction", &S::GetDirection);
+            r.Get("Pitch", &S::GetPitch);
+            r.Method("SetTrack", &S::SetTrack);
         });
 }
 
 VXNodeAnimation::~VXNodeAnimation()
 {
-    InstanceRegistry<VXNodeAnimation>::Remove(m_number);
+    InstanceRegistry<VXNodeAnimation>::Remove(m_nCallbackNumber);
     // A later wrapper over the same node animation keeps its own callback.
     QZR::QZNodeAnimationInfo* engine = m_animation.Get();
-    if (engine && engine->GetTimePositionChangedUser() == m_number)
+    if (engine && engine->GetTimePositionChangedUser() == m_nCallbackNumber)
         engine->SetTimePostionChangedFunc(nullptr, 0);
-}
-
-double VXNodeAnimation::GetLength() const
-{
-    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
-    return engine ? engine->GetLength() : 0;
-}
-
-void VXNodeAnimation::SetLength(double seconds)
-{
-    if (QZR::QZNodeAnimationInfo* engine = m_animation.Get())
-        engine->SetLength(seconds);
-}
-
-bool VXNodeAnimation::IsEnabled() const
-{
-    const QZR::QZNodeAnimationInfo* engine = m_animation.Get();
-    return engine && engine->GetEnabled();
-}
-
-void VXNodeAnimation::SetEnabled(bool enabled)
-{
-    if (QZR::QZNodeAnimationInfo* engine = m_animation.Get())
-        engine->SetEnabled(enabled);
 }
 
 int VXNodeAnimation::GetPlayMode() const

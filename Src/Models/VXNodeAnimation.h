@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 
 #include <KoBase3D/QZNodeAnimationInfo.h>
 #include <boost/shared_ptr.hpp>
@@ -19,7 +20,8 @@ class VXPoint3D;
 ///
 /// Event "onTimePositionChanged"(time: number): the node moved to a new time position, in
 /// seconds; fired on this object.
-class VXNodeAnimation : public FB::JSAPIAuto
+class VXNodeAnimation : public FB::JSAPIAuto,
+                        public EngineRows<VXNodeAnimation, QZR::QZNodeAnimationInfo>
 {
 public:
     /// A wrapper over `animation` that the engine tells of new time positions; the last wrapper
@@ -28,11 +30,7 @@ public:
     ~VXNodeAnimation() override;
 
     /// "Length": the track's length in time, in seconds; 0 without a live node animation.
-    double GetLength() const;
-    void SetLength(double seconds);
     /// "IsEnabled": whether the node moves along its track; false without a live node animation.
-    bool IsEnabled() const;
-    void SetEnabled(bool enabled);
     /// 1 plays once, 2 loops.
     int GetPlayMode() const;
     /// 1 plays once; every other value loops.
@@ -73,5 +71,8 @@ private:
     std::optional<State> CurrentState() const;
 
     EngineHolder<QZR::QZNodeAnimationInfo> m_animation;
-    uint64_t m_number;
+    uint64_t m_nCallbackNumber;
+
+    friend class EngineRows<VXNodeAnimation, QZR::QZNodeAnimationInfo>;
+    QZR::QZNodeAnimationInfo* GetEngine() const { return m_animation.Get(); }
 };

@@ -30,20 +30,29 @@ QZR::QZVector4d unpackColor(int32_t packed)
 VXParticleSystem::VXParticleSystem()
 {
     using S = VXParticleSystem;
+    using E = QZR::QZParticleSystem;
     registerClassMembers<S>(
         [](auto& r)
         {
             r.GetSet("LocalCenterPos", &S::GetLocalCenterPos, &S::SetLocalCenterPos);
-            r.GetSet("ParticleWidth", &S::GetParticleWidth, &S::SetParticleWidth);
-            r.GetSet("ParticleHeight", &S::GetParticleHeight, &S::SetParticleHeight);
-            r.GetSet("ParticleLifeTime", &S::GetParticleLifeTime, &S::SetParticleLifeTime);
+            r.GetSet(
+                "ParticleWidth", &S::Read<&E::GetParticleWidth>, &S::Write<&E::SetParticleWidth>);
+            r.GetSet("ParticleHeight",
+                     &S::Read<&E::GetParticleHeight>,
+                     &S::Write<&E::SetParticleHeight>);
+            // Life of a particle in milliseconds.
+            r.GetSet("ParticleLifeTime", &S::Read<&E::GetLifeTime>, &S::Write<&E::SetLifeTime>);
             r.GetSet("ParticleCountPerSecond",
-                     &S::GetParticleCountPerSecond,
-                     &S::SetParticleCountPerSecond);
+                     &S::Read<&E::GetCountPerSecond>,
+                     &S::Write<&E::SetCountPerSecond>);
             r.GetSet("ColorRangeStart", &S::GetColorRangeStart, &S::SetColorRangeStart);
             r.GetSet("ColorRangeEnd", &S::GetColorRangeEnd, &S::SetColorRangeEnd);
-            r.GetSet("TexturePath", &S::GetTexturePath, &S::SetTexturePath);
-            r.GetSet("ColorRangeImagePath", &S::GetColorRangeImagePath, &S::SetColorRangeImagePath);
+            r.GetSet("TexturePath",
+                     &S::Read<&E::GetTexturePath, &UnicodeToStdString>,
+                     &S::Write<&E::SetTexturePath, &StdStringToUnicode>);
+            r.GetSet("ColorRangeImagePath",
+                     &S::Read<&E::GetColorImagePath, &UnicodeToStdString>,
+                     &S::Write<&E::SetColorImagePath, &StdStringToUnicode>);
         });
 }
 
@@ -88,54 +97,6 @@ void VXParticleSystem::SetLocalCenterPos(const boost::shared_ptr<VXPoint3D>& cen
     system->SetLocalCenterPos(QZR::QZVector3d(point.x, point.y, point.z));
 }
 
-float VXParticleSystem::GetParticleWidth() const
-{
-    const QZR::QZParticleSystem* system = System();
-    return system ? system->GetParticleWidth() : 0;
-}
-
-void VXParticleSystem::SetParticleWidth(float width)
-{
-    if (QZR::QZParticleSystem* system = System())
-        system->SetParticleWidth(width);
-}
-
-float VXParticleSystem::GetParticleHeight() const
-{
-    const QZR::QZParticleSystem* system = System();
-    return system ? system->GetParticleHeight() : 0;
-}
-
-void VXParticleSystem::SetParticleHeight(float height)
-{
-    if (QZR::QZParticleSystem* system = System())
-        system->SetParticleHeight(height);
-}
-
-int VXParticleSystem::GetParticleLifeTime() const
-{
-    const QZR::QZParticleSystem* system = System();
-    return system ? system->GetLifeTime() : 0;
-}
-
-void VXParticleSystem::SetParticleLifeTime(int milliseconds)
-{
-    if (QZR::QZParticleSystem* system = System())
-        system->SetLifeTime(milliseconds);
-}
-
-int VXParticleSystem::GetParticleCountPerSecond() const
-{
-    const QZR::QZParticleSystem* system = System();
-    return system ? system->GetCountPerSecond() : 0;
-}
-
-void VXParticleSystem::SetParticleCountPerSecond(int count)
-{
-    if (QZR::QZParticleSystem* system = System())
-        system->SetCountPerSecond(count);
-}
-
 int32_t VXParticleSystem::GetColorRangeStart() const
 {
     const QZR::QZParticleSystem* system = System();
@@ -158,28 +119,4 @@ void VXParticleSystem::SetColorRangeEnd(ScriptColor color)
 {
     if (QZR::QZParticleSystem* system = System())
         system->SetColorRangeEnd(unpackColor(color));
-}
-
-std::string VXParticleSystem::GetTexturePath() const
-{
-    const QZR::QZParticleSystem* system = System();
-    return system ? UnicodeToStdString(system->GetTexturePath()) : std::string();
-}
-
-void VXParticleSystem::SetTexturePath(const std::string& path)
-{
-    if (QZR::QZParticleSystem* system = System())
-        system->SetTexturePath(StdStringToUnicode(path));
-}
-
-std::string VXParticleSystem::GetColorRangeImagePath() const
-{
-    const QZR::QZParticleSystem* system = System();
-    return system ? UnicodeToStdString(system->GetColorImagePath()) : std::string();
-}
-
-void VXParticleSystem::SetColorRangeImagePath(const std::string& path)
-{
-    if (QZR::QZParticleSystem* system = System())
-        system->SetColorImagePath(StdStringToUnicode(path));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Conversions.h"
 
 #include <boost/shared_ptr.hpp>
@@ -18,7 +19,8 @@ class VXPoint3D;
 /// it. Once the system is gone (a new effect, "SetEmpty" or the end of the particle geometry)
 /// every read gives its failure value (0, "", null) and every write does nothing, with a log
 /// record.
-class VXParticleSystem : public FB::JSAPIAuto
+class VXParticleSystem : public FB::JSAPIAuto,
+                         public EngineRows<VXParticleSystem, QZR::QZParticleSystem>
 {
 public:
     VXParticleSystem();
@@ -30,17 +32,9 @@ public:
     /// Sets the start point from the point's x, y and z; null changes nothing.
     void SetLocalCenterPos(const boost::shared_ptr<VXPoint3D>& center);
     /// "ParticleWidth": the width of one particle, in the engine's units.
-    float GetParticleWidth() const;
-    void SetParticleWidth(float width);
     /// "ParticleHeight": the height of one particle, in the engine's units.
-    float GetParticleHeight() const;
-    void SetParticleHeight(float height);
     /// Life of a particle in milliseconds.
-    int GetParticleLifeTime() const;
-    void SetParticleLifeTime(int milliseconds);
     /// "ParticleCountPerSecond": how many particles are emitted per second.
-    int GetParticleCountPerSecond() const;
-    void SetParticleCountPerSecond(int count);
     /// The packed colour of a new particle.
     int32_t GetColorRangeStart() const;
     void SetColorRangeStart(ScriptColor color);
@@ -48,11 +42,7 @@ public:
     int32_t GetColorRangeEnd() const;
     void SetColorRangeEnd(ScriptColor color);
     /// "TexturePath": the picture each particle is drawn with.
-    std::string GetTexturePath() const;
-    void SetTexturePath(const std::string& path);
     /// "ColorRangeImagePath": the picture whose colours a particle runs through over its life.
-    std::string GetColorRangeImagePath() const;
-    void SetColorRangeImagePath(const std::string& path);
 
     /// Points the view at the engine system (null for none), which must exist now.
     void SetQZParticleSystem(QZR::QZParticleSystem* system);
@@ -66,4 +56,7 @@ private:
     QZR::QZParticleSystem* m_system = nullptr;
     const QZR::QZObject* m_object = nullptr;
     uint64_t m_serial = 0;
+
+    friend class EngineRows<VXParticleSystem, QZR::QZParticleSystem>;
+    QZR::QZParticleSystem* GetEngine() const { return System(); }
 };

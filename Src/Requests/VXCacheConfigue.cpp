@@ -15,19 +15,19 @@ constexpr double kMillimetresPerInch = 25.4;
 
 VXCacheConfigue::VXCacheConfigue()
 {
-    using C = VXCacheConfigue;
-    registerClassMembers<C>(
+    using S = VXCacheConfigue;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("LayerName", &C::GetLayerName, &C::SetLayerName);
-            r.GetSet("PrjCoordSys", &C::GetPrjCoordSys, &C::SetPrjCoordSys);
-            r.GetSet("ImageType", &C::GetImageType, &C::SetImageType);
-            r.GetSet("DPI", &C::GetDPI, &C::SetDPI);
-            r.GetSet("MapScales", &C::GetMapScales, &C::SetMapScales);
-            r.GetSet("StorageType", &C::GetStorageType, &C::SetStorageType);
-            r.GetSet("ImageSize", &C::GetImageSize, &C::SetImageSize);
-            r.GetSet("MapBounds", &C::GetMapBounds, &C::SetMapBounds);
-            r.GetSet("OriginalPoint", &C::GetOriginalPoint, &C::SetOriginalPoint);
+            r.GetSet("LayerName", &S::GetLayerName, &S::SetLayerName);
+            r.GetSet("PrjCoordSys", &S::GetPrjCoordSys, &S::SetPrjCoordSys);
+            r.GetSet("ImageType", &S::GetImageType, &S::SetImageType);
+            r.GetSet("DPI", &S::GetDPI, &S::SetDPI);
+            r.GetSet("MapScales", &S::GetMapScales, &S::SetMapScales);
+            r.GetSet("StorageType", &S::GetStorageType, &S::SetStorageType);
+            r.GetSet("ImageSize", &S::GetImageSize, &S::SetImageSize);
+            r.GetSet("MapBounds", &S::GetMapBounds, &S::SetMapBounds);
+            r.GetSet("OriginalPoint", &S::GetOriginalPoint, &S::SetOriginalPoint);
         });
     m_cacheFile.SetVersion(kCacheVersion);
 }

@@ -22,14 +22,14 @@ bool IsAcceptedScale(double scale)
 
 VXDownloadRequest::VXDownloadRequest()
 {
-    using R = VXDownloadRequest;
-    registerClassMembers<R>(
+    using S = VXDownloadRequest;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("TileURL", &R::GetTileURL, &R::SetTileURL);
-            r.GetSet("TileScale", &R::GetTileScale, &R::SetTileScale);
-            r.GetSet("TileRow", &R::GetTileRow, &R::SetTileRow);
-            r.GetSet("TileCol", &R::GetTileCol, &R::SetTileCol);
+            r.GetSet("TileURL", &S::GetTileURL, &S::SetTileURL);
+            r.GetSet("TileScale", &S::GetTileScale, &S::SetTileScale);
+            r.GetSet("TileRow", &S::GetTileRow, &S::SetTileRow);
+            r.GetSet("TileCol", &S::GetTileCol, &S::SetTileCol);
         });
 }
 

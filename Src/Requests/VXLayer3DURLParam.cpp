@@ -7,19 +7,19 @@
 
 VXLayer3DURLParam::VXLayer3DURLParam()
 {
-    using P = VXLayer3DURLParam;
-    registerClassMembers<P>(
+    using S = VXLayer3DURLParam;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("LayerURL", &P::GetLayerURL, &P::SetLayerURL);
-            r.GetSet("LayerType", &P::GetLayerType, &P::SetLayerType);
-            r.GetSet("DataName", &P::GetDataName, &P::SetDataName);
-            r.GetSet("LayerName", &P::GetLayerName, &P::SetLayerName);
-            r.GetSet("CacheConfigue", &P::GetCacheConfigue, &P::SetCacheConfigue);
-            r.GetSet("LayersID", &P::GetLayersID, &P::SetLayersID);
-            r.Method("SetDPI", &P::SetDPI);
-            r.Method("SetImageType", &P::SetImageType);
-            r.Method("SetXml", &P::SetXml);
+            r.GetSet("LayerURL", &S::GetLayerURL, &S::SetLayerURL);
+            r.GetSet("LayerType", &S::GetLayerType, &S::SetLayerType);
+            r.GetSet("DataName", &S::GetDataName, &S::SetDataName);
+            r.GetSet("LayerName", &S::GetLayerName, &S::SetLayerName);
+            r.GetSet("CacheConfigue", &S::GetCacheConfigue, &S::SetCacheConfigue);
+            r.GetSet("LayersID", &S::GetLayersID, &S::SetLayersID);
+            r.Method("SetDPI", &S::SetDPI);
+            r.Method("SetImageType", &S::SetImageType);
+            r.Method("SetXml", &S::SetXml);
         });
 }
 

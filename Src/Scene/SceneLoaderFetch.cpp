@@ -98,8 +98,7 @@ bool FetchZippedDocument(const PltxUnicodeString& url,
         return false;
     }
     const PltxUnicodeString archive = unpackFolder + u"download.scenezip";
-    const bool result = QZR::QZHttpHelper::RequestFile2(
-        url, archive, PltxUnicodeString(), PltxUnicodeString(), QZR::QZHttpHelper::kMethodGet, 1);
+    const bool result = ServerAccess::Fetch(url, archive);
     if (result)
     {
         if (QZR::QZCompress::MiniUnZip(archive, true))
@@ -118,13 +117,7 @@ bool FetchZippedDocument(const PltxUnicodeString& url,
 /// well-formed. True when the download succeeded.
 bool FetchPlainDocument(const PltxUnicodeString& url, const PltxUnicodeString& document)
 {
-    const PltxUnicodeString fetched = document + u".download";
-    const bool result = QZR::QZHttpHelper::RequestFile2(
-        url, fetched, PltxUnicodeString(), PltxUnicodeString(), QZR::QZHttpHelper::kMethodGet, 1);
-    if (result)
-        AcceptDocument(fetched, document);
-    QZFile::Delete(fetched);
-    return result;
+    return ServerAccess::FetchDocument(url, document, &IsXmlDocument);
 }
 
 } // namespace

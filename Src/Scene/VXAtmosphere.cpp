@@ -8,12 +8,15 @@
 
 VXAtmosphere::VXAtmosphere(const SceneLink& scene) : m_scene(scene)
 {
-    using A = VXAtmosphere;
-    registerClassMembers<A>(
+    using S = VXAtmosphere;
+    using E = QZR::QZAtmosphere;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("SwipeEnabled", &A::GetSwipeEnabled, &A::SetSwipeEnabled);
-            r.GetSet("SwipeRegion", &A::GetSwipeRegion, &A::SetSwipeRegion);
+            // "SwipeEnabled": true while the atmosphere is drawn only inside its swipe region.
+            r.GetSet(
+                "SwipeEnabled", &S::Read<&E::GetScissorEnable>, &S::Write<&E::SetScissorEnable>);
+            r.GetSet("SwipeRegion", &S::GetSwipeRegion, &S::SetSwipeRegion);
         });
 }
 
@@ -23,18 +26,6 @@ QZR::QZAtmosphere* VXAtmosphere::GetQZAtmosphere() const
 {
     QZR::QZScene3D* scene = m_scene.GetQZScene3D();
     return scene ? scene->GetAtmosphere() : nullptr;
-}
-
-bool VXAtmosphere::GetSwipeEnabled() const
-{
-    const QZR::QZAtmosphere* atmosphere = GetQZAtmosphere();
-    return atmosphere && atmosphere->GetScissorEnable();
-}
-
-void VXAtmosphere::SetSwipeEnabled(bool enabled)
-{
-    if (QZR::QZAtmosphere* atmosphere = GetQZAtmosphere())
-        atmosphere->SetScissorEnable(enabled);
 }
 
 boost::shared_ptr<VXRectangle2D> VXAtmosphere::GetSwipeRegion() const

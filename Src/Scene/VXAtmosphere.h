@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Base/SceneLink.h"
 
 #include <boost/shared_ptr.hpp>
@@ -15,15 +16,12 @@ class VXRectangle2D;
 /// option). The scene hands out a new one on every read, all over the same atmosphere, which each
 /// reaches through the scene object; once the scene has detached reads give false or null and
 /// writes do nothing.
-class VXAtmosphere : public FB::JSAPIAuto
+class VXAtmosphere : public FB::JSAPIAuto, public EngineRows<VXAtmosphere, QZR::QZAtmosphere>
 {
 public:
     explicit VXAtmosphere(const SceneLink& scene = SceneLink());
     ~VXAtmosphere() override;
 
-    /// "SwipeEnabled": true while the atmosphere is drawn only inside its swipe region.
-    bool GetSwipeEnabled() const;
-    void SetSwipeEnabled(bool enabled);
     /// "SwipeRegion": a new rectangle holding a copy of the swipe region; later changes to it
     /// reach the atmosphere only when it is written back. Null once detached; writing null
     /// changes nothing.
@@ -34,4 +32,7 @@ private:
     QZR::QZAtmosphere* GetQZAtmosphere() const;
 
     SceneLink m_scene;
+
+    friend class EngineRows<VXAtmosphere, QZR::QZAtmosphere>;
+    QZR::QZAtmosphere* GetEngine() const { return GetQZAtmosphere(); }
 };

@@ -1,12 +1,13 @@
 #include "Scene/VXGlobalImage.h"
 
-#include "Base/EngineCodes.h"
 #include "Conversions.h"
 #include "Geometry/GeometryClasses.h"
 #include "Geometry/VXGeometry.h"
 #include "Geometry/VXRectangle2D.h"
 
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeoModel.h>
+#include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoRender/QZGlobalImage.h>
 #include <KoScene/QZScene3D.h>
 #include <KoToolkit/QZLogFile.h>
@@ -15,31 +16,34 @@
 namespace
 {
 // Type codes of the geometries the globe's surface can be cut away with.
-using EngineCodes::kModelType;
-using EngineCodes::kRegion3DType;
 } // namespace
 
 VXGlobalImage::VXGlobalImage(const SceneLink& scene) : m_scene(scene)
 {
-    using G = VXGlobalImage;
-    registerClassMembers<G>(
+    using S = VXGlobalImage;
+    using E = QZR::QZGlobalImage;
+    registerClassMembers<S>(
         [](auto& r)
         {
             // Properties.
-            r.GetSet("Transparency", &G::GetTransparency, &G::SetTransparency);
-            r.Get("ExcavationRegionCount", &G::GetExcavationRegionCount);
-            r.GetSet("SwipeEnabled", &G::GetSwipeEnabled, &G::SetSwipeEnabled);
-            r.GetSet("SwipeRegion", &G::GetSwipeRegion, &G::SetSwipeRegion);
-            r.GetSet("Visible", &G::GetVisible, &G::SetVisible);
+            // "Transparency": the engine's value, passed unchanged.
+            r.GetSet("Transparency", &S::Read<&E::GetTransparency>, &S::Write<&E::SetTransparency>);
+            // "ExcavationRegionCount".
+            r.Get("ExcavationRegionCount", &S::Read<&E::GetExcavationRegionCount>);
+            // "SwipeEnabled".
+            r.GetSet(
+                "SwipeEnabled", &S::Read<&E::GetScissorEnable>, &S::Write<&E::SetScissorEnable>);
+            r.GetSet("SwipeRegion", &S::GetSwipeRegion, &S::SetSwipeRegion);
+            r.GetSet("Visible", &S::Read<&E::IsVisible>, &S::SetVisible);
             // Excavation regions.
-            r.Method("AddExcavationRegion", &G::AddExcavationRegion);
-            r.Method("AddExcavationModel", &G::AddExcavationModel);
-            r.Method("ClearExcavationRegions", &G::ClearExcavationRegions);
-            r.Method("GetExcavationRegion", &G::GetExcavationRegion);
-            r.Method("GetExcavationRegionTag", &G::GetExcavationRegionTag);
-            r.Method("IndexOfExcavationRegion", &G::IndexOfExcavationRegion);
-            r.Method("RemoveExcavationRegion", &G::RemoveExcavationRegion);
-            r.Method("SetExcavationRegionTag", &G::SetExcavationRegionTag);
+            r.Method("AddExcavationRegion", &S::AddExcavationRegion);
+            r.Method("AddExcavationModel", &S::AddExcavationModel);
+            r.Method("ClearExcavationRegions", &S::ClearExcavationRegions);
+            r.Method("GetExcavationRegion", &S::GetExcavationRegion);
+            r.Method("GetExcavationRegionTag", &S::GetExcavationRegionTag);
+            r.Method("IndexOfExcavationRegion", &S::IndexOfExcavationRegion);
+            r.Method("RemoveExcavationRegion", &S::RemoveExcavationRegion);
+            r.Method("SetExcavationRegionTag", &S::SetExcavationRegionTag);
         });
 }
 
@@ -64,36 +68,6 @@ QZR::QZGlobalImage* VXGlobalImage::GetQZGlobalImageFor(int index) const
     return image;
 }
 
-double VXGlobalImage::GetTransparency() const
-{
-    const QZR::QZGlobalImage* image = GetQZGlobalImage();
-    return image ? image->GetTransparency() : 0.0;
-}
-
-void VXGlobalImage::SetTransparency(double transparency)
-{
-    if (QZR::QZGlobalImage* image = GetQZGlobalImage())
-        image->SetTransparency(transparency);
-}
-
-int VXGlobalImage::GetExcavationRegionCount() const
-{
-    const QZR::QZGlobalImage* image = GetQZGlobalImage();
-    return image ? image->GetExcavationRegionCount() : 0;
-}
-
-bool VXGlobalImage::GetSwipeEnabled() const
-{
-    const QZR::QZGlobalImage* image = GetQZGlobalImage();
-    return image && image->GetScissorEnable();
-}
-
-void VXGlobalImage::SetSwipeEnabled(bool enabled)
-{
-    if (QZR::QZGlobalImage* image = GetQZGlobalImage())
-        image->SetScissorEnable(enabled);
-}
-
 boost::shared_ptr<VXRectangle2D> VXGlobalImage::GetSwipeRegion() const
 {
     const QZR::QZGlobalImage* image = GetQZGlobalImage();
@@ -107,12 +81,6 @@ void VXGlobalImage::SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& regio
     QZR::QZGlobalImage* image = GetQZGlobalImage();
     if (image && region)
         image->SetScissorBox(region->GetValue());
-}
-
-bool VXGlobalImage::GetVisible() const
-{
-    const QZR::QZGlobalImage* image = GetQZGlobalImage();
-    return image && image->IsVisible();
 }
 
 void VXGlobalImage::SetVisible(bool visible)
@@ -151,13 +119,13 @@ int VXGlobalImage::AddExcavation(const boost::shared_ptr<VXGeometry>& geometry,
 int VXGlobalImage::AddExcavationRegion(const boost::shared_ptr<VXGeometry>& region,
                                        const std::string& tag)
 {
-    return AddExcavation(region, tag, kRegion3DType);
+    return AddExcavation(region, tag, QZR::QZGeoRegion3D::kType);
 }
 
 int VXGlobalImage::AddExcavationModel(const boost::shared_ptr<VXGeometry>& model,
                                       const std::string& tag)
 {
-    return AddExcavation(model, tag, kModelType);
+    return AddExcavation(model, tag, QZR::QZGeoModel::kType);
 }
 
 void VXGlobalImage::ClearExcavationRegions()

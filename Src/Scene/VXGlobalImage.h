@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Base/SceneLink.h"
 
 #include <boost/shared_ptr.hpp>
@@ -18,26 +19,20 @@ class VXRectangle2D;
 /// model with a text tag. The scene hands out a new one on every read, all over the same global
 /// image, which each reaches through the scene object; once the scene has detached every call
 /// gives its failure value (false, 0, -1, "" or null) and changes nothing.
-class VXGlobalImage : public FB::JSAPIAuto
+class VXGlobalImage : public FB::JSAPIAuto, public EngineRows<VXGlobalImage, QZR::QZGlobalImage>
 {
 public:
     explicit VXGlobalImage(const SceneLink& scene = SceneLink());
     ~VXGlobalImage() override;
 
     /// "Transparency": the engine's value, passed unchanged.
-    double GetTransparency() const;
-    void SetTransparency(double transparency);
     /// "ExcavationRegionCount": the number of excavation regions of the global image.
-    int GetExcavationRegionCount() const;
     /// "SwipeEnabled": whether the global image is drawn only inside its swipe region.
-    bool GetSwipeEnabled() const;
-    void SetSwipeEnabled(bool enabled);
     /// "SwipeRegion": a new rectangle holding a copy of the swipe region on every read; writing
     /// null changes nothing.
     boost::shared_ptr<VXRectangle2D> GetSwipeRegion() const;
     void SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& region);
     /// "Visible": whether the global image is drawn.
-    bool GetVisible() const;
     void SetVisible(bool visible);
 
     /// "AddExcavationRegion": hands the region's engine geometry (type 105) to the global image
@@ -70,4 +65,7 @@ private:
     AddExcavation(const boost::shared_ptr<VXGeometry>& geometry, const std::string& tag, int type);
 
     SceneLink m_scene;
+
+    friend class EngineRows<VXGlobalImage, QZR::QZGlobalImage>;
+    QZR::QZGlobalImage* GetEngine() const { return GetQZGlobalImage(); }
 };

@@ -38,6 +38,7 @@
 #include <KoFileParser/QZExchangeParamsManager.h>
 #include <KoFileParser/QZFileParseToolkit.h>
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeoModel.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
@@ -78,7 +79,6 @@ namespace
 {
 using EngineCodes::kDegreesToRadians;
 using EngineCodes::kEarthRadius;
-using EngineCodes::kModelType;
 using EngineCodes::kRadiansToDegrees;
 
 // The longitude taken into 0 to 360 as adding or subtracting whole turns would: below 0 whole
@@ -104,6 +104,7 @@ VXScene::VXScene()
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_loader(boost::make_shared<SceneLoader>())
 {
     using S = VXScene;
+    using E = QZR::QZCameraWorld;
     registerClassMembers<S>(
         [](auto& r)
         {
@@ -132,18 +133,19 @@ VXScene::VXScene()
             r.Get("Stereo", &S::GetStereo);
             r.Get("Sun", &S::GetSun);
             r.Get("SceneOption", &S::GetSceneOption);
-            r.GetSet("CollisionDetection", &S::GetCollisionDetection, &S::SetCollisionDetection);
+            // "CollisionDetection".
+            r.GetSet("CollisionDetection",
+                     &S::Read<&E::GetIndoorColliDetection>,
+                     &S::Write<&E::SetIndoorColliDetection>);
             r.GetSet("CollisionDistanceThreshold",
-                     &S::GetCollisionDistanceThreshold,
+                     &S::Read<&E::GetIndoorColliDistance>,
                      &S::SetCollisionDistanceThreshold);
-            r.GetSet("WalkingMode", &S::GetWalkingMode, &S::SetWalkingMode);
+            r.GetSet("WalkingMode", &S::Read<&E::GetWalkingMode>, &S::Write<&E::SetWalkingMode>);
             r.GetSet("MultiViewportMode", &S::GetMultiViewportMode, &S::SetMultiViewportMode);
-            r.GetSet("CameraNearClipDistance",
-                     &S::GetCameraNearClipDistance,
-                     &S::SetCameraNearClipDistance);
-            r.GetSet("CameraFarClipDistance",
-                     &S::GetCameraFarClipDistance,
-                     &S::SetCameraFarClipDistance);
+            r.GetSet(
+                "CameraNearClipDistance", &S::Read<&E::GetNearDist>, &S::SetCameraNearClipDistance);
+            r.GetSet(
+                "CameraFarClipDistance", &S::Read<&E::GetFarDist>, &S::SetCameraFarClipDistance);
             // Drawing and opening.
             r.Method("Refresh", &S::Refresh);
             r.Method("ViewEntire", &S::ViewEntire);
@@ -152,7 +154,8 @@ VXScene::VXScene()
             r.Method("SetRefreshRaster", &S::SetRefreshRaster);
             r.Method("ResetTerrain", &S::ResetTerrain);
             r.Method("GetAverageFPS", &S::GetAverageFPS);
-            r.Method("GetViewProjectMatrixState", &S::GetViewProjectMatrixState);
+            // "GetViewProjectMatrixState": whether the camera's matrices are up to date.
+            r.Method("GetViewProjectMatrixState", &S::Read<&E::GetViewProjectMatrixState>);
             // Measuring, following and export.
             r.Method("GetHeight", &S::GetHeight);
             r.Method("GetAltitude", &S::GetAltitude);
@@ -503,41 +506,11 @@ boost::shared_ptr<VXSceneOption> VXScene::GetSceneOption()
     return m_VXSceneOption;
 }
 
-bool VXScene::GetCollisionDetection() const
-{
-    const QZR::QZCameraWorld* camera = GetQZCamera();
-    return camera && camera->GetIndoorColliDetection();
-}
-
-void VXScene::SetCollisionDetection(bool detect)
-{
-    if (QZR::QZCameraWorld* camera = GetQZCamera())
-        camera->SetIndoorColliDetection(detect);
-}
-
-double VXScene::GetCollisionDistanceThreshold() const
-{
-    const QZR::QZCameraWorld* camera = GetQZCamera();
-    return camera ? camera->GetIndoorColliDistance() : 0.0;
-}
-
 void VXScene::SetCollisionDistanceThreshold(double distance)
 {
     QZR::QZCameraWorld* camera = GetQZCamera();
     if (camera && distance > 0.0)
         camera->SetIndoorColliDistance(distance);
-}
-
-int VXScene::GetWalkingMode() const
-{
-    const QZR::QZCameraWorld* camera = GetQZCamera();
-    return camera ? camera->GetWalkingMode() : 0;
-}
-
-void VXScene::SetWalkingMode(int mode)
-{
-    if (QZR::QZCameraWorld* camera = GetQZCamera())
-        camera->SetWalkingMode(mode);
 }
 
 int VXScene::GetMultiViewportMode() const
@@ -551,12 +524,6 @@ void VXScene::SetMultiViewportMode(int mode)
         m_pQZScene3D->SetMultiViewportMode(mode);
 }
 
-double VXScene::GetCameraNearClipDistance() const
-{
-    const QZR::QZCameraWorld* camera = GetQZCamera();
-    return camera ? camera->GetNearDist() : 0.0;
-}
-
 void VXScene::SetCameraNearClipDistance(double distance)
 {
     QZR::QZCameraWorld* camera = GetQZCamera();
@@ -564,12 +531,6 @@ void VXScene::SetCameraNearClipDistance(double distance)
         return;
     camera->SetNearDist(distance);
     camera->Update();
-}
-
-double VXScene::GetCameraFarClipDistance() const
-{
-    const QZR::QZCameraWorld* camera = GetQZCamera();
-    return camera ? camera->GetFarDist() : 0.0;
 }
 
 void VXScene::SetCameraFarClipDistance(double distance)
@@ -644,12 +605,6 @@ float VXScene::GetAverageFPS() const
     return m_pQZScene3D ? m_pQZScene3D->GetAverageFPS() : 0.0f;
 }
 
-bool VXScene::GetViewProjectMatrixState() const
-{
-    const QZR::QZCameraWorld* camera = GetQZCamera();
-    return camera && camera->GetViewProjectMatrixState();
-}
-
 double VXScene::GetHeight(double longitude, double latitude) const
 {
     if (!m_pQZScene3D)
@@ -673,7 +628,7 @@ void VXScene::SetAutoLockTarget(const boost::shared_ptr<VXGeometry>& model)
     if (!m_pQZScene3D || !model)
         return;
     QZR::QZGeometry* geometry = model->GetQZGeometry();
-    if (geometry && geometry->GetType() != kModelType)
+    if (geometry && geometry->GetType() != QZR::QZGeoModel::kType)
     {
         QZ_LOG(400, PltxUnicodeString("SetAutoLockTarget: the geometry is no model"));
         return;

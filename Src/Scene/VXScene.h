@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Base/SceneLink.h"
 
 #include <KoBase/PltxUnicodeString.h>
@@ -60,7 +61,8 @@ class VXUnderground;
 /// cache configurations it loads in the background.
 class VXScene : public FB::JSAPIAuto,
                 public SceneHost,
-                public boost::enable_shared_from_this<VXScene>
+                public boost::enable_shared_from_this<VXScene>,
+                public EngineRows<VXScene, QZR::QZCameraWorld>
 {
 public:
     VXScene();
@@ -163,22 +165,15 @@ public:
     boost::shared_ptr<VXSun> GetSun();
     boost::shared_ptr<VXSceneOption> GetSceneOption();
     /// "CollisionDetection": whether the camera's indoor collision detection is on.
-    bool GetCollisionDetection() const;
-    void SetCollisionDetection(bool detect);
     /// "CollisionDistanceThreshold", in metres; values of 0 or less are ignored.
-    double GetCollisionDistanceThreshold() const;
     void SetCollisionDistanceThreshold(double distance);
     /// "WalkingMode", "MultiViewportMode": the engine's codes, passed unchanged.
-    int GetWalkingMode() const;
-    void SetWalkingMode(int mode);
     int GetMultiViewportMode() const;
     void SetMultiViewportMode(int mode);
     /// "CameraNearClipDistance", in metres; a value that is negative, within 10^-10 of 0 or not
     /// finite is ignored.
-    double GetCameraNearClipDistance() const;
     void SetCameraNearClipDistance(double distance);
     /// "CameraFarClipDistance": as the near distance, and also ignored below the near distance.
-    double GetCameraFarClipDistance() const;
     void SetCameraFarClipDistance(double distance);
 
     // Script methods.
@@ -201,8 +196,6 @@ public:
     void ResetTerrain();
     /// "GetAverageFPS": frames per second; 0 while detached.
     float GetAverageFPS() const;
-    /// "GetViewProjectMatrixState": whether the camera's matrices are up to date.
-    bool GetViewProjectMatrixState() const;
     /// "GetHeight": the surface height, in metres, at the place (degrees).
     double GetHeight(double longitude, double latitude) const;
     /// "GetAltitude": the terrain's altitude, in metres, at the place (degrees); 0 without
@@ -264,4 +257,7 @@ private:
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     QZR::QZSceneEditorWnd* m_pSceneEditorWnd = nullptr;
     std::map<PLTX::PltxUnicodeString, boost::shared_ptr<VXSplitter>> m_mapSplitters;
+
+    friend class EngineRows<VXScene, QZR::QZCameraWorld>;
+    QZR::QZCameraWorld* GetEngine() const { return GetQZCamera(); }
 };

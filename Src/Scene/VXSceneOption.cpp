@@ -14,22 +14,22 @@ using QZR::QZScene3D;
 
 VXSceneOption::VXSceneOption(const SceneLink& scene) : m_scene(scene)
 {
-    using O = VXSceneOption;
-    registerClassMembers<O>(
+    using S = VXSceneOption;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("IsLatLonGridVisible", &O::IsLatLonGridVisible, &O::SetLatLonGridVisible);
+            r.GetSet("IsLatLonGridVisible", &S::IsLatLonGridVisible, &S::SetLatLonGridVisible);
             r.GetSet("IsLatLonGridTextVisible",
-                     &O::IsLatLonGridTextVisible,
-                     &O::SetLatLonGridTextVisible);
-            r.GetSet("IsAtmosphereVisible", &O::IsAtmosphereVisible, &O::SetAtmosphereVisible);
-            r.GetSet("IsStarVisible", &O::IsStarVisible, &O::SetStarVisible);
+                     &S::IsLatLonGridTextVisible,
+                     &S::SetLatLonGridTextVisible);
+            r.GetSet("IsAtmosphereVisible", &S::IsAtmosphereVisible, &S::SetAtmosphereVisible);
+            r.GetSet("IsStarVisible", &S::IsStarVisible, &S::SetStarVisible);
             r.GetSet(
-                "IsControlPlaneVisible", &O::IsControlPlaneVisible, &O::SetControlPlaneVisible);
-            r.GetSet("IsScaleVisible", &O::IsScaleVisible, &O::SetScaleVisible);
-            r.GetSet("IsStatusBarVisible", &O::IsStatusBarVisible, &O::SetStatusBarVisible);
-            r.GetSet("IsProcessBarVisible", &O::IsProcessBarVisible, &O::SetProcessBarVisible);
-            r.GetSet("IsOceanVisible", &O::IsOceanVisible, &O::SetOceanVisible);
+                "IsControlPlaneVisible", &S::IsControlPlaneVisible, &S::SetControlPlaneVisible);
+            r.GetSet("IsScaleVisible", &S::IsScaleVisible, &S::SetScaleVisible);
+            r.GetSet("IsStatusBarVisible", &S::IsStatusBarVisible, &S::SetStatusBarVisible);
+            r.GetSet("IsProcessBarVisible", &S::IsProcessBarVisible, &S::SetProcessBarVisible);
+            r.GetSet("IsOceanVisible", &S::IsOceanVisible, &S::SetOceanVisible);
         });
 }
 

@@ -10,13 +10,15 @@
 using SplitterRegistry = InstanceRegistry<VXSplitter>;
 
 VXSplitter::VXSplitter(const SceneLink& scene, QZR::QZSplitter* splitter)
-    : m_scene(scene), m_pQZSplitter(splitter, false), m_nInstanceId(SplitterRegistry::NextNumber())
+    : m_scene(scene), m_pQZSplitter(splitter, false),
+      m_nCallbackNumber(SplitterRegistry::NextNumber())
 {
     using S = VXSplitter;
+    using E = QZR::QZSplitter;
     registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("IsVisible", &S::IsVisible, &S::SetVisible);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::SetVisible);
             r.GetSet("SplitRatio", &S::GetSplitRatio, &S::SetSplitRatio);
             r.GetSet("SplitterOrientation", &S::GetSplitterOrientation, &S::SetSplitterOrientation);
             r.Method("CallBack", &S::CallBack);
@@ -26,7 +28,7 @@ VXSplitter::VXSplitter(const SceneLink& scene, QZR::QZSplitter* splitter)
 VXSplitter::~VXSplitter()
 {
     Unregister();
-    SplitterRegistry::Remove(m_nInstanceId);
+    SplitterRegistry::Remove(m_nCallbackNumber);
 }
 
 QZR::QZSplitter* VXSplitter::GetQZSplitter() const
@@ -40,7 +42,7 @@ void VXSplitter::Unregister()
     // only its own liveness is asked here.
     QZR::QZSplitter* splitter = m_pQZSplitter.Get();
     if (splitter && splitter->GetSplitRatioChangedFunc() == &VXSplitter::OnSplitterChange &&
-        splitter->GetSplitRatioChangedUserValue() == m_nInstanceId)
+        splitter->GetSplitRatioChangedUserValue() == m_nCallbackNumber)
         splitter->SetSplitRatioChangedFunc(nullptr, 0);
 }
 
@@ -48,12 +50,6 @@ void VXSplitter::Clear()
 {
     Unregister();
     m_pQZSplitter.Reset(nullptr);
-}
-
-bool VXSplitter::IsVisible() const
-{
-    const QZR::QZSplitter* splitter = GetQZSplitter();
-    return splitter && splitter->IsVisible();
 }
 
 void VXSplitter::SetVisible(bool visible)
@@ -92,8 +88,8 @@ void VXSplitter::CallBack()
     QZR::QZSplitter* splitter = GetQZSplitter();
     if (!splitter)
         return;
-    SplitterRegistry::Add(m_nInstanceId, weak_from_this());
-    splitter->SetSplitRatioChangedFunc(&VXSplitter::OnSplitterChange, m_nInstanceId);
+    SplitterRegistry::Add(m_nCallbackNumber, weak_from_this());
+    splitter->SetSplitRatioChangedFunc(&VXSplitter::OnSplitterChange, m_nCallbackNumber);
 }
 
 boost::shared_ptr<VXSplitter> VXSplitter::FromInstanceNumber(uint64_t number)

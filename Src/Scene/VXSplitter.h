@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 #include "Base/SceneLink.h"
 
 #include <boost/enable_shared_from_this.hpp>
@@ -25,7 +26,9 @@ class QZSplitter;
 ///
 /// Event "onSplitterChange"(ratio: number): the engine moved the splitter, once the page has
 /// called "CallBack": the new ratio, 0 to 1; fired on this object.
-class VXSplitter : public FB::JSAPIAuto, public boost::enable_shared_from_this<VXSplitter>
+class VXSplitter : public FB::JSAPIAuto,
+                   public boost::enable_shared_from_this<VXSplitter>,
+                   public EngineRows<VXSplitter, QZR::QZSplitter>
 {
 public:
     /// A view of the engine splitter of the scene (of none when null); not owned.
@@ -34,7 +37,6 @@ public:
     ~VXSplitter() override;
 
     /// "IsVisible": whether the splitter is shown; false when detached or the splitter is gone.
-    bool IsVisible() const;
     void SetVisible(bool visible);
     /// "SplitRatio": from 0 to 1; a value outside, or not a number, changes nothing. The page's
     /// number is tested before it becomes the engine's single-precision ratio.
@@ -58,7 +60,7 @@ public:
     void FireOnSplitterChange(float ratio);
 
     /// The object's number in the process: the user value of its ratio callback.
-    uint64_t GetInstanceNumber() const { return m_nInstanceId; }
+    uint64_t GetInstanceNumber() const { return m_nCallbackNumber; }
     /// The object of that number that installed its callback, while it lives; else empty.
     static boost::shared_ptr<VXSplitter> FromInstanceNumber(uint64_t number);
 
@@ -70,5 +72,8 @@ private:
 
     SceneLink m_scene;
     EngineHolder<QZR::QZSplitter> m_pQZSplitter;
-    uint64_t m_nInstanceId;
+    uint64_t m_nCallbackNumber;
+
+    friend class EngineRows<VXSplitter, QZR::QZSplitter>;
+    QZR::QZSplitter* GetEngine() const { return GetQZSplitter(); }
 };

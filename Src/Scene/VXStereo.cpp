@@ -5,30 +5,24 @@
 VXStereo::VXStereo(const SceneLink& scene) : m_scene(scene)
 {
     using S = VXStereo;
+    using E = QZR::QZScene3D;
     registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Enable", &S::GetEnable, &S::SetEnable);
+            // "Enable".
+            r.GetSet("Enable", &S::Read<&E::IsStereoEnable>, &S::Write<&E::SetStereoEnable>);
             r.GetSet("StereoMode", &S::GetStereoMode, &S::SetStereoMode);
             r.GetSet("ParallaxMode", &S::GetParallaxMode, &S::SetParallaxMode);
-            r.GetSet("CameraSeparation", &S::GetCameraSeparation, &S::SetCameraSeparation);
-            r.GetSet("CameraAngle", &S::GetCameraAngle, &S::SetCameraAngle);
+            // "CameraSeparation": in the engine's unit, passed unchanged.
+            r.GetSet("CameraSeparation",
+                     &S::Read<&E::GetCameraSeparation>,
+                     &S::Write<&E::SetCameraSeparation>);
+            // "CameraAngle": in the engine's unit, passed unchanged.
+            r.GetSet("CameraAngle", &S::Read<&E::GetCameraAngle>, &S::Write<&E::SetCameraAngle>);
         });
 }
 
 VXStereo::~VXStereo() = default;
-
-bool VXStereo::GetEnable() const
-{
-    const QZR::QZScene3D* scene = m_scene.GetQZScene3D();
-    return scene && scene->IsStereoEnable();
-}
-
-void VXStereo::SetEnable(bool enable)
-{
-    if (QZR::QZScene3D* scene = m_scene.GetQZScene3D())
-        scene->SetStereoEnable(enable);
-}
 
 int VXStereo::GetStereoMode() const
 {
@@ -52,28 +46,4 @@ void VXStereo::SetParallaxMode(int mode)
 {
     if (QZR::QZScene3D* scene = m_scene.GetQZScene3D())
         scene->SetParallaxMode(static_cast<QZR::ParallaxMode>(mode));
-}
-
-double VXStereo::GetCameraSeparation() const
-{
-    const QZR::QZScene3D* scene = m_scene.GetQZScene3D();
-    return scene ? scene->GetCameraSeparation() : 0.0;
-}
-
-void VXStereo::SetCameraSeparation(double separation)
-{
-    if (QZR::QZScene3D* scene = m_scene.GetQZScene3D())
-        scene->SetCameraSeparation(separation);
-}
-
-double VXStereo::GetCameraAngle() const
-{
-    const QZR::QZScene3D* scene = m_scene.GetQZScene3D();
-    return scene ? scene->GetCameraAngle() : 0.0;
-}
-
-void VXStereo::SetCameraAngle(double angle)
-{
-    if (QZR::QZScene3D* scene = m_scene.GetQZScene3D())
-        scene->SetCameraAngle(angle);
 }

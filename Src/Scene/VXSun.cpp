@@ -8,14 +8,19 @@
 VXSun::VXSun(const SceneLink& scene) : m_scene(scene)
 {
     using S = VXSun;
+    using E = QZR::QZSunLight;
     registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("IsVisible", &S::IsVisible, &S::SetVisible);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::SetVisible);
             r.GetSet("DateTime", &S::GetDateTime, &S::SetDateTime);
             r.GetSet("BaseUtcOffset", &S::GetBaseUtcOffset, &S::SetBaseUtcOffset);
-            r.GetSet("TimeSliderVisible", &S::GetTimeSliderVisible, &S::SetTimeSliderVisible);
-            r.Method("UpdateTimeBySlider", &S::UpdateTimeBySlider);
+            // "TimeSliderVisible".
+            r.GetSet("TimeSliderVisible",
+                     &S::Read<&E::GetTimeSliderVisible>,
+                     &S::Write<&E::SetTimeSliderVisible>);
+            // "UpdateTimeBySlider": moves the sun to the slider position, passed unchanged.
+            r.Method("UpdateTimeBySlider", &S::Write<&E::UpdateTimeBySlider>);
         });
 }
 
@@ -25,12 +30,6 @@ QZR::QZSunLight* VXSun::GetQZSunLight() const
 {
     QZR::QZScene3D* scene = m_scene.GetQZScene3D();
     return scene ? scene->GetSunLight() : nullptr;
-}
-
-bool VXSun::IsVisible() const
-{
-    const QZR::QZSunLight* sun = GetQZSunLight();
-    return sun && sun->IsVisible();
 }
 
 void VXSun::SetVisible(bool visible)
@@ -74,22 +73,4 @@ void VXSun::SetBaseUtcOffset(int offset)
     QZR::_TimeZoneInfo zone;
     zone.nBias = -offset;
     sun->SetCurrentTimeZone(zone);
-}
-
-bool VXSun::GetTimeSliderVisible() const
-{
-    const QZR::QZSunLight* sun = GetQZSunLight();
-    return sun && sun->GetTimeSliderVisible();
-}
-
-void VXSun::SetTimeSliderVisible(bool visible)
-{
-    if (QZR::QZSunLight* sun = GetQZSunLight())
-        sun->SetTimeSliderVisible(visible);
-}
-
-void VXSun::UpdateTimeBySlider(double position)
-{
-    if (QZR::QZSunLight* sun = GetQZSunLight())
-        sun->UpdateTimeBySlider(position);
 }

@@ -5,12 +5,14 @@
 
 VXUnderground::VXUnderground(const SceneLink& scene) : m_scene(scene)
 {
-    using U = VXUnderground;
-    registerClassMembers<U>(
+    using S = VXUnderground;
+    using E = QZR::QZUnderground;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("IsVisible", &U::IsVisible, &U::SetVisible);
-            r.GetSet("Depth", &U::GetDepth, &U::SetDepth);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::SetVisible);
+            // "Depth": in the engine's unit, passed unchanged.
+            r.GetSet("Depth", &S::Read<&E::GetDepth>, &S::Write<&E::SetDepth>);
         });
 }
 
@@ -22,26 +24,8 @@ QZR::QZUnderground* VXUnderground::GetQZUnderground() const
     return scene ? scene->GetUnderground() : nullptr;
 }
 
-bool VXUnderground::IsVisible() const
-{
-    const QZR::QZUnderground* underground = GetQZUnderground();
-    return underground && underground->IsVisible();
-}
-
 void VXUnderground::SetVisible(bool visible)
 {
     if (QZR::QZUnderground* underground = GetQZUnderground())
         underground->SetVisible(visible);
-}
-
-double VXUnderground::GetDepth() const
-{
-    const QZR::QZUnderground* underground = GetQZUnderground();
-    return underground ? underground->GetDepth() : 0.0;
-}
-
-void VXUnderground::SetDepth(double depth)
-{
-    if (QZR::QZUnderground* underground = GetQZUnderground())
-        underground->SetDepth(depth);
 }

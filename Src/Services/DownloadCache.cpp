@@ -3,6 +3,7 @@
 #include "Base/CachePaths.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
+#include "Services/ServerAccess.h"
 
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
@@ -153,13 +154,7 @@ PltxUnicodeString DownloadToCache(const std::string& text)
 
     // The transfer lands under a temporary name and is renamed when whole, so a file found
     // here is always complete.
-    if (!QZR::QZFile::IsExist(*localFile) &&
-        !QZR::QZHttpHelper::RequestFile2(url,
-                                         *localFile,
-                                         PltxUnicodeString(),
-                                         PltxUnicodeString(),
-                                         QZR::QZHttpHelper::kMethodGet,
-                                         1))
+    if (!QZR::QZFile::IsExist(*localFile) && !ServerAccess::Fetch(url, *localFile))
     {
         QZ_LOG(400,
                PltxUnicodeString("DownloadToCache: the download failed for ") +

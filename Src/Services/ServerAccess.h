@@ -17,4 +17,11 @@ bool Reach(const PLTX::PltxUnicodeString& server, bool& online);
 /// a failure keeps the file that was there. False for a failure, logged "EAg034" with the
 /// address.
 bool Fetch(const PLTX::PltxUnicodeString& url, const PLTX::PltxUnicodeString& path);
+
+/// Downloads `url` beside `document` and moves it over `document` only when `parses` accepts
+/// the downloaded file; otherwise the cached document stays, with a log record. True when the
+/// download succeeded, whatever it held; false for a failed download, logged as `Fetch` logs it.
+bool FetchDocument(const PLTX::PltxUnicodeString& url,
+                   const PLTX::PltxUnicodeString& document,
+                   bool (*parses)(const PLTX::PltxUnicodeString& path));
 } // namespace ServerAccess

@@ -5,6 +5,7 @@
 #include "Base/MessageLog.h"
 #include "GlobalConstants.h"
 #include "Services/LayerKinds.h"
+#include "Services/ServerAccess.h"
 #include "Services/ServiceAccessSettings.h"
 #include "Settings/PluginVersionFile.h"
 
@@ -333,17 +334,17 @@ PltxUnicodeString VXSupportTools::GetOnlineMapCacheDir(const PltxUnicodeString& 
     {
         const PltxUnicodeString name = ServiceURLToFolderName(url);
         if (!name.IsEmpty())
-            folder = BuildCachePath(PltxUnicodeString(u"/OGC/WMS/"), {name});
+            folder = BuildCachePath(g_strWmsFolder, {name});
         break;
     }
     case LayerKinds::VXLayer3DOGCWMTS:
-        folder = BuildCachePath(PltxUnicodeString(u"/OGC/"), {});
+        folder = BuildCachePath(g_strOgcFolder, {});
         break;
     case LayerKinds::VXLayer3DCustomMapService:
     {
         const PltxUnicodeString name = ServiceURLToFolderName(url);
         if (!name.IsEmpty())
-            folder = BuildCachePath(PltxUnicodeString(u"/Custom/"), {name});
+            folder = BuildCachePath(g_strCustomMapsFolder, {name});
         if (folder)
             *folder += u'/';
         break;
@@ -472,7 +473,7 @@ VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url)
     const PltxUnicodeString base =
         PltxUnicodeString(serviceType == QZHttpHelper::kServiceHttps ? "https://" : "http://") +
         host + ":" + PltxUnicodeString::From(static_cast<long long>(port));
-    if (!QZHttpHelper::IsHostValide(base, PltxUnicodeString(), PltxUnicodeString()))
+    if (!ServerAccess::IsOnline(base))
     {
         QZ_LOG(300, PltxUnicodeString(u"EAf013"));
         return std::nullopt;
@@ -659,17 +660,11 @@ bool VXSupportTools::DownloadUpdateTileInfo(const PltxUnicodeString& url,
     const int64_t revision = revisionText.Trim().ToLong();
     const PltxUnicodeString request =
         QZGeoSpatialDownloadRequest::UrlGetUpdateTileInfo(url, dataName, revision);
-    return QZHttpHelper::RequestFile2(request,
-                                      QZFile::GetDir(configPath) + kUpdateTileInfoFile,
-                                      PltxUnicodeString(),
-                                      PltxUnicodeString(),
-                                      QZHttpHelper::kMethodGet,
-                                      1);
+    return ServerAccess::Fetch(request, QZFile::GetDir(configPath) + kUpdateTileInfoFile);
 }
 
 PltxUnicodeString VXSupportTools::GetAccessKeyFolder()
 {
-    const std::optional<PltxUnicodeString> folder =
-        BuildCachePath(PltxUnicodeString(u"/Temp/"), {});
+    const std::optional<PltxUnicodeString> folder = BuildCachePath(g_strTempFolder, {});
     return folder ? *folder : PltxUnicodeString();
 }

@@ -105,8 +105,8 @@ PltxUnicodeString temporaryCacheFolder(bool beside)
 // Makes "Temp/temp.xml" under the cache root when missing; returns its path.
 PltxUnicodeString prepareTempSettings(const PltxUnicodeString& cacheRoot)
 {
-    const PltxUnicodeString tempFolder = cacheRoot + "/Temp/";
-    const PltxUnicodeString tempFile = cacheRoot + "/Temp/temp.xml";
+    const PltxUnicodeString tempFolder = cacheRoot + g_strTempFolder;
+    const PltxUnicodeString tempFile = tempFolder + u"temp.xml";
     if (!QZFile::MkDir(tempFolder))
         QZ_LOG(400, PltxUnicodeString("cannot make the folder ") + tempFolder);
     // Download threads read and write the same file under this lock.

@@ -47,29 +47,52 @@ PltxUnicodeString joinPaths(const PLTX::PltxArray<PltxUnicodeString>& paths)
 VXGeoStyle3D::VXGeoStyle3D()
 {
     using S = VXGeoStyle3D;
+    using E = QZR::QZStyle;
     registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("AltitudeMode", &S::GetAltitudeMode, &S::SetAltitudeMode);
-            r.GetSet("BottomAltitude", &S::GetBottomAltitude, &S::SetBottomAltitude);
-            r.GetSet("ExtendHeight", &S::GetExtendHeight, &S::SetExtendHeight);
-            r.GetSet("FillForeColor", &S::GetFillForeColor, &S::SetFillForeColor);
-            r.GetSet("Fill3DMode", &S::GetFill3DMode, &S::SetFill3DMode);
-            r.GetSet("LineColor", &S::GetLineColor, &S::SetLineColor);
-            r.GetSet("LineWidth", &S::GetLineWidth, &S::SetLineWidth);
-            r.GetSet("MarkerColor", &S::GetMarkerColor, &S::SetMarkerColor);
+            r.GetSet("AltitudeMode",
+                     &S::Read<&E::GetAltitudeMode, &Converted<int, QZR::AltitudeMode>>,
+                     &S::SetAltitudeMode);
+            r.GetSet("BottomAltitude",
+                     &S::Read<&E::GetBottomAltitude, &Converted<double, float>>,
+                     &S::SetBottomAltitude);
+            r.GetSet("ExtendHeight",
+                     &S::Read<&E::GetExtendHeight, &Converted<double, float>>,
+                     &S::SetExtendHeight);
+            r.GetSet("FillForeColor",
+                     &S::Read<&E::GetFillColor, &ColorToPacked>,
+                     &S::Write<&E::SetFillColor, &PackedToColor>);
+            r.GetSet("Fill3DMode",
+                     &S::Read<&E::GetFill3DMode, &Converted<int, QZR::QZFill3DMode>>,
+                     &S::SetFill3DMode);
+            r.GetSet("LineColor",
+                     &S::Read<&E::GetLineColor3D, &ColorToPacked>,
+                     &S::Write<&E::SetLineColor3D, &PackedToColor>);
+            r.GetSet("LineWidth", &S::Read<&E::GetLineWidth>, &S::SetLineWidth);
+            r.GetSet("MarkerColor",
+                     &S::Read<&E::GetPointColor, &ColorToPacked>,
+                     &S::Write<&E::SetPointColor, &PackedToColor>);
             r.GetSet("MarkerFile", &S::GetMarkerFile, &S::SetMarkerFile);
-            r.GetSet("MarkerScale", &S::GetMarkerScale, &S::SetMarkerScale);
-            r.GetSet("MarkerSize", &S::GetMarkerSize, &S::SetMarkerSize);
+            r.GetSet("MarkerScale",
+                     &S::Read<&E::GetIconScale, &Converted<double, float>>,
+                     &S::SetMarkerScale);
+            r.GetSet("MarkerSize",
+                     &S::Read<&E::GetPointSize, &Converted<double, float>>,
+                     &S::SetMarkerSize);
             r.GetSet("TopTextureFile", &S::GetTopTextureFile, &S::SetTopTextureFile);
             r.GetSet("SideTextureFiles", &S::GetSideTextureFiles, &S::SetSideTextureFiles);
-            r.GetSet("TilingU", &S::GetTilingU, &S::SetTilingU);
-            r.GetSet("TilingV", &S::GetTilingV, &S::SetTilingV);
+            r.GetSet(
+                "TilingU", &S::Read<&E::GetTilingU, &Converted<double, float>>, &S::SetTilingU);
+            r.GetSet(
+                "TilingV", &S::Read<&E::GetTilingV, &Converted<double, float>>, &S::SetTilingV);
             r.GetSet("IconAnchorPoint", &S::GetIconAnchorPoint, &S::SetIconAnchorPoint);
-            r.GetSet("IsMarkerSizeFixed", &S::GetIsMarkerSizeFixed, &S::SetIsMarkerSizeFixed);
-            r.GetSet("MarkerSymbolID", &S::GetMarkerSymbolID, &S::SetMarkerSymbolID);
-            r.GetSet("LineSymbolID", &S::GetLineSymbolID, &S::SetLineSymbolID);
-            r.GetSet("FillSymbolID", &S::GetFillSymbolID, &S::SetFillSymbolID);
+            r.GetSet("IsMarkerSizeFixed",
+                     &S::Read<&E::GetFixedPixelSize>,
+                     &S::Write<&E::SetFixedPixelSize>);
+            r.GetSet("MarkerSymbolID", &S::Read<&E::GetMarkerStyle>, &S::Write<&E::SetMarkerStyle>);
+            r.GetSet("LineSymbolID", &S::Read<&E::GetLineStyle>, &S::Write<&E::SetLineStyle>);
+            r.GetSet("FillSymbolID", &S::Read<&E::GetFillStyle>, &S::Write<&E::SetFillStyle>);
             r.Method("Clone", &S::Clone);
             r.Method("SetAutoRelease", &S::SetAutoRelease);
             r.Method("GetAutoRelease", &S::GetAutoRelease);
@@ -84,22 +107,10 @@ VXGeoStyle3D::VXGeoStyle3D()
 
 VXGeoStyle3D::~VXGeoStyle3D() = default;
 
-int VXGeoStyle3D::GetAltitudeMode() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetAltitudeMode() : 0;
-}
-
 void VXGeoStyle3D::SetAltitudeMode(int mode)
 {
     if (QZR::QZStyle* style = GetQZStyle())
         style->SetAltitudeMode(static_cast<QZR::AltitudeMode>(mode));
-}
-
-double VXGeoStyle3D::GetBottomAltitude() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetBottomAltitude() : 0;
 }
 
 void VXGeoStyle3D::SetBottomAltitude(double altitude)
@@ -108,34 +119,10 @@ void VXGeoStyle3D::SetBottomAltitude(double altitude)
         style->SetBottomAltitude(toFloat(altitude));
 }
 
-double VXGeoStyle3D::GetExtendHeight() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetExtendHeight() : 0;
-}
-
 void VXGeoStyle3D::SetExtendHeight(double height)
 {
     if (QZR::QZStyle* style = GetQZStyle())
         style->SetExtendHeight(toFloat(height));
-}
-
-int32_t VXGeoStyle3D::GetFillForeColor() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? ColorToPacked(style->GetFillColor()) : 0;
-}
-
-void VXGeoStyle3D::SetFillForeColor(ScriptColor color)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetFillColor(PackedToColor(color));
-}
-
-int VXGeoStyle3D::GetFill3DMode() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetFill3DMode() : 0;
 }
 
 void VXGeoStyle3D::SetFill3DMode(int mode)
@@ -144,40 +131,10 @@ void VXGeoStyle3D::SetFill3DMode(int mode)
         style->SetFill3DMode(static_cast<QZR::QZFill3DMode>(mode));
 }
 
-int32_t VXGeoStyle3D::GetLineColor() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? ColorToPacked(style->GetLineColor3D()) : 0;
-}
-
-void VXGeoStyle3D::SetLineColor(ScriptColor color)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetLineColor3D(PackedToColor(color));
-}
-
-double VXGeoStyle3D::GetLineWidth() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetLineWidth() : 0;
-}
-
 void VXGeoStyle3D::SetLineWidth(double width)
 {
     if (QZR::QZStyle* style = GetQZStyle())
         style->SetLineWidth(width);
-}
-
-int32_t VXGeoStyle3D::GetMarkerColor() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? ColorToPacked(style->GetPointColor()) : 0;
-}
-
-void VXGeoStyle3D::SetMarkerColor(ScriptColor color)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetPointColor(PackedToColor(color));
 }
 
 std::string VXGeoStyle3D::GetMarkerFile()
@@ -204,22 +161,10 @@ void VXGeoStyle3D::SetMarkerFile(const std::string& file)
         style->SetIconName(local);
 }
 
-double VXGeoStyle3D::GetMarkerScale() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetIconScale() : 0;
-}
-
 void VXGeoStyle3D::SetMarkerScale(double scale)
 {
     if (QZR::QZStyle* style = GetQZStyle())
         style->SetIconScale(toFloat(scale));
-}
-
-double VXGeoStyle3D::GetMarkerSize() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetPointSize() : 0;
 }
 
 void VXGeoStyle3D::SetMarkerSize(double size)
@@ -281,22 +226,10 @@ void VXGeoStyle3D::SetSideTextureFiles(const std::vector<std::string>& files)
     style->SetSideTexture(joinPaths(paths));
 }
 
-double VXGeoStyle3D::GetTilingU() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetTilingU() : 0;
-}
-
 void VXGeoStyle3D::SetTilingU(double tiling)
 {
     if (QZR::QZStyle* style = GetQZStyle())
         style->SetTilingU(toFloat(tiling));
-}
-
-double VXGeoStyle3D::GetTilingV() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetTilingV() : 0;
 }
 
 void VXGeoStyle3D::SetTilingV(double tiling)
@@ -324,54 +257,6 @@ void VXGeoStyle3D::SetIconAnchorPoint(const FB::variant& value)
         return;
     }
     style->SetIconAnchorPoint(value.convert_cast<boost::shared_ptr<VXPoint2D>>()->GetValue());
-}
-
-bool VXGeoStyle3D::GetIsMarkerSizeFixed() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style && style->GetFixedPixelSize();
-}
-
-void VXGeoStyle3D::SetIsMarkerSizeFixed(bool fixed)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetFixedPixelSize(fixed);
-}
-
-int VXGeoStyle3D::GetMarkerSymbolID() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetMarkerStyle() : 0;
-}
-
-void VXGeoStyle3D::SetMarkerSymbolID(int id)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetMarkerStyle(id);
-}
-
-int VXGeoStyle3D::GetLineSymbolID() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetLineStyle() : 0;
-}
-
-void VXGeoStyle3D::SetLineSymbolID(int id)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetLineStyle(id);
-}
-
-int VXGeoStyle3D::GetFillSymbolID() const
-{
-    const QZR::QZStyle* style = GetQZStyle();
-    return style ? style->GetFillStyle() : 0;
-}
-
-void VXGeoStyle3D::SetFillSymbolID(int id)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetFillStyle(id);
 }
 
 boost::shared_ptr<VXGeoStyle3D> VXGeoStyle3D::Clone() const

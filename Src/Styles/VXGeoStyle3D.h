@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/EngineRows.h"
 #include "Conversions.h"
 
 #include <KoBase/PltxArray.h>
@@ -23,47 +24,35 @@ class VXPoint2D;
 /// held by the engine as 32-bit floats. The file properties take addresses, give the engine the
 /// local files of the download cache, and read back what the page gave. An object without an
 /// engine style reads 0, false, "" or null and changes nothing.
-class VXGeoStyle3D : public FB::JSAPIAuto
+class VXGeoStyle3D : public FB::JSAPIAuto, public EngineRows<VXGeoStyle3D, QZR::QZStyle>
 {
 public:
     VXGeoStyle3D();
     ~VXGeoStyle3D() override;
 
     /// "AltitudeMode": how heights are measured: 0 on the ground, 1 above the ground, 2 absolute.
-    int GetAltitudeMode() const;
-    void SetAltitudeMode(int mode);
     /// "BottomAltitude": the altitude of an extruded shape's bottom, in the engine's units.
-    double GetBottomAltitude() const;
-    void SetBottomAltitude(double altitude);
     /// "ExtendHeight": the height a shape is extruded by, in the engine's units.
-    double GetExtendHeight() const;
-    void SetExtendHeight(double height);
     /// "FillForeColor": the fill colour, a packed colour (read back signed).
-    int32_t GetFillForeColor() const;
     /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
-    void SetFillForeColor(ScriptColor color);
     /// "Fill3DMode": how an extruded shape is drawn: 0 outline, 1 faces, 2 both.
-    int GetFill3DMode() const;
-    void SetFill3DMode(int mode);
     /// "LineColor": the line colour, a packed colour (read back signed).
-    int32_t GetLineColor() const;
-    void SetLineColor(ScriptColor color);
     /// "LineWidth": the line width, passed to the engine unchanged.
-    double GetLineWidth() const;
-    void SetLineWidth(double width);
     /// "MarkerColor": the marker colour, a packed colour (read back signed).
-    int32_t GetMarkerColor() const;
-    void SetMarkerColor(ScriptColor color);
+    void SetAltitudeMode(int mode);
+    void SetBottomAltitude(double altitude);
+    void SetExtendHeight(double height);
+    /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
+    void SetFill3DMode(int mode);
+    void SetLineWidth(double width);
     /// The text last given, else the engine's icon path.
     std::string GetMarkerFile();
     /// Gives the engine the cached file of the address; an address that cannot be fetched keeps
     /// the engine's icon, and "" clears it.
     void SetMarkerFile(const std::string& file);
     /// "MarkerScale": the factor the marker is scaled by.
-    double GetMarkerScale() const;
-    void SetMarkerScale(double scale);
     /// "MarkerSize": the marker size, kept by the engine as a 32-bit float.
-    double GetMarkerSize() const;
+    void SetMarkerScale(double scale);
     void SetMarkerSize(double size);
     /// The text last given, else the engine's top texture.
     std::string GetTopTextureFile();
@@ -75,10 +64,8 @@ public:
     /// leaves the engine's side textures.
     void SetSideTextureFiles(const std::vector<std::string>& files);
     /// "TilingU": how often the texture repeats across a face.
-    double GetTilingU() const;
-    void SetTilingU(double tiling);
     /// "TilingV": how often the texture repeats up a face.
-    double GetTilingV() const;
+    void SetTilingU(double tiling);
     void SetTilingV(double tiling);
     /// "IconAnchorPoint": a new point holding the icon's anchor, 0 to 1 across and up the icon;
     /// anything but a point object written changes nothing.
@@ -86,17 +73,9 @@ public:
     /// Anything but a point object changes nothing.
     void SetIconAnchorPoint(const FB::variant& point);
     /// "IsMarkerSizeFixed": whether the marker keeps its size on screen whatever the distance.
-    bool GetIsMarkerSizeFixed() const;
-    void SetIsMarkerSizeFixed(bool fixed);
     /// "MarkerSymbolID": the marker symbol's id in the engine's symbol library.
-    int GetMarkerSymbolID() const;
-    void SetMarkerSymbolID(int id);
     /// "LineSymbolID": the line symbol's id in the engine's symbol library.
-    int GetLineSymbolID() const;
-    void SetLineSymbolID(int id);
     /// "FillSymbolID": the fill symbol's id in the engine's symbol library.
-    int GetFillSymbolID() const;
-    void SetFillSymbolID(int id);
 
     /// A new owning style with a copy of the engine style; null without one.
     boost::shared_ptr<VXGeoStyle3D> Clone() const;
@@ -137,4 +116,7 @@ private:
     std::vector<std::string> m_sideTextureFiles;
     PLTX::PltxArray<PLTX::PltxUnicodeString> m_pendingSideTextures;
     EngineHolder<QZR::QZStyle> m_style;
+
+    friend class EngineRows<VXGeoStyle3D, QZR::QZStyle>;
+    QZR::QZStyle* GetEngine() const { return GetQZStyle(); }
 };

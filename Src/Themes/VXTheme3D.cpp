@@ -8,17 +8,17 @@ using PLTX::PltxUnicodeString;
 
 VXTheme3D::VXTheme3D(QZR::QZTheme3D* theme) : m_theme(theme, true)
 {
-    using C = VXTheme3D;
-    registerClassMembers<C>(
+    using S = VXTheme3D;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Type", &C::GetType);
-            r.Method("SetMemoryData", &C::SetMemoryData);
-            r.Method("GetMemoryDataKeys", &C::GetMemoryDataKeys);
-            r.Method("GetMemoryDataValues", &C::GetMemoryDataValues);
-            r.Method("GetMemoryDataCount", &C::GetMemoryDataCount);
-            r.Method("FromXML", &C::FromXML);
-            r.Method("ToXML", &C::ToXML);
+            r.Get("Type", &S::GetType);
+            r.Method("SetMemoryData", &S::SetMemoryData);
+            r.Method("GetMemoryDataKeys", &S::GetMemoryDataKeys);
+            r.Method("GetMemoryDataValues", &S::GetMemoryDataValues);
+            r.Method("GetMemoryDataCount", &S::GetMemoryDataCount);
+            r.Method("FromXML", &S::FromXML);
+            r.Method("ToXML", &S::ToXML);
         });
 }
 

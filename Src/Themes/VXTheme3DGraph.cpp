@@ -12,29 +12,34 @@
 
 VXTheme3DGraph::VXTheme3DGraph() : VXTheme3D(new QZR::QZTheme3DGraph())
 {
-    using C = VXTheme3DGraph;
-    registerClassMembers<C>(
+    using S = VXTheme3DGraph;
+    using E = QZR::QZTheme3DGraph;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Count", &C::GetCount);
-            r.GetSet("BarWidth", &C::GetBarWidth, &C::SetBarWidth);
-            r.GetSet("MinGraphSize", &C::GetMinGraphSize, &C::SetMinGraphSize);
-            r.GetSet("MaxGraphSize", &C::GetMaxGraphSize, &C::SetMaxGraphSize);
-            r.GetSet("Graph3DType", &C::GetGraph3DType, &C::SetGraph3DType);
+            r.Get("Count", &S::Read<&E::GetCount>);
+            r.GetSet("BarWidth", &S::Read<&E::GetBarWidth>, &S::Write<&E::SetBarWidth>);
+            r.GetSet("MinGraphSize", &S::Read<&E::GetMinSumSize>, &S::Write<&E::SetMinSumSize>);
+            r.GetSet("MaxGraphSize", &S::Read<&E::GetMaxSumSize>, &S::Write<&E::SetMaxSumSize>);
+            r.GetSet("Graph3DType", &S::Read<&E::GetGraphType>, &S::SetGraph3DType);
             r.GetSet("IsGraph3DTextDisplayed",
-                     &C::GetIsGraph3DTextDisplayed,
-                     &C::SetIsGraph3DTextDisplayed);
-            r.GetSet("Graph3DTextFormat", &C::GetGraph3DTextFormat, &C::SetGraph3DTextFormat);
-            r.GetSet("Graph3DTextStyle", &C::GetGraph3DTextStyle, &C::SetGraph3DTextStyle);
-            r.GetSet("StartAngle", &C::GetStartAngle, &C::SetStartAngle);
-            r.Method("get_Item", &C::GetItem);
-            r.Method("Add", &C::Add);
-            r.Method("ExchangeItem", &C::ExchangeItem);
-            r.Method("Remove", &C::Remove);
-            r.Method("SetExtremum", &C::SetExtremum);
-            r.Method("Clear", &C::Clear);
-            r.Method("GetMemoryKeys", &C::GetMemoryKeys);
-            r.Method("SetMemoryKeys", &C::SetMemoryKeys);
+                     &S::Read<&E::IsShowItemText>,
+                     &S::Write<&E::SetShowItemText>);
+            // The engine's text format code, passed through.
+            r.GetSet("Graph3DTextFormat",
+                     &S::Read<&E::GetItemTextFormat>,
+                     &S::Write<&E::SetItemTextFormat>);
+            r.GetSet("Graph3DTextStyle", &S::GetGraph3DTextStyle, &S::SetGraph3DTextStyle);
+            // Start angle of pie charts, in degrees.
+            r.GetSet("StartAngle", &S::Read<&E::GetStartAngle>, &S::Write<&E::SetStartAngle>);
+            r.Method("get_Item", &S::GetItem);
+            r.Method("Add", &S::Add);
+            r.Method("ExchangeItem", &S::ExchangeItem);
+            r.Method("Remove", &S::Remove);
+            r.Method("SetExtremum", &S::SetExtremum);
+            r.Method("Clear", &S::Clear);
+            r.Method("GetMemoryKeys", &S::GetMemoryKeys);
+            r.Method("SetMemoryKeys", &S::SetMemoryKeys);
         });
     InitTextStyle();
     SetGraph3DType(4);
@@ -85,82 +90,10 @@ void VXTheme3DGraph::SetItemAt(int index, const VXTheme3DGraphItem& item)
         theme->SetStyleAt(index, *style);
 }
 
-int VXTheme3DGraph::GetCount() const
-{
-    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
-    return theme ? theme->GetCount() : 0;
-}
-
-double VXTheme3DGraph::GetBarWidth() const
-{
-    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
-    return theme ? theme->GetBarWidth() : 0.0;
-}
-
-void VXTheme3DGraph::SetBarWidth(double width)
-{
-    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
-        theme->SetBarWidth(width);
-}
-
-double VXTheme3DGraph::GetMinGraphSize() const
-{
-    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
-    return theme ? theme->GetMinSumSize() : 0.0;
-}
-
-void VXTheme3DGraph::SetMinGraphSize(double size)
-{
-    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
-        theme->SetMinSumSize(size);
-}
-
-double VXTheme3DGraph::GetMaxGraphSize() const
-{
-    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
-    return theme ? theme->GetMaxSumSize() : 0.0;
-}
-
-void VXTheme3DGraph::SetMaxGraphSize(double size)
-{
-    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
-        theme->SetMaxSumSize(size);
-}
-
-int VXTheme3DGraph::GetGraph3DType() const
-{
-    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
-    return theme ? theme->GetGraphType() : 0;
-}
-
 void VXTheme3DGraph::SetGraph3DType(int type)
 {
     if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
         theme->SetGraphType(type);
-}
-
-bool VXTheme3DGraph::GetIsGraph3DTextDisplayed() const
-{
-    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
-    return theme && theme->IsShowItemText();
-}
-
-void VXTheme3DGraph::SetIsGraph3DTextDisplayed(bool displayed)
-{
-    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
-        theme->SetShowItemText(displayed);
-}
-
-int VXTheme3DGraph::GetGraph3DTextFormat() const
-{
-    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
-    return theme ? theme->GetItemTextFormat() : 0;
-}
-
-void VXTheme3DGraph::SetGraph3DTextFormat(int format)
-{
-    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
-        theme->SetItemTextFormat(format);
 }
 
 boost::shared_ptr<VXTextStyle> VXTheme3DGraph::GetGraph3DTextStyle() const
@@ -179,18 +112,6 @@ void VXTheme3DGraph::SetGraph3DTextStyle(const boost::shared_ptr<VXTextStyle>& s
     }
     theme->SetItemTextStyle(*given);
     m_textStyle = style;
-}
-
-double VXTheme3DGraph::GetStartAngle() const
-{
-    const QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
-    return theme ? theme->GetStartAngle() : 0.0;
-}
-
-void VXTheme3DGraph::SetStartAngle(double angle)
-{
-    if (QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph())
-        theme->SetStartAngle(angle);
 }
 
 boost::shared_ptr<VXTheme3DGraphItem> VXTheme3DGraph::GetItem(int index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Themes/VXTheme3D.h"
 
 #include <KoBase/PltxArray.h>
@@ -15,7 +16,7 @@ class VXTheme3DGraphItem;
 
 /// A graph thematic map of the page: a chart per object with one series per item. Object i of
 /// the item list is bound to engine record i.
-class VXTheme3DGraph : public VXTheme3D
+class VXTheme3DGraph : public VXTheme3D, public EngineRows<VXTheme3DGraph, QZR::QZTheme3DGraph>
 {
 public:
     /// A new map of graph type 4.
@@ -23,33 +24,18 @@ public:
     ~VXTheme3DGraph() override;
 
     /// "Count": the number of series; 0 without an engine map.
-    int GetCount() const;
     /// "BarWidth": the width of a bar, in the engine's units.
-    double GetBarWidth() const;
-    void SetBarWidth(double width);
     /// "MinGraphSize": the smallest size a graph is drawn at, in the engine's units.
-    double GetMinGraphSize() const;
-    void SetMinGraphSize(double size);
     /// "MaxGraphSize": the largest size a graph is drawn at, in the engine's units.
-    double GetMaxGraphSize() const;
-    void SetMaxGraphSize(double size);
     /// The engine's graph type code, passed through.
-    int GetGraph3DType() const;
     void SetGraph3DType(int type);
     /// "IsGraph3DTextDisplayed": whether the graphs' values are written beside them.
-    bool GetIsGraph3DTextDisplayed() const;
-    void SetIsGraph3DTextDisplayed(bool displayed);
     /// The engine's text format code, passed through.
-    int GetGraph3DTextFormat() const;
-    void SetGraph3DTextFormat(int format);
     /// The text style object: a view of the engine's, or the last one set.
     boost::shared_ptr<VXTextStyle> GetGraph3DTextStyle() const;
     /// Gives the engine a copy of the style and keeps the object given; null is refused
     /// (logged).
     void SetGraph3DTextStyle(const boost::shared_ptr<VXTextStyle>& style);
-    /// Start angle of pie charts, in degrees.
-    double GetStartAngle() const;
-    void SetStartAngle(double angle);
     /// The bound item at the index (the same object each time); outside the list, a new free
     /// item. Never null.
     boost::shared_ptr<VXTheme3DGraphItem> GetItem(int index) const;
@@ -88,4 +74,7 @@ private:
 
     PLTX::PltxArray<boost::shared_ptr<VXTheme3DGraphItem>> m_items;
     boost::shared_ptr<VXTextStyle> m_textStyle;
+
+    friend class EngineRows<VXTheme3DGraph, QZR::QZTheme3DGraph>;
+    QZR::QZTheme3DGraph* GetEngine() const { return GetQZTheme3DGraph(); }
 };

@@ -9,15 +9,15 @@
 
 VXTheme3DGraphItem::VXTheme3DGraphItem() : m_record(new QZR::QZ3DGraphItem(), true)
 {
-    using C = VXTheme3DGraphItem;
-    registerClassMembers<C>(
+    using S = VXTheme3DGraphItem;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Caption", &C::GetCaption, &C::SetCaption);
-            r.GetSet("GraphExpression", &C::GetGraphExpression, &C::SetGraphExpression);
-            r.GetSet("UniformStyle", &C::GetUniformStyle, &C::SetUniformStyle);
-            r.Method("SetMemoryDoubleValues", &C::SetMemoryDoubleValues);
-            r.Method("GetMemoryDoubleValues", &C::GetMemoryDoubleValues);
+            r.GetSet("Caption", &S::GetCaption, &S::SetCaption);
+            r.GetSet("GraphExpression", &S::GetGraphExpression, &S::SetGraphExpression);
+            r.GetSet("UniformStyle", &S::GetUniformStyle, &S::SetUniformStyle);
+            r.Method("SetMemoryDoubleValues", &S::SetMemoryDoubleValues);
+            r.Method("GetMemoryDoubleValues", &S::GetMemoryDoubleValues);
         });
     m_record->m_strCaption = PLTX::PltxUnicodeString("UntitledTheme3DGraphItem");
     InitStyle();

@@ -9,13 +9,16 @@
 
 VXTheme3DLabel::VXTheme3DLabel() : VXTheme3D(new QZR::QZTheme3DLabel())
 {
-    using C = VXTheme3DLabel;
-    registerClassMembers<C>(
+    using S = VXTheme3DLabel;
+    using E = QZR::QZTheme3DLabel;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("LabelExpression", &C::GetLabelExpression, &C::SetLabelExpression);
-            r.GetSet("UniformStyle", &C::GetUniformStyle, &C::SetUniformStyle);
-            r.GetSet("NumericPrecision", &C::GetNumericPrecision, &C::SetNumericPrecision);
+            r.GetSet("LabelExpression",
+                     &S::Read<&E::GetExpression, &UnicodeToStdString>,
+                     &S::SetLabelExpression);
+            r.GetSet("UniformStyle", &S::GetUniformStyle, &S::SetUniformStyle);
+            r.GetSet("NumericPrecision", &S::GetNumericPrecision, &S::SetNumericPrecision);
         });
     QZR::QZTheme3DLabel* theme = GetQZTheme3DLabel();
     m_uniformStyle = boost::make_shared<VXTextStyle>();
@@ -28,12 +31,6 @@ VXTheme3DLabel::~VXTheme3DLabel() = default;
 QZR::QZTheme3DLabel* VXTheme3DLabel::GetQZTheme3DLabel() const
 {
     return dynamic_cast<QZR::QZTheme3DLabel*>(GetQZTheme3D());
-}
-
-std::string VXTheme3DLabel::GetLabelExpression() const
-{
-    const QZR::QZTheme3DLabel* theme = GetQZTheme3DLabel();
-    return theme ? UnicodeToStdString(theme->GetExpression()) : std::string();
 }
 
 void VXTheme3DLabel::SetLabelExpression(const std::string& expression)

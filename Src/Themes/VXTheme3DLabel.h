@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Themes/VXTheme3D.h"
 
 #include <boost/shared_ptr.hpp>
@@ -12,7 +13,7 @@ class VXTextStyle;
 
 /// A label thematic map of the page: the text of its expression at each object, in one text
 /// style, with numbers at a given precision.
-class VXTheme3DLabel : public VXTheme3D
+class VXTheme3DLabel : public VXTheme3D, public EngineRows<VXTheme3DLabel, QZR::QZTheme3DLabel>
 {
 public:
     /// A new map with an empty expression.
@@ -20,7 +21,6 @@ public:
     ~VXTheme3DLabel() override;
 
     /// "LabelExpression": the field (or expression over fields) written as each object's label.
-    std::string GetLabelExpression() const;
     void SetLabelExpression(const std::string& expression);
     /// A view of the engine's label text style, the same object on every read.
     boost::shared_ptr<VXTextStyle> GetUniformStyle() const;
@@ -35,4 +35,7 @@ public:
 
 private:
     boost::shared_ptr<VXTextStyle> m_uniformStyle;
+
+    friend class EngineRows<VXTheme3DLabel, QZR::QZTheme3DLabel>;
+    QZR::QZTheme3DLabel* GetEngine() const { return GetQZTheme3DLabel(); }
 };

@@ -10,18 +10,23 @@
 
 VXTheme3DRange::VXTheme3DRange() : VXTheme3D(new QZR::QZTheme3DRange())
 {
-    using C = VXTheme3DRange;
-    registerClassMembers<C>(
+    using S = VXTheme3DRange;
+    using E = QZR::QZTheme3DRange;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Count", &C::GetCount);
-            r.GetSet("RangeExpression", &C::GetRangeExpression, &C::SetRangeExpression);
-            r.Get("RangeMode", &C::GetRangeMode);
-            r.Method("get_Item", &C::GetItem);
-            r.Method("AddToHead", &C::AddToHead);
-            r.Method("AddToTail", &C::AddToTail);
-            r.Method("IndexOf", &C::IndexOf);
-            r.Method("Clear", &C::Clear);
+            // Number of breakpoints.
+            r.Get("Count", &S::Read<&E::GetValueCount>);
+            r.GetSet("RangeExpression",
+                     &S::Read<&E::GetExpression, &UnicodeToStdString>,
+                     &S::Write<&E::SetExpression, &StdStringToUnicode>);
+            // The engine's class-break type.
+            r.Get("RangeMode", &S::Read<&E::GetClassType>);
+            r.Method("get_Item", &S::GetItem);
+            r.Method("AddToHead", &S::AddToHead);
+            r.Method("AddToTail", &S::AddToTail);
+            r.Method("IndexOf", &S::IndexOf);
+            r.Method("Clear", &S::Clear);
         });
 }
 
@@ -53,30 +58,6 @@ void VXTheme3DRange::EngineMapReplaced()
 int VXTheme3DRange::IndexOfItem(const VXTheme3DRangeItem* item, int hint) const
 {
     return PositionOfItem(m_items, item, hint);
-}
-
-int VXTheme3DRange::GetCount() const
-{
-    const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
-    return theme ? theme->GetValueCount() : 0;
-}
-
-std::string VXTheme3DRange::GetRangeExpression() const
-{
-    const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
-    return theme ? UnicodeToStdString(theme->GetExpression()) : std::string();
-}
-
-void VXTheme3DRange::SetRangeExpression(const std::string& expression)
-{
-    if (QZR::QZTheme3DRange* theme = GetQZTheme3DRange())
-        theme->SetExpression(StdStringToUnicode(expression));
-}
-
-int VXTheme3DRange::GetRangeMode() const
-{
-    const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
-    return theme ? theme->GetClassType() : 0;
 }
 
 boost::shared_ptr<VXTheme3DRangeItem> VXTheme3DRange::GetItem(int index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Themes/VXTheme3D.h"
 
 #include <KoBase/PltxArray.h>
@@ -13,19 +14,15 @@ class VXTheme3DRangeItem;
 
 /// A range thematic map of the page: ascending breakpoints of its expression, with one item per
 /// range between two neighbouring breakpoints.
-class VXTheme3DRange : public VXTheme3D
+class VXTheme3DRange : public VXTheme3D, public EngineRows<VXTheme3DRange, QZR::QZTheme3DRange>
 {
 public:
     VXTheme3DRange();
     ~VXTheme3DRange() override;
 
     /// Number of breakpoints.
-    int GetCount() const;
     /// "RangeExpression": the field (or expression over fields) whose values fall into the ranges.
-    std::string GetRangeExpression() const;
-    void SetRangeExpression(const std::string& expression);
     /// The engine's class-break type.
-    int GetRangeMode() const;
     /// The bound item at the index (the same object each time); outside the list, a new
     /// free-standing item. Never null.
     boost::shared_ptr<VXTheme3DRangeItem> GetItem(int index) const;
@@ -53,4 +50,7 @@ private:
     boost::shared_ptr<VXTheme3DRangeItem> NewBoundItem();
 
     PLTX::PltxArray<boost::shared_ptr<VXTheme3DRangeItem>> m_items;
+
+    friend class EngineRows<VXTheme3DRange, QZR::QZTheme3DRange>;
+    QZR::QZTheme3DRange* GetEngine() const { return GetQZTheme3DRange(); }
 };

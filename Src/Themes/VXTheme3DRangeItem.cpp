@@ -6,18 +6,18 @@
 
 VXTheme3DRangeItem::VXTheme3DRangeItem()
 {
-    using C = VXTheme3DRangeItem;
-    registerClassMembers<C>(
+    using S = VXTheme3DRangeItem;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Start", &C::GetStart, &C::SetStart);
-            r.GetSet("End", &C::GetEnd, &C::SetEnd);
-            r.GetSet("IsVisible", &C::GetIsVisible, &C::SetIsVisible);
-            r.GetSet("Caption", &C::GetCaption, &C::SetCaption);
-            r.GetSet("Style3D", &C::GetStyle3D, &C::SetStyle3D);
+            r.GetSet("Start", &S::GetStart, &S::SetStart);
+            r.GetSet("End", &S::GetEnd, &S::SetEnd);
+            r.GetSet("IsVisible", &S::GetIsVisible, &S::SetIsVisible);
+            r.GetSet("Caption", &S::GetCaption, &S::SetCaption);
+            r.GetSet("Style3D", &S::GetStyle3D, &S::SetStyle3D);
             r.GetSet("IsModellingStyleEnabled",
-                     &C::GetIsModellingStyleEnabled,
-                     &C::SetIsModellingStyleEnabled);
+                     &S::GetIsModellingStyleEnabled,
+                     &S::SetIsModellingStyleEnabled);
         });
 }
 

@@ -10,20 +10,23 @@
 
 VXTheme3DUnique::VXTheme3DUnique() : VXTheme3D(new QZR::QZTheme3DUnique())
 {
-    using C = VXTheme3DUnique;
-    registerClassMembers<C>(
+    using S = VXTheme3DUnique;
+    using E = QZR::QZTheme3DUnique;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.Get("Count", &C::GetCount);
-            r.GetSet("UniqueExpression", &C::GetUniqueExpression, &C::SetUniqueExpression);
-            r.GetSet("DefaultStyle", &C::GetDefaultStyle, &C::SetDefaultStyle);
+            r.Get("Count", &S::GetCount);
+            r.GetSet("UniqueExpression",
+                     &S::Read<&E::GetExpression, &UnicodeToStdString>,
+                     &S::Write<&E::SetExpression, &StdStringToUnicode>);
+            r.GetSet("DefaultStyle", &S::GetDefaultStyle, &S::SetDefaultStyle);
             r.GetSet("IsDefaultModellingStyleEnabled",
-                     &C::GetIsDefaultModellingStyleEnabled,
-                     &C::SetIsDefaultModellingStyleEnabled);
-            r.Method("get_Item", &C::GetItem);
-            r.Method("Count", &C::GetCount);
-            r.Method("Add", &C::Add);
-            r.Method("Insert", &C::Insert);
+                     &S::Read<&E::GetDefaultModellingStyleEnabled>,
+                     &S::Write<&E::SetDefaultModellingStyleEnabled>);
+            r.Method("get_Item", &S::GetItem);
+            r.Method("Count", &S::GetCount);
+            r.Method("Add", &S::Add);
+            r.Method("Insert", &S::Insert);
         });
     InitItems();
     QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
@@ -69,18 +72,6 @@ int VXTheme3DUnique::GetCount() const
     return theme ? theme->GetCount() : 0;
 }
 
-std::string VXTheme3DUnique::GetUniqueExpression() const
-{
-    const QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
-    return theme ? UnicodeToStdString(theme->GetExpression()) : std::string();
-}
-
-void VXTheme3DUnique::SetUniqueExpression(const std::string& expression)
-{
-    if (QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique())
-        theme->SetExpression(StdStringToUnicode(expression));
-}
-
 boost::shared_ptr<VXGeoStyle3D> VXTheme3DUnique::GetDefaultStyle() const
 {
     return m_defaultStyle;
@@ -96,18 +87,6 @@ void VXTheme3DUnique::SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& sty
         return;
     }
     *target = *given;
-}
-
-bool VXTheme3DUnique::GetIsDefaultModellingStyleEnabled() const
-{
-    const QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
-    return theme && theme->GetDefaultModellingStyleEnabled();
-}
-
-void VXTheme3DUnique::SetIsDefaultModellingStyleEnabled(bool enabled)
-{
-    if (QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique())
-        theme->SetDefaultModellingStyleEnabled(enabled);
 }
 
 boost::shared_ptr<VXTheme3DUniqueItem> VXTheme3DUnique::GetItem(int index) const

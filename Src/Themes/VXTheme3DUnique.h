@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/EngineRows.h"
 #include "Themes/VXTheme3D.h"
 
 #include <KoBase/PltxArray.h>
@@ -15,7 +16,7 @@ class VXTheme3DUniqueItem;
 
 /// A unique-value thematic map of the page: one item per listed value of its expression, and a
 /// default style for the other values.
-class VXTheme3DUnique : public VXTheme3D
+class VXTheme3DUnique : public VXTheme3D, public EngineRows<VXTheme3DUnique, QZR::QZTheme3DUnique>
 {
 public:
     VXTheme3DUnique();
@@ -24,16 +25,12 @@ public:
     /// "Count": the number of items of the map.
     int GetCount() const;
     /// "UniqueExpression": the field (or expression over fields) whose values pick the items.
-    std::string GetUniqueExpression() const;
-    void SetUniqueExpression(const std::string& expression);
     /// A view of the engine's default style, the same object on every read.
     boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle() const;
     /// Copies the style's settings into the default style; null is refused (logged).
     void SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
     /// "IsDefaultModellingStyleEnabled": whether objects of no item are drawn with the default
     /// modelling style.
-    bool GetIsDefaultModellingStyleEnabled() const;
-    void SetIsDefaultModellingStyleEnabled(bool enabled);
     /// The bound item at the index (the same object each time); outside the list, a new
     /// free-standing item. Never null.
     boost::shared_ptr<VXTheme3DUniqueItem> GetItem(int index) const;
@@ -59,4 +56,7 @@ private:
 
     PLTX::PltxArray<boost::shared_ptr<VXTheme3DUniqueItem>> m_items;
     boost::shared_ptr<VXGeoStyle3D> m_defaultStyle;
+
+    friend class EngineRows<VXTheme3DUnique, QZR::QZTheme3DUnique>;
+    QZR::QZTheme3DUnique* GetEngine() const { return GetQZTheme3DUnique(); }
 };

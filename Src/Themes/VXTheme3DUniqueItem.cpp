@@ -8,17 +8,17 @@
 
 VXTheme3DUniqueItem::VXTheme3DUniqueItem()
 {
-    using C = VXTheme3DUniqueItem;
-    registerClassMembers<C>(
+    using S = VXTheme3DUniqueItem;
+    registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Unique", &C::GetUnique, &C::SetUnique);
-            r.GetSet("IsVisible", &C::GetIsVisible, &C::SetIsVisible);
-            r.GetSet("Caption", &C::GetCaption, &C::SetCaption);
-            r.GetSet("Style3D", &C::GetStyle3D, &C::SetStyle3D);
+            r.GetSet("Unique", &S::GetUnique, &S::SetUnique);
+            r.GetSet("IsVisible", &S::GetIsVisible, &S::SetIsVisible);
+            r.GetSet("Caption", &S::GetCaption, &S::SetCaption);
+            r.GetSet("Style3D", &S::GetStyle3D, &S::SetStyle3D);
             r.GetSet("IsModellingStyleEnabled",
-                     &C::GetIsModellingStyleEnabled,
-                     &C::SetIsModellingStyleEnabled);
+                     &S::GetIsModellingStyleEnabled,
+                     &S::SetIsModellingStyleEnabled);
         });
 }
 

@@ -162,6 +162,27 @@ TEST_F(VXFlyRoutesTest, ListsFindRemoveAndRefuseWhatIsNotThere)
     EXPECT_TRUE(Get(routes, "CurrentRoute").is_null());
 }
 
+// "Remove" takes a name or a position; any other value (an object, null) is the page's argument
+// error, and the list keeps every entry.
+TEST_F(VXFlyRoutesTest, RemoveRefusesKeysThatAreNeitherNameNorPosition)
+{
+    auto routes = boost::make_shared<VXFlyRoutes>();
+    Call(routes, "Add", {NamedRoute("Harbour")});
+    auto stops = boost::make_shared<VXRouteStops>();
+    auto stop = boost::make_shared<VXRouteStop>();
+    Set(stop, "Name", std::string("A"));
+    Call(stops, "Add", {stop});
+    const FB::variant keys[] = {FB::variant(boost::make_shared<VXFlyRoute>()), FB::variant()};
+    for (const FB::variant& key : keys)
+    {
+        SCOPED_TRACE(key.is_null() ? "null" : "object");
+        EXPECT_THROW(Call(routes, "Remove", {key}), FB::script_error);
+        EXPECT_THROW(Call(stops, "Remove", {key}), FB::script_error);
+    }
+    EXPECT_EQ(1, Get(routes, "Count").convert_cast<int>());
+    EXPECT_EQ(1, Get(stops, "Count").convert_cast<int>());
+}
+
 TEST_F(VXFlyRoutesTest, DefaultStyleIsOneViewAndRouteStopsAreNewViewsOfOneList)
 {
     auto route = boost::make_shared<VXFlyRoute>();
