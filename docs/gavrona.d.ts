@@ -198,9 +198,9 @@ interface VXFeature3D {
     Description: string;
     /** the feature's name. */
     Name: string;
-    /** "IsVisible"; a feature of a layer also shows or hides its object in the layer. */
+    /** whether the feature is shown; a feature of a layer also shows or hides its object in the layer. */
     IsVisible: boolean;
-    /** "Camera" (kind 2 only): a new camera holding a copy of the feature's; null without one. */
+    /** a new camera holding a copy of the feature's; null without one. */
     Camera: VXCamera | null;
     /** "VisibleDistance", in metres, unchanged. */
     VisibleDistance: number;
@@ -229,9 +229,9 @@ interface VXFeature3Ds {
     Description: string;
     /** the feature's name. */
     Name: string;
-    /** "IsVisible"; a feature of a layer also shows or hides its object in the layer. */
+    /** whether the feature is shown; a feature of a layer also shows or hides its object in the layer. */
     IsVisible: boolean;
-    /** "Camera" (kind 2 only): a new camera holding a copy of the feature's; null without one. */
+    /** a new camera holding a copy of the feature's; null without one. */
     Camera: VXCamera | null;
     /** "VisibleDistance", in metres, unchanged. */
     VisibleDistance: number;
@@ -313,9 +313,9 @@ interface VXFlyRoute {
     Name: string;
     /** the same object on every read, a view of the route's current style. */
     DefaultStyle: VXGeoStyle3D | null;
-    /** whether the stops are drawn in the scene. */
+    /** whether the stops are drawn in the scene. Sets the flag, then has the flight manager of the route's scene update. */
     IsStopsVisible: boolean;
-    /** whether the line through the stops is drawn in the scene. */
+    /** whether the line through the stops is drawn in the scene. As "IsStopsVisible". */
     IsLinesVisible: boolean;
     /** whether the route flies with a fixed altitude; kept with the route and in its XML. */
     IsAltitudeFixed: boolean;
@@ -327,7 +327,7 @@ interface VXFlyRoute {
     IsFlyingLoop: boolean;
     /** whether the camera heads along the route; kept with the route and in its XML. */
     IsFlyAlongTheRoute: boolean;
-    /** the speed of the flight where a stop sets none, in metres per second. */
+    /** the speed of the flight where a stop sets none, in metres per second. Sets the flag, then has the flight manager of the route's scene update. */
     Speed: number;
     /** a new view of the route's stop list on every read. */
     RouteStops: VXRouteStops | null;
@@ -640,8 +640,8 @@ interface VXGeoCompound {
     RemovePart(index: number): boolean;
     /** Takes the part over in place of the one at the index, which is deleted; false when it cannot be taken. */
     SetPart(index: number, part: VXGeometry | null): boolean;
-    /** Tidies the parts: nested compounds give up their parts to this one; with true, parts without valid coordinates go as well. */
-    Adjust(removeInvalid: boolean): void;
+    /** tidies the parts: nested compounds give up their parts to this one; with true, parts without valid coordinates go as well. */
+    Adjust(value: boolean): void;
 }
 
 interface VXGeoCone {
@@ -1294,7 +1294,7 @@ interface VXGeoParticle {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** The current effect's type; 0 without one. */
+    /** the current effect's type; 0 without one. */
     readonly ParticleType: number;
     /** The effect file as the page named it; the engine's file name when the effect did not come from this wrapper; "" without an effect. */
     ParticleFilePath: string;
@@ -1377,9 +1377,9 @@ interface VXGeoPicture3D {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the picture's height, in the engine's units. */
+    /** the picture's height, in the engine's units. The engine refuses a negative height; nothing is reported. */
     Height: number;
-    /** the picture's width, in the engine's units. */
+    /** the picture's width, in the engine's units. The engine refuses a negative width; nothing is reported. */
     Width: number;
     /** the name of the data the picture came from ("" for a picture made by the page). */
     DataName: string;
@@ -1981,7 +1981,7 @@ interface VXGeoStyle3D {
     BottomAltitude: number;
     /** the height a shape is extruded by, in the engine's units. */
     ExtendHeight: number;
-    /** the fill colour, a packed colour (read back signed). */
+    /** the fill colour, a packed colour (read back signed). Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour. */
     FillForeColor: number;
     /** how an extruded shape is drawn: 0 outline, 1 faces, 2 both. */
     Fill3DMode: number;
@@ -2272,7 +2272,7 @@ interface VXHypsometricSetting {
     Interval: number;
     /** the colouring's opacity, 0 to 1. */
     Opacity: number;
-    /** The engine's display-mode code. */
+    /** the engine's display-mode code. */
     DisplayMode: number;
     /** the lowest height coloured, in the engine's units. */
     MinVisibleValue: number;
@@ -2315,7 +2315,7 @@ interface VXLayer3D {
     MaxVisibleAltitude: number;
     /** the lowest camera altitude at which the layer is drawn, in metres. */
     MinVisibleAltitude: number;
-    /** "Style3D" (vector and oblique-photography layers): the page's object showing the layer's own style. */
+    /** the page's object showing the layer's own style. */
     Style3D: VXGeoStyle3D | null;
     /** a new rectangle holding the layer's swipe region. */
     SwipeRegion: VXRectangle2D | null;
@@ -2331,7 +2331,7 @@ interface VXLayer3D {
     readonly DataType: number;
     /** the name of the data the layer came from, as its maker set it. */
     readonly DataName: string;
-    /** "FieldInfos" (vector and oblique-photography layers): the one field list object, filled from the layer on every read; null for other types. */
+    /** the one field list object, filled from the layer on every read; null for other types. */
     readonly FieldInfos: VXFieldInfos | null;
     /** the opacity in percent, rounded half away from zero. */
     OpaqueRate: number;
@@ -2396,7 +2396,7 @@ interface VXLayer3D {
     /** the three flags, in order, for the engine's loading of texture detail levels. */
     SetLoadTextureLOD(first: boolean, second: boolean, third: boolean): void;
     /** true draws the layer's objects without their textures. */
-    RenderWithoutTexture(without: boolean): void;
+    RenderWithoutTexture(value: boolean): void;
     /** Image-file layers: gives the layer a copy of the tile request. */
     SetDownloadRequest(request: VXDownloadRequest | null): void;
     /** clips the layer by the plane through the three points (longitude, latitude in degrees, altitude in metres). */
@@ -2476,7 +2476,7 @@ interface VXLayer3DOSGBFile {
     MaxVisibleAltitude: number;
     /** the lowest camera altitude at which the layer is drawn, in metres. */
     MinVisibleAltitude: number;
-    /** "Style3D" (vector and oblique-photography layers): the page's object showing the layer's own style. */
+    /** the page's object showing the layer's own style. */
     Style3D: VXGeoStyle3D | null;
     /** a new rectangle holding the layer's swipe region. */
     SwipeRegion: VXRectangle2D | null;
@@ -2492,7 +2492,7 @@ interface VXLayer3DOSGBFile {
     readonly DataType: number;
     /** the name of the data the layer came from, as its maker set it. */
     readonly DataName: string;
-    /** "FieldInfos" (vector and oblique-photography layers): the one field list object, filled from the layer on every read; null for other types. */
+    /** the one field list object, filled from the layer on every read; null for other types. */
     readonly FieldInfos: VXFieldInfos | null;
     /** the opacity in percent, rounded half away from zero. */
     OpaqueRate: number;
@@ -2557,7 +2557,7 @@ interface VXLayer3DOSGBFile {
     /** the three flags, in order, for the engine's loading of texture detail levels. */
     SetLoadTextureLOD(first: boolean, second: boolean, third: boolean): void;
     /** true draws the layer's objects without their textures. */
-    RenderWithoutTexture(without: boolean): void;
+    RenderWithoutTexture(value: boolean): void;
     /** Image-file layers: gives the layer a copy of the tile request. */
     SetDownloadRequest(request: VXDownloadRequest | null): void;
     /** clips the layer by the plane through the three points (longitude, latitude in degrees, altitude in metres). */
@@ -2726,7 +2726,7 @@ interface VXLayer3DVolumeFile {
     MaxVisibleAltitude: number;
     /** the lowest camera altitude at which the layer is drawn, in metres. */
     MinVisibleAltitude: number;
-    /** "Style3D" (vector and oblique-photography layers): the page's object showing the layer's own style. */
+    /** the page's object showing the layer's own style. */
     Style3D: VXGeoStyle3D | null;
     /** a new rectangle holding the layer's swipe region. */
     SwipeRegion: VXRectangle2D | null;
@@ -2742,7 +2742,7 @@ interface VXLayer3DVolumeFile {
     readonly DataType: number;
     /** the name of the data the layer came from, as its maker set it. */
     readonly DataName: string;
-    /** "FieldInfos" (vector and oblique-photography layers): the one field list object, filled from the layer on every read; null for other types. */
+    /** the one field list object, filled from the layer on every read; null for other types. */
     readonly FieldInfos: VXFieldInfos | null;
     /** the opacity in percent, rounded half away from zero. */
     OpaqueRate: number;
@@ -2807,7 +2807,7 @@ interface VXLayer3DVolumeFile {
     /** the three flags, in order, for the engine's loading of texture detail levels. */
     SetLoadTextureLOD(first: boolean, second: boolean, third: boolean): void;
     /** true draws the layer's objects without their textures. */
-    RenderWithoutTexture(without: boolean): void;
+    RenderWithoutTexture(value: boolean): void;
     /** Image-file layers: gives the layer a copy of the tile request. */
     SetDownloadRequest(request: VXDownloadRequest | null): void;
     /** clips the layer by the plane through the three points (longitude, latitude in degrees, altitude in metres). */
@@ -3117,7 +3117,7 @@ interface VXParticleSystem {
     ParticleWidth: number;
     /** the height of one particle, in the engine's units. */
     ParticleHeight: number;
-    /** Life of a particle in milliseconds. */
+    /** life of a particle, in milliseconds. */
     ParticleLifeTime: number;
     /** how many particles are emitted per second. */
     ParticleCountPerSecond: number;
@@ -3378,13 +3378,13 @@ interface VXScene {
     readonly SceneOption: VXSceneOption | null;
     /** whether the camera's indoor collision detection is on. */
     CollisionDetection: boolean;
-    /** "CollisionDistanceThreshold", in metres; values of 0 or less are ignored. */
+    /** in metres; values of 0 or less are ignored. */
     CollisionDistanceThreshold: number;
     /** the engine's codes, passed unchanged. */
     WalkingMode: number;
     /** the engine's codes, passed unchanged. */
     MultiViewportMode: number;
-    /** "CameraNearClipDistance", in metres; a value that is negative, within 10^-10 of 0 or not finite is ignored. */
+    /** in metres; a value that is negative, within 10^-10 of 0 or not finite is ignored. */
     CameraNearClipDistance: number;
     /** as the near distance, and also ignored below the near distance. */
     CameraFarClipDistance: number;
@@ -3671,7 +3671,7 @@ interface VXSkyline {
     /** the engine's viewport number; 0 without an analysis. */
     InViewport: number;
     /** shows or hides the viewer. */
-    SetViewerVisible(visible: boolean): void;
+    SetViewerVisible(value: boolean): void;
     /** a new limit body over a copy of the region; its index, or -1 for null or a region without an engine geometry. */
     AddLimitBody(region: VXGeoRegion3D | null): number;
     /** a view of the limit body's region; null without one. */
@@ -3765,7 +3765,7 @@ interface VXSun {
     /** whether the sun's time slider is shown; false, and writing does nothing, without a sun light. */
     TimeSliderVisible: boolean;
     /** moves the sun to the slider position, passed unchanged. */
-    UpdateTimeBySlider(position: number): void;
+    UpdateTimeBySlider(value: number): void;
 }
 
 interface VXTerrainLayer {
@@ -3840,9 +3840,9 @@ interface VXTextPart3D {
 }
 
 interface VXTextStyle {
-    /** the engine's alignment code of the text, 0 to 255. */
+    /** the engine's alignment code of the text, 0 to 255. Keeps the low 8 bits: 258 gives 2 and -1 gives 255. */
     Alignment: number;
-    /** the background colour, a packed colour (read back signed). */
+    /** the background colour, a packed colour (read back signed). Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour. */
     BackColor: number;
     /** whether the background is drawn. */
     BackOpaque: boolean;
@@ -3932,15 +3932,15 @@ interface VXTheme3DGraph {
     MinGraphSize: number;
     /** the largest size a graph is drawn at, in the engine's units. */
     MaxGraphSize: number;
-    /** The engine's graph type code, passed through. */
+    /** the engine's graph type code, passed through. */
     Graph3DType: number;
     /** whether the graphs' values are written beside them. */
     IsGraph3DTextDisplayed: boolean;
-    /** The engine's text format code, passed through. */
+    /** the engine's text format code, passed through. */
     Graph3DTextFormat: number;
     /** The text style object: a view of the engine's, or the last one set. */
     Graph3DTextStyle: VXTextStyle | null;
-    /** Start angle of pie charts, in degrees. */
+    /** start angle of pie charts, in degrees. */
     StartAngle: number;
     /** The bound item at the index (the same object each time); outside the list, a new free item. Never null. */
     get_Item(index: number): VXTheme3DGraphItem | null;
@@ -4011,11 +4011,11 @@ interface VXTheme3DRange {
     FromXML(xml: string, version: number): boolean;
     /** The map as XML of that format version (1); "" for another version. */
     ToXML(version: number): string;
-    /** Number of breakpoints. */
+    /** the number of breakpoints, one more than the ranges. */
     readonly Count: number;
     /** the field (or expression over fields) whose values fall into the ranges. */
     RangeExpression: string;
-    /** The engine's class-break type. */
+    /** the engine's class-break type. */
     readonly RangeMode: number;
     /** The bound item at the index (the same object each time); outside the list, a new free-standing item. Never null. */
     get_Item(index: number): VXTheme3DRangeItem | null;
@@ -4147,9 +4147,9 @@ interface VXVector3D {
 }
 
 interface VXViewShed3D {
-    /** packed colours. */
+    /** a packed colour. */
     VisibleAreaColor: number;
-    /** packed colours. */
+    /** a packed colour. */
     HiddenAreaColor: number;
     /** a new point on every read; null changes nothing. */
     ViewerPosition: VXPoint3D | null;
@@ -4165,7 +4165,7 @@ interface VXViewShed3D {
     Distance: number;
     /** the engine's analysis quality number. */
     Quality: number;
-    /** packed colours. */
+    /** a packed colour. */
     HintLineColor: number;
     /** the engine's viewport number; 0 without an analysis. */
     InViewport: number;

@@ -35,6 +35,8 @@ public:
     /// file it writes under the cache root is always removed.
     std::string OutputProfileToJPG();
 
+    /// "ExtendHeight": metres of room above the profile in the picture.
+
 protected:
     void BuildStep(QZR::QZProfile& engine) override { engine.Reset(); }
 

@@ -37,6 +37,9 @@ public:
     /// null, without a region, or outside it.
     double GetShadowRatio(const boost::shared_ptr<VXPoint>& point) const;
 
+    /// "Spacing": degrees between query points.
+    /// "InViewport": the engine's viewport number; 0 without an analysis.
+
 protected:
     void BuildStep(QZR::QZShadowQueryPoints& engine) override { engine.SetInitialized(false); }
 };

@@ -34,6 +34,8 @@ public:
     /// "GetSightlineResult": the sight to the target now; null outside the list.
     boost::shared_ptr<VXSightlineResult> GetSightlineResult(int index) const;
 
+    /// "InViewport": the engine's viewport number; 0 without an analysis.
+
 protected:
     void ClearSecondStep(QZR::QZSightline& engine) override;
 

@@ -51,6 +51,13 @@ public:
     /// analysis.
     boost::shared_ptr<VXGeometry> GetSkyline();
 
+    /// "Color": a packed colour.
+    /// "Direction": degrees clockwise from north.
+    /// "Pitch": degrees.
+    /// "DisplayStyle": the engine's display mode number.
+    /// "InViewport": the engine's viewport number; 0 without an analysis.
+    /// "SetViewerVisible": shows or hides the viewer.
+
 protected:
     void BuildStep(QZR::QZSkyline& engine) override { engine.SetViewerVisible(false); }
     void ClearFirstStep(QZR::QZSkyline& engine) override { engine.SetViewerVisible(false); }

@@ -26,4 +26,9 @@ public:
     /// "Quality": the engine's analysis quality number.
     /// "SetDistDirByPoint": sets distance and direction towards the point; null changes nothing.
     void SetDistDirByPoint(const boost::shared_ptr<VXPoint3D>& point);
+    /// "VisibleAreaColor": a packed colour.
+    /// "HiddenAreaColor": a packed colour.
+    /// "HintLineColor": a packed colour.
+    /// "InViewport": the engine's viewport number; 0 without an analysis.
+
 };

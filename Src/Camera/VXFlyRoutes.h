@@ -41,6 +41,7 @@ public:
     /// "CurrentRoute": a new view of the current route; null when there is none.
     boost::shared_ptr<VXFlyRoute> GetCurrentRoute();
     /// "Count": the number of routes in the list.
+
     /// Appends the route, which the list holds from then on; its index, or -1 for no route or a
     /// route a list holds already.
     int Add(const boost::shared_ptr<VXFlyRoute>& route);
@@ -53,6 +54,7 @@ public:
     /// "Contains": whether a route has the name.
     bool Contains(const std::string& name) const;
     /// "ToXML": the routes as a route file; "" without a list.
+
     /// Replaces the routes by those of the XML; false, with the routes kept, for bad XML.
     bool FromXML(const std::string& xml);
     /// Replaces the routes by those of the route file at the local path or the web address

@@ -29,6 +29,7 @@ public:
 
     /// "StartStopIndex": the index of the stop a flight starts at.
     /// "Count": the number of stops in the list.
+
     /// Puts the stop in place of the one at the index; nothing for an index outside the list
     /// or a stop a list holds already.
     void SetItem(int index, const boost::shared_ptr<VXRouteStop>& stop);

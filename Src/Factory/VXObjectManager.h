@@ -171,17 +171,13 @@ public:
     /// over a new engine analysis it frees, given the owner control's scene (none for a factory
     /// without a control, or while the control has no scene).
     boost::shared_ptr<VXViewShed3D> CreateViewShed3D();
-    /// "CreateViewShed3D").
     boost::shared_ptr<VXSightline> CreateSightline();
     /// "CreateSightlineResult": an empty result record; no engine object, no scene.
     boost::shared_ptr<VXSightlineResult> CreateSightlineResult();
-    /// "CreateViewShed3D").
     boost::shared_ptr<VXSkyline> CreateSkyline();
-    /// "CreateViewShed3D").
     boost::shared_ptr<VXContourMap> CreateContourMap();
     boost::shared_ptr<VXSlopeMap> CreateSlopeMap();
     boost::shared_ptr<VXProfile> CreateProfile();
-    /// "CreateViewShed3D").
     boost::shared_ptr<VXShadowQuery> CreateShadowQuery();
     /// "CreateTheme3D": a thematic map of the kind (1 unique values, 2 ranges, 3 labels, 4
     /// graphs) over a new engine map it frees; null for another kind.

@@ -90,6 +90,9 @@ public:
     QZR::QZLayer3D* GetLayer3D() const;
     int GetFeatureID() const { return m_id; }
 
+    /// "IsVisible": whether the feature is shown; a feature of a layer also shows or hides its
+    /// object in the layer.
+
 protected:
     /// Without an engine object, for a class that makes its own.
     struct NoObject

@@ -25,6 +25,7 @@ public:
     VXGeoCompound();
 
     /// "PartCount": the number of parts; 0 without an engine compound.
+
     /// Takes the part over; its index, or -1 when it cannot be taken.
     int AddPart(const boost::shared_ptr<VXGeometry>& part);
     /// A new view of the part; null for an index out of range or a part whose class has no
@@ -43,6 +44,9 @@ public:
 
     /// True without parts.
     bool IsEmpty() const override;
+
+    /// "Adjust": tidies the parts: nested compounds give up their parts to this one; with true,
+    /// parts without valid coordinates go as well.
 
 protected:
     bool Fits(const QZR::QZGeometry& geometry) const override;

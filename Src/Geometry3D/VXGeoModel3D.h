@@ -30,6 +30,7 @@ public:
     /// "FilePath": the model file the node model is drawn from.
     /// "IsLonLat": whether the model's coordinates are longitude and latitude in degrees rather
     /// than metres.
+
     /// The node animation, made on the first read and the same wrapper afterwards while the
     /// engine geometry keeps it; null without an engine geometry.
     boost::shared_ptr<VXNodeAnimation> GetNodeAnimation();

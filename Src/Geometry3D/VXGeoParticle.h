@@ -45,6 +45,8 @@ public:
     /// True while the engine geometry has no particle system.
     bool IsEmpty() const override;
 
+    /// "ParticleType": the current effect's type; 0 without one.
+
 protected:
     bool Fits(const QZR::QZGeometry& geometry) const override;
 

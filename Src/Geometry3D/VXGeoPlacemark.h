@@ -37,6 +37,7 @@ public:
     /// already changes nothing.
     void SetGeometry(const boost::shared_ptr<VXGeometry>& geometry);
     /// "Name": the placemark's name, drawn beside it.
+
     /// The view of the name style; null without an engine placemark.
     boost::shared_ptr<VXTextStyle> GetNameStyle();
     /// Takes the settings of an owning text style, which becomes the view; anything else

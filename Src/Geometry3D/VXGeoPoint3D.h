@@ -22,6 +22,7 @@ public:
     /// "X": the point's longitude, in degrees.
     /// "Y": the point's latitude, in degrees.
     /// "Z": the point's altitude, in metres.
+
     /// True only when x, y and z are all NaN.
     bool IsEmpty() const override;
 

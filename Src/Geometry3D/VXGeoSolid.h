@@ -66,8 +66,7 @@ public:
     /// "SecAxis": the second semi-axis of an ellipsoid, in the engine's units.
     /// "ThiAxis": the third semi-axis of an ellipsoid, in the engine's units.
     /// "Angle": the rotation of an ellipsoid about its vertical axis, in the engine's units.
-    /// The engine parameter that `Getter` reads; 0 without an engine solid.
-    /// Passes the value to the engine setter `Setter`, dropping whatever it answers.
+
 protected:
     /// Gives the solid class C its script names (the parameter rows `rows` adds, then
     /// "CenterPoint", then "GetModel") and a new engine solid with the engine's defaults.

@@ -78,6 +78,7 @@ public:
     ~VXGeoText3D() override;
 
     /// "PartCount": the number of parts of the text; 0 without an engine text.
+
     /// The strings of all parts in order, with nothing between them.
     std::string GetText() const;
     /// The view of the text's text style; null without an engine text.

@@ -66,6 +66,7 @@ public:
     virtual void SetScaleZ(double scale);
     /// "Volume": the geometry's volume, in the engine's units; 0 for a flat geometry or without
     /// one.
+
     /// A copy of the same class reflected in the plane through the three points; null when a
     /// point is missing, or the engine cannot copy or reflect. This geometry is unchanged.
     virtual boost::shared_ptr<VXGeometry> Mirror3D(const boost::shared_ptr<VXPoint3D>& first,

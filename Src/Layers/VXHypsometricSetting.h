@@ -45,7 +45,7 @@ public:
     // Script properties.
     /// "Interval": the height step between two colours, in the engine's units.
     /// "Opacity": the colouring's opacity, 0 to 1.
-    /// The engine's display-mode code.
+
     /// "MinVisibleValue": the lowest height coloured, in the engine's units.
     /// "MaxVisibleValue": the highest height coloured, in the engine's units.
     /// "LineColor": the packed 32-bit colour, read as a signed integer (negative with the top
@@ -58,6 +58,8 @@ public:
     /// arrays differ in length. Colours are taken as unsigned 32-bit values.
     void SetColorDictTable(const std::vector<double>& values,
                            const std::vector<ScriptColor>& colors);
+
+    /// "DisplayMode": the engine's display-mode code.
 
 private:
     EngineHolder<QZR::QZHypsometricSetting> m_setting;

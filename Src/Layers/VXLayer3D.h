@@ -142,6 +142,7 @@ public:
     /// objects are drawn, in metres.
     /// "MinObjectVisibleDistance": the nearest distance from the camera at which the layer's
     /// objects are drawn, in metres.
+
     /// Web map service layers; false for others.
     bool GetRenderingWithMultiResolution() const;
     void SetRenderingWithMultiResolution(bool multi);
@@ -152,6 +153,7 @@ public:
     int GetUpdateSize() const;
     void SetUpdateSize(int size);
     /// "SwipeEnabled": whether the layer is drawn only inside "SwipeRegion".
+
     /// Oblique-photography layers: the number of flattening regions; 0 for others.
     int GetFlattenRegionCount() const;
     /// "IsExcavation": oblique-photography layers: whether the flattening regions cut into the
@@ -201,6 +203,7 @@ public:
     /// levels.
     void SetLoadTextureLOD(bool first, bool second, bool third);
     /// "RenderWithoutTexture": true draws the layer's objects without their textures.
+
     /// Image-file layers: gives the layer a copy of the tile request.
     void SetDownloadRequest(const boost::shared_ptr<VXDownloadRequest>& request);
     /// "SetCustomClipPlane": clips the layer by the plane through the three points (longitude,
@@ -274,6 +277,8 @@ public:
     /// reopens the layer; false for other types and when the download fails (the old
     /// configuration is kept then).
     bool UpdateData();
+
+    /// "getAutoRelease": the engine layer's own release flag, not the wrapper's ownership.
 
 private:
     QZR::QZLayer3DFile* ImageFile() const;

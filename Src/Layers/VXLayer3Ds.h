@@ -154,6 +154,9 @@ public:
     void
     FireGenerateURL(const boost::shared_ptr<VXLayer3D>& layer, double scale, int row, int column);
 
+    /// "Count": the number of layers in the engine collection.
+    /// "IsVisible": whether the collection as a whole is drawn.
+
 private:
     QZR::QZLayer3Ds* EngineLayers() const;
     void ListAtHead(const boost::shared_ptr<VXLayer3D>& wrapper);

@@ -36,6 +36,7 @@ public:
 
     /// "Count": the number of objects on the screen layer; 0 when the scene is detached.
     /// "IsVisible": whether the screen layer is drawn; false when detached.
+
     /// The engine's unit codes; 0 when detached. Setters hand the value on as unsigned.
     VXScreenCoordinateUnit GetXUnit() const;
     void SetXUnit(int unit);
@@ -45,12 +46,11 @@ public:
     /// "get_Item": the object at the position or with the tag; null when there is none.
     /// "set_Item": puts the geometry in place of the object at the position or with the tag; a
     /// reference to no object changes nothing.
-    /// Adds the geometry with the tag; its position, or -1.
     /// "RemoveAll": removes every object from the screen layer.
-    /// Removes the item the reference names; false when nothing was removed.
     /// "GetTag": the tag of the object at the position; "" for a position outside the layer.
     /// "SetTag": gives the object at the position a new tag; a position outside the layer changes
     /// nothing.
+
     /// Adds the geometry with the tag; its position, or -1.
     int Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag);
     /// Makes the item the only selected one (true), or deselects it (false); a reference to no

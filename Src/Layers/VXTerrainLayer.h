@@ -53,6 +53,8 @@ public:
     /// freed in KiB, rounded up; 0 unbound or without tile files.
     int UpdateCacheFile();
 
+    /// "GetDataStreamingProgress": share of the terrain's data streamed, 0 to 1; 0 unbound.
+
 private:
     boost::shared_ptr<VXRectangle2D> m_bounds;
     EngineHolder<QZR::QZTerrainAccessor> m_accessor;

@@ -88,6 +88,8 @@ public:
     /// engine added nothing.
     boost::shared_ptr<VXTerrainLayer> AddSTK(const std::string& server, const std::string& name);
 
+    /// "Count": the number of terrains of the scene.
+
 private:
     QZR::QZTerrainManager* TerrainManager() const;
     /// The steps "Add" and "CreateTerrainLayer" share; binds and lists `wrapper` on success.

@@ -54,10 +54,7 @@ public:
     /// Adds the geometry with the tag, loading its symbols; its position, or -1.
     int Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag);
     /// "RemoveAll": removes every item from the tracking layer.
-    /// Removes the item the reference names; false when nothing was removed.
-    /// The item's tag; "" outside the items.
-    /// Re-tags the item; an empty tag or a position outside the items changes nothing.
-    /// The engine's position of the first item with the tag (-1 when none, or detached).
+
     /// "Refresh": redraws the tracking layer.
     void Refresh();
     /// The engine's answer for the item under the pixel; -1 for a null point, a window of zero

@@ -31,6 +31,7 @@ public:
 
     /// "Length": the track's length in time, in seconds; 0 without a live node animation.
     /// "IsEnabled": whether the node moves along its track; false without a live node animation.
+
     /// 1 plays once, 2 loops.
     int GetPlayMode() const;
     /// 1 plays once; every other value loops.

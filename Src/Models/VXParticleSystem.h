@@ -33,8 +33,9 @@ public:
     void SetLocalCenterPos(const boost::shared_ptr<VXPoint3D>& center);
     /// "ParticleWidth": the width of one particle, in the engine's units.
     /// "ParticleHeight": the height of one particle, in the engine's units.
-    /// Life of a particle in milliseconds.
+
     /// "ParticleCountPerSecond": how many particles are emitted per second.
+
     /// The packed colour of a new particle.
     int32_t GetColorRangeStart() const;
     void SetColorRangeStart(ScriptColor color);
@@ -48,6 +49,8 @@ public:
     void SetQZParticleSystem(QZR::QZParticleSystem* system);
     /// The engine system; null when there is none or it no longer exists.
     QZR::QZParticleSystem* GetQZParticleSystem() const;
+
+    /// "ParticleLifeTime": life of a particle, in milliseconds.
 
 private:
     // The engine system while it lives, logging once it is gone.

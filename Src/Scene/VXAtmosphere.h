@@ -28,6 +28,8 @@ public:
     boost::shared_ptr<VXRectangle2D> GetSwipeRegion() const;
     void SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& region);
 
+    /// "SwipeEnabled": true while the atmosphere is drawn only inside its swipe region.
+
 private:
     QZR::QZAtmosphere* GetQZAtmosphere() const;
 

@@ -165,12 +165,12 @@ public:
     boost::shared_ptr<VXSun> GetSun();
     boost::shared_ptr<VXSceneOption> GetSceneOption();
     /// "CollisionDetection": whether the camera's indoor collision detection is on.
-    /// "CollisionDistanceThreshold", in metres; values of 0 or less are ignored.
+    /// "CollisionDistanceThreshold": in metres; values of 0 or less are ignored.
     void SetCollisionDistanceThreshold(double distance);
     /// "WalkingMode", "MultiViewportMode": the engine's codes, passed unchanged.
     int GetMultiViewportMode() const;
     void SetMultiViewportMode(int mode);
-    /// "CameraNearClipDistance", in metres; a value that is negative, within 10^-10 of 0 or not
+    /// "CameraNearClipDistance": in metres; a value that is negative, within 10^-10 of 0 or not
     /// finite is ignored.
     void SetCameraNearClipDistance(double distance);
     /// "CameraFarClipDistance": as the near distance, and also ignored below the near distance.
@@ -228,6 +228,8 @@ public:
     /// into 0 to 360). -1 while detached, for a missing point or a coordinate that is not finite.
     double ComputeSphericalDistance(const boost::shared_ptr<VXPoint2D>& first,
                                     const boost::shared_ptr<VXPoint2D>& second) const;
+
+    /// "GetViewProjectMatrixState": whether the camera's matrices are up to date.
 
 private:
     /// The engine camera "Camera"; null while detached or when the scene has none.

@@ -22,6 +22,9 @@ public:
     int GetParallaxMode() const;
     void SetParallaxMode(int mode);
 
+    /// "CameraSeparation": in the engine's unit, passed unchanged.
+    /// "CameraAngle": in the engine's unit, passed unchanged.
+
 private:
     SceneLink m_scene;
 

@@ -22,6 +22,8 @@ public:
     /// "IsVisible": whether the view below the ground is on.
     void SetVisible(bool visible);
 
+    /// "Depth": in the engine's unit, passed unchanged.
+
 private:
     QZR::QZUnderground* GetQZUnderground() const;
 

@@ -46,6 +46,7 @@ public:
     /// "Underline": whether the text is underlined.
     /// "Weight": the font weight, passed to the engine unchanged.
     /// "ForeColor": the text colour, a packed colour (read back signed).
+
     /// A new owning text style with a copy of the engine text style; null without one.
     boost::shared_ptr<VXTextStyle> Clone() const;
     /// Lowers or raises the ownership flag; raising it over a text style the object did not

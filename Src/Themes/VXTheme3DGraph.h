@@ -27,10 +27,13 @@ public:
     /// "BarWidth": the width of a bar, in the engine's units.
     /// "MinGraphSize": the smallest size a graph is drawn at, in the engine's units.
     /// "MaxGraphSize": the largest size a graph is drawn at, in the engine's units.
+
     /// The engine's graph type code, passed through.
     void SetGraph3DType(int type);
     /// "IsGraph3DTextDisplayed": whether the graphs' values are written beside them.
+
     /// The engine's text format code, passed through.
+
     /// The text style object: a view of the engine's, or the last one set.
     boost::shared_ptr<VXTextStyle> GetGraph3DTextStyle() const;
     /// Gives the engine a copy of the style and keeps the object given; null is refused
@@ -61,6 +64,10 @@ public:
 
     /// The engine map; null without one.
     QZR::QZTheme3DGraph* GetQZTheme3DGraph() const;
+
+    /// "Graph3DType": the engine's graph type code, passed through.
+    /// "Graph3DTextFormat": the engine's text format code, passed through.
+    /// "StartAngle": start angle of pie charts, in degrees.
 
 protected:
     void EngineMapReplaced() override;

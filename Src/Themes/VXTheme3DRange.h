@@ -20,9 +20,10 @@ public:
     VXTheme3DRange();
     ~VXTheme3DRange() override;
 
-    /// Number of breakpoints.
     /// "RangeExpression": the field (or expression over fields) whose values fall into the ranges.
+
     /// The engine's class-break type.
+
     /// The bound item at the index (the same object each time); outside the list, a new
     /// free-standing item. Never null.
     boost::shared_ptr<VXTheme3DRangeItem> GetItem(int index) const;
@@ -42,6 +43,9 @@ public:
     /// Position of this very item object in the list, looked for first at `hint`; -1 when
     /// absent.
     int IndexOfItem(const VXTheme3DRangeItem* item, int hint = -1) const;
+
+    /// "Count": the number of breakpoints, one more than the ranges.
+    /// "RangeMode": the engine's class-break type.
 
 protected:
     void EngineMapReplaced() override;

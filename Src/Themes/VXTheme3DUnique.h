@@ -25,12 +25,14 @@ public:
     /// "Count": the number of items of the map.
     int GetCount() const;
     /// "UniqueExpression": the field (or expression over fields) whose values pick the items.
+
     /// A view of the engine's default style, the same object on every read.
     boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle() const;
     /// Copies the style's settings into the default style; null is refused (logged).
     void SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
     /// "IsDefaultModellingStyleEnabled": whether objects of no item are drawn with the default
     /// modelling style.
+
     /// The bound item at the index (the same object each time); outside the list, a new
     /// free-standing item. Never null.
     boost::shared_ptr<VXTheme3DUniqueItem> GetItem(int index) const;

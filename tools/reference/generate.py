@@ -97,7 +97,10 @@ def plain_class(name):
 
 
 # A doc comment that begins with the script names it describes: '"A", "B" (note): text'.
-QUOTED_RE = re.compile(r'^((?:"\w+"(?:,\s*|\s+and\s+|\s+or\s+)?)+)(\([^)]*\))?\s*:\s*(.*)$')
+# Bases whose member templates registration rows name on behalf of the class.
+ROW_ADAPTORS = {"EngineRows"}
+
+QUOTED_RE = re.compile(r'^((?:"\w+"(?:,\s*|\s+and\s+|\s+or\s+)?)+)(\s*\([^)]*\))?\s*:\s*(.*)$')
 
 
 class Headers:
@@ -145,7 +148,15 @@ class Headers:
                 for pos, name, _ in starts:
                     if pos <= offsets[i]:
                         owner = name
-                self.blocks.setdefault(owner, []).append((comment, " ".join(decl)))
+                # A block may describe several script names one after another, each line that
+                # ends a sentence and is followed by quoted names and a colon starting the next;
+                # the declaration below belongs to the last of them.
+                cuts = [n for n, line in enumerate(comment)
+                        if n and QUOTED_RE.match(line) and comment[n - 1].endswith(".")]
+                pieces = [comment[a:b] for a, b in zip([0] + cuts, cuts + [len(comment)])]
+                for n, piece in enumerate(pieces):
+                    last = n == len(pieces) - 1
+                    self.blocks.setdefault(owner, []).append((piece, " ".join(decl) if last else ""))
                 i = j
             else:
                 i += 1
@@ -366,7 +377,8 @@ class Reference:
                 function = candidate
                 break
         if text is None and function:
-            text, decl = self.headers.above(chain, function)
+            # The row adaptor's own comment describes the adaptor, not the row.
+            text, decl = self.headers.above([c for c in chain if c not in ROW_ADAPTORS], function)
         params = None
         if row["kind"] == "method" and function:
             params = self.headers.declaration(chain, function)
