@@ -30,5 +30,4 @@ public:
     /// "HiddenAreaColor": a packed colour.
     /// "HintLineColor": a packed colour.
     /// "InViewport": the engine's viewport number; 0 without an analysis.
-
 };

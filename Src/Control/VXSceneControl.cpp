@@ -1,9 +1,9 @@
 #include "VXSceneControl.h"
 
+#include "Services/ServerAccess.h"
 #include "events/FetchLayer3DFinishEvent.h"
 #include "events/FetchModelFinishEvent.h"
 #include "events/FetchPicture3DFinishEvent.h"
-#include "Services/ServerAccess.h"
 
 #include <Base/EngineCodes.h>
 #include <Base/EngineRoot.h>
