@@ -39,6 +39,8 @@ ENUM_TABLES = [
     ("Stereo modes", "StereoMode", "the stereo object's mode"),
     ("Parallax modes", "ParallaxMode", "the stereo object's parallax"),
     ("Splitter orientations", "SplitterOrientation", "the splitter's orientation"),
+    ("Configuration download types", "ConfigueDownType",
+     "the argument of \"SetConfigueDownType\" and what \"GetConfigueDownType\" gives"),
 ]
 
 # Code tables kept as constants of a class: title, class, the comment line that opens the group,
