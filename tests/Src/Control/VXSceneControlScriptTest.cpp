@@ -518,6 +518,11 @@ TEST_F(CheckPluginUpdateTest, ATricklingServerHoldsNoCallBeyondTheTimeouts)
                                            QZR::QZHttpHelper::kDefaultTotalTimeoutMs);
         }
     } restore;
+    // The first transfer of a process starts the transfer library, which on a loaded machine
+    // under a sanitizer takes longer than the time-outs below; that start is no call of a page.
+    ASSERT_TRUE(QZR::QZHttpHelper::IsHostValide(StdStringToUnicode(m_server.url("/")),
+                                                PLTX::PltxUnicodeString(),
+                                                PLTX::PltxUnicodeString()));
     ASSERT_TRUE(QZR::QZHttpHelper::SetTimeouts(1000, 300));
     WriteInstalledVersion("7.1.3", "5");
     m_server.writeFile("update/version.xml", ServerFile("12", "http://u.example/setup.exe"));
