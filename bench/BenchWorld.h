@@ -3,20 +3,18 @@
 // What the benchmarks that run the product against the loopback map server share: temporary
 // folders, the environment the product reads, the files every service publishes, and a viewer
 // (an engine scene with the page's scene object over it).
+#include "BenchScene.h"
 #include "GlobalConstants.h"
 #include "ScopedMapServer.h"
 #include "TestSupport.h"
 
 #include <KoScene/QZLayer3Ds.h>
-#include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
-#include <KoSceneEditor/QZSceneEditorWnd.h>
 #include <Scene/VXScene.h>
 #include <boost/make_shared.hpp>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <filesystem>
-#include <firebreath/PluginWindowWin.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,33 +109,25 @@ inline void removeTree(const fs::path& root)
     fs::remove_all(root, error);
 }
 
-/// An engine scene with the page's scene object over it, caching under `cacheRoot`.
-struct Viewer
+/// The plug-in's cache root and settings file, set before an engine scene starts.
+struct CacheSettings
 {
-    Viewer(const fs::path& cacheRoot, const fs::path& settingsFile)
+    CacheSettings(const fs::path& cacheRoot, const fs::path& settingsFile)
     {
         writeText(settingsFile,
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GavronaTessaro4TForOrvalon>"
                   "<ovl:AppSettings/></GavronaTessaro4TForOrvalon>\n");
         g_strCachePath.Set(u(cacheRoot.string() + "/"));
         g_strTempSettingsFile.Set(u(settingsFile.string()));
-        if (!engineRoot.Initialize(nullptr))
-            std::abort();
-        engine = engineRoot.CreateScene(window.getHWND(), nullptr);
-        engine->CreateCamera(u"Camera");
-        editor = std::make_unique<QZR::QZSceneEditorWnd>(engine);
-        scene = boost::make_shared<VXScene>();
-        scene->SetQZScene3D(engine);
-        scene->SetSceneEditorWnd(editor.get());
-        scene->Attach();
     }
+};
 
-    ~Viewer()
+/// An engine scene with the page's scene object over it, caching under `cacheRoot`.
+struct Viewer : private CacheSettings, BenchScene
+{
+    Viewer(const fs::path& cacheRoot, const fs::path& settingsFile)
+        : CacheSettings(cacheRoot, settingsFile)
     {
-        scene->shutdown();
-        scene.reset();
-        editor.reset();
-        engineRoot.DestoryScene(window.getHWND());
     }
 
     /// Opens the scene with that configuration download type; true when it opened with all its
@@ -147,12 +137,6 @@ struct Viewer
         scene->SetConfigueDownType(downType);
         return scene->Open(service, name) && engine->GetLayer3Ds()->GetCount() == layers;
     }
-
-    FB::PluginWindowWin window{800, 600};
-    QZR::QZRoot3D engineRoot;
-    QZR::QZScene3D* engine = nullptr;
-    std::unique_ptr<QZR::QZSceneEditorWnd> editor;
-    boost::shared_ptr<VXScene> scene;
 };
 
 /// Home, temporary folder and cache root in one new temporary folder, a loopback map server

@@ -211,21 +211,6 @@ VXObjectManager::~VXObjectManager()
     m_pDownloadQueue.Reset(nullptr);
 }
 
-boost::shared_ptr<VXGeometry> VXObjectManager::CreateGeometryByType(int type)
-{
-    return ::CreateGeometryByType(type);
-}
-
-boost::shared_ptr<VXGeometry> VXObjectManager::WrapGeometry(QZR::QZGeometry* geometry)
-{
-    return ::WrapGeometry(geometry);
-}
-
-PltxUnicodeString VXObjectManager::DownloadToCache(const std::string& url)
-{
-    return ::DownloadToCache(url);
-}
-
 // Creating objects.
 
 boost::shared_ptr<VXCamera> VXObjectManager::CreateCamera()
@@ -265,7 +250,7 @@ boost::shared_ptr<VXPoint> VXObjectManager::CreatePoint()
 
 boost::shared_ptr<VXGeometry> VXObjectManager::CreateGeometry(int type)
 {
-    return CreateGeometryByType(type);
+    return ::CreateGeometryByType(type);
 }
 
 boost::shared_ptr<VXPoint3Ds> VXObjectManager::CreatePoint3Ds()

@@ -96,13 +96,6 @@ public:
     void SetOwnerControl(uint64_t controlNumber) { m_nOwnerControl = controlNumber; }
     uint64_t GetOwnerControl() const { return m_nOwnerControl; }
 
-    /// The geometry classes' CreateGeometryByType.
-    static boost::shared_ptr<VXGeometry> CreateGeometryByType(int type);
-    /// The geometry classes' WrapGeometry.
-    static boost::shared_ptr<VXGeometry> WrapGeometry(QZR::QZGeometry* geometry);
-    /// The download cache's DownloadToCache.
-    static PLTX::PltxUnicodeString DownloadToCache(const std::string& url);
-
     // Script methods.
     /// "CreateCamera": a new camera (all numbers 0, altitude mode 1); never null.
     boost::shared_ptr<VXCamera> CreateCamera();

@@ -3,12 +3,7 @@
 // array-likes are still taken.
 // args: settings folder, cache root.
 load("../../examples/lib/page.js");
-
-function expect(actual, expected, what) {
-    if (actual !== expected) {
-        fail(what + ": got " + actual + ", expected " + expected);
-    }
-}
+load("lib/expect.js");
 
 function expectScriptError(call, what) {
     var started = Date.now();

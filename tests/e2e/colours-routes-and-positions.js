@@ -5,14 +5,10 @@
 // effect, and "Bounds" moves as far.
 // args: settings folder, cache root, service address of the example map server.
 load("../../examples/lib/page.js");
+load("lib/expect.js");
 var server = args[2];
 var base = server.replace(/\/rest\/orvalon$/, "");
 
-function expect(actual, expected, what) {
-    if (actual !== expected) {
-        fail(what + ": got " + actual + ", expected " + expected);
-    }
-}
 function expectNear(actual, expected, what) {
     if (!(Math.abs(actual - expected) < 1e-6)) {
         fail(what + ": got " + actual + ", expected " + expected);

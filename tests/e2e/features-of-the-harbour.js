@@ -4,13 +4,8 @@
 // deleting each engine object once.
 // args: settings folder, cache root, service address of the example map server.
 load("../../examples/lib/page.js");
+load("lib/expect.js");
 var server = args[2];
-
-function expect(actual, expected, what) {
-    if (actual !== expected) {
-        fail(what + ": got " + actual + ", expected " + expected);
-    }
-}
 
 var control = embedReady({width: 640, height: 480});
 var scene = control.Scene;

@@ -3,12 +3,7 @@
 // double click and a move, including a mouse captured left of the window.
 // args: settings folder, cache root.
 load("../../examples/lib/page.js");
-
-function expect(actual, expected, what) {
-    if (actual !== expected) {
-        fail(what + ": got " + actual + ", expected " + expected);
-    }
-}
+load("lib/expect.js");
 
 var control = embedReady({width: 640, height: 480});
 

@@ -2,12 +2,7 @@
 // them: every call gives its failure value, nothing reaches the gone engine scene.
 // args: settings folder, cache root.
 load("../../examples/lib/page.js");
-
-function expect(actual, expected, what) {
-    if (actual !== expected) {
-        fail(what + ": got " + actual + ", expected " + expected);
-    }
-}
+load("lib/expect.js");
 
 var control = embedReady({width: 640, height: 480});
 

@@ -1,14 +1,9 @@
 // Two elements on one page: each brings its scene up and says so with its own identifier,
 // the cache root is settled, and both shut down cleanly.
 // args: settings folder, cache root.
+load("lib/expect.js");
 var MIME = "application/x-gavronaorvalon";
 var cacheRoot = args[1];
-
-function expect(actual, expected, what) {
-    if (actual !== expected) {
-        fail(what + ": got " + actual + ", expected " + expected);
-    }
-}
 
 var first = embed(MIME, {width: 640, height: 480});
 var second = embed(MIME, {width: 320, height: 240, windowFirst: true});

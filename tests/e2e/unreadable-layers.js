@@ -3,13 +3,8 @@
 // every layer and terrain to finish streaming: the two end their streaming without data.
 // args: settings folder, cache root, service address of the example map server.
 load("../../examples/lib/page.js");
+load("lib/expect.js");
 var server = args[2];
-
-function expect(actual, expected, what) {
-    if (actual !== expected) {
-        fail(what + ": got " + actual + ", expected " + expected);
-    }
-}
 
 var control = embedReady({width: 640, height: 480});
 var scene = control.Scene;

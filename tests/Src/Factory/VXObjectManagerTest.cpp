@@ -6,11 +6,13 @@
 #include <Base/EngineHandles.h>
 #include <Conversions.h>
 #include <Factory/VXObjectManager.h>
+#include <Geometry/GeometryClasses.h>
 #include <Geometry/VXGeometry.h>
 #include <Geometry3D/VXGeoPoint3D.h>
 #include <KoGeometry/QZGeoText.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoToolkit/QZHashCode.h>
+#include <Services/DownloadCache.h>
 #include <filesystem>
 #include <memory>
 #include <openssl/sha.h>
@@ -54,7 +56,7 @@ TEST(VXObjectManager, CreateGeometryByTypeMakesTheClassOfTheCode)
 {
     const int before = liveGeometries();
     {
-        auto point = VXObjectManager::CreateGeometryByType(101);
+        auto point = CreateGeometryByType(101);
         ASSERT_TRUE(boost::dynamic_pointer_cast<VXGeoPoint3D>(point));
         EXPECT_EQ(101, point->GetType());
         EXPECT_TRUE(point->GetAutoRelease());
@@ -65,7 +67,7 @@ TEST(VXObjectManager, CreateGeometryByTypeMakesTheClassOfTheCode)
     for (int code : {0, -1, 7, 102, 104, 106, 1214, 1215, 1216, 1217, 99999})
     {
         SCOPED_TRACE(code);
-        EXPECT_FALSE(VXObjectManager::CreateGeometryByType(code));
+        EXPECT_FALSE(CreateGeometryByType(code));
     }
     EXPECT_EQ(before, liveGeometries());
 }
@@ -77,7 +79,7 @@ TEST(VXObjectManager, WrapGeometryShowsWithoutOwning)
     auto kept = std::make_unique<QZR::QZGeoPoint3D>();
     kept->SetX(4);
     {
-        auto wrapper = VXObjectManager::WrapGeometry(kept.get());
+        auto wrapper = WrapGeometry(kept.get());
         ASSERT_TRUE(boost::dynamic_pointer_cast<VXGeoPoint3D>(wrapper));
         EXPECT_FALSE(wrapper->GetAutoRelease());
         EXPECT_EQ(EngineHandles::ToHandle(kept.get()), wrapper->GetQZGeoObject());
@@ -87,8 +89,8 @@ TEST(VXObjectManager, WrapGeometryShowsWithoutOwning)
     EXPECT_EQ(before + 1, liveGeometries()) << "the kept geometry outlives its view";
 
     QZR::QZGeoText text;
-    EXPECT_FALSE(VXObjectManager::WrapGeometry(&text)) << "plane text has no wrapper class";
-    EXPECT_FALSE(VXObjectManager::WrapGeometry(nullptr));
+    EXPECT_FALSE(WrapGeometry(&text)) << "plane text has no wrapper class";
+    EXPECT_FALSE(WrapGeometry(nullptr));
     EXPECT_EQ(before + 2, liveGeometries());
 }
 
@@ -98,7 +100,7 @@ protected:
     // What the page gets for the address, as UTF-8.
     std::string download(const std::string& address) const
     {
-        return UnicodeToStdString(VXObjectManager::DownloadToCache(address));
+        return UnicodeToStdString(DownloadToCache(address));
     }
 
     // The cache file name for the address: the SHA-256 of the address in hex and the extension.

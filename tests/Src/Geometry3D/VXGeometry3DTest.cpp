@@ -1,7 +1,7 @@
 #include "Geometry3DTesting.h"
 #include "ViewOwnershipChecks.h"
 
-#include <Factory/VXObjectManager.h>
+#include <Geometry/GeometryClasses.h>
 #include <Geometry/VXBoundingBox.h>
 #include <Geometry/VXVector3D.h>
 #include <Geometry3D/VXGeoCompound.h>
@@ -64,7 +64,7 @@ TEST_F(VXGeometry3DTest, EveryTypeCodeMakesItsClassAndClonesIntoIt)
     for (const auto& c : classes)
     {
         SCOPED_TRACE(c.code);
-        boost::shared_ptr<VXGeometry> made = VXObjectManager::CreateGeometryByType(c.code);
+        boost::shared_ptr<VXGeometry> made = CreateGeometryByType(c.code);
         ASSERT_TRUE(made);
         EXPECT_EQ(c.type, typeid(*made));
         EXPECT_EQ(c.code, Get(made, "Type").convert_cast<int>());
@@ -75,7 +75,7 @@ TEST_F(VXGeometry3DTest, EveryTypeCodeMakesItsClassAndClonesIntoIt)
         EXPECT_EQ(c.type, typeid(*clone));
         EXPECT_NE(HandleOf(made), HandleOf(clone));
 
-        boost::shared_ptr<VXGeometry> view = VXObjectManager::WrapGeometry(made->GetQZGeometry());
+        boost::shared_ptr<VXGeometry> view = WrapGeometry(made->GetQZGeometry());
         ASSERT_TRUE(view);
         EXPECT_EQ(c.type, typeid(*view));
         EXPECT_FALSE(Owns(view));

@@ -2,10 +2,10 @@
 #include "ScriptNames.h"
 #include "ViewOwnershipChecks.h"
 
-#include <Factory/VXObjectManager.h>
 #include <Features/VXFeature3D.h>
 #include <Features/VXFeature3Ds.h>
 #include <Features/VXFieldInfos.h>
+#include <Geometry/GeometryClasses.h>
 #include <Geometry/VXGeometry.h>
 #include <Geometry/VXPoint3D.h>
 #include <Geometry/VXRectangle2D.h>
@@ -427,8 +427,8 @@ TEST_F(VXLayer3DTest, ObjectColoursKeepTheObjectsNotNamed)
 TEST_F(VXLayer3DTest, FlatteningRegionsAreCopiesKeptByTheLayer)
 {
     const Layer layer = m_files.wrap(15);
-    auto region = VXObjectManager::CreateGeometryByType(105);
-    auto point = VXObjectManager::CreateGeometryByType(101);
+    auto region = CreateGeometryByType(105);
+    auto point = CreateGeometryByType(101);
     ASSERT_TRUE(region && point);
     const int geometries = QZR::QZInstanceCounter<QZR::QZGeometry>::GetLiveInstances();
 

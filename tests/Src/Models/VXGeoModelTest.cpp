@@ -2,7 +2,7 @@
 #include "HostileModels.h"
 #include "ModelTesting.h"
 
-#include <Factory/VXObjectManager.h>
+#include <Geometry/GeometryClasses.h>
 #include <Geometry/VXBoundingBox.h>
 #include <Geometry/VXPoint3D.h>
 #include <Geometry/VXRectangle2D.h>
@@ -189,19 +189,19 @@ TEST_F(VXGeoModelTest, PositionMovesFileModelsAndPlacemarksWithTheirBounds)
     const std::string address = ServeZipped("box.zip", "box.obj", box);
     const auto fileModel = [&]() -> Geometry
     {
-        auto model = VXObjectManager::CreateGeometryByType(1201);
+        auto model = CreateGeometryByType(1201);
         EXPECT_TRUE(Call(model, "FromModelFile", {address}).convert_cast<bool>());
         return model;
     };
     const auto placemarkOf = [](const Geometry& inner) -> Geometry
     {
-        auto placemark = VXObjectManager::CreateGeometryByType(108);
+        auto placemark = CreateGeometryByType(108);
         Set(placemark, "Geometry", inner);
         return placemark;
     };
     const auto point = []() -> Geometry
     {
-        auto point = VXObjectManager::CreateGeometryByType(101);
+        auto point = CreateGeometryByType(101);
         Set(point, "X", 3.0);
         Set(point, "Y", 4.0);
         Set(point, "Z", 5.0);

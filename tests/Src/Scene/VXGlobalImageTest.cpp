@@ -1,6 +1,6 @@
 #include "SceneFixture.h"
 
-#include <Factory/VXObjectManager.h>
+#include <Geometry/GeometryClasses.h>
 #include <Geometry/VXGeometry.h>
 #include <Geometry/VXRectangle2D.h>
 #include <KoGeometry/QZGeometry.h>
@@ -45,10 +45,7 @@ protected:
     }
 
     /// A new region of the page, owning its engine region.
-    static boost::shared_ptr<VXGeometry> NewRegion()
-    {
-        return VXObjectManager::CreateGeometryByType(105);
-    }
+    static boost::shared_ptr<VXGeometry> NewRegion() { return CreateGeometryByType(105); }
 
     /// A new model of the page, owning its engine model.
     static boost::shared_ptr<VXGeometry> NewModel()

@@ -4,7 +4,7 @@
 #include <Camera/VXCamera.h>
 #include <Camera/VXFlyManager.h>
 #include <Camera/VXFlyingOperator.h>
-#include <Factory/VXObjectManager.h>
+#include <Geometry/GeometryClasses.h>
 #include <Geometry/VXGeometry.h>
 #include <Geometry/VXPoint2D.h>
 #include <Geometry/VXPoint3D.h>
@@ -621,7 +621,7 @@ TEST_F(VXSceneTestF, AFollowedModelStaysAliveWhileTheEngineFollowsIt)
     EXPECT_EQ(nullptr, m_engineScene->GetTrackingGeometry());
 
     // Only a model can be followed.
-    auto notAModel = VXObjectManager::CreateGeometryByType(101);
+    auto notAModel = CreateGeometryByType(101);
     ASSERT_TRUE(notAModel);
     Call(m_scene, "SetAutoLockTarget", {notAModel});
     EXPECT_EQ(nullptr, m_engineScene->GetTrackingGeometry());

@@ -4,10 +4,10 @@
 
 #include <Base/EngineHandles.h>
 #include <Conversions.h>
-#include <Factory/VXObjectManager.h>
 #include <Geometry/VXPoint2D.h>
 #include <KoToolkit/QZStyle.h>
 #include <KoToolkit/QZTextStyle.h>
+#include <Services/DownloadCache.h>
 #include <Styles/VXGeoStyle3D.h>
 #include <boost/make_shared.hpp>
 #include <memory>
@@ -77,7 +77,7 @@ protected:
     // The cached file the page's address becomes.
     static std::string local(const std::string& address)
     {
-        return UnicodeToStdString(VXObjectManager::DownloadToCache(address));
+        return UnicodeToStdString(DownloadToCache(address));
     }
 
     TemporaryCacheRoot m_cache;
