@@ -11,37 +11,38 @@
 namespace QZR::FlyRouteXml
 {
 /// The names of a stop's elements and attributes, made once: every stop read or written uses
-/// each of them.
+/// each of them. Attributes are read by their UTF-8 names.
 namespace StopNames
 {
 inline const PLTX::PltxUnicodeString kRouteStop("RouteStop");
 inline const PLTX::PltxUnicodeString kCamera("Camera");
 inline const PLTX::PltxUnicodeString kName("name");
-inline const PLTX::PltxUnicodeString kSpeed("speed");
-inline const PLTX::PltxUnicodeString kWaitTime("waitTime");
-inline const PLTX::PltxUnicodeString kDuration("duration");
-inline const PLTX::PltxUnicodeString kExcluded("excluded");
-inline const PLTX::PltxUnicodeString kTurnTime("turnTime");
-inline const PLTX::PltxUnicodeString kSlowTurning("slowTurning");
-inline const PLTX::PltxUnicodeString kAngularSpeed("angularSpeed");
-inline const PLTX::PltxUnicodeString kLongitude("longitude");
-inline const PLTX::PltxUnicodeString kLatitude("latitude");
-inline const PLTX::PltxUnicodeString kAltitude("altitude");
-inline const PLTX::PltxUnicodeString kTilt("tilt");
-inline const PLTX::PltxUnicodeString kHeading("heading");
-inline const PLTX::PltxUnicodeString kReserved("reserved");
-inline const PLTX::PltxUnicodeString kAltitudeMode("altitudeMode");
-inline const PLTX::PltxUnicodeString kSecondAltitude("secondAltitude");
+inline constexpr char kSpeed[] = "speed";
+inline constexpr char kWaitTime[] = "waitTime";
+inline constexpr char kDuration[] = "duration";
+inline constexpr char kExcluded[] = "excluded";
+inline constexpr char kTurnTime[] = "turnTime";
+inline constexpr char kSlowTurning[] = "slowTurning";
+inline constexpr char kAngularSpeed[] = "angularSpeed";
+inline constexpr char kLongitude[] = "longitude";
+inline constexpr char kLatitude[] = "latitude";
+inline constexpr char kAltitude[] = "altitude";
+inline constexpr char kTilt[] = "tilt";
+inline constexpr char kHeading[] = "heading";
+inline constexpr char kReserved[] = "reserved";
+inline constexpr char kAltitudeMode[] = "altitudeMode";
+inline constexpr char kSecondAltitude[] = "secondAltitude";
 } // namespace StopNames
 
 /// Reads a number attribute of the main element into `value`: absent keeps it; false for text
-/// that is not wholly one finite number.
-inline bool ReadNumber(const QZMarkup& markup, const PLTX::PltxUnicodeString& name, double& value)
+/// that is not wholly one finite number. The text is read as it stands in the document, with no
+/// engine string made for it.
+inline bool ReadNumber(const QZMarkup& markup, const char* name, double& value)
 {
-    const PLTX::PltxUnicodeString text = markup.GetAttrib(name);
-    if (text.IsEmpty())
+    const std::string text = markup.GetAttribUtf8(name);
+    if (text.empty())
         return true;
-    const std::optional<double> parsed = PLTX::ReadWholeNumber(text.str());
+    const std::optional<double> parsed = PLTX::ReadWholeNumber(std::string_view(text));
     if (!parsed || !std::isfinite(*parsed))
         return false;
     value = *parsed;
@@ -49,7 +50,7 @@ inline bool ReadNumber(const QZMarkup& markup, const PLTX::PltxUnicodeString& na
 }
 
 /// As `ReadNumber` for an integer attribute in the range of int.
-inline bool ReadInteger(const QZMarkup& markup, const PLTX::PltxUnicodeString& name, int& value)
+inline bool ReadInteger(const QZMarkup& markup, const char* name, int& value)
 {
     double number = value;
     if (!ReadNumber(markup, name, number) || number != std::floor(number) ||
@@ -60,29 +61,30 @@ inline bool ReadInteger(const QZMarkup& markup, const PLTX::PltxUnicodeString& n
 }
 
 /// Reads a flag attribute ("1" or "0"): absent keeps it; false for other text.
-inline bool ReadFlag(const QZMarkup& markup, const PLTX::PltxUnicodeString& name, bool& value)
+inline bool ReadFlag(const QZMarkup& markup, const char* name, bool& value)
 {
-    const PLTX::PltxUnicodeString text = markup.GetAttrib(name);
-    if (text.IsEmpty())
+    const std::string text = markup.GetAttribUtf8(name);
+    if (text.empty())
         return true;
-    if (text != PLTX::PltxUnicodeString("1") && text != PLTX::PltxUnicodeString("0"))
+    if (text != "1" && text != "0")
         return false;
-    value = text == PLTX::PltxUnicodeString("1");
+    value = text == "1";
     return true;
 }
 
-inline void WriteNumber(QZMarkup& markup, const PLTX::PltxUnicodeString& name, double value)
+inline void WriteNumber(QZMarkup& markup, const char* name, double value)
 {
-    markup.SetAttrib(name, PLTX::PltxUnicodeString::From(value));
+    markup.SetAttrib(PLTX::PltxUnicodeString(name), PLTX::PltxUnicodeString::From(value));
 }
 
-inline void WriteInteger(QZMarkup& markup, const PLTX::PltxUnicodeString& name, int value)
+inline void WriteInteger(QZMarkup& markup, const char* name, int value)
 {
-    markup.SetAttrib(name, PLTX::PltxUnicodeString::From(static_cast<long long>(value)));
+    markup.SetAttrib(PLTX::PltxUnicodeString(name),
+                     PLTX::PltxUnicodeString::From(static_cast<long long>(value)));
 }
 
-inline void WriteFlag(QZMarkup& markup, const PLTX::PltxUnicodeString& name, bool value)
+inline void WriteFlag(QZMarkup& markup, const char* name, bool value)
 {
-    markup.SetAttrib(name, value ? "1" : "0");
+    markup.SetAttrib(PLTX::PltxUnicodeString(name), value ? "1" : "0");
 }
 } // namespace QZR::FlyRouteXml

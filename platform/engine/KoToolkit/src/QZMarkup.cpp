@@ -885,20 +885,21 @@ bool QZMarkup::SetEncoding(int encoding)
 
 bool QZMarkup::SetDoc(const PLTX::PltxUnicodeString& text)
 {
-    const std::string utf8 = text.ToStd();
+    std::string utf8 = text.ToStd();
     if (utf8.empty())
     {
         m_impl->clear();
         return true;
     }
+    // Read before the text moves into the tree.
+    const std::string declared = declaredEncoding(utf8);
     std::string why;
-    if (!m_impl->parse(std::string(utf8), why))
+    if (!m_impl->parse(std::move(utf8), why))
     {
         QZ_LOG(400,
                PLTX::PltxUnicodeString("QZMarkup: the text is no XML document: ") + why.c_str());
         return false;
     }
-    const std::string declared = declaredEncoding(utf8);
     const int code = declared.empty() ? m_impl->encoding : codeOfName(declared);
     if (code != kOtherEncoding && code != m_impl->encoding)
         SetEncoding(code);
@@ -1014,6 +1015,13 @@ std::string QZMarkup::GetChildDataUtf8() const
 PLTX::PltxUnicodeString QZMarkup::GetAttrib(const PLTX::PltxUnicodeString& name) const
 {
     return valueToText(m_impl->main.attribute(name.ToStd().c_str()).value(), false);
+}
+
+std::string QZMarkup::GetAttribUtf8(const char* name) const
+{
+    std::string value = m_impl->main.attribute(name).value();
+    detail::ReadKeptReferences(value, false);
+    return value;
 }
 
 PLTX::PltxUnicodeString QZMarkup::GetChildAttrib(const PLTX::PltxUnicodeString& name) const

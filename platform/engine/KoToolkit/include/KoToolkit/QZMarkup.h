@@ -116,6 +116,9 @@ public:
     /// Value of the main element's attribute, references kept unexpanded left out; "" when
     /// absent.
     PLTX::PltxUnicodeString GetAttrib(const PLTX::PltxUnicodeString& name) const;
+    /// The value `GetAttrib` reads, in UTF-8, for an attribute named in UTF-8: for many short
+    /// values read as numbers, which need no conversion to engine strings.
+    std::string GetAttribUtf8(const char* name) const;
     /// Value of the child element's attribute; "" when absent.
     PLTX::PltxUnicodeString GetChildAttrib(const PLTX::PltxUnicodeString& name) const;
 
