@@ -126,15 +126,19 @@ void VXTheme3DRange::AddToTail(const boost::shared_ptr<VXTheme3DRangeItem>& item
 
 int VXTheme3DRange::IndexOf(double value) const
 {
-    // Item i spans breakpoints i and i + 1 of the engine map, as its Start and End read them.
+    // Item i spans breakpoints i and i + 1 of the engine map, as its Start and End read them;
+    // each breakpoint is read once, as the end of one item and then the start of the next.
     const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
     if (!theme)
         return -1;
     const int count = static_cast<int>(m_items.GetSize());
+    double start = theme->GetValueAt(0);
     for (int i = 0; i < count; ++i)
     {
-        if (theme->GetValueAt(i) <= value && value < theme->GetValueAt(i + 1))
+        const double end = theme->GetValueAt(i + 1);
+        if (start <= value && value < end)
             return i;
+        start = end;
     }
     return -1;
 }

@@ -26,7 +26,8 @@ bool QZTheme3DUnique::InsertItem(int index,
 {
     if (index < 0 || index > GetCount() || !m_values.insert(value).second)
         return false;
-    m_items.insert(m_items.begin() + index, std::make_pair(value, item));
+    // Made in its place: a record copied through a pair first costs a second style.
+    m_items.emplace(m_items.begin() + index, value, item);
     return true;
 }
 

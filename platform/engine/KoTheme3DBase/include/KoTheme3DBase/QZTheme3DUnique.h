@@ -2,7 +2,10 @@
 
 #include <KoScene/QZTheme3D.h>
 #include <KoTheme3DBase/QZTheme3DItem.h>
+#include <cstddef>
 #include <deque>
+#include <functional>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -53,10 +56,22 @@ public:
     void SetDefaultModellingStyleEnabled(bool enabled) { m_defaultModellingStyle = enabled; }
 
 private:
+    // Hashes a value as its text. The call is not declared noexcept, so the set keeps each
+    // value's hash beside it: finding a place for a value and growing the set then compare and
+    // move hashes and never read the other values' texts, which lie all over the heap in a big
+    // map.
+    struct ValueHash
+    {
+        std::size_t operator()(const PLTX::PltxUnicodeString& value) const
+        {
+            return std::hash<std::u16string>()(value.str());
+        }
+    };
+
     // A deque: records stay where they are while more are added, so adding does not copy them.
     std::deque<std::pair<PLTX::PltxUnicodeString, QZTheme3DItem>> m_items;
     // The values of m_items, for finding one without a walk.
-    std::unordered_set<PLTX::PltxUnicodeString> m_values;
+    std::unordered_set<PLTX::PltxUnicodeString, ValueHash> m_values;
     QZStyle m_defaultStyle;
     bool m_defaultModellingStyle = false;
 };
