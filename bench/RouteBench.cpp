@@ -4,8 +4,9 @@
 // frame by frame) to see how it grows. Ends with "figure route_read_ratio VALUE" and "figure
 // route_growth_exponent VALUE".
 //
-// Every path here runs on the benchmark's thread and never waits, so an iteration is timed by
-// that thread's CPU time; each figure takes the median of the repetitions.
+// Every path here runs on the benchmark's thread and never waits, so it is timed by that thread's
+// CPU time. The read and its reference run in turns, and the ratio takes the median of each over
+// the turns; the growth takes the median of the repetitions.
 #include "BenchScene.h"
 
 #include <Camera/VXCamera.h>
@@ -16,6 +17,7 @@
 #include <Camera/VXRouteStops.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <pugixml.hpp>
 #include <string>
 
@@ -75,35 +77,48 @@ struct RouteWorld
     boost::shared_ptr<VXFlyRoute> route;
 };
 
-void RouteFromXml(benchmark::State& state)
+/// Processor time of this thread in seconds: the reads never wait, so time the thread spends
+/// preempted by other programs on a busy machine is left out.
+double threadSeconds()
 {
-    const int stops = static_cast<int>(state.range(0));
-    const std::string text = routeDocument(stops);
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// The route's read and the reference's parse in turn, over the same text, so that a change of
+/// the machine's load reaches both alike.
+///
+/// The reference parses the same text into a DOM and nothing more: turning attributes into
+/// numbers, making the stops and the page's UTF-16 text are the product's own work.
+void ReadsInTurn(benchmark::State& state)
+{
+    const std::string text = routeDocument(kReadStops);
     RouteWorld world;
     for (auto _ : state)
     {
-        const gavrona::bench::IterationCpuTime timing(state);
-        if (!call(world.route, "FromXML", {text}).convert_cast<bool>())
+        double start = threadSeconds();
+        const bool read = call(world.route, "FromXML", {text}).convert_cast<bool>();
+        const double product = threadSeconds() - start;
+        start = threadSeconds();
+        bool parsed = false;
+        {
+            pugi::xml_document document;
+            parsed = static_cast<bool>(document.load_buffer(text.data(), text.size()));
+            benchmark::DoNotOptimize(document.first_child());
+        }
+        const double reference = threadSeconds() - start;
+        if (!read || !parsed)
+        {
             state.SkipWithError("the route did not read");
+            break;
+        }
+        gavrona::bench::Samples::instance().add("RouteFromXml", product);
+        gavrona::bench::Samples::instance().add("PugixmlParse", reference);
     }
     auto list = get(world.route, "RouteStops").convert_cast<boost::shared_ptr<VXRouteStops>>();
-    if (get(list, "Count").convert_cast<int>() != stops)
+    if (get(list, "Count").convert_cast<int>() != kReadStops)
         state.SkipWithError("stops missed");
-}
-
-// The reference parses the same text into a DOM and nothing more: turning attributes into
-// numbers, making the stops and the page's UTF-16 text are the product's own work.
-void PugixmlParse(benchmark::State& state)
-{
-    const std::string text = routeDocument(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-    {
-        const gavrona::bench::IterationCpuTime timing(state);
-        pugi::xml_document document;
-        if (!document.load_buffer(text.data(), text.size()))
-            state.SkipWithError("the document does not parse");
-        benchmark::DoNotOptimize(document.first_child());
-    }
 }
 
 // Read, set every stop's camera (a little higher), stretch the route to one second a stop and
@@ -145,16 +160,7 @@ void RouteLife(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(RouteFromXml)
-    ->Arg(kReadStops)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(kRepetitions);
-BENCHMARK(PugixmlParse)
-    ->Arg(kReadStops)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(kRepetitions);
+BENCHMARK(ReadsInTurn)->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(RouteLife)
     ->Arg(1000)
     ->Arg(10000)
@@ -167,9 +173,9 @@ int main(int argc, char** argv)
     gavrona::bench::FigureKeeper keeper;
     if (!gavrona::bench::runBenchmarks(&argc, argv, keeper))
         return 1;
-    const std::string read = "/" + std::to_string(kReadStops);
     bool printed = gavrona::bench::printFigure(
-        "route_read_ratio", keeper.ratio("RouteFromXml" + read, "PugixmlParse" + read));
+        "route_read_ratio",
+        gavrona::bench::Samples::instance().ratio("RouteFromXml", "PugixmlParse"));
     printed = gavrona::bench::printFigure(
                   "route_growth_exponent",
                   gavrona::bench::growthExponent(keeper.seconds("RouteLife/1000"),

@@ -4,8 +4,9 @@
 // breakpoints. Ends with "figure theme_growth_exponent VALUE" (the larger of the two maps'
 // exponents) and "figure range_indexof_ratio VALUE".
 //
-// Every path here runs on the benchmark's thread and never waits, so an iteration is timed by
-// that thread's CPU time; each figure takes the median of the repetitions.
+// Every path here runs on the benchmark's thread and never waits, so it is timed by that thread's
+// CPU time. The growth takes the median of the repetitions; the lookups and their reference run
+// in turns, and the ratio takes the median of each over the turns.
 #include "BenchScene.h"
 
 #include <Themes/VXTheme3DRange.h>
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -83,23 +85,25 @@ void RangeAddToTail(benchmark::State& state)
     }
 }
 
-void RangeIndexOf(benchmark::State& state)
+/// Processor time of this thread in seconds: the lookups never wait, so time the thread spends
+/// preempted by other programs on a busy machine is left out.
+double threadSeconds()
 {
-    const auto theme = rangeMap(kRanges);
-    const std::vector<double> values = lookups();
-    for (auto _ : state)
-    {
-        const gavrona::bench::IterationCpuTime timing(state);
-        int found = 0;
-        for (double value : values)
-            found += call(theme, "IndexOf", {value}).convert_cast<int>() >= 0 ? 1 : 0;
-        benchmark::DoNotOptimize(found);
-    }
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The reference walks the same breakpoints for the same values and finds the same ranges; what
-// it leaves out is the product's own part: the script call, its arguments and the map itself.
-void LinearScan(benchmark::State& state)
+// Rounds of the 100 lookups timed together in one turn.
+constexpr int kRoundsPerTurn = 10;
+
+/// The product's lookups and the reference's in turn, so that a change of the machine's load
+/// reaches both alike.
+///
+/// The reference walks the same breakpoints for the same values the way the map does, each
+/// breakpoint read once, and finds the same ranges; what it leaves out is the product's own part:
+/// the script call, its arguments and the map itself.
+void IndexOfInTurn(benchmark::State& state)
 {
     const auto theme = rangeMap(kRanges);
     std::vector<double> breakpoints;
@@ -108,23 +112,44 @@ void LinearScan(benchmark::State& state)
     const std::vector<double> values = lookups();
     for (auto _ : state)
     {
-        const gavrona::bench::IterationCpuTime timing(state);
         int found = 0;
-        for (double value : values)
+        double start = threadSeconds();
+        for (int round = 0; round < kRoundsPerTurn; ++round)
         {
-            benchmark::DoNotOptimize(breakpoints.data());
-            int index = -1;
-            for (int i = 0; i < kRanges; ++i)
-            {
-                if (breakpoints[i] <= value && value < breakpoints[i + 1])
-                {
-                    index = i;
-                    break;
-                }
-            }
-            found += index >= 0 ? 1 : 0;
+            for (double value : values)
+                found += call(theme, "IndexOf", {value}).convert_cast<int>();
         }
+        const double product = threadSeconds() - start;
+        start = threadSeconds();
+        for (int round = 0; round < kRoundsPerTurn; ++round)
+        {
+            for (double value : values)
+            {
+                benchmark::DoNotOptimize(breakpoints.data());
+                int index = -1;
+                double start = breakpoints[0];
+                for (int i = 0; i < kRanges; ++i)
+                {
+                    const double end = breakpoints[i + 1];
+                    if (start <= value && value < end)
+                    {
+                        index = i;
+                        break;
+                    }
+                    start = end;
+                }
+                found -= index;
+            }
+        }
+        const double reference = threadSeconds() - start;
         benchmark::DoNotOptimize(found);
+        if (found != 0)
+        {
+            state.SkipWithError("the lookups found different ranges");
+            break;
+        }
+        gavrona::bench::Samples::instance().add("RangeIndexOf", product);
+        gavrona::bench::Samples::instance().add("LinearScan", reference);
     }
 }
 } // namespace
@@ -141,8 +166,7 @@ BENCHMARK(RangeAddToTail)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Repetitions(kRepetitions);
-BENCHMARK(RangeIndexOf)->UseManualTime()->Repetitions(kRepetitions);
-BENCHMARK(LinearScan)->UseManualTime()->Repetitions(kRepetitions);
+BENCHMARK(IndexOfInTurn)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -162,8 +186,9 @@ int main(int argc, char** argv)
         growth = std::max(*unique, *range);
     }
     bool printed = gavrona::bench::printFigure("theme_growth_exponent", growth);
-    printed = gavrona::bench::printFigure("range_indexof_ratio",
-                                          keeper.ratio("RangeIndexOf", "LinearScan")) &&
+    printed = gavrona::bench::printFigure(
+                  "range_indexof_ratio",
+                  gavrona::bench::Samples::instance().ratio("RangeIndexOf", "LinearScan")) &&
               printed;
     return printed ? 0 : 1;
 }
