@@ -5,8 +5,8 @@
 // route_growth_exponent VALUE".
 //
 // Every path here runs on the benchmark's thread and never waits, so it is timed by that thread's
-// CPU time. The read and its reference run in turns, and the ratio takes the median of each over
-// the turns; the growth takes the median of the repetitions.
+// CPU time. The read and its reference run in turns, and so do the two sizes of route; each
+// figure takes the median of each side over the turns.
 #include "BenchScene.h"
 
 #include <Camera/VXCamera.h>
@@ -25,7 +25,6 @@ namespace
 {
 using gavrona::bench::call;
 using gavrona::bench::get;
-using gavrona::bench::kRepetitions;
 using gavrona::bench::set;
 
 constexpr int kReadStops = 3162;
@@ -122,51 +121,65 @@ void ReadsInTurn(benchmark::State& state)
 }
 
 // Read, set every stop's camera (a little higher), stretch the route to one second a stop and
-// play it to the end in frames of 250 ms, asking for arrivals each frame as a page does.
-void RouteLife(benchmark::State& state)
+// play it to the end in frames of 250 ms, asking for arrivals each frame as a page does. False
+// when a step failed.
+bool liveRoute(RouteWorld& world, const std::string& text, int stops)
 {
-    const int stops = static_cast<int>(state.range(0));
-    const std::string text = routeDocument(stops);
-    RouteWorld world;
+    if (!call(world.route, "FromXML", {text}).convert_cast<bool>())
+        return false;
+    auto list = get(world.route, "RouteStops").convert_cast<boost::shared_ptr<VXRouteStops>>();
+    for (int i = 0; i < stops; ++i)
+    {
+        auto stop = call(list, "GetItem", {i}).convert_cast<boost::shared_ptr<VXRouteStop>>();
+        auto camera = get(stop, "Camera").convert_cast<boost::shared_ptr<VXCamera>>();
+        set(camera, "Altitude", 600.0 + i % 7);
+        set(stop, "Camera", camera);
+    }
+    set(world.manager, "Duration", static_cast<double>(stops));
+    call(world.manager, "Play", {});
+    int arrivals = 0;
+    for (int frame = 0;
+         frame < 10 * stops && get(world.manager, "FlyStatus").convert_cast<int>() == kFlying;
+         ++frame)
+    {
+        world.scene.engine->AdvanceMotion(kFrameMs);
+        arrivals += call(world.manager, "IsArrivedNewStop", {}).convert_cast<bool>() ? 1 : 0;
+    }
+    return arrivals >= stops - 1 && get(world.manager, "Progress").convert_cast<double>() == 1.0;
+}
+
+constexpr int kSmallRoute = 1000;
+constexpr int kLargeRoute = 10000;
+
+/// The life of a route of 1,000 stops and of one of 10,000 in turn, each in a scene of its own,
+/// so that a change of the machine's load reaches both sizes alike.
+void RouteLivesInTurn(benchmark::State& state)
+{
+    const std::string smallText = routeDocument(kSmallRoute);
+    const std::string largeText = routeDocument(kLargeRoute);
+    RouteWorld smallWorld;
+    RouteWorld largeWorld;
     for (auto _ : state)
     {
-        const gavrona::bench::IterationCpuTime timing(state);
-        if (!call(world.route, "FromXML", {text}).convert_cast<bool>())
+        double start = threadSeconds();
+        const bool small = liveRoute(smallWorld, smallText, kSmallRoute);
+        const double smallSeconds = threadSeconds() - start;
+        start = threadSeconds();
+        const bool large = liveRoute(largeWorld, largeText, kLargeRoute);
+        const double largeSeconds = threadSeconds() - start;
+        if (!small || !large)
         {
-            state.SkipWithError("the route did not read");
+            state.SkipWithError("the flight missed stops or did not end");
             break;
         }
-        auto list = get(world.route, "RouteStops").convert_cast<boost::shared_ptr<VXRouteStops>>();
-        for (int i = 0; i < stops; ++i)
-        {
-            auto stop = call(list, "GetItem", {i}).convert_cast<boost::shared_ptr<VXRouteStop>>();
-            auto camera = get(stop, "Camera").convert_cast<boost::shared_ptr<VXCamera>>();
-            set(camera, "Altitude", 600.0 + i % 7);
-            set(stop, "Camera", camera);
-        }
-        set(world.manager, "Duration", static_cast<double>(stops));
-        call(world.manager, "Play", {});
-        int arrivals = 0;
-        for (int frame = 0;
-             frame < 10 * stops && get(world.manager, "FlyStatus").convert_cast<int>() == kFlying;
-             ++frame)
-        {
-            world.scene.engine->AdvanceMotion(kFrameMs);
-            arrivals += call(world.manager, "IsArrivedNewStop", {}).convert_cast<bool>() ? 1 : 0;
-        }
-        if (arrivals < stops - 1 || get(world.manager, "Progress").convert_cast<double>() != 1.0)
-            state.SkipWithError("the flight missed stops or did not end");
+        gavrona::bench::Samples::instance().add("RouteLife/1000", smallSeconds);
+        gavrona::bench::Samples::instance().add("RouteLife/10000", largeSeconds);
     }
 }
 } // namespace
 
 BENCHMARK(ReadsInTurn)->Iterations(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(RouteLife)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(kRepetitions);
+BENCHMARK(RouteLivesInTurn)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -178,8 +191,9 @@ int main(int argc, char** argv)
         gavrona::bench::Samples::instance().ratio("RouteFromXml", "PugixmlParse"));
     printed = gavrona::bench::printFigure(
                   "route_growth_exponent",
-                  gavrona::bench::growthExponent(keeper.seconds("RouteLife/1000"),
-                                                 keeper.seconds("RouteLife/10000"))) &&
+                  gavrona::bench::growthExponent(
+                      gavrona::bench::Samples::instance().seconds("RouteLife/1000"),
+                      gavrona::bench::Samples::instance().seconds("RouteLife/10000"))) &&
               printed;
     return printed ? 0 : 1;
 }

@@ -5,8 +5,8 @@
 // exponents) and "figure range_indexof_ratio VALUE".
 //
 // Every path here runs on the benchmark's thread and never waits, so it is timed by that thread's
-// CPU time. The growth takes the median of the repetitions; the lookups and their reference run
-// in turns, and the ratio takes the median of each over the turns.
+// CPU time. The two sizes of each map, and the lookups and their reference, run in turns; each
+// figure takes the median of each side over the turns.
 #include "BenchScene.h"
 
 #include <Themes/VXTheme3DRange.h>
@@ -25,7 +25,6 @@ namespace
 {
 using gavrona::bench::call;
 using gavrona::bench::get;
-using gavrona::bench::kRepetitions;
 using gavrona::bench::set;
 
 constexpr int kRanges = 1000;
@@ -55,34 +54,26 @@ std::vector<double> lookups()
     return values;
 }
 
-void UniqueAdd(benchmark::State& state)
+/// A unique-value map of that many items, each added as a page adds it; false when one was
+/// refused.
+bool uniqueMap(int items)
 {
-    const int items = static_cast<int>(state.range(0));
-    for (auto _ : state)
+    auto theme = boost::make_shared<VXTheme3DUnique>();
+    for (int i = 0; i < items; ++i)
     {
-        const gavrona::bench::IterationCpuTime timing(state);
-        auto theme = boost::make_shared<VXTheme3DUnique>();
-        for (int i = 0; i < items; ++i)
-        {
-            auto item = boost::make_shared<VXTheme3DUniqueItem>();
-            set(item, "Unique", "value " + std::to_string(i));
-            set(item, "Caption", "caption " + std::to_string(i));
-            if (call(theme, "Add", {item}).convert_cast<int>() != i)
-                state.SkipWithError("an item was refused");
-        }
+        auto item = boost::make_shared<VXTheme3DUniqueItem>();
+        set(item, "Unique", "value " + std::to_string(i));
+        set(item, "Caption", "caption " + std::to_string(i));
+        if (call(theme, "Add", {item}).convert_cast<int>() != i)
+            return false;
     }
+    return true;
 }
 
-void RangeAddToTail(benchmark::State& state)
+/// A range map of that many ranges; false when one was lost.
+bool rangeMapHolds(int items)
 {
-    const int items = static_cast<int>(state.range(0));
-    for (auto _ : state)
-    {
-        const gavrona::bench::IterationCpuTime timing(state);
-        auto theme = rangeMap(items);
-        if (get(theme, "Count").convert_cast<int>() != items + 1)
-            state.SkipWithError("a range was lost");
-    }
+    return get(rangeMap(items), "Count").convert_cast<int>() == items + 1;
 }
 
 /// Processor time of this thread in seconds: the lookups never wait, so time the thread spends
@@ -92,6 +83,41 @@ double threadSeconds()
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+constexpr int kSmallMap = 1000;
+constexpr int kLargeMap = 10000;
+
+/// Fills (and drops) a map of 1,000 items and one of 10,000 in turn, so that a change of the
+/// machine's load reaches both sizes alike; `fill` makes one map of the size given.
+void GrowthInTurn(benchmark::State& state, const std::string& name, bool (*fill)(int))
+{
+    for (auto _ : state)
+    {
+        double start = threadSeconds();
+        const bool small = fill(kSmallMap);
+        const double smallSeconds = threadSeconds() - start;
+        start = threadSeconds();
+        const bool large = fill(kLargeMap);
+        const double largeSeconds = threadSeconds() - start;
+        if (!small || !large)
+        {
+            state.SkipWithError("an item was refused or lost");
+            break;
+        }
+        gavrona::bench::Samples::instance().add(name + "/1000", smallSeconds);
+        gavrona::bench::Samples::instance().add(name + "/10000", largeSeconds);
+    }
+}
+
+void UniqueAdd(benchmark::State& state)
+{
+    GrowthInTurn(state, "UniqueAdd", &uniqueMap);
+}
+
+void RangeAddToTail(benchmark::State& state)
+{
+    GrowthInTurn(state, "RangeAddToTail", &rangeMapHolds);
 }
 
 // Rounds of the 100 lookups timed together in one turn.
@@ -154,18 +180,8 @@ void IndexOfInTurn(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(UniqueAdd)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(kRepetitions);
-BENCHMARK(RangeAddToTail)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Repetitions(kRepetitions);
+BENCHMARK(UniqueAdd)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(RangeAddToTail)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(IndexOfInTurn)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -174,10 +190,11 @@ int main(int argc, char** argv)
     if (!gavrona::bench::runBenchmarks(&argc, argv, keeper))
         return 1;
     using gavrona::bench::growthExponent;
+    const gavrona::bench::Samples& samples = gavrona::bench::Samples::instance();
     const std::optional<double> unique =
-        growthExponent(keeper.seconds("UniqueAdd/1000"), keeper.seconds("UniqueAdd/10000"));
-    const std::optional<double> range = growthExponent(keeper.seconds("RangeAddToTail/1000"),
-                                                       keeper.seconds("RangeAddToTail/10000"));
+        growthExponent(samples.seconds("UniqueAdd/1000"), samples.seconds("UniqueAdd/10000"));
+    const std::optional<double> range = growthExponent(samples.seconds("RangeAddToTail/1000"),
+                                                       samples.seconds("RangeAddToTail/10000"));
     std::optional<double> growth;
     if (unique && range)
     {
@@ -186,9 +203,8 @@ int main(int argc, char** argv)
         growth = std::max(*unique, *range);
     }
     bool printed = gavrona::bench::printFigure("theme_growth_exponent", growth);
-    printed = gavrona::bench::printFigure(
-                  "range_indexof_ratio",
-                  gavrona::bench::Samples::instance().ratio("RangeIndexOf", "LinearScan")) &&
+    printed = gavrona::bench::printFigure("range_indexof_ratio",
+                                          samples.ratio("RangeIndexOf", "LinearScan")) &&
               printed;
     return printed ? 0 : 1;
 }
