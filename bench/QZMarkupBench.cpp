@@ -12,12 +12,12 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <pugixml.hpp>
 #include <string>
 
 namespace
 {
+using gavrona::bench::threadSeconds;
 std::string makeDocument(int children)
 {
     std::string text = "<ovl:Layers>";
@@ -66,15 +66,6 @@ void QZMarkupFindChildElem(benchmark::State& state)
             state.SkipWithError("children missed");
     }
     state.SetComplexityN(children);
-}
-
-/// Processor time of this thread in seconds: the walks never wait, so time the thread spends
-/// preempted by other programs on a busy machine is left out.
-double threadSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 constexpr int kTurnChildren = 10000;

@@ -17,7 +17,6 @@
 #include <Camera/VXRouteStops.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <pugixml.hpp>
 #include <string>
 
@@ -26,6 +25,7 @@ namespace
 using gavrona::bench::call;
 using gavrona::bench::get;
 using gavrona::bench::set;
+using gavrona::bench::threadSeconds;
 
 constexpr int kReadStops = 3162;
 constexpr double kFrameMs = 250.0;
@@ -75,15 +75,6 @@ struct RouteWorld
     boost::shared_ptr<VXFlyManager> manager;
     boost::shared_ptr<VXFlyRoute> route;
 };
-
-/// Processor time of this thread in seconds: the reads never wait, so time the thread spends
-/// preempted by other programs on a busy machine is left out.
-double threadSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 /// The route's read and the reference's parse in turn, over the same text, so that a change of
 /// the machine's load reaches both alike.

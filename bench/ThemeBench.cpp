@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@ namespace
 using gavrona::bench::call;
 using gavrona::bench::get;
 using gavrona::bench::set;
+using gavrona::bench::threadSeconds;
 
 constexpr int kRanges = 1000;
 constexpr int kLookups = 100;
@@ -74,15 +74,6 @@ bool uniqueMap(int items)
 bool rangeMapHolds(int items)
 {
     return get(rangeMap(items), "Count").convert_cast<int>() == items + 1;
-}
-
-/// Processor time of this thread in seconds: the lookups never wait, so time the thread spends
-/// preempted by other programs on a busy machine is left out.
-double threadSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 constexpr int kSmallMap = 1000;

@@ -575,6 +575,8 @@ TEST_F(QZMarkupTest, DeclaredEntitiesAreExpandedWithinBounds)
     ASSERT_TRUE(markup.FindElem("r"));
     EXPECT_EQ(markup.GetAttrib("a").ToStd(), "say \"hi\" & go!");
     EXPECT_EQ(markup.GetAttrib("c").ToStd(), "say \"hi\" & go!");
+    EXPECT_EQ(markup.GetAttribUtf8("c"), "say \"hi\" & go!");
+    EXPECT_EQ(markup.GetAttribUtf8("absent"), "");
     EXPECT_EQ(markup.GetData().ToStd(), "say \"hi\" & go! &n; &n;");
     ASSERT_TRUE(markup.FindChildElem("b"));
     EXPECT_EQ(markup.GetChildData().ToStd(), "<&");
@@ -602,6 +604,7 @@ TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
     ASSERT_TRUE(markup.FindElem("r"));
     EXPECT_EQ(markup.GetData().ToStd(), "&u; &u; &x; in &x; side&x;");
     EXPECT_EQ(markup.GetAttrib("a").ToStd(), "12"); // as a reader that skips them gives it
+    EXPECT_EQ(markup.GetAttribUtf8("a"), "12");
     ASSERT_TRUE(markup.SetAttrib("b", "3"));
     ASSERT_TRUE(markup.Save(Path("saved.xml").c_str()));
     const std::string saved = ReadBytes(Path("saved.xml"));
@@ -620,6 +623,9 @@ TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
     ASSERT_TRUE(outer.FindChildElem("c"));
     EXPECT_EQ(outer.GetChildDataUtf8(), "h\xC3\xA9 &x;<&>");
     EXPECT_EQ(outer.GetChildData().ToStd(), outer.GetChildDataUtf8());
+    ASSERT_TRUE(outer.SetDoc("<o v=\"h\xC3\xA9 &#x1F600;\"/>") && outer.FindElem("o"));
+    EXPECT_EQ(outer.GetAttribUtf8("v"), "h\xC3\xA9 \xF0\x9F\x98\x80");
+    EXPECT_EQ(outer.GetAttrib("v").ToStd(), outer.GetAttribUtf8("v"));
 
     // Declarations after a parameter entity reference are left unread, as they may be
     // overridden; a standalone document reads them.
