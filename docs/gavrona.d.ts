@@ -65,7 +65,7 @@ interface VXBubble {
     IsVisible: boolean;
     /** the bubble's name, by which the scene's bubbles find it. */
     Name: string;
-    /** "FrameWidth", in pixels. */
+    /** the width of the bubble's frame, in pixels. */
     FrameWidth: number;
     /** the second body option (the first is written as 0). */
     RoundQuality: number;

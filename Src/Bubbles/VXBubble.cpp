@@ -44,11 +44,17 @@ VXBubble::VXBubble()
             r.GetSet("ClientHeight", &S::GetClientHeight, &S::SetClientHeight);
             // State, frame and title.
             r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::Write<&E::SetVisible>);
-            r.GetSet("Name", &S::GetName, &S::SetName);
-            r.GetSet("FrameWidth", &S::GetFrameWidth, &S::SetFrameWidth);
+            r.GetSet("Name",
+                     &S::Read<&E::GetName, &UnicodeToStdString>,
+                     &S::Write<&E::SetName, &StdStringToUnicode>);
+            r.GetSet("FrameWidth",
+                     &S::Read<&E::GetFramePixelWidth, &Converted<int, unsigned int>>,
+                     &S::Write<&E::SetFramePixelWidth, &Converted<unsigned int, int>>);
             r.GetSet("RoundQuality", &S::GetRoundQuality, &S::SetRoundQuality);
             r.GetSet("IsAutoHide", &S::Read<&E::IsAutoHide>, &S::Write<&E::SetAutoHide>);
-            r.GetSet("Title", &S::GetTitle, &S::Write<&E::SetTitle, &StdStringToUnicode>);
+            r.GetSet("Title",
+                     &S::Read<&E::GetTitle, &UnicodeToStdString>,
+                     &S::Write<&E::SetTitle, &StdStringToUnicode>);
             r.GetSet("TitleTextStyle", &S::GetTitleTextStyle, &S::SetTitleTextStyle);
         });
 }
@@ -157,30 +163,6 @@ void VXBubble::SetClientHeight(int height)
         bubble->SetClientSize(Magnitude(bubble->GetClientRect().Width()), height);
 }
 
-std::string VXBubble::GetName() const
-{
-    const QZR::QZBubble* bubble = m_bubble.Get();
-    return bubble ? UnicodeToStdString(bubble->GetName()) : std::string();
-}
-
-void VXBubble::SetName(const std::string& name)
-{
-    if (QZR::QZBubble* bubble = m_bubble.Get())
-        bubble->SetName(StdStringToUnicode(name));
-}
-
-int VXBubble::GetFrameWidth() const
-{
-    const QZR::QZBubble* bubble = m_bubble.Get();
-    return bubble ? static_cast<int>(bubble->GetFramePixelWidth()) : 0;
-}
-
-void VXBubble::SetFrameWidth(int width)
-{
-    if (QZR::QZBubble* bubble = m_bubble.Get())
-        bubble->SetFramePixelWidth(static_cast<unsigned int>(width));
-}
-
 int VXBubble::GetRoundQuality() const
 {
     const QZR::QZBubble* bubble = m_bubble.Get();
@@ -196,12 +178,6 @@ void VXBubble::SetRoundQuality(int quality)
 {
     if (QZR::QZBubble* bubble = m_bubble.Get())
         bubble->SetBubbleBodyOptions(0, quality);
-}
-
-std::string VXBubble::GetTitle() const
-{
-    const QZR::QZBubble* bubble = m_bubble.Get();
-    return bubble ? UnicodeToStdString(bubble->GetTitle()) : std::string();
 }
 
 boost::shared_ptr<VXTextStyle> VXBubble::GetTitleTextStyle()

@@ -58,17 +58,14 @@ public:
     void SetClientHeight(int height);
     /// "IsVisible": whether the bubble is shown.
     /// "Name": the bubble's name, by which the scene's bubbles find it.
-    std::string GetName() const;
-    void SetName(const std::string& name);
-    /// "FrameWidth", in pixels.
-    int GetFrameWidth() const;
-    void SetFrameWidth(int width);
+    /// "FrameWidth": the width of the bubble's frame, in pixels.
+
     /// "RoundQuality": the second body option (the first is written as 0).
     int GetRoundQuality() const;
     void SetRoundQuality(int quality);
     /// "IsAutoHide": whether the bubble hides itself when its point leaves the view.
     /// "Title": the text of the bubble's title bar.
-    std::string GetTitle() const;
+
     /// "TitleTextStyle": one object, made on first read, that is a live view of the bubble's
     /// title style; null without a bubble.
     boost::shared_ptr<VXTextStyle> GetTitleTextStyle();

@@ -13,18 +13,6 @@
 #include "Geometry3D/VXGeoSolids.h"
 #include "Geometry3D/VXGeoText3D.h"
 
-#include <KoGeometry/QZGeoCompound.h>
-#include <KoGeometry/QZGeometry.h>
-#include <KoGeometry3D/QZGeoGroundOverlay.h>
-#include <KoGeometry3D/QZGeoLine3D.h>
-#include <KoGeometry3D/QZGeoModel.h>
-#include <KoGeometry3D/QZGeoModelPro.h>
-#include <KoGeometry3D/QZGeoPlacemark.h>
-#include <KoGeometry3D/QZGeoPoint3D.h>
-#include <KoGeometry3D/QZGeoRegion3D.h>
-#include <KoGeometry3D/QZGeoSolids.h>
-#include <KoGeometry3D/QZGeoText3D.h>
-#include <KoParticleSystem/QZGeoParticle.h>
 #include <boost/make_shared.hpp>
 
 namespace
@@ -40,35 +28,20 @@ struct GeometryClass
     boost::shared_ptr<VXGeometry> (*make)();
 };
 
-// The row of wrapper class T over engine class Engine, under the engine class's type code.
-template <class T, class Engine> constexpr GeometryClass row()
+// The row of shape class T, under its engine class's type code.
+template <class T> constexpr GeometryClass row()
 {
-    return {Engine::kType, &makeGeometry<T>};
+    return {T::kType, &makeGeometry<T>};
 }
 
 // Geometry type code to wrapper class, one row per class; clones and wrapped engine
 // geometries get their wrappers from here. A code without a row has no wrapper class.
 const GeometryClass kGeometryClasses[] = {
-    row<VXGeoPoint3D, QZR::QZGeoPoint3D>(),
-    row<VXGeoLine3D, QZR::QZGeoLine3D>(),
-    row<VXGeoRegion3D, QZR::QZGeoRegion3D>(),
-    row<VXGeoText3D, QZR::QZGeoText3D>(),
-    row<VXGeoPlacemark, QZR::QZGeoPlacemark>(),
-    row<VXGeoCompound, QZR::QZGeoCompound>(),
-    row<VXGeoModel, QZR::QZGeoModel>(),
-    row<VXGeoPicture3D, QZR::QZGeoGroundOverlay>(),
-    row<VXGeoSphere, QZR::QZGeoSphere>(),
-    row<VXGeoHemiSphere, QZR::QZGeoHemiSphere>(),
-    row<VXGeoBox, QZR::QZGeoBox>(),
-    row<VXGeoCylinder, QZR::QZGeoCylinder>(),
-    row<VXGeoCone, QZR::QZGeoCone>(),
-    row<VXGeoPyramid, QZR::QZGeoPyramid>(),
-    row<VXGeoPie3D, QZR::QZGeoPie3D>(),
-    row<VXGeoCircle3D, QZR::QZGeoCircle3D>(),
-    row<VXGeoPieCylinder, QZR::QZGeoPieCylinder>(),
-    row<VXGeoEllipsoid, QZR::QZGeoEllipsoid>(),
-    row<VXGeoParticle, QZR::QZGeoParticle>(),
-    row<VXGeoModel3D, QZR::QZGeoModelPro>(),
+    row<VXGeoPoint3D>(),     row<VXGeoLine3D>(),     row<VXGeoRegion3D>(), row<VXGeoText3D>(),
+    row<VXGeoPlacemark>(),   row<VXGeoCompound>(),   row<VXGeoModel>(),    row<VXGeoPicture3D>(),
+    row<VXGeoSphere>(),      row<VXGeoHemiSphere>(), row<VXGeoBox>(),      row<VXGeoCylinder>(),
+    row<VXGeoCone>(),        row<VXGeoPyramid>(),    row<VXGeoPie3D>(),    row<VXGeoCircle3D>(),
+    row<VXGeoPieCylinder>(), row<VXGeoEllipsoid>(),  row<VXGeoParticle>(), row<VXGeoModel3D>(),
 };
 
 } // namespace

@@ -28,7 +28,7 @@ VXGeoCompound::VXGeoCompound()
 
 int VXGeoCompound::AddPart(const boost::shared_ptr<VXGeometry>& part)
 {
-    QZR::QZGeoCompound* compound = Compound();
+    QZR::QZGeoCompound* compound = GetEngine();
     QZR::QZGeometry* geometry = Takeable(part);
     if (!compound || !geometry || !compound->AddCompound(geometry, true))
     {
@@ -41,7 +41,7 @@ int VXGeoCompound::AddPart(const boost::shared_ptr<VXGeometry>& part)
 
 boost::shared_ptr<VXGeometry> VXGeoCompound::GetPart(int index)
 {
-    const QZR::QZGeoCompound* compound = Compound();
+    const QZR::QZGeoCompound* compound = GetEngine();
     if (!compound || index < 0 || index >= compound->GetSubCount())
         return {};
     boost::shared_ptr<VXGeometry> view = WrapGeometry(compound->GetGeometry(index));
@@ -52,7 +52,7 @@ boost::shared_ptr<VXGeometry> VXGeoCompound::GetPart(int index)
 
 int VXGeoCompound::IndexOf(const boost::shared_ptr<VXGeometry>& part) const
 {
-    const QZR::QZGeoCompound* compound = Compound();
+    const QZR::QZGeoCompound* compound = GetEngine();
     const QZR::QZGeometry* geometry = part ? part->GetQZGeometry() : nullptr;
     if (!compound || !geometry)
         return -1;
@@ -66,7 +66,7 @@ int VXGeoCompound::IndexOf(const boost::shared_ptr<VXGeometry>& part) const
 
 bool VXGeoCompound::InsertPart(int index, const boost::shared_ptr<VXGeometry>& part)
 {
-    QZR::QZGeoCompound* compound = Compound();
+    QZR::QZGeoCompound* compound = GetEngine();
     QZR::QZGeometry* geometry = Takeable(part);
     if (!compound || !geometry || !compound->InsertCompound(index, geometry))
     {
@@ -79,13 +79,13 @@ bool VXGeoCompound::InsertPart(int index, const boost::shared_ptr<VXGeometry>& p
 
 bool VXGeoCompound::RemovePart(int index)
 {
-    QZR::QZGeoCompound* compound = Compound();
+    QZR::QZGeoCompound* compound = GetEngine();
     return compound && compound->RemoveGeometry(index, true);
 }
 
 bool VXGeoCompound::SetPart(int index, const boost::shared_ptr<VXGeometry>& part)
 {
-    QZR::QZGeoCompound* compound = Compound();
+    QZR::QZGeoCompound* compound = GetEngine();
     QZR::QZGeometry* geometry = Takeable(part);
     if (!compound || !geometry || !compound->SetCompound(index, geometry))
     {
@@ -98,18 +98,8 @@ bool VXGeoCompound::SetPart(int index, const boost::shared_ptr<VXGeometry>& part
 
 bool VXGeoCompound::IsEmpty() const
 {
-    const QZR::QZGeoCompound* compound = Compound();
+    const QZR::QZGeoCompound* compound = GetEngine();
     return compound && compound->GetSubCount() < 1;
-}
-
-bool VXGeoCompound::Fits(const QZR::QZGeometry& geometry) const
-{
-    return dynamic_cast<const QZR::QZGeoCompound*>(&geometry) != nullptr;
-}
-
-QZR::QZGeoCompound* VXGeoCompound::Compound() const
-{
-    return dynamic_cast<QZR::QZGeoCompound*>(GetQZGeometry());
 }
 
 QZR::QZGeometry* VXGeoCompound::Takeable(const boost::shared_ptr<VXGeometry>& part) const

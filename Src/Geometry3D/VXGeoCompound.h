@@ -1,12 +1,8 @@
 #pragma once
 
-#include "Base/EngineRows.h"
-#include "Geometry3D/VXGeometry3D.h"
+#include "Geometry3D/ShapeOf.h"
 
-namespace QZR
-{
-class QZGeoCompound;
-}
+#include <KoGeometry/QZGeoCompound.h>
 
 /// A compound geometry of the page (type 1000) over an engine QZGeoCompound, which a new
 /// wrapper makes and owns: an ordered list of part geometries kept inside the engine compound.
@@ -15,13 +11,9 @@ class QZGeoCompound;
 /// the object becomes a view of it that keeps the compound alive; only an object that owns its
 /// engine geometry can be given. "GetPart" makes a new view each call. The engine compound is a
 /// plane geometry: the 3D names of VXGeometry3D give their failure values on it.
-class VXGeoCompound : public VXGeometry3D, public EngineRows<VXGeoCompound, QZR::QZGeoCompound>
+class VXGeoCompound : public ShapeOf<QZR::QZGeoCompound>
 {
 public:
-    // Rows read and write this class's engine object, not the base class's.
-    using EngineRows<VXGeoCompound, QZR::QZGeoCompound>::Read;
-    using EngineRows<VXGeoCompound, QZR::QZGeoCompound>::Write;
-
     VXGeoCompound();
 
     /// "PartCount": the number of parts; 0 without an engine compound.
@@ -48,16 +40,9 @@ public:
     /// "Adjust": tidies the parts: nested compounds give up their parts to this one; with true,
     /// parts without valid coordinates go as well.
 
-protected:
-    bool Fits(const QZR::QZGeometry& geometry) const override;
-
 private:
-    QZR::QZGeoCompound* Compound() const;
     /// The engine geometry of a part object that may be given to the compound; else null.
     QZR::QZGeometry* Takeable(const boost::shared_ptr<VXGeometry>& part) const;
     /// Makes the given part object a view of what the compound now holds.
     void TakeOver(const boost::shared_ptr<VXGeometry>& part);
-
-    friend class EngineRows<VXGeoCompound, QZR::QZGeoCompound>;
-    QZR::QZGeoCompound* GetEngine() const { return Compound(); }
 };

@@ -2,16 +2,6 @@
 
 #include "Geometry/VXPoint3Ds.h"
 
-#include <KoGeometry3D/QZGeoLine3D.h>
-
-namespace
-{
-const QZR::QZGeoLine3D* lineOf(const VXGeometry& wrapper)
-{
-    return dynamic_cast<const QZR::QZGeoLine3D*>(wrapper.GetQZGeometry());
-}
-} // namespace
-
 VXGeoLine3D::VXGeoLine3D()
 {
     using S = VXGeoLine3D;
@@ -32,17 +22,12 @@ VXGeoLine3D::VXGeoLine3D()
 
 double VXGeoLine3D::GetLength() const
 {
-    const QZR::QZGeoLine3D* line = lineOf(*this);
+    const QZR::QZGeoLine3D* line = GetEngine();
     return line ? line->GetLength3D() : 0;
 }
 
 bool VXGeoLine3D::IsEmpty() const
 {
-    const QZR::QZGeoLine3D* line = lineOf(*this);
+    const QZR::QZGeoLine3D* line = GetEngine();
     return line && (line->GetSubCount() < 1 || line->GetPointCount() < 2);
-}
-
-bool VXGeoLine3D::Fits(const QZR::QZGeometry& geometry) const
-{
-    return dynamic_cast<const QZR::QZGeoLine3D*>(&geometry) != nullptr;
 }

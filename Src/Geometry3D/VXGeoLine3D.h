@@ -2,9 +2,11 @@
 
 #include "Geometry3D/VXGeoParts3D.h"
 
+#include <KoGeometry3D/QZGeoLine3D.h>
+
 /// A 3D line of the page (type 103) over an engine QZGeoLine3D, which a new wrapper makes and
 /// owns: one or more sub-lines, each a run of 3D points.
-class VXGeoLine3D : public VXGeoParts3D
+class VXGeoLine3D : public VXGeoParts3D<QZR::QZGeoLine3D>
 {
 public:
     VXGeoLine3D();
@@ -13,7 +15,4 @@ public:
     double GetLength() const;
     /// True with no sub-line or fewer than two points in all.
     bool IsEmpty() const override;
-
-protected:
-    bool Fits(const QZR::QZGeometry& geometry) const override;
 };

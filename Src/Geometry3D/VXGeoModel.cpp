@@ -76,7 +76,7 @@ QZR::QZGeoModel* VXGeoModel::LoadEngineModel(const PLTX::PltxUnicodeString& file
 
 boost::shared_ptr<VXAnimation> VXGeoModel::GetAnimationState()
 {
-    const QZR::QZGeoModel* model = Model();
+    const QZR::QZGeoModel* model = GetEngine();
     QZR::ModelDataInfo* data = model ? model->GetModelDataInfo() : nullptr;
     if (!data)
         return {};
@@ -88,7 +88,7 @@ boost::shared_ptr<VXAnimation> VXGeoModel::GetAnimationState()
 
 void VXGeoModel::SetAnimationState(const boost::shared_ptr<VXAnimation>& animation)
 {
-    const QZR::QZGeoModel* model = Model();
+    const QZR::QZGeoModel* model = GetEngine();
     QZR::ModelDataInfo* data = model ? model->GetModelDataInfo() : nullptr;
     if (!data || !m_animationState || !animation || !animation->GetAutoRelease() ||
         !animation->GetQZAnimation() ||
@@ -105,7 +105,7 @@ void VXGeoModel::SetAnimationState(const boost::shared_ptr<VXAnimation>& animati
 
 boost::shared_ptr<VXMeshes> VXGeoModel::GetMeshes()
 {
-    QZR::QZGeoModel* model = Model();
+    QZR::QZGeoModel* model = GetEngine();
     if (!model)
         return {};
     return boost::make_shared<VXMeshes>(Self(), model);
@@ -113,7 +113,7 @@ boost::shared_ptr<VXMeshes> VXGeoModel::GetMeshes()
 
 boost::shared_ptr<VXNodeAnimation> VXGeoModel::GetNodeAnimationState()
 {
-    const QZR::QZGeoModel* model = Model();
+    const QZR::QZGeoModel* model = GetEngine();
     QZR::ModelDataInfo* data = model ? model->GetModelDataInfo() : nullptr;
     if (!data)
         return {};
@@ -138,7 +138,7 @@ bool VXGeoModel::FromModelFile(const std::string& path)
     std::unique_ptr<QZR::QZGeoModel> model(LoadEngineModel(file));
     if (!model)
         return false;
-    if (const QZR::QZGeoModel* current = Model())
+    if (const QZR::QZGeoModel* current = GetEngine())
     {
         const bool ownBox = model->HasOwnBoundingBox();
         const QZR::QZBoundingBox box = model->GetBoundingBox();
@@ -152,7 +152,7 @@ bool VXGeoModel::FromModelFile(const std::string& path)
 
 bool VXGeoModel::IsEmpty() const
 {
-    const QZR::QZGeoModel* model = Model();
+    const QZR::QZGeoModel* model = GetEngine();
     const QZR::ModelDataInfo* data = model ? model->GetModelDataInfo() : nullptr;
     if (!data)
         return true;
@@ -161,7 +161,7 @@ bool VXGeoModel::IsEmpty() const
 
 void VXGeoModel::SetEmpty()
 {
-    if (const QZR::QZGeoModel* model = Model())
+    if (const QZR::QZGeoModel* model = GetEngine())
     {
         if (QZR::ModelDataInfo* data = model->GetModelDataInfo())
             data->Clear();
@@ -175,14 +175,4 @@ boost::shared_ptr<VXGeometry> VXGeoModel::Clone()
     if (auto* model = dynamic_cast<VXGeoModel*>(copy.get()))
         model->m_dataName = m_dataName;
     return copy;
-}
-
-bool VXGeoModel::Fits(const QZR::QZGeometry& geometry) const
-{
-    return dynamic_cast<const QZR::QZGeoModel*>(&geometry) != nullptr;
-}
-
-QZR::QZGeoModel* VXGeoModel::Model() const
-{
-    return dynamic_cast<QZR::QZGeoModel*>(GetQZGeometry());
 }

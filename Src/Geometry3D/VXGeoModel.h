@@ -1,14 +1,11 @@
 #pragma once
 
-#include "Geometry3D/VXGeometry3D.h"
+#include "Geometry3D/ShapeOf.h"
 
 #include <KoBase/PltxUnicodeString.h>
+#include <KoGeometry3D/QZGeoModel.h>
 #include <string>
 
-namespace QZR
-{
-class QZGeoModel;
-}
 class VXAnimation;
 class VXMeshes;
 class VXNodeAnimation;
@@ -21,7 +18,7 @@ class VXNodeAnimation;
 /// The animation wrappers it hands out are views of the model data, the same wrapper on every
 /// read while that data lives; once a load, "SetEmpty" or a new engine model has replaced it,
 /// the next read makes a wrapper over the new data.
-class VXGeoModel : public VXGeometry3D
+class VXGeoModel : public ShapeOf<QZR::QZGeoModel>
 {
 public:
     VXGeoModel();
@@ -57,12 +54,7 @@ public:
     /// An owning copy with a copy of the model data and the data name.
     boost::shared_ptr<VXGeometry> Clone() override;
 
-protected:
-    bool Fits(const QZR::QZGeometry& geometry) const override;
-
 private:
-    QZR::QZGeoModel* Model() const;
-
     std::string m_dataName;
     boost::shared_ptr<VXAnimation> m_animationState;
     boost::shared_ptr<VXNodeAnimation> m_nodeAnimationState;

@@ -27,14 +27,14 @@ VXGeoModel3D::VXGeoModel3D(const VXModel* model) : VXGeoModel3D()
 {
     const QZR::QZModelNode* node = model ? model->GetModelNode() : nullptr;
     if (node)
-        *ModelPro()->GetModelNode() = *node;
+        *GetEngine()->GetModelNode() = *node;
 }
 
 VXGeoModel3D::~VXGeoModel3D() = default;
 
 boost::shared_ptr<VXNodeAnimation> VXGeoModel3D::GetNodeAnimation()
 {
-    QZR::QZGeoModelPro* model = ModelPro();
+    QZR::QZGeoModelPro* model = GetEngine();
     if (!model)
         return {};
     if (m_nodeAnimation && m_nodeAnimation->GetQZNodeAnimation() == model->GetNodeAnimation())
@@ -44,14 +44,4 @@ boost::shared_ptr<VXNodeAnimation> VXGeoModel3D::GetNodeAnimation()
     m_nodeAnimation = model->GetNodeAnimation() ? VXNodeAnimation::Create(model->GetNodeAnimation())
                                                 : boost::shared_ptr<VXNodeAnimation>();
     return m_nodeAnimation;
-}
-
-bool VXGeoModel3D::Fits(const QZR::QZGeometry& geometry) const
-{
-    return dynamic_cast<const QZR::QZGeoModelPro*>(&geometry) != nullptr;
-}
-
-QZR::QZGeoModelPro* VXGeoModel3D::ModelPro() const
-{
-    return dynamic_cast<QZR::QZGeoModelPro*>(GetQZGeometry());
 }

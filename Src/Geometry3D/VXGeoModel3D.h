@@ -1,27 +1,19 @@
 #pragma once
 
-#include "Base/EngineRows.h"
-#include "Geometry3D/VXGeometry3D.h"
+#include "Geometry3D/ShapeOf.h"
 
+#include <KoGeometry3D/QZGeoModelPro.h>
 #include <string>
 
-namespace QZR
-{
-class QZGeoModelPro;
-}
 class VXModel;
 class VXNodeAnimation;
 
 /// A model geometry built on a model node (type 1218) over an engine QZGeoModelPro, which a
 /// new wrapper makes and owns: the node model's file path (kept as given), whether it is placed
 /// by longitude and latitude, and its node animation. Never empty; "SetEmpty" changes nothing.
-class VXGeoModel3D : public VXGeometry3D, public EngineRows<VXGeoModel3D, QZR::QZGeoModelPro>
+class VXGeoModel3D : public ShapeOf<QZR::QZGeoModelPro>
 {
 public:
-    // Rows read and write this class's engine object, not the base class's.
-    using EngineRows<VXGeoModel3D, QZR::QZGeoModelPro>::Read;
-    using EngineRows<VXGeoModel3D, QZR::QZGeoModelPro>::Write;
-
     VXGeoModel3D();
     /// A node model over a copy of the model's node (an empty node for null).
     explicit VXGeoModel3D(const VXModel* model);
@@ -37,14 +29,6 @@ public:
 
     void SetEmpty() override {}
 
-protected:
-    bool Fits(const QZR::QZGeometry& geometry) const override;
-
 private:
-    QZR::QZGeoModelPro* ModelPro() const;
-
     boost::shared_ptr<VXNodeAnimation> m_nodeAnimation;
-
-    friend class EngineRows<VXGeoModel3D, QZR::QZGeoModelPro>;
-    QZR::QZGeoModelPro* GetEngine() const { return ModelPro(); }
 };

@@ -31,7 +31,7 @@ VXGeoParticle::~VXGeoParticle() = default;
 
 std::string VXGeoParticle::GetParticleFilePath() const
 {
-    const QZR::QZGeoParticle* particle = Particle();
+    const QZR::QZGeoParticle* particle = GetEngine();
     if (!particle)
         return std::string();
     const PLTX::PltxUnicodeString& file = particle->GetCurrentParticleEffectResFileName();
@@ -42,7 +42,7 @@ std::string VXGeoParticle::GetParticleFilePath() const
 
 void VXGeoParticle::SetParticleFilePath(const std::string& path)
 {
-    QZR::QZGeoParticle* particle = Particle();
+    QZR::QZGeoParticle* particle = GetEngine();
     if (!particle)
         return;
     const bool web = boost::algorithm::istarts_with(path, "http://") ||
@@ -61,7 +61,7 @@ void VXGeoParticle::SetParticleFilePath(const std::string& path)
 
 boost::shared_ptr<VXParticleSystem> VXGeoParticle::GetParticleSystemByIndex(int index) const
 {
-    const QZR::QZGeoParticle* particle = Particle();
+    const QZR::QZGeoParticle* particle = GetEngine();
     const QZR::QZParticleEffect* effect = particle ? particle->GetParticleEffect() : nullptr;
     QZR::QZParticleSystem* system = effect ? effect->GetParticleSystem(index) : nullptr;
     if (!system)
@@ -73,14 +73,14 @@ boost::shared_ptr<VXParticleSystem> VXGeoParticle::GetParticleSystemByIndex(int 
 
 int VXGeoParticle::GetParticleSystemCount() const
 {
-    const QZR::QZGeoParticle* particle = Particle();
+    const QZR::QZGeoParticle* particle = GetEngine();
     const QZR::QZParticleEffect* effect = particle ? particle->GetParticleEffect() : nullptr;
     return effect ? effect->GetParticleSystemSize() : 0;
 }
 
 bool VXGeoParticle::MakeWithGeometry(const boost::shared_ptr<VXGeometry>& geometry)
 {
-    QZR::QZGeoParticle* particle = Particle();
+    QZR::QZGeoParticle* particle = GetEngine();
     if (!particle || !geometry || !geometry->GetQZGeometry())
         return false;
     return particle->MakeWithGeometry(geometry->GetQZGeometry());
@@ -88,16 +88,6 @@ bool VXGeoParticle::MakeWithGeometry(const boost::shared_ptr<VXGeometry>& geomet
 
 bool VXGeoParticle::IsEmpty() const
 {
-    const QZR::QZGeoParticle* particle = Particle();
+    const QZR::QZGeoParticle* particle = GetEngine();
     return !particle || particle->GetSubCount() < 1;
-}
-
-bool VXGeoParticle::Fits(const QZR::QZGeometry& geometry) const
-{
-    return dynamic_cast<const QZR::QZGeoParticle*>(&geometry) != nullptr;
-}
-
-QZR::QZGeoParticle* VXGeoParticle::Particle() const
-{
-    return dynamic_cast<QZR::QZGeoParticle*>(GetQZGeometry());
 }

@@ -1,28 +1,20 @@
 #pragma once
 
-#include "Base/EngineRows.h"
-#include "Geometry3D/VXGeometry3D.h"
+#include "Geometry3D/ShapeOf.h"
 
 #include <KoBase/PltxUnicodeString.h>
+#include <KoParticleSystem/QZGeoParticle.h>
 #include <string>
 
-namespace QZR
-{
-class QZGeoParticle;
-}
 class VXParticleSystem;
 
 /// A particle effect placed in the scene (type 1213) over an engine QZGeoParticle, which a new
 /// wrapper makes and owns. The page names an effect file ("ParticleFilePath") and reaches the
 /// effect's particle systems, each through a new view on every call; a view whose system a
 /// later effect, "SetEmpty" or the end of the engine geometry removed gives failure values.
-class VXGeoParticle : public VXGeometry3D, public EngineRows<VXGeoParticle, QZR::QZGeoParticle>
+class VXGeoParticle : public ShapeOf<QZR::QZGeoParticle>
 {
 public:
-    // Rows read and write this class's engine object, not the base class's.
-    using EngineRows<VXGeoParticle, QZR::QZGeoParticle>::Read;
-    using EngineRows<VXGeoParticle, QZR::QZGeoParticle>::Write;
-
     VXGeoParticle();
     ~VXGeoParticle() override;
 
@@ -47,16 +39,8 @@ public:
 
     /// "ParticleType": the current effect's type; 0 without one.
 
-protected:
-    bool Fits(const QZR::QZGeometry& geometry) const override;
-
 private:
-    QZR::QZGeoParticle* Particle() const;
-
     // The page's text for the effect file and the local file it became.
     std::string m_filePath;
     PLTX::PltxUnicodeString m_localFile;
-
-    friend class EngineRows<VXGeoParticle, QZR::QZGeoParticle>;
-    QZR::QZGeoParticle* GetEngine() const { return Particle(); }
 };

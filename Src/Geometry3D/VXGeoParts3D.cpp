@@ -2,21 +2,21 @@
 
 #include "Geometry/VXPoint3Ds.h"
 
-#include <KoGeometry3D/QZGeoParts3D.h>
+#include <KoGeometry3D/QZGeoLine3D.h>
+#include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
 
-VXGeoParts3D::VXGeoParts3D() = default;
-
-int VXGeoParts3D::GetPartCount() const
+template <class Engine> int VXGeoParts3D<Engine>::GetPartCount() const
 {
-    const QZR::QZGeoParts3D* parts = Parts();
+    const QZR::QZGeoParts3D* parts = this->GetEngine();
     return parts ? parts->GetSubCount() : 0;
 }
 
-int VXGeoParts3D::AddPart(const boost::shared_ptr<VXPoint3Ds>& points)
+template <class Engine>
+int VXGeoParts3D<Engine>::AddPart(const boost::shared_ptr<VXPoint3Ds>& points)
 {
-    QZR::QZGeoParts3D* parts = Parts();
+    QZR::QZGeoParts3D* parts = this->GetEngine();
     if (!parts || !points)
         return -1;
     const PLTX::PltxArray<PLTX::PltxPoint3D> copy = points->GetArray();
@@ -28,19 +28,20 @@ int VXGeoParts3D::AddPart(const boost::shared_ptr<VXPoint3Ds>& points)
     return parts->GetSubCount() - 1;
 }
 
-boost::shared_ptr<VXPoint3Ds> VXGeoParts3D::GetPart(int index) const
+template <class Engine> boost::shared_ptr<VXPoint3Ds> VXGeoParts3D<Engine>::GetPart(int index) const
 {
     auto list = boost::make_shared<VXPoint3Ds>();
-    const QZR::QZGeoParts3D* parts = Parts();
+    const QZR::QZGeoParts3D* parts = this->GetEngine();
     const PLTX::PltxPoint3D* points = parts ? parts->GetPoints(index) : nullptr;
     if (points)
         list->GetArray().Append(points, static_cast<uint32_t>(parts->GetSubPntCount(index)));
     return list;
 }
 
-int VXGeoParts3D::IndexOf(const boost::shared_ptr<VXPoint3Ds>& points) const
+template <class Engine>
+int VXGeoParts3D<Engine>::IndexOf(const boost::shared_ptr<VXPoint3Ds>& points) const
 {
-    const QZR::QZGeoParts3D* parts = Parts();
+    const QZR::QZGeoParts3D* parts = this->GetEngine();
     if (!parts || !points || points->GetArray().IsEmpty())
         return -1;
     const PLTX::PltxArray<PLTX::PltxPoint3D>& wanted = points->GetArray();
@@ -62,24 +63,26 @@ int VXGeoParts3D::IndexOf(const boost::shared_ptr<VXPoint3Ds>& points) const
     return -1;
 }
 
-bool VXGeoParts3D::InsertPart(int index, const boost::shared_ptr<VXPoint3Ds>& points)
+template <class Engine>
+bool VXGeoParts3D<Engine>::InsertPart(int index, const boost::shared_ptr<VXPoint3Ds>& points)
 {
-    QZR::QZGeoParts3D* parts = Parts();
+    QZR::QZGeoParts3D* parts = this->GetEngine();
     if (!parts || !points)
         return false;
     const PLTX::PltxArray<PLTX::PltxPoint3D> copy = points->GetArray();
     return parts->InsertSub(index, copy.GetData(), static_cast<int>(copy.GetSize()));
 }
 
-bool VXGeoParts3D::RemovePart(int index)
+template <class Engine> bool VXGeoParts3D<Engine>::RemovePart(int index)
 {
-    QZR::QZGeoParts3D* parts = Parts();
+    QZR::QZGeoParts3D* parts = this->GetEngine();
     return parts && parts->DelSub(index);
 }
 
-bool VXGeoParts3D::SetPart(int index, const boost::shared_ptr<VXPoint3Ds>& points)
+template <class Engine>
+bool VXGeoParts3D<Engine>::SetPart(int index, const boost::shared_ptr<VXPoint3Ds>& points)
 {
-    QZR::QZGeoParts3D* parts = Parts();
+    QZR::QZGeoParts3D* parts = this->GetEngine();
     if (!parts || !points)
         return false;
     // The new part goes in before the old one, which then goes.
@@ -98,7 +101,5 @@ bool VXGeoParts3D::SetPart(int index, const boost::shared_ptr<VXPoint3Ds>& point
     return false;
 }
 
-QZR::QZGeoParts3D* VXGeoParts3D::Parts() const
-{
-    return dynamic_cast<QZR::QZGeoParts3D*>(GetQZGeometry());
-}
+template class VXGeoParts3D<QZR::QZGeoLine3D>;
+template class VXGeoParts3D<QZR::QZGeoRegion3D>;

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "Geometry3D/VXGeometry3D.h"
+#include "Geometry3D/ShapeOf.h"
 
-namespace QZR
-{
-class QZGeoParts3D;
-}
 class VXPoint3Ds;
 
-/// What the 3D line and the 3D region share: parts (sub-lines or rings) that travel as point
-/// lists, always copied. Part indexes are 0-based. Without an engine geometry numbers read 0,
-/// lists come back empty and every change fails.
-class VXGeoParts3D : public VXGeometry3D
+/// What the 3D line and the 3D region share, over an engine line or region of class `Engine`:
+/// parts (sub-lines or rings) that travel as point lists, always copied. Part indexes are
+/// 0-based. Without an engine geometry numbers read 0, lists come back empty and every change
+/// fails.
+template <class Engine> class VXGeoParts3D : public ShapeOf<Engine>
 {
 public:
     /// "PartCount": the number of sub-lines or rings; 0 without an engine geometry.
@@ -34,8 +31,5 @@ public:
     bool SetPart(int index, const boost::shared_ptr<VXPoint3Ds>& points);
 
 protected:
-    VXGeoParts3D();
-
-    /// The engine line or region; null without one.
-    QZR::QZGeoParts3D* Parts() const;
+    VXGeoParts3D() = default;
 };

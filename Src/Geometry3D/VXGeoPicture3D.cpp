@@ -24,7 +24,7 @@ VXGeoPicture3D::VXGeoPicture3D()
 
 void VXGeoPicture3D::FromImageFile(const std::string& address)
 {
-    QZR::QZGeoGroundOverlay* overlay = Overlay();
+    QZR::QZGeoGroundOverlay* overlay = GetEngine();
     if (!overlay)
         return;
     const PLTX::PltxUnicodeString path = DownloadToCache(address);
@@ -41,16 +41,6 @@ void VXGeoPicture3D::FromImageFile(const std::string& address)
 
 bool VXGeoPicture3D::IsEmpty() const
 {
-    const QZR::QZGeoGroundOverlay* overlay = Overlay();
+    const QZR::QZGeoGroundOverlay* overlay = GetEngine();
     return overlay && overlay->GetImagePath().IsEmpty();
-}
-
-bool VXGeoPicture3D::Fits(const QZR::QZGeometry& geometry) const
-{
-    return dynamic_cast<const QZR::QZGeoGroundOverlay*>(&geometry) != nullptr;
-}
-
-QZR::QZGeoGroundOverlay* VXGeoPicture3D::Overlay() const
-{
-    return dynamic_cast<QZR::QZGeoGroundOverlay*>(GetQZGeometry());
 }

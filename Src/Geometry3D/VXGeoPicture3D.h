@@ -1,26 +1,16 @@
 #pragma once
 
-#include "Base/EngineRows.h"
-#include "Geometry3D/VXGeometry3D.h"
+#include "Geometry3D/ShapeOf.h"
 
+#include <KoGeometry3D/QZGeoGroundOverlay.h>
 #include <string>
-
-namespace QZR
-{
-class QZGeoGroundOverlay;
-}
 
 /// A picture laid on the ground (type 1202) over an engine QZGeoGroundOverlay, which a new
 /// wrapper makes and owns, with the engine's default size and no image. "DataName" is a text
 /// that only this wrapper keeps.
-class VXGeoPicture3D : public VXGeometry3D,
-                       public EngineRows<VXGeoPicture3D, QZR::QZGeoGroundOverlay>
+class VXGeoPicture3D : public ShapeOf<QZR::QZGeoGroundOverlay>
 {
 public:
-    // Rows read and write this class's engine object, not the base class's.
-    using EngineRows<VXGeoPicture3D, QZR::QZGeoGroundOverlay>::Read;
-    using EngineRows<VXGeoPicture3D, QZR::QZGeoGroundOverlay>::Write;
-
     VXGeoPicture3D();
 
     /// "Height": the picture's height, in the engine's units.
@@ -37,14 +27,6 @@ public:
     /// True while the picture has no image.
     bool IsEmpty() const override;
 
-protected:
-    bool Fits(const QZR::QZGeometry& geometry) const override;
-
 private:
-    QZR::QZGeoGroundOverlay* Overlay() const;
-
     std::string m_dataName;
-
-    friend class EngineRows<VXGeoPicture3D, QZR::QZGeoGroundOverlay>;
-    QZR::QZGeoGroundOverlay* GetEngine() const { return Overlay(); }
 };

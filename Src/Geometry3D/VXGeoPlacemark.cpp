@@ -29,7 +29,7 @@ boost::shared_ptr<VXGeometry> VXGeoPlacemark::GetGeometry()
 {
     if (boost::shared_ptr<VXGeometry> view = m_geometryView.lock())
         return view;
-    QZR::QZGeoPlacemark* placemark = Placemark();
+    QZR::QZGeoPlacemark* placemark = GetEngine();
     QZR::QZGeometry* inner = placemark ? placemark->GetGeometry() : nullptr;
     if (!inner)
         return {};
@@ -49,7 +49,7 @@ boost::shared_ptr<VXGeometry> VXGeoPlacemark::GetGeometry()
 
 void VXGeoPlacemark::SetGeometry(const boost::shared_ptr<VXGeometry>& geometry)
 {
-    QZR::QZGeoPlacemark* placemark = Placemark();
+    QZR::QZGeoPlacemark* placemark = GetEngine();
     QZR::QZGeometry* given = geometry ? geometry->GetQZGeometry() : nullptr;
     if (!placemark || !given || !geometry->GetAutoRelease())
     {
@@ -74,13 +74,13 @@ void VXGeoPlacemark::SetGeometry(const boost::shared_ptr<VXGeometry>& geometry)
 
 boost::shared_ptr<VXTextStyle> VXGeoPlacemark::GetNameStyle()
 {
-    QZR::QZGeoPlacemark* placemark = Placemark();
+    QZR::QZGeoPlacemark* placemark = GetEngine();
     return m_nameStyleView.Get(placemark ? placemark->GetNameTextStyle() : nullptr, Self());
 }
 
 void VXGeoPlacemark::SetNameStyle(const boost::shared_ptr<VXTextStyle>& style)
 {
-    QZR::QZGeoPlacemark* placemark = Placemark();
+    QZR::QZGeoPlacemark* placemark = GetEngine();
     if (!placemark)
         return;
     m_nameStyleView.Take(
@@ -92,7 +92,7 @@ void VXGeoPlacemark::SetNameStyle(const boost::shared_ptr<VXTextStyle>& style)
 
 bool VXGeoPlacemark::IsEmpty() const
 {
-    const QZR::QZGeoPlacemark* placemark = Placemark();
+    const QZR::QZGeoPlacemark* placemark = GetEngine();
     return placemark && !placemark->GetInnestGeometry();
 }
 
@@ -102,17 +102,7 @@ bool VXGeoPlacemark::SetQZGeometry(QZR::QZGeometry* geometry)
         return false;
     // The inner geometry of another placemark may be of another class: the view is made anew.
     m_geometryView.reset();
-    QZR::QZGeoPlacemark* placemark = Placemark();
+    QZR::QZGeoPlacemark* placemark = GetEngine();
     m_nameStyleView.Repoint(placemark ? placemark->GetNameTextStyle() : nullptr);
     return true;
-}
-
-bool VXGeoPlacemark::Fits(const QZR::QZGeometry& geometry) const
-{
-    return dynamic_cast<const QZR::QZGeoPlacemark*>(&geometry) != nullptr;
-}
-
-QZR::QZGeoPlacemark* VXGeoPlacemark::Placemark() const
-{
-    return dynamic_cast<QZR::QZGeoPlacemark*>(GetQZGeometry());
 }

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "Base/EngineRows.h"
+#include "Geometry3D/ShapeOf.h"
 #include "Geometry3D/TextStyleViewCache.h"
-#include "Geometry3D/VXGeometry3D.h"
 
+#include <KoGeometry3D/QZGeoPlacemark.h>
 #include <string>
 
-namespace QZR
-{
-class QZGeoPlacemark;
-}
 class VXTextStyle;
 
 /// A named placemark of the page (type 108) over an engine QZGeoPlacemark, which a new wrapper
@@ -20,13 +16,9 @@ class VXTextStyle;
 /// (the previous inner one is deleted) and the object becomes the view. "NameStyle" works the
 /// same way for the name style. Views keep the placemark alive; when its engine placemark is
 /// replaced, the geometry view is let go and the name style view follows the new one.
-class VXGeoPlacemark : public VXGeometry3D, public EngineRows<VXGeoPlacemark, QZR::QZGeoPlacemark>
+class VXGeoPlacemark : public ShapeOf<QZR::QZGeoPlacemark>
 {
 public:
-    // Rows read and write this class's engine object, not the base class's.
-    using EngineRows<VXGeoPlacemark, QZR::QZGeoPlacemark>::Read;
-    using EngineRows<VXGeoPlacemark, QZR::QZGeoPlacemark>::Write;
-
     VXGeoPlacemark();
     ~VXGeoPlacemark() override;
 
@@ -50,15 +42,7 @@ public:
     /// name style view points at the new placemark's name style (at none for null).
     bool SetQZGeometry(QZR::QZGeometry* geometry) override;
 
-protected:
-    bool Fits(const QZR::QZGeometry& geometry) const override;
-
 private:
-    QZR::QZGeoPlacemark* Placemark() const;
-
     boost::weak_ptr<VXGeometry> m_geometryView;
     TextStyleViewCache m_nameStyleView;
-
-    friend class EngineRows<VXGeoPlacemark, QZR::QZGeoPlacemark>;
-    QZR::QZGeoPlacemark* GetEngine() const { return Placemark(); }
 };

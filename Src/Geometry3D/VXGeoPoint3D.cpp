@@ -1,7 +1,6 @@
 #include "Geometry3D/VXGeoPoint3D.h"
 
 #include <KoBase3D/QZMathEngine.h>
-#include <KoGeometry3D/QZGeoPoint3D.h>
 
 VXGeoPoint3D::VXGeoPoint3D()
 {
@@ -19,20 +18,10 @@ VXGeoPoint3D::VXGeoPoint3D()
 
 bool VXGeoPoint3D::IsEmpty() const
 {
-    const QZR::QZGeoPoint3D* point = Point();
+    const QZR::QZGeoPoint3D* point = GetEngine();
     if (!point)
         return false;
     return QZR::QZMathEngine::IsRealNaN(point->GetX()) &&
            QZR::QZMathEngine::IsRealNaN(point->GetY()) &&
            QZR::QZMathEngine::IsRealNaN(point->GetZ());
-}
-
-bool VXGeoPoint3D::Fits(const QZR::QZGeometry& geometry) const
-{
-    return dynamic_cast<const QZR::QZGeoPoint3D*>(&geometry) != nullptr;
-}
-
-QZR::QZGeoPoint3D* VXGeoPoint3D::Point() const
-{
-    return static_cast<QZR::QZGeoPoint3D*>(GetQZGeometry());
 }

@@ -1,22 +1,14 @@
 #pragma once
 
-#include "Base/EngineRows.h"
-#include "Geometry3D/VXGeometry3D.h"
+#include "Geometry3D/ShapeOf.h"
 
-namespace QZR
-{
-class QZGeoPoint3D;
-}
+#include <KoGeometry3D/QZGeoPoint3D.h>
 
 /// A 3D point geometry of the page (type 101) over an engine QZGeoPoint3D, which a new wrapper
 /// makes and owns.
-class VXGeoPoint3D : public VXGeometry3D, public EngineRows<VXGeoPoint3D, QZR::QZGeoPoint3D>
+class VXGeoPoint3D : public ShapeOf<QZR::QZGeoPoint3D>
 {
 public:
-    // Rows read and write this class's engine object, not the base class's.
-    using EngineRows<VXGeoPoint3D, QZR::QZGeoPoint3D>::Read;
-    using EngineRows<VXGeoPoint3D, QZR::QZGeoPoint3D>::Write;
-
     VXGeoPoint3D();
 
     /// "X": the point's longitude, in degrees.
@@ -25,13 +17,4 @@ public:
 
     /// True only when x, y and z are all NaN.
     bool IsEmpty() const override;
-
-protected:
-    bool Fits(const QZR::QZGeometry& geometry) const override;
-
-private:
-    QZR::QZGeoPoint3D* Point() const;
-
-    friend class EngineRows<VXGeoPoint3D, QZR::QZGeoPoint3D>;
-    QZR::QZGeoPoint3D* GetEngine() const { return Point(); }
 };

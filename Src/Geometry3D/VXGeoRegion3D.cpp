@@ -2,16 +2,6 @@
 
 #include "Geometry/VXPoint3Ds.h"
 
-#include <KoGeometry3D/QZGeoRegion3D.h>
-
-namespace
-{
-const QZR::QZGeoRegion3D* regionOf(const VXGeometry& wrapper)
-{
-    return dynamic_cast<const QZR::QZGeoRegion3D*>(wrapper.GetQZGeometry());
-}
-} // namespace
-
 VXGeoRegion3D::VXGeoRegion3D()
 {
     using S = VXGeoRegion3D;
@@ -33,23 +23,18 @@ VXGeoRegion3D::VXGeoRegion3D()
 
 double VXGeoRegion3D::GetPerimeter() const
 {
-    const QZR::QZGeoRegion3D* region = regionOf(*this);
+    const QZR::QZGeoRegion3D* region = GetEngine();
     return region ? region->GetLength3D() : 0;
 }
 
 double VXGeoRegion3D::GetArea() const
 {
-    const QZR::QZGeoRegion3D* region = regionOf(*this);
+    const QZR::QZGeoRegion3D* region = GetEngine();
     return region ? region->GetArea() : 0;
 }
 
 bool VXGeoRegion3D::IsEmpty() const
 {
-    const QZR::QZGeoRegion3D* region = regionOf(*this);
+    const QZR::QZGeoRegion3D* region = GetEngine();
     return region && (region->GetSubCount() < 1 || region->GetPointCount() < 3);
-}
-
-bool VXGeoRegion3D::Fits(const QZR::QZGeometry& geometry) const
-{
-    return dynamic_cast<const QZR::QZGeoRegion3D*>(&geometry) != nullptr;
 }

@@ -2,9 +2,11 @@
 
 #include "Geometry3D/VXGeoParts3D.h"
 
+#include <KoGeometry3D/QZGeoRegion3D.h>
+
 /// A 3D region of the page (type 105) over an engine QZGeoRegion3D, which a new wrapper makes
 /// and owns: one or more rings, each a run of 3D points.
-class VXGeoRegion3D : public VXGeoParts3D
+class VXGeoRegion3D : public VXGeoParts3D<QZR::QZGeoRegion3D>
 {
 public:
     VXGeoRegion3D();
@@ -15,7 +17,4 @@ public:
     double GetArea() const;
     /// True with no ring or fewer than three points in all.
     bool IsEmpty() const override;
-
-protected:
-    bool Fits(const QZR::QZGeometry& geometry) const override;
 };

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Base/EngineRows.h"
 #include "Geometry/VXPoint3D.h"
+#include "Geometry3D/ShapeOf.h"
 #include "Geometry3D/VXGeoModel.h"
-#include "Geometry3D/VXGeometry3D.h"
 
 #include <KoGeometry3D/QZGeoModel.h>
 #include <boost/make_shared.hpp>
@@ -16,19 +15,14 @@
 /// Parameters pass to and from the engine unchanged: no unit conversion, no range check, and a
 /// setter never fails towards the page. Without an engine solid numbers read 0 and writes do
 /// nothing.
-template <class Engine>
-class VXGeoSolid : public VXGeometry3D, public EngineRows<VXGeoSolid<Engine>, Engine>
+template <class Engine> class VXGeoSolid : public ShapeOf<Engine>
 {
 public:
-    // Rows read and write this class's engine object, not the base class's.
-    using EngineRows<VXGeoSolid<Engine>, Engine>::Read;
-    using EngineRows<VXGeoSolid<Engine>, Engine>::Write;
-
     /// A new point holding the solid's centre; default coordinates for an invalid solid.
     boost::shared_ptr<VXPoint3D> GetCenterPoint() const
     {
         auto point = boost::make_shared<VXPoint3D>();
-        if (const Engine* solid = GetEngine(); solid && solid->IsValid())
+        if (const Engine* solid = this->GetEngine(); solid && solid->IsValid())
             point->SetValue(solid->GetCenterPoint());
         return point;
     }
@@ -39,7 +33,7 @@ public:
     boost::shared_ptr<VXGeoModel> GetModel(int slices, int stacks) const
     {
         auto model = boost::make_shared<VXGeoModel>();
-        if (const Engine* solid = GetEngine(); solid && solid->IsValid())
+        if (const Engine* solid = this->GetEngine(); solid && solid->IsValid())
         {
             if (QZR::QZGeoModel* converted = solid->GetModel(slices, stacks))
                 model->SetQZGeometry(converted);
@@ -79,22 +73,6 @@ protected:
                 r.Get("CenterPoint", &C::GetCenterPoint);
                 r.Method("GetModel", &C::GetModel);
             });
-        SetQZGeometry(new Engine());
-    }
-
-    bool Fits(const QZR::QZGeometry& geometry) const override
-    {
-        return geometry.GetType() == Engine::kType && dynamic_cast<const Engine*>(&geometry);
-    }
-
-private:
-    friend class EngineRows<VXGeoSolid<Engine>, Engine>;
-
-    // The engine solid; null without one or when the geometry is of another kind.
-    Engine* GetEngine() const
-    {
-        QZR::QZGeometry* geometry = GetQZGeometry();
-        return geometry && geometry->GetType() == Engine::kType ? dynamic_cast<Engine*>(geometry)
-                                                                : nullptr;
+        this->SetQZGeometry(new Engine());
     }
 };

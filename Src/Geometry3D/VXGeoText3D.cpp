@@ -32,7 +32,7 @@ VXGeoText3D::~VXGeoText3D() = default;
 
 std::string VXGeoText3D::GetText() const
 {
-    const QZR::QZGeoText3D* text = Text();
+    const QZR::QZGeoText3D* text = GetEngine();
     if (!text)
         return std::string();
     PLTX::PltxUnicodeString joined;
@@ -43,13 +43,13 @@ std::string VXGeoText3D::GetText() const
 
 boost::shared_ptr<VXTextStyle> VXGeoText3D::GetTextStyle()
 {
-    QZR::QZGeoText3D* text = Text();
+    QZR::QZGeoText3D* text = GetEngine();
     return m_textStyleView.Get(text ? text->GetTextStyle() : nullptr, Self());
 }
 
 void VXGeoText3D::SetTextStyle(const boost::shared_ptr<VXTextStyle>& style)
 {
-    QZR::QZGeoText3D* text = Text();
+    QZR::QZGeoText3D* text = GetEngine();
     if (!text)
         return;
     m_textStyleView.Take(
@@ -61,7 +61,7 @@ void VXGeoText3D::SetTextStyle(const boost::shared_ptr<VXTextStyle>& style)
 
 int VXGeoText3D::AddPart(const boost::shared_ptr<VXTextPart3D>& part)
 {
-    QZR::QZGeoText3D* text = Text();
+    QZR::QZGeoText3D* text = GetEngine();
     if (!text || !part)
         return 0;
     if (!text->AddSub(part->GetAnchorPoint()->GetValue(), part->GetSubText()))
@@ -74,7 +74,7 @@ int VXGeoText3D::AddPart(const boost::shared_ptr<VXTextPart3D>& part)
 
 boost::shared_ptr<VXTextPart3D> VXGeoText3D::GetPart(int index) const
 {
-    const QZR::QZGeoText3D* text = Text();
+    const QZR::QZGeoText3D* text = GetEngine();
     const QZR::QZSubText3D* sub = text ? text->GetSub(index) : nullptr;
     if (!sub)
         return {};
@@ -86,7 +86,7 @@ boost::shared_ptr<VXTextPart3D> VXGeoText3D::GetPart(int index) const
 
 int VXGeoText3D::IndexOf(const boost::shared_ptr<VXTextPart3D>& part) const
 {
-    const QZR::QZGeoText3D* text = Text();
+    const QZR::QZGeoText3D* text = GetEngine();
     if (!text || !part)
         return -1;
     const QZR::QZSubText3D wanted = part->GetSubText();
@@ -100,27 +100,27 @@ int VXGeoText3D::IndexOf(const boost::shared_ptr<VXTextPart3D>& part) const
 
 bool VXGeoText3D::InsertPart(int index, const boost::shared_ptr<VXTextPart3D>& part)
 {
-    QZR::QZGeoText3D* text = Text();
+    QZR::QZGeoText3D* text = GetEngine();
     return text && part &&
            text->InsertSub(index, part->GetAnchorPoint()->GetValue(), part->GetSubText());
 }
 
 bool VXGeoText3D::RemovePart(int index)
 {
-    QZR::QZGeoText3D* text = Text();
+    QZR::QZGeoText3D* text = GetEngine();
     return text && text->DelSub(index);
 }
 
 bool VXGeoText3D::SetPart(int index, const boost::shared_ptr<VXTextPart3D>& part)
 {
-    QZR::QZGeoText3D* text = Text();
+    QZR::QZGeoText3D* text = GetEngine();
     return text && part &&
            text->SetSub(index, part->GetAnchorPoint()->GetValue(), part->GetSubText());
 }
 
 bool VXGeoText3D::IsEmpty() const
 {
-    const QZR::QZGeoText3D* text = Text();
+    const QZR::QZGeoText3D* text = GetEngine();
     return text && text->GetSubCount() < 1;
 }
 
@@ -128,19 +128,9 @@ bool VXGeoText3D::SetQZGeometry(QZR::QZGeometry* geometry)
 {
     if (!VXGeometry3D::SetQZGeometry(geometry))
         return false;
-    QZR::QZGeoText3D* text = Text();
+    QZR::QZGeoText3D* text = GetEngine();
     m_textStyleView.Repoint(text ? text->GetTextStyle() : nullptr);
     return true;
-}
-
-bool VXGeoText3D::Fits(const QZR::QZGeometry& geometry) const
-{
-    return dynamic_cast<const QZR::QZGeoText3D*>(&geometry) != nullptr;
-}
-
-QZR::QZGeoText3D* VXGeoText3D::Text() const
-{
-    return dynamic_cast<QZR::QZGeoText3D*>(GetQZGeometry());
 }
 
 VXTextPart3D::VXTextPart3D() : m_anchor(boost::make_shared<VXPoint3D>())

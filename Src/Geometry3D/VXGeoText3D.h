@@ -1,18 +1,14 @@
 #pragma once
 
-#include "Base/EngineRows.h"
+#include "Geometry3D/ShapeOf.h"
 #include "Geometry3D/TextStyleViewCache.h"
-#include "Geometry3D/VXGeometry3D.h"
 
+#include <KoGeometry3D/QZGeoText3D.h>
 #include <KoGeometry3D/QZSubText3D.h>
 #include <boost/shared_ptr.hpp>
 #include <firebreath/JSAPIAuto.h>
 #include <string>
 
-namespace QZR
-{
-class QZGeoText3D;
-}
 class VXPoint3D;
 
 /// One part of a 3D text as a value of the page: a string, its turn (in the engine's unit) and
@@ -67,13 +63,9 @@ class VXTextStyle;
 /// "TextStyle" hands out a view of the text's own text style, the same object while the page
 /// holds it; writing an owning text style copies its settings into the text and turns that very
 /// object into the view. When the engine text is replaced the view follows the new one.
-class VXGeoText3D : public VXGeometry3D, public EngineRows<VXGeoText3D, QZR::QZGeoText3D>
+class VXGeoText3D : public ShapeOf<QZR::QZGeoText3D>
 {
 public:
-    // Rows read and write this class's engine object, not the base class's.
-    using EngineRows<VXGeoText3D, QZR::QZGeoText3D>::Read;
-    using EngineRows<VXGeoText3D, QZR::QZGeoText3D>::Write;
-
     VXGeoText3D();
     ~VXGeoText3D() override;
 
@@ -106,14 +98,6 @@ public:
     /// text's style (at none for null).
     bool SetQZGeometry(QZR::QZGeometry* geometry) override;
 
-protected:
-    bool Fits(const QZR::QZGeometry& geometry) const override;
-
 private:
-    QZR::QZGeoText3D* Text() const;
-
     TextStyleViewCache m_textStyleView;
-
-    friend class EngineRows<VXGeoText3D, QZR::QZGeoText3D>;
-    QZR::QZGeoText3D* GetEngine() const { return Text(); }
 };

@@ -53,6 +53,24 @@ constexpr int kBooleanField = 1;
 constexpr int kShadowType = 2;
 constexpr double kMillimetresPerInch = 25.4;
 
+// The cast-shadow type a page's switch asks for.
+int shadowTypeFor(bool enable)
+{
+    return enable ? kShadowType : 0;
+}
+
+// An opacity as the page's percentage of transparency, rounded half away from zero, and back.
+int opaqueRateOf(double opacity)
+{
+    const double rate = (1.0 - opacity) * 100.0;
+    return static_cast<int>(rate > 0 ? rate + 0.5 : rate - 0.5);
+}
+
+double opacityOf(int rate)
+{
+    return 1.0 - rate / 100.0;
+}
+
 /// Every wrapper bound to a layer, by layer: a wrapper is listed once, under the layer it is
 /// bound to, from `SetQZLayer3D` until it is unbound, bound elsewhere or gone.
 struct WrapperRegistry
@@ -119,16 +137,22 @@ VXLayer3D::VXLayer3D()
             r.Get("Bounds", &S::GetBounds);
             r.Get("Feature3Ds", &S::GetFeature3Ds);
             r.Get("Selection3D", &S::GetSelection3D);
-            r.GetSet("Caption", &S::GetCaption, &S::SetCaption);
+            r.GetSet("Caption",
+                     &S::Read<&E::GetCaption, &UnicodeToStdString>,
+                     &S::Write<&E::SetCaption, &StdStringToUnicode>);
             r.GetSet("Description",
                      &S::Read<&E::GetDescription, &UnicodeToStdString>,
                      &S::Write<&E::SetDescription, &StdStringToUnicode>);
-            r.GetSet("IsVisible", &S::GetIsVisible, &S::SetIsVisible);
+            r.GetSet("IsVisible",
+                     &S::Read<&E::GetVisible, &Converted<bool, unsigned char>>,
+                     &S::Write<&E::SetVisible>);
             r.GetSet("IsEditable", &S::GetIsEditable, &S::Write<&E::SetEditable>);
             r.GetSet(
                 "IsAlwaysRender", &S::Read<&E::GetAlwaysRender>, &S::Write<&E::SetAlwaysRender>);
             r.GetSet("IsSelectable", &S::GetIsSelectable, &S::Write<&E::SetSelectable>);
-            r.GetSet("IsShadowEnable", &S::GetIsShadowEnable, &S::SetIsShadowEnable);
+            r.GetSet("IsShadowEnable",
+                     &S::Read<&E::GetCastShadow, &Converted<bool, int>>,
+                     &S::Write<&E::SetCastShadow, &shadowTypeFor>);
             r.GetSet("MaxVisibleAltitude",
                      &S::Read<&E::GetVisibleAltitudeMax>,
                      &S::Write<&E::SetVisibleAltitudeMax>);
@@ -146,7 +170,9 @@ VXLayer3D::VXLayer3D()
             r.Get("DataType", &S::Read<&E::GetDataType>);
             r.Get("DataName", &S::GetDataName);
             r.Get("FieldInfos", &S::GetFieldInfos);
-            r.GetSet("OpaqueRate", &S::GetOpaqueRate, &S::SetOpaqueRate);
+            r.GetSet("OpaqueRate",
+                     &S::Read<&E::GetOpacity, &opaqueRateOf>,
+                     &S::Write<&E::SetOpacity, &opacityOf>);
             r.Get("ImageType", &S::GetImageType);
             r.Get("DPI", &S::GetDPI);
             r.GetSet("Snap", &S::Read<&E::GetSnap>, &S::Write<&E::SetSnap>);
@@ -397,30 +423,6 @@ boost::shared_ptr<VXSelection3D> VXLayer3D::GetSelection3D()
     return m_selection;
 }
 
-std::string VXLayer3D::GetCaption() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer ? UnicodeToStdString(layer->GetCaption()) : std::string();
-}
-
-void VXLayer3D::SetCaption(const std::string& caption)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetCaption(StdStringToUnicode(caption));
-}
-
-bool VXLayer3D::GetIsVisible() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer && layer->GetVisible() != 0;
-}
-
-void VXLayer3D::SetIsVisible(bool visible)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetVisible(visible);
-}
-
 bool VXLayer3D::GetIsEditable() const
 {
     QZR::QZLayer3D* layer = m_layer.Get();
@@ -431,18 +433,6 @@ bool VXLayer3D::GetIsSelectable() const
 {
     QZR::QZLayer3D* layer = m_layer.Get();
     return layer && layer->GetSelectable() != 0;
-}
-
-bool VXLayer3D::GetIsShadowEnable() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    return layer && layer->GetCastShadow() != 0;
-}
-
-void VXLayer3D::SetIsShadowEnable(bool enable)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetCastShadow(enable ? kShadowType : 0);
 }
 
 boost::shared_ptr<VXGeoStyle3D> VXLayer3D::GetStyle3D()
@@ -552,21 +542,6 @@ void VXLayer3D::SetTransparentColorTolerance(uint8_t tolerance)
 {
     if (LayerType() == LayerKinds::VXLayer3DImageFile)
         m_layer->SetColorTolerance(tolerance);
-}
-
-int VXLayer3D::GetOpaqueRate() const
-{
-    QZR::QZLayer3D* layer = m_layer.Get();
-    if (!layer)
-        return 0;
-    const double rate = (1.0 - layer->GetOpacity()) * 100.0;
-    return static_cast<int>(rate > 0 ? rate + 0.5 : rate - 0.5);
-}
-
-void VXLayer3D::SetOpaqueRate(int rate)
-{
-    if (QZR::QZLayer3D* layer = m_layer.Get())
-        layer->SetOpacity(1.0 - rate / 100.0);
 }
 
 int VXLayer3D::GetImageType() const

@@ -90,20 +90,15 @@ public:
     /// "Selection3D": the one selection object, pointed at the layer's selection on every read.
     boost::shared_ptr<VXSelection3D> GetSelection3D();
     /// "Caption": the layer's caption as the page shows it; "" without a layer.
-    std::string GetCaption() const;
-    void SetCaption(const std::string& caption);
     /// "Description": the layer's description text; "" without a layer.
     /// "IsVisible": whether the layer is drawn; false without a layer.
-    bool GetIsVisible() const;
-    void SetIsVisible(bool visible);
+
     /// "IsEditable": whether the engine's editor may change the layer's objects.
     bool GetIsEditable() const;
     /// "IsAlwaysRender": whether the layer is drawn even outside its visible altitudes.
     /// "IsSelectable": whether a click selects the layer's objects.
     bool GetIsSelectable() const;
-    /// True while the layer casts shadows; setting true asks for shadow type 2.
-    bool GetIsShadowEnable() const;
-    void SetIsShadowEnable(bool enable);
+    /// "IsShadowEnable": True while the layer casts shadows; setting true asks for shadow type 2.
     /// "MaxVisibleAltitude": the highest camera altitude at which the layer is drawn, in metres.
     /// "MinVisibleAltitude": the lowest camera altitude at which the layer is drawn, in metres.
     /// "Style3D" (vector and oblique-photography layers): the page's object showing the
@@ -130,9 +125,7 @@ public:
     void SetTransparentColorTolerance(uint8_t tolerance);
     /// "DataType": the engine's data type code of the layer; 0 without a layer.
     /// "OpaqueRate": the opacity in percent, rounded half away from zero.
-    int GetOpaqueRate() const;
-    /// Sets the opacity to 1 - rate / 100.
-    void SetOpaqueRate(int rate);
+
     /// Image-file layers: the image type; 0 for others.
     int GetImageType() const;
     /// Image-file layers: the coordinate ratio times 25.4, truncated; 0 for others.

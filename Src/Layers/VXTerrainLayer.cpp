@@ -22,7 +22,9 @@ VXTerrainLayer::VXTerrainLayer() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>
             // Names and display.
             r.Get("Name", &S::GetName);
             r.Get("DataName", &S::GetDataName);
-            r.GetSet("Caption", &S::GetCaption, &S::SetCaption);
+            r.GetSet("Caption",
+                     &S::Read<&E::GetCaption, &UnicodeToStdString>,
+                     &S::Write<&E::SetCaption, &StdStringToUnicode>);
             r.GetSet("Description",
                      &S::Read<&E::GetDescription, &UnicodeToStdString>,
                      &S::Write<&E::SetDescription, &StdStringToUnicode>);
@@ -47,18 +49,6 @@ std::string VXTerrainLayer::GetName() const
 {
     const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
     return accessor ? UnicodeToStdString(accessor->GetName()) : std::string();
-}
-
-std::string VXTerrainLayer::GetCaption() const
-{
-    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
-    return accessor ? UnicodeToStdString(accessor->GetCaption()) : std::string();
-}
-
-void VXTerrainLayer::SetCaption(const std::string& caption)
-{
-    if (QZR::QZTerrainAccessor* accessor = m_accessor.Get())
-        accessor->SetCaption(StdStringToUnicode(caption));
 }
 
 boost::shared_ptr<VXRectangle2D> VXTerrainLayer::GetBounds()

@@ -40,8 +40,7 @@ public:
     /// "Name": the accessor's name.
     std::string GetName() const;
     /// "Caption": the terrain's caption.
-    std::string GetCaption() const;
-    void SetCaption(const std::string& caption);
+
     /// "Description": the terrain's description text.
     /// "IsVisible": whether the terrain shapes the globe.
     /// "Bounds": the accessor's extent copied into the one rectangle object kept, which is

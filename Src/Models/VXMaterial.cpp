@@ -41,25 +41,21 @@ VXMaterial::VXMaterial(QZR::QZMaterial* material, bool owned) : m_material(mater
     registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("Name", &S::Read<&E::GetName, &UnicodeToStdString>, &S::SetName);
+            r.GetSet("Name",
+                     &S::Read<&E::GetName, &UnicodeToStdString>,
+                     &S::Write<&E::SetName, &StdStringToUnicode>);
             r.GetSet("TextureFile", &S::GetTextureFile, &S::SetTextureFile);
-            r.GetSet("Diffuse", &S::GetDiffuse, &S::SetDiffuse);
-            r.GetSet("Ambient", &S::GetAmbient, &S::SetAmbient);
-            r.GetSet("Specular", &S::GetSpecular, &S::SetSpecular);
-            r.GetSet("Emission", &S::GetEmission, &S::SetEmission);
+            r.GetSet("Diffuse", &S::Read<&E::GetDiffuse, &toList>, &S::SetDiffuse);
+            r.GetSet("Ambient", &S::Read<&E::GetAmbient, &toList>, &S::SetAmbient);
+            r.GetSet("Specular", &S::Read<&E::GetSpecular, &toList>, &S::SetSpecular);
+            r.GetSet("Emission", &S::Read<&E::GetEmmissive, &toList>, &S::SetEmission);
             r.GetSet("Shininess",
                      &S::Read<&E::GetShininess, &Converted<double, float>>,
-                     &S::SetShininess);
+                     &S::Write<&E::SetShininess, &Converted<float, double>>);
         });
 }
 
 VXMaterial::~VXMaterial() = default;
-
-void VXMaterial::SetName(const std::string& name)
-{
-    if (QZR::QZMaterial* material = m_material.Get())
-        material->SetName(StdStringToUnicode(name));
-}
 
 std::string VXMaterial::GetTextureFile() const
 {
@@ -82,21 +78,9 @@ void VXMaterial::SetTextureFile(const std::string& path)
     material->AddTexturePath(file);
 }
 
-std::vector<double> VXMaterial::GetDiffuse() const
-{
-    const QZR::QZMaterial* material = m_material.Get();
-    return material ? toList(material->GetDiffuse()) : std::vector<double>();
-}
-
 void VXMaterial::SetDiffuse(const std::vector<double>& color)
 {
     setColor(m_material.Get(), &QZR::QZMaterial::SetDiffuse, color);
-}
-
-std::vector<double> VXMaterial::GetAmbient() const
-{
-    const QZR::QZMaterial* material = m_material.Get();
-    return material ? toList(material->GetAmbient()) : std::vector<double>();
 }
 
 void VXMaterial::SetAmbient(const std::vector<double>& color)
@@ -104,30 +88,12 @@ void VXMaterial::SetAmbient(const std::vector<double>& color)
     setColor(m_material.Get(), &QZR::QZMaterial::SetAmbient, color);
 }
 
-std::vector<double> VXMaterial::GetSpecular() const
-{
-    const QZR::QZMaterial* material = m_material.Get();
-    return material ? toList(material->GetSpecular()) : std::vector<double>();
-}
-
 void VXMaterial::SetSpecular(const std::vector<double>& color)
 {
     setColor(m_material.Get(), &QZR::QZMaterial::SetSpecular, color);
 }
 
-std::vector<double> VXMaterial::GetEmission() const
-{
-    const QZR::QZMaterial* material = m_material.Get();
-    return material ? toList(material->GetEmmissive()) : std::vector<double>();
-}
-
 void VXMaterial::SetEmission(const std::vector<double>& color)
 {
     setColor(m_material.Get(), &QZR::QZMaterial::SetEmmissive, color);
-}
-
-void VXMaterial::SetShininess(double shininess)
-{
-    if (QZR::QZMaterial* material = m_material.Get())
-        material->SetShininess(static_cast<float>(shininess));
 }

@@ -21,7 +21,7 @@ public:
     ~VXMaterial() override;
 
     /// "Name": the material's name.
-    void SetName(const std::string& name);
+
     /// The first texture path added; "" for none.
     std::string GetTextureFile() const;
     /// Adds a texture path; an address beginning "http:" is fetched into the cache first and
@@ -29,22 +29,18 @@ public:
     void SetTextureFile(const std::string& path);
     /// "Diffuse": the diffuse colour as four numbers red, green, blue, alpha, each 0 to 1; other
     /// counts written change nothing.
-    std::vector<double> GetDiffuse() const;
+
     /// Takes exactly four numbers; other counts change nothing.
     void SetDiffuse(const std::vector<double>& color);
     /// "Ambient": the ambient colour as four numbers red, green, blue, alpha, each 0 to 1.
-    std::vector<double> GetAmbient() const;
     void SetAmbient(const std::vector<double>& color);
     /// "Specular": the specular colour as four numbers red, green, blue, alpha, each 0 to 1; other
     /// counts written change nothing.
-    std::vector<double> GetSpecular() const;
     void SetSpecular(const std::vector<double>& color);
     /// "Emission": the emitted colour as four numbers red, green, blue, alpha, each 0 to 1; other
     /// counts written change nothing.
-    std::vector<double> GetEmission() const;
     void SetEmission(const std::vector<double>& color);
     /// "Shininess": the specular exponent.
-    void SetShininess(double shininess);
 
     /// The material; null when there is none or it no longer exists.
     QZR::QZMaterial* GetQZMaterial() const { return m_material.Get(); }

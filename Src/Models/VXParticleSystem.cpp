@@ -20,7 +20,7 @@ int32_t packColor(const QZR::QZVector4d& color)
     return ColorToPacked(value);
 }
 
-QZR::QZVector4d unpackColor(int32_t packed)
+QZR::QZVector4d unpackColor(ScriptColor packed)
 {
     const QZR::QZColorValue3D value = PackedToColor(packed);
     return QZR::QZVector4d(value.GetRed(), value.GetGreen(), value.GetBlue(), value.GetAlpha());
@@ -45,8 +45,12 @@ VXParticleSystem::VXParticleSystem()
             r.GetSet("ParticleCountPerSecond",
                      &S::Read<&E::GetCountPerSecond>,
                      &S::Write<&E::SetCountPerSecond>);
-            r.GetSet("ColorRangeStart", &S::GetColorRangeStart, &S::SetColorRangeStart);
-            r.GetSet("ColorRangeEnd", &S::GetColorRangeEnd, &S::SetColorRangeEnd);
+            r.GetSet("ColorRangeStart",
+                     &S::Read<&E::GetColorRangeStart, &packColor>,
+                     &S::Write<&E::SetColorRangeStart, &unpackColor>);
+            r.GetSet("ColorRangeEnd",
+                     &S::Read<&E::GetColorRangeEnd, &packColor>,
+                     &S::Write<&E::SetColorRangeEnd, &unpackColor>);
             r.GetSet("TexturePath",
                      &S::Read<&E::GetTexturePath, &UnicodeToStdString>,
                      &S::Write<&E::SetTexturePath, &StdStringToUnicode>);
@@ -95,28 +99,4 @@ void VXParticleSystem::SetLocalCenterPos(const boost::shared_ptr<VXPoint3D>& cen
         return;
     const PLTX::PltxPoint3D& point = center->GetValue();
     system->SetLocalCenterPos(QZR::QZVector3d(point.x, point.y, point.z));
-}
-
-int32_t VXParticleSystem::GetColorRangeStart() const
-{
-    const QZR::QZParticleSystem* system = System();
-    return system ? packColor(system->GetColorRangeStart()) : 0;
-}
-
-void VXParticleSystem::SetColorRangeStart(ScriptColor color)
-{
-    if (QZR::QZParticleSystem* system = System())
-        system->SetColorRangeStart(unpackColor(color));
-}
-
-int32_t VXParticleSystem::GetColorRangeEnd() const
-{
-    const QZR::QZParticleSystem* system = System();
-    return system ? packColor(system->GetColorRangeEnd()) : 0;
-}
-
-void VXParticleSystem::SetColorRangeEnd(ScriptColor color)
-{
-    if (QZR::QZParticleSystem* system = System())
-        system->SetColorRangeEnd(unpackColor(color));
 }

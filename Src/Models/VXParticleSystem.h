@@ -36,12 +36,8 @@ public:
 
     /// "ParticleCountPerSecond": how many particles are emitted per second.
 
-    /// The packed colour of a new particle.
-    int32_t GetColorRangeStart() const;
-    void SetColorRangeStart(ScriptColor color);
-    /// The packed colour of a dying particle.
-    int32_t GetColorRangeEnd() const;
-    void SetColorRangeEnd(ScriptColor color);
+    /// "ColorRangeStart": The packed colour of a new particle.
+    /// "ColorRangeEnd": The packed colour of a dying particle.
     /// "TexturePath": the picture each particle is drawn with.
     /// "ColorRangeImagePath": the picture whose colours a particle runs through over its life.
 

@@ -34,7 +34,7 @@ VXGlobalImage::VXGlobalImage(const SceneLink& scene) : m_scene(scene)
             r.GetSet(
                 "SwipeEnabled", &S::Read<&E::GetScissorEnable>, &S::Write<&E::SetScissorEnable>);
             r.GetSet("SwipeRegion", &S::GetSwipeRegion, &S::SetSwipeRegion);
-            r.GetSet("Visible", &S::Read<&E::IsVisible>, &S::SetVisible);
+            r.GetSet("Visible", &S::Read<&E::IsVisible>, &S::Write<&E::SetVisible>);
             // Excavation regions.
             r.Method("AddExcavationRegion", &S::AddExcavationRegion);
             r.Method("AddExcavationModel", &S::AddExcavationModel);
@@ -81,12 +81,6 @@ void VXGlobalImage::SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& regio
     QZR::QZGlobalImage* image = GetQZGlobalImage();
     if (image && region)
         image->SetScissorBox(region->GetValue());
-}
-
-void VXGlobalImage::SetVisible(bool visible)
-{
-    if (QZR::QZGlobalImage* image = GetQZGlobalImage())
-        image->SetVisible(visible);
 }
 
 int VXGlobalImage::AddExcavation(const boost::shared_ptr<VXGeometry>& geometry,

@@ -33,7 +33,6 @@ public:
     boost::shared_ptr<VXRectangle2D> GetSwipeRegion() const;
     void SetSwipeRegion(const boost::shared_ptr<VXRectangle2D>& region);
     /// "Visible": whether the global image is drawn.
-    void SetVisible(bool visible);
 
     /// "AddExcavationRegion": hands the region's engine geometry (type 105) to the global image
     /// with the tag; the region object stops owning it, so dropping the object leaves the region

@@ -18,9 +18,11 @@ VXSplitter::VXSplitter(const SceneLink& scene, QZR::QZSplitter* splitter)
     registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::SetVisible);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::Write<&E::SetVisible>);
             r.GetSet("SplitRatio", &S::GetSplitRatio, &S::SetSplitRatio);
-            r.GetSet("SplitterOrientation", &S::GetSplitterOrientation, &S::SetSplitterOrientation);
+            r.GetSet("SplitterOrientation",
+                     &S::Read<&E::GetOrientation, &Converted<int, QZR::SplitterOrientation>>,
+                     &S::Write<&E::SetOrientation, &Converted<QZR::SplitterOrientation, int>>);
             r.Method("CallBack", &S::CallBack);
         });
 }
@@ -52,12 +54,6 @@ void VXSplitter::Clear()
     m_pQZSplitter.Reset(nullptr);
 }
 
-void VXSplitter::SetVisible(bool visible)
-{
-    if (QZR::QZSplitter* splitter = GetQZSplitter())
-        splitter->SetVisible(visible);
-}
-
 float VXSplitter::GetSplitRatio() const
 {
     const QZR::QZSplitter* splitter = GetQZSplitter();
@@ -69,18 +65,6 @@ void VXSplitter::SetSplitRatio(double ratio)
     QZR::QZSplitter* splitter = GetQZSplitter();
     if (splitter && ratio >= 0.0 && ratio <= 1.0)
         splitter->SetSplitRatio(static_cast<float>(ratio));
-}
-
-int VXSplitter::GetSplitterOrientation() const
-{
-    const QZR::QZSplitter* splitter = GetQZSplitter();
-    return splitter ? static_cast<int>(splitter->GetOrientation()) : 0;
-}
-
-void VXSplitter::SetSplitterOrientation(int orientation)
-{
-    if (QZR::QZSplitter* splitter = GetQZSplitter())
-        splitter->SetOrientation(static_cast<QZR::SplitterOrientation>(orientation));
 }
 
 void VXSplitter::CallBack()

@@ -37,14 +37,13 @@ public:
     ~VXSplitter() override;
 
     /// "IsVisible": whether the splitter is shown; false when detached or the splitter is gone.
-    void SetVisible(bool visible);
+
     /// "SplitRatio": from 0 to 1; a value outside, or not a number, changes nothing. The page's
     /// number is tested before it becomes the engine's single-precision ratio.
     float GetSplitRatio() const;
     void SetSplitRatio(double ratio);
     /// "SplitterOrientation": the engine's orientation code, passed unchanged.
-    int GetSplitterOrientation() const;
-    void SetSplitterOrientation(int orientation);
+
     /// "CallBack": installs the ratio callback on the splitter, so that every ratio change the
     /// engine reports raises "onSplitterChange" on this object.
     void CallBack();

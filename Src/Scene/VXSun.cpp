@@ -12,7 +12,7 @@ VXSun::VXSun(const SceneLink& scene) : m_scene(scene)
     registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::SetVisible);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::Write<&E::SetVisible>);
             r.GetSet("DateTime", &S::GetDateTime, &S::SetDateTime);
             r.GetSet("BaseUtcOffset", &S::GetBaseUtcOffset, &S::SetBaseUtcOffset);
             // "TimeSliderVisible".
@@ -30,12 +30,6 @@ QZR::QZSunLight* VXSun::GetQZSunLight() const
 {
     QZR::QZScene3D* scene = m_scene.GetQZScene3D();
     return scene ? scene->GetSunLight() : nullptr;
-}
-
-void VXSun::SetVisible(bool visible)
-{
-    if (QZR::QZSunLight* sun = GetQZSunLight())
-        sun->SetVisible(visible);
 }
 
 double VXSun::GetDateTime() const

@@ -20,7 +20,7 @@ public:
     ~VXSun() override;
 
     /// "IsVisible": whether the sun is drawn.
-    void SetVisible(bool visible);
+
     /// "DateTime": the engine's time value (days since 30 December 1899), passed unchanged.
     double GetDateTime() const;
     void SetDateTime(double dateTime);

@@ -10,7 +10,7 @@ VXUnderground::VXUnderground(const SceneLink& scene) : m_scene(scene)
     registerClassMembers<S>(
         [](auto& r)
         {
-            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::SetVisible);
+            r.GetSet("IsVisible", &S::Read<&E::IsVisible>, &S::Write<&E::SetVisible>);
             // "Depth": in the engine's unit, passed unchanged.
             r.GetSet("Depth", &S::Read<&E::GetDepth>, &S::Write<&E::SetDepth>);
         });
@@ -22,10 +22,4 @@ QZR::QZUnderground* VXUnderground::GetQZUnderground() const
 {
     QZR::QZScene3D* scene = m_scene.GetQZScene3D();
     return scene ? scene->GetUnderground() : nullptr;
-}
-
-void VXUnderground::SetVisible(bool visible)
-{
-    if (QZR::QZUnderground* underground = GetQZUnderground())
-        underground->SetVisible(visible);
 }

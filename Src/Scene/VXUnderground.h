@@ -20,7 +20,6 @@ public:
     ~VXUnderground() override;
 
     /// "IsVisible": whether the view below the ground is on.
-    void SetVisible(bool visible);
 
     /// "Depth": in the engine's unit, passed unchanged.
 

@@ -53,19 +53,19 @@ VXGeoStyle3D::VXGeoStyle3D()
         {
             r.GetSet("AltitudeMode",
                      &S::Read<&E::GetAltitudeMode, &Converted<int, QZR::AltitudeMode>>,
-                     &S::SetAltitudeMode);
+                     &S::Write<&E::SetAltitudeMode, &Converted<QZR::AltitudeMode, int>>);
             r.GetSet("BottomAltitude",
                      &S::Read<&E::GetBottomAltitude, &Converted<double, float>>,
-                     &S::SetBottomAltitude);
+                     &S::Write<&E::SetBottomAltitude, &toFloat>);
             r.GetSet("ExtendHeight",
                      &S::Read<&E::GetExtendHeight, &Converted<double, float>>,
-                     &S::SetExtendHeight);
+                     &S::Write<&E::SetExtendHeight, &toFloat>);
             r.GetSet("FillForeColor",
                      &S::Read<&E::GetFillColor, &ColorToPacked>,
                      &S::Write<&E::SetFillColor, &PackedToColor>);
             r.GetSet("Fill3DMode",
                      &S::Read<&E::GetFill3DMode, &Converted<int, QZR::QZFill3DMode>>,
-                     &S::SetFill3DMode);
+                     &S::Write<&E::SetFill3DMode, &Converted<QZR::QZFill3DMode, int>>);
             r.GetSet("LineColor",
                      &S::Read<&E::GetLineColor3D, &ColorToPacked>,
                      &S::Write<&E::SetLineColor3D, &PackedToColor>);
@@ -76,16 +76,18 @@ VXGeoStyle3D::VXGeoStyle3D()
             r.GetSet("MarkerFile", &S::GetMarkerFile, &S::SetMarkerFile);
             r.GetSet("MarkerScale",
                      &S::Read<&E::GetIconScale, &Converted<double, float>>,
-                     &S::SetMarkerScale);
+                     &S::Write<&E::SetIconScale, &toFloat>);
             r.GetSet("MarkerSize",
                      &S::Read<&E::GetPointSize, &Converted<double, float>>,
-                     &S::SetMarkerSize);
+                     &S::Write<&E::SetPointSize, &toFloat>);
             r.GetSet("TopTextureFile", &S::GetTopTextureFile, &S::SetTopTextureFile);
             r.GetSet("SideTextureFiles", &S::GetSideTextureFiles, &S::SetSideTextureFiles);
-            r.GetSet(
-                "TilingU", &S::Read<&E::GetTilingU, &Converted<double, float>>, &S::SetTilingU);
-            r.GetSet(
-                "TilingV", &S::Read<&E::GetTilingV, &Converted<double, float>>, &S::SetTilingV);
+            r.GetSet("TilingU",
+                     &S::Read<&E::GetTilingU, &Converted<double, float>>,
+                     &S::Write<&E::SetTilingU, &toFloat>);
+            r.GetSet("TilingV",
+                     &S::Read<&E::GetTilingV, &Converted<double, float>>,
+                     &S::Write<&E::SetTilingV, &toFloat>);
             r.GetSet("IconAnchorPoint", &S::GetIconAnchorPoint, &S::SetIconAnchorPoint);
             r.GetSet("IsMarkerSizeFixed",
                      &S::Read<&E::GetFixedPixelSize>,
@@ -106,30 +108,6 @@ VXGeoStyle3D::VXGeoStyle3D()
 }
 
 VXGeoStyle3D::~VXGeoStyle3D() = default;
-
-void VXGeoStyle3D::SetAltitudeMode(int mode)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetAltitudeMode(static_cast<QZR::AltitudeMode>(mode));
-}
-
-void VXGeoStyle3D::SetBottomAltitude(double altitude)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetBottomAltitude(toFloat(altitude));
-}
-
-void VXGeoStyle3D::SetExtendHeight(double height)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetExtendHeight(toFloat(height));
-}
-
-void VXGeoStyle3D::SetFill3DMode(int mode)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetFill3DMode(static_cast<QZR::QZFill3DMode>(mode));
-}
 
 void VXGeoStyle3D::SetLineWidth(double width)
 {
@@ -159,18 +137,6 @@ void VXGeoStyle3D::SetMarkerFile(const std::string& file)
     const PltxUnicodeString local = resolve(file);
     if (!local.IsEmpty())
         style->SetIconName(local);
-}
-
-void VXGeoStyle3D::SetMarkerScale(double scale)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetIconScale(toFloat(scale));
-}
-
-void VXGeoStyle3D::SetMarkerSize(double size)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetPointSize(toFloat(size));
 }
 
 std::string VXGeoStyle3D::GetTopTextureFile()
@@ -224,18 +190,6 @@ void VXGeoStyle3D::SetSideTextureFiles(const std::vector<std::string>& files)
             paths.Add(local);
     }
     style->SetSideTexture(joinPaths(paths));
-}
-
-void VXGeoStyle3D::SetTilingU(double tiling)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetTilingU(toFloat(tiling));
-}
-
-void VXGeoStyle3D::SetTilingV(double tiling)
-{
-    if (QZR::QZStyle* style = GetQZStyle())
-        style->SetTilingV(toFloat(tiling));
 }
 
 boost::shared_ptr<VXPoint2D> VXGeoStyle3D::GetIconAnchorPoint() const

@@ -39,11 +39,6 @@ public:
     /// "LineColor": the line colour, a packed colour (read back signed).
     /// "LineWidth": the line width, passed to the engine unchanged.
     /// "MarkerColor": the marker colour, a packed colour (read back signed).
-    void SetAltitudeMode(int mode);
-    void SetBottomAltitude(double altitude);
-    void SetExtendHeight(double height);
-    /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
-    void SetFill3DMode(int mode);
     void SetLineWidth(double width);
     /// The text last given, else the engine's icon path.
     std::string GetMarkerFile();
@@ -52,8 +47,7 @@ public:
     void SetMarkerFile(const std::string& file);
     /// "MarkerScale": the factor the marker is scaled by.
     /// "MarkerSize": the marker size, kept by the engine as a 32-bit float.
-    void SetMarkerScale(double scale);
-    void SetMarkerSize(double size);
+
     /// The text last given, else the engine's top texture.
     std::string GetTopTextureFile();
     /// As "MarkerFile", for the top texture.
@@ -65,8 +59,7 @@ public:
     void SetSideTextureFiles(const std::vector<std::string>& files);
     /// "TilingU": how often the texture repeats across a face.
     /// "TilingV": how often the texture repeats up a face.
-    void SetTilingU(double tiling);
-    void SetTilingV(double tiling);
+
     /// "IconAnchorPoint": a new point holding the icon's anchor, 0 to 1 across and up the icon;
     /// anything but a point object written changes nothing.
     boost::shared_ptr<VXPoint2D> GetIconAnchorPoint() const;
