@@ -24,35 +24,35 @@ VXBubbles::VXBubbles()
         });
 }
 
-VXBubbles::~VXBubbles()
-{
-    m_pQZScene3D = nullptr;
-}
+VXBubbles::~VXBubbles() = default;
 
 int VXBubbles::GetCount() const
 {
-    return m_pQZScene3D ? m_pQZScene3D->GetBubbleCount() : 0;
+    QZR::QZScene3D* scene = GetQZScene3D();
+    return scene ? scene->GetBubbleCount() : 0;
 }
 
 int VXBubbles::Add(const boost::shared_ptr<VXBubble>& bubble)
 {
+    QZR::QZScene3D* scene = GetQZScene3D();
     QZR::QZBubble* engineBubble = bubble ? bubble->GetQZBubble() : nullptr;
-    if (!m_pQZScene3D || !engineBubble || !bubble->GetAutoRelease())
+    if (!scene || !engineBubble || !bubble->GetAutoRelease())
         return -1;
-    if (m_pQZScene3D->AddBubble(engineBubble) < 0)
+    if (scene->AddBubble(engineBubble) < 0)
         return -1;
     bubble->HandOverQZBubble();
-    return m_pQZScene3D->GetBubbleCount() - 1;
+    return scene->GetBubbleCount() - 1;
 }
 
 bool VXBubbles::Insert(int index, const boost::shared_ptr<VXBubble>& bubble)
 {
-    if (!m_pQZScene3D || index < 0 || index > m_pQZScene3D->GetBubbleCount())
+    QZR::QZScene3D* scene = GetQZScene3D();
+    if (!scene || index < 0 || index > scene->GetBubbleCount())
         return false;
     QZR::QZBubble* engineBubble = bubble ? bubble->GetQZBubble() : nullptr;
     if (!engineBubble || !bubble->GetAutoRelease())
         return false;
-    if (m_pQZScene3D->InsertBubble(index, engineBubble) == -1)
+    if (scene->InsertBubble(index, engineBubble) == -1)
         return false;
     bubble->HandOverQZBubble();
     return true;
@@ -60,12 +60,13 @@ bool VXBubbles::Insert(int index, const boost::shared_ptr<VXBubble>& bubble)
 
 int VXBubbles::IndexOf(const std::string& name) const
 {
-    if (!m_pQZScene3D)
+    QZR::QZScene3D* scene = GetQZScene3D();
+    if (!scene)
         return -1;
     const PLTX::PltxUnicodeString wanted = StdStringToUnicode(name);
-    for (int i = 0; i < m_pQZScene3D->GetBubbleCount(); ++i)
+    for (int i = 0; i < scene->GetBubbleCount(); ++i)
     {
-        const QZR::QZBubble* bubble = m_pQZScene3D->GetBubble(i);
+        const QZR::QZBubble* bubble = scene->GetBubble(i);
         if (bubble && bubble->GetName().Compare(wanted) == 0)
             return i;
     }
@@ -74,28 +75,31 @@ int VXBubbles::IndexOf(const std::string& name) const
 
 bool VXBubbles::RemoveAt(int index)
 {
-    if (!m_pQZScene3D)
+    QZR::QZScene3D* scene = GetQZScene3D();
+    if (!scene)
         return false;
-    const int before = m_pQZScene3D->GetBubbleCount();
-    m_pQZScene3D->RemoveBubble(index);
-    return m_pQZScene3D->GetBubbleCount() == before - 1;
+    const int before = scene->GetBubbleCount();
+    scene->RemoveBubble(index);
+    return scene->GetBubbleCount() == before - 1;
 }
 
 void VXBubbles::RemoveAll()
 {
-    if (m_pQZScene3D)
-        m_pQZScene3D->RemoveBubble(-1);
+    QZR::QZScene3D* scene = GetQZScene3D();
+    if (scene)
+        scene->RemoveBubble(-1);
 }
 
 boost::shared_ptr<VXBubble> VXBubbles::GetItem(const FB::variant& key) const
 {
-    if (!m_pQZScene3D)
+    QZR::QZScene3D* scene = GetQZScene3D();
+    if (!scene)
         return nullptr;
     const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
     if (!parsed)
         return nullptr;
     const int index = parsed->IsName() ? IndexOf(*parsed->name) : parsed->index;
-    QZR::QZBubble* bubble = m_pQZScene3D->GetBubble(index);
+    QZR::QZBubble* bubble = scene->GetBubble(index);
     return bubble ? ViewOf(bubble) : nullptr;
 }
 

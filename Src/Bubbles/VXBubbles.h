@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/SceneLink.h"
+
 #include <boost/shared_ptr.hpp>
 #include <firebreath/JSAPIAuto.h>
 #include <firebreath/variant.h>
@@ -13,8 +15,9 @@ class QZScene3D;
 class VXBubble;
 
 /// The page's collection of the bubbles of one engine scene; the scene's own bubble list is the
-/// only list. The scene control makes it on the first read of "Bubbles", gives it the scene
-/// and takes the scene back when it shuts down; without a scene it counts 0 and changes nothing.
+/// only list. The scene control makes it on the first read of "Bubbles" and links it to itself,
+/// which gives the scene from attach until shutdown; without a scene it counts 0 and changes
+/// nothing.
 class VXBubbles : public FB::JSAPIAuto
 {
 public:
@@ -40,12 +43,13 @@ public:
     boost::shared_ptr<VXBubble> GetItem(const FB::variant& key) const;
 
     /// The engine scene whose bubbles the collection fronts (not owned); null while it has none.
-    QZR::QZScene3D* GetQZScene3D() const { return m_pQZScene3D; }
-    void SetQZScene3D(QZR::QZScene3D* scene) { m_pQZScene3D = scene; }
+    QZR::QZScene3D* GetQZScene3D() const { return m_scene.GetQZScene3D(); }
+    /// Links the collection to what gives it its engine scene (an empty link for none).
+    void SetScene(const SceneLink& scene) { m_scene = scene; }
 
     /// A new object viewing the scene's bubble, which it never deletes.
     static boost::shared_ptr<VXBubble> ViewOf(QZR::QZBubble* bubble);
 
 private:
-    QZR::QZScene3D* m_pQZScene3D = nullptr;
+    SceneLink m_scene;
 };

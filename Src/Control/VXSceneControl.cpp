@@ -412,9 +412,6 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
     scene->SetBubbleEventFunc(&VXSceneControl::OnBubbleEvent, m_nCallbackNumber);
     m_pSceneEditorWnd->SetAfterGeometry3DModifiedFunc(&VXSceneControl::OnGeometryModified,
                                                       m_nCallbackNumber);
-    // A bubble collection the page read before attach fronts this scene from now on.
-    if (m_VXBubbles)
-        m_VXBubbles->SetQZScene3D(scene);
 
     // 14-16: the scene object, the object factory, the active scene.
     m_VXScene = boost::make_shared<VXScene>();
@@ -452,8 +449,6 @@ void VXSceneControl::shutdown()
         m_VXScene->shutdown();
     if (m_VXObjectManager)
         m_VXObjectManager->Close();
-    if (m_VXBubbles)
-        m_VXBubbles->SetQZScene3D(nullptr);
     m_pSceneEditorWnd.Reset(nullptr);
 
     EngineRoot& state = TheEngineRoot();
@@ -487,6 +482,16 @@ void VXSceneControl::ActivateScene()
     QZR::QZRoot3D* root = TheEngineRoot().root.Get();
     if (m_pQZScene3D && root)
         root->SetActiveScene(m_pQZScene3D);
+}
+
+QZR::QZScene3D* VXSceneControl::GetQZScene3D() const
+{
+    return m_pSceneEditorWnd && !m_bShutDown ? m_pQZScene3D : nullptr;
+}
+
+QZR::QZSceneEditorWnd* VXSceneControl::GetSceneEditorWnd() const
+{
+    return m_bShutDown ? nullptr : m_pSceneEditorWnd.Get();
 }
 
 boost::shared_ptr<VXScene> VXSceneControl::GetScene() const
@@ -1001,9 +1006,9 @@ boost::shared_ptr<VXBubbles> VXSceneControl::GetBubbles()
 {
     if (!m_VXBubbles)
     {
+        // It fronts the scene from attach until shutdown, also when read before attach.
         m_VXBubbles = boost::make_shared<VXBubbles>();
-        if (m_pSceneEditorWnd)
-            m_VXBubbles->SetQZScene3D(m_pQZScene3D);
+        m_VXBubbles->SetScene(SceneLink(shared_from_this()));
     }
     return m_VXBubbles;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Base/EngineHolder.h>
+#include <Base/SceneLink.h>
 #include <Factory/OwnerControl.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoSceneEditor/QZSceneWindow.h>
@@ -103,6 +104,7 @@ class VXSceneServicesList;
 /// geometry: its id and the name of its layer ("TrackingLayer" for the scene's tracking layer).
 class VXSceneControl : public FB::JSAPIAuto,
                        public OwnerControl,
+                       public SceneHost,
                        public boost::enable_shared_from_this<VXSceneControl>
 {
 public:
@@ -139,6 +141,11 @@ public:
     FB::PluginWindow* GetPluginWindow() const override { return m_pPluginWindow; }
     /// The scene object (script "Scene"); empty, with a log record, before attach.
     boost::shared_ptr<VXScene> GetScene() const override;
+    /// The engine scene from attach (once its editor window is made) until shutdown; null
+    /// otherwise. The bubble collection reaches its scene through this.
+    QZR::QZScene3D* GetQZScene3D() const override;
+    /// The editor window from attach until shutdown; null otherwise.
+    QZR::QZSceneEditorWnd* GetSceneEditorWnd() const override;
     /// Writes the default user settings file to path.
     static bool WriteDefaultUserConfig(const PLTX::PltxUnicodeString& path);
 

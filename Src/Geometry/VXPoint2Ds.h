@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Geometry/VXPoint2D.h"
+#include "Geometry/VXPoint3DsFwd.h"
 #include "Geometry/VXPointList.h"
-
-class VXPoint3Ds;
 
 /// A list of 2D points of the page.
 class VXPoint2Ds : public VXPointList<VXPoint2D, PLTX::PltxPoint2D>

@@ -18,3 +18,20 @@ boost::shared_ptr<VXPoint2Ds> VXPoint3Ds::ToPoint2Ds() const
     }
     return list;
 }
+
+FB::JSAPIPtr
+FB::DeclaredScriptClass<VXPoint3Ds>::object(const boost::shared_ptr<VXPoint3Ds>& points)
+{
+    return points;
+}
+
+boost::shared_ptr<VXPoint3Ds> MakePoint3DsOnGround(const PLTX::PltxArray<PLTX::PltxPoint2D>& points)
+{
+    auto list = boost::make_shared<VXPoint3Ds>();
+    for (uint32_t i = 0; i < points.GetSize(); ++i)
+    {
+        const PLTX::PltxPoint2D& point = points.ElementAt(i);
+        list->GetArray().Add(PLTX::PltxPoint3D(point.x, point.y, 0));
+    }
+    return list;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Geometry/VXPoint3D.h"
+#include "Geometry/VXPoint3DsFwd.h"
 #include "Geometry/VXPointList.h"
 
 class VXPoint2Ds;

@@ -252,6 +252,24 @@ VXLayer3D::~VXLayer3D()
     Deregister();
 }
 
+FB::JSAPIPtr FB::DeclaredScriptClass<VXLayer3D>::object(const boost::shared_ptr<VXLayer3D>& layer)
+{
+    return layer;
+}
+
+boost::shared_ptr<VXLayer3D> MakeLayer3DView(QZR::QZLayer3D* layer)
+{
+    auto view = boost::make_shared<VXLayer3D>();
+    view->SetOwnership(false);
+    view->SetQZLayer3D(layer);
+    return view;
+}
+
+void UpdateLayer3DSelection(VXLayer3D& layer)
+{
+    layer.UpdateSelection();
+}
+
 // Binding.
 
 void VXLayer3D::SetQZLayer3D(QZR::QZLayer3D* layer)

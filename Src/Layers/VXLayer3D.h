@@ -3,6 +3,7 @@
 #include "Base/EngineHolder.h"
 #include "Base/EngineRows.h"
 #include "Conversions.h"
+#include "Layers/VXLayer3DFwd.h"
 
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>

@@ -117,12 +117,12 @@ VXLayer3Ds::~VXLayer3Ds()
     std::lock_guard<std::mutex> lock(m_listMutex);
     m_listLayers.RemoveAll();
     m_firstListed.clear();
-    m_pQZScene3D = nullptr;
 }
 
 QZR::QZLayer3Ds* VXLayer3Ds::EngineLayers() const
 {
-    return m_pQZScene3D ? m_pQZScene3D->GetLayer3Ds() : nullptr;
+    QZR::QZScene3D* scene = GetQZScene3D();
+    return scene ? scene->GetLayer3Ds() : nullptr;
 }
 
 // The wrapper list.
@@ -440,8 +440,8 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
 boost::shared_ptr<VXLayer3D>
 VXLayer3Ds::CreateLayer3D(const boost::shared_ptr<VXLayer3DURLParam>& param)
 {
-    if (m_pQZScene3D)
-        m_pQZScene3D->SetCacheDirectory(g_strCachePath.Get());
+    if (QZR::QZScene3D* scene = GetQZScene3D())
+        scene->SetCacheDirectory(g_strCachePath.Get());
     QZR::QZLayer3Ds* engine = EngineLayers();
     if (!param || !engine)
         return nullptr;
@@ -589,8 +589,9 @@ bool VXLayer3Ds::Insert(const boost::shared_ptr<VXLayer3D>& layer, int index)
         }
     }
     ListAtHead(layer);
-    if (m_pQZScene3D->GetType() == EngineCodes::kPlaneSceneType)
-        m_pQZScene3D->ResetGlobalRect();
+    QZR::QZScene3D* scene = GetQZScene3D();
+    if (scene->GetType() == EngineCodes::kPlaneSceneType)
+        scene->ResetGlobalRect();
     return true;
 }
 
@@ -620,8 +621,8 @@ void VXLayer3Ds::RemoveAll()
         engine->Release();
     }
     DetachAllWrappers();
-    if (m_pQZScene3D)
-        m_pQZScene3D->Refresh();
+    if (QZR::QZScene3D* scene = GetQZScene3D())
+        scene->Refresh();
 }
 
 bool VXLayer3Ds::MoveTo(int index, int target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineRows.h"
+#include "Base/SceneLink.h"
 
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
@@ -50,9 +51,10 @@ public:
     ~VXLayer3Ds() override;
 
     /// The engine scene whose layers the collection fronts; null while detached.
-    QZR::QZScene3D* GetQZScene3D() const { return m_pQZScene3D; }
-    /// Sets the engine scene (null to detach); the collection does not own it.
-    void SetQZScene3D(QZR::QZScene3D* scene) { m_pQZScene3D = scene; }
+    QZR::QZScene3D* GetQZScene3D() const { return m_scene.GetQZScene3D(); }
+    /// Links the collection to the scene object whose engine scene it fronts (an empty link
+    /// detaches it).
+    void SetScene(const SceneLink& scene) { m_scene = scene; }
 
     // Script properties and methods.
 
@@ -169,7 +171,7 @@ private:
     void AnswerTileRequest(QZR::QZLayer3D* layer, double scale, int row, int column);
     uint64_t CallbackNumber();
 
-    QZR::QZScene3D* m_pQZScene3D = nullptr;
+    SceneLink m_scene;
     mutable std::mutex m_listMutex;
     PLTX::PltxList<boost::shared_ptr<VXLayer3D>> m_listLayers;
     // The first listed wrapper of each layer, by the layer it held when listed (a listed wrapper

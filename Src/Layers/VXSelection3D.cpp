@@ -1,6 +1,5 @@
 #include "Layers/VXSelection3D.h"
 
-#include "Layers/VXLayer3D.h"
 #include "Styles/VXGeoStyle3D.h"
 #include "Styles/VXTextStyle.h"
 
@@ -56,13 +55,9 @@ bool VXSelection3D::InitLayer3D()
 {
     if (m_layer)
         return false;
-    m_layer = boost::make_shared<VXLayer3D>();
     QZR::QZSelection3D* selection = m_selection.Get();
-    if (!selection)
-        return false;
-    m_layer->SetOwnership(false);
-    m_layer->SetQZLayer3D(selection->GetLayer3D());
-    return true;
+    m_layer = MakeLayer3DView(selection ? selection->GetLayer3D() : nullptr);
+    return selection != nullptr;
 }
 
 void VXSelection3D::Unbind()
@@ -141,7 +136,7 @@ int VXSelection3D::Add(int id)
         return -1;
     selection->Add(static_cast<uint32_t>(id));
     if (m_layer)
-        m_layer->UpdateSelection();
+        UpdateLayer3DSelection(*m_layer);
     return GetCount() - 1;
 }
 

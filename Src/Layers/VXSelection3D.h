@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Layers/VXLayer3DFwd.h"
 
 #include <KoScene/QZSelection3D.h>
 #include <boost/shared_ptr.hpp>
@@ -9,7 +10,6 @@
 #include <vector>
 
 class VXGeoStyle3D;
-class VXLayer3D;
 class VXTextStyle;
 
 /// The page's view of the selection of one 3D layer: the identifiers of its selected objects,

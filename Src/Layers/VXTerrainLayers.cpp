@@ -64,16 +64,13 @@ VXTerrainLayers::VXTerrainLayers() : FB::JSAPIAuto("<JSAPI-Auto Javascript Objec
         });
 }
 
-VXTerrainLayers::~VXTerrainLayers()
-{
-    m_pQZScene3D = nullptr;
-}
+VXTerrainLayers::~VXTerrainLayers() = default;
 
-void VXTerrainLayers::SetQZScene3D(QZR::QZScene3D* scene)
+void VXTerrainLayers::SetScene(const SceneLink& scene)
 {
-    if (!scene)
+    m_scene = scene;
+    if (!GetQZScene3D())
         UnbindAll();
-    m_pQZScene3D = scene;
 }
 
 void VXTerrainLayers::AddWrapper(const boost::shared_ptr<VXTerrainLayer>& wrapper)
@@ -84,7 +81,14 @@ void VXTerrainLayers::AddWrapper(const boost::shared_ptr<VXTerrainLayer>& wrappe
 
 QZR::QZTerrainManager* VXTerrainLayers::TerrainManager() const
 {
-    return m_pQZScene3D ? m_pQZScene3D->GetTerrainManager() : nullptr;
+    QZR::QZScene3D* scene = GetQZScene3D();
+    return scene ? scene->GetTerrainManager() : nullptr;
+}
+
+QZR::QZTerrainLayer3Ds* VXTerrainLayers::TerrainList() const
+{
+    QZR::QZScene3D* scene = GetQZScene3D();
+    return scene ? scene->GetTerrainLayer3Ds() : nullptr;
 }
 
 boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::get_Item(const FB::variant& key) const
@@ -108,8 +112,8 @@ boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::get_Item(const FB::variant& k
 
 void VXTerrainLayers::RemoveAll()
 {
-    if (m_pQZScene3D)
-        m_pQZScene3D->GetTerrainLayer3Ds()->Release();
+    if (QZR::QZScene3D* scene = GetQZScene3D())
+        scene->GetTerrainLayer3Ds()->Release();
     UnbindAll();
 }
 
@@ -137,17 +141,19 @@ void VXTerrainLayers::UnbindAll()
 
 boost::shared_ptr<VXHypsometricSetting> VXTerrainLayers::GetHypsometricSetting() const
 {
-    if (!m_pQZScene3D)
+    QZR::QZScene3D* scene = GetQZScene3D();
+    if (!scene)
         return nullptr;
     auto setting = boost::make_shared<VXHypsometricSetting>();
-    if (QZR::QZGlobalTINTerrain* terrain = m_pQZScene3D->GetGlobalTINTerrain())
+    if (QZR::QZGlobalTINTerrain* terrain = scene->GetGlobalTINTerrain())
         setting->ViewQZHypsometricSetting(terrain->GetHypsometricSetting());
     return setting;
 }
 
 void VXTerrainLayers::SetHypsometricSetting(const boost::shared_ptr<VXHypsometricSetting>& setting)
 {
-    QZR::QZGlobalTINTerrain* terrain = m_pQZScene3D ? m_pQZScene3D->GetGlobalTINTerrain() : nullptr;
+    QZR::QZScene3D* scene = GetQZScene3D();
+    QZR::QZGlobalTINTerrain* terrain = scene ? scene->GetGlobalTINTerrain() : nullptr;
     if (terrain && setting && setting->GetQZHypsometricSetting())
         terrain->SetHypsometricSetting(setting->GetQZHypsometricSetting());
 }
@@ -160,8 +166,7 @@ boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::Add(const std::string& server
     if (!manager)
         return nullptr;
     // A terrain of that name given out for the same data comes back as it is.
-    if (manager->GetAccessorCount() > 0 &&
-        m_pQZScene3D->GetTerrainLayer3Ds()->FindTerrainName(Trimmed(layerName)) >= 0)
+    if (manager->GetAccessorCount() > 0 && TerrainList()->FindTerrainName(Trimmed(layerName)) >= 0)
     {
         for (const auto& wrapper : m_listTerrains.List())
         {
@@ -178,9 +183,10 @@ boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::CreateTerrainLayer(const std:
                                                                       const std::string& dataName)
 {
     auto wrapper = boost::make_shared<VXTerrainLayer>();
-    if (!m_pQZScene3D)
+    QZR::QZScene3D* scene = GetQZScene3D();
+    if (!scene)
         return wrapper;
-    m_pQZScene3D->SetCacheDirectory(g_strCachePath.Get());
+    scene->SetCacheDirectory(g_strCachePath.Get());
     AddFromServer(server, layerName, dataName, false, wrapper);
     return wrapper;
 }
@@ -191,7 +197,7 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
                                     bool forSingleFile,
                                     const boost::shared_ptr<VXTerrainLayer>& wrapper)
 {
-    if (!m_pQZScene3D)
+    if (!GetQZScene3D())
         return false;
     const PltxUnicodeString serverText = Trimmed(server);
     const PltxUnicodeString layerText = Trimmed(layerName);
@@ -233,8 +239,8 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
             return false;
     }
     const bool staleKey = forSingleFile && CacheAccessKeys::DropStaleTiles(configPath, key);
-    QZR::QZTerrainAccessor* accessor = m_pQZScene3D->GetTerrainLayer3Ds()->AddTerrainLayer(
-        configPath, layerText, PltxUnicodeString(), key, true);
+    QZR::QZTerrainAccessor* accessor =
+        TerrainList()->AddTerrainLayer(configPath, layerText, PltxUnicodeString(), key, true);
     if (!accessor)
         return false;
     if (!staleKey)
@@ -252,11 +258,12 @@ boost::shared_ptr<VXTerrainLayer> VXTerrainLayers::AddSTK(const std::string& ser
                                                           const std::string& name)
 {
     auto wrapper = boost::make_shared<VXTerrainLayer>();
-    if (!m_pQZScene3D)
+    QZR::QZScene3D* scene = GetQZScene3D();
+    if (!scene)
         return wrapper;
     const PltxUnicodeString nameText = StdStringToUnicode(name);
-    QZR::QZTerrainAccessor* accessor = m_pQZScene3D->GetTerrainLayer3Ds()->AddSTKTerrainLayer(
-        StdStringToUnicode(server), nameText);
+    QZR::QZTerrainAccessor* accessor =
+        scene->GetTerrainLayer3Ds()->AddSTKTerrainLayer(StdStringToUnicode(server), nameText);
     if (!accessor)
         return wrapper;
     accessor->SetName(nameText);
@@ -304,7 +311,7 @@ bool VXTerrainLayers::Insert(const boost::shared_ptr<VXTerrainLayer>& terrain, i
     if (!manager || index < 0 || !accessor)
         return false;
     QZR::SyncTerrainManager lock(manager);
-    if (m_pQZScene3D->GetTerrainLayer3Ds()->FindTerrainName(accessor->GetName()) >= 0)
+    if (TerrainList()->FindTerrainName(accessor->GetName()) >= 0)
         return false;
     // The manager takes over an accessor its wrapper owned; one held elsewhere stays there.
     if (!terrain->GetOwnership())
@@ -318,14 +325,16 @@ bool VXTerrainLayers::Insert(const boost::shared_ptr<VXTerrainLayer>& terrain, i
 
 void VXTerrainLayers::ResetTerrain()
 {
-    QZR::QZRenderParam* param = m_pQZScene3D ? m_pQZScene3D->GetRenderParam() : nullptr;
+    QZR::QZScene3D* scene = GetQZScene3D();
+    QZR::QZRenderParam* param = scene ? scene->GetRenderParam() : nullptr;
     if (QZR::QZGlobalGrid* grid = param ? param->GetGlobalGrid() : nullptr)
         grid->ResetTerrain();
 }
 
 bool VXTerrainLayers::MoveTo(int index, int target)
 {
-    if (!m_pQZScene3D || !m_pQZScene3D->GetTerrainLayer3Ds()->MoveTo(index, target))
+    QZR::QZTerrainLayer3Ds* list = TerrainList();
+    if (!list || !list->MoveTo(index, target))
         return false;
     ResetTerrain();
     return true;
@@ -333,7 +342,8 @@ bool VXTerrainLayers::MoveTo(int index, int target)
 
 bool VXTerrainLayers::MoveToTop(int index)
 {
-    if (!m_pQZScene3D || !m_pQZScene3D->GetTerrainLayer3Ds()->MoveTop(index))
+    QZR::QZTerrainLayer3Ds* list = TerrainList();
+    if (!list || !list->MoveTop(index))
         return false;
     ResetTerrain();
     return true;
@@ -341,7 +351,8 @@ bool VXTerrainLayers::MoveToTop(int index)
 
 bool VXTerrainLayers::MoveToBottom(int index)
 {
-    if (!m_pQZScene3D || !m_pQZScene3D->GetTerrainLayer3Ds()->MoveBottom(index))
+    QZR::QZTerrainLayer3Ds* list = TerrainList();
+    if (!list || !list->MoveBottom(index))
         return false;
     ResetTerrain();
     return true;
@@ -349,7 +360,8 @@ bool VXTerrainLayers::MoveToBottom(int index)
 
 bool VXTerrainLayers::MoveDown(int index)
 {
-    if (!m_pQZScene3D || !m_pQZScene3D->GetTerrainLayer3Ds()->MoveDown(index))
+    QZR::QZTerrainLayer3Ds* list = TerrainList();
+    if (!list || !list->MoveDown(index))
         return false;
     ResetTerrain();
     return true;
@@ -357,7 +369,8 @@ bool VXTerrainLayers::MoveDown(int index)
 
 bool VXTerrainLayers::MoveUp(int index)
 {
-    if (!m_pQZScene3D || !m_pQZScene3D->GetTerrainLayer3Ds()->MoveUp(index))
+    QZR::QZTerrainLayer3Ds* list = TerrainList();
+    if (!list || !list->MoveUp(index))
         return false;
     ResetTerrain();
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineRows.h"
+#include "Base/SceneLink.h"
 
 #include <KoBase/PltxList.h>
 #include <boost/shared_ptr.hpp>
@@ -11,6 +12,7 @@ namespace QZR
 {
 class QZScene3D;
 class QZTerrainAccessor;
+class QZTerrainLayer3Ds;
 class QZTerrainManager;
 } // namespace QZR
 
@@ -33,10 +35,10 @@ public:
     ~VXTerrainLayers() override;
 
     /// The engine scene whose terrain the collection fronts; null while detached.
-    QZR::QZScene3D* GetQZScene3D() const { return m_pQZScene3D; }
-    /// Sets the engine scene (null to detach, which unbinds every listed wrapper); the
-    /// collection does not own it.
-    void SetQZScene3D(QZR::QZScene3D* scene);
+    QZR::QZScene3D* GetQZScene3D() const { return m_scene.GetQZScene3D(); }
+    /// Links the collection to the scene object whose engine scene it fronts; an empty link
+    /// detaches it, which unbinds every listed wrapper.
+    void SetScene(const SceneLink& scene);
 
     /// Lists a wrapper at the tail (the scene's terrain placeholders); it must not own its
     /// accessor.
@@ -104,8 +106,10 @@ private:
     void ResetTerrain();
     /// Unbinds every listed wrapper and empties the list.
     void UnbindAll();
+    /// The engine scene's terrain layer list; null while detached.
+    QZR::QZTerrainLayer3Ds* TerrainList() const;
 
-    QZR::QZScene3D* m_pQZScene3D = nullptr;
+    SceneLink m_scene;
     PLTX::PltxList<boost::shared_ptr<VXTerrainLayer>> m_listTerrains;
 
     friend class EngineRows<VXTerrainLayers, QZR::QZTerrainManager>;

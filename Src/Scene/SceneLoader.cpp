@@ -14,8 +14,8 @@
 #include "Layers/VXTerrainLayer.h"
 #include "Layers/VXTerrainLayers.h"
 #include "Requests/CacheConfigueFile.h"
+#include "Scene/OpeningScene.h"
 #include "Scene/SceneLoaderParts.h"
-#include "Scene/VXScene.h"
 #include "Services/CacheAccessKeys.h"
 #include "Services/LayerKinds.h"
 #include "Services/SceneDocument.h"
@@ -132,7 +132,7 @@ void SceneLoader::Forget()
     m_mapConfigueNames.clear();
 }
 
-bool SceneLoader::Open(VXScene& scene,
+bool SceneLoader::Open(OpeningScene& scene,
                        const PltxUnicodeString& server,
                        const PltxUnicodeString& sceneName)
 {

@@ -34,8 +34,8 @@ namespace CacheAccessKeys
 class Refresher;
 }
 
+class OpeningScene;
 class VXLayer3Ds;
-class VXScene;
 class VXTerrainLayers;
 
 /// How a scene opening fetches the cache configurations of its layers and terrains.
@@ -99,7 +99,7 @@ public:
     /// first once the document is there. False, with the current scene kept, when the document
     /// cannot be had; false after closing when the engine refuses the document's settings or a
     /// layer entry has an unknown type.
-    bool Open(VXScene& scene,
+    bool Open(OpeningScene& scene,
               const PLTX::PltxUnicodeString& server,
               const PLTX::PltxUnicodeString& sceneName);
 

@@ -185,12 +185,12 @@ void VXScene::Attach()
     if (!m_VXTerrainLayers)
     {
         m_VXTerrainLayers = boost::make_shared<VXTerrainLayers>();
-        m_VXTerrainLayers->SetQZScene3D(m_pQZScene3D);
+        m_VXTerrainLayers->SetScene(SceneLink(shared_from_this()));
     }
     if (!m_VXLayer3Ds)
     {
         m_VXLayer3Ds = boost::make_shared<VXLayer3Ds>();
-        m_VXLayer3Ds->SetQZScene3D(m_pQZScene3D);
+        m_VXLayer3Ds->SetScene(SceneLink(shared_from_this()));
     }
     m_loader->SetCollections(m_VXLayer3Ds, m_VXTerrainLayers);
 }
@@ -206,9 +206,9 @@ void VXScene::Detach()
     SetQZScene3D(nullptr);
     m_pSceneEditorWnd = nullptr;
     if (m_VXLayer3Ds)
-        m_VXLayer3Ds->SetQZScene3D(nullptr);
+        m_VXLayer3Ds->SetScene(SceneLink());
     if (m_VXTerrainLayers)
-        m_VXTerrainLayers->SetQZScene3D(nullptr);
+        m_VXTerrainLayers->SetScene(SceneLink());
     if (m_VXFlyManager)
         m_VXFlyManager->BindScene(nullptr);
     m_VXAutoLockTarget.reset();

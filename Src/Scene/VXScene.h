@@ -2,6 +2,7 @@
 
 #include "Base/EngineRows.h"
 #include "Base/SceneLink.h"
+#include "Scene/OpeningScene.h"
 
 #include <KoBase/PltxUnicodeString.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -61,6 +62,7 @@ class VXUnderground;
 /// cache configurations it loads in the background.
 class VXScene : public FB::JSAPIAuto,
                 public SceneHost,
+                public OpeningScene,
                 public boost::enable_shared_from_this<VXScene>,
                 public EngineRows<VXScene, QZR::QZCameraWorld>
 {
@@ -178,12 +180,12 @@ public:
 
     // Script methods.
     /// "Refresh": draws the scene anew.
-    void Refresh();
+    void Refresh() override;
     /// "ViewEntire": shows the whole globe.
     void ViewEntire();
     /// "Close": empties the scene: resets it, sets draw mode 1 and an empty name, hides the
     /// grid, removes every layer and terrain layer and refreshes.
-    void Close();
+    void Close() override;
     /// "Open": opens the scene of the server (both trimmed) into the engine scene, closing the
     /// current one first; its layers and terrains appear and the background downloads start.
     /// False, with the current scene kept, when the document cannot be had (or while

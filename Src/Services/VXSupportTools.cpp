@@ -2,10 +2,10 @@
 
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
+#include "Base/FileFetch.h"
 #include "Base/MessageLog.h"
 #include "GlobalConstants.h"
 #include "Services/LayerKinds.h"
-#include "Services/ServerAccess.h"
 #include "Services/ServiceAccessSettings.h"
 #include "Settings/PluginVersionFile.h"
 
@@ -473,7 +473,7 @@ VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url)
     const PltxUnicodeString base =
         PltxUnicodeString(serviceType == QZHttpHelper::kServiceHttps ? "https://" : "http://") +
         host + ":" + PltxUnicodeString::From(static_cast<long long>(port));
-    if (!ServerAccess::IsOnline(base))
+    if (!FileFetch::IsOnline(base))
     {
         QZ_LOG(300, PltxUnicodeString(u"EAf013"));
         return std::nullopt;
@@ -660,7 +660,7 @@ bool VXSupportTools::DownloadUpdateTileInfo(const PltxUnicodeString& url,
     const int64_t revision = revisionText.Trim().ToLong();
     const PltxUnicodeString request =
         QZGeoSpatialDownloadRequest::UrlGetUpdateTileInfo(url, dataName, revision);
-    return ServerAccess::Fetch(request, QZFile::GetDir(configPath) + kUpdateTileInfoFile);
+    return FileFetch::Fetch(request, QZFile::GetDir(configPath) + kUpdateTileInfoFile);
 }
 
 PltxUnicodeString VXSupportTools::GetAccessKeyFolder()

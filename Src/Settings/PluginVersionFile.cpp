@@ -1,9 +1,9 @@
 #include "Settings/PluginVersionFile.h"
 
+#include "Base/FileFetch.h"
 #include "GlobalConstants.h"
 #include "Settings/PluginSettings.h"
 
-#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <fcntl.h>
@@ -91,12 +91,7 @@ std::optional<PluginVersionFile::Contents> PluginVersionFile::Fetch(const PltxUn
     const DeleteOnExit deleteTarget{target};
     if (QZFile::IsExist(target))
         QZFile::Delete(target);
-    if (!QZR::QZHttpHelper::RequestFile2(url,
-                                         target,
-                                         PltxUnicodeString(),
-                                         PltxUnicodeString(),
-                                         QZR::QZHttpHelper::kMethodGet,
-                                         1))
+    if (!FileFetch::Fetch(url, target))
         return std::nullopt;
     return Read(target);
 }

@@ -28,8 +28,9 @@ public:
     /// when the file cannot be loaded or is no version document.
     static Contents Read(const PLTX::PltxUnicodeString& path);
 
-    /// Downloads `url` (blocking, within the download time-outs) into the version file and
-    /// reads it; nothing when the download fails (the caller records its message code).
+    /// Downloads `url` (blocking, within the download time-outs, FileFetch::Fetch) into the
+    /// version file and reads it; nothing when the download fails (the caller records its own
+    /// message code as well).
     static std::optional<Contents> Fetch(const PLTX::PltxUnicodeString& url);
 
     /// Deletes a version file left in the config folder, under the same locks.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Themes/ThemeItemOwner.h"
 #include "Themes/ThemeItemRecord.h"
 
 #include <KoBase/PltxArray.h>
@@ -12,11 +13,14 @@
 /// What every item of a unique-value or range map shares: visibility, caption, style and
 /// modelling style, kept by a free-standing item and read from or written to the map's engine
 /// record by a bound one, which gives false, "" or null once the map or its place in it is gone.
-/// Item names its map's engine through a static EngineOf(const Map&) and the engine record of
+/// A bound item knows its map only as the map's ThemeItemOwner; Item names the engine record of
 /// list position i as i + Item::kRecordOffset.
-template <class Item, class Map> class BoundThemeItem : public FB::JSAPIAuto
+template <class Item, class EngineMap> class BoundThemeItem : public FB::JSAPIAuto
 {
 public:
+    /// The map that makes bound items, as they know it.
+    using Owner = ThemeItemOwner<Item, EngineMap>;
+
     /// "IsVisible": whether objects of the item are drawn.
     bool GetIsVisible()
     {
@@ -143,7 +147,7 @@ public:
 
 protected:
     /// Binds the item to the map, which it holds weakly.
-    void Bind(const boost::weak_ptr<Map>& owner)
+    void Bind(const boost::weak_ptr<Owner>& owner)
     {
         m_owner = owner;
         m_bound = true;
@@ -154,15 +158,12 @@ protected:
 
     /// The map's engine for a bound item that is still listed, with the item's list position;
     /// null otherwise.
-    auto Engine(int& index) const
+    EngineMap* Engine(int& index) const
     {
-        boost::shared_ptr<Map> owner = m_owner.lock();
+        boost::shared_ptr<Owner> owner = m_owner.lock();
         index = owner ? owner->IndexOfItem(static_cast<const Item*>(this), m_indexHint) : -1;
         m_indexHint = index;
-        decltype(Item::EngineOf(*owner)) engine = nullptr;
-        if (index >= 0)
-            engine = Item::EngineOf(*owner);
-        return engine;
+        return index >= 0 ? owner->GetItemEngine() : nullptr;
     }
 
 private:
@@ -170,7 +171,7 @@ private:
     std::string m_caption;
     bool m_modellingStyle = false;
     boost::shared_ptr<VXGeoStyle3D> m_style;
-    boost::weak_ptr<Map> m_owner;
+    boost::weak_ptr<Owner> m_owner;
     bool m_bound = false;
     // Where the item was found last; looked at first next time.
     mutable int m_indexHint = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineRows.h"
+#include "Themes/ThemeItemOwner.h"
 #include "Themes/VXTheme3D.h"
 
 #include <KoBase/PltxArray.h>
@@ -14,7 +15,9 @@ class VXTheme3DRangeItem;
 
 /// A range thematic map of the page: ascending breakpoints of its expression, with one item per
 /// range between two neighbouring breakpoints.
-class VXTheme3DRange : public VXTheme3D, public EngineRows<VXTheme3DRange, QZR::QZTheme3DRange>
+class VXTheme3DRange : public VXTheme3D,
+                       public EngineRows<VXTheme3DRange, QZR::QZTheme3DRange>,
+                       public ThemeItemOwner<VXTheme3DRangeItem, QZR::QZTheme3DRange>
 {
 public:
     VXTheme3DRange();
@@ -42,7 +45,8 @@ public:
     QZR::QZTheme3DRange* GetQZTheme3DRange() const;
     /// Position of this very item object in the list, looked for first at `hint`; -1 when
     /// absent.
-    int IndexOfItem(const VXTheme3DRangeItem* item, int hint = -1) const;
+    int IndexOfItem(const VXTheme3DRangeItem* item, int hint = -1) const override;
+    QZR::QZTheme3DRange* GetItemEngine() const override { return GetQZTheme3DRange(); }
 
     /// "Count": the number of breakpoints, one more than the ranges.
     /// "RangeMode": the engine's class-break type.

@@ -1,7 +1,5 @@
 #include "Themes/VXTheme3DRangeItem.h"
 
-#include "Themes/VXTheme3DRange.h"
-
 #include <KoTheme3DBase/QZTheme3DRange.h>
 
 VXTheme3DRangeItem::VXTheme3DRangeItem()
@@ -21,18 +19,12 @@ VXTheme3DRangeItem::VXTheme3DRangeItem()
         });
 }
 
-VXTheme3DRangeItem::VXTheme3DRangeItem(const boost::weak_ptr<VXTheme3DRange>& owner)
-    : VXTheme3DRangeItem()
+VXTheme3DRangeItem::VXTheme3DRangeItem(const boost::weak_ptr<Owner>& owner) : VXTheme3DRangeItem()
 {
     Bind(owner);
 }
 
 VXTheme3DRangeItem::~VXTheme3DRangeItem() = default;
-
-QZR::QZTheme3DRange* VXTheme3DRangeItem::EngineOf(const VXTheme3DRange& map)
-{
-    return map.GetQZTheme3DRange();
-}
 
 double VXTheme3DRangeItem::GetStart()
 {

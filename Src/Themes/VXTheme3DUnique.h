@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineRows.h"
+#include "Themes/ThemeItemOwner.h"
 #include "Themes/VXTheme3D.h"
 
 #include <KoBase/PltxArray.h>
@@ -16,7 +17,9 @@ class VXTheme3DUniqueItem;
 
 /// A unique-value thematic map of the page: one item per listed value of its expression, and a
 /// default style for the other values.
-class VXTheme3DUnique : public VXTheme3D, public EngineRows<VXTheme3DUnique, QZR::QZTheme3DUnique>
+class VXTheme3DUnique : public VXTheme3D,
+                        public EngineRows<VXTheme3DUnique, QZR::QZTheme3DUnique>,
+                        public ThemeItemOwner<VXTheme3DUniqueItem, QZR::QZTheme3DUnique>
 {
 public:
     VXTheme3DUnique();
@@ -46,7 +49,8 @@ public:
     QZR::QZTheme3DUnique* GetQZTheme3DUnique() const;
     /// Position of this very item object in the list, looked for first at `hint`; -1 when
     /// absent.
-    int IndexOfItem(const VXTheme3DUniqueItem* item, int hint = -1) const;
+    int IndexOfItem(const VXTheme3DUniqueItem* item, int hint = -1) const override;
+    QZR::QZTheme3DUnique* GetItemEngine() const override { return GetQZTheme3DUnique(); }
 
 protected:
     void EngineMapReplaced() override;

@@ -1,7 +1,6 @@
 #include "Themes/VXTheme3DUniqueItem.h"
 
 #include "Conversions.h"
-#include "Themes/VXTheme3DUnique.h"
 
 #include <KoTheme3DBase/QZTheme3DUnique.h>
 #include <KoToolkit/QZLogFile.h>
@@ -22,18 +21,13 @@ VXTheme3DUniqueItem::VXTheme3DUniqueItem()
         });
 }
 
-VXTheme3DUniqueItem::VXTheme3DUniqueItem(const boost::weak_ptr<VXTheme3DUnique>& owner)
+VXTheme3DUniqueItem::VXTheme3DUniqueItem(const boost::weak_ptr<Owner>& owner)
     : VXTheme3DUniqueItem()
 {
     Bind(owner);
 }
 
 VXTheme3DUniqueItem::~VXTheme3DUniqueItem() = default;
-
-QZR::QZTheme3DUnique* VXTheme3DUniqueItem::EngineOf(const VXTheme3DUnique& map)
-{
-    return map.GetQZTheme3DUnique();
-}
 
 std::string VXTheme3DUniqueItem::GetUnique()
 {

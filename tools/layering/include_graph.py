@@ -3,9 +3,11 @@
 
 Reads the quoted includes of every C++ file below Src/, plugin/ and common/, resolves each to the
 folder that holds the included file and prints the edges between folders ("A -> B  n") and every
-cycle among them. With --layers FILE it also checks the folders against a layer order: a folder
-may include from its own layer and the layers below it, never from a layer above; any folder
-cycle fails as well. The exit status is 1 on an upward include or a cycle.
+cycle among them. Inside a folder it looks at files the same way: a class's header and source
+(same name, any suffix) are one unit, and no two units may include each other, directly or round
+a circle. With --layers FILE it also checks the folders against a layer order: a folder may
+include from its own layer and the layers below it, never from a layer above. The exit status is
+1 on an upward include or any cycle.
 
 Folders are named as in the tree: "common", "plugin", "Src/Scene", ...
 """
@@ -40,7 +42,7 @@ def source_folders(root):
 
 
 def resolve(root, folder, target, quoted):
-    """The folder holding the file an include names, or None for files outside the plug-in.
+    """The file an include names, relative to root, or None for files outside the plug-in.
 
     Includes are looked up as the compiler does with the plug-in's include paths: beside the
     including file (quoted includes only), then below Src/, then in common/ and plugin/."""
@@ -48,16 +50,23 @@ def resolve(root, folder, target, quoted):
     for base in bases:
         path = os.path.normpath(os.path.join(root, base, target))
         if os.path.isfile(path):
-            found = os.path.relpath(os.path.dirname(path), root)
-            return found.replace(os.sep, "/")
+            return os.path.relpath(path, root).replace(os.sep, "/")
     return None
 
 
+def unit_of(path):
+    """The unit a file belongs to: its folder and name without the suffix."""
+    return os.path.splitext(path)[0]
+
+
 def include_edges(root):
-    """{(from folder, to folder): [(file, line text), ...]} for includes across folders."""
+    """The folders, {(from folder, to folder): [(file, include), ...]} for includes across
+    folders and {(from unit, to unit): [(file, include), ...]} for includes between the units of
+    one folder."""
     folders = source_folders(root)
     known = set(folders)
     edges = defaultdict(list)
+    unit_edges = defaultdict(list)
     for folder in folders:
         base = os.path.join(root, folder)
         for name in sorted(os.listdir(base)):
@@ -66,14 +75,32 @@ def include_edges(root):
             path = os.path.join(base, name)
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()
+            site = folder + "/" + name
             for match in INCLUDE.finditer(text):
                 quoted = match.group(1) is not None
                 target = match.group(1) if quoted else match.group(2)
-                to = resolve(root, folder, target, quoted)
-                if to is None or to == folder or to not in known:
+                found = resolve(root, folder, target, quoted)
+                if found is None:
                     continue
-                edges[(folder, to)].append((folder + "/" + name, target))
-    return folders, edges
+                to = os.path.dirname(found)
+                if to == folder:
+                    if unit_of(found) != unit_of(site):
+                        unit_edges[(unit_of(site), unit_of(found))].append((site, target))
+                elif to in known:
+                    edges[(folder, to)].append((site, target))
+    return folders, edges, unit_edges
+
+
+def report_cycles(nodes, edges, label):
+    """Prints each cycle of the graph with the includes that close it; the number of cycles."""
+    found = cycles(nodes, edges)
+    for component in found:
+        print(label + ": " + " ".join(component))
+        for a in component:
+            for b in component:
+                for site, target in edges.get((a, b), []):
+                    print(f"  {site}: {target}")
+    return len(found)
 
 
 def cycles(folders, edges):
@@ -133,18 +160,13 @@ def main():
     args = parser.parse_args()
     root = os.path.abspath(args.root)
 
-    folders, edges = include_edges(root)
+    folders, edges, unit_edges = include_edges(root)
     if not args.quiet:
         for (a, b), sites in sorted(edges.items()):
             print(f"{a} -> {b}  {len(sites)}")
-    faults = 0
-    for component in cycles(folders, edges):
-        faults += 1
-        print("cycle: " + " ".join(component))
-        for a in component:
-            for b in component:
-                for site, target in edges.get((a, b), []):
-                    print(f"  {site}: {target}")
+    faults = report_cycles(folders, edges, "cycle")
+    units = sorted({unit for edge in unit_edges for unit in edge})
+    faults += report_cycles(units, unit_edges, "file cycle")
 
     if args.layers:
         layer_of = {}

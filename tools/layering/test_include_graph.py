@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks of the layering check on small trees made here: it must refuse an include from a layer
-above, a folder cycle inside a layer and a folder of no layer, and pass a tree that keeps to its
-layers (quoted, angle-bracket and same-folder includes alike)."""
+above, a folder cycle inside a layer, two classes of one folder whose files include each other
+and a folder of no layer, and pass a tree that keeps to its layers (quoted, angle-bracket and
+same-folder includes alike)."""
 
 import os
 import subprocess
@@ -16,7 +17,12 @@ CLEAN = {
     "common/Conversions.h": "#pragma once\n",
     "Src/Base/Log.h": '#include "Conversions.h"\n',
     "Src/Base/Log.cpp": '#include "Base/Log.h"\n#include "Log.h"\n',
-    "Src/Layers/Layer.h": "#include <Base/Log.h>\n#include <KoScene/QZLayer3D.h>\n",
+    "Src/Layers/Layer.h": "#include <Base/Log.h>\n#include <KoScene/QZLayer3D.h>\n"
+                          '#include "LayerFwd.h"\n',
+    "Src/Layers/LayerFwd.h": "#pragma once\n",
+    "Src/Layers/Layer.cpp": '#include "Layer.h"\n#include "Selection.h"\n',
+    "Src/Layers/Selection.h": "#pragma once\n",
+    "Src/Layers/Selection.cpp": '#include "Selection.h"\n#include "Layers/LayerFwd.h"\n',
     "Src/Scene/Scene.cpp": '#include "Layers/Layer.h"\n',
     "plugin/Core.cpp": "#include <Scene/Scene.h>\n",
 }
@@ -50,6 +56,10 @@ class LayeringCheck(unittest.TestCase):
              "upward include: common (low) -> Src/Layers (high)", "common/Up.cpp: Layers/Layer.h"),
             ("cycle in a layer", {"Src/Layers/Back.cpp": '#include "Scene/Scene.h"\n'},
              "cycle: Src/Layers Src/Scene", "Src/Layers/Back.cpp: Scene/Scene.h"),
+            ("classes of a folder including each other",
+             {"Src/Layers/Selection.cpp": '#include "Selection.h"\n#include "Layers/Layer.h"\n'},
+             "file cycle: Src/Layers/Layer Src/Layers/Selection",
+             "Src/Layers/Selection.cpp: Layers/Layer.h"),
             ("folder of no layer", {"Src/Extra/Thing.cpp": '#include "Base/Log.h"\n'},
              "Src/Extra: in no layer", None),
         ]

@@ -1,3 +1,4 @@
+#include "EngineSceneHost.h"
 #include "ScriptNames.h"
 
 #include <Bubbles/VXBubble.h>
@@ -15,8 +16,8 @@ using Bubble = boost::shared_ptr<VXBubble>;
 class VXBubblesTest : public ::testing::Test
 {
 protected:
-    VXBubblesTest() { m_bubbles->SetQZScene3D(m_scene.get()); }
-    ~VXBubblesTest() override { m_bubbles->SetQZScene3D(nullptr); }
+    VXBubblesTest() { m_bubbles->SetScene(SceneLink(m_host)); }
+    ~VXBubblesTest() override { m_bubbles->SetScene(SceneLink()); }
 
     Bubble Named(const std::string& name)
     {
@@ -26,6 +27,7 @@ protected:
     }
 
     std::unique_ptr<QZR::QZScene3D> m_scene = std::make_unique<QZR::QZScene3D>(nullptr);
+    boost::shared_ptr<EngineSceneHost> m_host = EngineSceneHost::Over(m_scene.get());
     boost::shared_ptr<VXBubbles> m_bubbles = boost::make_shared<VXBubbles>();
 };
 } // namespace

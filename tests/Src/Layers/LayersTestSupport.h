@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineSceneHost.h"
 #include "PluginTestEnvironment.h"
 #include "ScopedMapServer.h"
 #include "TemporaryCacheRoot.h"
@@ -81,12 +82,14 @@ protected:
         ASSERT_TRUE(m_server.started()) << m_server.server().lastError();
         m_cache = std::make_unique<testsupport::TemporaryCacheRoot>();
         m_scene = std::make_unique<QZR::QZScene3D>(m_window.getHWND());
+        m_sceneHost = testsupport::EngineSceneHost::Over(m_scene.get());
         QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.SetAt(u(server()), u("s1"));
         ASSERT_TRUE(serve("rest/orvalon/cacheaccesskey.xml", "<string>KEY1</string>"));
     }
 
     void TearDown() override
     {
+        m_sceneHost.reset();
         m_scene.reset();
         QZR::QZGeoSpatialDownloadRequest::ms_strJsessionIDs.RemoveAll();
         g_dictCacheAccessKeys.With([](auto& keys) { keys.RemoveAll(); });
@@ -111,6 +114,8 @@ protected:
     std::unique_ptr<testsupport::TemporaryCacheRoot> m_cache;
     FB::PluginWindowWin m_window{100, 100};
     std::unique_ptr<QZR::QZScene3D> m_scene;
+    /// Gives the parts under test the engine scene, as the page's scene object does.
+    boost::shared_ptr<testsupport::EngineSceneHost> m_sceneHost;
 };
 
 } // namespace gavrona::layerstest

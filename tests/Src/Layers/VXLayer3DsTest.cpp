@@ -124,13 +124,13 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ServedSceneFixture::SetUp());
         m_layers = boost::make_shared<VXLayer3Ds>();
-        m_layers->SetQZScene3D(m_scene.get());
+        m_layers->SetScene(SceneLink(m_sceneHost));
     }
 
     void TearDown() override
     {
         if (m_layers)
-            m_layers->SetQZScene3D(nullptr);
+            m_layers->SetScene(SceneLink());
         m_scene.reset();
         m_layers.reset();
         QZR::QZTheme3DBaseFactory::SetCloneFails(false);
@@ -757,14 +757,15 @@ TEST_F(VXLayer3DsTest, InsertTakesOnlyALayerItsWrapperAloneOwns)
     FB::PluginWindowWin window{10, 10};
     QZR::QZScene3D otherScene(window.getHWND());
     auto others = boost::make_shared<VXLayer3Ds>();
-    others->SetQZScene3D(&otherScene);
+    const auto otherHost = EngineSceneHost::Over(&otherScene);
+    others->SetScene(SceneLink(otherHost));
     const Layer foreign =
         Call(others, "AddOnlineMap", {"foreign", 23, "", "", true}).convert_cast<Layer>();
     ASSERT_TRUE(foreign);
     EXPECT_FALSE(Call(m_layers, "Insert", {foreign, 0}).convert_cast<bool>());
     EXPECT_EQ(otherScene.GetLayer3Ds(), foreign->GetQZLayer3D()->GetLayer3Ds());
     EXPECT_EQ(4, Get(m_layers, "Count").convert_cast<int>());
-    others->SetQZScene3D(nullptr);
+    others->SetScene(SceneLink());
 }
 
 TEST_F(VXLayer3DsTest, RemovingALayerUnbindsEveryPageObjectOfIt)
@@ -828,7 +829,7 @@ TEST_F(VXLayer3DsTest, PageObjectsOutliveTheEngineScene)
     const Layer layer = onlineMap("a");
     auto selection = Get(layer, "Selection3D").convert_cast<boost::shared_ptr<VXSelection3D>>();
     ASSERT_TRUE(selection);
-    m_layers->SetQZScene3D(nullptr);
+    m_layers->SetScene(SceneLink());
     m_scene.reset();
     EXPECT_EQ("", Get(layer, "Name").convert_cast<std::string>());
     EXPECT_EQ(0, Get(selection, "Count").convert_cast<int>());

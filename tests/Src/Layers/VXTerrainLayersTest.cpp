@@ -128,13 +128,13 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ServedSceneFixture::SetUp());
         m_terrains = boost::make_shared<VXTerrainLayers>();
-        m_terrains->SetQZScene3D(m_scene.get());
+        m_terrains->SetScene(SceneLink(m_sceneHost));
     }
 
     void TearDown() override
     {
         if (m_terrains)
-            m_terrains->SetQZScene3D(nullptr);
+            m_terrains->SetScene(SceneLink());
         m_scene.reset();
         m_terrains.reset();
         QZR::QZScene3D::SetGlobalTINTerrainMissing(false);

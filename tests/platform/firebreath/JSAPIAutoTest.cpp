@@ -645,3 +645,52 @@ TEST(ScriptSignature, AFunctionObjectLeavesOutTheObjectACallIsMadeOn)
 }
 
 } // namespace
+
+// A class the registering code only declares, as two scripting classes that hand out each
+// other's objects keep their sources apart; it is defined below the class that returns it.
+class VXDeclaredPart;
+
+template <> struct FB::DeclaredScriptClass<VXDeclaredPart>
+{
+    static constexpr const char* name = "VXDeclaredPart";
+    static FB::JSAPIPtr object(const boost::shared_ptr<VXDeclaredPart>& part);
+};
+
+namespace
+{
+
+class VXPartHolder : public FB::JSAPIAuto
+{
+public:
+    VXPartHolder()
+    {
+        registerClassMembers<VXPartHolder>([](auto& r) { r.Get("Part", &VXPartHolder::GetPart); });
+    }
+    boost::shared_ptr<VXDeclaredPart> GetPart() const { return m_part; }
+    boost::shared_ptr<VXDeclaredPart> m_part;
+};
+
+} // namespace
+
+class VXDeclaredPart : public FB::JSAPIAuto
+{
+};
+
+FB::JSAPIPtr
+FB::DeclaredScriptClass<VXDeclaredPart>::object(const boost::shared_ptr<VXDeclaredPart>& part)
+{
+    return part;
+}
+
+TEST(DeclaredScriptClass, RowsNameTheClassAndHandOutItsObjects)
+{
+    VXPartHolder holder;
+    ASSERT_EQ(holder.getMemberRows().size(), 1u);
+    EXPECT_EQ(holder.getMemberRows()[0].signature.result, "VXDeclaredPart");
+    EXPECT_EQ(holder.getMemberRows()[0].signature.result, FB::detail::className<VXDeclaredPart>());
+
+    EXPECT_TRUE(holder.GetProperty("Part").is_null());
+    holder.m_part = boost::make_shared<VXDeclaredPart>();
+    const FB::variant part = holder.GetProperty("Part");
+    EXPECT_EQ(part.convert_cast<boost::shared_ptr<VXDeclaredPart>>(), holder.m_part);
+}

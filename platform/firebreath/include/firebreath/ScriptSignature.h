@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <firebreath/APITypes.h>
+#include <firebreath/DeclaredScriptClass.h>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -75,6 +76,8 @@ template <class T> struct ScriptType<boost::shared_ptr<T>>
         if constexpr (std::is_same_v<std::remove_cv_t<T>, JSAPI> ||
                       std::is_same_v<std::remove_cv_t<T>, JSObject>)
             return "object";
+        else if constexpr (is_declared_script_class<std::remove_cv_t<T>>::value)
+            return DeclaredScriptClass<std::remove_cv_t<T>>::name;
         else
             return className<std::remove_cv_t<T>>();
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <firebreath/APITypes.h>
+#include <firebreath/DeclaredScriptClass.h>
 #include <limits>
 #include <optional>
 #include <string>
@@ -53,12 +54,14 @@ struct is_string_map<std::map<std::string, T, C, A>> : std::true_type
 };
 template <class T> inline constexpr bool always_false = false;
 
-// True when T is a class derived from Base other than JSAPI and JSObject themselves; those two
-// are tested first so that the check never needs them complete.
+// True when T is a class derived from Base other than JSAPI and JSObject themselves and other
+// than a declared scripting class; those are tested first so that the check never needs them
+// complete.
 template <class Base, class T>
 inline constexpr bool is_object_subclass =
     std::conjunction_v<std::negation<std::is_same<T, FB::JSAPI>>,
                        std::negation<std::is_same<T, FB::JSObject>>,
+                       std::negation<is_declared_script_class<T>>,
                        std::is_class<T>,
                        std::is_base_of<Base, T>>;
 } // namespace detail
@@ -136,6 +139,12 @@ public:
     /// A scripting object of a JSAPI subclass.
     template <class T, std::enable_if_t<detail::is_object_subclass<FB::JSAPI, T>, int> = 0>
     variant(const boost::shared_ptr<T>& object) : variant(JSAPIPtr(object))
+    {
+    }
+
+    /// A scripting object of a class the file may only declare (DeclaredScriptClass).
+    template <class T, std::enable_if_t<detail::is_declared_script_class<T>::value, int> = 0>
+    variant(const boost::shared_ptr<T>& object) : variant(DeclaredScriptClass<T>::object(object))
     {
     }
 

@@ -1,0 +1,43 @@
+#include "Base/FileFetch.h"
+
+#include "Base/MessageLog.h"
+
+#include <KoNetToolkit/QZHttpHelper.h>
+#include <KoStream/QZFile.h>
+#include <KoToolkit/QZLogFile.h>
+
+using PLTX::PltxUnicodeString;
+using QZR::QZHttpHelper;
+
+namespace FileFetch
+{
+bool IsOnline(const PltxUnicodeString& url)
+{
+    return QZHttpHelper::IsHostValide(url, PltxUnicodeString(), PltxUnicodeString());
+}
+
+bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
+{
+    if (QZHttpHelper::RequestFile2(
+            url, path, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1))
+        return true;
+    LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(url));
+    return false;
+}
+
+bool FetchDocument(const PltxUnicodeString& url,
+                   const PltxUnicodeString& document,
+                   bool (*parses)(const PltxUnicodeString& path))
+{
+    const PltxUnicodeString fetched = document + u".download";
+    const bool result = Fetch(url, fetched);
+    if (result && parses(fetched))
+        QZR::QZFile::Rename(fetched, document);
+    else if (result)
+        QZ_LOG(400,
+               PltxUnicodeString("a fetched document does not read; the cached one stays: ") +
+                   document);
+    QZR::QZFile::Delete(fetched);
+    return result;
+}
+} // namespace FileFetch

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <KoBase/PltxUnicodeString.h>
+
+/// Fetching one file from a server: every download of a whole file to a path goes through here.
+/// Reaching a server that wants a login first is ServerAccess's.
+namespace FileFetch
+{
+/// True when the host of `url` answers at all.
+bool IsOnline(const PLTX::PltxUnicodeString& url);
+
+/// Downloads `url` over `path`, which is replaced only once the new file has arrived whole, so
+/// a failure keeps the file that was there. False for a failure, logged "EAg034" with the
+/// address.
+bool Fetch(const PLTX::PltxUnicodeString& url, const PLTX::PltxUnicodeString& path);
+
+/// Downloads `url` beside `document` and moves it over `document` only when `parses` accepts
+/// the downloaded file; otherwise the cached document stays, with a log record. True when the
+/// download succeeded, whatever it held; false for a failed download, logged as `Fetch` logs it.
+bool FetchDocument(const PLTX::PltxUnicodeString& url,
+                   const PLTX::PltxUnicodeString& document,
+                   bool (*parses)(const PLTX::PltxUnicodeString& path));
+} // namespace FileFetch
