@@ -181,9 +181,22 @@ bool QZTerrainAccessor::IsOpened() const
 bool QZTerrainAccessor::Open(const PLTX::PltxUnicodeString& path,
                              const PLTX::PltxUnicodeString& key)
 {
-    QZCallJournal::Record("QZTerrainAccessor::Open(" + path.ToStd() + ")");
     QZMarkup markup;
-    if (!markup.Load(path) || !markup.FindElem())
+    if (!markup.Load(path))
+    {
+        QZCallJournal::Record("QZTerrainAccessor::Open(" + path.ToStd() + ")");
+        return false;
+    }
+    return OpenDocument(path, markup, key);
+}
+
+bool QZTerrainAccessor::OpenDocument(const PLTX::PltxUnicodeString& path,
+                                     QZMarkup& markup,
+                                     const PLTX::PltxUnicodeString& key)
+{
+    QZCallJournal::Record("QZTerrainAccessor::Open(" + path.ToStd() + ")");
+    markup.ResetPos();
+    if (!markup.FindElem())
         return false;
     PLTX::PltxRect2D bounds;
     if (markup.FindChildElem(u"ovl:Bounds") && markup.IntoElem())
