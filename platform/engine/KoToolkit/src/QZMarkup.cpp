@@ -996,6 +996,11 @@ PLTX::PltxUnicodeString QZMarkup::GetChildTagName() const
     return toText(m_impl->child.name());
 }
 
+std::string_view QZMarkup::GetChildTagNameUtf8() const
+{
+    return m_impl->child.name();
+}
+
 PLTX::PltxUnicodeString QZMarkup::GetData() const
 {
     return dataOf(m_impl->main);
