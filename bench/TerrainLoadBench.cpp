@@ -1,6 +1,8 @@
 // Adding a terrain of 1,000 by 1,000 heights from the loopback map server until its height grid
 // is loaded, beside fetching the same configuration with libcurl, parsing it with pugixml and
-// reading its heights with std::from_chars alone. Ends with "figure grid_load_ratio VALUE".
+// reading its heights with std::from_chars alone, the two timed in turn within each iteration.
+// Ends with "figure grid_load_ratio VALUE": the median of the product's runs over the median of
+// the reference's.
 #include "BenchFigures.h"
 #include "BenchWorld.h"
 #include "GlobalConstants.h"
@@ -19,6 +21,7 @@
 #include <boost/make_shared.hpp>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <curl/curl.h>
@@ -36,6 +39,8 @@ namespace fs = std::filesystem;
 using gavrona::bench::curlFetch;
 using gavrona::bench::FigureKeeper;
 using gavrona::bench::printFigure;
+using gavrona::bench::Samples;
+using gavrona::bench::secondsSince;
 using gavrona::bench::Viewer;
 using gavrona::testsupport::u;
 using gavrona::testsupport::writeText;
@@ -80,77 +85,76 @@ struct World : gavrona::bench::ServedWorld
 
 World* g_world = nullptr;
 
-/// The product: the page's "Add" of the terrain, which logs in, fetches the configuration into
-/// the cache, rewrites it for the cache and opens it, until the grid of heights is there. Removing
-/// the terrain again is not timed.
+/// The reference: the same configuration fetched with libcurl, parsed with pugixml and its
+/// heights read with std::from_chars. It leaves out what only the product does: the log-in and
+/// host check, keeping the file in the cache (written beside and renamed), rewriting it for the
+/// cache, the access key and the engine's terrain bookkeeping. False when the heights missed.
+bool curlPugixmlFromChars(const std::string& url)
+{
+    std::string body;
+    pugi::xml_document document;
+    if (!curlFetch(url, body) || !document.load_buffer(body.data(), body.size()))
+        return false;
+    const pugi::xml_node grid = document.child("GavronaGlobalCache").child("ovl:HeightGrid");
+    const char* at = grid.child_value("ovl:Heights");
+    const char* const end = at + std::char_traits<char>::length(at);
+    std::vector<double> heights;
+    heights.reserve(kCells);
+    while (at < end)
+    {
+        while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        if (at == end)
+            break;
+        double value = 0;
+        const auto [stop, error] = std::from_chars(at, end, value);
+        if (error != std::errc())
+            break;
+        heights.push_back(value);
+        at = stop;
+    }
+    benchmark::DoNotOptimize(heights.data());
+    return heights.size() == kCells && std::atoi(grid.child_value("ovl:Columns")) == kSide;
+}
+
+/// The product, the page's "Add" of the terrain, which logs in, fetches the configuration into
+/// the cache, rewrites it for the cache and opens it, until the grid of heights is there; and in
+/// turn within each iteration the reference, so that a change of the machine's load reaches
+/// both. Removing the terrain again is not timed.
 void TerrainAdd(benchmark::State& state)
 {
     const boost::shared_ptr<VXTerrainLayers> terrains = g_world->viewer->scene->GetTerrainLayers();
+    const std::string url = g_world->service() + "/datas/grid/config";
     for (auto _ : state)
     {
+        auto start = std::chrono::steady_clock::now();
+        const bool referenceRead = curlPugixmlFromChars(url);
+        const double reference = secondsSince(start);
+
+        start = std::chrono::steady_clock::now();
         const boost::shared_ptr<VXTerrainLayer> layer =
             terrains->Add(g_world->service(), "grid", "grid");
         const QZR::QZTerrainAccessor* accessor = layer ? layer->GetQZTerrainAccessor() : nullptr;
         const std::shared_ptr<const QZR::QZHeightGrid> grid =
             accessor ? accessor->GetHeightGrid() : nullptr;
-        if (!grid || grid->GetColumns() != kSide || grid->GetRows() != kSide)
+        const double load = secondsSince(start);
+        if (!grid || grid->GetColumns() != kSide || grid->GetRows() != kSide || !referenceRead)
         {
-            state.SkipWithError("the terrain's heights did not load");
+            state.SkipWithError(referenceRead ? "the terrain's heights did not load"
+                                              : "the reference missed heights");
             break;
         }
-        state.PauseTiming();
         terrains->RemoveAll();
-        state.ResumeTiming();
-    }
-}
-
-/// The reference: the same configuration fetched with libcurl, parsed with pugixml and its
-/// heights read with std::from_chars. It leaves out what only the product does: the log-in and
-/// host check, keeping the file in the cache (written beside and renamed), rewriting it for the
-/// cache, the access key and the engine's terrain bookkeeping.
-void CurlPugixmlFromChars(benchmark::State& state)
-{
-    const std::string url = g_world->service() + "/datas/grid/config";
-    for (auto _ : state)
-    {
-        std::string body;
-        pugi::xml_document document;
-        if (!curlFetch(url, body) || !document.load_buffer(body.data(), body.size()))
-        {
-            state.SkipWithError("the configuration did not arrive");
-            break;
-        }
-        const pugi::xml_node grid = document.child("GavronaGlobalCache").child("ovl:HeightGrid");
-        const char* at = grid.child_value("ovl:Heights");
-        const char* const end = at + std::char_traits<char>::length(at);
-        std::vector<double> heights;
-        heights.reserve(kCells);
-        while (at < end)
-        {
-            while (at < end && std::isspace(static_cast<unsigned char>(*at)))
-                ++at;
-            if (at == end)
-                break;
-            double value = 0;
-            const auto [stop, error] = std::from_chars(at, end, value);
-            if (error != std::errc())
-                break;
-            heights.push_back(value);
-            at = stop;
-        }
-        benchmark::DoNotOptimize(heights.data());
-        if (heights.size() != kCells || std::atoi(grid.child_value("ovl:Columns")) != kSide)
-        {
-            state.SkipWithError("heights missed");
-            break;
-        }
+        state.SetIterationTime(load);
+        Samples::instance().add("TerrainAdd", load);
+        Samples::instance().add("CurlPugixmlFromChars", reference);
     }
 }
 } // namespace
 
-// Real time: the paths wait for the network and the disk.
-BENCHMARK(TerrainAdd)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(CurlPugixmlFromChars)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Manual time: each iteration times the product alone; both paths wait for the network and the
+// disk.
+BENCHMARK(TerrainAdd)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -165,8 +169,8 @@ int main(int argc, char** argv)
         FigureKeeper keeper;
         benchmark::RunSpecifiedBenchmarks(&keeper);
         std::printf("\n");
-        complete =
-            printFigure("grid_load_ratio", keeper.ratio("TerrainAdd", "CurlPugixmlFromChars"));
+        complete = printFigure("grid_load_ratio",
+                               Samples::instance().ratio("TerrainAdd", "CurlPugixmlFromChars"));
         g_world = nullptr;
     }
     benchmark::Shutdown();

@@ -21,6 +21,7 @@
 #include <KoScene/QZScene3D.h>
 #include <KoScene/QZTerrainLayer3Ds.h>
 #include <KoStream/QZFile.h>
+#include <KoToolkit/QZMarkup.h>
 #include <boost/make_shared.hpp>
 
 using PLTX::PltxUnicodeString;
@@ -231,16 +232,23 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     const PltxUnicodeString key = CacheAccessKeys::KeyOf(serverText, online);
     if (key.IsEmpty())
         return false;
+    // A rewritten configuration is opened from the document just saved, not read again.
+    QZR::QZMarkup rewritten;
+    bool isRewritten = false;
     if (online || QZR::QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) != 0)
     {
-        configPath =
-            CacheConfigueFile::RewriteTerrainConfigue(configPath, serverText, forSingleFile);
+        configPath = CacheConfigueFile::RewriteTerrainConfigue(
+            configPath, serverText, forSingleFile, rewritten);
         if (configPath.IsEmpty())
             return false;
+        isRewritten = true;
     }
     const bool staleKey = forSingleFile && CacheAccessKeys::DropStaleTiles(configPath, key);
+    QZR::QZTerrainLayer3Ds* terrains = TerrainList();
     QZR::QZTerrainAccessor* accessor =
-        TerrainList()->AddTerrainLayer(configPath, layerText, PltxUnicodeString(), key, true);
+        isRewritten
+            ? terrains->AddTerrainLayerDocument(configPath, rewritten, layerText, key)
+            : terrains->AddTerrainLayer(configPath, layerText, PltxUnicodeString(), key, true);
     if (!accessor)
         return false;
     if (!staleKey)

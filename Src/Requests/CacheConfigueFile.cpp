@@ -258,9 +258,9 @@ PltxUnicodeString SingleFileTerrainPath(const PltxUnicodeString& path)
 
 PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
                                          const PltxUnicodeString& server,
-                                         bool forSingleFile)
+                                         bool forSingleFile,
+                                         QZMarkup& markup)
 {
-    QZMarkup markup;
     if (!LoadForEdit(markup, path) || !markup.FindElem())
         return PltxUnicodeString();
     const CacheRoot* root = CacheRootOf(markup.GetTagName());

@@ -121,9 +121,11 @@ PLTX::PltxUnicodeString SingleFileTerrainPath(const PLTX::PltxUnicodeString& pat
 /// root "ovl:NetCachePath" becomes the server (appended when absent), "ovl:StoreType"
 /// "SingleFile" (added after "ovl:CacheName") and an "ovl:LocalCachePath" is emptied, saved in
 /// place. Without it only "ovl:Provider" of a "GavronaCache" root is set. Other roots are saved
-/// unchanged; each lookup starts from the first child. The path the configuration is at
-/// afterwards; "" (the file untouched) when it does not load or is not saved.
+/// unchanged; each lookup starts from the first child. `markup` is left holding the document as
+/// saved, for the engine to open without reading the file again. The path the configuration is
+/// at afterwards; "" (the file untouched) when it does not load or is not saved.
 PLTX::PltxUnicodeString RewriteTerrainConfigue(const PLTX::PltxUnicodeString& path,
                                                const PLTX::PltxUnicodeString& server,
-                                               bool forSingleFile);
+                                               bool forSingleFile,
+                                               QZR::QZMarkup& markup);
 } // namespace CacheConfigueFile

@@ -49,14 +49,20 @@ uint32_t channel(float value)
 // Copies the first `width` components of each vector into `target`, `width` floats a vertex.
 void copyVectors(const aiVector3D* source, uint32_t count, int width, std::vector<float>& target)
 {
+    static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "vectors of three packed floats");
     target.resize(static_cast<size_t>(width) * count);
+    if (count == 0)
+        return;
+    if (width == 3)
+    {
+        std::memcpy(target.data(), source, sizeof(aiVector3D) * count);
+        return;
+    }
     float* out = target.data();
     for (uint32_t i = 0; i < count; ++i, out += width)
     {
         out[0] = source[i].x;
         out[1] = source[i].y;
-        if (width == 3)
-            out[2] = source[i].z;
     }
 }
 

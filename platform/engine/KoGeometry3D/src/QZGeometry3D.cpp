@@ -28,8 +28,39 @@ double mapAxis(double value, double fromMin, double fromSize, double toMin, doub
 } // namespace
 
 QZGeometry3D::QZGeometry3D() = default;
-QZGeometry3D::QZGeometry3D(const QZGeometry3D& other) = default;
-QZGeometry3D& QZGeometry3D::operator=(const QZGeometry3D& other) = default;
+
+QZGeometry3D::QZGeometry3D(const QZGeometry3D& other)
+    : QZGeometry(other), m_rotation(other.m_rotation), m_scale(other.m_scale)
+{
+    CopyStyle(other);
+}
+
+QZGeometry3D& QZGeometry3D::operator=(const QZGeometry3D& other)
+{
+    if (this == &other)
+        return *this;
+    QZGeometry::operator=(other);
+    CopyStyle(other);
+    m_rotation = other.m_rotation;
+    m_scale = other.m_scale;
+    return *this;
+}
+
+QZStyle* QZGeometry3D::GetStyle3D()
+{
+    if (!m_style)
+        m_style = std::make_unique<QZStyle>();
+    return m_style.get();
+}
+
+void QZGeometry3D::CopyStyle(const QZGeometry3D& other)
+{
+    // A style already made stays the same object: callers may hold it.
+    if (m_style)
+        *m_style = other.m_style ? *other.m_style : QZStyle();
+    else if (other.m_style)
+        m_style = std::make_unique<QZStyle>(*other.m_style);
+}
 QZGeometry3D::~QZGeometry3D() = default;
 
 QZBoundingBox QZGeometry3D::GetBoundingBox() const
@@ -221,7 +252,7 @@ bool QZGeometry3D::Transform(const std::function<PLTX::PltxPoint3D(const PLTX::P
 void QZGeometry3D::CopyAllBaseData(const QZGeometry3D& other)
 {
     SetID(other.GetID());
-    m_style = other.m_style;
+    CopyStyle(other);
     m_rotation = other.m_rotation;
     m_scale = other.m_scale;
 }

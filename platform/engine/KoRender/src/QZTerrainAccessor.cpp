@@ -46,6 +46,12 @@ int ReadCount(const PLTX::PltxUnicodeString& text)
                : 0;
 }
 
+/// White space as the C locale has it, tested in place: the heights are a million characters.
+bool IsBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 /// The `count` heights of a blank-separated list of numbers into `values`; false when the text
 /// holds fewer or more numbers than that or anything that is not a number.
 bool ReadHeights(const std::string& text, std::size_t count, std::vector<double>& values)
@@ -55,7 +61,7 @@ bool ReadHeights(const std::string& text, std::size_t count, std::vector<double>
     const char* const end = at + text.size();
     for (;;)
     {
-        while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+        while (at < end && IsBlank(*at))
             ++at;
         if (at == end)
             return values.size() == count;
@@ -65,8 +71,7 @@ bool ReadHeights(const std::string& text, std::size_t count, std::vector<double>
         // A leading "+" is a number to stod, which the heights have always been read with.
         const char* start = *at == '+' && end - at > 1 && *(at + 1) != '-' ? at + 1 : at;
         const auto [stop, error] = std::from_chars(start, end, value);
-        if (error != std::errc() ||
-            (stop < end && !std::isspace(static_cast<unsigned char>(*stop))))
+        if (error != std::errc() || (stop < end && !IsBlank(*stop)))
             return false;
         values.push_back(value);
         at = stop;
@@ -181,9 +186,22 @@ bool QZTerrainAccessor::IsOpened() const
 bool QZTerrainAccessor::Open(const PLTX::PltxUnicodeString& path,
                              const PLTX::PltxUnicodeString& key)
 {
-    QZCallJournal::Record("QZTerrainAccessor::Open(" + path.ToStd() + ")");
     QZMarkup markup;
-    if (!markup.Load(path) || !markup.FindElem())
+    if (!markup.Load(path))
+    {
+        QZCallJournal::Record("QZTerrainAccessor::Open(" + path.ToStd() + ")");
+        return false;
+    }
+    return OpenDocument(path, markup, key);
+}
+
+bool QZTerrainAccessor::OpenDocument(const PLTX::PltxUnicodeString& path,
+                                     QZMarkup& markup,
+                                     const PLTX::PltxUnicodeString& key)
+{
+    QZCallJournal::Record("QZTerrainAccessor::Open(" + path.ToStd() + ")");
+    markup.ResetPos();
+    if (!markup.FindElem())
         return false;
     PLTX::PltxRect2D bounds;
     if (markup.FindChildElem(u"ovl:Bounds") && markup.IntoElem())

@@ -70,25 +70,25 @@ bool IsTag(const PltxUnicodeString& tag, const char16_t* name)
 }
 
 /// The white space that separates coordinate tuples: that of the C locale.
-bool IsTupleSpace(char16_t c)
+bool IsTupleSpace(char c)
 {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-/// The positions of a KML "coordinates" text: "longitude,latitude[,altitude]" tuples separated
-/// by white space; empty when a tuple is not made of two or three finite numbers.
-std::vector<PLTX::PltxPoint3D> ParseCoordinates(const PltxUnicodeString& text)
+/// Calls `visit` with each position of a KML "coordinates" text (UTF-8):
+/// "longitude,latitude[,altitude]" tuples separated by white space. False, after the positions
+/// before it, at the first tuple that is not made of two or three finite numbers.
+template <class Visit> bool ForEachCoordinate(std::string_view text, Visit visit)
 {
-    std::vector<PLTX::PltxPoint3D> points;
-    const char16_t* at = text.c_str();
-    const char16_t* const end = at + text.GetLength();
+    const char* at = text.data();
+    const char* const end = at + text.size();
     for (;;)
     {
         while (at != end && IsTupleSpace(*at))
             ++at;
         if (at == end)
-            break;
-        const char16_t* tupleEnd = at;
+            return true;
+        const char* tupleEnd = at;
         while (tupleEnd != end && !IsTupleSpace(*tupleEnd))
             ++tupleEnd;
         // Fields between commas; a comma closing the tuple opens no empty field.
@@ -96,28 +96,52 @@ std::vector<PLTX::PltxPoint3D> ParseCoordinates(const PltxUnicodeString& text)
         int count = 0;
         while (at != tupleEnd)
         {
-            const char16_t* comma = std::find(at, tupleEnd, u',');
+            const char* comma = std::find(at, tupleEnd, ',');
             const std::optional<double> number =
-                PLTX::ReadWholeNumber(std::u16string_view(at, static_cast<size_t>(comma - at)));
+                PLTX::ReadWholeNumber(std::string_view(at, static_cast<size_t>(comma - at)));
             if (count == 3 || !number || !std::isfinite(*number))
-                return {};
+                return false;
             values[count++] = *number;
             at = comma == tupleEnd ? tupleEnd : comma + 1;
         }
         if (count < 2)
-            return {};
-        points.emplace_back(values[0], values[1], values[2]);
+            return false;
+        visit(PLTX::PltxPoint3D(values[0], values[1], values[2]));
     }
+}
+
+/// The text of the child element "coordinates" of the element at the main position, in UTF-8;
+/// empty without one.
+std::string ReadCoordinatesText(QZMarkup& markup)
+{
+    markup.ResetChildPos();
+    return markup.FindChildElem(u"coordinates") ? markup.GetChildDataUtf8() : std::string();
+}
+
+/// The coordinates of the child element "coordinates" of the element at the main position;
+/// empty when a tuple is not made of two or three finite numbers.
+std::vector<PLTX::PltxPoint3D> ReadCoordinates(QZMarkup& markup)
+{
+    std::vector<PLTX::PltxPoint3D> points;
+    if (!ForEachCoordinate(ReadCoordinatesText(markup),
+                           [&](const PLTX::PltxPoint3D& point) { points.push_back(point); }))
+        points.clear();
     return points;
 }
 
-/// The coordinates of the child element "coordinates" of the element at the main position.
-std::vector<PLTX::PltxPoint3D> ReadCoordinates(QZMarkup& markup)
+/// The one position of the child element "coordinates" of the element at the main position;
+/// empty unless it holds exactly one well-made tuple.
+std::optional<PLTX::PltxPoint3D> ReadOnePosition(QZMarkup& markup)
 {
-    markup.ResetChildPos();
-    if (!markup.FindChildElem(u"coordinates"))
-        return {};
-    return ParseCoordinates(markup.GetChildData());
+    std::optional<PLTX::PltxPoint3D> position;
+    int count = 0;
+    const bool read = ForEachCoordinate(ReadCoordinatesText(markup),
+                                        [&](const PLTX::PltxPoint3D& point)
+                                        {
+                                            if (count++ == 0)
+                                                position = point;
+                                        });
+    return read && count == 1 ? position : std::nullopt;
 }
 
 /// The geometry of the KML geometry element at the child position (Point, LineString,
@@ -125,30 +149,30 @@ std::vector<PLTX::PltxPoint3D> ReadCoordinates(QZMarkup& markup)
 /// one without usable coordinates.
 std::unique_ptr<QZGeometry> ReadKmlGeometry(QZMarkup& markup)
 {
-    const PltxUnicodeString tag = markup.GetChildTagName();
+    // The name stays in the tree while the walk moves into the element.
+    const std::string_view tag = markup.GetChildTagNameUtf8();
     std::unique_ptr<QZGeometry> geometry;
-    if (!IsTag(tag, u"Point") && !IsTag(tag, u"LineString") && !IsTag(tag, u"LinearRing") &&
-        !IsTag(tag, u"Polygon") && !IsTag(tag, u"MultiGeometry"))
+    if (tag != "Point" && tag != "LineString" && tag != "LinearRing" && tag != "Polygon" &&
+        tag != "MultiGeometry")
         return nullptr;
     markup.IntoElem();
-    if (IsTag(tag, u"Point"))
+    if (tag == "Point")
     {
-        const std::vector<PLTX::PltxPoint3D> points = ReadCoordinates(markup);
-        if (points.size() == 1)
+        if (const std::optional<PLTX::PltxPoint3D> position = ReadOnePosition(markup))
         {
             auto point = std::make_unique<QZGeoPoint3D>();
-            point->SetPosition(points.front());
+            point->SetPosition(*position);
             geometry = std::move(point);
         }
     }
-    else if (IsTag(tag, u"LineString") || IsTag(tag, u"LinearRing"))
+    else if (tag == "LineString" || tag == "LinearRing")
     {
         const std::vector<PLTX::PltxPoint3D> points = ReadCoordinates(markup);
         auto line = std::make_unique<QZGeoLine3D>();
         if (line->AddSub(points.data(), static_cast<int>(points.size())))
             geometry = std::move(line);
     }
-    else if (IsTag(tag, u"Polygon"))
+    else if (tag == "Polygon")
     {
         // Outer ring first, then the inner rings, each a part of the region.
         auto region = std::make_unique<QZGeoRegion3D>();
@@ -183,26 +207,26 @@ std::unique_ptr<QZGeometry> ReadKmlGeometry(QZMarkup& markup)
 /// The camera of the KML "LookAt" or "Camera" element at the child position, in degrees.
 QZCameraState ReadKmlView(QZMarkup& markup)
 {
-    const bool lookAt = IsTag(markup.GetChildTagName(), u"LookAt");
+    const bool lookAt = markup.GetChildTagNameUtf8() == "LookAt";
     QZCameraState state;
     markup.IntoElem();
     while (markup.FindChildElem())
     {
-        const PltxUnicodeString tag = markup.GetChildTagName();
+        const std::string_view tag = markup.GetChildTagNameUtf8();
         const double value = markup.GetChildData().ToDouble();
-        if (IsTag(tag, u"longitude"))
+        if (tag == "longitude")
             state.dLongitude = value;
-        else if (IsTag(tag, u"latitude"))
+        else if (tag == "latitude")
             state.dLatitude = value;
-        else if (IsTag(tag, lookAt ? u"range" : u"altitude"))
+        else if (tag == (lookAt ? "range" : "altitude"))
             state.dAltitude = value;
-        else if (lookAt && IsTag(tag, u"altitude"))
+        else if (lookAt && tag == "altitude")
             state.dSecondAltitude = value;
-        else if (IsTag(tag, u"tilt"))
+        else if (tag == "tilt")
             state.dTilt = value;
-        else if (IsTag(tag, u"heading"))
+        else if (tag == "heading")
             state.dHeading = value;
-        else if (IsTag(tag, u"altitudeMode"))
+        else if (tag == "altitudeMode")
         {
             const PltxUnicodeString mode = markup.GetChildData();
             state.nAltitudeMode = IsTag(mode, u"clampToGround") ? 0
@@ -221,14 +245,14 @@ void ReadKmlCommon(QZMarkup& markup, QZRenderObject3D& object, ReadOther readOth
 {
     while (markup.FindChildElem())
     {
-        const PltxUnicodeString tag = markup.GetChildTagName();
-        if (IsTag(tag, u"name"))
+        const std::string_view tag = markup.GetChildTagNameUtf8();
+        if (tag == "name")
             object.SetName(markup.GetChildData());
-        else if (IsTag(tag, u"description"))
+        else if (tag == "description")
             object.SetDescription(markup.GetChildData());
-        else if (IsTag(tag, u"visibility"))
+        else if (tag == "visibility")
             object.SetVisible(markup.GetChildData().ToInt() != 0);
-        else if (IsTag(tag, u"LookAt") || IsTag(tag, u"Camera"))
+        else if (tag == "LookAt" || tag == "Camera")
         {
             const QZCameraState state = ReadKmlView(markup);
             object.SetCamera(&state);
@@ -246,8 +270,8 @@ void ReadKmlFolder(QZMarkup& markup, QZKmlContainer3D& container, int& nextId)
                   container,
                   [&]
                   {
-                      const PltxUnicodeString tag = markup.GetChildTagName();
-                      if (IsTag(tag, u"Placemark"))
+                      const std::string_view tag = markup.GetChildTagNameUtf8();
+                      if (tag == "Placemark")
                       {
                           auto feature = std::make_unique<QZKmlFeature3D>();
                           const PltxUnicodeString id = markup.GetChildAttrib(u"id");
@@ -273,7 +297,7 @@ void ReadKmlFolder(QZMarkup& markup, QZKmlContainer3D& container, int& nextId)
                           feature->SetContainer(&container);
                           container.Add(feature.release());
                       }
-                      else if (IsTag(tag, u"Folder") || IsTag(tag, u"Document"))
+                      else if (tag == "Folder" || tag == "Document")
                       {
                           auto folder = std::make_unique<QZKmlContainer3D>();
                           markup.IntoElem();

@@ -5,14 +5,9 @@
 
 namespace QZR
 {
-QZRenderFeature::QZRenderFeature(int kind) : m_kind(kind), m_feature(std::make_unique<QZFeature>())
-{
-}
+QZRenderFeature::QZRenderFeature(int kind) : m_kind(kind) {}
 
-QZRenderFeature::QZRenderFeature(QZGeometry* geometry)
-    : m_kind(5), m_feature(std::make_unique<QZFeature>(geometry))
-{
-}
+QZRenderFeature::QZRenderFeature(QZGeometry* geometry) : m_kind(5), m_feature(geometry) {}
 
 QZRenderFeature::~QZRenderFeature() = default;
 
@@ -31,7 +26,7 @@ std::unique_ptr<QZRenderFeature> QZRenderFeature::Create(QZGeometry* geometry)
 
 QZGeometry* QZRenderFeature::GetGeometry() const
 {
-    return m_feature->GetGeometry();
+    return m_feature.GetGeometry();
 }
 
 bool QZRenderFeature::SetGeometry(const QZGeometry* geometry)
@@ -42,8 +37,8 @@ bool QZRenderFeature::SetGeometry(const QZGeometry* geometry)
 
 void QZRenderFeature::TakeGeometry(QZGeometry* geometry)
 {
-    m_feature->SetGeometry(geometry);
-    m_feature->SetAutoReleaseGeometry(true);
+    m_feature.SetGeometry(geometry);
+    m_feature.SetAutoReleaseGeometry(true);
 }
 
 QZGeometry3D* QZRenderFeature::GetInestGeometry3D() const

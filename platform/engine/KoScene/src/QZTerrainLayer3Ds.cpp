@@ -51,6 +51,27 @@ QZTerrainAccessor* QZTerrainLayer3Ds::AddTerrainLayer(const PLTX::PltxUnicodeStr
     auto accessor = std::make_unique<QZTerrainAccessor>(kConfigueTerrainType);
     if (!accessor->Open(path, key))
         return nullptr;
+    return AppendOpened(std::move(accessor), name);
+}
+
+QZTerrainAccessor* QZTerrainLayer3Ds::AddTerrainLayerDocument(const PLTX::PltxUnicodeString& path,
+                                                              QZMarkup& document,
+                                                              const PLTX::PltxUnicodeString& name,
+                                                              const PLTX::PltxUnicodeString& key)
+{
+    QZCallJournal::Record("QZTerrainLayer3Ds::AddTerrainLayer(" + path.ToStd() + "," +
+                          name.ToStd() + ")");
+    if (!m_manager)
+        return nullptr;
+    auto accessor = std::make_unique<QZTerrainAccessor>(kConfigueTerrainType);
+    if (!accessor->OpenDocument(path, document, key))
+        return nullptr;
+    return AppendOpened(std::move(accessor), name);
+}
+
+QZTerrainAccessor* QZTerrainLayer3Ds::AppendOpened(std::unique_ptr<QZTerrainAccessor> accessor,
+                                                   const PLTX::PltxUnicodeString& name)
+{
     accessor->SetName(name);
     accessor->SetCaption(name);
     if (!m_manager->AppendTerrainAccessor(accessor.get(), kConfigueTerrainType))

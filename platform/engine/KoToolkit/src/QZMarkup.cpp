@@ -592,6 +592,12 @@ std::string dataUtf8Of(pugi::xml_node node)
 
 PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
 {
+    // Most texts are one part without kept references: converted straight from the tree.
+    const pugi::xml_node part = node.first_child();
+    if (part && !part.next_sibling() &&
+        (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) &&
+        !std::strstr(part.value(), detail::kKeptReferenceStart))
+        return toText(part.value());
     return toText(dataUtf8Of(node).c_str());
 }
 
@@ -995,6 +1001,11 @@ PLTX::PltxUnicodeString QZMarkup::GetTagName() const
 PLTX::PltxUnicodeString QZMarkup::GetChildTagName() const
 {
     return toText(m_impl->child.name());
+}
+
+std::string_view QZMarkup::GetChildTagNameUtf8() const
+{
+    return m_impl->child.name();
 }
 
 PLTX::PltxUnicodeString QZMarkup::GetData() const

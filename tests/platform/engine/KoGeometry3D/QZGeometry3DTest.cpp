@@ -217,6 +217,20 @@ TEST(QZGeometry3D, PlacementAndStyleAreKeptAndCopied)
     EXPECT_NE(own, copy->GetStyle3D());
     EXPECT_EQ(7, copy->GetStyle3D()->GetLineWidth());
     EXPECT_EQ(0, copy->GetVolume());
+
+    // Taking the settings of a geometry whose style was never asked for gives the default
+    // style, in the same style object, by every way of copying.
+    const QZR::QZGeoPoint3D plain;
+    point = plain;
+    EXPECT_EQ(own, point.GetStyle3D());
+    EXPECT_EQ(QZR::QZStyle().GetLineWidth(), point.GetStyle3D()->GetLineWidth());
+    point.SetStyle3D(style);
+    point.CopyAllBaseData(plain);
+    EXPECT_EQ(own, point.GetStyle3D());
+    EXPECT_EQ(QZR::QZStyle().GetLineWidth(), point.GetStyle3D()->GetLineWidth());
+    const QZR::QZGeoPoint3D copied(plain);
+    EXPECT_EQ(QZR::QZStyle().GetLineWidth(),
+              QZR::QZGeoPoint3D(copied).GetStyle3D()->GetLineWidth());
 }
 
 TEST(QZGeoLine3D, PartsAreKeptInOrderWithTheirIndexRules)

@@ -8,6 +8,7 @@
 #include <KoScene/QZScene3D.h>
 #include <KoScene/QZTerrainLayer3Ds.h>
 #include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
 #include <firebreath/PluginWindowWin.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -162,6 +163,43 @@ TEST(QZTerrainLayer3DsTest, HeightGridsAreReadWithinTheCellBound)
     EXPECT_EQ(1.0, height);
     ASSERT_TRUE(accessor.GetHeightGrid()->GetHeight(1, 0, height));
     EXPECT_EQ(0.05, height);
+}
+
+// A configuration already read is opened from the document in hand: the file is not read again,
+// and the terrain names the file it came from.
+TEST(QZTerrainLayer3DsTest, ATerrainOpensOnADocumentAlreadyRead)
+{
+    FB::PluginWindowWin window(10, 10);
+    QZR::QZRoot3D root;
+    ASSERT_TRUE(root.Initialize(nullptr));
+    QZR::QZScene3D* scene = root.CreateScene(window.getHWND(), nullptr);
+    QZR::QZMarkup document;
+    ASSERT_TRUE(document.SetDoc(
+        u"<ovl:Terrain><ovl:Bounds><ovl:Left>0</ovl:Left><ovl:Top>1</ovl:Top>"
+        u"<ovl:Right>1</ovl:Right><ovl:Bottom>0</ovl:Bottom></ovl:Bounds><ovl:HeightGrid>"
+        u"<ovl:Columns>2</ovl:Columns><ovl:Rows>2</ovl:Rows><ovl:Heights>7 8 9 10</ovl:Heights>"
+        u"</ovl:HeightGrid></ovl:Terrain>"));
+    // Positions left deep in the document do not matter.
+    ASSERT_TRUE(document.FindElem() && document.FindChildElem(u"ovl:HeightGrid"));
+    const PLTX::PltxUnicodeString path = u"/nonexistent/terrain.gct";
+    QZR::QZTerrainAccessor* accessor =
+        scene->GetTerrainLayer3Ds()->AddTerrainLayerDocument(path, document, u"reef", u"k");
+    ASSERT_NE(nullptr, accessor);
+    EXPECT_EQ(path, accessor->GetDataPath());
+    EXPECT_EQ("reef", accessor->GetName().ToStd());
+    EXPECT_EQ("k", accessor->GetAccessKey().ToStd());
+    EXPECT_EQ(1.0, accessor->GetBounds().right);
+    double height = 0;
+    ASSERT_NE(nullptr, accessor->GetHeightGrid());
+    ASSERT_TRUE(accessor->GetHeightGrid()->GetHeight(1, 0, height));
+    EXPECT_EQ(10.0, height);
+    EXPECT_EQ(1, scene->GetTerrainManager()->GetAccessorCount());
+
+    QZR::QZMarkup empty;
+    EXPECT_EQ(nullptr,
+              scene->GetTerrainLayer3Ds()->AddTerrainLayerDocument(path, empty, u"none", u"k"))
+        << "a document without a root opens nothing";
+    EXPECT_EQ(1, scene->GetTerrainManager()->GetAccessorCount());
 }
 
 TEST(QZTerrainLayer3DsTest, TheSceneReadsOnlyAWellFormedSceneDescription)

@@ -122,6 +122,7 @@ TEST_F(QZMarkupTest, FindChildElemSearchesOnlyAfterTheChildPosition)
         else
             markup.ResetChildPos();
         EXPECT_EQ(markup.GetChildData().ToStd(), step.childData);
+        EXPECT_EQ(markup.GetChildTagNameUtf8(), markup.GetChildTagName().ToStd());
     }
     // Without a main position the first element of the level became the main position.
     EXPECT_EQ(markup.GetTagName().ToStd(), "root");

@@ -6,6 +6,7 @@
 #include <KoGeometry/QZGeometry.h>
 #include <KoToolkit/QZStyle.h>
 #include <functional>
+#include <memory>
 
 namespace QZR
 {
@@ -22,7 +23,9 @@ namespace QZR
 /// Rotation (degrees about the x, y and z axes) and scale (factors along them, 1 when new) are
 /// the placement with which the shape is drawn about its position; the shapes whose size they
 /// set (solids and models) take them into their box and volume, the others only keep them.
-/// The style is one object for the geometry's whole life: `SetStyle3D` copies into it.
+/// The style is one object for the geometry's whole life once asked for: it is made, with the
+/// default settings, on the first `GetStyle` or `SetStyle3D` (most geometries read from files
+/// never have their style asked for), and `SetStyle3D` copies into it.
 class QZGeometry3D : public QZGeometry
 {
 public:
@@ -31,12 +34,12 @@ public:
     QZGeometry3D& operator=(const QZGeometry3D& other);
     ~QZGeometry3D() override;
 
-    QZStyle* GetStyle() override { return &m_style; }
+    QZStyle* GetStyle() override { return GetStyle3D(); }
     bool Is3D() const override { return true; }
     /// The geometry's own style, as `GetStyle`.
-    QZStyle* GetStyle3D() { return &m_style; }
+    QZStyle* GetStyle3D();
     /// Copies the settings of `style` into the geometry's own style.
-    void SetStyle3D(const QZStyle& style) { m_style = style; }
+    void SetStyle3D(const QZStyle& style) { *GetStyle3D() = style; }
 
     /// The box around the defining points; null for a geometry without points.
     virtual QZBoundingBox GetBoundingBox() const;
@@ -102,9 +105,12 @@ protected:
     PLTX::PltxRect2D ComputeBounds() const override;
 
 private:
+    /// Takes the settings of `other`'s style (the default ones when it has none yet).
+    void CopyStyle(const QZGeometry3D& other);
     bool Transform(const std::function<PLTX::PltxPoint3D(const PLTX::PltxPoint3D&)>& map);
 
-    QZStyle m_style;
+    /// Null until the style is first asked for.
+    std::unique_ptr<QZStyle> m_style;
     QZVector3d m_rotation;
     QZVector3d m_scale{1, 1, 1};
 };

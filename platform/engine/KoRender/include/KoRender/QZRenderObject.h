@@ -3,6 +3,7 @@
 #include <KoBase/PltxRect2D.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
+#include <utility>
 
 namespace QZR
 {
@@ -22,6 +23,7 @@ public:
     /// The object's name (a tracking-layer item's tag); "" when made.
     const PLTX::PltxUnicodeString& GetName() const { return m_name; }
     void SetName(const PLTX::PltxUnicodeString& name) { m_name = name; }
+    void SetName(PLTX::PltxUnicodeString&& name) { m_name = std::move(name); }
 
     /// The swipe rectangle, in fractions of the view (empty when made).
     virtual PLTX::PltxRect2D GetScissorBox() const;

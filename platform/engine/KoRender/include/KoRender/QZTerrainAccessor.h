@@ -9,6 +9,7 @@
 namespace QZR
 {
 class QZHeightGrid;
+class QZMarkup;
 class QZRenderParam;
 
 /// One terrain of a scene: an elevation data set that the scene's terrain manager draws once the
@@ -53,6 +54,12 @@ public:
     /// grid is logged and left out. False, with the accessor as it was, for a file that is
     /// missing or does not read.
     virtual bool Open(const PLTX::PltxUnicodeString& path, const PLTX::PltxUnicodeString& key);
+    /// Opens the terrain as `Open` does on the configuration at `path` already read into
+    /// `document` (walked from its top, positions left anywhere), so the file is not read again.
+    /// False, with the accessor as it was, for a document without a root element.
+    bool OpenDocument(const PLTX::PltxUnicodeString& path,
+                      QZMarkup& document,
+                      const PLTX::PltxUnicodeString& key);
     /// Reads the terrain's description from a scene document's entry (any root): "ovl:Caption",
     /// "ovl:Description" and "ovl:Visible" (0 hides it), each when present. False, with nothing
     /// changed, for text that is not well-formed XML. `flag`, `version` and `text` are passed

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <KoGeometry/QZFeature.h>
 #include <KoScene/QZRenderObject3D.h>
 #include <memory>
 #include <vector>
 
 namespace QZR
 {
-class QZFeature;
 class QZGeometry;
 class QZGeometry3D;
 class QZStyle;
@@ -34,7 +34,7 @@ public:
     int GetID() const { return m_id; }
     void SetID(int id) { m_id = id; }
     /// The feature record holding the geometry; never null.
-    QZFeature* GetFeature() const { return m_feature.get(); }
+    QZFeature* GetFeature() const { return &m_feature; }
     /// The feature's geometry; null for none.
     QZGeometry* GetGeometry() const;
     /// Holds a copy of the geometry from now on (null: none), owning it; true.
@@ -52,7 +52,8 @@ public:
 private:
     int m_kind;
     int m_id = 0;
-    std::unique_ptr<QZFeature> m_feature;
+    // Held in place: one allocation less for each of a layer's many features.
+    mutable QZFeature m_feature;
 };
 
 /// An item drawing a line, which a line symbol may give a ribbon trail and images.

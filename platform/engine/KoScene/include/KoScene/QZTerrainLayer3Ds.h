@@ -2,9 +2,11 @@
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
+#include <memory>
 
 namespace QZR
 {
+class QZMarkup;
 class QZTerrainAccessor;
 class QZTerrainManager;
 
@@ -33,6 +35,13 @@ public:
                                        const PLTX::PltxUnicodeString& text,
                                        const PLTX::PltxUnicodeString& key,
                                        bool flag);
+    /// Adds a terrain as `AddTerrainLayer` does, opened on the configuration at `path` already
+    /// read into `document` (see QZTerrainAccessor::OpenDocument). Recorded in the call journal
+    /// as `AddTerrainLayer` is.
+    QZTerrainAccessor* AddTerrainLayerDocument(const PLTX::PltxUnicodeString& path,
+                                               QZMarkup& document,
+                                               const PLTX::PltxUnicodeString& name,
+                                               const PLTX::PltxUnicodeString& key);
     /// Appends a terrain streamed from an STK terrain service (terrain type 2) at the address,
     /// named `name`; null for an empty address or without a manager. Recorded in the call
     /// journal.
@@ -49,6 +58,10 @@ public:
     bool MoveTo(int index, int target);
 
 private:
+    /// Names the opened accessor and hands it to the manager; null when the manager refuses it.
+    QZTerrainAccessor* AppendOpened(std::unique_ptr<QZTerrainAccessor> accessor,
+                                    const PLTX::PltxUnicodeString& name);
+
     QZTerrainManager* m_manager;
 };
 

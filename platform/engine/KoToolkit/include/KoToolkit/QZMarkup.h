@@ -3,6 +3,7 @@
 #include <KoBase/PltxUnicodeString.h>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace QZR
 {
@@ -108,6 +109,9 @@ public:
     /// beside child elements included; a reference kept unexpanded reads "&name;". "" without a
     /// main element.
     PLTX::PltxUnicodeString GetData() const;
+    /// Name of the child element in UTF-8, valid until the document changes; "" without one.
+    /// For walks that compare names without making engine strings.
+    std::string_view GetChildTagNameUtf8() const;
     /// Text directly inside the child element; "" without one.
     PLTX::PltxUnicodeString GetChildData() const;
     /// The text `GetChildData` reads, in UTF-8: for long texts read as numbers, which need no
