@@ -2,6 +2,7 @@
 
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
+#include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
 #include "GlobalConstants.h"
 #include "Services/LayerKinds.h"
@@ -292,7 +293,8 @@ PltxUnicodeString VXSupportTools::GetLayerCacheConfigPath(const PltxUnicodeStrin
 PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeString& url,
                                                           const PltxUnicodeString& serverPath,
                                                           bool dropIndex,
-                                                          bool* madeFolder)
+                                                          bool* madeFolder,
+                                                          FolderListing* known)
 {
     if (madeFolder)
         *madeFolder = false;
@@ -307,7 +309,7 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
     PltxUnicodeString ext;
     QZFile::SplitPath(serverPath, dir, title, ext);
     const PltxUnicodeString folder = *serverFolder + dir;
-    const bool made = MakeFolder(folder);
+    const bool made = !(known && known->HasFolder(folder.ToStd())) && MakeFolder(folder);
     if (madeFolder)
         *madeFolder = made;
     const PltxUnicodeString path = folder + title + ext;
