@@ -13,19 +13,42 @@ bool IsPlainFile(const PLTX::PltxUnicodeString& path);
 /// a path without a folder.
 PLTX::PltxUnicodeString FolderNameOf(const PLTX::PltxUnicodeString& path);
 
-/// The sub-folders of the folders a walk asks about, each parent folder listed once: for a walk
+/// The entries of the folders a walk makes folders in, each parent folder listed once: for a walk
 /// that asks of many folders in a few parents whether they are there, one listing in place of a
-/// look-up each. Made for one walk: what is made or removed after a parent was listed is not
-/// seen.
+/// look-up each, and for a folder known missing a plain make. Made for one walk: it knows what
+/// the walk made through it, not what others made or removed after a parent was listed.
 class FolderListing
 {
 public:
-    /// True when `folder` (a path in UTF-8, with or without its closing "/") is listed as a
-    /// folder in its parent; false when it is not, or when the listing cannot tell (the parent
-    /// cannot be listed, the entry is a link or of a type the listing does not give).
-    bool HasFolder(const std::string& folder);
+    enum class Look
+    {
+        /// Listed as a folder, spelled so.
+        There,
+        /// Its parent was listed and has no entry equal to it without regard to case.
+        Missing,
+        /// The listing cannot tell: the parent cannot be listed, has names beyond ASCII (which
+        /// may equal others without regard to case), or has an entry of another case or type.
+        Unknown,
+    };
+
+    /// What the listing tells of `folder` (a path in UTF-8, with or without its closing "/").
+    Look Find(const std::string& folder);
+    /// Tells the listing that the walk made `folder`.
+    void Made(const std::string& folder);
 
 private:
-    /// The sub-folder names of each parent folder listed so far (with its closing "/").
-    std::unordered_map<std::string, std::unordered_set<std::string>> m_parents;
+    struct Parent
+    {
+        /// The folders, spelled as listed.
+        std::unordered_set<std::string> folders;
+        /// Every entry, its ASCII letters lowered.
+        std::unordered_set<std::string> lowered;
+        /// False when the parent could not be listed whole or has a name beyond ASCII.
+        bool plain = true;
+    };
+    /// The parent of `folder` (with its closing "/") listed, and the folder's own name; null
+    /// for a path without a parent.
+    Parent* ParentOf(const std::string& folder, std::string& name);
+
+    std::unordered_map<std::string, Parent> m_parents;
 };

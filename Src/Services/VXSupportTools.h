@@ -42,9 +42,10 @@ public:
     /// The local path of a file fetched by its path on the server: cache root + server folder +
     /// the server path. The folder is made, and for ".gcm" and ".gcv" files with `dropIndex` its
     /// "indexdata.index" is deleted (a folder made now holds none). `madeFolder`, when given,
-    /// tells whether this call made the folder. A folder that `known`, when given, lists is
-    /// taken as there without a look. "" with nothing made when a part of the server path is no
-    /// safe name (a "..", a "\\", a ":", a control character) or the root is unsettled.
+    /// tells whether this call made the folder. `known`, when given, tells which folders are
+    /// there and which are missing without a look each. "" with nothing made when a part of the
+    /// server path is no safe name (a "..", a "\\", a ":", a control character) or the root is
+    /// unsettled.
     static PLTX::PltxUnicodeString
     GetServiceFileCachePath(const PLTX::PltxUnicodeString& url,
                             const PLTX::PltxUnicodeString& serverPath,
