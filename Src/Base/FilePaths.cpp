@@ -51,30 +51,46 @@ FolderListing::Parent* FolderListing::ParentOf(const std::string& folder, std::s
     const size_t slash = end == std::string::npos ? end : folder.rfind('/', end);
     if (slash == std::string::npos)
         return nullptr;
-    name = folder.substr(slash + 1, end - slash);
-    const std::string parent = folder.substr(0, slash + 1);
-    if (const auto it = m_parents.find(parent); it != m_parents.end())
-        return &it->second;
-    DIR* dir = ::opendir(parent.c_str());
-    // Not kept: a parent that cannot be listed yet may be made by the walk.
-    if (!dir)
-        return nullptr;
-    Parent& listed = m_parents[parent];
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir))
+    name.assign(folder, slash + 1, end - slash);
+    if (m_last && m_lastPath.size() == slash + 1 && folder.compare(0, slash + 1, m_lastPath) == 0)
+        return m_last;
+    std::string parent = folder.substr(0, slash + 1);
+    auto it = m_parents.find(parent);
+    if (it == m_parents.end())
     {
-        const std::string entryName = entry->d_name;
-        if (entryName == "." || entryName == "..")
-            continue;
-        listed.plain = listed.plain && isAscii(entryName);
-        if (entry->d_type == DT_DIR)
-            listed.folders.insert(entryName);
-        listed.lowered.insert(lowerAscii(entryName));
+        DIR* dir = ::opendir(parent.c_str());
+        // Not kept: a parent that cannot be listed yet may be made by the walk.
+        if (!dir)
+            return nullptr;
+        Parent listed;
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir))
+        {
+            const char* entryName = entry->d_name;
+            if (entryName[0] == '.' &&
+                (entryName[1] == '\0' || (entryName[1] == '.' && entryName[2] == '\0')))
+                continue;
+            Add(listed, entryName, entry->d_type == DT_DIR);
+        }
+        if (errno != 0)
+            listed.plain = false;
+        ::closedir(dir);
+        it = m_parents.emplace(parent, std::move(listed)).first;
     }
-    if (errno != 0)
-        listed.plain = false;
-    ::closedir(dir);
-    return &listed;
+    m_lastPath = std::move(parent);
+    m_last = &it->second;
+    return m_last;
+}
+
+void FolderListing::Add(Parent& parent, const std::string& name, bool folder)
+{
+    parent.plain = parent.plain && isAscii(name);
+    const auto [it, added] = parent.entries.try_emplace(lowerAscii(name));
+    if (added)
+    {
+        it->second.spelled = name;
+        it->second.folder = folder;
+    }
 }
 
 FolderListing::Look FolderListing::Find(const std::string& folder)
@@ -83,10 +99,12 @@ FolderListing::Look FolderListing::Find(const std::string& folder)
     const Parent* parent = ParentOf(folder, name);
     if (!parent || name.empty() || name == "." || name == "..")
         return Look::Unknown;
-    if (parent->folders.count(name))
+    const auto it = parent->entries.find(lowerAscii(name));
+    if (it == parent->entries.end())
+        return parent->plain && isAscii(name) ? Look::Missing : Look::Unknown;
+    // A folder spelled so is there, whatever else of another case is there too.
+    if (it->second.spelled == name && it->second.folder)
         return Look::There;
-    if (parent->plain && isAscii(name) && !parent->lowered.count(lowerAscii(name)))
-        return Look::Missing;
     return Look::Unknown;
 }
 
@@ -95,8 +113,10 @@ void FolderListing::Made(const std::string& folder)
     std::string name;
     if (Parent* parent = ParentOf(folder, name); parent && !name.empty())
     {
-        parent->folders.insert(name);
-        parent->lowered.insert(lowerAscii(name));
-        parent->plain = parent->plain && isAscii(name);
+        const auto it = parent->entries.find(lowerAscii(name));
+        if (it == parent->entries.end())
+            Add(*parent, name, true);
+        else if (it->second.spelled == name)
+            it->second.folder = true;
     }
 }

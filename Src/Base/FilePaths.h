@@ -3,7 +3,6 @@
 #include <KoBase/PltxUnicodeString.h>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 /// True when a plain file (no folder, no link) is at the path, its case resolved as the file
 /// functions resolve it; false for anything else and for a path that cannot be examined.
@@ -37,18 +36,27 @@ public:
     void Made(const std::string& folder);
 
 private:
+    /// The entries of one name without regard to ASCII case: the first one listed.
+    struct Entry
+    {
+        std::string spelled;
+        bool folder = false;
+    };
     struct Parent
     {
-        /// The folders, spelled as listed.
-        std::unordered_set<std::string> folders;
-        /// Every entry, its ASCII letters lowered.
-        std::unordered_set<std::string> lowered;
+        /// Every entry by its name with its ASCII letters lowered.
+        std::unordered_map<std::string, Entry> entries;
         /// False when the parent could not be listed whole or has a name beyond ASCII.
         bool plain = true;
     };
-    /// The parent of `folder` (with its closing "/") listed, and the folder's own name; null
-    /// for a path without a parent.
+    /// The parent of `folder` listed, and the folder's own name; null for a path without a
+    /// parent or a parent that cannot be listed.
     Parent* ParentOf(const std::string& folder, std::string& name);
+    /// Adds an entry to a parent's listing.
+    static void Add(Parent& parent, const std::string& name, bool folder);
 
     std::unordered_map<std::string, Parent> m_parents;
+    /// The parent asked last (with its closing "/"), which a walk asks again and again.
+    std::string m_lastPath;
+    Parent* m_last = nullptr;
 };
