@@ -439,16 +439,16 @@ TEST_F(VXSupportToolsCacheTest, AListingOfTheKindFoldersFindsWhatALookAtEachFind
         writeText(folder / "Vectors/plainfile", "a file, no folder");
     }
     const char* const paths[] = {
-        "Vectors/there/there.gcv",
-        "Vectors/fresh/fresh.gcv",
-        "Vectors/fresh/fresh.gcv",
-        "Vectors/Fresh/Fresh.gcv",
-        "Vectors/upper/upper.gcv",
-        "Vectors/plainfile/plainfile.gcv",
-        u8"Vectors/ärger/ärger.gcv",
-        "Models/new/new.gcm",
-        "Models/other/other.gcm",
-        "Models/NEW/NEW.gcm",
+        "/Vectors/there/there.gcv",
+        "/Vectors/fresh/fresh.gcv",
+        "/Vectors/fresh/fresh.gcv",
+        "/Vectors/Fresh/Fresh.gcv",
+        "/Vectors/upper/upper.gcv",
+        "/Vectors/plainfile/plainfile.gcv",
+        u8"/Vectors/ärger/ärger.gcv",
+        "/Models/new/new.gcm",
+        "/Models/other/other.gcm",
+        "/Models/NEW/NEW.gcm",
     };
     FolderListing known;
     for (const char* path : paths)
@@ -462,8 +462,8 @@ TEST_F(VXSupportToolsCacheTest, AListingOfTheKindFoldersFindsWhatALookAtEachFind
         const std::string byListing = VXSupportTools::GetServiceFileCachePath(
                                           u(kOtherServer), u(path), false, &madeListed, &known)
                                           .ToStd();
-        EXPECT_EQ(root() + kFolder + "/" + path, byLook);
-        EXPECT_EQ(root() + "127_0_0_1_8091/" + path, byListing);
+        EXPECT_EQ(root() + kFolder + path, byLook);
+        EXPECT_EQ(root() + "127_0_0_1_8091" + path, byListing);
         EXPECT_EQ(madeLooking, madeListed);
     }
     std::vector<std::string> lookedTree = filesBelow(looked);
