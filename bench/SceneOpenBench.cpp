@@ -568,8 +568,11 @@ bool spawnMemoryProbe()
 }
 } // namespace
 
-// Each iteration times the product and its reference in turn; the iteration counts give medians
-// that hold within a few percent from run to run.
+// Each iteration times the product and its reference in turn, each going first in every other
+// iteration. On a busy machine the references' downloads of the whole scene document swing most
+// (one fetch of the 10,000-layer document took from 9 to 260 ms, as the server's and the
+// client's threads wait for the processor in turn), so the warm open takes many iterations for
+// its medians to hold from run to run.
 BENCHMARK(WarmOpen)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ColdOpen)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BackgroundConfigueLoad)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
