@@ -236,7 +236,8 @@ bool fillCache()
 /// the engine's scene settings, making the placeholders and their wrappers, queueing the
 /// configurations, writing the rewritten document) and does all the file work a warm open needs:
 /// one listing tells of every layer whether its data-set folder is there. Every size is opened in
-/// each iteration, so that the machine's load reaches the growth from size to size alike.
+/// each iteration, so that the machine's load reaches the growth from size to size alike; the
+/// open and its floor take turns at going first.
 void WarmOpen(benchmark::State& state)
 {
     Viewer& viewer = *g_world->viewer;
@@ -246,21 +247,36 @@ void WarmOpen(benchmark::State& state)
         state.SkipWithError("no kind folder: the scenes were not opened before");
         return;
     }
+    int round = 0;
     for (auto _ : state)
     {
+        // What earlier opens wrote goes to the disk first, so that no iteration pays for another.
+        ::sync();
         double total = 0;
+        // The open and its floor take turns at going first.
+        const bool floorFirst = round++ % 2 == 0;
         for (int layers : {100, 1000, kLargeScene})
         {
             const std::string suffix = "/" + std::to_string(layers);
-            auto start = std::chrono::steady_clock::now();
-            const bool fetched = curlPugixml(layers);
-            const double document = secondsSince(start);
-            const bool floorDone = fetched && listEntries(kindFolder) > layers;
-            const double floor = secondsSince(start);
+            double document = 0;
+            double floor = 0;
+            bool floorDone = false;
+            const auto measureFloor = [&]
+            {
+                const auto start = std::chrono::steady_clock::now();
+                const bool fetched = curlPugixml(layers);
+                document = secondsSince(start);
+                floorDone = fetched && listEntries(kindFolder) > layers;
+                floor = secondsSince(start);
+            };
+            if (floorFirst)
+                measureFloor();
             viewer.scene->Close();
-            start = std::chrono::steady_clock::now();
+            const auto start = std::chrono::steady_clock::now();
             const bool opened = viewer.open(g_world->service(), sceneName(layers), 1, layers);
             const double open = secondsSince(start);
+            if (!floorFirst)
+                measureFloor();
             if (!floorDone || !opened)
             {
                 state.SkipWithError(opened ? "the floor's work failed"
@@ -279,34 +295,62 @@ void WarmOpen(benchmark::State& state)
 /// Opens the largest scene into a new cache root, and in turn makes the same folders with one
 /// mkdir each in another new folder and downloads and parses the same document with libcurl and
 /// pugixml. The reference leaves out what the product alone must do with the document (as for
-/// the warm open) and the few files it writes; the roots go, untimed, after each iteration.
+/// the warm open) and the few files it writes; it makes every folder the open makes, learnt from
+/// an untimed cold open first. The roots go, untimed, after each iteration.
 void ColdOpen(benchmark::State& state)
 {
     Viewer& viewer = *g_world->viewer;
     int round = 0;
+    std::vector<fs::path> paths;
     for (auto _ : state)
     {
         const fs::path root = g_world->top / ("cold-" + std::to_string(round));
-        const fs::path mkdirRoot = g_world->top / ("mkdir-" + std::to_string(round++));
+        const fs::path mkdirRoot = g_world->top / ("mkdir-" + std::to_string(round));
         fs::create_directories(root);
         fs::create_directories(mkdirRoot);
         viewer.scene->Close();
-        useCacheRoot(root);
-        auto start = std::chrono::steady_clock::now();
-        const bool opened = viewer.open(g_world->service(), sceneName(kLargeScene), 1, kLargeScene);
-        const double cold = secondsSince(start);
-        viewer.scene->Close();
-        useCacheRoot(g_world->top / "cache");
-
-        std::vector<std::string> paths;
-        for (const fs::path& folder : listFolders(root))
-            paths.push_back((mkdirRoot / folder).string());
-        start = std::chrono::steady_clock::now();
+        // The folders of a cold open, made by the reference: known from the first iteration's
+        // open, and every other iteration's reference may go first.
+        if (paths.empty())
+        {
+            useCacheRoot(g_world->top / "cold-first");
+            const bool opened =
+                viewer.open(g_world->service(), sceneName(kLargeScene), 1, kLargeScene);
+            viewer.scene->Close();
+            for (const fs::path& folder : listFolders(g_world->top / "cold-first"))
+                paths.push_back(folder);
+            removeTree(g_world->top / "cold-first");
+            if (!opened)
+            {
+                state.SkipWithError("the cold open failed");
+                break;
+            }
+        }
+        // What earlier iterations made and removed goes to the disk first, so that no turn pays
+        // for another's; the open and its reference take turns at going first.
+        ::sync();
+        double cold = 0;
+        bool opened = false;
+        const auto openCold = [&]
+        {
+            useCacheRoot(root);
+            const auto start = std::chrono::steady_clock::now();
+            opened = viewer.open(g_world->service(), sceneName(kLargeScene), 1, kLargeScene);
+            cold = secondsSince(start);
+            viewer.scene->Close();
+            useCacheRoot(g_world->top / "cache");
+        };
+        if (round % 2 == 1)
+            openCold();
+        const auto start = std::chrono::steady_clock::now();
         size_t made = 0;
-        for (const std::string& path : paths)
-            made += ::mkdir(path.c_str(), 0777) == 0 ? 1 : 0;
+        for (const fs::path& folder : paths)
+            made += ::mkdir((mkdirRoot / folder).c_str(), 0777) == 0 ? 1 : 0;
         const bool fetched = curlPugixml(kLargeScene);
         const double reference = secondsSince(start);
+        if (round % 2 == 0)
+            openCold();
+        ++round;
         removeTree(root);
         removeTree(mkdirRoot);
         if (!opened || !fetched || made != paths.size() || paths.size() < kLargeScene)
@@ -524,11 +568,14 @@ bool spawnMemoryProbe()
 }
 } // namespace
 
-// Each iteration times the product and its reference in turn; the iteration counts give medians
-// that hold within a few percent from run to run.
-BENCHMARK(WarmOpen)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ColdOpen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BackgroundConfigueLoad)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each iteration times the product and its reference in turn, each going first in every other
+// iteration. On a busy machine the references' downloads of the whole scene document swing most
+// (one fetch of the 10,000-layer document took from 9 to 260 ms, as the server's and the
+// client's threads wait for the processor in turn), so the warm open takes many iterations for
+// its medians to hold from run to run.
+BENCHMARK(WarmOpen)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ColdOpen)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BackgroundConfigueLoad)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

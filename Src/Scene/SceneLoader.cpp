@@ -121,7 +121,7 @@ QZR::QZDownloadQueue* SceneLoader::GetDownloadQueue()
 std::map<PltxUnicodeString, PltxUnicodeString> SceneLoader::GetPendingConfigues() const
 {
     QZR::QZMutexLocker lock(m_loadMutex);
-    return m_mapPendingConfigues;
+    return SceneLoading::SortedPendingConfigues(m_mapPendingConfigues);
 }
 
 void SceneLoader::Forget()
@@ -169,18 +169,19 @@ bool SceneLoader::Open(OpeningScene& scene,
         }
         // Every walk runs; one that fails makes the whole opening fail.
         result = true;
+        FolderListing known;
         markup.ResetPos();
         markup.FindElem();
         markup.ResetChildPos();
         if (markup.FindChildElem(u"ovl:Layers") && markup.IntoElem())
         {
-            result = ParseLayers(markup, server) && result;
+            result = ParseLayers(markup, server, known) && result;
             markup.OutOfElem();
         }
         markup.ResetChildPos();
         if (markup.FindChildElem(u"ovl:Terrains") && markup.IntoElem())
         {
-            result = ParseTerrains(markup, server) && result;
+            result = ParseTerrains(markup, server, known) && result;
             markup.OutOfElem();
         }
         if (!markup.SaveCache(document))

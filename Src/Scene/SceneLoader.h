@@ -35,6 +35,7 @@ class Refresher;
 }
 
 class OpeningScene;
+class FolderListing;
 class VXLayer3Ds;
 class VXTerrainLayers;
 
@@ -152,8 +153,12 @@ private:
     PLTX::PltxUnicodeString DownloadSceneXML(const PLTX::PltxUnicodeString& server,
                                              const PLTX::PltxUnicodeString& sceneName,
                                              bool zippedServer);
-    bool ParseLayers(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
-    bool ParseTerrains(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server);
+    /// The walks of the layer and terrain entries; `known` lists the data-set folders there.
+    bool
+    ParseLayers(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server, FolderListing& known);
+    bool ParseTerrains(QZR::QZMarkup& markup,
+                       const PLTX::PltxUnicodeString& server,
+                       FolderListing& known);
     void OpenLayerByURL(const PLTX::PltxUnicodeString& layerName,
                         const PLTX::PltxUnicodeString& dataName,
                         const PLTX::PltxUnicodeString& server,
@@ -165,7 +170,8 @@ private:
                            const PLTX::PltxUnicodeString& server,
                            const PLTX::PltxUnicodeString& remotePath,
                            int layerType,
-                           QZR::QZMarkup& entry);
+                           QZR::QZMarkup& entry,
+                           FolderListing& known);
     PLTX::PltxUnicodeString AddLayerPlaceholder(const PLTX::PltxUnicodeString& layerName,
                                                 const PLTX::PltxUnicodeString& dataName,
                                                 const PLTX::PltxUnicodeString& url,
@@ -229,8 +235,10 @@ private:
     /// Counts the openings; every request carries the value of its opening, and a load of
     /// another value is dropped.
     uint64_t m_nOpenSerial = 1;
-    /// Local configuration path to configuration address, for download types 1 and 2.
-    std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> m_mapPendingConfigues;
+    /// Local configuration path (in UTF-8) to configuration address, for download types 1 and
+    /// 2; hashed, as the paths of one scene share long beginnings that an ordered map compares
+    /// again on every insert.
+    std::unordered_map<std::string, PLTX::PltxUnicodeString> m_mapPendingConfigues;
     /// Local configuration path to the names of the placeholders waiting for it (a terrain is
     /// named after its entry, its configuration after its data set).
     /// The path is kept in UTF-8, at half the size, as there is one per layer.

@@ -142,9 +142,13 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
             load.success = true;
         if (load.success)
         {
-            QZR::QZMutexLocker lock(m_loadMutex);
-            if (load.openSerial == m_nOpenSerial)
-                pending = m_mapPendingConfigues;
+            std::unordered_map<std::string, PltxUnicodeString> waiting;
+            {
+                QZR::QZMutexLocker lock(m_loadMutex);
+                if (load.openSerial == m_nOpenSerial)
+                    waiting = m_mapPendingConfigues;
+            }
+            pending = SceneLoading::SortedPendingConfigues(waiting);
         }
         if (load.downType == ConfigueDownType::OneArchive)
         {

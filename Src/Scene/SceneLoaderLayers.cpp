@@ -57,7 +57,9 @@ using SceneLoading::kPlaceholderTerrainType;
 using SceneLoading::MakeWrapper;
 using SceneLoading::ReadChild;
 
-bool SceneLoader::ParseLayers(QZMarkup& markup, const PltxUnicodeString& server)
+bool SceneLoader::ParseLayers(QZMarkup& markup,
+                              const PltxUnicodeString& server,
+                              FolderListing& known)
 {
     bool result = true;
     while (markup.FindChildElem(u"ovl:Layer"))
@@ -127,7 +129,7 @@ bool SceneLoader::ParseLayers(QZMarkup& markup, const PltxUnicodeString& server)
             markup.SetChildData(SceneDocument::LocalAlias(remotePath));
         markup.ResetChildPos();
         if (kind->route == LayerKinds::LoadRoute::Background)
-            AddDownloadedData(layerName, dataName, server, remotePath, kind->type, markup);
+            AddDownloadedData(layerName, dataName, server, remotePath, kind->type, markup, known);
         else
             OpenLayerByURL(layerName, dataName, server, remotePath, kind->type, markup);
         markup.OutOfElem();
@@ -135,7 +137,9 @@ bool SceneLoader::ParseLayers(QZMarkup& markup, const PltxUnicodeString& server)
     return result;
 }
 
-bool SceneLoader::ParseTerrains(QZMarkup& markup, const PltxUnicodeString& server)
+bool SceneLoader::ParseTerrains(QZMarkup& markup,
+                                const PltxUnicodeString& server,
+                                FolderListing& known)
 {
     while (markup.FindChildElem(u"ovl:Terrain"))
     {
@@ -162,8 +166,13 @@ bool SceneLoader::ParseTerrains(QZMarkup& markup, const PltxUnicodeString& serve
             remotePath = LayerKinds::TerrainRemotePath(dataName);
             markup.SetChildData(SceneDocument::LocalAlias(remotePath));
         }
-        AddDownloadedData(
-            layerName, dataName, server, remotePath, LayerKinds::VXLayer3DTerrainFile, markup);
+        AddDownloadedData(layerName,
+                          dataName,
+                          server,
+                          remotePath,
+                          LayerKinds::VXLayer3DTerrainFile,
+                          markup,
+                          known);
         markup.OutOfElem();
     }
     return true;
@@ -174,16 +183,19 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
                                     const PltxUnicodeString& server,
                                     const PltxUnicodeString& remotePath,
                                     int layerType,
-                                    QZMarkup& entry)
+                                    QZMarkup& entry,
+                                    FolderListing& known)
 {
     if (!m_pQZScene3D)
         return;
     // A cached configuration stays: the download replaces it once the new one arrived whole.
     // What it makes stale in its folder (the tile index, the tiles changed since its revision) is
-    // dealt with when it arrives.
+    // dealt with when it arrives. The data-set folders there are known from one listing of
+    // their kind's folder.
     const PltxUnicodeString configPath =
-        remotePath.IsEmpty() ? PltxUnicodeString()
-                             : VXSupportTools::GetServiceFileCachePath(server, remotePath, false);
+        remotePath.IsEmpty()
+            ? PltxUnicodeString()
+            : VXSupportTools::GetServiceFileCachePath(server, remotePath, false, nullptr, &known);
 
     PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
         server, dataName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
@@ -198,12 +210,13 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
     }
 
     {
+        std::string key = configPath.ToStd();
         QZR::QZMutexLocker lock(m_loadMutex);
-        std::vector<PltxUnicodeString>& names = m_mapConfigueNames[configPath.ToStd()];
+        std::vector<PltxUnicodeString>& names = m_mapConfigueNames[key];
         if (std::find(names.begin(), names.end(), layerName) == names.end())
             names.push_back(layerName);
         if (m_downType != ConfigueDownType::EachFile)
-            m_mapPendingConfigues[configPath] = url;
+            m_mapPendingConfigues.insert_or_assign(std::move(key), url);
     }
     if (m_downType == ConfigueDownType::EachFile)
         QueueDownload(url, configPath);

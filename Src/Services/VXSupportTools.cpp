@@ -3,6 +3,7 @@
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
 #include "Base/FileFetch.h"
+#include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
 #include "GlobalConstants.h"
 #include "Services/LayerKinds.h"
@@ -24,6 +25,8 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <sys/stat.h>
 #include <system_error>
 
 using PLTX::PltxUnicodeString;
@@ -92,6 +95,23 @@ bool MakeFolder(const PltxUnicodeString& folder)
 {
     bool made = false;
     return QZFile::MkDirEx(folder, &made) && made;
+}
+
+/// The same, asking `known` first: a folder it lists costs nothing, one it knows missing one
+/// make as spelled.
+bool MakeFolder(const PltxUnicodeString& folder, FolderListing& known)
+{
+    const std::string path = folder.ToStd();
+    const FolderListing::Look look = known.Find(path);
+    if (look == FolderListing::Look::There)
+        return false;
+    // Its parent is there as spelled and holds nothing of its name in any case.
+    bool made = look == FolderListing::Look::Missing && ::mkdir(path.c_str(), 0777) == 0;
+    if (!made)
+        made = MakeFolder(folder);
+    if (made)
+        known.Made(path);
+    return made;
 }
 
 /// Deletes a file that may well be missing. Asking first costs what a failed delete costs, and
@@ -292,7 +312,8 @@ PltxUnicodeString VXSupportTools::GetLayerCacheConfigPath(const PltxUnicodeStrin
 PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeString& url,
                                                           const PltxUnicodeString& serverPath,
                                                           bool dropIndex,
-                                                          bool* madeFolder)
+                                                          bool* madeFolder,
+                                                          FolderListing* known)
 {
     if (madeFolder)
         *madeFolder = false;
@@ -307,7 +328,7 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
     PltxUnicodeString ext;
     QZFile::SplitPath(serverPath, dir, title, ext);
     const PltxUnicodeString folder = *serverFolder + dir;
-    const bool made = MakeFolder(folder);
+    const bool made = known ? MakeFolder(folder, *known) : MakeFolder(folder);
     if (madeFolder)
         *madeFolder = made;
     const PltxUnicodeString path = folder + title + ext;

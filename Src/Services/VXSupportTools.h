@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+class FolderListing;
+
 /// The service tools: how the per-user cache is laid out (one folder per server, below it one
 /// per data kind and one per data set), when cached tiles are thrown away, and what the plug-in
 /// must know of a server before it reads its data (plug-in version, session, cache access key).
@@ -40,14 +42,16 @@ public:
     /// The local path of a file fetched by its path on the server: cache root + server folder +
     /// the server path. The folder is made, and for ".gcm" and ".gcv" files with `dropIndex` its
     /// "indexdata.index" is deleted (a folder made now holds none). `madeFolder`, when given,
-    /// tells whether this call made the folder. "" with nothing made when a part of the server
-    /// path is no safe name (a "..", a "\\", a ":", a control character) or the root is
+    /// tells whether this call made the folder. `known`, when given, tells which folders are
+    /// there and which are missing without a look each. "" with nothing made when a part of the
+    /// server path is no safe name (a "..", a "\\", a ":", a control character) or the root is
     /// unsettled.
     static PLTX::PltxUnicodeString
     GetServiceFileCachePath(const PLTX::PltxUnicodeString& url,
                             const PLTX::PltxUnicodeString& serverPath,
                             bool dropIndex,
-                            bool* madeFolder = nullptr);
+                            bool* madeFolder = nullptr,
+                            FolderListing* known = nullptr);
     /// Deletes the "indexdata.index" beside a ".gcm" or ".gcv" configuration, which a new
     /// configuration makes stale; nothing for other files or a missing index.
     static void DropCacheIndex(const PLTX::PltxUnicodeString& configPath);

@@ -1,8 +1,10 @@
+#include "Base/FilePaths.h"
 #include "Services/LayerKinds.h"
 #include "Services/VXSupportTools.h"
 #include "ServicesTestSupport.h"
 
 #include <KoStream/QZCacheFile.h>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -418,4 +420,59 @@ TEST(VXSupportToolsLayerTypes, LayerListNamesIgnoreCase)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.type, LayerKinds::ByListName(u(c.name)));
     }
+}
+
+// A walk that knows its kind folders from one listing each makes, finds and refuses exactly the
+// folders that a look at each finds: the same answers, the same made flags, the same tree. Two
+// servers' folders start alike; the first is asked without a listing, the second with one
+// listing for the whole walk.
+TEST_F(VXSupportToolsCacheTest, AListingOfTheKindFoldersFindsWhatALookAtEachFinds)
+{
+    const char* const kOtherServer = "http://127.0.0.1:8091/rest/orvalon";
+    const std::filesystem::path looked = cache() / kFolder;
+    const std::filesystem::path listed = cache() / "127_0_0_1_8091";
+    for (const std::filesystem::path& folder : {looked, listed})
+    {
+        std::filesystem::create_directories(folder / "Vectors/there");
+        std::filesystem::create_directories(folder / "Vectors/UPPER");
+        std::filesystem::create_directories(folder / u8"Vectors/Ärger");
+        writeText(folder / "Vectors/plainfile", "a file, no folder");
+    }
+    const char* const paths[] = {
+        "/Vectors/there/there.gcv",
+        "/Vectors/fresh/fresh.gcv",
+        "/Vectors/fresh/fresh.gcv",
+        "/Vectors/Fresh/Fresh.gcv",
+        "/Vectors/upper/upper.gcv",
+        "/Vectors/plainfile/plainfile.gcv",
+        u8"/Vectors/ärger/ärger.gcv",
+        "/Models/new/new.gcm",
+        "/Models/other/other.gcm",
+        "/Models/NEW/NEW.gcm",
+    };
+    FolderListing known;
+    for (const char* path : paths)
+    {
+        SCOPED_TRACE(path);
+        bool madeLooking = false;
+        bool madeListed = false;
+        const std::string byLook =
+            VXSupportTools::GetServiceFileCachePath(u(kServer), u(path), false, &madeLooking)
+                .ToStd();
+        const std::string byListing = VXSupportTools::GetServiceFileCachePath(
+                                          u(kOtherServer), u(path), false, &madeListed, &known)
+                                          .ToStd();
+        EXPECT_EQ(root() + kFolder + path, byLook);
+        EXPECT_EQ(root() + "127_0_0_1_8091" + path, byListing);
+        EXPECT_EQ(madeLooking, madeListed);
+    }
+    std::vector<std::string> lookedTree = filesBelow(looked);
+    std::vector<std::string> listedTree = filesBelow(listed);
+    std::sort(lookedTree.begin(), lookedTree.end());
+    std::sort(listedTree.begin(), listedTree.end());
+    EXPECT_EQ(lookedTree, listedTree);
+    // Nothing was made a second time in another case.
+    for (const char* folder : {"Vectors/Fresh", "Vectors/upper", "Models/NEW"})
+        EXPECT_FALSE(std::filesystem::exists(listed / folder)) << folder;
+    EXPECT_TRUE(std::filesystem::is_regular_file(listed / "Vectors/plainfile"));
 }

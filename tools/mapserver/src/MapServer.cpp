@@ -7,15 +7,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
-#include <fstream>
+#include <fcntl.h>
 #include <httplib.h>
 #include <mapserver/MapServer.h>
 #include <mutex>
-#include <sstream>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 #if defined(__SANITIZE_THREAD__)
 /// cpp-httplib is a prebuilt library without ThreadSanitizer instrumentation: the sanitizer cannot
@@ -49,20 +51,40 @@ bool isAddedByLibrary(const std::string& name)
            name == "LOCAL_PORT";
 }
 
-/// The contents of a regular file; nothing when it is not one or cannot be read.
+/// The contents of a regular file; nothing when it is not one or cannot be read. Read with one
+/// call for the size the file has, and more only when it grew meanwhile. Opened without waiting,
+/// so that a pipe under the root is refused and does not hold the worker.
 std::optional<std::string> readRegularFile(const std::filesystem::path& file)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return std::nullopt;
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad())
-        return std::nullopt;
-    return contents.str();
+    struct stat info = {};
+    std::optional<std::string> contents;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    {
+        std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        std::size_t have = 0;
+        for (;;)
+        {
+            if (have == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                break;
+            if (got == 0)
+            {
+                bytes.resize(have);
+                contents = std::move(bytes);
+                break;
+            }
+            have += static_cast<std::size_t>(got);
+        }
+    }
+    ::close(fd);
+    return contents;
 }
 
 /// What one request is answered.
@@ -198,7 +220,7 @@ Answer MapServer::Impl::answerFromRoot(const std::string& method,
     if (!contents)
         return answer;
     answer.status = 200;
-    answer.body = *contents;
+    answer.body = std::move(*contents);
     answer.contentType = contentTypeFor(method == "POST" ? path : file->filename().string());
     return answer;
 }

@@ -175,10 +175,12 @@ void collectFiles(const std::string& folder,
     {
         std::error_code statusError;
         const std::string name = it->path().filename().string();
+        // The entry's type comes with the listing; only a file of the extension is looked at,
+        // to follow a link.
         if (fs::is_directory(it->symlink_status(statusError)))
             folders.push_back(name);
-        else if (fs::is_regular_file(it->status(statusError)) &&
-                 QZFile::GetExt(fromUtf8(name)).CompareNoCase(ext) == 0)
+        else if (QZFile::GetExt(fromUtf8(name)).CompareNoCase(ext) == 0 &&
+                 fs::is_regular_file(it->status(statusError)))
             files.push_back(name);
     }
     std::sort(files.begin(), files.end());
