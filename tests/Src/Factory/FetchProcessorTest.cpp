@@ -45,6 +45,7 @@ TEST(FetchProcessor, ReadsSideBySideAndHandsOverInTheOrderGiven)
     FetchProcessor processor(3);
     Count started;
     Count finished;
+    Count handed;
     std::vector<int> handedOver;
     std::vector<int> sawOthers(3, 0);
     for (int i = 0; i < 3; ++i)
@@ -61,10 +62,14 @@ TEST(FetchProcessor, ReadsSideBySideAndHandsOverInTheOrderGiven)
                 else
                     sawOthers[2] = 1;
                 finished.Add();
-                return [&handedOver, i] { handedOver.push_back(i); };
+                return [&handedOver, &handed, i]
+                {
+                    handedOver.push_back(i);
+                    handed.Add();
+                };
             }));
     }
-    ASSERT_TRUE(finished.WaitFor(3));
+    ASSERT_TRUE(handed.WaitFor(3));
     processor.Stop();
     EXPECT_EQ((std::vector<int>{1, 1, 1}), sawOthers)
         << "a piece of work held up the ones given after it";
