@@ -3,6 +3,7 @@
 // What the benchmarks that run the product against the loopback map server share: temporary
 // folders, the environment the product reads, the files every service publishes, and a viewer
 // (an engine scene with the page's scene object over it).
+#include "BenchCurl.h"
 #include "BenchScene.h"
 #include "GlobalConstants.h"
 #include "ScopedMapServer.h"
@@ -13,7 +14,6 @@
 #include <Scene/VXScene.h>
 #include <boost/make_shared.hpp>
 #include <cstdlib>
-#include <curl/curl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -174,35 +174,4 @@ struct ServedWorld
     std::unique_ptr<gavrona::testsupport::ScopedMapServer> server;
     std::unique_ptr<Viewer> viewer;
 };
-
-inline size_t appendBody(char* data, size_t size, size_t count, void* body)
-{
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
-
-/// A libcurl transfer of `url` that fails on an error status; null when it cannot be made.
-inline CURL* newTransfer(const std::string& url)
-{
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return nullptr;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    return curl;
-}
-
-/// Downloads `url` into `body` with libcurl; true when it arrived whole with a success status.
-inline bool curlFetch(const std::string& url, std::string& body)
-{
-    CURL* curl = newTransfer(url);
-    if (!curl)
-        return false;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    return result == CURLE_OK;
-}
 } // namespace gavrona::bench

@@ -46,7 +46,6 @@
 #include <firebreath/PluginWindowWin.h>
 #include <fstream>
 #include <malloc.h>
-#include <map>
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
@@ -394,67 +393,11 @@ bool waitForConfigues(Viewer& viewer, int count)
     return true;
 }
 
-/// Starts fetching `url` into `target` on `multi`; null when the transfer cannot be made.
-CURL* startFetch(CURLM* multi, const std::string& url, FILE* target)
-{
-    CURL* curl = gavrona::bench::newTransfer(url);
-    if (!curl)
-        return nullptr;
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, target);
-    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
-    {
-        curl_easy_cleanup(curl);
-        return nullptr;
-    }
-    return curl;
-}
-
 /// Fetches every address into its file with at most as many transfers in the multi handle at
 /// once as the scene's downloader runs; gives the number of fetches that failed.
 size_t fetchAll(const std::vector<std::string>& urls, const std::vector<std::string>& targets)
 {
-    CURLM* multi = curl_multi_init();
-    if (!multi)
-        return urls.size();
-    std::map<CURL*, FILE*> running;
-    size_t next = 0;
-    size_t failed = 0;
-    while (next < urls.size() || !running.empty())
-    {
-        while (running.size() < kParallelTransfers && next < urls.size())
-        {
-            FILE* file = std::fopen(targets[next].c_str(), "wb");
-            CURL* curl = file ? startFetch(multi, urls[next], file) : nullptr;
-            ++next;
-            if (!curl)
-            {
-                if (file)
-                    std::fclose(file);
-                ++failed;
-                continue;
-            }
-            running.emplace(curl, file);
-        }
-        int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left))
-        {
-            const auto it = running.find(message->easy_handle);
-            if (message->msg != CURLMSG_DONE || it == running.end())
-                continue;
-            if (message->data.result != CURLE_OK)
-                ++failed;
-            curl_multi_remove_handle(multi, it->first);
-            curl_easy_cleanup(it->first);
-            std::fclose(it->second);
-            running.erase(it);
-        }
-        if (!running.empty())
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-    }
-    curl_multi_cleanup(multi);
-    return failed;
+    return gavrona::bench::fetchAllInto(urls, targets, kParallelTransfers);
 }
 
 /// Loads the configurations of a scene of 1,000 layers in the background, from the end of Open

@@ -5,6 +5,7 @@
 #include "events/FetchPicture3DFinishEvent.h"
 
 #include <Control/VXSceneControl.h>
+#include <Factory/FetchProcessor.h>
 #include <KoNetToolkit/QZDownloadQueue.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
@@ -31,6 +32,7 @@ void GavronaOrvalon::StaticInitialize() {}
 void GavronaOrvalon::StaticDeinitialize()
 {
     QZR::QZDownloadQueue::StopAllWorkers();
+    FetchProcessor::StopAll();
 }
 
 bool GavronaOrvalon::HandleEvent(FB::PluginEvent* evt, FB::PluginEventSource* source)

@@ -39,8 +39,9 @@ public:
 
     /// Hook run when the library is set up; nothing to do.
     static void StaticInitialize();
-    /// Hook run before the library is taken down: stops and joins every download worker the
-    /// plug-in still has, so that none outlives the code and the values it reads.
+    /// Hook run before the library is taken down: stops and joins every download worker and
+    /// every thread reading fetched files the plug-in still has, so that none outlives the code
+    /// and the values it reads.
     static void StaticDeinitialize();
 
     /// The event map: the first entry whose event type and window source match handles the

@@ -79,6 +79,7 @@
 #include <firebreath/BrowserThread.h>
 #include <firebreath/PluginWindow.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 using PLTX::PltxUnicodeString;
@@ -123,6 +124,13 @@ template <class Event> void SendFetchEvent(uint64_t ownerControl, std::shared_pt
         send();
     else
         FB::BrowserThread::Post(send);
+}
+
+/// The sending of a fetch event, to be run later; the event goes with it when it is dropped.
+template <class Event>
+FetchProcessor::Delivery SendingOf(uint64_t ownerControl, std::shared_ptr<Event> evt)
+{
+    return [ownerControl, evt]() { SendFetchEvent(ownerControl, evt); };
 }
 } // namespace
 
@@ -195,6 +203,7 @@ void VXObjectManager::Close()
 {
     m_bClosed = true;
     m_pDownloadQueue.Reset(nullptr);
+    m_fetchProcessor.Stop();
 }
 
 bool VXObjectManager::RefusesFetches() const
@@ -599,14 +608,18 @@ void VXObjectManager::OnFetchQueueComplete(
     if (!factory)
         return;
     const uint64_t ownerControl = factory->GetOwnerControl();
+    // The files are read beside the queue, which goes on with the next downloads; their events
+    // still go out in the order of the requests.
     for (QZR::QZGeoSpatialDownloadRequest& request : finished)
     {
-        ProcessFetchedFile(ownerControl,
-                           static_cast<FetchKind>(request.GetKind()),
-                           request.GetLocalFile(),
-                           request.GetURL(),
-                           static_cast<int>(static_cast<uint32_t>(request.GetUserData())),
-                           request.GetSuccess());
+        factory->m_fetchProcessor.Submit(
+            [ownerControl,
+             kind = static_cast<FetchKind>(request.GetKind()),
+             localFile = request.GetLocalFile(),
+             url = request.GetURL(),
+             layerType = static_cast<int>(static_cast<uint32_t>(request.GetUserData())),
+             success = request.GetSuccess()]
+            { return FetchedFileEvent(ownerControl, kind, localFile, url, layerType, success); });
     }
 }
 
@@ -617,35 +630,52 @@ void VXObjectManager::ProcessFetchedFile(uint64_t ownerControl,
                                          int layerType,
                                          bool success)
 {
+    if (const FetchProcessor::Delivery send =
+            FetchedFileEvent(ownerControl, kind, localFile, url, layerType, success))
+        send();
+}
+
+FetchProcessor::Delivery VXObjectManager::FetchedFileEvent(uint64_t ownerControl,
+                                                           FetchKind kind,
+                                                           const PltxUnicodeString& localFile,
+                                                           const PltxUnicodeString& url,
+                                                           int layerType,
+                                                           bool success)
+{
     if (!ownerControl)
-        return;
+        return {};
     switch (kind)
     {
     case FetchKind::Model:
-        SendFetchEvent(ownerControl,
-                       std::make_shared<FetchModelFinishEvent>(
-                           success ? CreateFetchedModel(localFile) : nullptr));
-        return;
+        return SendingOf(ownerControl,
+                         std::make_shared<FetchModelFinishEvent>(
+                             success ? CreateFetchedModel(localFile) : nullptr));
     case FetchKind::Picture:
-        SendFetchEvent(ownerControl,
-                       std::make_shared<FetchPicture3DFinishEvent>(
-                           success ? CreateFetchedPicture(localFile) : nullptr));
-        return;
+        return SendingOf(ownerControl,
+                         std::make_shared<FetchPicture3DFinishEvent>(
+                             success ? CreateFetchedPicture(localFile) : nullptr));
     case FetchKind::Layer:
     {
         QZR::QZLayer3D* layer = success ? CreateFetchedLayer(localFile, url, layerType) : nullptr;
         auto evt = layer ? std::make_shared<FetchLayer3DFinishEvent>(
                                new PltxUnicodeString(FolderNameOf(localFile)), layer)
                          : std::make_shared<FetchLayer3DFinishEvent>();
-        SendFetchEvent(ownerControl, evt);
-        return;
+        return SendingOf(ownerControl, evt);
     }
     }
+    return {};
 }
 
 QZR::QZGeoModel* VXObjectManager::CreateFetchedModel(const PltxUnicodeString& archive)
 {
-    const PltxUnicodeString modelFile = UnpackModelArchive(archive);
+    // The zip library reads each entry's time through the C library's time-zone state, which
+    // it replaces on every call: archives read side by side are unpacked one at a time.
+    static std::mutex unpacking;
+    PltxUnicodeString modelFile;
+    {
+        std::lock_guard<std::mutex> lock(unpacking);
+        modelFile = UnpackModelArchive(archive);
+    }
     return modelFile.IsEmpty() ? nullptr : VXGeoModel::LoadEngineModel(modelFile);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Factory/FetchProcessor.h"
 
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
@@ -240,6 +241,14 @@ private:
                                    const PLTX::PltxUnicodeString& url,
                                    int layerType,
                                    bool success);
+    /// Turns a fetched file into its engine object and gives the sending of its fetch event (the
+    /// event without payload after a failure); nothing without an owner control.
+    static FetchProcessor::Delivery FetchedFileEvent(uint64_t ownerControl,
+                                                     FetchKind kind,
+                                                     const PLTX::PltxUnicodeString& localFile,
+                                                     const PLTX::PltxUnicodeString& url,
+                                                     int layerType,
+                                                     bool success);
     /// A model read from the first file of a model type beside the fetched archive, which is
     /// unpacked first (and deleted when it does not unpack); null when there is none.
     static QZR::QZGeoModel* CreateFetchedModel(const PLTX::PltxUnicodeString& archive);
@@ -252,6 +261,8 @@ private:
                                               int layerType);
 
     EngineHolder<QZR::QZDownloadQueue> m_pDownloadQueue;
+    /// Reads the files the queue fetched, beside it; stopped when the factory closes.
+    FetchProcessor m_fetchProcessor;
     /// The registry number of the owning control; 0 without one.
     uint64_t m_nOwnerControl = 0;
     /// True once the owner control has shut down.

@@ -1,5 +1,7 @@
 #include "PluginTestEnvironment.h"
 #include "ScopedMapServer.h"
+#include "TestSupport.h"
+#include "ZipArchives.h"
 #include "events/FetchLayer3DFinishEvent.h"
 #include "events/FetchModelFinishEvent.h"
 #include "events/FetchPicture3DFinishEvent.h"
@@ -24,10 +26,13 @@
 #include <firebreath/PluginEvents/MouseEvents.h>
 #include <firebreath/PluginEvents/WindowEvents.h>
 #include <firebreath/PluginWindowWin.h>
+#include <firebreath/SimpleJSObject.h>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -495,6 +500,80 @@ TEST_F(GavronaOrvalonTest, FetchAnswersLateForTheirElementReachNoWindow)
     EXPECT_EQ(nullptr, control->GetPluginWindow());
     EXPECT_FALSE(control->GetProperty("Identifier").convert_cast<std::string>().empty());
     EXPECT_EQ(0u, server.server().requestCount("/b.jpg")) << "a closed factory fetches nothing";
+}
+
+// Files fetched together are read side by side, yet their events reach the page in the order it
+// asked for them: model archives, which take longest to read, and pictures of distinct sizes
+// taking turns.
+TEST_F(GavronaOrvalonTest, FetchedFilesReachThePageInTheOrderAskedFor)
+{
+    ScopedMapServer server;
+    ASSERT_TRUE(server.started());
+    const std::string model = gavrona::testsupport::readText(TEST_MODELS "/test1.3ds");
+    ASSERT_FALSE(model.empty());
+    ASSERT_TRUE(server.writeFile("order/model.zip",
+                                 gavrona::testsupport::zipBytes({{"test1.3ds", model}})));
+    const struct
+    {
+        const char* file;
+        int width;
+    } pictures[] = {
+        {"video-001.q50.420.progressive.jpeg", 150},
+        {"basn2c16.png", 32},
+        {"gtk-logo-cmap-rle-8bpp-top-left.tga", 48},
+        {"yellow_rose-small.bmp", 16},
+        {"bit16_565.bmp", 100},
+        {"gray-gradient.interlaced.png", 1},
+    };
+    Element element = MakeElement();
+    element.core->SetWindow(element.window.get());
+    auto control = element.control();
+    std::vector<std::string> heard;
+    control->addEventListener("onFetchModelFinished",
+                              FB::SimpleJSObject::makeFunction(
+                                  [&heard](const FB::VariantList&)
+                                  {
+                                      heard.push_back("model");
+                                      return FB::variant();
+                                  }));
+    control->addEventListener(
+        "onFetchPicture3DFinished",
+        FB::SimpleJSObject::makeFunction(
+            [&heard](const FB::VariantList& args)
+            {
+                const auto picture = args.at(0).convert_cast<FB::JSAPIPtr>();
+                heard.push_back("picture " +
+                                std::to_string(picture->GetProperty("Width").convert_cast<int>()));
+                return FB::variant();
+            }));
+    Pump();
+
+    FB::JSAPIPtr factory = Factory(element);
+    std::vector<std::string> asked;
+    for (size_t i = 0; i < std::size(pictures); ++i)
+    {
+        const std::string name = std::to_string(i);
+        ASSERT_TRUE(server.writeFile(
+            "order/" + name + std::filesystem::path(pictures[i].file).extension().string(),
+            gavrona::testsupport::readText(std::string(TEST_PICTURES "/") + pictures[i].file)));
+        // A copy of the archive at an address of its own, so that each is fetched and read.
+        factory->Invoke("AsyncFetchModel",
+                        FB::VariantList{server.url("/order/model.zip?copy=" + name)});
+        factory->Invoke(
+            "AsyncFetchPicture3D",
+            FB::VariantList{server.url(
+                "/order/" + name + std::filesystem::path(pictures[i].file).extension().string())});
+        asked.push_back("model");
+        asked.push_back("picture " + std::to_string(pictures[i].width));
+    }
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (heard.size() < asked.size() && std::chrono::steady_clock::now() < end)
+    {
+        Pump();
+        FB::BrowserThread::WaitForPending(10ms);
+    }
+    EXPECT_EQ(asked, heard);
+    Unembed(element);
 }
 
 // Every download worker of an element is stopped and joined when the element shuts down, while

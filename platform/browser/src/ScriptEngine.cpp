@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <firebreath/BrowserThread.h>
 #include <firebreath/JSAPI.h>
 #include <firebreath/variant.h>
 #include <fstream>
@@ -372,10 +373,14 @@ duk_ret_t ScriptEngine::waitFor(duk_context* ctx)
         const std::size_t ran = engine.runRound(step);
         elapsed += step;
         // While nothing happens, browser time keeps pace with real time, so that
-        // download threads get the time the page waits for.
-        if (ran == 0)
+        // download threads get the time the page waits for; work posted meanwhile (a
+        // download's event) ends the wait at once.
+        const auto due = realStart + std::chrono::milliseconds(elapsed);
+        const auto now = std::chrono::steady_clock::now();
+        if (ran == 0 && now < due)
         {
-            std::this_thread::sleep_until(realStart + std::chrono::milliseconds(elapsed));
+            FB::BrowserThread::WaitForPending(
+                std::chrono::ceil<std::chrono::milliseconds>(due - now));
         }
     }
 }

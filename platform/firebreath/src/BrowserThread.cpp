@@ -1,3 +1,4 @@
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <firebreath/BrowserThread.h>
@@ -13,6 +14,7 @@ namespace
 struct Queue
 {
     std::mutex mutex;
+    std::condition_variable posted;
     std::deque<std::function<void()>> tasks;
     std::thread::id browserThread;
 };
@@ -30,8 +32,11 @@ Queue& queue()
 void BrowserThread::Post(std::function<void()> task)
 {
     Queue& q = queue();
-    std::lock_guard<std::mutex> lock(q.mutex);
-    q.tasks.push_back(std::move(task));
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        q.tasks.push_back(std::move(task));
+    }
+    q.posted.notify_all();
 }
 
 std::size_t BrowserThread::RunPending()
@@ -83,6 +88,13 @@ std::size_t BrowserThread::PendingCount()
     Queue& q = queue();
     std::lock_guard<std::mutex> lock(q.mutex);
     return q.tasks.size();
+}
+
+bool BrowserThread::WaitForPending(std::chrono::milliseconds timeout)
+{
+    Queue& q = queue();
+    std::unique_lock<std::mutex> lock(q.mutex);
+    return q.posted.wait_for(lock, timeout, [&q] { return !q.tasks.empty(); });
 }
 
 std::size_t BrowserThread::DiscardPending()

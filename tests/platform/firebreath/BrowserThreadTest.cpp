@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <firebreath/BrowserThread.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -103,6 +104,29 @@ TEST_F(BrowserThreadTest, ManyThreadsPostSafely)
         poster.join();
     }
     EXPECT_EQ(runs, threads * postsEach);
+}
+
+// A pump waiting for work wakes as soon as another thread posts, long before its time-out, and
+// without work it gives up after the time-out.
+TEST_F(BrowserThreadTest, AWaitingPumpWakesWhenATaskIsPosted)
+{
+    using namespace std::chrono;
+    EXPECT_FALSE(FB::BrowserThread::WaitForPending(milliseconds(20)));
+    bool ran = false;
+    const auto start = steady_clock::now();
+    std::thread poster(
+        [&ran]
+        {
+            std::this_thread::sleep_for(milliseconds(20));
+            FB::BrowserThread::Post([&ran] { ran = true; });
+        });
+    EXPECT_TRUE(FB::BrowserThread::WaitForPending(seconds(30)));
+    EXPECT_LT(steady_clock::now() - start, seconds(20));
+    poster.join();
+    EXPECT_FALSE(ran) << "waiting runs nothing";
+    EXPECT_TRUE(FB::BrowserThread::WaitForPending(seconds(30))) << "a queued task ends the wait";
+    EXPECT_EQ(FB::BrowserThread::RunPending(), 1u);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(BrowserThreadTest, DiscardDropsWithoutRunning)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -29,6 +30,11 @@ public:
 
     /// Number of queued tasks.
     static std::size_t PendingCount();
+
+    /// Waits until a task is queued or `timeout` has passed, whichever comes first; true when
+    /// tasks are queued. For a pump that sleeps while it has nothing to run and wakes as soon as
+    /// another thread posts. Callable from any thread; runs nothing.
+    static bool WaitForPending(std::chrono::milliseconds timeout);
 
     /// Drops every queued task without running it and returns how many were dropped.
     static std::size_t DiscardPending();
