@@ -66,7 +66,7 @@ constexpr int kOpenTurnRequestNum = 64;
 
 } // namespace
 
-SceneLoader::SceneLoader() = default;
+SceneLoader::SceneLoader(const SceneHost& scene) : m_scene(scene) {}
 
 SceneLoader::~SceneLoader()
 {
@@ -76,10 +76,10 @@ SceneLoader::~SceneLoader()
     m_pDownloadQueue.Reset(nullptr);
 }
 
-void SceneLoader::SetQZScene3D(QZR::QZScene3D* scene)
+void SceneLoader::SetAttached(bool attached)
 {
     QZR::QZMutexLocker lock(m_loadMutex);
-    m_pQZScene3D = scene;
+    m_bAttached = attached;
 }
 
 void SceneLoader::SetCollections(const boost::shared_ptr<VXLayer3Ds>& layers,
@@ -96,7 +96,7 @@ void SceneLoader::StopQueue()
 
 QZR::QZDownloadQueue* SceneLoader::GetDownloadQueue()
 {
-    if (!m_pQZScene3D)
+    if (!Engine())
         return nullptr;
     if (!m_pDownloadQueue)
     {
@@ -136,7 +136,7 @@ bool SceneLoader::Open(OpeningScene& scene,
                        const PltxUnicodeString& server,
                        const PltxUnicodeString& sceneName)
 {
-    if (!m_pQZScene3D)
+    if (!Engine())
         return false;
     // Fetched once for both thresholds; an opening from the cache alone asks nothing of it.
     std::optional<VXSupportTools::ServerPluginVersion> version;
@@ -156,13 +156,13 @@ bool SceneLoader::Open(OpeningScene& scene,
     if (!document.IsEmpty() && QZFile::IsExist(document))
     {
         scene.Close();
-        if (!m_pQZScene3D)
+        if (!Engine())
             return false;
         QZMarkup markup;
         if (markup.Load(document))
             markup.SetEncoding(markup.GetEncoding());
         const PltxUnicodeString description = SceneDocument::CutSceneDescription(markup.GetDoc());
-        if (!m_pQZScene3D->FromXML(description, true, 0, PltxUnicodeString(), PltxUnicodeString()))
+        if (!Engine()->FromXML(description, true, 0, PltxUnicodeString(), PltxUnicodeString()))
         {
             QZ_LOG(400, PltxUnicodeString("the engine refused the scene document ") + document);
             return false;
@@ -212,6 +212,6 @@ bool SceneLoader::Open(OpeningScene& scene,
         }
         scene.Refresh();
     }
-    ResetPlaneExtent(*m_pQZScene3D);
+    ResetPlaneExtent(*Engine());
     return result;
 }

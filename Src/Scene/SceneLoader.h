@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/SceneLink.h"
 
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
@@ -60,21 +61,30 @@ enum class ConfigueDownType : int
 /// thread. Configurations belong to the opening that queued them: `Forget` (which every opening
 /// runs first) drops them, so nothing of an earlier scene reaches a later one.
 ///
-/// Locks: the load mutex guards the engine scene pointer, the opening serial and the pending
+/// The loader reaches the engine scene through the scene object that owns it, and only while
+/// that object has it attached. It holds no link that could keep the scene object alive: its
+/// download thread must never be the one to let the scene object go, as that object's end
+/// stops and joins that very thread.
+///
+/// Locks: the load mutex guards whether the scene is attached, the opening serial and the pending
 /// maps, and is held while a load opens its placeholders, with either the engine's layer lock
 /// or the terrain manager's lock inside it, never both. No lock is held across a network
 /// request; downloads, key lookups and configuration rewrites run unlocked.
 class SceneLoader : public boost::enable_shared_from_this<SceneLoader>
 {
 public:
-    SceneLoader();
+    /// A loader for the scene object `scene`, which owns it and outlives every use it makes of
+    /// the scene while attached.
+    explicit SceneLoader(const SceneHost& scene);
     /// Stops and deletes the download queue.
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
 
-    /// Sets the engine scene (not owned); null detaches, after which loads touch nothing.
-    void SetQZScene3D(QZR::QZScene3D* scene);
+    /// Lets the loader reach its scene object's engine scene, or not. The scene object lets go
+    /// before its engine scene changes and takes hold again after, so a load in the background
+    /// never sees the change half made; once this returns with false, loads touch nothing.
+    void SetAttached(bool attached);
     /// The layer and terrain collections that get the wrappers of the layers an opening adds.
     void SetCollections(const boost::shared_ptr<VXLayer3Ds>& layers,
                         const boost::shared_ptr<VXTerrainLayers>& terrains);
@@ -230,8 +240,13 @@ private:
     /// The number under which the queue's completion finds this object; 0 before the queue.
     uint64_t m_nCallbackNumber = 0;
     mutable QZR::QZMutex m_loadMutex{false};
-    /// The engine scene; written only under the load mutex.
-    QZR::QZScene3D* m_pQZScene3D = nullptr;
+    /// The engine scene of the scene object while attached; null otherwise.
+    QZR::QZScene3D* Engine() const { return m_bAttached ? m_scene.GetQZScene3D() : nullptr; }
+
+    const SceneHost& m_scene;
+    /// Whether the scene object has its engine scene attached; written only under the load
+    /// mutex, by the thread that attaches and detaches.
+    bool m_bAttached = false;
     /// Counts the openings; every request carries the value of its opening, and a load of
     /// another value is dropped.
     uint64_t m_nOpenSerial = 1;

@@ -175,7 +175,7 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
 bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeString>& names) const
 {
     QZR::QZMutexLocker lock(m_loadMutex);
-    if (load.openSerial != m_nOpenSerial || !load.success || !m_pQZScene3D)
+    if (load.openSerial != m_nOpenSerial || !load.success || !Engine())
         return false;
     if (const auto it = m_mapConfigueNames.find(load.configPath.ToStd());
         it != m_mapConfigueNames.end())
@@ -336,9 +336,9 @@ void SceneLoader::GiveFreshKeys(const std::vector<std::pair<Object*, uint64_t>>&
     if (fresh.IsEmpty())
         return;
     QZR::QZMutexLocker lock(m_loadMutex);
-    if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+    if (openSerial != m_nOpenSerial || !Engine())
         return;
-    Sync sync(lockedOf(*m_pQZScene3D));
+    Sync sync(lockedOf(*Engine()));
     for (const auto& [object, serial] : keyed)
     {
         if (QZR::QZObject::IsAlive(object, serial))
@@ -355,9 +355,9 @@ void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
     std::vector<std::pair<QZR::QZLayer3D*, uint64_t>> keyed;
     {
         QZR::QZMutexLocker lock(m_loadMutex);
-        if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+        if (openSerial != m_nOpenSerial || !Engine())
             return;
-        QZR::QZLayer3Ds* layers = m_pQZScene3D->GetLayer3Ds();
+        QZR::QZLayer3Ds* layers = Engine()->GetLayer3Ds();
         {
             QZR::SyncLayer3Ds sync(layers);
             for (const PltxUnicodeString& name : ready.names)
@@ -377,7 +377,7 @@ void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
                     keyed.emplace_back(layer, layer->GetObjectSerial());
             }
         }
-        ResetPlaneExtent(*m_pQZScene3D);
+        ResetPlaneExtent(*Engine());
     }
     GiveFreshKeys<QZR::SyncLayer3Ds>(keyed,
                                      ready,
@@ -393,9 +393,9 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
     std::vector<std::pair<QZR::QZTerrainAccessor*, uint64_t>> keyed;
     {
         QZR::QZMutexLocker lock(m_loadMutex);
-        if (openSerial != m_nOpenSerial || !m_pQZScene3D)
+        if (openSerial != m_nOpenSerial || !Engine())
             return;
-        QZR::QZTerrainManager* manager = m_pQZScene3D->GetTerrainManager();
+        QZR::QZTerrainManager* manager = Engine()->GetTerrainManager();
         {
             QZR::SyncTerrainManager sync(manager);
             for (const PltxUnicodeString& name : ready.names)
@@ -418,7 +418,7 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
                                ready.configPath);
                 accessor->SetName(name);
                 accessor->SetCaption(caption);
-                if (QZR::QZRenderParam* param = m_pQZScene3D->GetRenderParam())
+                if (QZR::QZRenderParam* param = Engine()->GetRenderParam())
                 {
                     if (QZR::QZGlobalGrid* grid = param->GetGlobalGrid())
                         grid->ResetTerrain();
@@ -427,7 +427,7 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
                     keyed.emplace_back(accessor, accessor->GetObjectSerial());
             }
         }
-        ResetPlaneExtent(*m_pQZScene3D);
+        ResetPlaneExtent(*Engine());
     }
     GiveFreshKeys<QZR::SyncTerrainManager>(keyed,
                                            ready,

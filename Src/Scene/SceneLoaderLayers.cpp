@@ -186,7 +186,7 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
                                     QZMarkup& entry,
                                     FolderListing& known)
 {
-    if (!m_pQZScene3D)
+    if (!Engine())
         return;
     // A cached configuration stays: the download replaces it once the new one arrived whole.
     // What it makes stale in its folder (the tile index, the tiles changed since its revision) is
@@ -229,7 +229,7 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
                                                    int layerType,
                                                    QZMarkup& entry)
 {
-    QZR::QZLayer3Ds* layers = m_pQZScene3D->GetLayer3Ds();
+    QZR::QZLayer3Ds* layers = Engine()->GetLayer3Ds();
     const LayerKinds::LayerKind* layerKind = LayerKinds::ByType(layerType);
     if (!layerKind || layerKind->placeholderType == LayerKinds::VXLayer3DTypeNone)
         return url;
@@ -270,12 +270,12 @@ PltxUnicodeString SceneLoader::AddTerrainPlaceholder(const PltxUnicodeString& la
                                                      const PltxUnicodeString& url,
                                                      const PltxUnicodeString& entryXml)
 {
-    QZR::QZTerrainManager* manager = m_pQZScene3D->GetTerrainManager();
+    QZR::QZTerrainManager* manager = Engine()->GetTerrainManager();
     PltxUnicodeString address = url;
     QZR::QZTerrainAccessor* placeholder = nullptr;
     {
         QZR::SyncTerrainManager sync(manager);
-        if (m_pQZScene3D->GetTerrainLayer3Ds()->FindTerrainName(layerName) >= 0)
+        if (Engine()->GetTerrainLayer3Ds()->FindTerrainName(layerName) >= 0)
             return url;
         address += PltxUnicodeString(u"&compressType=") + g_strCompressTypeParam;
         std::unique_ptr<QZR::QZTerrainAccessor> accessor(
@@ -289,7 +289,7 @@ PltxUnicodeString SceneLoader::AddTerrainPlaceholder(const PltxUnicodeString& la
         accessor->SetName(layerName);
         accessor->SetDataURL(address);
         accessor->FromXML(entryXml, 1, 0, PltxUnicodeString());
-        accessor->SetRenderParam(m_pQZScene3D->GetRenderParam());
+        accessor->SetRenderParam(Engine()->GetRenderParam());
         if (!manager->AppendTerrainAccessor(accessor.get(), kPlaceholderTerrainType))
             return address;
         placeholder = accessor.release();

@@ -70,14 +70,14 @@ void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
                                  int layerType,
                                  QZMarkup& entry)
 {
-    QZR::QZLayer3Ds* layers = m_pQZScene3D ? m_pQZScene3D->GetLayer3Ds() : nullptr;
+    QZR::QZLayer3Ds* layers = Engine() ? Engine()->GetLayer3Ds() : nullptr;
     if (!layers)
         return;
     QZR::QZLayer3D* layer = nullptr;
     PltxUnicodeString configPath;
     if (SceneDocument::IsWebAddress(dataSource))
     {
-        m_pQZScene3D->SetCacheDirectory(g_strCachePath.Get());
+        Engine()->SetCacheDirectory(g_strCachePath.Get());
         QZR::QZMapCacheFile cache;
         cache.SetVersion(kURLLayerCacheVersion);
         cache.SetCoordRatio(kURLLayerCoordRatio);

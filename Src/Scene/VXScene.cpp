@@ -101,7 +101,8 @@ double wrapLongitude(double longitude)
 } // namespace
 
 VXScene::VXScene()
-    : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_loader(boost::make_shared<SceneLoader>())
+    : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"),
+      m_loader(boost::make_shared<SceneLoader>(*this))
 {
     using S = VXScene;
     using E = QZR::QZCameraWorld;
@@ -172,7 +173,11 @@ VXScene::VXScene()
         });
 }
 
-VXScene::~VXScene() = default;
+VXScene::~VXScene()
+{
+    // The loader may outlive this object while its queue's completion holds it.
+    m_loader->SetAttached(false);
+}
 
 void VXScene::shutdown()
 {
@@ -197,8 +202,10 @@ void VXScene::Attach()
 
 void VXScene::SetQZScene3D(QZR::QZScene3D* scene)
 {
+    // A load in the background reads the pointer only while the loader is attached.
+    m_loader->SetAttached(false);
     m_pQZScene3D = scene;
-    m_loader->SetQZScene3D(scene);
+    m_loader->SetAttached(scene != nullptr);
 }
 
 void VXScene::Detach()

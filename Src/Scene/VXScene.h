@@ -257,7 +257,7 @@ private:
     boost::shared_ptr<VXGeometry> m_VXAutoLockTarget;
     /// Opens scene documents and loads configurations in the background.
     boost::shared_ptr<SceneLoader> m_loader;
-    /// The engine scene (not owned); the loader keeps its own copy under its lock.
+    /// The engine scene (not owned); the loader reads it through this object while attached.
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     QZR::QZSceneEditorWnd* m_pSceneEditorWnd = nullptr;
     std::map<PLTX::PltxUnicodeString, boost::shared_ptr<VXSplitter>> m_mapSplitters;
