@@ -25,7 +25,9 @@ VXFlyRoute::VXFlyRoute(QZR::QZFlyRoute* route, const boost::shared_ptr<const FB:
         [](auto& r)
         {
             // Name and style.
-            r.GetSet("Name", &S::Read<&E::GetRouteName, &UnicodeToStdString>, &S::SetName);
+            r.GetSet("Name",
+                     &S::Read<&E::GetRouteName, &UnicodeToStdString>,
+                     &S::Write<&E::SetRouteName, &StdStringToUnicode>);
             r.GetSet("DefaultStyle", &S::GetDefaultStyle, &S::SetDefaultStyle);
             // Display and flight flags.
             r.GetSet("IsStopsVisible", &S::Read<&E::IsStopsVisible>, &S::SetIsStopsVisible);
@@ -56,12 +58,6 @@ void VXFlyRoute::HandOver(const boost::shared_ptr<const FB::JSAPI>& list)
 {
     m_route.SetOwned(false);
     m_holder = list;
-}
-
-void VXFlyRoute::SetName(const std::string& name)
-{
-    if (QZR::QZFlyRoute* route = m_route.Get())
-        route->SetRouteName(StdStringToUnicode(name));
 }
 
 boost::shared_ptr<VXGeoStyle3D> VXFlyRoute::GetDefaultStyle()

@@ -29,7 +29,6 @@ public:
     ~VXFlyRoute() override;
 
     /// "Name": the route's name, by which its list finds it.
-    void SetName(const std::string& name);
     /// "DefaultStyle": the same object on every read, a view of the route's current style.
     boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle();
     /// Copies the style's engine style into the route's; no style: nothing.

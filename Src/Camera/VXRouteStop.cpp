@@ -33,7 +33,9 @@ VXRouteStop::VXRouteStop(QZR::QZFlyRouteStop* stop,
         [](auto& r)
         {
             // Name, speed, style and camera.
-            r.GetSet("Name", &S::Read<&E::GetStopName, &UnicodeToStdString>, &S::SetName);
+            r.GetSet("Name",
+                     &S::Read<&E::GetStopName, &UnicodeToStdString>,
+                     &S::Write<&E::SetStopName, &StdStringToUnicode>);
             r.GetSet("Speed", &S::Read<&E::GetSpeed>, &S::Write<&E::SetSpeed>);
             r.GetSet("Style", &S::GetStyle, &S::SetStyle);
             r.GetSet("Camera", &S::GetCamera, &S::SetCamera);
@@ -63,12 +65,6 @@ void VXRouteStop::HandOver(const boost::shared_ptr<const FB::JSAPI>& list)
 {
     m_stop.SetOwned(false);
     m_holder = list;
-}
-
-void VXRouteStop::SetName(const std::string& name)
-{
-    if (QZR::QZFlyRouteStop* stop = m_stop.Get())
-        stop->SetStopName(StdStringToUnicode(name));
 }
 
 boost::shared_ptr<VXGeoStyle3D> VXRouteStop::GetStyle() const

@@ -33,7 +33,6 @@ public:
     /// "Name": the stop's name, by which its list finds it.
     /// "Speed": the speed towards the next stop, in metres per second; 0 lets the route's speed
     /// apply.
-    void SetName(const std::string& name);
     /// "Style": a new view of the stop's own style on every read.
     boost::shared_ptr<VXGeoStyle3D> GetStyle() const;
     /// Copies the style's engine style into the stop's; no style or none behind it: nothing.
