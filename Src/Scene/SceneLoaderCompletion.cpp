@@ -336,9 +336,10 @@ void SceneLoader::GiveFreshKeys(const std::vector<std::pair<Object*, uint64_t>>&
     if (fresh.IsEmpty())
         return;
     QZR::QZMutexLocker lock(m_loadMutex);
-    if (openSerial != m_nOpenSerial || !Engine())
+    QZR::QZScene3D* const scene = Engine();
+    if (openSerial != m_nOpenSerial || !scene)
         return;
-    Sync sync(lockedOf(*Engine()));
+    Sync sync(lockedOf(*scene));
     for (const auto& [object, serial] : keyed)
     {
         if (QZR::QZObject::IsAlive(object, serial))
@@ -355,9 +356,10 @@ void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
     std::vector<std::pair<QZR::QZLayer3D*, uint64_t>> keyed;
     {
         QZR::QZMutexLocker lock(m_loadMutex);
-        if (openSerial != m_nOpenSerial || !Engine())
+        QZR::QZScene3D* const scene = Engine();
+        if (openSerial != m_nOpenSerial || !scene)
             return;
-        QZR::QZLayer3Ds* layers = Engine()->GetLayer3Ds();
+        QZR::QZLayer3Ds* layers = scene->GetLayer3Ds();
         {
             QZR::SyncLayer3Ds sync(layers);
             for (const PltxUnicodeString& name : ready.names)
@@ -377,7 +379,7 @@ void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
                     keyed.emplace_back(layer, layer->GetObjectSerial());
             }
         }
-        ResetPlaneExtent(*Engine());
+        ResetPlaneExtent(*scene);
     }
     GiveFreshKeys<QZR::SyncLayer3Ds>(keyed,
                                      ready,
@@ -393,9 +395,10 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
     std::vector<std::pair<QZR::QZTerrainAccessor*, uint64_t>> keyed;
     {
         QZR::QZMutexLocker lock(m_loadMutex);
-        if (openSerial != m_nOpenSerial || !Engine())
+        QZR::QZScene3D* const scene = Engine();
+        if (openSerial != m_nOpenSerial || !scene)
             return;
-        QZR::QZTerrainManager* manager = Engine()->GetTerrainManager();
+        QZR::QZTerrainManager* manager = scene->GetTerrainManager();
         {
             QZR::SyncTerrainManager sync(manager);
             for (const PltxUnicodeString& name : ready.names)
@@ -418,7 +421,7 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
                                ready.configPath);
                 accessor->SetName(name);
                 accessor->SetCaption(caption);
-                if (QZR::QZRenderParam* param = Engine()->GetRenderParam())
+                if (QZR::QZRenderParam* param = scene->GetRenderParam())
                 {
                     if (QZR::QZGlobalGrid* grid = param->GetGlobalGrid())
                         grid->ResetTerrain();
@@ -427,7 +430,7 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
                     keyed.emplace_back(accessor, accessor->GetObjectSerial());
             }
         }
-        ResetPlaneExtent(*Engine());
+        ResetPlaneExtent(*scene);
     }
     GiveFreshKeys<QZR::SyncTerrainManager>(keyed,
                                            ready,

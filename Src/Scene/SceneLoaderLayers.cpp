@@ -270,12 +270,13 @@ PltxUnicodeString SceneLoader::AddTerrainPlaceholder(const PltxUnicodeString& la
                                                      const PltxUnicodeString& url,
                                                      const PltxUnicodeString& entryXml)
 {
-    QZR::QZTerrainManager* manager = Engine()->GetTerrainManager();
+    QZR::QZScene3D* const scene = Engine();
+    QZR::QZTerrainManager* manager = scene->GetTerrainManager();
     PltxUnicodeString address = url;
     QZR::QZTerrainAccessor* placeholder = nullptr;
     {
         QZR::SyncTerrainManager sync(manager);
-        if (Engine()->GetTerrainLayer3Ds()->FindTerrainName(layerName) >= 0)
+        if (scene->GetTerrainLayer3Ds()->FindTerrainName(layerName) >= 0)
             return url;
         address += PltxUnicodeString(u"&compressType=") + g_strCompressTypeParam;
         std::unique_ptr<QZR::QZTerrainAccessor> accessor(
@@ -289,7 +290,7 @@ PltxUnicodeString SceneLoader::AddTerrainPlaceholder(const PltxUnicodeString& la
         accessor->SetName(layerName);
         accessor->SetDataURL(address);
         accessor->FromXML(entryXml, 1, 0, PltxUnicodeString());
-        accessor->SetRenderParam(Engine()->GetRenderParam());
+        accessor->SetRenderParam(scene->GetRenderParam());
         if (!manager->AppendTerrainAccessor(accessor.get(), kPlaceholderTerrainType))
             return address;
         placeholder = accessor.release();

@@ -70,14 +70,15 @@ void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
                                  int layerType,
                                  QZMarkup& entry)
 {
-    QZR::QZLayer3Ds* layers = Engine() ? Engine()->GetLayer3Ds() : nullptr;
+    QZR::QZScene3D* const scene = Engine();
+    QZR::QZLayer3Ds* layers = scene ? scene->GetLayer3Ds() : nullptr;
     if (!layers)
         return;
     QZR::QZLayer3D* layer = nullptr;
     PltxUnicodeString configPath;
     if (SceneDocument::IsWebAddress(dataSource))
     {
-        Engine()->SetCacheDirectory(g_strCachePath.Get());
+        scene->SetCacheDirectory(g_strCachePath.Get());
         QZR::QZMapCacheFile cache;
         cache.SetVersion(kURLLayerCacheVersion);
         cache.SetCoordRatio(kURLLayerCoordRatio);

@@ -503,10 +503,7 @@ VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url)
     const PltxUnicodeString request = base + kVersionRequestPath;
     const auto contents = PluginVersionFile::Fetch(request);
     if (!contents)
-    {
-        LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(request));
         return std::nullopt;
-    }
     return ServerPluginVersion{ParseVersion(contents->version)};
 }
 

@@ -29,8 +29,8 @@ public:
     static Contents Read(const PLTX::PltxUnicodeString& path);
 
     /// Downloads `url` (blocking, within the download time-outs, FileFetch::Fetch) into the
-    /// version file and reads it; nothing when the download fails (the caller records its own
-    /// message code as well).
+    /// version file and reads it; nothing when the download fails, logged "EAg034" with the
+    /// address as every fetch logs it (the update check records its own as well).
     static std::optional<Contents> Fetch(const PLTX::PltxUnicodeString& url);
 
     /// Deletes a version file left in the config folder, under the same locks.

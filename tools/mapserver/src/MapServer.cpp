@@ -216,7 +216,7 @@ Answer MapServer::Impl::answerFromRoot(const std::string& method,
         return answer;
     }
 
-    const auto contents = file ? readRegularFile(*file) : std::nullopt;
+    auto contents = file ? readRegularFile(*file) : std::nullopt;
     if (!contents)
         return answer;
     answer.status = 200;
