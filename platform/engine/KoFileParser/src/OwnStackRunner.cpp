@@ -1,13 +1,20 @@
 #include "OwnStackRunner.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
+#include <thread>
+#include <vector>
 
 namespace QZR
 {
 namespace
 {
+/// True on the runner's own threads.
+thread_local bool t_onRunnerThread = false;
+
 // Nothing may leave the thread's loop: an exception ends the work as a failure.
 bool runGuarded(const std::function<void()>& work)
 {
@@ -22,6 +29,7 @@ bool runGuarded(const std::function<void()>& work)
     }
 }
 
+/// One thread with a stack of its own size, running one caller's work at a time.
 class Worker
 {
 public:
@@ -50,13 +58,11 @@ public:
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
+    bool Started() const { return m_started; }
+
+    /// Runs `work` on the thread and waits for it; one caller at a time (the pool sees to it).
     bool Run(const std::function<void()>& work)
     {
-        if (!m_started)
-            return false;
-        if (::pthread_equal(::pthread_self(), m_thread))
-            return runGuarded(work);
-        std::lock_guard<std::mutex> turn(m_turn);
         std::unique_lock<std::mutex> lock(m_mutex);
         m_work = &work;
         m_finished = false;
@@ -69,6 +75,7 @@ public:
 private:
     static void* loop(void* self)
     {
+        t_onRunnerThread = true;
         auto& worker = *static_cast<Worker*>(self);
         std::unique_lock<std::mutex> lock(worker.m_mutex);
         for (;;)
@@ -89,7 +96,6 @@ private:
 
     pthread_t m_thread{};
     bool m_started = false;
-    std::mutex m_turn; // one caller at a time
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
@@ -98,12 +104,76 @@ private:
     bool m_succeeded = false;
     bool m_stop = false;
 };
+
+/// The threads, started as callers need them up to the maximum, and those free for work.
+class Pool
+{
+public:
+    explicit Pool(std::size_t stackBytes) : m_stackBytes(stackBytes) {}
+
+    bool Run(const std::function<void()>& work)
+    {
+        Worker* worker = Take();
+        if (!worker)
+            return false;
+        const bool succeeded = worker->Run(work);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_free.push_back(worker);
+        }
+        m_freed.notify_one();
+        return succeeded;
+    }
+
+private:
+    /// A free thread, started when none is free and fewer than the maximum run; waits for one
+    /// otherwise. Null when none runs and none can be started.
+    Worker* Take()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_freed.wait(lock, [this] { return !m_free.empty() || m_workers.size() < m_maxThreads; });
+        if (!m_free.empty())
+        {
+            Worker* worker = m_free.back();
+            m_free.pop_back();
+            return worker;
+        }
+        auto worker = std::make_unique<Worker>(m_stackBytes);
+        if (!worker->Started())
+        {
+            // As many run as the system gives; with none, nothing can run.
+            if (m_workers.empty())
+                return nullptr;
+            m_maxThreads = m_workers.size();
+            m_freed.wait(lock, [this] { return !m_free.empty(); });
+            Worker* other = m_free.back();
+            m_free.pop_back();
+            return other;
+        }
+        m_workers.push_back(std::move(worker));
+        return m_workers.back().get();
+    }
+
+    const std::size_t m_stackBytes;
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    std::size_t m_maxThreads = OwnStackRunner::MaxThreads();
+    std::vector<std::unique_ptr<Worker>> m_workers;
+    std::vector<Worker*> m_free;
+};
 } // namespace
+
+unsigned OwnStackRunner::MaxThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
 
 bool OwnStackRunner::Run(std::size_t stackBytes, const std::function<void()>& work)
 {
-    static Worker worker(stackBytes);
-    return worker.Run(work);
+    if (t_onRunnerThread)
+        return runGuarded(work);
+    static Pool pool(stackBytes);
+    return pool.Run(work);
 }
 
 } // namespace QZR

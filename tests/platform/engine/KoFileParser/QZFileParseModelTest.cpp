@@ -318,8 +318,8 @@ TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
         }
     }
 }
-// Download threads read models at the same time, their imports taking turns on the import
-// thread: the deep model is refused on every one of them and the good one read on every one.
+// Download threads read models at the same time, their imports running side by side on the
+// import threads: the deep model is refused on every one of them and the good one read on every one.
 TEST(QZFileParseModel, ModelsAreReadOnManyThreadsAtOnce)
 {
     gavrona::testsupport::TemporaryFolder folder("gavrona-model-threads");
