@@ -79,7 +79,6 @@
 #include <firebreath/BrowserThread.h>
 #include <firebreath/PluginWindow.h>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 using PLTX::PltxUnicodeString;
@@ -668,14 +667,7 @@ FetchProcessor::Delivery VXObjectManager::FetchedFileEvent(uint64_t ownerControl
 
 QZR::QZGeoModel* VXObjectManager::CreateFetchedModel(const PltxUnicodeString& archive)
 {
-    // The zip library reads each entry's time through the C library's time-zone state, which
-    // it replaces on every call: archives read side by side are unpacked one at a time.
-    static std::mutex unpacking;
-    PltxUnicodeString modelFile;
-    {
-        std::lock_guard<std::mutex> lock(unpacking);
-        modelFile = UnpackModelArchive(archive);
-    }
+    const PltxUnicodeString modelFile = UnpackModelArchive(archive);
     return modelFile.IsEmpty() ? nullptr : VXGeoModel::LoadEngineModel(modelFile);
 }
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -495,8 +496,15 @@ bool makeFolder(const std::string& root, const std::string& path, std::vector<st
 
 // Opens the archive; one with bytes before it that its offsets leave out is read from where it
 // starts.
+//
+// Opening converts every entry's time with the C library's mktime, which, with no TZ set, frees
+// and copies the process's time-zone name on each call under a lock of the C library's own that
+// the thread checker cannot see. Openings therefore take turns; reading and writing the entries,
+// which converts no time, runs side by side.
 zip_t* openArchive(const std::string& path, uint64_t prefix, int& error)
 {
+    static std::mutex opening;
+    std::lock_guard<std::mutex> lock(opening);
     if (prefix == 0)
         return zip_open(path.c_str(), ZIP_RDONLY, &error);
     zip_error_t details;
