@@ -503,9 +503,11 @@ void VXObjectManager::FetchIntoDownloads(const std::string& text, FetchKind kind
         localFile = CachedFilePath(url, *extension, true);
     else if (kind == FetchKind::Picture && !imageExtensions.IsEOF(imageExtensions.Find(bare)))
         localFile = CachedFilePath(url, *extension, false);
-    if (!localFile || !QZFile::MkDirEx(QZFile::GetDir(*localFile)))
+    // A folder made just now holds no file: only one that was there is looked into.
+    bool madeFolder = false;
+    if (!localFile || !QZFile::MkDirEx(QZFile::GetDir(*localFile), &madeFolder))
         ProcessFetchedFile(m_nOwnerControl, kind, PltxUnicodeString(), url, 0, false);
-    else if (QZFile::IsExist(*localFile))
+    else if (!madeFolder && QZFile::IsExist(*localFile))
         ProcessFetchedFile(m_nOwnerControl, kind, *localFile, url, 0, true);
     else
         QueueFetch(url, *localFile, kind, 0);
