@@ -6,12 +6,14 @@
 // pumps as a page's wait does: rounds of 10 ms of browser time, and while a round delivers
 // nothing it sleeps until browser time is due or another thread posts to it.
 //
-// Beside it, in turn within each iteration, libcurl fetches the same 80 files from the same
-// server into files on the disk, 6 at a time as the factory's downloader runs them: the same
-// transfers and the same bytes written, minus what only the product must do (the cache paths
-// and folders, unpacking each model's archive and reading the model, reading each picture's size,
-// the engine objects, the scripting wrappers and the hand-over of each event to the browser
-// thread). Every iteration fetches new addresses, so that nothing comes from the cache. Ends with
+// Beside it, in turn within each iteration (product and reference taking turns at going first),
+// libcurl fetches the same 80 files from the same server into files on the disk, 6 at a time as
+// the factory's downloader runs them: the same transfers and the same bytes written, minus what
+// only the product must do (the cache paths and folders, each file written under a temporary name
+// and renamed when whole, unpacking each model's archive and reading the model, reading each
+// picture's size, the engine objects, the scripting wrappers and the hand-over of each event to
+// the browser thread). Every iteration fetches new addresses, so that nothing comes from the
+// cache. Ends with
 // "figure fetch_ratio VALUE": the median of the product's runs over the median of the reference's.
 //
 // The files are real: the models test1.3ds and BoxTextured.glb of tests/data/models (the second
@@ -271,14 +273,24 @@ void FetchModelsAndPictures(benchmark::State& state)
             state.SkipWithError("the files could not be published");
             break;
         }
-        auto start = Clock::now();
-        const size_t failed = gavrona::bench::fetchAllInto(run->urls, run->targets, kInFlight);
-        const double reference = secondsSince(start);
-
+        // Product and reference take turns at going first.
+        size_t failed = 0;
+        double reference = 0.0;
+        const auto fetchWithCurl = [&]
+        {
+            const auto start = Clock::now();
+            failed = gavrona::bench::fetchAllInto(run->urls, run->targets, kInFlight);
+            reference = secondsSince(start);
+        };
+        const bool curlFirst = world.runs % 2 == 0;
+        if (curlFirst)
+            fetchWithCurl();
         const int modelsBefore = page.models;
-        start = Clock::now();
+        const auto start = Clock::now();
         const bool heard = page.fetch(*run);
         const double fetch = secondsSince(start);
+        if (!curlFirst)
+            fetchWithCurl();
         if (failed != 0 || !heard || page.models - modelsBefore != kModels)
         {
             state.SkipWithError(failed ? "a libcurl fetch failed" : "a fetch event did not come");

@@ -219,6 +219,8 @@ TEST_F(DownloadToCacheTest, AnArchiveYieldsItsModelFile)
     const Case cases[] = {
         {"one", {{"tex/wall.png", "png"}, {"house/house.3ds", "3ds"}}, "house/house.3ds"},
         {"two", {{"b.ggm", "ggm"}, {"a.3ds", "3ds"}}, "a.3ds"}, // model list order
+        // A folder's own files, in name order and of any case, before its subfolders'.
+        {"depth", {{"a/a.3ds", "3ds"}, {"z.3ds", "3ds"}, {"y.3DS", "3ds"}}, "y.3DS"},
         {"none", {{"wall.png", "png"}}, ""},
     };
     for (const Case& c : cases)
