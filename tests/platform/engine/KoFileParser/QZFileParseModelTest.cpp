@@ -319,7 +319,7 @@ TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
     }
 }
 // Download threads read models at the same time, their imports running side by side on the
-// import threads: the deep model is refused on every one of them and the good one read on every one.
+// import threads: the deep model is refused on each of them and the good one read on each.
 TEST(QZFileParseModel, ModelsAreReadOnManyThreadsAtOnce)
 {
     gavrona::testsupport::TemporaryFolder folder("gavrona-model-threads");
