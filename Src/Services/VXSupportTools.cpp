@@ -380,12 +380,14 @@ int VXSupportTools::GetCacheFileStatus(const PltxUnicodeString& configPath,
                                        const PltxUnicodeString& key)
 {
     const PltxUnicodeString folder = QZFile::GetDir(configPath);
-    PLTX::PltxList<PltxUnicodeString> tiles;
-    if (folder.IsEmpty() || !QZFile::IsExist(folder) ||
-        !QZFile::FindFileExtPaths(folder, kTileFileExt, tiles, true))
+    if (folder.IsEmpty() || !QZFile::IsExist(folder))
+        return 0;
+    // The first tile tells: the search ends there.
+    const PltxUnicodeString tile = QZFile::FindFirstFileExtPath(folder, kTileFileExt, true);
+    if (tile.IsEmpty())
         return 0;
     QZR::QZCacheFile file;
-    const int result = file.Open(tiles.List().front(), key, QZR::QZCacheFile::kOpenReadWrite);
+    const int result = file.Open(tile, key, QZR::QZCacheFile::kOpenReadWrite);
     file.Close();
     return result;
 }
