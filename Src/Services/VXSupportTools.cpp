@@ -203,7 +203,10 @@ StoreKeyFile(QZMarkup& markup, const PltxUnicodeString& key, const PltxUnicodeSt
     const PltxUnicodeString storeKey = ServiceAccessSettings::Load().strKeyStoreKey;
     const PltxUnicodeString cipher = QZR::QZ3DesEncrypt::EncryptString(key, storeKey);
     const PltxUnicodeString folder = VXSupportTools::GetAccessKeyFolder();
-    if (cipher.IsEmpty() || folder.IsEmpty() || !markup.SetData(cipher) || !markup.Save(fetched))
+    // The fetched file is only the source of the copy below and goes after it: nothing of it
+    // need reach the disk first.
+    if (cipher.IsEmpty() || folder.IsEmpty() || !markup.SetData(cipher) ||
+        !markup.SaveCache(fetched))
     {
         QZ_LOG(400, PltxUnicodeString("a cache access key could not be stored encrypted"));
         return PltxUnicodeString();
