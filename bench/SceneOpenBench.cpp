@@ -512,11 +512,12 @@ bool spawnMemoryProbe()
 } // namespace
 
 // Each iteration times the product and its reference in turn, each going first in every other
-// iteration. On a busy machine the references' downloads of the whole scene document swing most
-// (one fetch of the 10,000-layer document took from 9 to 260 ms, as the server's and the
-// client's threads wait for the processor in turn), so the warm open takes many iterations for
-// its medians to hold from run to run.
-BENCHMARK(WarmOpen)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+// iteration. On a busy machine the references' downloads of the whole scene document swing most:
+// one fetch of the 10,000-layer document takes 5 ms or 60 to 260 ms, with the client's processor
+// time the same in both, as the map server's accepting and answering threads and the client's
+// thread wait for the processor in turn (larger socket buffers on either side change nothing).
+// So the warm open takes many iterations for its medians to hold from run to run.
+BENCHMARK(WarmOpen)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ColdOpen)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BackgroundConfigueLoad)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 

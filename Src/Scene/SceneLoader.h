@@ -154,6 +154,11 @@ private:
         /// "Terrainz"), read from the configuration as it was rewritten.
         bool plainTerrain = false;
         std::vector<PLTX::PltxUnicodeString> names;
+        /// The configuration as its file now holds it, when the rewrite left it in memory; the
+        /// layers and terrains open on it without reading the file again. Null otherwise.
+        QZR::QZMarkup* document = nullptr;
+        /// Holds `document` when it was read here rather than kept by the pending bytes.
+        std::unique_ptr<QZR::QZMarkup> readDocument;
     };
 
     static PLTX::PltxUnicodeString GetScenesFolder(const PLTX::PltxUnicodeString& server);

@@ -254,23 +254,29 @@ bool SceneLoader::PrepareKey(ReadyConfigue& ready,
     ready.key = CacheAccessKeys::KeyOf(ready.service, true);
     if (ready.key.IsEmpty())
         return false;
-    // The configuration as the rewrite left it in memory, read again only where none ran.
-    QZMarkup loaded;
+    // The configuration as the rewrite left it in memory, read again only where none ran. A
+    // rewrite that reached the file leaves the document the layers open on.
+    auto loaded = std::make_unique<QZMarkup>();
     QZMarkup* markup = nullptr;
     if (pending.IsPending())
     {
-        pending.WriteRewritten(ready.service);
+        const bool saved = pending.WriteRewritten(ready.service);
         markup = pending.Parse();
+        if (saved)
+            ready.document = markup;
     }
     else if (downType != ConfigueDownType::CacheOnly)
     {
-        CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service, loaded);
-        markup = &loaded;
+        if (CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service, *loaded))
+            ready.document = loaded.get();
+        markup = loaded.get();
     }
-    else if (ready.layerType == LayerKinds::VXLayer3DTerrainFile && loaded.Load(ready.configPath))
+    else if (ready.layerType == LayerKinds::VXLayer3DTerrainFile && loaded->Load(ready.configPath))
     {
-        markup = &loaded;
+        markup = loaded.get();
     }
+    if (ready.document == loaded.get())
+        ready.readDocument = std::move(loaded);
     if (ready.layerType == LayerKinds::VXLayer3DTerrainFile)
         ready.plainTerrain = markup && HoldsPlainTerrain(*markup);
     ready.staleKey = CacheAccessKeys::DropStaleTiles(ready.configPath, ready.key);
@@ -368,7 +374,11 @@ void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
                 if (!layer)
                     continue;
                 const PltxUnicodeString caption = layer->GetCaption();
-                if (!layer->Open(ready.configPath, ready.key))
+                const bool opened =
+                    ready.document
+                        ? layer->OpenDocument(ready.configPath, *ready.document, ready.key)
+                        : layer->Open(ready.configPath, ready.key);
+                if (!opened)
                     QZ_LOG(400,
                            PltxUnicodeString("a placeholder layer did not open ") +
                                ready.configPath);
@@ -415,7 +425,11 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
                 if (!accessor)
                     continue;
                 const PltxUnicodeString caption = accessor->GetCaption();
-                if (!accessor->Open(ready.configPath, ready.key))
+                const bool opened =
+                    ready.document
+                        ? accessor->OpenDocument(ready.configPath, *ready.document, ready.key)
+                        : accessor->Open(ready.configPath, ready.key);
+                if (!opened)
                     QZ_LOG(400,
                            PltxUnicodeString("a terrain placeholder did not open ") +
                                ready.configPath);

@@ -203,7 +203,10 @@ StoreKeyFile(QZMarkup& markup, const PltxUnicodeString& key, const PltxUnicodeSt
     const PltxUnicodeString storeKey = ServiceAccessSettings::Load().strKeyStoreKey;
     const PltxUnicodeString cipher = QZR::QZ3DesEncrypt::EncryptString(key, storeKey);
     const PltxUnicodeString folder = VXSupportTools::GetAccessKeyFolder();
-    if (cipher.IsEmpty() || folder.IsEmpty() || !markup.SetData(cipher) || !markup.Save(fetched))
+    // The fetched file is only the source of the copy below and goes after it: nothing of it
+    // need reach the disk first.
+    if (cipher.IsEmpty() || folder.IsEmpty() || !markup.SetData(cipher) ||
+        !markup.SaveCache(fetched))
     {
         QZ_LOG(400, PltxUnicodeString("a cache access key could not be stored encrypted"));
         return PltxUnicodeString();
@@ -380,12 +383,14 @@ int VXSupportTools::GetCacheFileStatus(const PltxUnicodeString& configPath,
                                        const PltxUnicodeString& key)
 {
     const PltxUnicodeString folder = QZFile::GetDir(configPath);
-    PLTX::PltxList<PltxUnicodeString> tiles;
-    if (folder.IsEmpty() || !QZFile::IsExist(folder) ||
-        !QZFile::FindFileExtPaths(folder, kTileFileExt, tiles, true))
+    if (folder.IsEmpty() || !QZFile::IsExist(folder))
+        return 0;
+    // The first tile tells: the search ends there.
+    const PltxUnicodeString tile = QZFile::FindFirstFileExtPath(folder, kTileFileExt, true);
+    if (tile.IsEmpty())
         return 0;
     QZR::QZCacheFile file;
-    const int result = file.Open(tiles.List().front(), key, QZR::QZCacheFile::kOpenReadWrite);
+    const int result = file.Open(tile, key, QZR::QZCacheFile::kOpenReadWrite);
     file.Close();
     return result;
 }

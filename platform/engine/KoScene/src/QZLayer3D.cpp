@@ -139,39 +139,64 @@ PltxUnicodeString QZLayer3D::GetDataPath() const
 
 bool QZLayer3D::Open(const PltxUnicodeString& path, const PltxUnicodeString& key)
 {
+    if (!QZKmlReader::Reads(path))
+    {
+        QZMarkup markup;
+        if (markup.Load(path))
+            return OpenDocument(path, markup, key);
+        QZCallJournal::Record("QZLayer3D::Open(" + path.ToStd() + ")");
+        return Unreadable(path);
+    }
     QZCallJournal::Record("QZLayer3D::Open(" + path.ToStd() + ")");
     auto config = std::make_unique<Config>();
     config->dataPath = path;
-    QZMarkup markup;
-    bool read = false;
+    config->kml = QZKmlReader::Read(path);
+    if (!config->kml)
+        return Unreadable(path);
+    Opened(std::move(config), nullptr, key);
+    return true;
+}
+
+bool QZLayer3D::OpenDocument(const PltxUnicodeString& path,
+                             QZMarkup& document,
+                             const PltxUnicodeString& key)
+{
     if (QZKmlReader::Reads(path))
-    {
-        config->kml = QZKmlReader::Read(path);
-        read = config->kml != nullptr;
-    }
-    else
-    {
-        read = markup.Load(path) && markup.FindElem() && ReadConfigueFile(markup, *config);
-    }
-    if (!read)
-    {
-        // Nothing more will come for this data: the streaming ends, so that a page waiting for
-        // its layers to load is not kept waiting.
-        QZ_LOG(400,
-               PltxUnicodeString("the layer's data could not be read, its streaming ends: ") +
-                   path);
-        m_unreadable = true;
-        return false;
-    }
+        return Open(path, key);
+    QZCallJournal::Record("QZLayer3D::Open(" + path.ToStd() + ")");
+    auto config = std::make_unique<Config>();
+    config->dataPath = path;
+    document.ResetPos();
+    if (!document.FindElem() || !ReadConfigueFile(document, *config))
+        return Unreadable(path);
+    Opened(std::move(config), &document, key);
+    return true;
+}
+
+bool QZLayer3D::Unreadable(const PltxUnicodeString& path)
+{
+    // Nothing more will come for this data: the streaming ends, so that a page waiting for its
+    // layers to load is not kept waiting.
+    QZ_LOG(400,
+           PltxUnicodeString("the layer's data could not be read, its streaming ends: ") + path);
+    m_unreadable = true;
+    return false;
+}
+
+void QZLayer3D::Opened(std::unique_ptr<Config> config,
+                       QZMarkup* document,
+                       const PltxUnicodeString& key)
+{
     config->opened = true;
     std::lock_guard<std::mutex> lock(m_configMutex);
     m_config = std::move(config);
     m_features.clear();
     m_accessKey = key;
-    markup.ResetPos();
-    if (markup.FindElem())
-        ReadConfigue(markup);
-    return true;
+    if (!document)
+        return;
+    document->ResetPos();
+    if (document->FindElem())
+        ReadConfigue(*document);
 }
 
 bool QZLayer3D::ReadConfigueFile(QZMarkup& markup, Config& config)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <link.h>
 #include <optional>
@@ -156,45 +157,90 @@ std::string joinFolder(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-void collectFiles(const std::string& folder,
+// The type of a listed entry, read from the listing where the file system gives it there:
+// DT_DIR, DT_REG, DT_LNK, or DT_UNKNOWN for any other kind or an entry that went meanwhile.
+unsigned char entryType(const std::string& path, const dirent& entry)
+{
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type;
+    struct stat info = {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return DT_UNKNOWN;
+    if (S_ISDIR(info.st_mode))
+        return DT_DIR;
+    if (S_ISLNK(info.st_mode))
+        return DT_LNK;
+    return S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+}
+
+// Appends the files of `folder` whose extension is `ext` (with its dot) without regard to case,
+// in name order, then with `recursive` those of its subfolders in name order (links to folders
+// are not entered; a link to a file counts as the file). With `firstOnly` it stops at the first
+// file it would append. True when it appended any.
+bool collectFiles(const std::string& folder,
                   const PltxUnicodeString& ext,
                   bool recursive,
+                  bool firstOnly,
                   std::vector<std::string>& found)
 {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec)
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
     {
+        const std::error_code ec(errno, std::generic_category());
         QZ_LOG(ec == std::errc::no_such_file_or_directory ? 300 : 400,
                describe("FindFileExtPaths", folder, ec));
-        return;
+        return false;
     }
     std::vector<std::string> files;
     std::vector<std::string> folders;
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+    while (const dirent* entry = ::readdir(dir))
     {
-        std::error_code statusError;
-        const std::string name = it->path().filename().string();
-        // The entry's type comes with the listing; only a file of the extension is looked at,
-        // to follow a link.
-        if (fs::is_directory(it->symlink_status(statusError)))
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = joinFolder(folder, name);
+        const unsigned char type = entryType(path, *entry);
+        if (type == DT_DIR)
+        {
             folders.push_back(name);
-        else if (QZFile::GetExt(fromUtf8(name)).CompareNoCase(ext) == 0 &&
-                 fs::is_regular_file(it->status(statusError)))
-            files.push_back(name);
+            continue;
+        }
+        if ((type != DT_REG && type != DT_LNK) ||
+            QZFile::GetExt(fromUtf8(name)).CompareNoCase(ext) != 0)
+            continue;
+        // A link counts only when it leads to a file.
+        struct stat info = {};
+        if (type == DT_LNK && (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
+            continue;
+        files.push_back(name);
+    }
+    ::closedir(dir);
+    const size_t before = found.size();
+    if (firstOnly && !files.empty())
+    {
+        found.push_back(joinFolder(folder, *std::min_element(files.begin(), files.end())));
+        return true;
     }
     std::sort(files.begin(), files.end());
     for (const std::string& name : files)
         found.push_back(joinFolder(folder, name));
-    if (!recursive)
-        return;
-    std::sort(folders.begin(), folders.end());
-    for (const std::string& name : folders)
-        collectFiles(joinFolder(folder, name) + "/", ext, recursive, found);
+    if (recursive)
+    {
+        std::sort(folders.begin(), folders.end());
+        for (const std::string& name : folders)
+        {
+            if (collectFiles(joinFolder(folder, name) + "/", ext, true, firstOnly, found) &&
+                firstOnly)
+                return true;
+        }
+    }
+    return found.size() > before;
 }
 
-std::vector<std::string>
-findFiles(const PltxUnicodeString& folder, const PltxUnicodeString& ext, bool recursive)
+std::vector<std::string> findFiles(const PltxUnicodeString& folder,
+                                   const PltxUnicodeString& ext,
+                                   bool recursive,
+                                   bool firstOnly)
 {
     std::vector<std::string> found;
     const PltxUnicodeString wanted = normaliseExt(ext);
@@ -204,7 +250,7 @@ findFiles(const PltxUnicodeString& folder, const PltxUnicodeString& ext, bool re
         QZ_LOG(400, describe("FindFileExtPaths", actual, "no folder or no extension"));
         return found;
     }
-    collectFiles(actual, wanted, recursive, found);
+    collectFiles(actual, wanted, recursive, firstOnly, found);
     return found;
 }
 
@@ -566,12 +612,20 @@ PltxUnicodeString QZFile::GetModulePath(const PltxUnicodeString& name)
     return fromUtf8(folder);
 }
 
+PltxUnicodeString QZFile::FindFirstFileExtPath(const PltxUnicodeString& folder,
+                                               const PltxUnicodeString& ext,
+                                               bool recursive)
+{
+    const std::vector<std::string> found = findFiles(folder, ext, recursive, true);
+    return found.empty() ? PltxUnicodeString() : fromUtf8(found.front());
+}
+
 bool QZFile::FindFileExtPaths(const PltxUnicodeString& folder,
                               const PltxUnicodeString& ext,
                               PLTX::PltxList<PltxUnicodeString>& paths,
                               bool recursive)
 {
-    const std::vector<std::string> found = findFiles(folder, ext, recursive);
+    const std::vector<std::string> found = findFiles(folder, ext, recursive, false);
     for (const std::string& path : found)
         paths.AddTail(fromUtf8(path));
     return !found.empty();
@@ -582,7 +636,7 @@ bool QZFile::FindFileExtPaths(const PltxUnicodeString& folder,
                               PLTX::PltxArray<PltxUnicodeString>& paths,
                               bool recursive)
 {
-    const std::vector<std::string> found = findFiles(folder, ext, recursive);
+    const std::vector<std::string> found = findFiles(folder, ext, recursive, false);
     for (const std::string& path : found)
         paths.Add(fromUtf8(path));
     return !found.empty();

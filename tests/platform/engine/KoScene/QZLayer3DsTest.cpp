@@ -13,6 +13,7 @@
 #include <KoScene/QZLayer3Ds.h>
 #include <KoScene/QZLayerURLParameter.h>
 #include <KoScene/QZRenderFeature.h>
+#include <KoToolkit/QZMarkup.h>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -114,6 +115,38 @@ TEST_F(QZLayer3DsTest, AddedLayersGoFirstAndOpenTheirConfiguration)
     ASSERT_TRUE(kml);
     EXPECT_EQ(2, kml->GetType());
     EXPECT_EQ("places", kml->GetName().ToStd());
+}
+
+// A configuration already read is opened from the document in hand, wherever its positions
+// were left: the file is not read again, the layer kind reads its own part, and the layer names
+// the file it came from. A KML path is read from its file all the same.
+TEST_F(QZLayer3DsTest, APlaceholderOpensOnADocumentAlreadyRead)
+{
+    QZR::QZMarkup document;
+    ASSERT_TRUE(document.SetDoc(
+        u"<GavronaCache><ovl:DataType>203</ovl:DataType><ovl:Bounds><ovl:Left>2</ovl:Left>"
+        u"</ovl:Bounds><ovl:ImageType>4</ovl:ImageType></GavronaCache>"));
+    ASSERT_TRUE(document.FindElem() && document.FindChildElem(u"ovl:ImageType"));
+    std::unique_ptr<QZLayer3D> image(QZR::QZLayer3DManager::CreateLayer3D(1));
+    const PltxUnicodeString path = Text((m_folder / "never-written.gci").string());
+    ASSERT_TRUE(image->OpenDocument(path, document, Text("k")));
+    EXPECT_TRUE(image->IsOpened());
+    EXPECT_EQ(path, image->GetDataPath());
+    EXPECT_EQ(203, image->GetDataType());
+    EXPECT_EQ(2.0, image->GetBounds().left);
+    EXPECT_EQ(4, dynamic_cast<QZR::QZLayer3DFile&>(*image).GetImageType());
+    EXPECT_EQ("k", image->GetAccessKey().ToStd());
+
+    std::unique_ptr<QZLayer3D> empty(QZR::QZLayer3DManager::CreateLayer3D(10));
+    QZR::QZMarkup nothing;
+    EXPECT_FALSE(empty->OpenDocument(path, nothing, Text("k")));
+    EXPECT_FALSE(empty->IsOpened()) << "a document without a root opens nothing";
+
+    std::unique_ptr<QZLayer3D> kml(QZR::QZLayer3DManager::CreateLayer3D(10));
+    const PltxUnicodeString places =
+        write("places.kml", "<kml><Document><Placemark/></Document></kml>");
+    EXPECT_TRUE(kml->OpenDocument(places, document, Text("")));
+    EXPECT_EQ(0, kml->GetDataType()) << "the KML file is read, not the document in hand";
 }
 
 TEST_F(QZLayer3DsTest, ARecordNamesTheLayersCacheAndSubLayers)

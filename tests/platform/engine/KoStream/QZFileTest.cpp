@@ -452,31 +452,45 @@ TEST_F(QZFileDisk, FindsFilesByExtensionWithOrWithoutTheDot)
     WriteFile("cache/Texture/e.Gc", "");
     WriteFile("cache/Texture/deeper/f.gc", "");
     ASSERT_TRUE(QZFile::MkDir(Path("cache/folder.gc")));
+    // Nothing at the top but a link to a folder: the first file is the first subfolder's.
+    WriteFile("below/z/b.gc", "");
+    WriteFile("below/a/y/c.gc", "");
+    WriteFile("below/a/d.gc", "");
+    std::filesystem::create_directory_symlink(Disk("cache"), Disk("below/link.gc"));
 
     const std::vector<std::string> flat = {Disk("cache/B.GC"), Disk("cache/a.gc")};
     const std::vector<std::string> deep = {Disk("cache/B.GC"),
                                            Disk("cache/a.gc"),
                                            Disk("cache/Texture/e.Gc"),
                                            Disk("cache/Texture/deeper/f.gc")};
+    const std::vector<std::string> below = {
+        Disk("below/a/d.gc"), Disk("below/a/y/c.gc"), Disk("below/z/b.gc")};
     struct Case
     {
+        const char* folder;
         const char* ext;
         bool recursive;
         const std::vector<std::string>& expected;
     };
     const Case cases[] = {
-        {".gc", false, flat},
-        {"gc", false, flat},
-        {".GC", false, flat},
-        {".gc", true, deep},
+        {"cache/", ".gc", false, flat},
+        {"cache/", "gc", false, flat},
+        {"cache/", ".GC", false, flat},
+        {"cache/", ".gc", true, deep},
+        {"below/", ".gc", true, below},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.ext) + (c.recursive ? " recursive" : ""));
+        SCOPED_TRACE(std::string(c.folder) + c.ext + (c.recursive ? " recursive" : ""));
         PLTX::PltxList<PltxUnicodeString> found;
-        EXPECT_TRUE(QZFile::FindFileExtPaths(Path("cache/"), c.ext, found, c.recursive));
+        EXPECT_TRUE(QZFile::FindFileExtPaths(Path(c.folder), c.ext, found, c.recursive));
         EXPECT_EQ(Texts(found), c.expected);
+        // The search for the first file ends with the one the whole search lists first.
+        EXPECT_EQ(Utf8(QZFile::FindFirstFileExtPath(Path(c.folder), c.ext, c.recursive)),
+                  c.expected.front());
     }
+    EXPECT_EQ(Utf8(QZFile::FindFirstFileExtPath(Path("below/"), ".gc", false)), "");
+    EXPECT_EQ(Utf8(QZFile::FindFirstFileExtPath(Path("missing/"), ".gc", true)), "");
 }
 
 TEST_F(QZFileDisk, FindAppendsToWhatTheListHolds)

@@ -78,6 +78,13 @@ public:
     /// a layer read before (its features) goes when it is opened again. Recorded in the call
     /// journal (without the key).
     virtual bool Open(const PLTX::PltxUnicodeString& path, const PLTX::PltxUnicodeString& key);
+    /// Opens the layer as `Open` does on the cache configuration at `path` already read into
+    /// `document` (walked from its top, positions left anywhere), so the file is not read again;
+    /// a KML or KMZ path is read from its file as `Open` reads it. False, with the layer as it
+    /// was, for a document without a root element.
+    bool OpenDocument(const PLTX::PltxUnicodeString& path,
+                      QZMarkup& document,
+                      const PLTX::PltxUnicodeString& key);
     /// True once `Open` succeeded.
     bool IsOpened() const;
     /// The key the tiles of the layer's cache open with.
@@ -272,6 +279,12 @@ private:
 
     struct Config;
     static bool ReadConfigueFile(QZMarkup& markup, Config& config);
+    /// Marks the layer's data unreadable and logs it; false.
+    bool Unreadable(const PLTX::PltxUnicodeString& path);
+    /// Takes what an open read, with the key; `document`, at hand for a configuration, is read
+    /// on by `ReadConfigue`.
+    void
+    Opened(std::unique_ptr<Config> config, QZMarkup* document, const PLTX::PltxUnicodeString& key);
     const std::vector<PLTX::PltxVariant>* LastSelectedValues() const;
 
     const int m_type;

@@ -104,6 +104,11 @@ public:
                                  const PLTX::PltxUnicodeString& ext,
                                  PLTX::PltxList<PLTX::PltxUnicodeString>& paths,
                                  bool recursive);
+    /// The path of the first file `FindFileExtPaths` would append, found without listing the
+    /// folders that would come after it; "" when there is none.
+    static PLTX::PltxUnicodeString FindFirstFileExtPath(const PLTX::PltxUnicodeString& folder,
+                                                        const PLTX::PltxUnicodeString& ext,
+                                                        bool recursive);
     /// As above, appending to an array.
     static bool FindFileExtPaths(const PLTX::PltxUnicodeString& folder,
                                  const PLTX::PltxUnicodeString& ext,
