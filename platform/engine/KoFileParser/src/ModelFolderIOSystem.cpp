@@ -249,7 +249,7 @@ std::optional<uint64_t> ModelFolderIOSystem::SizeOf(const std::string& name)
     return static_cast<uint64_t>(info.st_size);
 }
 
-std::optional<std::vector<char>> ModelFolderIOSystem::ReadWhole(const std::string& file)
+std::optional<FileBytes> ModelFolderIOSystem::ReadWhole(const std::string& file)
 {
     bool missing = false;
     Descriptor fd(openChecked(file, &missing));
@@ -258,11 +258,13 @@ std::optional<std::vector<char>> ModelFolderIOSystem::ReadWhole(const std::strin
     };
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
         return std::nullopt;
-    std::vector<char> bytes(static_cast<size_t>(info.st_size));
+    // The buffer is not cleared first: the read fills all of it, or the file is not taken.
+    FileBytes bytes{std::unique_ptr<char[]>(new char[static_cast<size_t>(info.st_size)]),
+                    static_cast<size_t>(info.st_size)};
     size_t done = 0;
-    while (done < bytes.size())
+    while (done < bytes.size)
     {
-        const ssize_t got = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t got = ::read(fd.get(), bytes.data.get() + done, bytes.size - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

@@ -3,12 +3,20 @@
 #include <assimp/IOSystem.hpp>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace QZR
 {
+/// The bytes of a whole file.
+struct FileBytes
+{
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+};
+
 /// The only way the model importer reaches files: it opens regular files inside the folder the
 /// model came in, and nothing reached through a symbolic link, an absolute name, an address
 /// ("file:" or any other scheme, a drive letter) or a ".." step. A name the folder refuses is
@@ -32,7 +40,7 @@ public:
     /// ("*0") or a "data:" address is always fine. A refusal is remembered.
     bool CheckNamedFile(const std::string& name);
     /// Opens `file` (as Open does) and reads it whole; empty when it is refused or unreadable.
-    std::optional<std::vector<char>> ReadWhole(const std::string& file);
+    std::optional<FileBytes> ReadWhole(const std::string& file);
     /// The size in bytes of the file `name` names (as Open reaches it); empty when it is
     /// refused or missing.
     std::optional<uint64_t> SizeOf(const std::string& name);

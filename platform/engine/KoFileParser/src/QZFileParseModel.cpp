@@ -50,14 +50,13 @@ uint32_t channel(float value)
 void copyVectors(const aiVector3D* source, uint32_t count, int width, std::vector<float>& target)
 {
     static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "vectors of three packed floats");
-    target.resize(static_cast<size_t>(width) * count);
-    if (count == 0)
-        return;
     if (width == 3)
     {
-        std::memcpy(target.data(), source, sizeof(aiVector3D) * count);
+        const auto* first = reinterpret_cast<const float*>(source);
+        target.assign(first, first + static_cast<size_t>(3) * count);
         return;
     }
+    target.resize(static_cast<size_t>(width) * count);
     float* out = target.data();
     for (uint32_t i = 0; i < count; ++i, out += width)
     {
@@ -257,19 +256,20 @@ importModel(const std::string& file, int type, const std::string& hint)
 
     const bool gltf = type == QZFileType::ModelGLTF || type == QZFileType::ModelGLB ||
                       type == QZFileType::ModelGGM;
-    std::optional<std::vector<char>> bytes;
+    std::optional<FileBytes> bytes;
     if (gltf || type == QZFileType::ModelDAE || type == QZFileType::Model3DS || !hint.empty())
     {
         bytes = files->ReadWhole(file);
-        if (!bytes || bytes->empty())
+        if (!bytes || bytes->size == 0)
         {
             logRefusal(file, "it cannot be read");
             return nullptr;
         }
+        const char* data = bytes->data.get();
         const std::optional<std::string> refusal =
-            gltf ? ModelBounds::CheckGltf(bytes->data(), bytes->size(), *files)
-            : type == QZFileType::ModelDAE ? ModelBounds::CheckXml(bytes->data(), bytes->size())
-            : type == QZFileType::Model3DS ? ModelBounds::Check3ds(bytes->data(), bytes->size())
+            gltf                           ? ModelBounds::CheckGltf(data, bytes->size, *files)
+            : type == QZFileType::ModelDAE ? ModelBounds::CheckXml(data, bytes->size)
+            : type == QZFileType::Model3DS ? ModelBounds::Check3ds(data, bytes->size)
                                            : std::nullopt;
         if (refusal || !files->Refusal().empty())
         {
@@ -282,9 +282,10 @@ importModel(const std::string& file, int type, const std::string& hint)
     // Checked content is imported from the very bytes checked.
     const unsigned int firstSteps = aiProcess_ValidateDataStructure;
     const std::string extension = expectedExtension(file, hint);
-    const aiScene* scene = bytes ? importer.ReadFileFromMemory(
-                                       bytes->data(), bytes->size(), firstSteps, extension.c_str())
-                                 : importer.ReadFile(file, firstSteps);
+    const aiScene* scene = bytes
+                               ? importer.ReadFileFromMemory(
+                                     bytes->data.get(), bytes->size, firstSteps, extension.c_str())
+                               : importer.ReadFile(file, firstSteps);
     if (!files->Refusal().empty())
     {
         logRefusal(file, files->Refusal());
