@@ -708,17 +708,28 @@ bool isPrimitiveList(const pugi::xml_node& element)
 }
 } // namespace
 
-std::optional<std::string>
-ModelBounds::CheckGltf(const char* bytes, std::size_t size, ModelFolderIOSystem& files)
+uint64_t ModelBounds::GltfHeadBytes(const char* head, std::size_t headSize, uint64_t size)
 {
+    if (headSize < kGltfHeaderBytes || std::memcmp(head, "glTF", 4) != 0)
+        return size;
+    return std::min<uint64_t>(size, kGltfHeaderBytes + littleEndian32(head + 12) + 8);
+}
+
+std::optional<std::string> ModelBounds::CheckGltf(const char* bytes,
+                                                  std::size_t headSize,
+                                                  uint64_t size,
+                                                  ModelFolderIOSystem& files)
+{
+    if (headSize < GltfHeadBytes(bytes, headSize, size))
+        return std::string("it is not read far enough to be checked");
     const char* json = bytes;
-    std::size_t jsonSize = size;
+    std::size_t jsonSize = headSize;
     std::optional<uint64_t> body;
     // Binary glTF: a header of magic, version and length, then the document and the binary
     // chunk (version 2), or the document's length and format then the body (version 1).
     if (size >= 4 && std::memcmp(bytes, "glTF", 4) == 0)
     {
-        if (size < 20)
+        if (size < kGltfHeaderBytes)
             return std::string("the binary header is cut short");
         const uint32_t version = littleEndian32(bytes + 4);
         const uint64_t length = std::min<uint64_t>(littleEndian32(bytes + 8), size);
