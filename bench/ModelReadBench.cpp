@@ -1,7 +1,8 @@
 // Reading a 1.8 MB binary glTF model through the page's model path: "FromModelFile" invoked by
 // its script name with an address of the loopback map server whose file the cache already
 // holds. Beside it, Assimp's ReadFile of the same cached file with the same steps and mesh
-// split, the two timed in turn within each of 41 iterations in the process's processor time.
+// split, the two timed in turn within each of 41 iterations in the process's processor time,
+// the whole process kept to one processor.
 // Ends with "figure model_read_ratio VALUE": the median of the page's reads over the median of
 // the reference's.
 //
