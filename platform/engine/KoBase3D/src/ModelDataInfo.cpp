@@ -5,6 +5,7 @@
 #include <KoBase3D/QZNodeAnimationInfo.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace QZR
@@ -64,10 +65,85 @@ void ModelDataInfo::SetNodeAnimation(QZNodeAnimationInfo* animation)
     m_nodeAnimation = animation;
 }
 
+namespace
+{
+// The corners of `count` vertices from `vertex` on, a vertex with a NaN left out; `any` tells
+// whether one was taken.
+void extendExactly(const float* vertex, size_t count, float* low, float* high, bool& any)
+{
+    for (size_t v = 0; v < count; ++v, vertex += 3)
+    {
+        if (std::isnan(vertex[0]) || std::isnan(vertex[1]) || std::isnan(vertex[2]))
+            continue;
+        any = true;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            low[axis] = std::min(low[axis], vertex[axis]);
+            high[axis] = std::max(high[axis], vertex[axis]);
+        }
+    }
+}
+
+// Four floats side by side, compared and added lane by lane.
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes lanesAt(const float* values)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, values, sizeof lanes);
+    return lanes;
+}
+
+// The same for coordinates without NaN or infinity, four vertices (twelve floats in three
+// groups of four lanes) a step; false, with nothing changed, when a coordinate is not finite,
+// for extendExactly to take the vertices one by one.
+bool extendFinite(const float* vertex, size_t count, float* low, float* high, bool& any)
+{
+    constexpr size_t kGroups = 3;
+    const size_t blocks = count / 4;
+    if (blocks == 0)
+        return false;
+    Lanes lows[kGroups];
+    Lanes highs[kGroups];
+    Lanes finite[kGroups];
+    for (size_t g = 0; g < kGroups; ++g)
+    {
+        lows[g] = highs[g] = lanesAt(vertex + 4 * g);
+        finite[g] = Lanes{};
+    }
+    for (size_t b = 0; b < blocks; ++b, vertex += 4 * kGroups)
+    {
+        for (size_t g = 0; g < kGroups; ++g)
+        {
+            const Lanes value = lanesAt(vertex + 4 * g);
+            // The same comparisons as std::min and std::max.
+            lows[g] = value < lows[g] ? value : lows[g];
+            highs[g] = highs[g] < value ? value : highs[g];
+            // Zero for a finite value, NaN for an infinity or a NaN.
+            finite[g] += value - value;
+        }
+    }
+    for (size_t i = 0; i < 4 * kGroups; ++i)
+    {
+        if (std::isnan(finite[i / 4][i % 4]))
+            return false;
+    }
+    // Lane i of the twelve holds the corner of axis i % 3.
+    for (size_t i = 0; i < 4 * kGroups; ++i)
+    {
+        low[i % 3] = std::min(low[i % 3], lows[i / 4][i % 4]);
+        high[i % 3] = std::max(high[i % 3], highs[i / 4][i % 4]);
+    }
+    any = true;
+    extendExactly(vertex, count % 4, low, high, any);
+    return true;
+}
+} // namespace
+
 QZBoundingBox ModelDataInfo::ComputeBoundingBox() const
 {
-    // The corners are found in one plain pass over the coordinates (a vertex with a NaN left
-    // out, as the box leaves it out) and the box is made of them.
+    // The corners are found in plain passes over the coordinates (a vertex with a NaN left out,
+    // as the box leaves it out) and the box is made of them.
     float low[3] = {INFINITY, INFINITY, INFINITY};
     float high[3] = {-INFINITY, -INFINITY, -INFINITY};
     bool any = false;
@@ -78,17 +154,8 @@ QZBoundingBox ModelDataInfo::ComputeBoundingBox() const
             continue;
         const size_t count = std::min<size_t>(mesh->m_nVertexCount, mesh->m_vertices.size() / 3);
         const float* vertex = mesh->m_vertices.data();
-        for (size_t v = 0; v < count; ++v, vertex += 3)
-        {
-            if (std::isnan(vertex[0]) || std::isnan(vertex[1]) || std::isnan(vertex[2]))
-                continue;
-            any = true;
-            for (int axis = 0; axis < 3; ++axis)
-            {
-                low[axis] = std::min(low[axis], vertex[axis]);
-                high[axis] = std::max(high[axis], vertex[axis]);
-            }
-        }
+        if (!extendFinite(vertex, count, low, high, any))
+            extendExactly(vertex, count, low, high, any);
     }
     QZBoundingBox box;
     if (any)

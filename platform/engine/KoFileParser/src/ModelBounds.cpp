@@ -2,9 +2,9 @@
 
 #include "ModelFolderIOSystem.h"
 
-#include <KoBase/PltxNumberText.h>
 #include <algorithm>
 #include <assimp/scene.h>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -203,16 +203,16 @@ public:
             else if (c == '-' || (c >= '0' && c <= '9'))
             {
                 const char* start = m_at;
-                while (m_at != m_end && *m_at && std::strchr("+-.eE0123456789", *m_at))
+                while (m_at != m_end && isNumberCharacter(*m_at))
                     ++m_at;
                 value.isNumber = true;
-                const std::optional<double> number = PLTX::ReadWholeNumber(
-                    std::string_view(start, static_cast<size_t>(m_at - start)));
-                if (!number)
+                // The text starts with a digit or a minus and holds no letter but an exponent's,
+                // so it is a plain decimal number or malformed.
+                const auto [stop, error] = std::from_chars(start, m_at, value.number);
+                if (stop != m_at || error != std::errc())
                     return std::string("a malformed number");
-                if (!std::isfinite(*number))
+                if (!std::isfinite(value.number))
                     return std::string("a number out of range");
-                value.number = *number;
             }
             else if (!skipLiteral("true") && !skipLiteral("false") && !skipLiteral("null"))
                 return std::string("not a JSON document");
@@ -241,6 +241,11 @@ private:
     // Members deeper than this are not kept.
     static constexpr std::size_t kKeptDepth = 6;
 
+    static bool isNumberCharacter(char c)
+    {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    }
+
     void skipSpace()
     {
         // Binary chunks may be padded with zeros.
@@ -267,15 +272,16 @@ private:
         const bool keep = m_stack.size() <= kKeptDepth;
         while (m_at != m_end)
         {
-            const char c = *m_at++;
-            if (c == '"')
+            // Plain characters up to the next quote or escape are taken at once.
+            const char* plain = m_at;
+            while (m_at != m_end && *m_at != '"' && *m_at != '\\')
+                ++m_at;
+            if (keep)
+                text.append(plain, m_at);
+            if (m_at == m_end)
+                return false;
+            if (*m_at++ == '"')
                 return true;
-            if (c != '\\')
-            {
-                if (keep)
-                    text += c;
-                continue;
-            }
             if (m_at == m_end)
                 return false;
             const char e = *m_at++;
@@ -338,6 +344,18 @@ private:
 
     const std::string& step(std::size_t i) const { return m_stack[i].step; }
 
+    // The accessor the walk is inside, found once for all of its numbers (its extremes are
+    // many).
+    GltfAccessor& accessor()
+    {
+        if (!m_accessor || m_accessorId != step(1))
+        {
+            m_accessorId = step(1);
+            m_accessor = &m_document.accessors[m_accessorId];
+        }
+        return *m_accessor;
+    }
+
     void containerStarts()
     {
         if (at({"nodes", nullptr}))
@@ -363,7 +381,7 @@ private:
         }
         if (section == "accessors")
         {
-            GltfAccessor& a = m_document.accessors[step(1)];
+            GltfAccessor& a = accessor();
             if (depth == 3)
             {
                 Field* field = member == "count"           ? &a.count
@@ -425,6 +443,8 @@ private:
     GltfDocument& m_document;
     std::vector<Frame> m_stack;
     bool m_done = false;
+    GltfAccessor* m_accessor = nullptr;
+    std::string m_accessorId;
 };
 
 uint64_t componentBytes(uint64_t type)
@@ -688,17 +708,28 @@ bool isPrimitiveList(const pugi::xml_node& element)
 }
 } // namespace
 
-std::optional<std::string>
-ModelBounds::CheckGltf(const char* bytes, std::size_t size, ModelFolderIOSystem& files)
+uint64_t ModelBounds::GltfHeadBytes(const char* head, std::size_t headSize, uint64_t size)
 {
+    if (headSize < kGltfHeaderBytes || std::memcmp(head, "glTF", 4) != 0)
+        return size;
+    return std::min<uint64_t>(size, kGltfHeaderBytes + littleEndian32(head + 12) + 8);
+}
+
+std::optional<std::string> ModelBounds::CheckGltf(const char* bytes,
+                                                  std::size_t headSize,
+                                                  uint64_t size,
+                                                  ModelFolderIOSystem& files)
+{
+    if (headSize < GltfHeadBytes(bytes, headSize, size))
+        return std::string("it is not read far enough to be checked");
     const char* json = bytes;
-    std::size_t jsonSize = size;
+    std::size_t jsonSize = headSize;
     std::optional<uint64_t> body;
     // Binary glTF: a header of magic, version and length, then the document and the binary
     // chunk (version 2), or the document's length and format then the body (version 1).
     if (size >= 4 && std::memcmp(bytes, "glTF", 4) == 0)
     {
-        if (size < 20)
+        if (size < kGltfHeaderBytes)
             return std::string("the binary header is cut short");
         const uint32_t version = littleEndian32(bytes + 4);
         const uint64_t length = std::min<uint64_t>(littleEndian32(bytes + 8), size);

@@ -33,10 +33,16 @@ public:
     /// Deepest nesting of objects and arrays (JSON) or elements (XML) in a document.
     static constexpr int kMaxDocumentNesting = 512;
 
+    /// The first bytes of a glTF file of `size` bytes the check reads, told from its first
+    /// kGltfHeaderBytes (or all, when it has fewer): all of a document, the header, document
+    /// and the binary chunk's header of binary glTF.
+    static uint64_t GltfHeadBytes(const char* head, std::size_t headSize, uint64_t size);
+    static constexpr std::size_t kGltfHeaderBytes = 20;
     /// Checks glTF content: a ".gltf" document or binary glTF (".glb", ".ggm") of either
-    /// version. External buffers are measured through `files`.
+    /// version, of `size` bytes of which `head` holds the first GltfHeadBytes at least.
+    /// External buffers are measured through `files`.
     static std::optional<std::string>
-    CheckGltf(const char* bytes, std::size_t size, ModelFolderIOSystem& files);
+    CheckGltf(const char* head, std::size_t headSize, uint64_t size, ModelFolderIOSystem& files);
     /// Checks a 3DS file: its objects and its keyframe nodes, which the importer places in its
     /// hierarchy each by a search through all the nodes before it.
     static std::optional<std::string> Check3ds(const char* bytes, std::size_t size);

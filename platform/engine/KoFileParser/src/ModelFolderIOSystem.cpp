@@ -1,9 +1,11 @@
 #include "ModelFolderIOSystem.h"
 
 #include <KoToolkit/QZLogFile.h>
+#include <algorithm>
 #include <assimp/IOStream.hpp>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -50,6 +52,45 @@ public:
 
 private:
     FILE* m_file;
+};
+
+// A held file read from its start, through the importer's stream.
+class HeldFileStream : public Assimp::IOStream
+{
+public:
+    explicit HeldFileStream(std::shared_ptr<const HeldFile> file) : m_file(std::move(file)) {}
+
+    size_t Read(void* buffer, size_t size, size_t count) override
+    {
+        if (size == 0 || count == 0 || m_at >= m_file->Size())
+            return 0;
+        // Whole elements only, as far as the file goes.
+        const uint64_t left = m_file->Size() - m_at;
+        const size_t wanted = count <= left / size ? size * count : left / size * size;
+        const size_t got = m_file->ReadAt(m_at, static_cast<char*>(buffer), wanted);
+        m_at += got;
+        return got / size;
+    }
+    size_t Write(const void*, size_t, size_t) override { return 0; }
+    aiReturn Seek(size_t offset, aiOrigin origin) override
+    {
+        // As the importer's own memory stream seeks: from the end counts back.
+        const uint64_t size = m_file->Size();
+        const uint64_t room = origin == aiOrigin_CUR ? size - m_at : size;
+        if (offset > room)
+            return aiReturn_FAILURE;
+        m_at = origin == aiOrigin_SET   ? offset
+               : origin == aiOrigin_CUR ? m_at + offset
+                                        : size - offset;
+        return aiReturn_SUCCESS;
+    }
+    size_t Tell() const override { return static_cast<size_t>(m_at); }
+    size_t FileSize() const override { return static_cast<size_t>(m_file->Size()); }
+    void Flush() override {}
+
+private:
+    std::shared_ptr<const HeldFile> m_file;
+    uint64_t m_at = 0;
 };
 
 bool isSeparator(char c)
@@ -180,6 +221,8 @@ void ModelFolderIOSystem::refuse(const std::string& name, const char* why) const
 
 bool ModelFolderIOSystem::Exists(const char* file) const
 {
+    if (m_served && file && m_servedName == file)
+        return true;
     bool missing = false;
     const int fd = file ? openChecked(file, &missing) : -1;
     if (fd < 0)
@@ -193,6 +236,8 @@ Assimp::IOStream* ModelFolderIOSystem::Open(const char* file, const char* mode)
     // Nothing is written.
     if (!file || !mode || std::string(mode).find_first_of("wa+") != std::string::npos)
         return nullptr;
+    if (m_served && m_servedName == file)
+        return new HeldFileStream(m_served);
     bool missing = false;
     const int fd = openChecked(file, &missing);
     if (fd < 0)
@@ -249,27 +294,68 @@ std::optional<uint64_t> ModelFolderIOSystem::SizeOf(const std::string& name)
     return static_cast<uint64_t>(info.st_size);
 }
 
-std::optional<std::vector<char>> ModelFolderIOSystem::ReadWhole(const std::string& file)
+std::shared_ptr<HeldFile> ModelFolderIOSystem::OpenHeld(const std::string& file)
 {
     bool missing = false;
     Descriptor fd(openChecked(file, &missing));
     struct stat info
     {
     };
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
-        return std::nullopt;
-    std::vector<char> bytes(static_cast<size_t>(info.st_size));
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || info.st_size < 0)
+        return nullptr;
+    return std::make_shared<HeldFile>(fd.release(), static_cast<uint64_t>(info.st_size));
+}
+
+void ModelFolderIOSystem::Serve(std::string name, std::shared_ptr<const HeldFile> file)
+{
+    m_servedName = std::move(name);
+    m_served = std::move(file);
+}
+
+HeldFile::HeldFile(int fd, uint64_t size) : m_fd(fd), m_size(size) {}
+
+HeldFile::~HeldFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool HeldFile::ReadHead(uint64_t bytes)
+{
+    const size_t wanted = static_cast<size_t>(std::min(bytes, m_size));
+    if (wanted <= m_headSize)
+        return true;
+    std::unique_ptr<char[]> head(new char[wanted]);
+    if (m_headSize > 0)
+        std::memcpy(head.get(), m_head.get(), m_headSize);
+    if (ReadAt(m_headSize, head.get() + m_headSize, wanted - m_headSize) != wanted - m_headSize)
+        return false;
+    m_head = std::move(head);
+    m_headSize = wanted;
+    return true;
+}
+
+size_t HeldFile::ReadAt(uint64_t at, char* into, size_t bytes) const
+{
+    if (at >= m_size)
+        return 0;
+    bytes = static_cast<size_t>(std::min<uint64_t>(bytes, m_size - at));
     size_t done = 0;
-    while (done < bytes.size())
+    if (at < m_headSize)
     {
-        const ssize_t got = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        done = std::min(bytes, static_cast<size_t>(m_headSize - at));
+        std::memcpy(into, m_head.get() + at, done);
+    }
+    while (done < bytes)
+    {
+        const ssize_t got = ::pread(m_fd, into + done, bytes - done, static_cast<off_t>(at + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return std::nullopt;
+            break;
         done += static_cast<size_t>(got);
     }
-    return bytes;
+    return done;
 }
 
 } // namespace QZR

@@ -17,6 +17,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <assimp/Importer.hpp>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/config.h>
 #include <assimp/importerdesc.h>
 #include <assimp/material.h>
@@ -50,14 +51,13 @@ uint32_t channel(float value)
 void copyVectors(const aiVector3D* source, uint32_t count, int width, std::vector<float>& target)
 {
     static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "vectors of three packed floats");
-    target.resize(static_cast<size_t>(width) * count);
-    if (count == 0)
-        return;
     if (width == 3)
     {
-        std::memcpy(target.data(), source, sizeof(aiVector3D) * count);
+        const auto* first = reinterpret_cast<const float*>(source);
+        target.assign(first, first + static_cast<size_t>(3) * count);
         return;
     }
+    target.resize(static_cast<size_t>(width) * count);
     float* out = target.data();
     for (uint32_t i = 0; i < count; ++i, out += width)
     {
@@ -96,18 +96,24 @@ QZMesh* readMesh(const aiMesh& source)
     }
     // The index buffer holds triangles only: points and lines, which triangulation leaves as
     // they are, would shift every triangle after them.
-    size_t triangles = 0;
-    for (uint32_t f = 0; f < source.mNumFaces; ++f)
-        triangles += source.mFaces[f].mNumIndices == 3;
-    mesh->m_indexes.resize(3 * triangles);
-    uint16_t* index = mesh->m_indexes.data();
+    // One pass: room for every face as a triangle, cut back to the triangles written.
+    mesh->m_indexes.resize(static_cast<size_t>(3) * source.mNumFaces);
+    uint16_t* const first = mesh->m_indexes.data();
+    uint16_t* index = first;
     for (uint32_t f = 0; f < source.mNumFaces; ++f)
     {
         const aiFace& face = source.mFaces[f];
         if (face.mNumIndices != 3)
             continue;
-        for (uint32_t k = 0; k < 3; ++k)
-            *index++ = static_cast<uint16_t>(face.mIndices[k]);
+        index[0] = static_cast<uint16_t>(face.mIndices[0]);
+        index[1] = static_cast<uint16_t>(face.mIndices[1]);
+        index[2] = static_cast<uint16_t>(face.mIndices[2]);
+        index += 3;
+    }
+    if (index != first + mesh->m_indexes.size())
+    {
+        mesh->m_indexes.resize(static_cast<size_t>(index - first));
+        mesh->m_indexes.shrink_to_fit();
     }
     mesh->m_nIndexCount = static_cast<uint32_t>(mesh->m_indexes.size());
     return mesh;
@@ -257,19 +263,28 @@ importModel(const std::string& file, int type, const std::string& hint)
 
     const bool gltf = type == QZFileType::ModelGLTF || type == QZFileType::ModelGLB ||
                       type == QZFileType::ModelGGM;
-    std::optional<std::vector<char>> bytes;
+    // A checked file is opened once and held: the importer reads the very bytes checked, and
+    // what the check does not read (the binary chunk of binary glTF) through the same
+    // descriptor.
+    std::shared_ptr<HeldFile> held;
     if (gltf || type == QZFileType::ModelDAE || type == QZFileType::Model3DS || !hint.empty())
     {
-        bytes = files->ReadWhole(file);
-        if (!bytes || bytes->empty())
+        held = files->OpenHeld(file);
+        const bool readable = held && held->Size() > 0 &&
+                              held->ReadHead(gltf ? ModelBounds::kGltfHeaderBytes : held->Size()) &&
+                              (!gltf || held->ReadHead(ModelBounds::GltfHeadBytes(
+                                            held->Head(), held->HeadSize(), held->Size())));
+        if (!readable)
         {
             logRefusal(file, "it cannot be read");
             return nullptr;
         }
+        const char* head = held->Head();
+        const std::size_t size = held->HeadSize();
         const std::optional<std::string> refusal =
-            gltf ? ModelBounds::CheckGltf(bytes->data(), bytes->size(), *files)
-            : type == QZFileType::ModelDAE ? ModelBounds::CheckXml(bytes->data(), bytes->size())
-            : type == QZFileType::Model3DS ? ModelBounds::Check3ds(bytes->data(), bytes->size())
+            gltf ? ModelBounds::CheckGltf(head, size, held->Size(), *files)
+            : type == QZFileType::ModelDAE ? ModelBounds::CheckXml(head, size)
+            : type == QZFileType::Model3DS ? ModelBounds::Check3ds(head, size)
                                            : std::nullopt;
         if (refusal || !files->Refusal().empty())
         {
@@ -279,12 +294,14 @@ importModel(const std::string& file, int type, const std::string& hint)
     }
 
     // The structure is validated first; the other steps wait until the scene is within bounds.
-    // Checked content is imported from the very bytes checked.
+    // A held file is given to the importer under the name it gives content read from memory,
+    // which carries the extension to read it as.
     const unsigned int firstSteps = aiProcess_ValidateDataStructure;
     const std::string extension = expectedExtension(file, hint);
-    const aiScene* scene = bytes ? importer.ReadFileFromMemory(
-                                       bytes->data(), bytes->size(), firstSteps, extension.c_str())
-                                 : importer.ReadFile(file, firstSteps);
+    const std::string served = std::string(AI_MEMORYIO_MAGIC_FILENAME) + "." + extension;
+    if (held)
+        files->Serve(served, held);
+    const aiScene* scene = importer.ReadFile(held ? served : file, firstSteps);
     if (!files->Refusal().empty())
     {
         logRefusal(file, files->Refusal());

@@ -119,3 +119,47 @@ TEST(QZBoundingBox, ModelBoxHoldsTheCountedVerticesOfEveryMesh)
     EXPECT_EQ(box.GetMin(), QZVector3d(-1, -4, 0));
     EXPECT_EQ(box.GetMax(), QZVector3d(1, 5, 7));
 }
+
+// Meshes long enough to be taken four vertices at a time: every vertex counts wherever it
+// stands (in a group or in the few after the last), a vertex with a NaN is left out with all of
+// its coordinates, an infinite coordinate is a corner.
+TEST(QZBoundingBox, ModelBoxOfLongMeshesLeavesOutOnlyVerticesWithANaN)
+{
+    const float nan = std::nanf("");
+    struct Case
+    {
+        const char* name;
+        int vertices;
+        int changed;    // the vertex given `value`, or -1
+        float value[3]; // its coordinates
+        QZVector3d min, max;
+    };
+    // Vertex i of every mesh is (i, -i, 2i), i from 0.
+    const Case cases[] = {
+        {"plain, eight", 8, -1, {0, 0, 0}, {0, -7, 0}, {7, 0, 14}},
+        {"plain, the last after the groups", 11, -1, {0, 0, 0}, {0, -10, 0}, {10, 0, 20}},
+        {"a low corner in a group", 9, 5, {-3, 50, -8}, {-3, -8, -8}, {8, 50, 16}},
+        {"a corner after the groups", 10, 9, {100, -100, 0.5f}, {0, -100, 0}, {100, 0, 16}},
+        {"NaN in a group", 8, 2, {nan, -1000, 1000}, {0, -7, 0}, {7, 0, 14}},
+        {"NaN after the groups", 9, 8, {1000, nan, -1000}, {0, -7, 0}, {7, 0, 14}},
+        {"an infinity", 12, 3, {INFINITY, 0, -INFINITY}, {0, -11, -INFINITY}, {INFINITY, 0, 22}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* mesh = new QZR::QZMesh();
+        for (int i = 0; i < c.vertices; ++i)
+        {
+            const bool changed = i == c.changed;
+            mesh->m_vertices.push_back(changed ? c.value[0] : static_cast<float>(i));
+            mesh->m_vertices.push_back(changed ? c.value[1] : static_cast<float>(-i));
+            mesh->m_vertices.push_back(changed ? c.value[2] : static_cast<float>(2 * i));
+        }
+        mesh->m_nVertexCount = static_cast<uint32_t>(c.vertices);
+        QZR::ModelDataInfo model;
+        model.GetMeshes().Add(mesh);
+        const QZBoundingBox box = model.ComputeBoundingBox();
+        EXPECT_EQ(box.GetMin(), c.min);
+        EXPECT_EQ(box.GetMax(), c.max);
+    }
+}
