@@ -108,6 +108,18 @@ struct World : gavrona::bench::ServedWorld
 
 World* g_world = nullptr;
 
+/// The seconds the reference takes: the document at the address downloaded with libcurl into
+/// memory, parsed with pugixml and given to `read` (which is not called when either fails).
+template <class Read> double FetchParseAndRead(const std::string& url, Read read)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string body;
+    pugi::xml_document document;
+    if (gavrona::bench::curlFetch(url, body) && document.load_buffer(body.data(), body.size()))
+        read(document);
+    return secondsSince(start);
+}
+
 /// Runs the two in the order the round gives: the reference first in even rounds, so that
 /// neither always finds the heap and the caches as the other left them.
 template <class Reference, class Product>
@@ -152,26 +164,24 @@ void KmlLayerLoad(benchmark::State& state)
             round,
             [&]
             {
-                const auto start = std::chrono::steady_clock::now();
-                std::string body;
-                pugi::xml_document document;
-                if (gavrona::bench::curlFetch(url, body) &&
-                    document.load_buffer(body.data(), body.size()))
-                {
-                    for (pugi::xml_node placemark : document.child("kml")
-                                                        .child("Document")
-                                                        .child("Folder")
-                                                        .children("Placemark"))
+                reference = FetchParseAndRead(
+                    url,
+                    [&](const pugi::xml_document& document)
                     {
-                        const pugi::xml_node geometry = placemark.first_element_by_path("Point");
-                        const char* coordinates =
-                            (geometry ? geometry : placemark.child("LineString"))
-                                .child_value("coordinates");
-                        if (*placemark.child_value("name") && *coordinates)
-                            ++placemarks;
-                    }
-                }
-                reference = secondsSince(start);
+                        for (pugi::xml_node placemark : document.child("kml")
+                                                            .child("Document")
+                                                            .child("Folder")
+                                                            .children("Placemark"))
+                        {
+                            const pugi::xml_node geometry =
+                                placemark.first_element_by_path("Point");
+                            const char* coordinates =
+                                (geometry ? geometry : placemark.child("LineString"))
+                                    .child_value("coordinates");
+                            if (*placemark.child_value("name") && *coordinates)
+                                ++placemarks;
+                        }
+                    });
             },
             [&]
             {
@@ -213,22 +223,19 @@ void LayerListLoad(benchmark::State& state)
             round,
             [&]
             {
-                const auto start = std::chrono::steady_clock::now();
-                std::string body;
-                pugi::xml_document document;
-                if (gavrona::bench::curlFetch(url, body) &&
-                    document.load_buffer(body.data(), body.size()))
-                {
-                    for (pugi::xml_node entry : document.child("list").children("Layer3D"))
+                reference = FetchParseAndRead(
+                    url,
+                    [&](const pugi::xml_document& document)
                     {
-                        size_t fields = 0;
-                        for (pugi::xml_node field : entry.children())
-                            fields += std::char_traits<char>::length(field.child_value()) > 0;
-                        if (fields == 12)
-                            ++entries;
-                    }
-                }
-                reference = secondsSince(start);
+                        for (pugi::xml_node entry : document.child("list").children("Layer3D"))
+                        {
+                            size_t fields = 0;
+                            for (pugi::xml_node field : entry.children())
+                                fields += std::char_traits<char>::length(field.child_value()) > 0;
+                            if (fields == 12)
+                                ++entries;
+                        }
+                    });
             },
             [&]
             {
