@@ -1,5 +1,5 @@
 // Loading the big documents a page asks for, as the page asks (by script name), each beside a
-// reference measured in turn with it, within each iteration:
+// reference measured in turn with it within each iteration, the two taking turns at going first:
 // - a KML layer of 100,000 placemarks: "Add" of the scene's layer collection, which returns with
 //   every placemark read, beside downloading the same document with libcurl and reading the
 //   name and coordinates of every placemark with pugixml;
@@ -108,6 +108,35 @@ struct World : gavrona::bench::ServedWorld
 
 World* g_world = nullptr;
 
+/// The seconds the reference takes: the document at the address downloaded with libcurl into
+/// memory, parsed with pugixml and given to `read` (which is not called when either fails).
+template <class Read> double FetchParseAndRead(const std::string& url, Read read)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string body;
+    pugi::xml_document document;
+    if (gavrona::bench::curlFetch(url, body) && document.load_buffer(body.data(), body.size()))
+        read(document);
+    return secondsSince(start);
+}
+
+/// Runs the two in the order the round gives: the reference first in even rounds, so that
+/// neither always finds the heap and the caches as the other left them.
+template <class Reference, class Product>
+void InTurn(int& round, Reference reference, Product product)
+{
+    if (round++ % 2 == 0)
+    {
+        reference();
+        product();
+    }
+    else
+    {
+        product();
+        reference();
+    }
+}
+
 /// The KML layer added as a page adds it, and in turn the reference: the same document
 /// downloaded with libcurl into memory and parsed with pugixml, the name and coordinates text of
 /// every placemark read. The reference leaves out what the product alone must do: keeping the
@@ -124,31 +153,44 @@ void KmlLayerLoad(benchmark::State& state)
         state.SkipWithError("the scene has no layer collection");
         return;
     }
+    int round = 0;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
-        std::string body;
-        pugi::xml_document document;
         int placemarks = 0;
-        if (gavrona::bench::curlFetch(url, body) && document.load_buffer(body.data(), body.size()))
-        {
-            for (pugi::xml_node placemark :
-                 document.child("kml").child("Document").child("Folder").children("Placemark"))
+        double reference = 0;
+        boost::shared_ptr<VXLayer3D> layer;
+        double load = 0;
+        InTurn(
+            round,
+            [&]
             {
-                const pugi::xml_node geometry = placemark.first_element_by_path("Point");
-                const char* coordinates = (geometry ? geometry : placemark.child("LineString"))
-                                              .child_value("coordinates");
-                if (*placemark.child_value("name") && *coordinates)
-                    ++placemarks;
-            }
-        }
-        const double reference = secondsSince(start);
-
-        viewer.scene->Close();
-        start = std::chrono::steady_clock::now();
-        const auto layer = Call(layers, "Add", {g_world->service(), kKmlLayer, kKmlData, 2})
-                               .convert_cast<boost::shared_ptr<VXLayer3D>>();
-        const double load = secondsSince(start);
+                reference = FetchParseAndRead(
+                    url,
+                    [&](const pugi::xml_document& document)
+                    {
+                        for (pugi::xml_node placemark : document.child("kml")
+                                                            .child("Document")
+                                                            .child("Folder")
+                                                            .children("Placemark"))
+                        {
+                            const pugi::xml_node geometry =
+                                placemark.first_element_by_path("Point");
+                            const char* coordinates =
+                                (geometry ? geometry : placemark.child("LineString"))
+                                    .child_value("coordinates");
+                            if (*placemark.child_value("name") && *coordinates)
+                                ++placemarks;
+                        }
+                    });
+            },
+            [&]
+            {
+                viewer.scene->Close();
+                const auto start = std::chrono::steady_clock::now();
+                layer = Call(layers, "Add", {g_world->service(), kKmlLayer, kKmlData, 2})
+                            .convert_cast<boost::shared_ptr<VXLayer3D>>();
+                load = secondsSince(start);
+            });
         if (placemarks != kPlacemarks || !layer)
         {
             state.SkipWithError(layer ? "the reference missed placemarks"
@@ -170,30 +212,38 @@ void LayerListLoad(benchmark::State& state)
 {
     const std::string url = g_world->service() + "/scenes/" + kListScene + "/layers.xml";
     const auto list = boost::make_shared<VXLayer3DServicesList>();
+    int round = 0;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
-        std::string body;
-        pugi::xml_document document;
         int entries = 0;
-        if (gavrona::bench::curlFetch(url, body) && document.load_buffer(body.data(), body.size()))
-        {
-            for (pugi::xml_node entry : document.child("list").children("Layer3D"))
+        double reference = 0;
+        bool loaded = false;
+        double load = 0;
+        InTurn(
+            round,
+            [&]
             {
-                size_t fields = 0;
-                for (pugi::xml_node field : entry.children())
-                    fields += std::char_traits<char>::length(field.child_value()) > 0;
-                if (fields == 12)
-                    ++entries;
-            }
-        }
-        const double reference = secondsSince(start);
-
-        Call(list, "RemoveAll");
-        start = std::chrono::steady_clock::now();
-        const bool loaded =
-            Call(list, "Load", {g_world->service(), kListScene}).convert_cast<bool>();
-        const double load = secondsSince(start);
+                reference = FetchParseAndRead(
+                    url,
+                    [&](const pugi::xml_document& document)
+                    {
+                        for (pugi::xml_node entry : document.child("list").children("Layer3D"))
+                        {
+                            size_t fields = 0;
+                            for (pugi::xml_node field : entry.children())
+                                fields += std::char_traits<char>::length(field.child_value()) > 0;
+                            if (fields == 12)
+                                ++entries;
+                        }
+                    });
+            },
+            [&]
+            {
+                Call(list, "RemoveAll");
+                const auto start = std::chrono::steady_clock::now();
+                loaded = Call(list, "Load", {g_world->service(), kListScene}).convert_cast<bool>();
+                load = secondsSince(start);
+            });
         if (entries != kListEntries || !loaded ||
             Get(list, "Count").convert_cast<int>() != kListEntries)
         {
@@ -208,8 +258,8 @@ void LayerListLoad(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(KmlLayerLoad)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(LayerListLoad)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(KmlLayerLoad)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerListLoad)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

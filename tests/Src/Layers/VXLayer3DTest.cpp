@@ -594,6 +594,70 @@ TEST_F(VXLayer3DTest, FeaturesOfKmlLayersComeFromTheirPlacemarks)
     EXPECT_TRUE(a->GetItems().empty());
 }
 
+// What a page reads of each placemark is what the document says, whatever form its texts take;
+// an "id" that is no whole number of at most nine digits counts on from the largest before it.
+TEST_F(VXLayer3DTest, PlacemarksReadBackTheirTextsAndIdsAsWritten)
+{
+    const struct
+    {
+        const char* placemark; // inside <Placemark>, after the id attribute
+        const char* name;
+        const char* description;
+        int id;
+    } cases[] = {
+        {" id=\"12\"><name>Well</name><description>A well by the road to the mill</description>",
+         "Well",
+         "A well by the road to the mill",
+         12},
+        {"><name>Z&#xFC;rich Stra\xC3\x9F"
+         "e</name><description>\xC3\x9C"
+         "ber die "
+         "Br\xC3\xBC"
+         "cke</description>",
+         "Z\xC3\xBCrich Stra\xC3\x9F"
+         "e",
+         "\xC3\x9C"
+         "ber die Br\xC3\xBC"
+         "cke",
+         13},
+        {" id=\"x\"><name><![CDATA[x < y]]></name>"
+         "<description><![CDATA[<b>bold</b> text]]> and more</description>",
+         "x < y",
+         "<b>bold</b> text and more",
+         14},
+        {" id=\"+5\"><name>one<!-- between -->two</name><description>a &amp; b</description>",
+         "onetwo",
+         "a & b",
+         5},
+        {" id=\"1234567890\"><name/><description>kept &x; reference</description>",
+         "",
+         "kept &x; reference",
+         16},
+        {" id=\" 7\"><description>no name</description><name>Last</name>", "Last", "no name", 17},
+        {" id=\"&#55;\"><name>Seven</name>", "Seven", "", 7},
+    };
+    std::string document = "<!DOCTYPE kml [<!ENTITY x SYSTEM \"x.txt\">]><kml><Document>";
+    for (const auto& c : cases)
+        document += std::string("<Placemark") + c.placemark + "</Placemark>";
+    const Layer kml = m_files.wrap(2, "texts.kml", document + "</Document></kml>");
+    const auto features = Get(kml, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(features);
+    const auto folder =
+        Call(features, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(folder);
+    ASSERT_EQ(static_cast<int>(std::size(cases)), Get(folder, "Count").convert_cast<int>());
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].placemark);
+        const auto feature = Call(folder, "get_Item", {static_cast<int>(i)})
+                                 .convert_cast<boost::shared_ptr<VXFeature3D>>();
+        ASSERT_TRUE(feature);
+        EXPECT_EQ(cases[i].name, Get(feature, "Name").convert_cast<std::string>());
+        EXPECT_EQ(cases[i].description, Get(feature, "Description").convert_cast<std::string>());
+        EXPECT_EQ(cases[i].id, Get(feature, "ID").convert_cast<int>());
+    }
+}
+
 TEST_F(VXLayer3DTest, AttributesOfTheObjectSelectedLast)
 {
     const Layer vector = m_files.wrap(10, "roads.gcv", configue(kAttributes));

@@ -1,5 +1,4 @@
 #include <KoScene/QZKmlFeature3D.h>
-#include <KoScene/QZRenderFeature.h>
 
 namespace QZR
 {
@@ -22,8 +21,8 @@ bool QZKmlFeature3D::SetGeometry(const QZGeometry* geometry)
 QZRenderFeature* QZKmlFeature3D::MakeRenderFeature()
 {
     if (!m_renderFeature)
-        m_renderFeature = std::make_unique<QZRenderFeature>();
-    return m_renderFeature.get();
+        m_renderFeature.emplace();
+    return &*m_renderFeature;
 }
 
 void QZKmlFeature3D::SetCamera(const QZCameraState* camera)

@@ -34,9 +34,9 @@ bool HasExtension(const PltxUnicodeString& path, const char16_t* ext)
 
 /// A placemark's "id" as its feature ID: a whole number of at most nine digits, with an optional
 /// sign, so that counting on from it stays within an int.
-std::optional<int> ReadFeatureId(const PltxUnicodeString& text)
+std::optional<int> ReadFeatureId(std::string_view text)
 {
-    const std::optional<long long> id = PLTX::ReadWholeInteger(text.str());
+    const std::optional<long long> id = PLTX::ReadWholeInteger(text);
     if (!id || *id > 999999999 || *id < -999999999)
         return std::nullopt;
     return static_cast<int>(*id);
@@ -110,45 +110,70 @@ template <class Visit> bool ForEachCoordinate(std::string_view text, Visit visit
     }
 }
 
-/// The text of the child element "coordinates" of the element at the main position, in UTF-8;
-/// empty without one.
-std::string ReadCoordinatesText(QZMarkup& markup)
+/// A walk over a KML document: the markup, the next feature ID to give, and buffers that every
+/// placemark reuses, so that reading one makes no temporary on the heap.
+struct KmlWalk
 {
-    markup.ResetChildPos();
-    return markup.FindChildElem(u"coordinates") ? markup.GetChildDataUtf8() : std::string();
-}
+    explicit KmlWalk(QZMarkup& walked) : markup(walked) {}
 
-/// The coordinates of the child element "coordinates" of the element at the main position;
-/// empty when a tuple is not made of two or three finite numbers.
-std::vector<PLTX::PltxPoint3D> ReadCoordinates(QZMarkup& markup)
-{
+    QZMarkup& markup;
+    int nextId = 1;
+    std::string text;
     std::vector<PLTX::PltxPoint3D> points;
-    if (!ForEachCoordinate(ReadCoordinatesText(markup),
-                           [&](const PLTX::PltxPoint3D& point) { points.push_back(point); }))
-        points.clear();
-    return points;
-}
 
-/// The one position of the child element "coordinates" of the element at the main position;
-/// empty unless it holds exactly one well-made tuple.
-std::optional<PLTX::PltxPoint3D> ReadOnePosition(QZMarkup& markup)
-{
-    std::optional<PLTX::PltxPoint3D> position;
-    int count = 0;
-    const bool read = ForEachCoordinate(ReadCoordinatesText(markup),
-                                        [&](const PLTX::PltxPoint3D& point)
-                                        {
-                                            if (count++ == 0)
-                                                position = point;
-                                        });
-    return read && count == 1 ? position : std::nullopt;
-}
+    /// The text of the child element in UTF-8, valid until the next text is read.
+    std::string_view ChildText() { return markup.GetChildDataUtf8View(text); }
+
+    /// The text of the child element as an engine string, made in one step.
+    PltxUnicodeString ChildString()
+    {
+        const std::string_view utf8 = ChildText();
+        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }))
+            return PltxUnicodeString(std::u16string(utf8.begin(), utf8.end()));
+        return PltxUnicodeString(std::string(utf8).c_str());
+    }
+
+    /// The text of the child element "coordinates" of the element at the main position, in
+    /// UTF-8; empty without one.
+    std::string_view CoordinatesText()
+    {
+        markup.ResetChildPos();
+        return markup.FindChildElem(u"coordinates") ? ChildText() : std::string_view();
+    }
+
+    /// The coordinates of the child element "coordinates" of the element at the main position,
+    /// in `points`; empty when a tuple is not made of two or three finite numbers.
+    const std::vector<PLTX::PltxPoint3D>& ReadCoordinates()
+    {
+        points.clear();
+        if (!ForEachCoordinate(CoordinatesText(),
+                               [&](const PLTX::PltxPoint3D& point) { points.push_back(point); }))
+            points.clear();
+        return points;
+    }
+
+    /// The one position of the child element "coordinates" of the element at the main
+    /// position; empty unless it holds exactly one well-made tuple.
+    std::optional<PLTX::PltxPoint3D> ReadOnePosition()
+    {
+        std::optional<PLTX::PltxPoint3D> position;
+        int count = 0;
+        const bool read = ForEachCoordinate(CoordinatesText(),
+                                            [&](const PLTX::PltxPoint3D& point)
+                                            {
+                                                if (count++ == 0)
+                                                    position = point;
+                                            });
+        return read && count == 1 ? position : std::nullopt;
+    }
+};
 
 /// The geometry of the KML geometry element at the child position (Point, LineString,
 /// LinearRing, Polygon, or the first of these in a MultiGeometry); null for another element or
 /// one without usable coordinates.
-std::unique_ptr<QZGeometry> ReadKmlGeometry(QZMarkup& markup)
+std::unique_ptr<QZGeometry> ReadKmlGeometry(KmlWalk& walk)
 {
+    QZMarkup& markup = walk.markup;
     // The name stays in the tree while the walk moves into the element.
     const std::string_view tag = markup.GetChildTagNameUtf8();
     std::unique_ptr<QZGeometry> geometry;
@@ -158,7 +183,7 @@ std::unique_ptr<QZGeometry> ReadKmlGeometry(QZMarkup& markup)
     markup.IntoElem();
     if (tag == "Point")
     {
-        if (const std::optional<PLTX::PltxPoint3D> position = ReadOnePosition(markup))
+        if (const std::optional<PLTX::PltxPoint3D> position = walk.ReadOnePosition())
         {
             auto point = std::make_unique<QZGeoPoint3D>();
             point->SetPosition(*position);
@@ -167,7 +192,7 @@ std::unique_ptr<QZGeometry> ReadKmlGeometry(QZMarkup& markup)
     }
     else if (tag == "LineString" || tag == "LinearRing")
     {
-        const std::vector<PLTX::PltxPoint3D> points = ReadCoordinates(markup);
+        const std::vector<PLTX::PltxPoint3D>& points = walk.ReadCoordinates();
         auto line = std::make_unique<QZGeoLine3D>();
         if (line->AddSub(points.data(), static_cast<int>(points.size())))
             geometry = std::move(line);
@@ -185,7 +210,7 @@ std::unique_ptr<QZGeometry> ReadKmlGeometry(QZMarkup& markup)
                 if (markup.FindChildElem(u"LinearRing"))
                 {
                     markup.IntoElem();
-                    const std::vector<PLTX::PltxPoint3D> ring = ReadCoordinates(markup);
+                    const std::vector<PLTX::PltxPoint3D>& ring = walk.ReadCoordinates();
                     region->AddSub(ring.data(), static_cast<int>(ring.size()));
                     markup.OutOfElem();
                 }
@@ -198,7 +223,7 @@ std::unique_ptr<QZGeometry> ReadKmlGeometry(QZMarkup& markup)
     else
     {
         while (!geometry && markup.FindChildElem())
-            geometry = ReadKmlGeometry(markup);
+            geometry = ReadKmlGeometry(walk);
     }
     markup.OutOfElem();
     return geometry;
@@ -241,15 +266,16 @@ QZCameraState ReadKmlView(QZMarkup& markup)
 /// Reads what a feature element at the main position says of itself (name, description,
 /// visibility, view) into `object`; `readOther` is called for every other child.
 template <class ReadOther>
-void ReadKmlCommon(QZMarkup& markup, QZRenderObject3D& object, ReadOther readOther)
+void ReadKmlCommon(KmlWalk& walk, QZRenderObject3D& object, ReadOther readOther)
 {
+    QZMarkup& markup = walk.markup;
     while (markup.FindChildElem())
     {
         const std::string_view tag = markup.GetChildTagNameUtf8();
         if (tag == "name")
-            object.SetName(markup.GetChildData());
+            object.SetName(walk.ChildString());
         else if (tag == "description")
-            object.SetDescription(markup.GetChildData());
+            object.SetDescription(walk.ChildString());
         else if (tag == "visibility")
             object.SetVisible(markup.GetChildData().ToInt() != 0);
         else if (tag == "LookAt" || tag == "Camera")
@@ -264,9 +290,10 @@ void ReadKmlCommon(QZMarkup& markup, QZRenderObject3D& object, ReadOther readOth
 
 /// Reads the placemarks and folders of the KML element at the main position into
 /// `container`, in document order.
-void ReadKmlFolder(QZMarkup& markup, QZKmlContainer3D& container, int& nextId)
+void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
 {
-    ReadKmlCommon(markup,
+    QZMarkup& markup = walk.markup;
+    ReadKmlCommon(walk,
                   container,
                   [&]
                   {
@@ -274,19 +301,19 @@ void ReadKmlFolder(QZMarkup& markup, QZKmlContainer3D& container, int& nextId)
                       if (tag == "Placemark")
                       {
                           auto feature = std::make_unique<QZKmlFeature3D>();
-                          const PltxUnicodeString id = markup.GetChildAttrib(u"id");
                           QZRenderFeature* renderFeature = feature->MakeRenderFeature();
-                          renderFeature->SetID(ReadFeatureId(id).value_or(nextId));
-                          nextId = std::max(nextId, renderFeature->GetID()) + 1;
                           markup.IntoElem();
-                          ReadKmlCommon(markup,
+                          renderFeature->SetID(
+                              ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId));
+                          walk.nextId = std::max(walk.nextId, renderFeature->GetID()) + 1;
+                          ReadKmlCommon(walk,
                                         *feature,
                                         [&]
                                         {
                                             if (renderFeature->GetGeometry())
                                                 return;
                                             if (std::unique_ptr<QZGeometry> geometry =
-                                                    ReadKmlGeometry(markup))
+                                                    ReadKmlGeometry(walk))
                                             {
                                                 geometry->SetID(renderFeature->GetID());
                                                 renderFeature->TakeGeometry(geometry.release());
@@ -301,7 +328,7 @@ void ReadKmlFolder(QZMarkup& markup, QZKmlContainer3D& container, int& nextId)
                       {
                           auto folder = std::make_unique<QZKmlContainer3D>();
                           markup.IntoElem();
-                          ReadKmlFolder(markup, *folder, nextId);
+                          ReadKmlFolder(walk, *folder);
                           markup.OutOfElem();
                           container.Add(folder.release());
                       }
@@ -315,8 +342,8 @@ std::unique_ptr<QZKmlContainer3D> ReadKmlFile(const PltxUnicodeString& path)
     if (!markup.Load(path) || !markup.FindElem(u"kml"))
         return nullptr;
     auto features = std::make_unique<QZKmlContainer3D>();
-    int nextId = 1;
-    ReadKmlFolder(markup, *features, nextId);
+    KmlWalk walk(markup);
+    ReadKmlFolder(walk, *features);
     return features;
 }
 

@@ -58,7 +58,7 @@ PLTX::PltxUnicodeString QZRenderObject3D::GetDescription() const
     return PLTX::PltxUnicodeString();
 }
 
-void QZRenderObject3D::SetDescription(const PLTX::PltxUnicodeString&) {}
+void QZRenderObject3D::SetDescription(PLTX::PltxUnicodeString) {}
 
 void QZRenderObject3D::SetContainer(QZKmlContainer3D*) {}
 

@@ -1141,4 +1141,16 @@ bool QZMarkup::RemoveChildElem()
     return true;
 }
 
+std::string_view QZMarkup::GetChildDataUtf8View(std::string& spare) const
+{
+    // One part without kept references reads as it stands, as `dataOf` takes it.
+    const pugi::xml_node part = m_impl->child.first_child();
+    if (part && !part.next_sibling() &&
+        (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) &&
+        !std::strstr(part.value(), detail::kKeptReferenceStart))
+        return part.value();
+    spare = dataUtf8Of(m_impl->child);
+    return spare;
+}
+
 } // namespace QZR

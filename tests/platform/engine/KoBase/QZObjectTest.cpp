@@ -15,8 +15,8 @@ struct Probe : QZObject
 };
 
 // Objects come and go in a shuffled order, many more than the record starts with, so that it
-// grows, moves entries back over freed slots and shrinks; every answer stays right throughout.
-TEST(QZObjectLiveRecord, KnowsEachLiveObjectThroughGrowthRemovalAndShrinking)
+// grows and moves entries back over freed slots; every answer stays right throughout.
+TEST(QZObjectLiveRecord, KnowsEachLiveObjectThroughGrowthAndRemoval)
 {
     const int64_t before = QZObject::GetLiveCount();
     std::mt19937 random(7);

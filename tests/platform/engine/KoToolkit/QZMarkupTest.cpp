@@ -647,6 +647,33 @@ TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
     EXPECT_FALSE(reread.SetDoc(("<r>" + marks + "</r>").c_str()));
 }
 
+// A child's text read without a copy is the text read in UTF-8, whatever parts it is made of.
+TEST_F(QZMarkupTest, AChildTextReadInPlaceIsTheTextReadInUtf8)
+{
+    const char* const documents[] = {
+        "<o><c>plain</c></o>",
+        "<o><c>h\xC3\xA9 &amp; &#x1F600; and a text longer than a short string</c></o>",
+        "<o><c><![CDATA[<&>]]></c></o>",
+        "<o><c>text <![CDATA[and data]]> after</c></o>",
+        "<o><c>one<!-- between -->two</c></o>",
+        "<o><c>in <b>bold</b> out</c></o>",
+        "<!DOCTYPE o [<!ENTITY x SYSTEM \"x.txt\">]><o><c>kept &x; here</c></o>",
+        "<o><c/></o>",
+        "<o><c><b/></c></o>",
+        "<o/>",
+    };
+    for (const char* document : documents)
+    {
+        SCOPED_TRACE(document);
+        QZMarkup markup;
+        ASSERT_TRUE(markup.SetDoc(document));
+        ASSERT_TRUE(markup.FindElem());
+        markup.FindChildElem();
+        std::string spare = "left over";
+        EXPECT_EQ(markup.GetChildDataUtf8View(spare), markup.GetChildDataUtf8());
+    }
+}
+
 // What another reader reads in one element of a document (see data/xmlconf/make-expected.py).
 struct ReadElement
 {

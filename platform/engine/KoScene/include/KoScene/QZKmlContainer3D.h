@@ -2,6 +2,7 @@
 
 #include <KoScene/QZRenderObject3D.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace QZR
@@ -21,7 +22,7 @@ public:
 
     int GetKind() const override { return kKind; }
     PLTX::PltxUnicodeString GetDescription() const override { return m_description; }
-    void SetDescription(const PLTX::PltxUnicodeString& text) override { m_description = text; }
+    void SetDescription(PLTX::PltxUnicodeString text) override { m_description = std::move(text); }
     const QZCameraState* GetCamera() const override { return m_camera.get(); }
     void SetCamera(const QZCameraState* camera) override;
 

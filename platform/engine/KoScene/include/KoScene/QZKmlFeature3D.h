@@ -1,7 +1,10 @@
 #pragma once
 
+#include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZRenderObject3D.h>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace QZR
 {
@@ -31,11 +34,14 @@ public:
     bool SetGeometry(const QZGeometry* geometry) override;
     /// Gives the feature a render feature without geometry when it has none; the render feature.
     QZRenderFeature* MakeRenderFeature();
-    QZRenderFeature* GetRenderFeature() override { return m_renderFeature.get(); }
+    QZRenderFeature* GetRenderFeature() override
+    {
+        return m_renderFeature ? &*m_renderFeature : nullptr;
+    }
     const QZCameraState* GetCamera() const override { return m_camera.get(); }
     void SetCamera(const QZCameraState* camera) override;
     PLTX::PltxUnicodeString GetDescription() const override { return m_description; }
-    void SetDescription(const PLTX::PltxUnicodeString& text) override { m_description = text; }
+    void SetDescription(PLTX::PltxUnicodeString text) override { m_description = std::move(text); }
     void SetContainer(QZKmlContainer3D* container) override { m_container = container; }
     /// The folder that holds the feature; null when none told it.
     QZKmlContainer3D* GetContainer() const { return m_container; }
@@ -44,7 +50,8 @@ private:
     int m_featureType = 1;
     PLTX::PltxUnicodeString m_description;
     std::unique_ptr<QZCameraState> m_camera;
-    std::unique_ptr<QZRenderFeature> m_renderFeature;
+    // Held in place: one allocation less for each of a document's many placemarks.
+    std::optional<QZRenderFeature> m_renderFeature;
     QZKmlContainer3D* m_container = nullptr;
 };
 

@@ -42,7 +42,7 @@ public:
     virtual void SetCamera(const QZCameraState* camera);
     /// The description ("" here).
     virtual PLTX::PltxUnicodeString GetDescription() const;
-    virtual void SetDescription(const PLTX::PltxUnicodeString& text);
+    virtual void SetDescription(PLTX::PltxUnicodeString text);
     /// Tells the object which folder holds it (null for none); ignored here.
     virtual void SetContainer(QZKmlContainer3D* container);
     /// The render object this one was made from; null when there is none.

@@ -154,6 +154,11 @@ public:
     /// before it. False without a child position.
     bool RemoveChildElem();
 
+    /// The text `GetChildDataUtf8` reads, without a copy where the document holds it as it
+    /// reads: a view into the tree, valid until the document changes, or into `spare`, which
+    /// takes the text otherwise. For walks reading a text of every one of many elements.
+    std::string_view GetChildDataUtf8View(std::string& spare) const;
+
 private:
     struct Impl;
     /// Reads a document from bytes it takes over, as `LoadBytes` does.
