@@ -558,16 +558,84 @@ bool isNull(const pugi::xml_node& node)
     return pointer == nullptr;
 }
 
+// No node: positions are cleared by copying it, as making an empty handle is a call into the
+// tree's library.
+const pugi::xml_node kNoNode;
+
+// The last name beyond ASCII searched for, and the same in UTF-8.
+class Utf8Names
+{
+public:
+    // The name in UTF-8, converted only when it differs from the last name converted.
+    const std::string& of(const PLTX::PltxUnicodeString& name)
+    {
+        if (name.str() != m_name)
+        {
+            m_name = name.str();
+            m_utf8 = name.ToStd();
+        }
+        return m_utf8;
+    }
+
+private:
+    std::u16string m_name;
+    std::string m_utf8;
+};
+
+enum class NameMatch
+{
+    Same,
+    Differs,
+    Undecided // the names agree up to a character beyond ASCII or a zero: compare them in UTF-8
+};
+
+// Compares a name of the tree, in UTF-8, with the name searched for, unit by unit while the name
+// searched for is ASCII: a walk compares every child's name, and a call to compare two C strings
+// costs more than the loop. Stops at the first difference, before the end of `have`.
+NameMatch compareName(const char* have, const std::u16string& want)
+{
+    const size_t size = want.size();
+    for (size_t at = 0; at < size; ++at)
+    {
+        const char16_t unit = want[at];
+        if (unit >= 0x80 || unit == 0)
+            return NameMatch::Undecided;
+        if (static_cast<unsigned char>(have[at]) != unit)
+            return NameMatch::Differs;
+    }
+    return have[size] == '\0' ? NameMatch::Same : NameMatch::Differs;
+}
+
 // Finds the first element named `name` (any element for "") among `node` and the siblings after
 // it into `found`; false, with `found` untouched, when there is none. The hot path of every
-// element walk: one call into the tree a step.
-bool findFrom(pugi::xml_node node, const std::string& name, pugi::xml_node& found)
+// element walk: a node's type is asked only once its name is the one searched for (texts have
+// none), and `utf8Names` converts only names beyond ASCII.
+bool findFrom(pugi::xml_node node,
+              const PLTX::PltxUnicodeString& name,
+              Utf8Names& utf8Names,
+              pugi::xml_node& found)
 {
-    const char* const wanted = name.c_str();
-    const bool any = name.empty();
+    if (name.IsEmpty())
+    {
+        for (; !isNull(node); node = node.next_sibling())
+        {
+            if (node.type() == pugi::node_element)
+            {
+                found = node;
+                return true;
+            }
+        }
+        return false;
+    }
+    const std::u16string& want = name.str();
     for (; !isNull(node); node = node.next_sibling())
     {
-        if (node.type() == pugi::node_element && (any || std::strcmp(wanted, node.name()) == 0))
+        const char* const have = node.name();
+        NameMatch match = compareName(have, want);
+        if (match == NameMatch::Undecided)
+            match = std::strcmp(have, utf8Names.of(name).c_str()) == 0 ? NameMatch::Same
+                                                                       : NameMatch::Differs;
+        if (match == NameMatch::Same && node.type() == pugi::node_element)
         {
             found = node;
             return true;
@@ -652,56 +720,17 @@ struct QZMarkup::Impl
     std::string encodingName = "UTF-8";
     int encoding = EncodingUtf8;
     bool utf8Bom = false;
-    std::u16string lookupName; // the name last searched for, and the same in UTF-8
-    std::string lookupNameUtf8;
+    Utf8Names utf8Names; // for searches by names beyond ASCII
 
     Impl() : parent(doc) {}
-
-    // Whether the units are the same, four at a time: the string's own comparison goes one
-    // character at a time and slows a child walk by a quarter, a call to memcmp by a tenth.
-    static bool sameUnits(const char16_t* a, const char16_t* b, size_t count)
-    {
-        size_t at = 0;
-        for (; at + 4 <= count; at += 4)
-        {
-            uint64_t left = 0;
-            uint64_t right = 0;
-            std::memcpy(&left, a + at, sizeof left);
-            std::memcpy(&right, b + at, sizeof right);
-            if (left != right)
-                return false;
-        }
-        for (; at < count; ++at)
-        {
-            if (a[at] != b[at])
-                return false;
-        }
-        return true;
-    }
-
-    // The name in UTF-8, converted only when it differs from the name of the last search.
-    const std::string& utf8Name(const PLTX::PltxUnicodeString& name)
-    {
-        static const std::string kAny;
-        if (name.IsEmpty())
-            return kAny;
-        const std::u16string& text = name.str();
-        if (text.size() != lookupName.size() ||
-            !sameUnits(text.data(), lookupName.data(), text.size()))
-        {
-            lookupName = name.str();
-            lookupNameUtf8 = name.ToStd();
-        }
-        return lookupNameUtf8;
-    }
 
     void clear()
     {
         doc.reset();
         parsed = std::string();
         parent = doc;
-        main = pugi::xml_node();
-        child = pugi::xml_node();
+        main = kNoNode;
+        child = kNoNode;
         source.clear();
         modified = false;
     }
@@ -935,34 +964,32 @@ bool QZMarkup::FindElem(const PLTX::PltxUnicodeString& name)
     Impl& impl = *m_impl;
     const pugi::xml_node start =
         isNull(impl.main) ? impl.parent.first_child() : impl.main.next_sibling();
-    if (!findFrom(start, impl.utf8Name(name), impl.main))
+    if (!findFrom(start, name, impl.utf8Names, impl.main))
         return false;
-    impl.child = pugi::xml_node();
+    impl.child = kNoNode;
     return true;
 }
 
 bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
 {
     Impl& impl = *m_impl;
-    pugi::xml_node start;
+    // The walk's step, on the child position, comes first.
     if (!isNull(impl.child))
-        start = impl.child.next_sibling();
-    else if (!isNull(impl.main) || FindElem())
-        start = impl.main.first_child();
-    else
+        return findFrom(impl.child.next_sibling(), name, impl.utf8Names, impl.child);
+    if (isNull(impl.main) && !FindElem())
         return false;
-    return findFrom(start, impl.utf8Name(name), impl.child);
+    return findFrom(impl.main.first_child(), name, impl.utf8Names, impl.child);
 }
 
 void QZMarkup::ResetChildPos()
 {
-    m_impl->child = pugi::xml_node();
+    m_impl->child = kNoNode;
 }
 
 void QZMarkup::ResetMainPos()
 {
-    m_impl->main = pugi::xml_node();
-    m_impl->child = pugi::xml_node();
+    m_impl->main = kNoNode;
+    m_impl->child = kNoNode;
 }
 
 void QZMarkup::ResetPos()
@@ -978,7 +1005,7 @@ bool QZMarkup::IntoElem()
         return false;
     impl.parent = impl.main;
     impl.main = impl.child;
-    impl.child = pugi::xml_node();
+    impl.child = kNoNode;
     return true;
 }
 
@@ -1091,7 +1118,7 @@ bool QZMarkup::AddElem(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnic
     if (!text.IsEmpty())
         added.append_child(pugi::node_pcdata).set_value(text.ToStd().c_str());
     impl.main = added;
-    impl.child = pugi::xml_node();
+    impl.child = kNoNode;
     impl.modified = true;
     return true;
 }
@@ -1124,7 +1151,7 @@ bool QZMarkup::RemoveElem()
     const pugi::xml_node previous = previousElement(impl.main);
     impl.parent.remove_child(impl.main);
     impl.main = previous;
-    impl.child = pugi::xml_node();
+    impl.child = kNoNode;
     impl.modified = true;
     return true;
 }

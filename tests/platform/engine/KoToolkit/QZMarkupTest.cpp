@@ -128,6 +128,58 @@ TEST_F(QZMarkupTest, FindChildElemSearchesOnlyAfterTheChildPosition)
     EXPECT_EQ(markup.GetTagName().ToStd(), "root");
 }
 
+TEST_F(QZMarkupTest, SearchesCompareWholeNamesOfElementsOnly)
+{
+    // Texts, a comment and processing instructions bearing the names searched for lie between
+    // the elements; "\u00C3\u00A9" is two characters whose codes are the bytes of "\u00E9" in
+    // UTF-8.
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc("<?r pi?><r>\n <ab>1</ab> <?a pi?><!--a--><a>2</a>"
+                              "<\u00E9>3</\u00E9><\u00C3\u00A9>4</\u00C3\u00A9><a:b>5</a:b>"
+                              "<\u540D\u524D>6</\u540D\u524D>\n</r>"));
+    struct Case
+    {
+        const char16_t* name;
+        const char* data; // of the element found first; nullptr for none
+    };
+    const Case cases[] = {
+        {u"a", "2"},
+        {u"ab", "1"},
+        {u"", "1"},
+        {u"\u00E9", "3"},
+        {u"\u00C3\u00A9", "4"},
+        {u"\u00E9", "3"},
+        {u"a:b", "5"},
+        {u"\u540D\u524D", "6"},
+        {u"\u540D", nullptr},
+        {u"abc", nullptr},
+        {u"A", nullptr},
+        {u"b", nullptr},
+    };
+    ASSERT_TRUE(markup.FindElem(u"r"));
+    for (const Case& c : cases)
+    {
+        const PltxUnicodeString name{std::u16string(c.name)};
+        SCOPED_TRACE(name.ToStd());
+        markup.ResetChildPos();
+        ASSERT_EQ(markup.FindChildElem(name), c.data != nullptr);
+        if (!c.data)
+            continue;
+        EXPECT_EQ(markup.GetChildData().ToStd(), c.data);
+        EXPECT_EQ(markup.GetChildTagName(), name.IsEmpty() ? PltxUnicodeString("ab") : name);
+        if (!name.IsEmpty())
+        {
+            EXPECT_FALSE(markup.FindChildElem(name)); // each name is there once
+        }
+        // A search of the level finds the same element.
+        ASSERT_TRUE(markup.IntoElem());
+        markup.ResetMainPos();
+        ASSERT_TRUE(markup.FindElem(name));
+        EXPECT_EQ(markup.GetData().ToStd(), c.data);
+        ASSERT_TRUE(markup.OutOfElem());
+    }
+}
+
 TEST_F(QZMarkupTest, FindElemWalksTheLevelForward)
 {
     QZMarkup markup;
