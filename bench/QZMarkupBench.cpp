@@ -3,9 +3,9 @@
 // children (the reported complexity is O(N) for both). The figure times the two walks over
 // 10,000 children in turn within each iteration, in processor time of the thread, so that the
 // machine's load reaches both alike, the two taking turns at going first, and prints the ratio
-// of their medians as "figure walk_ratio VALUE". The reference does the
-// walk's own work, a name comparison per child, without what only the engine's cursor does:
-// keeping the child position and the name searched for.
+// of their medians as "figure walk_ratio VALUE". The reference does the walk's own work, the
+// same sibling steps and a name comparison per child, without what only the engine's cursor
+// does: keeping the child position between calls and taking the name as an engine string.
 #include "BenchFigures.h"
 
 #include <KoToolkit/QZMarkup.h>
@@ -163,11 +163,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&keeper);
     benchmark::Shutdown();
     std::printf("\n");
-    std::fprintf(stderr,
-                 "DEBUG engine %.1f us reference %.1f us\n",
-                 *gavrona::bench::Samples::instance().seconds("EngineWalk") * 1e6 / kWalksPerTurn,
-                 *gavrona::bench::Samples::instance().seconds("ReferenceWalk") * 1e6 /
-                     kWalksPerTurn);
     const bool printed = gavrona::bench::printFigure(
         "walk_ratio", gavrona::bench::Samples::instance().ratio("EngineWalk", "ReferenceWalk"));
     return printed ? 0 : 1;

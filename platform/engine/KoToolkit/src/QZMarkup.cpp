@@ -606,6 +606,15 @@ NameMatch compareName(const char* have, const std::u16string& want)
     return have[size] == '\0' ? NameMatch::Same : NameMatch::Differs;
 }
 
+// Compares a name of the tree with the name searched for in UTF-8. Kept out of the walk's loop,
+// which then needs fewer registers to save and restore at each step.
+[[gnu::noinline]] NameMatch
+compareUtf8(const char* have, const PLTX::PltxUnicodeString& name, Utf8Names& utf8Names)
+{
+    return std::strcmp(have, utf8Names.of(name).c_str()) == 0 ? NameMatch::Same
+                                                              : NameMatch::Differs;
+}
+
 // Finds the first element named `name` (any element for "") among `node` and the siblings after
 // it into `found`; false, with `found` untouched, when there is none. The hot path of every
 // element walk: a node's type is asked only once its name is the one searched for (texts have
@@ -633,8 +642,7 @@ bool findFrom(pugi::xml_node node,
         const char* const have = node.name();
         NameMatch match = compareName(have, want);
         if (match == NameMatch::Undecided)
-            match = std::strcmp(have, utf8Names.of(name).c_str()) == 0 ? NameMatch::Same
-                                                                       : NameMatch::Differs;
+            match = compareUtf8(have, name, utf8Names);
         if (match == NameMatch::Same && node.type() == pugi::node_element)
         {
             found = node;
