@@ -567,12 +567,12 @@ class Utf8Names
 {
 public:
     // The name in UTF-8, converted only when it differs from the last name converted.
-    const std::string& of(const PLTX::PltxUnicodeString& name)
+    const std::string& of(std::u16string_view name)
     {
-        if (name.str() != m_name)
+        if (name != m_name)
         {
-            m_name = name.str();
-            m_utf8 = name.ToStd();
+            m_name = name;
+            m_utf8 = PLTX::PltxUnicodeString(m_name).ToStd();
         }
         return m_utf8;
     }
@@ -586,45 +586,46 @@ enum class NameMatch
 {
     Same,
     Differs,
-    Undecided // the names agree up to a character beyond ASCII or a zero: compare them in UTF-8
+    Undecided // the names agree up to a character beyond ASCII: compare them in UTF-8
 };
 
-// Compares a name of the tree, in UTF-8, with the name searched for, unit by unit while the name
-// searched for is ASCII: a walk compares every child's name, and a call to compare two C strings
-// costs more than the loop. Stops at the first difference, before the end of `have`.
-NameMatch compareName(const char* have, const std::u16string& want)
+// Compares a name of the tree, in UTF-8, with the name searched for, ended by a zero, unit by
+// unit while the name searched for is ASCII: a walk compares every child's name, and a call to
+// compare two C strings costs more than the loop. Stops at the first difference, before the end
+// of `have`.
+NameMatch compareName(const char* have, const char16_t* want)
 {
-    const size_t size = want.size();
-    for (size_t at = 0; at < size; ++at)
+    for (size_t at = 0;; ++at)
     {
         const char16_t unit = want[at];
-        if (unit >= 0x80 || unit == 0)
+        if (unit == 0)
+            return have[at] == '\0' ? NameMatch::Same : NameMatch::Differs;
+        if (unit >= 0x80)
             return NameMatch::Undecided;
         if (static_cast<unsigned char>(have[at]) != unit)
             return NameMatch::Differs;
     }
-    return have[size] == '\0' ? NameMatch::Same : NameMatch::Differs;
 }
 
 // Compares a name of the tree with the name searched for in UTF-8. Kept out of the walk's loop,
 // which then needs fewer registers to save and restore at each step.
 [[gnu::noinline]] NameMatch
-compareUtf8(const char* have, const PLTX::PltxUnicodeString& name, Utf8Names& utf8Names)
+compareUtf8(const char* have, const char16_t* want, Utf8Names& utf8Names)
 {
-    return std::strcmp(have, utf8Names.of(name).c_str()) == 0 ? NameMatch::Same
+    return std::strcmp(have, utf8Names.of(want).c_str()) == 0 ? NameMatch::Same
                                                               : NameMatch::Differs;
 }
 
-// Finds the first element named `name` (any element for "") among `node` and the siblings after
-// it into `found`; false, with `found` untouched, when there is none. The hot path of every
-// element walk: a node's type is asked only once its name is the one searched for (texts have
-// none), and `utf8Names` converts only names beyond ASCII.
+// Finds the first element named `name` (ended by a zero; any element for "") among `node` and
+// the siblings after it into `found`; false, with `found` untouched, when there is none. The hot
+// path of every element walk: a node's type is asked only once its name is the one searched for
+// (texts have none), and `utf8Names` converts only names beyond ASCII.
 bool findFrom(pugi::xml_node node,
-              const PLTX::PltxUnicodeString& name,
+              const char16_t* name,
               Utf8Names& utf8Names,
               pugi::xml_node& found)
 {
-    if (name.IsEmpty())
+    if (name[0] == 0)
     {
         for (; !isNull(node); node = node.next_sibling())
         {
@@ -636,11 +637,10 @@ bool findFrom(pugi::xml_node node,
         }
         return false;
     }
-    const std::u16string& want = name.str();
     for (; !isNull(node); node = node.next_sibling())
     {
         const char* const have = node.name();
-        NameMatch match = compareName(have, want);
+        NameMatch match = compareName(have, name);
         if (match == NameMatch::Undecided)
             match = compareUtf8(have, name, utf8Names);
         if (match == NameMatch::Same && node.type() == pugi::node_element)
@@ -731,6 +731,27 @@ struct QZMarkup::Impl
     Utf8Names utf8Names; // for searches by names beyond ASCII
 
     Impl() : parent(doc) {}
+
+    // What `FindElem` and `FindChildElem` do, defined here so that their calls stay within the
+    // library.
+    bool findElem(const char16_t* name)
+    {
+        const pugi::xml_node start = isNull(main) ? parent.first_child() : main.next_sibling();
+        if (!findFrom(start, name, utf8Names, main))
+            return false;
+        child = kNoNode;
+        return true;
+    }
+
+    bool findChildElem(const char16_t* name)
+    {
+        // The walk's step, on the child position, comes first.
+        if (!isNull(child))
+            return findFrom(child.next_sibling(), name, utf8Names, child);
+        if (isNull(main) && !findElem(u""))
+            return false;
+        return findFrom(main.first_child(), name, utf8Names, child);
+    }
 
     void clear()
     {
@@ -969,24 +990,22 @@ PLTX::PltxUnicodeString QZMarkup::GetSubDoc() const
 
 bool QZMarkup::FindElem(const PLTX::PltxUnicodeString& name)
 {
-    Impl& impl = *m_impl;
-    const pugi::xml_node start =
-        isNull(impl.main) ? impl.parent.first_child() : impl.main.next_sibling();
-    if (!findFrom(start, name, impl.utf8Names, impl.main))
-        return false;
-    impl.child = kNoNode;
-    return true;
+    return m_impl->findElem(name.c_str());
+}
+
+bool QZMarkup::FindElem(const char16_t* name)
+{
+    return m_impl->findElem(name ? name : u"");
 }
 
 bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
 {
-    Impl& impl = *m_impl;
-    // The walk's step, on the child position, comes first.
-    if (!isNull(impl.child))
-        return findFrom(impl.child.next_sibling(), name, impl.utf8Names, impl.child);
-    if (isNull(impl.main) && !FindElem())
-        return false;
-    return findFrom(impl.main.first_child(), name, impl.utf8Names, impl.child);
+    return m_impl->findChildElem(name.c_str());
+}
+
+bool QZMarkup::FindChildElem(const char16_t* name)
+{
+    return m_impl->findChildElem(name ? name : u"");
 }
 
 void QZMarkup::ResetChildPos()

@@ -157,27 +157,39 @@ TEST_F(QZMarkupTest, SearchesCompareWholeNamesOfElementsOnly)
         {u"b", nullptr},
     };
     ASSERT_TRUE(markup.FindElem(u"r"));
+    // Each name is searched for as an engine string and as written in the code.
     for (const Case& c : cases)
     {
-        const PltxUnicodeString name{std::u16string(c.name)};
-        SCOPED_TRACE(name.ToStd());
-        markup.ResetChildPos();
-        ASSERT_EQ(markup.FindChildElem(name), c.data != nullptr);
-        if (!c.data)
-            continue;
-        EXPECT_EQ(markup.GetChildData().ToStd(), c.data);
-        EXPECT_EQ(markup.GetChildTagName(), name.IsEmpty() ? PltxUnicodeString("ab") : name);
-        if (!name.IsEmpty())
+        for (const bool asEngineString : {true, false})
         {
-            EXPECT_FALSE(markup.FindChildElem(name)); // each name is there once
+            const PltxUnicodeString name{std::u16string(c.name)};
+            SCOPED_TRACE(name.ToStd() + (asEngineString ? " as an engine string" : " as written"));
+            const auto findChild = [&]
+            { return asEngineString ? markup.FindChildElem(name) : markup.FindChildElem(c.name); };
+            const auto find = [&]
+            { return asEngineString ? markup.FindElem(name) : markup.FindElem(c.name); };
+            markup.ResetChildPos();
+            ASSERT_EQ(findChild(), c.data != nullptr);
+            if (!c.data)
+                continue;
+            EXPECT_EQ(markup.GetChildData().ToStd(), c.data);
+            EXPECT_EQ(markup.GetChildTagName(), name.IsEmpty() ? PltxUnicodeString("ab") : name);
+            if (!name.IsEmpty())
+            {
+                EXPECT_FALSE(findChild()); // each name is there once
+            }
+            // A search of the level finds the same element.
+            ASSERT_TRUE(markup.IntoElem());
+            markup.ResetMainPos();
+            ASSERT_TRUE(find());
+            EXPECT_EQ(markup.GetData().ToStd(), c.data);
+            ASSERT_TRUE(markup.OutOfElem());
         }
-        // A search of the level finds the same element.
-        ASSERT_TRUE(markup.IntoElem());
-        markup.ResetMainPos();
-        ASSERT_TRUE(markup.FindElem(name));
-        EXPECT_EQ(markup.GetData().ToStd(), c.data);
-        ASSERT_TRUE(markup.OutOfElem());
     }
+    // No name written matches any element.
+    markup.ResetChildPos();
+    ASSERT_TRUE(markup.FindChildElem(static_cast<const char16_t*>(nullptr)));
+    EXPECT_EQ(markup.GetChildTagName().ToStd(), "ab");
 }
 
 TEST_F(QZMarkupTest, FindElemWalksTheLevelForward)
