@@ -2,10 +2,10 @@
 // document with pugixml's own sibling links. Both should grow linearly with the number of
 // children (the reported complexity is O(N) for both). The figure times the two walks over
 // 10,000 children in turn within each iteration, in processor time of the thread, so that the
-// machine's load reaches both alike,
-// and prints the ratio of their medians as "figure walk_ratio VALUE". The reference does the
-// walk's own work, a name comparison per child, without what only the engine's cursor does:
-// keeping the child position and the name searched for.
+// machine's load reaches both alike, the two taking turns at going first, and prints the ratio
+// of their medians as "figure walk_ratio VALUE". The reference does the walk's own work, the
+// same sibling steps and a name comparison per child, without what only the engine's cursor
+// does: keeping the child position between calls and taking the name as an engine string.
 #include "BenchFigures.h"
 
 #include <KoToolkit/QZMarkup.h>
@@ -84,17 +84,39 @@ void WalksInTurn(benchmark::State& state)
         return;
     }
     const PLTX::PltxUnicodeString name("ovl:Layer");
-    for (auto _ : state)
+    int found = 0;
+    const auto timeEngine = [&]
     {
-        int found = 0;
-        double start = threadSeconds();
+        const double start = threadSeconds();
         for (int walk = 0; walk < kWalksPerTurn; ++walk)
             found += walkMarkup(markup, name);
-        const double engine = threadSeconds() - start;
-        start = threadSeconds();
+        return threadSeconds() - start;
+    };
+    const auto timeReference = [&]
+    {
+        const double start = threadSeconds();
         for (int walk = 0; walk < kWalksPerTurn; ++walk)
             found -= walkPugixml(document, "ovl:Layer");
-        const double reference = threadSeconds() - start;
+        return threadSeconds() - start;
+    };
+    bool engineFirst = true;
+    for (auto _ : state)
+    {
+        // The two take turns at going first, so that neither always finds the caches as the
+        // other left them.
+        double engine = 0;
+        double reference = 0;
+        if (engineFirst)
+        {
+            engine = timeEngine();
+            reference = timeReference();
+        }
+        else
+        {
+            reference = timeReference();
+            engine = timeEngine();
+        }
+        engineFirst = !engineFirst;
         benchmark::DoNotOptimize(found);
         if (found != 0)
         {

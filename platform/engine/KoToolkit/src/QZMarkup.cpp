@@ -558,16 +558,92 @@ bool isNull(const pugi::xml_node& node)
     return pointer == nullptr;
 }
 
-// Finds the first element named `name` (any element for "") among `node` and the siblings after
-// it into `found`; false, with `found` untouched, when there is none. The hot path of every
-// element walk: one call into the tree a step.
-bool findFrom(pugi::xml_node node, const std::string& name, pugi::xml_node& found)
+// No node: positions are cleared by copying it, as making an empty handle is a call into the
+// tree's library.
+const pugi::xml_node kNoNode;
+
+// The last name beyond ASCII searched for, and the same in UTF-8.
+class Utf8Names
 {
-    const char* const wanted = name.c_str();
-    const bool any = name.empty();
+public:
+    // The name in UTF-8, converted only when it differs from the last name converted.
+    const std::string& of(std::u16string_view name)
+    {
+        if (name != m_name)
+        {
+            m_name = name;
+            m_utf8 = PLTX::PltxUnicodeString(m_name).ToStd();
+        }
+        return m_utf8;
+    }
+
+private:
+    std::u16string m_name;
+    std::string m_utf8;
+};
+
+enum class NameMatch
+{
+    Same,
+    Differs,
+    Undecided // the names agree up to a character beyond ASCII: compare them in UTF-8
+};
+
+// Compares a name of the tree, in UTF-8, with the name searched for, ended by a zero, unit by
+// unit while the name searched for is ASCII: a walk compares every child's name, and a call to
+// compare two C strings costs more than the loop. Stops at the first difference, before the end
+// of `have`.
+NameMatch compareName(const char* have, const char16_t* want)
+{
+    for (size_t at = 0;; ++at)
+    {
+        const char16_t unit = want[at];
+        if (unit == 0)
+            return have[at] == '\0' ? NameMatch::Same : NameMatch::Differs;
+        if (unit >= 0x80)
+            return NameMatch::Undecided;
+        if (static_cast<unsigned char>(have[at]) != unit)
+            return NameMatch::Differs;
+    }
+}
+
+// Compares a name of the tree with the name searched for in UTF-8. Kept out of the walk's loop,
+// which then needs fewer registers to save and restore at each step.
+[[gnu::noinline]] NameMatch
+compareUtf8(const char* have, const char16_t* want, Utf8Names& utf8Names)
+{
+    return std::strcmp(have, utf8Names.of(want).c_str()) == 0 ? NameMatch::Same
+                                                              : NameMatch::Differs;
+}
+
+// Finds the first element named `name` (ended by a zero; any element for "") among `node` and
+// the siblings after it into `found`; false, with `found` untouched, when there is none. The hot
+// path of every element walk: a node's type is asked only once its name is the one searched for
+// (texts have none), and `utf8Names` converts only names beyond ASCII.
+bool findFrom(pugi::xml_node node,
+              const char16_t* name,
+              Utf8Names& utf8Names,
+              pugi::xml_node& found)
+{
+    if (name[0] == 0)
+    {
+        for (; !isNull(node); node = node.next_sibling())
+        {
+            if (node.type() == pugi::node_element)
+            {
+                found = node;
+                return true;
+            }
+        }
+        return false;
+    }
     for (; !isNull(node); node = node.next_sibling())
     {
-        if (node.type() == pugi::node_element && (any || std::strcmp(wanted, node.name()) == 0))
+        const char* const have = node.name();
+        NameMatch match = compareName(have, name);
+        if (match == NameMatch::Undecided)
+            match = compareUtf8(have, name, utf8Names);
+        if (match == NameMatch::Same && node.type() == pugi::node_element)
         {
             found = node;
             return true;
@@ -652,47 +728,29 @@ struct QZMarkup::Impl
     std::string encodingName = "UTF-8";
     int encoding = EncodingUtf8;
     bool utf8Bom = false;
-    std::u16string lookupName; // the name last searched for, and the same in UTF-8
-    std::string lookupNameUtf8;
+    Utf8Names utf8Names; // for searches by names beyond ASCII
 
     Impl() : parent(doc) {}
 
-    // Whether the units are the same, four at a time: the string's own comparison goes one
-    // character at a time and slows a child walk by a quarter, a call to memcmp by a tenth.
-    static bool sameUnits(const char16_t* a, const char16_t* b, size_t count)
+    // What `FindElem` and `FindChildElem` do, defined here so that their calls stay within the
+    // library.
+    bool findElem(const char16_t* name)
     {
-        size_t at = 0;
-        for (; at + 4 <= count; at += 4)
-        {
-            uint64_t left = 0;
-            uint64_t right = 0;
-            std::memcpy(&left, a + at, sizeof left);
-            std::memcpy(&right, b + at, sizeof right);
-            if (left != right)
-                return false;
-        }
-        for (; at < count; ++at)
-        {
-            if (a[at] != b[at])
-                return false;
-        }
+        const pugi::xml_node start = isNull(main) ? parent.first_child() : main.next_sibling();
+        if (!findFrom(start, name, utf8Names, main))
+            return false;
+        child = kNoNode;
         return true;
     }
 
-    // The name in UTF-8, converted only when it differs from the name of the last search.
-    const std::string& utf8Name(const PLTX::PltxUnicodeString& name)
+    bool findChildElem(const char16_t* name)
     {
-        static const std::string kAny;
-        if (name.IsEmpty())
-            return kAny;
-        const std::u16string& text = name.str();
-        if (text.size() != lookupName.size() ||
-            !sameUnits(text.data(), lookupName.data(), text.size()))
-        {
-            lookupName = name.str();
-            lookupNameUtf8 = name.ToStd();
-        }
-        return lookupNameUtf8;
+        // The walk's step, on the child position, comes first.
+        if (!isNull(child))
+            return findFrom(child.next_sibling(), name, utf8Names, child);
+        if (isNull(main) && !findElem(u""))
+            return false;
+        return findFrom(main.first_child(), name, utf8Names, child);
     }
 
     void clear()
@@ -700,8 +758,8 @@ struct QZMarkup::Impl
         doc.reset();
         parsed = std::string();
         parent = doc;
-        main = pugi::xml_node();
-        child = pugi::xml_node();
+        main = kNoNode;
+        child = kNoNode;
         source.clear();
         modified = false;
     }
@@ -932,37 +990,33 @@ PLTX::PltxUnicodeString QZMarkup::GetSubDoc() const
 
 bool QZMarkup::FindElem(const PLTX::PltxUnicodeString& name)
 {
-    Impl& impl = *m_impl;
-    const pugi::xml_node start =
-        isNull(impl.main) ? impl.parent.first_child() : impl.main.next_sibling();
-    if (!findFrom(start, impl.utf8Name(name), impl.main))
-        return false;
-    impl.child = pugi::xml_node();
-    return true;
+    return m_impl->findElem(name.c_str());
+}
+
+bool QZMarkup::FindElem(const char16_t* name)
+{
+    return m_impl->findElem(name ? name : u"");
 }
 
 bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
 {
-    Impl& impl = *m_impl;
-    pugi::xml_node start;
-    if (!isNull(impl.child))
-        start = impl.child.next_sibling();
-    else if (!isNull(impl.main) || FindElem())
-        start = impl.main.first_child();
-    else
-        return false;
-    return findFrom(start, impl.utf8Name(name), impl.child);
+    return m_impl->findChildElem(name.c_str());
+}
+
+bool QZMarkup::FindChildElem(const char16_t* name)
+{
+    return m_impl->findChildElem(name ? name : u"");
 }
 
 void QZMarkup::ResetChildPos()
 {
-    m_impl->child = pugi::xml_node();
+    m_impl->child = kNoNode;
 }
 
 void QZMarkup::ResetMainPos()
 {
-    m_impl->main = pugi::xml_node();
-    m_impl->child = pugi::xml_node();
+    m_impl->main = kNoNode;
+    m_impl->child = kNoNode;
 }
 
 void QZMarkup::ResetPos()
@@ -978,7 +1032,7 @@ bool QZMarkup::IntoElem()
         return false;
     impl.parent = impl.main;
     impl.main = impl.child;
-    impl.child = pugi::xml_node();
+    impl.child = kNoNode;
     return true;
 }
 
@@ -1091,7 +1145,7 @@ bool QZMarkup::AddElem(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnic
     if (!text.IsEmpty())
         added.append_child(pugi::node_pcdata).set_value(text.ToStd().c_str());
     impl.main = added;
-    impl.child = pugi::xml_node();
+    impl.child = kNoNode;
     impl.modified = true;
     return true;
 }
@@ -1124,7 +1178,7 @@ bool QZMarkup::RemoveElem()
     const pugi::xml_node previous = previousElement(impl.main);
     impl.parent.remove_child(impl.main);
     impl.main = previous;
-    impl.child = pugi::xml_node();
+    impl.child = kNoNode;
     impl.modified = true;
     return true;
 }

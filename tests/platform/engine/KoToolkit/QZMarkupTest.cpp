@@ -128,6 +128,70 @@ TEST_F(QZMarkupTest, FindChildElemSearchesOnlyAfterTheChildPosition)
     EXPECT_EQ(markup.GetTagName().ToStd(), "root");
 }
 
+TEST_F(QZMarkupTest, SearchesCompareWholeNamesOfElementsOnly)
+{
+    // Texts, a comment and processing instructions bearing the names searched for lie between
+    // the elements; "\u00C3\u00A9" is two characters whose codes are the bytes of "\u00E9" in
+    // UTF-8.
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc("<?r pi?><r>\n <ab>1</ab> <?a pi?><!--a--><a>2</a>"
+                              "<\u00E9>3</\u00E9><\u00C3\u00A9>4</\u00C3\u00A9><a:b>5</a:b>"
+                              "<\u540D\u524D>6</\u540D\u524D>\n</r>"));
+    struct Case
+    {
+        const char16_t* name;
+        const char* data; // of the element found first; nullptr for none
+    };
+    const Case cases[] = {
+        {u"a", "2"},
+        {u"ab", "1"},
+        {u"", "1"},
+        {u"\u00E9", "3"},
+        {u"\u00C3\u00A9", "4"},
+        {u"\u00E9", "3"},
+        {u"a:b", "5"},
+        {u"\u540D\u524D", "6"},
+        {u"\u540D", nullptr},
+        {u"abc", nullptr},
+        {u"A", nullptr},
+        {u"b", nullptr},
+    };
+    ASSERT_TRUE(markup.FindElem(u"r"));
+    // Each name is searched for as an engine string and as written in the code.
+    for (const Case& c : cases)
+    {
+        for (const bool asEngineString : {true, false})
+        {
+            const PltxUnicodeString name{std::u16string(c.name)};
+            SCOPED_TRACE(name.ToStd() + (asEngineString ? " as an engine string" : " as written"));
+            const auto findChild = [&]
+            { return asEngineString ? markup.FindChildElem(name) : markup.FindChildElem(c.name); };
+            const auto find = [&]
+            { return asEngineString ? markup.FindElem(name) : markup.FindElem(c.name); };
+            markup.ResetChildPos();
+            ASSERT_EQ(findChild(), c.data != nullptr);
+            if (!c.data)
+                continue;
+            EXPECT_EQ(markup.GetChildData().ToStd(), c.data);
+            EXPECT_EQ(markup.GetChildTagName(), name.IsEmpty() ? PltxUnicodeString("ab") : name);
+            if (!name.IsEmpty())
+            {
+                EXPECT_FALSE(findChild()); // each name is there once
+            }
+            // A search of the level finds the same element.
+            ASSERT_TRUE(markup.IntoElem());
+            markup.ResetMainPos();
+            ASSERT_TRUE(find());
+            EXPECT_EQ(markup.GetData().ToStd(), c.data);
+            ASSERT_TRUE(markup.OutOfElem());
+        }
+    }
+    // No name written matches any element.
+    markup.ResetChildPos();
+    ASSERT_TRUE(markup.FindChildElem(static_cast<const char16_t*>(nullptr)));
+    EXPECT_EQ(markup.GetChildTagName().ToStd(), "ab");
+}
+
 TEST_F(QZMarkupTest, FindElemWalksTheLevelForward)
 {
     QZMarkup markup;

@@ -86,6 +86,11 @@ public:
     /// with that name (any name when empty). Without a main position, first finds the first
     /// element of the level. False, with the child position unchanged, when there is none.
     bool FindChildElem(const PLTX::PltxUnicodeString& name = PLTX::PltxUnicodeString());
+    /// `FindElem` for a name written in the code (a null one matches any element): compared as it
+    /// stands, without making an engine string at each step of a walk.
+    bool FindElem(const char16_t* name);
+    /// `FindChildElem` for a name written in the code, as the `FindElem` beside it.
+    bool FindChildElem(const char16_t* name);
     /// Puts the child position before the first child of the main element.
     void ResetChildPos();
     /// Puts the main position before the first element of the current level.
