@@ -16,6 +16,7 @@
 #include <KoToolkit/QZMarkup.h>
 #include <boost/make_shared.hpp>
 #include <map>
+#include <string_view>
 #include <utility>
 
 using PLTX::PltxUnicodeString;
@@ -64,27 +65,28 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
         kSelectable,
         kFieldCount
     };
-    static const char16_t* const kTags[kFieldCount] = {
-        u"name",
-        u"layer3DType",
-        u"dataName",
-        u"caption",
-        u"description",
-        u"visible",
-        u"maxVisibleAltitude",
-        u"minVisibleAltitude",
-        u"visibleDistance",
-        u"alwaysRender",
-        u"editable",
-        u"selectable",
+    static constexpr std::string_view kTags[kFieldCount] = {
+        "name",
+        "layer3DType",
+        "dataName",
+        "caption",
+        "description",
+        "visible",
+        "maxVisibleAltitude",
+        "minVisibleAltitude",
+        "visibleDistance",
+        "alwaysRender",
+        "editable",
+        "selectable",
     };
     bool seen[kFieldCount] = {};
     markup.ResetChildPos();
     while (markup.FindChildElem())
     {
-        const PltxUnicodeString tag = markup.GetChildTagName();
+        // Names are compared as the document holds them: no engine string per child and tag.
+        const std::string_view tag = markup.GetChildTagNameUtf8();
         int field = 0;
-        while (field < kFieldCount && tag != PltxUnicodeString(kTags[field]))
+        while (field < kFieldCount && tag != kTags[field])
             ++field;
         if (field == kFieldCount || seen[field])
             continue;
