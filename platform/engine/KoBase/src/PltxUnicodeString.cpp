@@ -66,21 +66,21 @@ template <class Text> bool isAscii(const Text& text)
     return true;
 }
 
-std::u16string utf8ToUtf16(const std::string& text)
+std::u16string utf8ToUtf16(std::string_view text)
 {
     if (isAscii(text))
         return std::u16string(text.begin(), text.end());
     std::string valid;
-    const std::string* source = &text;
+    std::string_view source = text;
     if (!utf8::is_valid(text.begin(), text.end()))
     {
         valid.reserve(text.size());
         utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
-        source = &valid;
+        source = valid;
     }
     std::u16string result;
-    result.reserve(source->size());
-    utf8::utf8to16(source->begin(), source->end(), std::back_inserter(result));
+    result.reserve(source.size());
+    utf8::utf8to16(source.begin(), source.end(), std::back_inserter(result));
     return result;
 }
 
@@ -168,7 +168,7 @@ template <class T> T parseInteger(const std::u16string& text, int radix)
     return static_cast<T>(magnitude);
 }
 
-std::u16string latin1ToUtf16(const std::string& text)
+std::u16string latin1ToUtf16(std::string_view text)
 {
     std::u16string result;
     result.reserve(text.size());
@@ -517,13 +517,13 @@ PltxUnicodeString& PltxUnicodeString::Format(const char* pattern, ...)
     if (static_cast<size_t>(needed) < sizeof small)
     {
         va_end(copy);
-        m_text = utf8ToUtf16(std::string(small, static_cast<size_t>(needed)));
+        m_text = utf8ToUtf16(std::string_view(small, static_cast<size_t>(needed)));
         return *this;
     }
     std::vector<char> buffer(static_cast<size_t>(needed) + 1);
     std::vsnprintf(buffer.data(), buffer.size(), pattern, copy);
     va_end(copy);
-    m_text = utf8ToUtf16(std::string(buffer.data(), static_cast<size_t>(needed)));
+    m_text = utf8ToUtf16(std::string_view(buffer.data(), static_cast<size_t>(needed)));
     return *this;
 }
 
@@ -596,7 +596,7 @@ double PltxUnicodeString::ToDouble() const
     return value;
 }
 
-PltxUnicodeString& PltxUnicodeString::FromStd(const std::string& text, int charset)
+PltxUnicodeString& PltxUnicodeString::FromStd(std::string_view text, int charset)
 {
     m_text = charset == PLTXCharset::UTF8 ? utf8ToUtf16(text) : latin1ToUtf16(text);
     return *this;

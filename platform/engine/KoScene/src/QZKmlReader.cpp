@@ -127,10 +127,9 @@ struct KmlWalk
     /// The text of the child element as an engine string, made in one step.
     PltxUnicodeString ChildString()
     {
-        const std::string_view utf8 = ChildText();
-        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }))
-            return PltxUnicodeString(std::u16string(utf8.begin(), utf8.end()));
-        return PltxUnicodeString(std::string(utf8).c_str());
+        PltxUnicodeString text;
+        text.FromStd(ChildText());
+        return text;
     }
 
     /// The text of the child element "coordinates" of the element at the main position, in

@@ -3,6 +3,7 @@
 #include <KoBase/PltxCharset.h>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace PLTX
 {
@@ -153,7 +154,7 @@ public:
 
     // Narrow text.
     /// Replaces this string by the narrow text read in the charset; returns this string.
-    PltxUnicodeString& FromStd(const std::string& text, int charset = PLTXCharset::UTF8);
+    PltxUnicodeString& FromStd(std::string_view text, int charset = PLTXCharset::UTF8);
     /// Narrow text in the charset (UTF-8 for 250; unpaired surrogates become U+FFFD).
     std::string ToStd(int charset = PLTXCharset::UTF8) const;
 
