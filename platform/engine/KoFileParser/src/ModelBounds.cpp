@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <pugixml.hpp>
+#include <string_view>
 #include <strings.h>
 #include <tuple>
 #include <unordered_map>
@@ -135,7 +136,7 @@ public:
                 if (c == end)
                 {
                     ++m_at;
-                    m_stack.pop_back();
+                    pop();
                     want = valueDone();
                     continue;
                 }
@@ -144,7 +145,7 @@ public:
                     if (c != '"')
                         return std::string("a member without a name");
                     ++m_at;
-                    if (!readString(m_stack.back().step))
+                    if (!readKey())
                         return std::string("a string does not end");
                     skipSpace();
                     if (m_at == m_end || *m_at != ':')
@@ -166,14 +167,14 @@ public:
                     else
                     {
                         ++top.index;
-                        if (m_stack.size() <= kKeptDepth)
-                            top.step = std::to_string(top.index);
+                        if (m_stack.size() == kIdDepth)
+                            setId(std::to_string(top.index));
                         want = Want::Value;
                     }
                 }
                 else if (c == (top.object ? '}' : ']'))
                 {
-                    m_stack.pop_back();
+                    pop();
                     want = valueDone();
                 }
                 else
@@ -188,35 +189,44 @@ public:
                     return std::string("the document nests too deep");
                 if (c == '{')
                     containerStarts();
-                m_stack.push_back({c == '{', c == '{' ? std::string() : std::string("0"), 0});
+                m_stack.push_back({c == '{', Name::Other, 0});
+                if (m_stack.size() == kIdDepth)
+                    setId(c == '{' ? std::string() : std::string("0"));
                 want = c == '{' ? Want::KeyOrEnd : Want::ValueOrEnd;
                 continue;
             }
-            Scalar value;
+            m_value.isString = false;
+            m_value.isNumber = false;
+            m_value.number = 0;
+            m_value.text.clear();
+            m_numberPending = false;
             if (c == '"')
             {
                 ++m_at;
-                value.isString = true;
-                if (!readString(value.text))
+                m_value.isString = true;
+                if (!readString(m_value.text, m_stack.size() <= kKeptDepth))
                     return std::string("a string does not end");
             }
             else if (c == '-' || (c >= '0' && c <= '9'))
             {
                 const char* start = m_at;
-                while (m_at != m_end && isNumberCharacter(*m_at))
-                    ++m_at;
-                value.isNumber = true;
-                // The text starts with a digit or a minus and holds no letter but an exponent's,
-                // so it is a plain decimal number or malformed.
-                const auto [stop, error] = std::from_chars(start, m_at, value.number);
-                if (stop != m_at || error != std::errc())
-                    return std::string("a malformed number");
-                if (!std::isfinite(value.number))
-                    return std::string("a number out of range");
+                const char* end = m_at;
+                while (end != m_end && isNumberCharacter(*end))
+                    ++end;
+                m_at = end;
+                m_value.isNumber = true;
+                if (isShortDecimal(start, m_at))
+                {
+                    // Always a finite number: read only where a member keeps it.
+                    m_numberPending = true;
+                    m_numberStart = start;
+                }
+                else if (Reason reason = readNumber(start))
+                    return reason;
             }
             else if (!skipLiteral("true") && !skipLiteral("false") && !skipLiteral("null"))
                 return std::string("not a JSON document");
-            if (Reason reason = scalar(value))
+            if (Reason reason = scalar())
                 return reason;
             want = valueDone();
         }
@@ -231,27 +241,142 @@ private:
         CommaOrEnd
     };
 
+    // The member names the check looks for; every other name, and every array index, is
+    // Other.
+    enum class Name
+    {
+        Other,
+        Nodes,
+        Meshes,
+        Accessors,
+        BufferViews,
+        Buffers,
+        Children,
+        Primitives,
+        Sparse,
+        Count,
+        BufferView,
+        ByteOffset,
+        ComponentType,
+        Type,
+        ByteStride,
+        Indices,
+        Values,
+        Buffer,
+        ByteLength,
+        Uri
+    };
+
     struct Frame
     {
         bool object;
-        std::string step; // the member name, or the index as text
+        Name name; // the member the walk is in
         uint64_t index;
     };
 
-    // Members deeper than this are not kept.
+    // Names deeper than this are not looked at.
+    static constexpr std::size_t kNamedDepth = 5;
+    // Strings deeper than this are not kept.
     static constexpr std::size_t kKeptDepth = 6;
+    // The container whose member names or indexes are the ids of nodes, accessors, views and
+    // buffers.
+    static constexpr std::size_t kIdDepth = 2;
+
+    static Name nameOf(std::string_view text)
+    {
+        // By length first: most names are none of these.
+        static constexpr std::pair<std::string_view, Name> kNames[] = {
+            {"uri", Name::Uri},
+            {"type", Name::Type},
+            {"nodes", Name::Nodes},
+            {"count", Name::Count},
+            {"meshes", Name::Meshes},
+            {"sparse", Name::Sparse},
+            {"values", Name::Values},
+            {"buffer", Name::Buffer},
+            {"buffers", Name::Buffers},
+            {"indices", Name::Indices},
+            {"children", Name::Children},
+            {"accessors", Name::Accessors},
+            {"primitives", Name::Primitives},
+            {"bufferView", Name::BufferView},
+            {"byteOffset", Name::ByteOffset},
+            {"byteStride", Name::ByteStride},
+            {"byteLength", Name::ByteLength},
+            {"bufferViews", Name::BufferViews},
+            {"componentType", Name::ComponentType}};
+        for (const auto& [name, value] : kNames)
+        {
+            if (name.size() > text.size())
+                break;
+            if (name.size() == text.size() && name[0] == text[0] && name == text)
+                return value;
+        }
+        return Name::Other;
+    }
 
     static bool isNumberCharacter(char c)
     {
         return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
     }
 
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // A minus, digits, and a point with more digits, short enough that the number cannot
+    // overflow or vanish: a number the full reading takes whole and finds finite.
+    static bool isShortDecimal(const char* at, const char* end)
+    {
+        if (end - at > 32)
+            return false;
+        if (at != end && *at == '-')
+            ++at;
+        const char* digits = at;
+        while (at != end && isDigit(*at))
+            ++at;
+        if (at == digits)
+            return false;
+        if (at == end)
+            return true;
+        if (*at++ != '.')
+            return false;
+        digits = at;
+        while (at != end && isDigit(*at))
+            ++at;
+        return at == end && at != digits;
+    }
+
+    // Reads the number from `start` to the walk's place into the value.
+    Reason readNumber(const char* start)
+    {
+        // The text starts with a digit or a minus and holds no letter but an exponent's, so it
+        // is a plain decimal number or malformed.
+        const auto [stop, error] = std::from_chars(start, m_at, m_value.number);
+        if (stop != m_at || error != std::errc())
+            return std::string("a malformed number");
+        if (!std::isfinite(m_value.number))
+            return std::string("a number out of range");
+        return std::nullopt;
+    }
+
+    // The value as a member keeps it, its number read.
+    const Scalar& value()
+    {
+        if (m_numberPending)
+        {
+            std::from_chars(m_numberStart, m_at, m_value.number);
+            m_numberPending = false;
+        }
+        return m_value;
+    }
+
     void skipSpace()
     {
         // Binary chunks may be padded with zeros.
-        while (m_at != m_end &&
-               (*m_at == ' ' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r' || *m_at == '\0'))
-            ++m_at;
+        const char* at = m_at;
+        while (at != m_end &&
+               (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r' || *at == '\0'))
+            ++at;
+        m_at = at;
     }
 
     bool skipLiteral(const char* literal)
@@ -264,18 +389,31 @@ private:
         return true;
     }
 
+    // A member's name: its id in the container of ids, else what it names when near the top.
+    bool readKey()
+    {
+        const std::size_t depth = m_stack.size();
+        if (!readString(m_key, depth <= kNamedDepth))
+            return false;
+        if (depth == kIdDepth)
+            setId(m_key);
+        m_stack.back().name = depth <= kNamedDepth ? nameOf(m_key) : Name::Other;
+        return true;
+    }
+
     // Reads the rest of a string (after its quote) into `text` with its escapes decoded as the
-    // importer decodes them; only strings near the top are kept.
-    bool readString(std::string& text)
+    // importer decodes them, or past it when it is not kept.
+    bool readString(std::string& text, bool keep)
     {
         text.clear();
-        const bool keep = m_stack.size() <= kKeptDepth;
         while (m_at != m_end)
         {
             // Plain characters up to the next quote or escape are taken at once.
             const char* plain = m_at;
-            while (m_at != m_end && *m_at != '"' && *m_at != '\\')
-                ++m_at;
+            const char* at = m_at;
+            while (at != m_end && *at != '"' && *at != '\\')
+                ++at;
+            m_at = at;
             if (keep)
                 text.append(plain, m_at);
             if (m_at == m_end)
@@ -328,112 +466,108 @@ private:
         return Want::CommaOrEnd;
     }
 
-    bool at(std::initializer_list<const char*> path) const
+    void pop()
     {
-        if (m_stack.size() != path.size())
-            return false;
-        std::size_t i = 0;
-        for (const char* step : path)
-        {
-            if (step && m_stack[i].step != step)
-                return false;
-            ++i;
-        }
-        return true;
+        m_stack.pop_back();
+        if (m_stack.size() < kIdDepth)
+            m_accessor = nullptr;
     }
 
-    const std::string& step(std::size_t i) const { return m_stack[i].step; }
+    // The id the walk is inside changes.
+    void setId(std::string id)
+    {
+        m_id = std::move(id);
+        m_accessor = nullptr;
+    }
+
+    bool at(std::size_t depth, Name section, Name member = Name::Other) const
+    {
+        return m_stack.size() == depth && m_stack[0].name == section &&
+               (member == Name::Other || m_stack[2].name == member);
+    }
 
     // The accessor the walk is inside, found once for all of its numbers (its extremes are
     // many).
     GltfAccessor& accessor()
     {
-        if (!m_accessor || m_accessorId != step(1))
-        {
-            m_accessorId = step(1);
-            m_accessor = &m_document.accessors[m_accessorId];
-        }
+        if (!m_accessor)
+            m_accessor = &m_document.accessors[m_id];
         return *m_accessor;
     }
 
     void containerStarts()
     {
-        if (at({"nodes", nullptr}))
-            m_document.nodes[step(1)];
-        else if (at({"meshes", nullptr, "primitives", nullptr}))
+        if (at(2, Name::Nodes))
+            m_document.nodes[m_id];
+        else if (at(4, Name::Meshes, Name::Primitives))
             ++m_document.primitives;
-        else if (at({"accessors", nullptr, "sparse"}))
-            m_document.accessors[step(1)].sparse = true;
+        else if (at(3, Name::Accessors, Name::Sparse))
+            accessor().sparse = true;
     }
 
-    Reason scalar(const Scalar& value)
+    Reason keep(Field* field) { return field ? setField(*field, value()) : std::nullopt; }
+
+    Reason scalar()
     {
         const std::size_t depth = m_stack.size();
         if (depth < 3 || depth > 5 || !m_stack[0].object)
             return std::nullopt;
-        const std::string& section = step(0);
-        const std::string& member = step(2);
-        if (depth == 4 && at({"nodes", nullptr, "children", nullptr}))
+        const Name section = m_stack[0].name;
+        const Name member = m_stack[2].name;
+        if (depth == 4 && section == Name::Nodes && member == Name::Children)
         {
-            const std::optional<std::string> child = idOf(Field(value));
-            m_document.nodes[step(1)].push_back(child ? *child : std::string("?"));
+            const std::optional<std::string> child = idOf(Field(value()));
+            m_document.nodes[m_id].push_back(child ? *child : std::string("?"));
             return std::nullopt;
         }
-        if (section == "accessors")
+        if (section == Name::Accessors)
         {
             GltfAccessor& a = accessor();
             if (depth == 3)
-            {
-                Field* field = member == "count"           ? &a.count
-                               : member == "bufferView"    ? &a.bufferView
-                               : member == "byteOffset"    ? &a.byteOffset
-                               : member == "componentType" ? &a.componentType
-                               : member == "type"          ? &a.type
-                               : member == "byteStride"    ? &a.byteStride
-                                                           : nullptr;
-                return field ? setField(*field, value) : std::nullopt;
-            }
-            if (member != "sparse")
+                return keep(member == Name::Count           ? &a.count
+                            : member == Name::BufferView    ? &a.bufferView
+                            : member == Name::ByteOffset    ? &a.byteOffset
+                            : member == Name::ComponentType ? &a.componentType
+                            : member == Name::Type          ? &a.type
+                            : member == Name::ByteStride    ? &a.byteStride
+                                                            : nullptr);
+            if (member != Name::Sparse)
                 return std::nullopt;
             GltfSparse& s = a.sparseData;
-            if (depth == 4 && step(3) == "count")
-                return setField(s.count, value);
-            if (depth == 5 && step(3) == "indices")
-            {
-                Field* field = step(4) == "bufferView"      ? &s.indicesView
-                               : step(4) == "byteOffset"    ? &s.indicesOffset
-                               : step(4) == "componentType" ? &s.indicesType
-                                                            : nullptr;
-                return field ? setField(*field, value) : std::nullopt;
-            }
-            if (depth == 5 && step(3) == "values")
-            {
-                Field* field = step(4) == "bufferView"   ? &s.valuesView
-                               : step(4) == "byteOffset" ? &s.valuesOffset
-                                                         : nullptr;
-                return field ? setField(*field, value) : std::nullopt;
-            }
+            const Name part = m_stack[3].name;
+            if (depth == 4 && part == Name::Count)
+                return keep(&s.count);
+            if (depth != 5)
+                return std::nullopt;
+            const Name field = m_stack[4].name;
+            if (part == Name::Indices)
+                return keep(field == Name::BufferView      ? &s.indicesView
+                            : field == Name::ByteOffset    ? &s.indicesOffset
+                            : field == Name::ComponentType ? &s.indicesType
+                                                           : nullptr);
+            if (part == Name::Values)
+                return keep(field == Name::BufferView   ? &s.valuesView
+                            : field == Name::ByteOffset ? &s.valuesOffset
+                                                        : nullptr);
             return std::nullopt;
         }
         if (depth != 3)
             return std::nullopt;
-        if (section == "bufferViews")
+        if (section == Name::BufferViews)
         {
-            GltfView& v = m_document.views[step(1)];
-            Field* field = member == "buffer"       ? &v.buffer
-                           : member == "byteOffset" ? &v.byteOffset
-                           : member == "byteLength" ? &v.byteLength
-                           : member == "byteStride" ? &v.byteStride
-                                                    : nullptr;
-            return field ? setField(*field, value) : std::nullopt;
+            GltfView& v = m_document.views[m_id];
+            return keep(member == Name::Buffer       ? &v.buffer
+                        : member == Name::ByteOffset ? &v.byteOffset
+                        : member == Name::ByteLength ? &v.byteLength
+                        : member == Name::ByteStride ? &v.byteStride
+                                                     : nullptr);
         }
-        if (section == "buffers")
+        if (section == Name::Buffers)
         {
-            GltfBuffer& b = m_document.buffers[step(1)];
-            Field* field = member == "byteLength" ? &b.byteLength
-                           : member == "uri"      ? &b.uri
-                                                  : nullptr;
-            return field ? setField(*field, value) : std::nullopt;
+            GltfBuffer& b = m_document.buffers[m_id];
+            return keep(member == Name::ByteLength ? &b.byteLength
+                        : member == Name::Uri      ? &b.uri
+                                                   : nullptr);
         }
         return std::nullopt;
     }
@@ -443,8 +577,14 @@ private:
     GltfDocument& m_document;
     std::vector<Frame> m_stack;
     bool m_done = false;
+    // The value just read; a short decimal number is read only when it is kept.
+    Scalar m_value;
+    bool m_numberPending = false;
+    const char* m_numberStart = nullptr;
+    std::string m_key;
+    // The id of the node, accessor, view or buffer the walk is inside.
+    std::string m_id;
     GltfAccessor* m_accessor = nullptr;
-    std::string m_accessorId;
 };
 
 uint64_t componentBytes(uint64_t type)

@@ -244,6 +244,15 @@ TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
                                        R"("nodes":[{"children":[1]},{"children":[0],"mesh":0}])");
     const std::string pastBuffer = replaced(TriangleGltf(""), "36}],", "3600000000}],");
     const std::string pastView = replaced(TriangleGltf(""), R"("count":3)", R"("count":4)");
+    // Members and numbers as the importer reads them, however they are spelled.
+    const auto spelled = [](const std::string& from, const std::string& to)
+    { return replaced(TriangleGltf(""), from, to); };
+    const auto placed = [](const std::string& matrix)
+    {
+        return replaced(TriangleGltf(""),
+                        R"({"mesh":0})",
+                        R"({"mesh":0,"matrix":[1,0,0,0,0,1,0,0,0,0,1,0,)" + matrix + "]}");
+    };
     std::string deepDae = colladaTriangle("inside.png");
     const std::string node = R"(<node id="n">)";
     std::string nested;
@@ -287,6 +296,15 @@ TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
          false},
         {"accessor-past-view.glb", Glb(pastView, triangle), false},
         {"buffer-past-chunk.glb", Glb(pastBuffer, triangle), false},
+        {"escaped-count.glb", Glb(spelled(R"("count":3)", R"("c\u006funt":4)"), triangle), false},
+        {"exponent-count.glb", Glb(spelled(R"("count":3)", R"("count":0.4e1)"), triangle), false},
+        {"placed.glb", Glb(placed("0.5,-2.25,10,1"), triangle), true},
+        {"placed-exponent.glb", Glb(placed("5e-1,-225E-2,1e1,1"), triangle), true},
+        {"placed-malformed.glb", Glb(placed("0.5,1-2,10,1"), triangle), false},
+        {"placed-too-large.glb", Glb(placed("0.5,1e999,10,1"), triangle), false},
+        {"placed-too-long.glb",
+         Glb(placed("0.5," + std::string(400, '9') + ",10,1"), triangle),
+         false},
         {"index-past-vertices.glb",
          Glb(withIndexes(R"({"bufferView":0,"byteOffset":24,"componentType":5125,"count":3,)"
                          R"("type":"SCALAR"})"),
