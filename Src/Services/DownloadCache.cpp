@@ -201,21 +201,23 @@ PltxUnicodeString DownloadToCache(const std::string& text)
     const std::optional<PltxUnicodeString> localFile = CachedFilePath(url, *extension, archive);
     if (!localFile)
         return PltxUnicodeString();
-    const PltxUnicodeString folder = QZR::QZFile::GetDir(*localFile);
-    if (!QZR::QZFile::MkDirEx(folder))
-    {
-        QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot make ") + folder);
-        return PltxUnicodeString();
-    }
-
     // The transfer lands under a temporary name and is renamed when whole, so a file found
-    // here is always complete.
-    if (!QZR::QZFile::IsExist(*localFile) && !ServerAccess::Fetch(url, *localFile))
+    // here is always complete, and its folder is there.
+    if (!QZR::QZFile::IsExist(*localFile))
     {
-        QZ_LOG(400,
-               PltxUnicodeString("DownloadToCache: the download failed for ") +
-                   QZR::QZHttpHelper::LoggableAddress(url));
-        return PltxUnicodeString();
+        const PltxUnicodeString folder = QZR::QZFile::GetDir(*localFile);
+        if (!QZR::QZFile::MkDirEx(folder))
+        {
+            QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot make ") + folder);
+            return PltxUnicodeString();
+        }
+        if (!ServerAccess::Fetch(url, *localFile))
+        {
+            QZ_LOG(400,
+                   PltxUnicodeString("DownloadToCache: the download failed for ") +
+                       QZR::QZHttpHelper::LoggableAddress(url));
+            return PltxUnicodeString();
+        }
     }
     return archive ? UnpackModelArchive(*localFile) : *localFile;
 }

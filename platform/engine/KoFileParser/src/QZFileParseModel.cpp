@@ -234,16 +234,19 @@ bool texturesStayInFolder(const aiScene& scene, ModelFolderIOSystem& files)
     for (unsigned int m = 0; m < scene.mNumMaterials; ++m)
     {
         const aiMaterial& material = *scene.mMaterials[m];
-        for (int type = aiTextureType_NONE; type <= AI_TEXTURE_TYPE_MAX; ++type)
+        // One walk of the material's properties finds every texture of every type.
+        for (unsigned int p = 0; p < material.mNumProperties; ++p)
         {
-            const auto textureType = static_cast<aiTextureType>(type);
-            for (unsigned int t = 0; t < material.GetTextureCount(textureType); ++t)
-            {
-                aiString path;
-                if (material.GetTexture(textureType, t, &path) == aiReturn_SUCCESS &&
-                    !files.CheckNamedFile(path.C_Str()))
-                    return false;
-            }
+            const aiMaterialProperty* property = material.mProperties[p];
+            if (!property || property->mSemantic > static_cast<unsigned int>(AI_TEXTURE_TYPE_MAX) ||
+                std::strcmp(property->mKey.C_Str(), _AI_MATKEY_TEXTURE_BASE) != 0)
+                continue;
+            aiString path;
+            if (material.GetTexture(static_cast<aiTextureType>(property->mSemantic),
+                                    property->mIndex,
+                                    &path) == aiReturn_SUCCESS &&
+                !files.CheckNamedFile(path.C_Str()))
+                return false;
         }
     }
     return true;
