@@ -210,12 +210,8 @@ public:
             else if (c == '-' || (c >= '0' && c <= '9'))
             {
                 const char* start = m_at;
-                const char* end = m_at;
-                while (end != m_end && isNumberCharacter(*end))
-                    ++end;
-                m_at = end;
                 m_value.isNumber = true;
-                if (isShortDecimal(start, m_at))
+                if (skipNumber())
                 {
                     // Always a finite number: read only where a member keeps it.
                     m_numberPending = true;
@@ -322,27 +318,34 @@ private:
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    // A minus, digits, and a point with more digits, short enough that the number cannot
-    // overflow or vanish: a number the full reading takes whole and finds finite.
-    static bool isShortDecimal(const char* at, const char* end)
+    // Moves past a number's characters. True when they are a minus, digits, and a point with
+    // more digits, short enough that the number cannot overflow or vanish: a number the full
+    // reading takes whole and finds finite.
+    bool skipNumber()
     {
-        if (end - at > 32)
-            return false;
-        if (at != end && *at == '-')
+        const char* const start = m_at;
+        const char* at = m_at;
+        if (*at == '-')
             ++at;
         const char* digits = at;
-        while (at != end && isDigit(*at))
+        while (at != m_end && isDigit(*at))
             ++at;
-        if (at == digits)
-            return false;
-        if (at == end)
-            return true;
-        if (*at++ != '.')
-            return false;
-        digits = at;
-        while (at != end && isDigit(*at))
+        bool plain = at != digits;
+        if (plain && at != m_end && *at == '.')
+        {
+            digits = ++at;
+            while (at != m_end && isDigit(*at))
+                ++at;
+            plain = at != digits;
+        }
+        // An exponent, a sign or a point more leaves a number to read in full.
+        while (at != m_end && isNumberCharacter(*at))
+        {
+            plain = false;
             ++at;
-        return at == end && at != digits;
+        }
+        m_at = at;
+        return plain && at - start <= 32;
     }
 
     // Reads the number from `start` to the walk's place into the value.
