@@ -155,6 +155,11 @@ TEST(QZFileParseModel, ModelsReadOnlyFilesInsideTheirFolder)
     writeFile(folder / "inside.bin", TriangleBytes(0));
     writeFile(folder / "inside.mtl", "newmtl inside\nKd 0.1 0.2 0.3\n");
     writeFile(folder / "inside.png", "a picture");
+    // Pictures of every kind a material holds, not only its colour's.
+    writeFile(folder / "slots.mtl",
+              "newmtl inside\nmap_Kd inside.png\nmap_Ks inside.png\nmap_bump inside.png\n");
+    writeFile(folder / "slots-up.mtl",
+              "newmtl inside\nmap_Kd inside.png\nmap_Ks inside.png\nmap_bump ../secret.png\n");
     std::filesystem::create_symlink(root.path() / "secret.bin", folder / "link.bin");
     std::filesystem::create_symlink(root.path() / "secret.png", folder / "link.png");
     std::filesystem::create_symlink(root.path() / "outside.gltf", folder / "linked.gltf");
@@ -194,6 +199,8 @@ TEST(QZFileParseModel, ModelsReadOnlyFilesInsideTheirFolder)
         {"up.ggm", besideChunk("../secret.bin"), false},
         {"beside.obj", "mtllib inside.mtl\n" + obj, true},
         {"up.obj", "mtllib ../secret.mtl\n" + obj, false},
+        {"slots.obj", "mtllib slots.mtl\n" + obj, true},
+        {"slots-up.obj", "mtllib slots-up.mtl\n" + obj, false},
         {"absolute.obj", "mtllib " + (root.path() / "secret.mtl").string() + "\n" + obj, false},
         {"beside.dae", colladaTriangle("inside.png"), true},
         {"up.dae", colladaTriangle("../secret.png"), false},
