@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <set>
+#include <vector>
 
 namespace QZR
 {
@@ -138,6 +138,16 @@ bool extendFinite(const float* vertex, size_t count, float* low, float* high, bo
     extendExactly(vertex, count % 4, low, high, any);
     return true;
 }
+
+// Deletes the objects of a list that may hold one object twice, each once.
+template <class T> void deleteEachOnce(const PLTX::PltxArray<T*>& list)
+{
+    std::vector<T*> objects(list.begin(), list.end());
+    std::sort(objects.begin(), objects.end());
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    for (T* object : objects)
+        delete object;
+}
 } // namespace
 
 QZBoundingBox ModelDataInfo::ComputeBoundingBox() const
@@ -168,18 +178,8 @@ QZBoundingBox ModelDataInfo::ComputeBoundingBox() const
 
 void ModelDataInfo::Clear()
 {
-    // A list may hold one object twice; each is deleted once.
-    std::set<const void*> deleted;
-    for (uint32_t i = 0; i < m_meshes.GetSize(); ++i)
-    {
-        if (deleted.insert(m_meshes[i]).second)
-            delete m_meshes[i];
-    }
-    for (uint32_t i = 0; i < m_materials.GetSize(); ++i)
-    {
-        if (deleted.insert(m_materials[i]).second)
-            delete m_materials[i];
-    }
+    deleteEachOnce(m_meshes);
+    deleteEachOnce(m_materials);
     m_meshes.RemoveAll();
     m_materials.RemoveAll();
     SetAnimationState(nullptr);

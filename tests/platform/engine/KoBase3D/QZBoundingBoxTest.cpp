@@ -1,8 +1,10 @@
 #include <KoBase3D/ModelDataInfo.h>
 #include <KoBase3D/QZBoundingBox.h>
+#include <KoBase3D/QZMaterial.h>
 #include <KoBase3D/QZMesh.h>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 using QZR::QZBoundingBox;
 using QZR::QZMatrix4d;
@@ -96,6 +98,25 @@ TEST(QZBoundingBox, TransformedBoxHoldsEveryMovedCorner)
     EXPECT_NEAR(moved.GetMin().y, 0, 1e-12);
     EXPECT_NEAR(moved.GetMax().y, 2, 1e-12);
     EXPECT_TRUE(QZBoundingBox().Transformed(m).IsNULL());
+}
+
+// A model may list one mesh or material more than once: clearing it (again on destruction)
+// deletes each once, whatever the order of the lists.
+TEST(ModelDataInfo, AMeshOrMaterialListedTwiceIsDeletedOnce)
+{
+    auto model = std::make_unique<QZR::ModelDataInfo>();
+    auto* shared = new QZR::QZMesh();
+    auto* material = new QZR::QZMaterial();
+    model->GetMeshes().Add(shared);
+    model->GetMeshes().Add(new QZR::QZMesh());
+    model->GetMeshes().Add(shared);
+    model->GetMaterials().Add(material);
+    model->GetMaterials().Add(material);
+    model->Clear();
+    EXPECT_EQ(0u, model->GetMeshes().GetSize());
+    EXPECT_EQ(0u, model->GetMaterials().GetSize());
+    model->GetMeshes().Add(new QZR::QZMesh());
+    model.reset();
 }
 
 // A model's box holds every counted vertex of every mesh: a vertex with a NaN, coordinates past
