@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace gavrona::bench
@@ -74,6 +75,16 @@ public:
     std::optional<double> ratio(const std::string& measured, const std::string& reference) const
     {
         return ratioOf(seconds(measured), seconds(reference));
+    }
+
+    /// The shortest and the longest run of `name`; empty when none was kept.
+    std::optional<std::pair<double, double>> range(const std::string& name) const
+    {
+        const auto it = m_seconds.find(name);
+        if (it == m_seconds.end() || it->second.empty())
+            return std::nullopt;
+        const auto [shortest, longest] = std::minmax_element(it->second.begin(), it->second.end());
+        return std::make_pair(*shortest, *longest);
     }
 
 private:

@@ -512,11 +512,8 @@ bool spawnMemoryProbe()
 } // namespace
 
 // Each iteration times the product and its reference in turn, each going first in every other
-// iteration. On a busy machine the references' downloads of the whole scene document swing most:
-// one fetch of the 10,000-layer document takes 5 ms or 60 to 260 ms, with the client's processor
-// time the same in both, as the map server's accepting and answering threads and the client's
-// thread wait for the processor in turn (larger socket buffers on either side change nothing).
-// So the warm open takes many iterations for its medians to hold from run to run.
+// iteration. The warm open's medians come from many iterations; the range of each is printed
+// beside it, so that a run whose times swing shows it.
 BENCHMARK(WarmOpen)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ColdOpen)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BackgroundConfigueLoad)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -555,11 +552,18 @@ int main(int argc, char** argv)
             const std::string suffix = "/" + std::to_string(layers);
             const std::optional<double> open = samples.seconds("WarmOpen" + suffix);
             const std::optional<double> floor = samples.seconds("WarmFloor" + suffix);
-            if (open && floor)
-                std::printf("warm open of %d layers: %.1f ms, its floor %.1f ms\n",
+            const auto openRange = samples.range("WarmOpen" + suffix);
+            const auto floorRange = samples.range("WarmFloor" + suffix);
+            if (open && floor && openRange && floorRange)
+                std::printf("warm open of %d layers: %.1f ms (%.1f to %.1f), its floor %.1f ms "
+                            "(%.1f to %.1f)\n",
                             layers,
                             *open * 1000.0,
-                            *floor * 1000.0);
+                            openRange->first * 1000.0,
+                            openRange->second * 1000.0,
+                            *floor * 1000.0,
+                            floorRange->first * 1000.0,
+                            floorRange->second * 1000.0);
         }
         const std::string large = "/" + std::to_string(kLargeScene);
         std::optional<double> growth = samples.ratio("WarmOpen" + large, "WarmOpen/1000");

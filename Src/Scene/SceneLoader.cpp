@@ -149,17 +149,25 @@ bool SceneLoader::Open(OpeningScene& scene,
 
     bool result = false;
     const PltxUnicodeString scenesFolder = GetScenesFolder(server);
+    // A document fetched here was read whole to check it: that reading is the one walked.
+    std::unique_ptr<QZMarkup> fetched;
     const PltxUnicodeString document =
         scenesFolder.IsEmpty()
             ? PltxUnicodeString()
-            : DownloadSceneXML(server, sceneName, isAtLeast(kZippedDocumentVersion));
+            : DownloadSceneXML(server, sceneName, isAtLeast(kZippedDocumentVersion), fetched);
     if (!document.IsEmpty() && QZFile::IsExist(document))
     {
         scene.Close();
         if (!Engine())
             return false;
-        QZMarkup markup;
-        if (markup.Load(document))
+        bool read = fetched != nullptr;
+        if (!read)
+        {
+            fetched = std::make_unique<QZMarkup>();
+            read = fetched->Load(document);
+        }
+        QZMarkup& markup = *fetched;
+        if (read)
             markup.SetEncoding(markup.GetEncoding());
         const PltxUnicodeString description = SceneDocument::CutSceneDescription(markup.GetDoc());
         if (!Engine()->FromXML(description, true, 0, PltxUnicodeString(), PltxUnicodeString()))

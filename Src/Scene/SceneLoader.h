@@ -11,6 +11,7 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -118,10 +119,12 @@ public:
     /// `sceneName` into the cache ("<server folder>/Scenes/<scene>.xml"). The cached document is
     /// replaced only by a whole archive holding a well-formed "scene.xml". The document's path
     /// when one is there after the fetch; "" for a refused name, a failed login or download, or
-    /// no document.
+    /// no document. When the fetch replaced the cached document and `read` is given, `read` takes
+    /// the new document as read for its check.
     static PLTX::PltxUnicodeString
     FetchZippedSceneDocument(const PLTX::PltxUnicodeString& server,
-                             const PLTX::PltxUnicodeString& sceneName);
+                             const PLTX::PltxUnicodeString& sceneName,
+                             std::unique_ptr<QZR::QZMarkup>* read = nullptr);
 
     /// The download queue's completion: `userValue` is the loader's registry number; a number
     /// of no living loader does nothing. Runs on the queue's thread.
@@ -164,10 +167,12 @@ private:
     static PLTX::PltxUnicodeString GetScenesFolder(const PLTX::PltxUnicodeString& server);
     /// Fetches the scene document into the cache, zipped when `zippedServer` (the server's
     /// version gives zipped documents), or finds the cached one for the cache-only type; its
-    /// path, "" when there is none.
+    /// path, "" when there is none. `read` takes the document as read for its check when a fetch
+    /// replaced the cached one.
     PLTX::PltxUnicodeString DownloadSceneXML(const PLTX::PltxUnicodeString& server,
                                              const PLTX::PltxUnicodeString& sceneName,
-                                             bool zippedServer);
+                                             bool zippedServer,
+                                             std::unique_ptr<QZR::QZMarkup>& read);
     /// The walks of the layer and terrain entries; `known` lists the data-set folders there.
     bool
     ParseLayers(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& server, FolderListing& known);

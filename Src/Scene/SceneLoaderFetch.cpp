@@ -59,36 +59,48 @@ namespace
 const PltxUnicodeString kSceneDocumentExt(u".xml");
 const PltxUnicodeString kUnpackedSceneDocument(u"scene.xml");
 
+/// The document read from the file at `path` when that is a plain file holding a well-formed XML
+/// document; null otherwise.
+std::unique_ptr<QZMarkup> ReadXmlDocument(const PltxUnicodeString& path)
+{
+    auto markup = std::make_unique<QZMarkup>();
+    if (IsPlainFile(path) && markup->Load(path) && markup->FindElem())
+        return markup;
+    return nullptr;
+}
+
 /// True when the file at `path` is a plain file holding a well-formed XML document.
 bool IsXmlDocument(const PltxUnicodeString& path)
 {
-    QZMarkup markup;
-    return IsPlainFile(path) && markup.Load(path) && markup.FindElem();
+    return ReadXmlDocument(path) != nullptr;
 }
 
-/// Moves a fetched scene document to `document` when it is a well-formed XML document; the
-/// cached document stays otherwise, with a log record.
-void AcceptDocument(const PltxUnicodeString& fetched, const PltxUnicodeString& document)
+/// Moves a fetched scene document to `document` when it is a well-formed XML document, and gives
+/// the document as read for that check once it is there; the cached document stays otherwise,
+/// with a log record.
+std::unique_ptr<QZMarkup> AcceptDocument(const PltxUnicodeString& fetched,
+                                         const PltxUnicodeString& document)
 {
-    if (IsXmlDocument(fetched))
-    {
-        QZFile::Rename(fetched, document);
-        return;
-    }
+    std::unique_ptr<QZMarkup> read = ReadXmlDocument(fetched);
+    if (read)
+        return QZFile::Rename(fetched, document) ? std::move(read) : nullptr;
     QZ_LOG(400,
            PltxUnicodeString("a fetched scene document is no XML document; the cached one "
                              "stays: ") +
                document);
+    return nullptr;
 }
 
 /// Downloads a zipped scene document and puts its "scene.xml" at `document`. The archive is
 /// unpacked in a folder of its own beside the document, so its entries reach neither the
 /// document nor its neighbours; the document is replaced only when the archive unpacked whole
 /// and held a plain, well-formed "scene.xml". True when the download succeeded: whatever it
-/// held, the cached document is the one to open.
+/// held, the cached document is the one to open. `read` takes the new document as read for its
+/// check when it replaced the cached one.
 bool FetchZippedDocument(const PltxUnicodeString& url,
                          const PltxUnicodeString& basePath,
-                         const PltxUnicodeString& document)
+                         const PltxUnicodeString& document,
+                         std::unique_ptr<QZMarkup>& read)
 {
     const PltxUnicodeString unpackFolder = basePath + u".unzip/";
     SceneLoading::RemoveLeftoverFolder(unpackFolder);
@@ -102,7 +114,7 @@ bool FetchZippedDocument(const PltxUnicodeString& url,
     if (result)
     {
         if (QZR::QZCompress::MiniUnZip(archive, true))
-            AcceptDocument(unpackFolder + kUnpackedSceneDocument, document);
+            read = AcceptDocument(unpackFolder + kUnpackedSceneDocument, document);
         else
             QZ_LOG(400,
                    PltxUnicodeString("a scene archive gave no whole scene.xml; the cached "
@@ -131,7 +143,8 @@ PltxUnicodeString SceneLoader::GetScenesFolder(const PltxUnicodeString& server)
 }
 
 PltxUnicodeString SceneLoader::FetchZippedSceneDocument(const PltxUnicodeString& server,
-                                                        const PltxUnicodeString& sceneName)
+                                                        const PltxUnicodeString& sceneName,
+                                                        std::unique_ptr<QZMarkup>* read)
 {
     const PltxUnicodeString folder = GetScenesFolder(server);
     if (folder.IsEmpty() || !IsSafeFileName(sceneName) || !VXSupportTools::LoginServer(server))
@@ -140,22 +153,26 @@ PltxUnicodeString SceneLoader::FetchZippedSceneDocument(const PltxUnicodeString&
         server, sceneName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
     const PltxUnicodeString basePath = folder + sceneName;
     const PltxUnicodeString document = basePath + kSceneDocumentExt;
-    if (!QZFile::MkDirEx(folder) || !FetchZippedDocument(url, basePath, document) ||
+    std::unique_ptr<QZMarkup> fetched;
+    if (!QZFile::MkDirEx(folder) || !FetchZippedDocument(url, basePath, document, fetched) ||
         !IsPlainFile(document))
         return PltxUnicodeString();
+    if (read)
+        *read = std::move(fetched);
     return document;
 }
 
 PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
                                                 const PltxUnicodeString& sceneName,
-                                                bool zippedServer)
+                                                bool zippedServer,
+                                                std::unique_ptr<QZMarkup>& read)
 {
     const bool cacheOnly = m_downType == ConfigueDownType::CacheOnly;
     if (!cacheOnly)
     {
         m_bZippedSceneServer = zippedServer;
         if (zippedServer)
-            return FetchZippedSceneDocument(server, sceneName);
+            return FetchZippedSceneDocument(server, sceneName, &read);
     }
     const PltxUnicodeString folder = GetScenesFolder(server);
     if (folder.IsEmpty() || !IsSafeFileName(sceneName))

@@ -12,12 +12,14 @@
 #include <fcntl.h>
 #include <httplib.h>
 #include <mapserver/MapServer.h>
+#include <memory>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__SANITIZE_THREAD__)
 /// cpp-httplib is a prebuilt library without ThreadSanitizer instrumentation: the sanitizer cannot
@@ -51,47 +53,79 @@ bool isAddedByLibrary(const std::string& name)
            name == "LOCAL_PORT";
 }
 
-/// The contents of a regular file; nothing when it is not one or cannot be read. Read with one
-/// call for the size the file has, and more only when it grew meanwhile. Opened without waiting,
-/// so that a pipe under the root is refused and does not hold the worker.
-std::optional<std::string> readRegularFile(const std::filesystem::path& file)
+/// A regular file opened for serving, with the size it had when opened; closed with the last
+/// owner.
+struct ServedFile
+{
+    ServedFile(int descriptor, std::size_t bytes) : fd(descriptor), size(bytes) {}
+    ~ServedFile() { ::close(fd); }
+    ServedFile(const ServedFile&) = delete;
+    ServedFile& operator=(const ServedFile&) = delete;
+
+    const int fd;
+    const std::size_t size;
+};
+
+/// Opens the file for serving; null when it is not a regular file or cannot be opened. Opened
+/// without waiting, so that a pipe under the root is refused and does not hold the worker.
+std::shared_ptr<ServedFile> openRegularFile(const std::filesystem::path& file)
 {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return std::nullopt;
+        return nullptr;
     struct stat info = {};
-    std::optional<std::string> contents;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
-        std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        std::size_t have = 0;
-        for (;;)
-        {
-            if (have == bytes.size())
-                bytes.resize(bytes.size() * 2);
-            const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                break;
-            if (got == 0)
-            {
-                bytes.resize(have);
-                contents = std::move(bytes);
-                break;
-            }
-            have += static_cast<std::size_t>(got);
-        }
+        ::close(fd);
+        return nullptr;
     }
-    ::close(fd);
-    return contents;
+    return std::make_shared<ServedFile>(fd, static_cast<std::size_t>(info.st_size));
 }
+
+/// The whole contents of an opened file, read with one call for the size it had when opened and
+/// more only when it grew meanwhile; nothing when a read fails.
+std::optional<std::string> readWhole(const ServedFile& file)
+{
+    std::string bytes(file.size + 1, '\0');
+    std::size_t have = 0;
+    for (;;)
+    {
+        if (have == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got =
+            ::pread(file.fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+        {
+            bytes.resize(have);
+            return bytes;
+        }
+        have += static_cast<std::size_t>(got);
+    }
+}
+
+/// The contents of a regular file; nothing when it is not one or cannot be read.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path)
+{
+    const std::shared_ptr<ServedFile> file = openRegularFile(path);
+    return file ? readWhole(*file) : std::nullopt;
+}
+
+/// Bytes a served file is sent in: read into one buffer of the answering thread and written out,
+/// so that answering a large file touches no new memory.
+constexpr std::size_t kSendChunk = 64 * 1024;
 
 /// What one request is answered.
 struct Answer
 {
     int status = 404;
     std::string body;
+    /// The file sent as the body when it is not read into `body`: it is sent piece by piece as it
+    /// is on the disk, as many bytes as it had when opened.
+    std::shared_ptr<ServedFile> file;
     std::string contentType = "text/plain";
     std::chrono::milliseconds delay{0};
     std::optional<std::size_t> truncateAfter;
@@ -216,11 +250,10 @@ Answer MapServer::Impl::answerFromRoot(const std::string& method,
         return answer;
     }
 
-    auto contents = file ? readRegularFile(*file) : std::nullopt;
-    if (!contents)
+    answer.file = file ? openRegularFile(*file) : nullptr;
+    if (!answer.file)
         return answer;
     answer.status = 200;
-    answer.body = std::move(*contents);
     answer.contentType = contentTypeFor(method == "POST" ? path : file->filename().string());
     return answer;
 }
@@ -229,6 +262,16 @@ void MapServer::Impl::applyRule(const MapServerRule& rule,
                                 const std::string& path,
                                 Answer& answer) const
 {
+    // A rule shapes the body it sends: the file is read into it first.
+    if (answer.file)
+    {
+        std::optional<std::string> contents = readWhole(*answer.file);
+        answer.file.reset();
+        if (contents)
+            answer.body = std::move(*contents);
+        else
+            answer.status = 404;
+    }
     if (rule.body)
     {
         answer.status = 200;
@@ -268,6 +311,26 @@ void MapServer::Impl::send(const Answer& answer, httplib::Response& response)
                 if (offset > 0 && !waitDelay(interval))
                     return false;
                 return sink.write(body->data() + offset, 1);
+            });
+        return;
+    }
+    if (answer.file && answer.file->size > 0)
+    {
+        const std::shared_ptr<ServedFile> file = answer.file;
+        response.set_content_provider(
+            file->size,
+            answer.contentType.c_str(),
+            [file](std::size_t offset, std::size_t length, httplib::DataSink& sink)
+            {
+                // A file that shrank since it was opened ends the answer short, and the library
+                // closes the connection.
+                thread_local std::vector<char> chunk(kSendChunk);
+                const std::size_t wanted = std::min(length, chunk.size());
+                ssize_t got = 0;
+                do
+                    got = ::pread(file->fd, chunk.data(), wanted, static_cast<off_t>(offset));
+                while (got < 0 && errno == EINTR);
+                return got > 0 && sink.write(chunk.data(), static_cast<std::size_t>(got));
             });
         return;
     }

@@ -65,6 +65,33 @@ TEST_F(MapServerTest, ServesFilesWithContentTypes)
     }
 }
 
+TEST_F(MapServerTest, ServesFilesOfAnySizeWholeAndHeadsThemWithoutBody)
+{
+    // Sizes around the pieces a file is sent in, and one of several megabytes.
+    for (const std::size_t size : {std::size_t{0},
+                                   std::size_t{1},
+                                   std::size_t{65535},
+                                   std::size_t{65536},
+                                   std::size_t{65537},
+                                   std::size_t{3 * 1024 * 1024 + 7}})
+    {
+        SCOPED_TRACE(size);
+        std::string contents(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            contents[i] = static_cast<char>((i * 131 + i / 65536) % 251);
+        ASSERT_TRUE(writeFixture("scenes/big.xml", contents));
+        const auto result = HttpFetch::get(url("/scenes/big.xml"));
+        EXPECT_EQ(CURLE_OK, result.code);
+        EXPECT_EQ(200, result.status);
+        EXPECT_EQ(contents.size(), result.body.size());
+        EXPECT_TRUE(contents == result.body);
+        const auto head = HttpFetch::request("HEAD", url("/scenes/big.xml"));
+        EXPECT_EQ(CURLE_OK, head.code);
+        EXPECT_EQ(200, head.status);
+        EXPECT_TRUE(head.body.empty());
+    }
+}
+
 TEST_F(MapServerTest, FolderServesItsIndexXmlOr404)
 {
     ASSERT_TRUE(writeFixture("Scenes/index.xml", "<index/>"));
