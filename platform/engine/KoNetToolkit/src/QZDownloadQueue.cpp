@@ -27,17 +27,45 @@ struct Item
     bool notify = true;
 };
 
+/// A turn whose downloads have ended, waiting for its completion.
+struct Done
+{
+    PLTX::PltxArray<QZGeoSpatialDownloadRequest> finished; ///< its requests added with notice
+    std::size_t count = 0;                                 ///< all its requests
+    std::size_t files = 0; ///< of them, those reported whose download wrote their local file
+};
+
+/// True when downloading `request` writes its local file.
+bool WritesLocalFile(const QZGeoSpatialDownloadRequest& request)
+{
+    return !request.GetKeepBody() && !request.GetLocalFile().IsEmpty();
+}
+
 } // namespace
 
-/// Everything the worker thread reaches; the worker holds it by a shared pointer of its own, so
+/// Everything the two threads of a queue reach; each holds it by a shared pointer of its own, so
 /// it may outlive the queue when the queue is destroyed from inside its completion function.
+///
+/// The downloader thread downloads one turn after another and hands each ended turn to the
+/// completer thread, which runs the completion function on them one at a time, in order. The
+/// downloader keeps at most one ended turn waiting, so it works at most two turns ahead of the
+/// completions, and it waits for the completions before it downloads again a local file that an
+/// ended turn still reports.
 struct QZDownloadQueue::State
 {
+    /// Turns whose downloads have ended and whose completion has not started, at most.
+    static constexpr std::size_t kTurnsWaiting = 1;
+
     mutable std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Item> staged; ///< added, not yet handed to the worker
-    std::deque<Item> ready;  ///< handed to the worker, waiting for a turn
-    std::size_t busy = 0;    ///< requests of the turn in progress
+    std::condition_variable wake;      ///< for the downloader: work, room or stop
+    std::condition_variable doneReady; ///< for the completer: an ended turn or stop
+    std::deque<Item> staged;           ///< added, not yet handed to the worker
+    std::deque<Item> ready;            ///< handed to the worker, waiting for a turn
+    std::deque<Done> done;             ///< ended turns, waiting for their completion
+    /// Local files the ended turns report, until their completion has returned.
+    std::vector<PltxUnicodeString> reported;
+    std::size_t busy = 0;    ///< requests of turns downloading or waiting for their completion
+    bool completing = false; ///< a completion function runs, or is about to
     std::shared_ptr<QZWebDownloadCurl> downloader;
     std::shared_ptr<QZWebDownloadCurl> turnDownloader; ///< the one the running turn uses
     QZDownloadQueueCompleteFunc complete = nullptr;
@@ -48,26 +76,37 @@ struct QZDownloadQueue::State
     /// Held while the completion function runs; stop is set under it, so that no completion
     /// starts once destruction has begun.
     std::mutex callbackMutex;
-    /// Held by whoever joins the worker: its queue's destructor or the process-wide stop.
+    /// Held by whoever joins the threads: its queue's destructor or the process-wide stop.
     std::mutex joinMutex;
-    std::thread worker;         ///< guarded by mutex; moved out by the one who joins it
-    std::thread::id workerId{}; ///< guarded by mutex; the worker's, kept after it is joined
-    /// Set by the worker as the last thing it does.
+    std::thread fetcher;        ///< guarded by mutex; the downloader, moved out to be joined
+    std::thread worker;         ///< guarded by mutex; the completer, moved out to be joined
+    std::thread::id workerId{}; ///< guarded by mutex; the completer's, kept after it is joined
+    bool listed = false;        ///< guarded by mutex; put on the process's list of workers
+    /// Threads started and still running; the last one to end sets `ended`.
+    std::atomic<int> live{0};
     std::atomic<bool> ended{false};
 
-    static void Run(std::shared_ptr<State> state);
-    /// Asks the worker to stop: no completion starts from now on (unless one has passed its
-    /// check already), queued requests are dropped and transfers in progress are woken.
+    static void Download(std::shared_ptr<State> state);
+    static void Complete(std::shared_ptr<State> state);
+    /// True when a request of `turn` writes a local file that an ended turn still reports.
+    bool RewritesReported(const std::vector<Item>& turn) const;
+    /// Starts whichever of the two threads of `state` is not running, with its mutex held; false
+    /// when one cannot be started.
+    static bool StartThreads(const std::shared_ptr<State>& state);
+    /// Asks the threads to stop: no completion starts from now on (unless one has passed its
+    /// check already), queued requests and ended turns are dropped and transfers in progress are
+    /// woken.
     void RequestStop(bool underCallbackLock);
-    /// Joins the worker unless it is the calling thread; true when it has been joined (or
-    /// never ran).
+    /// Joins both threads unless the calling thread is the completer; true when they have been
+    /// joined (or never ran).
     bool Join();
 };
 
 namespace
 {
-/// The state of every worker started and not yet joined, so that each is joined even when its
-/// queue was destroyed by its own completion, and all of them when the process-wide stop runs.
+/// The state of every queue whose threads were started and not yet joined, so that they are
+/// joined even when their queue was destroyed by its own completion, and all of them when the
+/// process-wide stop runs.
 struct Workers
 {
     std::mutex mutex;
@@ -87,6 +126,18 @@ void stopAllAtExit()
 {
     QZDownloadQueue::StopAllWorkers();
 }
+
+/// Counts a queue's thread as ended when it returns; the last one marks the queue's threads
+/// ended.
+struct MarkEnded
+{
+    QZDownloadQueue::State& state;
+    ~MarkEnded()
+    {
+        if (--state.live == 0)
+            state.ended = true;
+    }
+};
 } // namespace
 
 void QZDownloadQueue::State::RequestStop(bool underCallbackLock)
@@ -105,9 +156,14 @@ void QZDownloadQueue::State::RequestStop(bool underCallbackLock)
         std::lock_guard<std::mutex> lock(mutex);
         staged.clear();
         ready.clear();
+        for (const Done& turn : done)
+            busy -= turn.count;
+        done.clear();
+        reported.clear();
         toWake = {downloader, turnDownloader};
     }
     wake.notify_all();
+    doneReady.notify_all();
     for (const auto& each : toWake)
     {
         if (each)
@@ -118,33 +174,50 @@ void QZDownloadQueue::State::RequestStop(bool underCallbackLock)
 bool QZDownloadQueue::State::Join()
 {
     std::lock_guard<std::mutex> joining(joinMutex);
-    std::thread running;
+    std::thread running[2];
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (workerId == std::this_thread::get_id())
             return false;
-        if (!worker.joinable())
-            return true;
-        running = std::move(worker);
+        running[0] = std::move(fetcher);
+        running[1] = std::move(worker);
     }
-    running.join();
+    for (std::thread& each : running)
+    {
+        if (each.joinable())
+            each.join();
+    }
     return true;
 }
 
-void QZDownloadQueue::State::Run(std::shared_ptr<State> state)
+bool QZDownloadQueue::State::RewritesReported(const std::vector<Item>& turn) const
 {
-    struct MarkEnded
+    if (reported.empty())
+        return false;
+    for (const Item& item : turn)
     {
-        State& state;
-        ~MarkEnded() { state.ended = true; }
-    } markEnded{*state};
+        if (WritesLocalFile(item.request) &&
+            std::find(reported.begin(), reported.end(), item.request.GetLocalFile()) !=
+                reported.end())
+            return true;
+    }
+    return false;
+}
+
+void QZDownloadQueue::State::Download(std::shared_ptr<State> state)
+{
+    MarkEnded markEnded{*state};
     for (;;)
     {
         std::vector<Item> turn;
         std::shared_ptr<QZWebDownloadCurl> downloader;
         {
             std::unique_lock<std::mutex> lock(state->mutex);
-            state->wake.wait(lock, [&] { return state->stop.load() || !state->ready.empty(); });
+            state->wake.wait(lock,
+                             [&] {
+                                 return state->stop.load() || (!state->ready.empty() &&
+                                                               state->done.size() < kTurnsWaiting);
+                             });
             if (state->stop)
                 return;
             const std::size_t count =
@@ -155,7 +228,20 @@ void QZDownloadQueue::State::Run(std::shared_ptr<State> state)
                 turn.push_back(std::move(state->ready.front()));
                 state->ready.pop_front();
             }
-            state->busy = count;
+            state->busy += count;
+            // A file a completion may still read is not replaced under it.
+            state->wake.wait(lock,
+                             [&]
+                             {
+                                 return state->stop.load() ||
+                                        (state->done.empty() && !state->completing) ||
+                                        !state->RewritesReported(turn);
+                             });
+            if (state->stop)
+            {
+                state->busy -= count;
+                return;
+            }
             downloader = state->downloader;
             state->turnDownloader = downloader;
         }
@@ -166,42 +252,112 @@ void QZDownloadQueue::State::Run(std::shared_ptr<State> state)
             requests.push_back(&item.request);
         downloader->DownloadAll(requests, &state->stop);
 
-        QZDownloadQueueCompleteFunc complete = nullptr;
-        uint64_t userValue = 0;
+        Done ended;
+        ended.count = turn.size();
+        std::vector<PltxUnicodeString> files;
+        for (Item& item : turn)
+        {
+            if (!item.notify)
+                continue;
+            if (WritesLocalFile(item.request))
+                files.push_back(item.request.GetLocalFile());
+            ended.finished.Add(std::move(item.request));
+        }
         {
             std::lock_guard<std::mutex> lock(state->mutex);
             state->turnDownloader.reset();
-            state->busy = 0;
+            if (state->stop)
+            {
+                state->busy -= ended.count;
+                return;
+            }
+            ended.files = files.size();
+            state->reported.insert(state->reported.end(), files.begin(), files.end());
+            state->done.push_back(std::move(ended));
+        }
+        downloader.reset();
+        state->doneReady.notify_one();
+    }
+}
+
+void QZDownloadQueue::State::Complete(std::shared_ptr<State> state)
+{
+    MarkEnded markEnded{*state};
+    for (;;)
+    {
+        Done turn;
+        QZDownloadQueueCompleteFunc complete = nullptr;
+        uint64_t userValue = 0;
+        {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->doneReady.wait(lock, [&] { return state->stop.load() || !state->done.empty(); });
+            if (state->stop)
+                return;
+            turn = std::move(state->done.front());
+            state->done.pop_front();
+            state->busy -= turn.count;
+            state->completing = true;
             complete = state->complete;
             userValue = state->userValue;
         }
-        downloader.reset();
-
-        PLTX::PltxArray<QZGeoSpatialDownloadRequest> finished;
-        for (Item& item : turn)
+        // Room for the next ended turn.
+        state->wake.notify_all();
         {
-            if (item.notify)
-                finished.Add(std::move(item.request));
-        }
-        std::lock_guard<std::mutex> callback(state->callbackMutex);
-        if (state->stop)
-            return;
-        if (complete && !finished.IsEmpty())
-        {
-            try
+            std::lock_guard<std::mutex> callback(state->callbackMutex);
+            if (state->stop)
+                return;
+            if (complete && !turn.finished.IsEmpty())
             {
-                complete(finished, userValue);
-            }
-            catch (const std::exception& error)
-            {
-                QZ_LOG(400, PltxUnicodeString("Download completion failed: ") + error.what());
-            }
-            catch (...)
-            {
-                QZ_LOG(400, PltxUnicodeString("Download completion failed"));
+                try
+                {
+                    complete(turn.finished, userValue);
+                }
+                catch (const std::exception& error)
+                {
+                    QZ_LOG(400, PltxUnicodeString("Download completion failed: ") + error.what());
+                }
+                catch (...)
+                {
+                    QZ_LOG(400, PltxUnicodeString("Download completion failed"));
+                }
             }
         }
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->completing = false;
+            // This turn's files are the oldest reported ones.
+            state->reported.erase(
+                state->reported.begin(),
+                state->reported.begin() +
+                    static_cast<std::ptrdiff_t>(std::min(turn.files, state->reported.size())));
+        }
+        state->wake.notify_all();
     }
+}
+
+bool QZDownloadQueue::State::StartThreads(const std::shared_ptr<State>& state)
+{
+    const auto start = [&](std::thread& thread, void (*run)(std::shared_ptr<State>))
+    {
+        if (thread.joinable())
+            return true;
+        ++state->live;
+        try
+        {
+            thread = std::thread(run, state);
+            return true;
+        }
+        catch (const std::system_error& error)
+        {
+            --state->live;
+            QZ_LOG(400, PltxUnicodeString("Cannot start the download thread: ") + error.what());
+            return false;
+        }
+    };
+    if (!start(state->worker, &State::Complete))
+        return false;
+    state->workerId = state->worker.get_id();
+    return start(state->fetcher, &State::Download);
 }
 
 QZDownloadQueue::QZDownloadQueue() : m_state(std::make_shared<State>())
@@ -376,23 +532,17 @@ bool QZDownloadQueue::BackgroundDownloadFile()
         for (Item& item : m_state->staged)
             m_state->ready.push_back(std::move(item));
         m_state->staged.clear();
-        if (!m_state->worker.joinable())
+        const bool started = State::StartThreads(m_state);
+        if (!m_state->listed && m_state->worker.joinable())
         {
-            try
-            {
-                m_state->worker = std::thread(&State::Run, m_state);
-                m_state->workerId = m_state->worker.get_id();
-            }
-            catch (const std::system_error& error)
-            {
-                QZ_LOG(400, PltxUnicodeString("Cannot start the download thread: ") + error.what());
-                return false;
-            }
             // Listed before anyone can see it started. Lock order: the queue's, then the list's.
             Workers& all = workers();
             std::lock_guard<std::mutex> listed(all.mutex);
             all.started.push_back(m_state);
+            m_state->listed = true;
         }
+        if (!started)
+            return false;
         m_state->wake.notify_all();
     }
     return true;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -292,6 +293,138 @@ TEST_F(QZDownloadQueueTest, MayBeDestroyedFromItsOwnCompletionAndIsJoinedLater)
     QZDownloadQueue::StopAllWorkers();
     EXPECT_TRUE(owner.returned);
     EXPECT_EQ(0, QZDownloadQueue::GetWorkerCount());
+}
+
+/// A completion whose first call waits until released, and that reads each reported file as it
+/// completes it.
+struct HeldCompletion
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+    std::vector<std::string> contents; ///< of each reported request's file, in completion order
+
+    static void OnComplete(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished, uint64_t user)
+    {
+        auto* self = reinterpret_cast<HeldCompletion*>(user);
+        std::unique_lock<std::mutex> lock(self->mutex);
+        if (!self->entered)
+        {
+            self->entered = true;
+            self->changed.notify_all();
+            self->changed.wait_for(lock, 5000ms, [&] { return self->released; });
+        }
+        for (const QZGeoSpatialDownloadRequest& request : finished)
+            self->contents.push_back(readText(fs::path(request.GetLocalFile().ToStd())));
+        self->changed.notify_all();
+    }
+
+    bool waitFor(const std::function<bool()>& done)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, 5000ms, done);
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+// The next turn downloads while the completion of the one before runs, unless it would replace a
+// file that completion reports: that download waits until the completion has returned.
+TEST_F(QZDownloadQueueTest, NextTurnDownloadsWhileACompletionRuns)
+{
+    ASSERT_TRUE(writeFixture("f/a", "a"));
+    ASSERT_TRUE(writeFixture("f/b", "b"));
+    const struct
+    {
+        const char* secondFile;
+        bool downloadedMeanwhile;
+    } cases[] = {
+        {"other", true},
+        {"first", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.secondFile);
+        mapServer().clearRequests();
+        HeldCompletion completion;
+        auto queue = std::make_unique<QZDownloadQueue>();
+        queue->SetDownloadQueueCompleteFunc(&HeldCompletion::OnComplete,
+                                            reinterpret_cast<uint64_t>(&completion));
+        ASSERT_TRUE(queue->SetTurnRequestNum(1));
+        ASSERT_TRUE(queue->Add(request("/f/a", "first"), nullptr, "", true));
+        ASSERT_TRUE(queue->Add(request("/f/b", c.secondFile), nullptr, "", true));
+        ASSERT_TRUE(queue->BackgroundDownloadFile());
+        ASSERT_TRUE(completion.waitFor([&] { return completion.entered; }));
+        EXPECT_EQ(c.downloadedMeanwhile,
+                  mapServer().waitForRequests("/f/b", 1, c.downloadedMeanwhile ? 3000ms : 300ms));
+        completion.release();
+        ASSERT_TRUE(completion.waitFor([&] { return completion.contents.size() == 2; }));
+        EXPECT_EQ((std::vector<std::string>{"a", "b"}), completion.contents);
+        EXPECT_EQ(0, queue->GetCount());
+    }
+}
+
+/// A completion that records the files it is given and destroys its queue on its second call,
+/// once the turn after that one has been downloaded.
+struct DestroyingOnSecond
+{
+    gavrona::MapServer* server = nullptr;
+    std::unique_ptr<QZDownloadQueue> queue;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> files;
+    bool destroyed = false;
+
+    static void OnComplete(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished, uint64_t user)
+    {
+        auto* self = reinterpret_cast<DestroyingOnSecond*>(user);
+        std::unique_lock<std::mutex> lock(self->mutex);
+        for (const QZGeoSpatialDownloadRequest& request : finished)
+            self->files.push_back(fs::path(request.GetLocalFile().ToStd()).filename().string());
+        if (self->files.size() < 2)
+            return;
+        self->server->waitForRequests("/f/3", 1, 3000ms);
+        std::unique_ptr<QZDownloadQueue> queue = std::move(self->queue);
+        queue.reset();
+        self->destroyed = true;
+        self->changed.notify_all();
+    }
+};
+
+// Completions come one turn at a time in the order added; a queue destroyed by its second
+// completion, with the next turn downloaded and waiting, reports nothing more and its threads
+// are joined by the process-wide stop.
+TEST_F(QZDownloadQueueTest, CompletesInOrderUntilDestroyedByItsCompletion)
+{
+    for (const char* name : {"1", "2", "3", "4"})
+        ASSERT_TRUE(writeFixture(std::string("f/") + name, name));
+    DestroyingOnSecond owner;
+    owner.server = &mapServer();
+    owner.queue = std::make_unique<QZDownloadQueue>();
+    owner.queue->SetDownloadQueueCompleteFunc(&DestroyingOnSecond::OnComplete,
+                                              reinterpret_cast<uint64_t>(&owner));
+    ASSERT_TRUE(owner.queue->SetTurnRequestNum(1));
+    {
+        std::lock_guard<std::mutex> lock(owner.mutex);
+        for (const char* name : {"1", "2", "3", "4"})
+            ASSERT_TRUE(
+                owner.queue->Add(request(std::string("/f/") + name, name), nullptr, "", true));
+        ASSERT_TRUE(owner.queue->BackgroundDownloadFile());
+    }
+    {
+        std::unique_lock<std::mutex> lock(owner.mutex);
+        ASSERT_TRUE(owner.changed.wait_for(lock, 5000ms, [&] { return owner.destroyed; }));
+    }
+    EXPECT_TRUE(mapServer().waitForRequests("/f/3", 1, 0ms));
+    QZDownloadQueue::StopAllWorkers();
+    EXPECT_EQ(0, QZDownloadQueue::GetWorkerCount());
+    std::lock_guard<std::mutex> lock(owner.mutex);
+    EXPECT_EQ((std::vector<std::string>{"1", "2"}), owner.files);
 }
 
 /// A completion that takes its time.

@@ -18,16 +18,19 @@ class QZWebDownloadCurl;
 using QZDownloadQueueCompleteFunc = void (*)(PLTX::PltxArray<QZGeoSpatialDownloadRequest>& finished,
                                              uint64_t userValue);
 
-/// A queue of downloads run by a worker thread of its own.
+/// A queue of downloads run by a worker of its own: two threads, one that downloads and one that
+/// completes.
 ///
 /// `Add` keeps a copy of each request; `BackgroundDownloadFile` hands every request added so far
 /// to the worker (starting it on first use). The worker takes up to the turn request number of
 /// them at a time, downloads them through the web downloader (several at once), and then calls
-/// the completion function once on its own thread with that turn's requests added with
+/// the completion function once on its completing thread with that turn's requests added with
 /// `notify`, each with its URL, local file and success flag (false for an error status, a short
 /// answer, a timeout or a request without an address); a turn with none makes no call. Requests
 /// without an address still reach the completion, so a caller can queue one only to have its
-/// completion run.
+/// completion run. Completions run one at a time, turn after turn in the order added, while the
+/// next turn downloads; a download that would replace a local file a completion not yet returned
+/// is given waits until it has returned.
 ///
 /// Destroying the queue aborts transfers in progress, drops requests not yet done, joins the
 /// worker, and returns promptly; no completion starts once destruction has begun, and none runs
