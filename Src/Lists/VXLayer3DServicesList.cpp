@@ -15,7 +15,9 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <boost/make_shared.hpp>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -31,10 +33,80 @@ bool IsFalseText(PltxUnicodeString text)
     return text.Trim().CompareNoCase(PltxUnicodeString(u"false")) == 0;
 }
 
-/// True when the text is "true" in any letter case, blanks around it aside.
-bool IsTrueText(PltxUnicodeString text)
+/// The length of the white space an engine string's `Trim` removes at the start of the UTF-8
+/// text, or at its end when `atEnd`: ASCII blanks, U+00A0 and U+3000.
+size_t BlankRun(std::string_view text, bool atEnd)
 {
-    return text.Trim().CompareNoCase(PltxUnicodeString(u"true")) == 0;
+    static constexpr std::string_view kBlanks[] = {
+        " ", "\t", "\r", "\n", "\v", "\f", "\xC2\xA0", "\xE3\x80\x80"};
+    size_t run = 0;
+    for (bool more = true; more;)
+    {
+        more = false;
+        const std::string_view rest = text.substr(atEnd ? 0 : run, text.size() - run);
+        for (const std::string_view blank : kBlanks)
+        {
+            const bool found =
+                rest.size() >= blank.size() &&
+                rest.compare(atEnd ? rest.size() - blank.size() : 0, blank.size(), blank) == 0;
+            if (found)
+            {
+                run += blank.size();
+                more = true;
+                break;
+            }
+        }
+    }
+    return run;
+}
+
+/// True when the UTF-8 text, blanks around it aside, is the ASCII word in any letter case, as
+/// `CompareNoCase` of engine strings finds it: no letter beyond ASCII folds to an ASCII one.
+bool IsWordText(std::string_view text, std::string_view word)
+{
+    const size_t head = BlankRun(text, false);
+    if (head == text.size())
+        return word.empty();
+    text = text.substr(head, text.size() - head - BlankRun(text, true));
+    if (text.size() != word.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != word[i])
+            return false;
+    }
+    return true;
+}
+
+/// The number at the start of the UTF-8 text as an engine string's `ToDouble` reads it: white
+/// space (U+00A0 and U+3000 included) is skipped as a blank, any other character beyond ASCII
+/// ends the number, and a text without one reads 0.
+double NumberOfText(std::string_view text, std::string& ascii)
+{
+    ascii.clear();
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+        {
+            const bool blank = c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+            ascii.push_back(blank ? ' ' : text[i]);
+        }
+        else if (text.compare(i, 2, "\xC2\xA0") == 0 || text.compare(i, 3, "\xE3\x80\x80") == 0)
+        {
+            ascii.push_back(' ');
+            i += c == 0xC2 ? 1 : 2;
+        }
+        else
+        {
+            break;
+        }
+    }
+    const char* begin = ascii.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    return end == begin ? 0.0 : value;
 }
 
 /// The identity of one "Layer3D" entry.
@@ -80,6 +152,8 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
         "selectable",
     };
     bool seen[kFieldCount] = {};
+    std::string spare;
+    std::string ascii;
     markup.ResetChildPos();
     while (markup.FindChildElem())
     {
@@ -91,47 +165,51 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
         if (field == kFieldCount || seen[field])
             continue;
         seen[field] = true;
-        const PltxUnicodeString text = markup.GetChildData();
+        // Each text is read as the document holds it: numbers and words straight from the
+        // UTF-8, the texts kept made into engine strings once.
+        std::string_view text = markup.GetChildDataUtf8View(spare);
+        if (text.data() == spare.data())
+            text = text.substr(0, text.find('\0')); // as the engine string reads it
         switch (field)
         {
         case kName:
-            names.name = text;
+            names.name.FromStd(text);
             break;
         case kType:
-            names.typeName = text;
+            names.typeName.FromStd(text);
             break;
         case kData:
-            names.dataName = text;
+            names.dataName.FromStd(text);
             break;
         case kCaption:
-            record.caption = text;
+            record.caption.FromStd(text);
             break;
         case kDescription:
-            record.description = text;
+            record.description.FromStd(text);
             break;
         case kVisible:
-            record.visible = IsFalseText(text) ? 0 : 1;
+            record.visible = IsWordText(text, "false") ? 0 : 1;
             break;
         case kMaxAltitude:
-            record.maxVisibleAltitude = text.ToDouble();
+            record.maxVisibleAltitude = NumberOfText(text, ascii);
             break;
         case kMinAltitude:
-            record.minVisibleAltitude = text.ToDouble();
+            record.minVisibleAltitude = NumberOfText(text, ascii);
             break;
         case kDistance:
-            record.visibleDistance = text.ToDouble();
+            record.visibleDistance = NumberOfText(text, ascii);
             break;
         case kAlwaysRender:
-            record.alwaysRender = IsFalseText(text) ? 0 : 1;
+            record.alwaysRender = IsWordText(text, "false") ? 0 : 1;
             break;
         case kEditable:
-            record.editable = IsTrueText(text) ? 1 : 0;
+            record.editable = IsWordText(text, "true") ? 1 : 0;
             break;
         case kSelectable:
-            record.selectable = IsFalseText(text) ? 0 : 1;
+            record.selectable = IsWordText(text, "false") ? 0 : 1;
             break;
         }
-        if (field <= kData && text.IsEmpty())
+        if (field <= kData && text.empty())
             LOG_MESSAGE_CODE(400, u"EAc006", PltxUnicodeString());
     }
 }
