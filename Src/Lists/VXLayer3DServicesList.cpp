@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZMarkup;
@@ -116,6 +117,21 @@ struct EntryNames
     PltxUnicodeString typeName;
     PltxUnicodeString dataName;
 };
+
+/// The layer kind of a list's type name, looked up once per name in `known`.
+int KindOfListName(const PltxUnicodeString& typeName,
+                   std::vector<std::pair<PltxUnicodeString, int>>& known)
+{
+    for (const auto& [name, kind] : known)
+    {
+        if (name == typeName)
+            return kind;
+    }
+    const int kind = LayerKinds::ByListName(typeName);
+    if (known.size() < 16) // more would cost more than they spare
+        known.emplace_back(typeName, kind);
+    return kind;
+}
 
 /// Reads the children of the "Layer3D" entry at the main position, whatever their order; the
 /// first child of each name counts. Empty names, types and data names are logged "EAc006".
@@ -313,11 +329,15 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
                                         const PltxUnicodeString& folder,
                                         bool online)
 {
+    // The kinds of the type names met so far: a list names few.
+    std::vector<std::pair<PltxUnicodeString, int>> kinds;
     while (markup.FindChildElem(u"Layer3D"))
     {
-        markup.IntoElem();
+        // The entry reads its fields into its own record.
+        const auto info = boost::make_shared<VXLayer3DServiceInfo>();
+        VXLayer3DServiceRecord& record = info->Record();
         EntryNames names;
-        VXLayer3DServiceRecord record;
+        markup.IntoElem();
         ReadEntry(markup, names, record);
         markup.OutOfElem();
 
@@ -346,7 +366,10 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
             if (IsPlainFile(styleFile) && style.Load(styleFile) && style.FindElem(u"ovl:Style"))
                 record.style.FromXML(style.GetDoc(), 0);
         }
-        AddServiceInfo(names.name, names.typeName, names.dataName, record);
+        info->AssignIdentity(std::move(names.name),
+                             KindOfListName(names.typeName, kinds),
+                             UnicodeToStdString(names.dataName));
+        m_arrServiceInfos.Add(info);
     }
     return true;
 }
