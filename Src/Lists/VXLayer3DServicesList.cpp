@@ -110,27 +110,49 @@ double NumberOfText(std::string_view text, std::string& ascii)
     return end == begin ? 0.0 : value;
 }
 
-/// The identity of one "Layer3D" entry.
+/// The identity of one "Layer3D" entry; the type and data names in UTF-8, as the document
+/// holds them.
 struct EntryNames
 {
     PltxUnicodeString name;
-    PltxUnicodeString typeName;
-    PltxUnicodeString dataName;
+    std::string typeName;
+    std::string dataName;
 };
 
-/// The layer kind of a list's type name, looked up once per name in `known`.
-int KindOfListName(const PltxUnicodeString& typeName,
-                   std::vector<std::pair<PltxUnicodeString, int>>& known)
+/// What a list's type name stands for.
+struct ListKind
 {
-    for (const auto& [name, kind] : known)
+    std::string typeName; // in UTF-8
+    int type = 0;
+    bool vector = false;
+};
+
+/// The kind of a list's type name, made once per name in `known`: a list names few.
+const ListKind& KindOfListName(const std::string& typeName, std::vector<ListKind>& known)
+{
+    for (const ListKind& kind : known)
     {
-        if (name == typeName)
+        if (kind.typeName == typeName)
             return kind;
     }
-    const int kind = LayerKinds::ByListName(typeName);
-    if (known.size() < 16) // more would cost more than they spare
-        known.emplace_back(typeName, kind);
-    return kind;
+    PltxUnicodeString name;
+    name.FromStd(typeName);
+    known.push_back({typeName,
+                     LayerKinds::ByListName(name),
+                     name.CompareNoCase(PltxUnicodeString(u"VectorLayer")) == 0});
+    return known.back();
+}
+
+/// The UTF-8 text as a page reads it back from an engine string: ASCII as it stands, anything
+/// else through the engine string.
+std::string ScriptText(std::string&& utf8)
+{
+    for (const char c : utf8)
+    {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return UnicodeToStdString(PltxUnicodeString().FromStd(utf8));
+    }
+    return std::move(utf8);
 }
 
 /// Reads the children of the "Layer3D" entry at the main position, whatever their order; the
@@ -192,10 +214,10 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
             names.name.FromStd(text);
             break;
         case kType:
-            names.typeName.FromStd(text);
+            names.typeName.assign(text);
             break;
         case kData:
-            names.dataName.FromStd(text);
+            names.dataName.assign(text);
             break;
         case kCaption:
             record.caption.FromStd(text);
@@ -329,8 +351,7 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
                                         const PltxUnicodeString& folder,
                                         bool online)
 {
-    // The kinds of the type names met so far: a list names few.
-    std::vector<std::pair<PltxUnicodeString, int>> kinds;
+    std::vector<ListKind> kinds; // of the type names met so far
     while (markup.FindChildElem(u"Layer3D"))
     {
         // The entry reads its fields into its own record.
@@ -341,7 +362,8 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
         ReadEntry(markup, names, record);
         markup.OutOfElem();
 
-        if (names.typeName.CompareNoCase(PltxUnicodeString(u"VectorLayer")) == 0)
+        const ListKind& kind = KindOfListName(names.typeName, kinds);
+        if (kind.vector)
         {
             const PltxUnicodeString styleName = names.name + g_strVectorStyleSuffix;
             if (!IsSafeFileName(styleName))
@@ -366,9 +388,8 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
             if (IsPlainFile(styleFile) && style.Load(styleFile) && style.FindElem(u"ovl:Style"))
                 record.style.FromXML(style.GetDoc(), 0);
         }
-        info->AssignIdentity(std::move(names.name),
-                             KindOfListName(names.typeName, kinds),
-                             UnicodeToStdString(names.dataName));
+        info->AssignIdentity(
+            std::move(names.name), kind.type, ScriptText(std::move(names.dataName)));
         m_arrServiceInfos.Add(info);
     }
     return true;

@@ -310,6 +310,41 @@ TEST_F(VXLayer3DServicesListTest, FieldsReadBackAsTheirTextsRead)
     EXPECT_EQ(0u, logCount("EAc006"));
 }
 
+TEST_F(VXLayer3DServicesListTest, TypesAndDataNamesReadBackAsWritten)
+{
+    // Type names recur, in turns, as in a long list.
+    struct Case
+    {
+        const char* type;
+        int kind;
+        const char* dataName;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"MODEL", 7, "d\xC3\xA9p\xC3\xB4t \xE6\xB8\xAF", "d\xC3\xA9p\xC3\xB4t \xE6\xB8\xAF"},
+        {"KMZ", 102, "a&amp;b", "a&b"},
+        {"MODEL", 7, "<![CDATA[x y]]>", "x y"},
+        {"imagefile", 1, "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"PointCloud", 0, "plain", "plain"},
+        {"KMZ", 102, "&#233;t&#xE9;", "\xC3\xA9t\xC3\xA9"},
+        {"imagefile", 1, "", ""},
+    };
+    std::vector<std::string> layers;
+    for (const Case& c : cases)
+        layers.push_back(layer({{"name", "n"}, {"layer3DType", c.type}, {"dataName", c.dataName}}));
+    ASSERT_TRUE(serve("scenes/harbour/layers.xml", layerList(layers)));
+    ASSERT_TRUE(load());
+    ASSERT_EQ(static_cast<int>(std::size(cases)), Get(m_list, "Count").convert_cast<int>());
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].dataName);
+        const FB::variant key(static_cast<int>(i));
+        EXPECT_EQ(cases[i].kind, read<int>(key, "Type"));
+        EXPECT_EQ(cases[i].read, read<std::string>(key, "DataName"));
+    }
+    EXPECT_EQ(1u, logCount("EAc006"));
+}
+
 TEST_F(VXLayer3DServicesListTest, FailedAnswersGiveFalse)
 {
     struct Case
