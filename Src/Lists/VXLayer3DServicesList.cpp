@@ -16,6 +16,7 @@
 #include <KoToolkit/QZMarkup.h>
 #include <boost/make_shared.hpp>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -65,12 +66,18 @@ size_t BlankRun(std::string_view text, bool atEnd)
 /// `CompareNoCase` of engine strings finds it: no letter beyond ASCII folds to an ASCII one.
 bool IsWordText(std::string_view text, std::string_view word)
 {
-    const size_t head = BlankRun(text, false);
-    if (head == text.size())
-        return word.empty();
-    text = text.substr(head, text.size() - head - BlankRun(text, true));
-    if (text.size() != word.size())
+    // A text of the word's length holds no blank if it is the word.
+    if (text.size() < word.size())
         return false;
+    if (text.size() > word.size())
+    {
+        const size_t head = BlankRun(text, false);
+        if (head == text.size())
+            return word.empty();
+        text = text.substr(head, text.size() - head - BlankRun(text, true));
+        if (text.size() != word.size())
+            return false;
+    }
     for (size_t i = 0; i < text.size(); ++i)
     {
         const char c = text[i];
@@ -80,34 +87,27 @@ bool IsWordText(std::string_view text, std::string_view word)
     return true;
 }
 
-/// The number at the start of the UTF-8 text as an engine string's `ToDouble` reads it: white
-/// space (U+00A0 and U+3000 included) is skipped as a blank, any other character beyond ASCII
-/// ends the number, and a text without one reads 0.
-double NumberOfText(std::string_view text, std::string& ascii)
+/// The number at the start of the UTF-8 text (ending with a NUL) as an engine string's
+/// `ToDouble` reads it: white space, U+00A0 and U+3000 included, is skipped, and the number
+/// ends at the first character that cannot continue it, any beyond ASCII among them; a text
+/// without one reads 0.
+double NumberOfText(const char* text)
 {
-    ascii.clear();
-    for (size_t i = 0; i < text.size(); ++i)
+    for (;;)
     {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80)
-        {
-            const bool blank = c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-            ascii.push_back(blank ? ' ' : text[i]);
-        }
-        else if (text.compare(i, 2, "\xC2\xA0") == 0 || text.compare(i, 3, "\xE3\x80\x80") == 0)
-        {
-            ascii.push_back(' ');
-            i += c == 0xC2 ? 1 : 2;
-        }
+        const char c = *text;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f')
+            ++text;
+        else if (std::strncmp(text, "\xC2\xA0", 2) == 0)
+            text += 2;
+        else if (std::strncmp(text, "\xE3\x80\x80", 3) == 0)
+            text += 3;
         else
-        {
             break;
-        }
     }
-    const char* begin = ascii.c_str();
     char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    return end == begin ? 0.0 : value;
+    const double value = std::strtod(text, &end);
+    return end == text ? 0.0 : value;
 }
 
 /// The identity of one "Layer3D" entry; the type and data names in UTF-8, as the document
@@ -191,7 +191,6 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
     };
     bool seen[kFieldCount] = {};
     std::string spare;
-    std::string ascii;
     markup.ResetChildPos();
     while (markup.FindChildElem())
     {
@@ -208,6 +207,7 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
         std::string_view text = markup.GetChildDataUtf8View(spare);
         if (text.data() == spare.data())
             text = text.substr(0, text.find('\0')); // as the engine string reads it
+        // Either way the text ends at a NUL, as the numbers' reading needs.
         switch (field)
         {
         case kName:
@@ -229,13 +229,13 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
             record.visible = IsWordText(text, "false") ? 0 : 1;
             break;
         case kMaxAltitude:
-            record.maxVisibleAltitude = NumberOfText(text, ascii);
+            record.maxVisibleAltitude = NumberOfText(text.data());
             break;
         case kMinAltitude:
-            record.minVisibleAltitude = NumberOfText(text, ascii);
+            record.minVisibleAltitude = NumberOfText(text.data());
             break;
         case kDistance:
-            record.visibleDistance = NumberOfText(text, ascii);
+            record.visibleDistance = NumberOfText(text.data());
             break;
         case kAlwaysRender:
             record.alwaysRender = IsWordText(text, "false") ? 0 : 1;
