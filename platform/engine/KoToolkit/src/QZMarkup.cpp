@@ -1215,12 +1215,19 @@ bool QZMarkup::RemoveChildElem()
 
 std::string_view QZMarkup::GetChildDataUtf8View(std::string& spare) const
 {
-    // One part without kept references reads as it stands, as `dataOf` takes it.
+    // One part without kept references reads as it stands, as `dataOf` takes it. Its length and
+    // the search for a kept reference are one pass each over a short text.
     const pugi::xml_node part = m_impl->child.first_child();
-    if (part && !part.next_sibling() &&
-        (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) &&
-        !std::strstr(part.value(), detail::kKeptReferenceStart))
-        return part.value();
+    if (part && !part.next_sibling())
+    {
+        const pugi::xml_node_type type = part.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+        {
+            const std::string_view text = part.value();
+            if (text.find(detail::kKeptReferenceStart) == std::string_view::npos)
+                return text;
+        }
+    }
     spare = dataUtf8Of(m_impl->child);
     return spare;
 }
