@@ -6,6 +6,7 @@
 #include "Styles/VXGeoStyle3D.h"
 
 #include <boost/make_shared.hpp>
+#include <utility>
 
 VXLayer3DServiceInfo::VXLayer3DServiceInfo() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
@@ -101,4 +102,13 @@ void VXLayer3DServiceInfo::Assign(const PLTX::PltxUnicodeString& name,
     m_nType = type;
     m_strDataName = dataName;
     m_record = record;
+}
+
+void VXLayer3DServiceInfo::AssignIdentity(PLTX::PltxUnicodeString&& name,
+                                          int type,
+                                          std::string&& dataName)
+{
+    m_strName = std::move(name);
+    m_nType = type;
+    m_strDataName = std::move(dataName);
 }

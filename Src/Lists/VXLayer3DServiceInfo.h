@@ -90,6 +90,10 @@ public:
                 int type,
                 const std::string& dataName,
                 const VXLayer3DServiceRecord& record);
+    /// Sets the identity as `Assign` does, taking the texts over; the record is left as it is.
+    void AssignIdentity(PLTX::PltxUnicodeString&& name, int type, std::string&& dataName);
+    /// The record, for a reader filling it in place.
+    VXLayer3DServiceRecord& Record() { return m_record; }
     const PLTX::PltxUnicodeString& GetEngineName() const { return m_strName; }
     void SetEngineXml(const PLTX::PltxUnicodeString& xml) { m_strXml = xml; }
 

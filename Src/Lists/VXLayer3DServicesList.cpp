@@ -15,9 +15,13 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <boost/make_shared.hpp>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZMarkup;
@@ -31,19 +35,125 @@ bool IsFalseText(PltxUnicodeString text)
     return text.Trim().CompareNoCase(PltxUnicodeString(u"false")) == 0;
 }
 
-/// True when the text is "true" in any letter case, blanks around it aside.
-bool IsTrueText(PltxUnicodeString text)
+/// The length of the white space an engine string's `Trim` removes at the start of the UTF-8
+/// text, or at its end when `atEnd`: ASCII blanks, U+00A0 and U+3000.
+size_t BlankRun(std::string_view text, bool atEnd)
 {
-    return text.Trim().CompareNoCase(PltxUnicodeString(u"true")) == 0;
+    static constexpr std::string_view kBlanks[] = {
+        " ", "\t", "\r", "\n", "\v", "\f", "\xC2\xA0", "\xE3\x80\x80"};
+    size_t run = 0;
+    for (bool more = true; more;)
+    {
+        more = false;
+        const std::string_view rest = text.substr(atEnd ? 0 : run, text.size() - run);
+        for (const std::string_view blank : kBlanks)
+        {
+            const bool found =
+                rest.size() >= blank.size() &&
+                rest.compare(atEnd ? rest.size() - blank.size() : 0, blank.size(), blank) == 0;
+            if (found)
+            {
+                run += blank.size();
+                more = true;
+                break;
+            }
+        }
+    }
+    return run;
 }
 
-/// The identity of one "Layer3D" entry.
+/// True when the UTF-8 text, blanks around it aside, is the ASCII word in any letter case, as
+/// `CompareNoCase` of engine strings finds it: no letter beyond ASCII folds to an ASCII one.
+bool IsWordText(std::string_view text, std::string_view word)
+{
+    // A text of the word's length holds no blank if it is the word.
+    if (text.size() < word.size())
+        return false;
+    if (text.size() > word.size())
+    {
+        const size_t head = BlankRun(text, false);
+        if (head == text.size())
+            return word.empty();
+        text = text.substr(head, text.size() - head - BlankRun(text, true));
+        if (text.size() != word.size())
+            return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != word[i])
+            return false;
+    }
+    return true;
+}
+
+/// The number at the start of the UTF-8 text (ending with a NUL) as an engine string's
+/// `ToDouble` reads it: white space, U+00A0 and U+3000 included, is skipped, and the number
+/// ends at the first character that cannot continue it, any beyond ASCII among them; a text
+/// without one reads 0.
+double NumberOfText(const char* text)
+{
+    for (;;)
+    {
+        const char c = *text;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f')
+            ++text;
+        else if (std::strncmp(text, "\xC2\xA0", 2) == 0)
+            text += 2;
+        else if (std::strncmp(text, "\xE3\x80\x80", 3) == 0)
+            text += 3;
+        else
+            break;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    return end == text ? 0.0 : value;
+}
+
+/// The identity of one "Layer3D" entry; the type and data names in UTF-8, as the document
+/// holds them.
 struct EntryNames
 {
     PltxUnicodeString name;
-    PltxUnicodeString typeName;
-    PltxUnicodeString dataName;
+    std::string typeName;
+    std::string dataName;
 };
+
+/// What a list's type name stands for.
+struct ListKind
+{
+    std::string typeName; // in UTF-8
+    int type = 0;
+    bool vector = false;
+};
+
+/// The kind of a list's type name, made once per name in `known`: a list names few.
+const ListKind& KindOfListName(const std::string& typeName, std::vector<ListKind>& known)
+{
+    for (const ListKind& kind : known)
+    {
+        if (kind.typeName == typeName)
+            return kind;
+    }
+    PltxUnicodeString name;
+    name.FromStd(typeName);
+    known.push_back({typeName,
+                     LayerKinds::ByListName(name),
+                     name.CompareNoCase(PltxUnicodeString(u"VectorLayer")) == 0});
+    return known.back();
+}
+
+/// The UTF-8 text as a page reads it back from an engine string: ASCII as it stands, anything
+/// else through the engine string.
+std::string ScriptText(std::string&& utf8)
+{
+    for (const char c : utf8)
+    {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return UnicodeToStdString(PltxUnicodeString().FromStd(utf8));
+    }
+    return std::move(utf8);
+}
 
 /// Reads the children of the "Layer3D" entry at the main position, whatever their order; the
 /// first child of each name counts. Empty names, types and data names are logged "EAc006".
@@ -80,6 +190,7 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
         "selectable",
     };
     bool seen[kFieldCount] = {};
+    std::string spare;
     markup.ResetChildPos();
     while (markup.FindChildElem())
     {
@@ -91,47 +202,52 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
         if (field == kFieldCount || seen[field])
             continue;
         seen[field] = true;
-        const PltxUnicodeString text = markup.GetChildData();
+        // Each text is read as the document holds it: numbers and words straight from the
+        // UTF-8, the texts kept made into engine strings once.
+        std::string_view text = markup.GetChildDataUtf8View(spare);
+        if (text.data() == spare.data())
+            text = text.substr(0, text.find('\0')); // as the engine string reads it
+        // Either way the text ends at a NUL, as the numbers' reading needs.
         switch (field)
         {
         case kName:
-            names.name = text;
+            names.name.FromStd(text);
             break;
         case kType:
-            names.typeName = text;
+            names.typeName.assign(text);
             break;
         case kData:
-            names.dataName = text;
+            names.dataName.assign(text);
             break;
         case kCaption:
-            record.caption = text;
+            record.caption.FromStd(text);
             break;
         case kDescription:
-            record.description = text;
+            record.description.FromStd(text);
             break;
         case kVisible:
-            record.visible = IsFalseText(text) ? 0 : 1;
+            record.visible = IsWordText(text, "false") ? 0 : 1;
             break;
         case kMaxAltitude:
-            record.maxVisibleAltitude = text.ToDouble();
+            record.maxVisibleAltitude = NumberOfText(text.data());
             break;
         case kMinAltitude:
-            record.minVisibleAltitude = text.ToDouble();
+            record.minVisibleAltitude = NumberOfText(text.data());
             break;
         case kDistance:
-            record.visibleDistance = text.ToDouble();
+            record.visibleDistance = NumberOfText(text.data());
             break;
         case kAlwaysRender:
-            record.alwaysRender = IsFalseText(text) ? 0 : 1;
+            record.alwaysRender = IsWordText(text, "false") ? 0 : 1;
             break;
         case kEditable:
-            record.editable = IsTrueText(text) ? 1 : 0;
+            record.editable = IsWordText(text, "true") ? 1 : 0;
             break;
         case kSelectable:
-            record.selectable = IsFalseText(text) ? 0 : 1;
+            record.selectable = IsWordText(text, "false") ? 0 : 1;
             break;
         }
-        if (field <= kData && text.IsEmpty())
+        if (field <= kData && text.empty())
             LOG_MESSAGE_CODE(400, u"EAc006", PltxUnicodeString());
     }
 }
@@ -235,15 +351,19 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
                                         const PltxUnicodeString& folder,
                                         bool online)
 {
+    std::vector<ListKind> kinds; // of the type names met so far
     while (markup.FindChildElem(u"Layer3D"))
     {
-        markup.IntoElem();
+        // The entry reads its fields into its own record.
+        const auto info = boost::make_shared<VXLayer3DServiceInfo>();
+        VXLayer3DServiceRecord& record = info->Record();
         EntryNames names;
-        VXLayer3DServiceRecord record;
+        markup.IntoElem();
         ReadEntry(markup, names, record);
         markup.OutOfElem();
 
-        if (names.typeName.CompareNoCase(PltxUnicodeString(u"VectorLayer")) == 0)
+        const ListKind& kind = KindOfListName(names.typeName, kinds);
+        if (kind.vector)
         {
             const PltxUnicodeString styleName = names.name + g_strVectorStyleSuffix;
             if (!IsSafeFileName(styleName))
@@ -268,7 +388,9 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
             if (IsPlainFile(styleFile) && style.Load(styleFile) && style.FindElem(u"ovl:Style"))
                 record.style.FromXML(style.GetDoc(), 0);
         }
-        AddServiceInfo(names.name, names.typeName, names.dataName, record);
+        info->AssignIdentity(
+            std::move(names.name), kind.type, ScriptText(std::move(names.dataName)));
+        m_arrServiceInfos.Add(info);
     }
     return true;
 }

@@ -5,6 +5,9 @@
 #include "Styles/VXGeoStyle3D.h"
 
 #include <boost/make_shared.hpp>
+#include <cmath>
+#include <iterator>
+#include <limits>
 
 using namespace gavrona::testsupport;
 
@@ -165,6 +168,181 @@ TEST_F(VXLayer3DServicesListTest, LoadsEntriesWithRecordsStylesAndSceneFragments
                      Get(Get(item(1), "Style3D").convert_cast<FB::JSAPIPtr>(), "LineWidth")
                          .convert_cast<double>());
     EXPECT_TRUE(Get(item(0), "Style3D").is_null());
+}
+
+TEST_F(VXLayer3DServicesListTest, FieldsReadBackAsTheirTextsRead)
+{
+    // Each text is written into every field of one entry. Numbers read as the C library reads
+    // the start of a text, after white space (no-break and ideographic spaces included); any
+    // other character beyond ASCII ends them. "false" and "true" are read in any letter case
+    // with white space around them.
+    struct Case
+    {
+        const char* text;
+        double number;
+        bool isFalse;
+        bool isTrue;
+        const char* read; // the text as the page reads it back
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"5000", 5000, false, false, "5000"},
+        {" \t\n12.5 ", 12.5, false, false, " \t\n12.5 "},
+        {"-0.25", -0.25, false, false, "-0.25"},
+        {"+7", 7, false, false, "+7"},
+        {"1e3", 1000, false, false, "1e3"},
+        {"12ab", 12, false, false, "12ab"},
+        {"abc", 0, false, false, "abc"},
+        {"", 0, false, false, ""},
+        {"0x10", 16, false, false, "0x10"},
+        {"1e999", inf, false, false, "1e999"},
+        {"-inf", -inf, false, false, "-inf"},
+        {"nan", std::numeric_limits<double>::quiet_NaN(), false, false, "nan"},
+        {"\xC2\xA0"
+         "42",
+         42,
+         false,
+         false,
+         "\xC2\xA0"
+         "42"},
+        {"\xE3\x80\x80"
+         "8",
+         8,
+         false,
+         false,
+         "\xE3\x80\x80"
+         "8"},
+        {"4\xC2\xA0"
+         "5",
+         4,
+         false,
+         false,
+         "4\xC2\xA0"
+         "5"},
+        {"\xC3\xA9"
+         "5",
+         0,
+         false,
+         false,
+         "\xC3\xA9"
+         "5"},
+        {"3\xC3\xA9", 3, false, false, "3\xC3\xA9"},
+        {"\xEF\xBC\x95", 0, false, false, "\xEF\xBC\x95"},
+        {"<![CDATA[ 9.5 ]]>", 9.5, false, false, " 9.5 "},
+        {"1<!-- c -->2", 12, false, false, "12"},
+        {"&#55;5", 75, false, false, "75"},
+        {"false", 0, true, false, "false"},
+        {" FaLsE\t", 0, true, false, " FaLsE\t"},
+        {"\xC2\xA0"
+         "FALSE\xE3\x80\x80",
+         0,
+         true,
+         false,
+         "\xC2\xA0"
+         "FALSE\xE3\x80\x80"},
+        {"<![CDATA[false]]>", 0, true, false, "false"},
+        {"fal<!-- c -->se", 0, true, false, "false"},
+        {"falsey", 0, false, false, "falsey"},
+        {"f alse", 0, false, false, "f alse"},
+        {"f\xD0\xB0lse", 0, false, false, "f\xD0\xB0lse"},
+        {"\xEF\xBD\x86"
+         "alse",
+         0,
+         false,
+         false,
+         "\xEF\xBD\x86"
+         "alse"},
+        {"true", 0, false, true, "true"},
+        {"\n TRUE\xC2\xA0", 0, false, true, "\n TRUE\xC2\xA0"},
+        {"tRuE", 0, false, true, "tRuE"},
+        {"yes", 0, false, false, "yes"},
+        {"1", 1, false, false, "1"},
+        {"Quai &amp; d\xC3\xA9p\xC3\xB4t \xE6\xB8\xAF",
+         0,
+         false,
+         false,
+         "Quai & d\xC3\xA9p\xC3\xB4t \xE6\xB8\xAF"},
+    };
+    static const char* const kFields[] = {"caption",
+                                          "description",
+                                          "visible",
+                                          "maxVisibleAltitude",
+                                          "minVisibleAltitude",
+                                          "visibleDistance",
+                                          "alwaysRender",
+                                          "editable",
+                                          "selectable"};
+    std::vector<std::string> layers;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        std::vector<std::pair<std::string, std::string>> children = {
+            {"name", "e" + std::to_string(i)}, {"layer3DType", "MODEL"}, {"dataName", "d"}};
+        for (const char* field : kFields)
+            children.emplace_back(field, cases[i].text);
+        layers.push_back(layer(children));
+    }
+    ASSERT_TRUE(serve("scenes/harbour/layers.xml", layerList(layers)));
+    ASSERT_TRUE(load());
+    ASSERT_EQ(static_cast<int>(std::size(cases)), Get(m_list, "Count").convert_cast<int>());
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.text);
+        const FB::variant key(static_cast<int>(i));
+        for (const char* name : {"MaxVisibleAltitude", "MinVisibleAltitude", "VisibleDistance"})
+        {
+            const double number = read<double>(key, name);
+            if (std::isnan(c.number))
+                EXPECT_TRUE(std::isnan(number)) << name;
+            else
+                EXPECT_EQ(c.number, number) << name;
+        }
+        EXPECT_EQ(!c.isFalse, read<bool>(key, "IsVisible"));
+        EXPECT_EQ(!c.isFalse, read<bool>(key, "IsAlwaysRender"));
+        EXPECT_EQ(!c.isFalse, read<bool>(key, "IsSelectable"));
+        EXPECT_EQ(c.isTrue, read<bool>(key, "IsEditable"));
+        EXPECT_EQ(c.read, read<std::string>(key, "Caption"));
+        EXPECT_EQ(c.read, read<std::string>(key, "Description"));
+        EXPECT_EQ("e" + std::to_string(i), read<std::string>(key, "Name"));
+        EXPECT_EQ("d", read<std::string>(key, "DataName"));
+        EXPECT_EQ(7, read<int>(key, "Type"));
+    }
+    EXPECT_EQ(0u, logCount("EAc006"));
+}
+
+TEST_F(VXLayer3DServicesListTest, TypesAndDataNamesReadBackAsWritten)
+{
+    // Type names recur, in turns, as in a long list.
+    struct Case
+    {
+        const char* type;
+        int kind;
+        const char* dataName;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"MODEL", 7, "d\xC3\xA9p\xC3\xB4t \xE6\xB8\xAF", "d\xC3\xA9p\xC3\xB4t \xE6\xB8\xAF"},
+        {"KMZ", 102, "a&amp;b", "a&b"},
+        {"MODEL", 7, "<![CDATA[x y]]>", "x y"},
+        {"imagefile", 1, "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"PointCloud", 0, "plain", "plain"},
+        {"KMZ", 102, "&#233;t&#xE9;", "\xC3\xA9t\xC3\xA9"},
+        {"imagefile", 1, "", ""},
+    };
+    std::vector<std::string> layers;
+    for (const Case& c : cases)
+        layers.push_back(layer({{"name", "n"}, {"layer3DType", c.type}, {"dataName", c.dataName}}));
+    ASSERT_TRUE(serve("scenes/harbour/layers.xml", layerList(layers)));
+    ASSERT_TRUE(load());
+    ASSERT_EQ(static_cast<int>(std::size(cases)), Get(m_list, "Count").convert_cast<int>());
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].dataName);
+        const FB::variant key(static_cast<int>(i));
+        EXPECT_EQ(cases[i].kind, read<int>(key, "Type"));
+        EXPECT_EQ(cases[i].read, read<std::string>(key, "DataName"));
+    }
+    EXPECT_EQ(1u, logCount("EAc006"));
 }
 
 TEST_F(VXLayer3DServicesListTest, FailedAnswersGiveFalse)

@@ -235,6 +235,32 @@ struct Decoded
 
 // Turns the bytes of a file into its text in UTF-8, in place where they are UTF-8 already (a
 // byte-order mark is dropped), and tells the encoding they were in.
+// Whether the bytes are UTF-8. Runs of ASCII, which stand for themselves and end no sequence,
+// are passed over a word at a time; the rest is checked from the first byte beyond ASCII.
+bool isUtf8(const std::string& bytes)
+{
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* at = begin;
+    while (at != end)
+    {
+        uint64_t word = 0;
+        while (end - at >= 8 && (std::memcpy(&word, at, 8), (word & kHighBits) == 0))
+            at += 8;
+        while (at != end && static_cast<unsigned char>(*at) < 0x80)
+            ++at;
+        if (at == end)
+            break;
+        // One sequence beyond ASCII at a time: its end is where ASCII may resume.
+        const char* next = at;
+        if (utf8::internal::validate_next(next, end) != utf8::internal::UTF8_OK)
+            return false;
+        at = next;
+    }
+    return true;
+}
+
 bool decode(std::string& bytes, Decoded& decoded, std::string& why)
 {
     if (startsWith(bytes, "\xEF\xBB\xBF", 3))
@@ -279,7 +305,7 @@ bool decode(std::string& bytes, Decoded& decoded, std::string& why)
         }
         decoded = {declared.empty() ? "UTF-8" : declared, QZMarkup::EncodingUtf8, false};
     }
-    if (!utf8::is_valid(bytes.begin(), bytes.end()))
+    if (!isUtf8(bytes))
     {
         why = "the bytes are not UTF-8";
         return false;
@@ -476,30 +502,22 @@ void appendNode(std::string& out, pugi::xml_node top)
 }
 
 // Whether the document's elements nest at most kMaxDepth deep, the root element counting one.
-bool withinDepth(const pugi::xml_document& doc)
+// The library walks the tree itself; the walk stops at the first element too deep.
+bool withinDepth(pugi::xml_document& doc)
 {
-    int depth = 0;
-    pugi::xml_node node = doc.first_child();
-    while (node)
+    struct DepthWalker : pugi::xml_tree_walker
     {
-        if (const pugi::xml_node first = node.first_child())
+        bool within = true;
+        bool for_each(pugi::xml_node& node) override
         {
-            if (++depth == kMaxDepth &&
-                node.find_child([](pugi::xml_node child)
-                                { return child.type() == pugi::node_element; }))
-                return false;
-            node = first;
-            continue;
+            // `depth()` is 0 for the root element.
+            if (depth() >= kMaxDepth && node.type() == pugi::node_element)
+                within = false;
+            return within;
         }
-        while (node && !node.next_sibling())
-        {
-            node = node.parent();
-            --depth;
-        }
-        if (node)
-            node = node.next_sibling();
-    }
-    return true;
+    } walker;
+    doc.traverse(walker);
+    return walker.within;
 }
 
 PLTX::PltxUnicodeString toText(const char* utf8)
@@ -1197,12 +1215,19 @@ bool QZMarkup::RemoveChildElem()
 
 std::string_view QZMarkup::GetChildDataUtf8View(std::string& spare) const
 {
-    // One part without kept references reads as it stands, as `dataOf` takes it.
+    // One part without kept references reads as it stands, as `dataOf` takes it. Its length and
+    // the search for a kept reference are one pass each over a short text.
     const pugi::xml_node part = m_impl->child.first_child();
-    if (part && !part.next_sibling() &&
-        (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) &&
-        !std::strstr(part.value(), detail::kKeptReferenceStart))
-        return part.value();
+    if (part && !part.next_sibling())
+    {
+        const pugi::xml_node_type type = part.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+        {
+            const std::string_view text = part.value();
+            if (text.find(detail::kKeptReferenceStart) == std::string_view::npos)
+                return text;
+        }
+    }
     spare = dataUtf8Of(m_impl->child);
     return spare;
 }

@@ -347,6 +347,47 @@ TEST_F(QZMarkupTest, MalformedTextIsRefused)
     EXPECT_TRUE(markup.SetDoc("")); // an empty text is an empty document
 }
 
+TEST_F(QZMarkupTest, BytesThatAreNotUtf8AreRefusedWhereverTheyStand)
+{
+    // Each sequence stands after runs of ASCII of every length up to two words, so that it
+    // falls at every place of an 8-byte word; the refused ones also end the file.
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"two-byte", "\xC3\xA9", true},
+        {"three-byte", "\xE6\xB8\xAF", true},
+        {"four-byte", "\xF0\x9F\x98\x80", true},
+        {"lone continuation", "\x80", false},
+        {"lead without continuation", "\xC3(", false},
+        {"overlong", "\xC0\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"cut short", "\xE2\x82", false},
+        {"byte FF", "\xFF", false},
+    };
+    for (const Case& c : cases)
+    {
+        for (size_t run = 0; run <= 17; ++run)
+        {
+            SCOPED_TRACE(std::string(c.what) + " after " + std::to_string(run));
+            const std::string ascii(run, 'x');
+            const std::string text = "<a>" + ascii + c.bytes + "</a>";
+            WriteBytes(Path("bytes.xml"), text);
+            QZMarkup markup;
+            EXPECT_EQ(markup.Load(Path("bytes.xml").c_str()), c.accepted);
+            EXPECT_EQ(markup.GetDoc().ToStd(), c.accepted ? text : "");
+            if (c.accepted)
+                continue;
+            WriteBytes(Path("bytes.xml"), "<a>" + ascii + "</a>" + c.bytes);
+            EXPECT_FALSE(markup.Load(Path("bytes.xml").c_str()));
+        }
+    }
+}
+
 TEST_F(QZMarkupTest, UnchangedDocumentGivesBackItsOwnText)
 {
     // Readers cut the text at "<ovl:Terrains/>", so the text read must come back as it was.
@@ -872,6 +913,31 @@ TEST_F(QZMarkupTest, NestingIsBoundedAndWritingStaysLinear)
         ASSERT_TRUE(markup.Save(Path("deep.xml").c_str()));
         // Only the declaration and the attribute are added: no indentation per level.
         EXPECT_LT(ReadBytes(Path("deep.xml")).size(), text.size() + 64);
+    }
+}
+
+TEST_F(QZMarkupTest, NestingIsBoundedWhereverTheDeepestElementStands)
+{
+    // The deepest element ends the last branch, after a shallow child, text, a comment and a
+    // processing instruction; the deepest holds a comment and a CDATA section, no element.
+    const auto lateNesting = [](int depth)
+    {
+        std::string text = "<e><f>y</f> text <!-- c --><?p x?>";
+        for (int i = 1; i < depth; ++i)
+            text += "<e>";
+        text += "<!-- deepest --><![CDATA[z]]>";
+        for (int i = 1; i < depth; ++i)
+            text += "</e>";
+        return text + "<f/></e>";
+    };
+    for (const auto& [depth, accepted] : {std::pair{256, true}, std::pair{257, false}})
+    {
+        SCOPED_TRACE(depth);
+        const std::string text = lateNesting(depth);
+        WriteBytes(Path("deep.xml"), text);
+        QZMarkup markup;
+        EXPECT_EQ(markup.Load(Path("deep.xml").c_str()), accepted);
+        EXPECT_EQ(markup.SetDoc(text.c_str()), accepted);
     }
 }
 
