@@ -21,7 +21,6 @@
 #include <curl/curl.h>
 #include <pugixml.hpp>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -121,26 +120,6 @@ template <class Read> double FetchParseAndRead(const std::string& url, Read read
     return secondsSince(start);
 }
 
-/// The map server's worker threads.
-constexpr size_t kServerWorkers = 32;
-
-/// Has each of the map server's worker threads answer the document once, untimed: the first
-/// large answer of a worker maps its memory afresh (about 9,000 page faults for the layer list,
-/// a quarter of a second here), which would otherwise fall on whichever side's request that
-/// worker took. The transfers are all open at once, so that every worker takes one. True when
-/// every one arrived.
-bool WarmServer(const std::string& url)
-{
-    const std::vector<std::string> urls(kServerWorkers, url);
-    std::vector<std::string> files;
-    for (size_t i = 0; i < kServerWorkers; ++i)
-        files.push_back((fs::temp_directory_path() / ("warm" + std::to_string(i))).string());
-    const size_t failed = gavrona::bench::fetchAllInto(urls, files, kServerWorkers);
-    for (const std::string& file : files)
-        fs::remove(file);
-    return failed == 0;
-}
-
 /// Runs the two in the order the round gives: the reference first in even rounds, so that
 /// neither always finds the heap and the caches as the other left them.
 template <class Reference, class Product>
@@ -228,17 +207,11 @@ void KmlLayerLoad(benchmark::State& state)
 /// The layer list loaded as a page loads it, and in turn the reference: the same list downloaded
 /// with libcurl into memory and parsed with pugixml, every field of every entry read. The
 /// reference leaves out what the product alone must do: keeping the list in the cache and making
-/// an entry object per layer. The list is emptied, untimed, before each load. Both sides are
-/// measured against a map server whose workers have each answered the list once.
+/// an entry object per layer. The list is emptied, untimed, before each load.
 void LayerListLoad(benchmark::State& state)
 {
     const std::string url = g_world->service() + "/scenes/" + kListScene + "/layers.xml";
     const auto list = boost::make_shared<VXLayer3DServicesList>();
-    if (!WarmServer(url))
-    {
-        state.SkipWithError("the map server did not answer the list");
-        return;
-    }
     int round = 0;
     for (auto _ : state)
     {
