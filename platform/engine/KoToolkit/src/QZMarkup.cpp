@@ -741,8 +741,9 @@ struct QZMarkup::Impl
     pugi::xml_node main;   // null: before the first element of the level
     pugi::xml_node child;  // null: before the first child of main
     std::string source;    // the text read, UTF-8
-    std::string parsed;    // the text the tree was parsed from, in place: it holds the tree's texts
-    bool modified = false; // once true, the text is written out from the tree
+    std::unique_ptr<char[]> parsed; // the text the tree was parsed from, in place: it holds
+                                    // the tree's texts
+    bool modified = false;          // once true, the text is written out from the tree
     std::string encodingName = "UTF-8";
     int encoding = EncodingUtf8;
     bool utf8Bom = false;
@@ -774,7 +775,7 @@ struct QZMarkup::Impl
     void clear()
     {
         doc.reset();
-        parsed = std::string();
+        parsed.reset();
         parent = doc;
         main = kNoNode;
         child = kNoNode;
@@ -784,8 +785,9 @@ struct QZMarkup::Impl
 
     // Parses the text as the whole document and keeps it as the text read. The tree is parsed
     // in place from a copy of its own (its names and values point into that copy), the one copy
-    // of the document made.
-    bool parse(std::string&& text, std::string& why)
+    // of the document made; `copy`, when given, holds the same bytes as the text and is that
+    // copy.
+    bool parse(std::string&& text, std::string& why, std::unique_ptr<char[]> copy = nullptr)
     {
         clear();
         if (holdsNonCharacters(text))
@@ -796,9 +798,15 @@ struct QZMarkup::Impl
         std::string expanded;
         if (!detail::ExpandDeclaredEntities(text, expanded, why))
             return false;
-        parsed = expanded.empty() ? text : std::move(expanded);
+        const std::string& from = expanded.empty() ? text : expanded;
+        if (!copy || !expanded.empty())
+        {
+            copy.reset(new char[from.size() + 1]);
+            std::memcpy(copy.get(), from.data(), from.size());
+        }
+        parsed = std::move(copy);
         const pugi::xml_parse_result result =
-            doc.load_buffer_inplace(parsed.data(), parsed.size(), kParseFlags, pugi::encoding_utf8);
+            doc.load_buffer_inplace(parsed.get(), from.size(), kParseFlags, pugi::encoding_utf8);
         int roots = 0;
         for (pugi::xml_node node = firstElement(doc); node; node = nextElement(node))
             ++roots;
@@ -838,8 +846,11 @@ QZMarkup::~QZMarkup() = default;
 
 bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
 {
-    std::string bytes;
-    if (!QZLocalFile::Read(path, bytes))
+    // The file is read into what becomes the tree's copy, and the text kept is taken from it:
+    // neither buffer is filled twice.
+    std::unique_ptr<char[]> copy;
+    size_t size = 0;
+    if (!QZLocalFile::Read(path, copy, size))
     {
         m_impl->clear();
         QZ_LOG(400,
@@ -847,7 +858,8 @@ bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
                    ": the file cannot be read");
         return false;
     }
-    return load(std::move(bytes), path);
+    std::string bytes(copy.get(), size);
+    return load(std::move(bytes), path, std::move(copy));
 }
 
 bool QZMarkup::LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString& source)
@@ -855,16 +867,25 @@ bool QZMarkup::LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString
     return load(std::string(bytes), source);
 }
 
-bool QZMarkup::load(std::string&& bytes, const PLTX::PltxUnicodeString& source)
+bool QZMarkup::load(std::string&& bytes,
+                    const PLTX::PltxUnicodeString& source,
+                    std::unique_ptr<char[]> copy)
 {
     Decoded decoded;
     std::string why;
-    if (decode(bytes, decoded, why) && m_impl->parse(std::move(bytes), why))
+    const size_t size = bytes.size();
+    if (decode(bytes, decoded, why))
     {
-        m_impl->encodingName = decoded.name;
-        m_impl->encoding = decoded.code;
-        m_impl->utf8Bom = decoded.bom && decoded.code == EncodingUtf8;
-        return true;
+        // A decoding that changed the text leaves the copy behind.
+        if (bytes.size() != size || decoded.bom || decoded.code != EncodingUtf8)
+            copy.reset();
+        if (m_impl->parse(std::move(bytes), why, std::move(copy)))
+        {
+            m_impl->encodingName = decoded.name;
+            m_impl->encoding = decoded.code;
+            m_impl->utf8Bom = decoded.bom && decoded.code == EncodingUtf8;
+            return true;
+        }
     }
     m_impl->clear();
     QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source + ": " + why.c_str());

@@ -390,9 +390,21 @@ TEST_F(QZMarkupTest, BytesThatAreNotUtf8AreRefusedWhereverTheyStand)
 
 TEST_F(QZMarkupTest, UnchangedDocumentGivesBackItsOwnText)
 {
-    // Readers cut the text at "<ovl:Terrains/>", so the text read must come back as it was.
+    // Readers cut the text at "<ovl:Terrains/>", so the text read must come back as it was,
+    // also where the reader rewrites what it reads (references, line ends) and for a file
+    // larger than one read.
     const std::string text =
         "<?xml version='1.0'?>\n<ovl:Scene x='1'>\n  <ovl:Terrains/>\n</ovl:Scene>\n";
+    const std::string rewritten = "<a b='1 &amp; 2'>\r\n<c>x &lt; y&#65;</c>\r\n</a>";
+    const std::string large = "<a>" + std::string(200000, 'x') + "&amp;</a>";
+    for (const std::string& each : {rewritten, large})
+    {
+        SCOPED_TRACE(each.substr(0, 40));
+        WriteBytes(Path("read.xml"), each);
+        QZMarkup read;
+        ASSERT_TRUE(read.Load(Path("read.xml").c_str()));
+        EXPECT_EQ(read.GetDoc().ToStd(), each);
+    }
     WriteBytes(Path("scene.xml"), text);
     QZMarkup markup;
     ASSERT_TRUE(markup.Load(Path("scene.xml").c_str()));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace QZR
@@ -20,6 +22,14 @@ public:
     /// bytes, which is never read beyond that bound. Never waits for a FIFO or device.
     static bool Read(const PLTX::PltxUnicodeString& path,
                      std::string& bytes,
+                     uint64_t maxBytes = kDefaultMaxBytes);
+
+    /// The same into a buffer left unset before the read, for files too large to fill twice:
+    /// `bytes` holds `size` bytes read (and room beyond them). On failure `bytes` is null and
+    /// `size` 0.
+    static bool Read(const PLTX::PltxUnicodeString& path,
+                     std::unique_ptr<char[]>& bytes,
+                     size_t& size,
                      uint64_t maxBytes = kDefaultMaxBytes);
 };
 
