@@ -823,6 +823,33 @@ struct QZMarkup::Impl
         return true;
     }
 
+    // What `LoadBytes` does; `copy`, when given, holds the same bytes and becomes the copy the
+    // tree is parsed in.
+    bool
+    load(std::string&& bytes, const PLTX::PltxUnicodeString& source, std::unique_ptr<char[]> copy)
+    {
+        Decoded decoded;
+        std::string why;
+        const size_t size = bytes.size();
+        if (decode(bytes, decoded, why))
+        {
+            // A decoding that changed the text leaves the copy behind.
+            if (bytes.size() != size || decoded.bom || decoded.code != EncodingUtf8)
+                copy.reset();
+            if (parse(std::move(bytes), why, std::move(copy)))
+            {
+                encodingName = decoded.name;
+                encoding = decoded.code;
+                utf8Bom = decoded.bom && decoded.code == EncodingUtf8;
+                return true;
+            }
+        }
+        clear();
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source + ": " + why.c_str());
+        return false;
+    }
+
     // The document from the tree after `text`; each node outside the root element on a line of
     // its own.
     std::string write(std::string text = std::string()) const
@@ -859,7 +886,7 @@ bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
         return false;
     }
     std::string bytes(copy.get(), size);
-    return load(std::move(bytes), path, std::move(copy));
+    return m_impl->load(std::move(bytes), path, std::move(copy));
 }
 
 bool QZMarkup::LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString& source)
@@ -867,29 +894,9 @@ bool QZMarkup::LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString
     return load(std::string(bytes), source);
 }
 
-bool QZMarkup::load(std::string&& bytes,
-                    const PLTX::PltxUnicodeString& source,
-                    std::unique_ptr<char[]> copy)
+bool QZMarkup::load(std::string&& bytes, const PLTX::PltxUnicodeString& source)
 {
-    Decoded decoded;
-    std::string why;
-    const size_t size = bytes.size();
-    if (decode(bytes, decoded, why))
-    {
-        // A decoding that changed the text leaves the copy behind.
-        if (bytes.size() != size || decoded.bom || decoded.code != EncodingUtf8)
-            copy.reset();
-        if (m_impl->parse(std::move(bytes), why, std::move(copy)))
-        {
-            m_impl->encodingName = decoded.name;
-            m_impl->encoding = decoded.code;
-            m_impl->utf8Bom = decoded.bom && decoded.code == EncodingUtf8;
-            return true;
-        }
-    }
-    m_impl->clear();
-    QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source + ": " + why.c_str());
-    return false;
+    return m_impl->load(std::move(bytes), source, nullptr);
 }
 
 bool QZMarkup::Save(const PLTX::PltxUnicodeString& path)

@@ -166,11 +166,8 @@ public:
 
 private:
     struct Impl;
-    /// Reads a document from bytes it takes over, as `LoadBytes` does; `copy`, when given, holds
-    /// the same bytes and becomes the copy the tree is parsed in.
-    bool load(std::string&& bytes,
-              const PLTX::PltxUnicodeString& source,
-              std::unique_ptr<char[]> copy = nullptr);
+    /// Reads a document from bytes it takes over, as `LoadBytes` does.
+    bool load(std::string&& bytes, const PLTX::PltxUnicodeString& source);
     /// The document as the bytes of a file in its encoding; false with the reason.
     bool encode(std::string& bytes, std::string& why);
     /// Encodes the document and replaces the file with it, flushed as `flushToDisk` says.
