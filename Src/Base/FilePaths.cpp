@@ -34,14 +34,9 @@ bool isAscii(const std::string& text)
         text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string lowerAscii(std::string text)
+char lowerAscii(char c)
 {
-    for (char& c : text)
-    {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 } // namespace
 
@@ -82,15 +77,28 @@ FolderListing::Parent* FolderListing::ParentOf(const std::string& folder, std::s
     return m_last;
 }
 
-void FolderListing::Add(Parent& parent, const std::string& name, bool folder)
+size_t FolderListing::NoCaseHash::operator()(const std::string& name) const
+{
+    // FNV-1a over the lowered letters.
+    size_t hash = 14695981039346656037ULL;
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ULL;
+    return hash;
+}
+
+bool FolderListing::NoCaseEqual::operator()(const std::string& a, const std::string& b) const
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(),
+                      a.end(),
+                      b.begin(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+void FolderListing::Add(Parent& parent, std::string name, bool folder)
 {
     parent.plain = parent.plain && isAscii(name);
-    const auto [it, added] = parent.entries.try_emplace(lowerAscii(name));
-    if (added)
-    {
-        it->second.spelled = name;
-        it->second.folder = folder;
-    }
+    parent.entries.try_emplace(std::move(name), folder);
 }
 
 FolderListing::Look FolderListing::Find(const std::string& folder)
@@ -99,11 +107,11 @@ FolderListing::Look FolderListing::Find(const std::string& folder)
     const Parent* parent = ParentOf(folder, name);
     if (!parent || name.empty() || name == "." || name == "..")
         return Look::Unknown;
-    const auto it = parent->entries.find(lowerAscii(name));
+    const auto it = parent->entries.find(name);
     if (it == parent->entries.end())
         return parent->plain && isAscii(name) ? Look::Missing : Look::Unknown;
     // A folder spelled so is there, whatever else of another case is there too.
-    if (it->second.spelled == name && it->second.folder)
+    if (it->first == name && it->second)
         return Look::There;
     return Look::Unknown;
 }
@@ -113,10 +121,10 @@ void FolderListing::Made(const std::string& folder)
     std::string name;
     if (Parent* parent = ParentOf(folder, name); parent && !name.empty())
     {
-        const auto it = parent->entries.find(lowerAscii(name));
+        const auto it = parent->entries.find(name);
         if (it == parent->entries.end())
-            Add(*parent, name, true);
-        else if (it->second.spelled == name)
-            it->second.folder = true;
+            Add(*parent, std::move(name), true);
+        else if (it->first == name)
+            it->second = true;
     }
 }

@@ -36,16 +36,20 @@ public:
     void Made(const std::string& folder);
 
 private:
-    /// The entries of one name without regard to ASCII case: the first one listed.
-    struct Entry
+    /// Hashes and compares names without regard to ASCII case.
+    struct NoCaseHash
     {
-        std::string spelled;
-        bool folder = false;
+        size_t operator()(const std::string& name) const;
+    };
+    struct NoCaseEqual
+    {
+        bool operator()(const std::string& a, const std::string& b) const;
     };
     struct Parent
     {
-        /// Every entry by its name with its ASCII letters lowered.
-        std::unordered_map<std::string, Entry> entries;
+        /// Every entry of one name without regard to ASCII case, spelled as the first one listed,
+        /// and whether it is a folder.
+        std::unordered_map<std::string, bool, NoCaseHash, NoCaseEqual> entries;
         /// False when the parent could not be listed whole or has a name beyond ASCII.
         bool plain = true;
     };
@@ -53,7 +57,7 @@ private:
     /// parent or a parent that cannot be listed.
     Parent* ParentOf(const std::string& folder, std::string& name);
     /// Adds an entry to a parent's listing.
-    static void Add(Parent& parent, const std::string& name, bool folder);
+    static void Add(Parent& parent, std::string name, bool folder);
 
     std::unordered_map<std::string, Parent> m_parents;
     /// The parent asked last (with its closing "/"), which a walk asks again and again.

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -75,6 +76,27 @@ std::optional<PltxUnicodeString> ServerCacheFolder(const PltxUnicodeString& url)
 /// (a leading "/" or "//") are skipped, and at least one part must be there.
 bool IsSafeServerPath(const PltxUnicodeString& path)
 {
+    // A scene asks this of every layer: a path of plain characters is judged in one pass, and
+    // only one that may be refused is split, so that the refusal names the part.
+    const std::u16string_view text = path.str();
+    bool plain = true;
+    bool anyPart = false;
+    size_t partStart = 0;
+    for (size_t i = 0; plain && i <= text.size(); ++i)
+    {
+        const char16_t c = i < text.size() ? text[i] : u'/';
+        if (c == u'/')
+        {
+            const std::u16string_view part = text.substr(partStart, i - partStart);
+            plain = part != u"." && part != u"..";
+            anyPart = anyPart || !part.empty();
+            partStart = i + 1;
+            continue;
+        }
+        plain = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F) && c != u'\\' && c != u':';
+    }
+    if (plain && anyPart)
+        return true;
     PLTX::PltxArray<PltxUnicodeString> parts;
     if (path.Split(PltxUnicodeString(u"/"), parts, false) == 0)
     {
@@ -326,15 +348,14 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
     if (!serverFolder)
         return PltxUnicodeString();
 
-    PltxUnicodeString dir;
-    PltxUnicodeString title;
-    PltxUnicodeString ext;
-    QZFile::SplitPath(serverPath, dir, title, ext);
-    const PltxUnicodeString folder = *serverFolder + dir;
-    const bool made = known ? MakeFolder(folder, *known) : MakeFolder(folder);
+    // A safe server path has no "\": its folder part ends at its last "/".
+    const int nameStart = serverPath.ReverseFind(u'/') + 1;
+    PltxUnicodeString path = *serverFolder;
+    path += serverPath.Left(nameStart);
+    const bool made = known ? MakeFolder(path, *known) : MakeFolder(path);
     if (madeFolder)
         *madeFolder = made;
-    const PltxUnicodeString path = folder + title + ext;
+    path += serverPath.Mid(nameStart);
     if (dropIndex && !made)
         DropCacheIndex(path);
     return path;

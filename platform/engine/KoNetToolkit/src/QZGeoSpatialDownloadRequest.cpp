@@ -33,6 +33,17 @@ bool isUnreserved(unsigned char c)
 PltxUnicodeString encodeSegment(const PltxUnicodeString& text, bool keepSlash)
 {
     static const char* digits = "0123456789ABCDEF";
+    // Most names need no escape: they are answered as they are.
+    bool plain = true;
+    for (char16_t c : text.str())
+    {
+        plain =
+            c < 0x80 && (isUnreserved(static_cast<unsigned char>(c)) || (keepSlash && c == u'/'));
+        if (!plain)
+            break;
+    }
+    if (plain)
+        return text;
     std::string result;
     for (unsigned char c : text.ToStd(PLTX::PLTXCharset::UTF8))
     {
@@ -64,6 +75,10 @@ PltxUnicodeString versionText(double version)
 {
     if (!std::isfinite(version))
         version = 1.0;
+    // The version nearly every address carries, formatted once.
+    static const PltxUnicodeString kFirstVersion(u"1.0");
+    if (version == 1.0)
+        return kFirstVersion;
     PltxUnicodeString text = PltxUnicodeString::From(version);
     if (text.FindOneOf(PltxUnicodeString(".eE")) < 0)
         text += ".0";
