@@ -270,6 +270,40 @@ TEST_F(QZHttpHelperTest, RequestFile2FailureLeavesTheOldFileAndNoTemporary)
     }
 }
 
+// A download into memory gives the whole answer and nothing else: every failure, a longer answer
+// than the caller allows among them, gives an empty body and writes no file.
+TEST_F(QZHttpHelperTest, RequestBytesGivesOnlyAWholeAnswerWithinTheBound)
+{
+    const std::string text(4000, 'x');
+    ASSERT_TRUE(writeFixture("whole.xml", text));
+    ASSERT_TRUE(writeFixture("short.xml", text));
+    gavrona::MapServerRule truncated;
+    truncated.path = "/short.xml";
+    truncated.truncateAfter = 1000;
+    ASSERT_TRUE(mapServer().setRule(truncated));
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::size_t maxBytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"whole", "/whole.xml", 4000, true},
+        {"one byte beyond the bound", "/whole.xml", 3999, false},
+        {"404", "/missing.xml", 4000, false},
+        {"short answer", "/short.xml", 4000, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string body = "left over";
+        EXPECT_EQ(c.whole, QZHttpHelper::RequestBytes(u(url(c.path)), c.maxBytes, body));
+        EXPECT_EQ(c.whole ? text : std::string(), body);
+    }
+    EXPECT_TRUE(fileNames(folder()).empty());
+}
+
 TEST_F(QZHttpHelperTest, RequestFile2RefusesUnusableArguments)
 {
     ASSERT_TRUE(writeFixture("a.xml", "<a/>"));
