@@ -203,6 +203,15 @@ TEST(QZHttpHelperParseTest, LowSpeedLimitRefusesValuesBelowOne)
 
 class QZHttpHelperTest : public NetFixture
 {
+protected:
+    /// Serves "/short.xml", 4,000 bytes announced, cut off after 1,000.
+    bool serveShortAnswer()
+    {
+        gavrona::MapServerRule truncated;
+        truncated.path = "/short.xml";
+        truncated.truncateAfter = 1000;
+        return writeFixture("short.xml", std::string(4000, 'x')) && mapServer().setRule(truncated);
+    }
 };
 
 TEST_F(QZHttpHelperTest, RequestFile2StoresAWholeAnswer)
@@ -223,12 +232,8 @@ TEST_F(QZHttpHelperTest, RequestFile2StoresAWholeAnswer)
 // A failed download leaves neither a file nor a temporary file, and keeps a file that was there.
 TEST_F(QZHttpHelperTest, RequestFile2FailureLeavesTheOldFileAndNoTemporary)
 {
-    ASSERT_TRUE(writeFixture("short.xml", std::string(4000, 'x')));
+    ASSERT_TRUE(serveShortAnswer());
     ASSERT_TRUE(writeFixture("broken.xml", "<a/>"));
-    gavrona::MapServerRule truncated;
-    truncated.path = "/short.xml";
-    truncated.truncateAfter = 1000;
-    ASSERT_TRUE(mapServer().setRule(truncated));
     gavrona::MapServerRule serverError;
     serverError.path = "/broken.xml";
     serverError.status = 500;
@@ -276,11 +281,7 @@ TEST_F(QZHttpHelperTest, RequestBytesGivesOnlyAWholeAnswerWithinTheBound)
 {
     const std::string text(4000, 'x');
     ASSERT_TRUE(writeFixture("whole.xml", text));
-    ASSERT_TRUE(writeFixture("short.xml", text));
-    gavrona::MapServerRule truncated;
-    truncated.path = "/short.xml";
-    truncated.truncateAfter = 1000;
-    ASSERT_TRUE(mapServer().setRule(truncated));
+    ASSERT_TRUE(serveShortAnswer());
     struct Case
     {
         const char* name;
