@@ -25,6 +25,14 @@ bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
     return false;
 }
 
+bool FetchBytes(const PltxUnicodeString& url, std::size_t maxBytes, std::string& body)
+{
+    if (QZHttpHelper::RequestBytes(url, maxBytes, body))
+        return true;
+    LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(url));
+    return false;
+}
+
 bool FetchDocument(const PltxUnicodeString& url,
                    const PltxUnicodeString& document,
                    bool (*parses)(const PltxUnicodeString& path))

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <cstddef>
+#include <string>
 
 /// Fetching one file from a server: every download of a whole file to a path goes through here.
 /// Reaching a server that wants a login first is ServerAccess's.
@@ -13,6 +15,10 @@ bool IsOnline(const PLTX::PltxUnicodeString& url);
 /// a failure keeps the file that was there. False for a failure, logged "EAg034" with the
 /// address.
 bool Fetch(const PLTX::PltxUnicodeString& url, const PLTX::PltxUnicodeString& path);
+
+/// Downloads `url` into `body`, for a document read at once; false, with `body` empty, for a
+/// failure or an answer longer than `maxBytes`, logged as `Fetch` logs it.
+bool FetchBytes(const PLTX::PltxUnicodeString& url, std::size_t maxBytes, std::string& body);
 
 /// Downloads `url` beside `document` and moves it over `document` only when `parses` accepts
 /// the downloaded file; otherwise the cached document stays, with a log record. True when the

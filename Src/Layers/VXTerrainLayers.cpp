@@ -15,6 +15,7 @@
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoRender/QZGlobalGrid.h>
 #include <KoRender/QZGlobalTINTerrain.h>
+#include <KoRender/QZHeightGrid.h>
 #include <KoRender/QZTerrainAccessor.h>
 #include <KoRender/QZTerrainManager.h>
 #include <KoScene/QZRenderParam.h>
@@ -23,6 +24,9 @@
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <boost/make_shared.hpp>
+#include <cstddef>
+#include <string>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 
@@ -35,6 +39,13 @@ PltxUnicodeString Trimmed(const std::string& text)
     return value;
 }
 
+/// The longest terrain configuration taken from a server: room for the largest grid of heights
+/// the engine opens, each written in up to 32 characters, and 64 MiB of everything else.
+std::size_t MostConfigueBytes()
+{
+    return static_cast<std::size_t>(QZR::QZHeightGrid::GetMaxCells()) * 32 +
+           (std::size_t{64} << 20);
+}
 } // namespace
 
 VXTerrainLayers::VXTerrainLayers() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
@@ -212,12 +223,14 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     if (configPath.IsEmpty())
         return false;
     PltxUnicodeString url;
+    // Online, the configuration is fetched into memory, rewritten and kept once; the stored one
+    // is replaced only by one that arrived whole and reads.
+    std::string fetched;
     if (online)
     {
         url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
             serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-        // The stored configuration is replaced only by one that arrived whole.
-        if (!ServerAccess::Fetch(url, configPath))
+        if (!ServerAccess::FetchBytes(url, MostConfigueBytes(), fetched))
             return false;
     }
     else if (forSingleFile && !QZR::QZFile::IsExist(configPath))
@@ -227,7 +240,7 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
         if (QZR::QZFile::IsExist(stored))
             configPath = stored;
     }
-    if (!QZR::QZFile::IsExist(configPath))
+    if (!online && !QZR::QZFile::IsExist(configPath))
         return false;
     const PltxUnicodeString key = CacheAccessKeys::KeyOf(serverText, online);
     if (key.IsEmpty())
@@ -235,7 +248,15 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     // A rewritten configuration is opened from the document just saved, not read again.
     QZR::QZMarkup rewritten;
     bool isRewritten = false;
-    if (online || QZR::QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) != 0)
+    if (online)
+    {
+        configPath = CacheConfigueFile::RewriteFetchedTerrainConfigue(
+            std::move(fetched), configPath, serverText, forSingleFile, rewritten);
+        if (configPath.IsEmpty())
+            return false;
+        isRewritten = true;
+    }
+    else if (QZR::QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) != 0)
     {
         configPath = CacheConfigueFile::RewriteTerrainConfigue(
             configPath, serverText, forSingleFile, rewritten);

@@ -256,12 +256,15 @@ PltxUnicodeString SingleFileTerrainPath(const PltxUnicodeString& path)
     return QZR::QZFile::GetDir(path) + QZR::QZFile::GetTitle(path) + g_strImageCacheExt;
 }
 
-PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
-                                         const PltxUnicodeString& server,
-                                         bool forSingleFile,
-                                         QZMarkup& markup)
+namespace
 {
-    if (!LoadForEdit(markup, path) || !markup.FindElem())
+/// The rewrite of RewriteTerrainConfigue on the document already read for editing.
+PltxUnicodeString RewriteReadTerrainConfigue(const PltxUnicodeString& path,
+                                             const PltxUnicodeString& server,
+                                             bool forSingleFile,
+                                             QZMarkup& markup)
+{
+    if (!markup.FindElem())
         return PltxUnicodeString();
     const CacheRoot* root = CacheRootOf(markup.GetTagName());
     const bool tiled = root && !root->global;
@@ -296,6 +299,29 @@ PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
     if (target != path)
         QZR::QZFile::Delete(path);
     return target;
+}
+} // namespace
+
+PltxUnicodeString RewriteTerrainConfigue(const PltxUnicodeString& path,
+                                         const PltxUnicodeString& server,
+                                         bool forSingleFile,
+                                         QZMarkup& markup)
+{
+    return LoadForEdit(markup, path)
+               ? RewriteReadTerrainConfigue(path, server, forSingleFile, markup)
+               : PltxUnicodeString();
+}
+
+PltxUnicodeString RewriteFetchedTerrainConfigue(std::string&& bytes,
+                                                const PltxUnicodeString& path,
+                                                const PltxUnicodeString& server,
+                                                bool forSingleFile,
+                                                QZMarkup& markup)
+{
+    if (!markup.LoadBytes(std::move(bytes), path))
+        return PltxUnicodeString();
+    markup.SetEncoding(markup.GetEncoding());
+    return RewriteReadTerrainConfigue(path, server, forSingleFile, markup);
 }
 
 } // namespace CacheConfigueFile

@@ -128,4 +128,13 @@ PLTX::PltxUnicodeString RewriteTerrainConfigue(const PLTX::PltxUnicodeString& pa
                                                const PLTX::PltxUnicodeString& server,
                                                bool forSingleFile,
                                                QZR::QZMarkup& markup);
+/// Rewrites a terrain configuration just fetched as `bytes`, which it takes over, and keeps it
+/// as RewriteTerrainConfigue keeps the file at `path`, without the fetched bytes passing through
+/// the disk first. "" when they do not read (logged) or are not saved; the stored configuration
+/// stays then.
+PLTX::PltxUnicodeString RewriteFetchedTerrainConfigue(std::string&& bytes,
+                                                      const PLTX::PltxUnicodeString& path,
+                                                      const PLTX::PltxUnicodeString& server,
+                                                      bool forSingleFile,
+                                                      QZR::QZMarkup& markup);
 } // namespace CacheConfigueFile

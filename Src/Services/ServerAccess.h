@@ -9,6 +9,7 @@
 namespace ServerAccess
 {
 using FileFetch::Fetch;
+using FileFetch::FetchBytes;
 using FileFetch::FetchDocument;
 using FileFetch::IsOnline;
 

@@ -16,6 +16,7 @@
 #include <KoRender/QZTerrainAccessor.h>
 #include <KoRender/QZTerrainManager.h>
 #include <KoScene/QZScene3D.h>
+#include <KoToolkit/QZLogFile.h>
 #include <Layers/VXHypsometricSetting.h>
 #include <Layers/VXLayer3DOSGBFile.h>
 #include <Layers/VXLayer3DVolumeFile.h>
@@ -238,6 +239,26 @@ TEST_F(VXTerrainLayersTest, AFailedDownloadKeepsTheStoredConfiguration)
     // Hostile names never become paths.
     EXPECT_FALSE(add("../hills", "dem"));
     EXPECT_FALSE(add("hills", "../dem"));
+}
+
+// A configuration that arrives whole but does not read is refused, logged, and stores nothing:
+// the configuration of the earlier visit stays, and opens offline.
+TEST_F(VXTerrainLayersTest, AFetchedConfigurationThatDoesNotReadKeepsTheStoredOne)
+{
+    ASSERT_TRUE(serveTerrain("dem"));
+    ASSERT_TRUE(add("hills", "dem"));
+    const std::string before = readText(elevations("dem") / "hills.gci");
+    Call(m_terrains, "RemoveAll");
+    ASSERT_TRUE(serve("rest/orvalon/datas/dem/config", "<GavronaCache><ovl:Version>5"));
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    EXPECT_FALSE(add("hills", "dem"));
+    bool logged = false;
+    for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+        logged = logged || record.text.find("cannot load") != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(readText(elevations("dem") / "hills.gci"), before);
+    EXPECT_FALSE(std::filesystem::exists(elevations("dem") / "hills.gct"));
+    EXPECT_EQ(Get(m_terrains, "Count").convert_cast<int>(), 0);
 }
 
 TEST_F(VXTerrainLayersTest, InsertRemoveAndMovesFollowTheManagersOrder)

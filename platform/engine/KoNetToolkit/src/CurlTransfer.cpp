@@ -341,7 +341,10 @@ std::string LoggableUrl(const std::string& url)
     return scheme;
 }
 
-CurlTransfer::CurlTransfer(std::string url) : m_url(std::move(url)) {}
+CurlTransfer::CurlTransfer(std::string url, std::size_t maxTextBytes)
+    : m_url(std::move(url)), m_maxTextBytes(maxTextBytes)
+{
+}
 
 CurlTransfer::CurlTransfer(std::string url, std::filesystem::path target, bool privateFile)
     : m_url(std::move(url)), m_target(std::move(target)), m_toFile(true), m_privateFile(privateFile)
@@ -533,7 +536,7 @@ size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
         }
         return bytes;
     }
-    if (transfer->m_text.size() + bytes > kMaxTextBytes)
+    if (transfer->m_text.size() + bytes > transfer->m_maxTextBytes)
     {
         transfer->m_writeFailed = true;
         return 0;

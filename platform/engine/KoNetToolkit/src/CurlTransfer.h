@@ -53,15 +53,16 @@ std::string LoggableUrl(const std::string& url);
 class CurlTransfer
 {
 public:
-    /// A transfer whose answer is kept in memory (at most kMaxTextBytes).
-    explicit CurlTransfer(std::string url);
+    /// A transfer whose answer is kept in memory (at most `maxTextBytes`).
+    explicit CurlTransfer(std::string url, std::size_t maxTextBytes = kMaxTextBytes);
     /// A transfer whose answer goes to `target`; `privateFile` makes it readable by the user only.
     CurlTransfer(std::string url, std::filesystem::path target, bool privateFile);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
-    /// Longest answer kept in memory, in bytes; a longer one fails the transfer.
+    /// Longest answer kept in memory when no other bound is given, in bytes; a longer one fails
+    /// the transfer.
     static constexpr std::size_t kMaxTextBytes = 64u << 20;
 
     /// Makes the easy handle and, for a file download, the temporary file; false (logged) when the
@@ -107,6 +108,7 @@ private:
     std::FILE* m_file = nullptr;
     bool m_writeFailed = false;
     std::string m_text;
+    std::size_t m_maxTextBytes = kMaxTextBytes;
     std::string m_postBody;
     CURL* m_curl = nullptr;
     const std::atomic<bool>* m_cancel = nullptr;

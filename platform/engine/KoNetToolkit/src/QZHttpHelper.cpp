@@ -144,6 +144,18 @@ bool QZHttpHelper::RequestFile2(const PltxUnicodeString& url,
         toUtf8(url), std::filesystem::path(toUtf8(localFile)), user, password, method, false);
 }
 
+bool QZHttpHelper::RequestBytes(const PltxUnicodeString& url,
+                                std::size_t maxBytes,
+                                std::string& body)
+{
+    body.clear();
+    net::CurlTransfer transfer(toUtf8(url), maxBytes);
+    if (!transfer.prepare(std::string(), std::string(), nullptr) || !transfer.perform())
+        return false;
+    body = transfer.takeText();
+    return true;
+}
+
 PltxUnicodeString QZHttpHelper::RequestFile(const PltxUnicodeString& url,
                                             const PltxUnicodeString& user,
                                             const PltxUnicodeString& password,

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -54,7 +55,7 @@ bool IsBlank(char c)
 
 /// The `count` heights of a blank-separated list of numbers into `values`; false when the text
 /// holds fewer or more numbers than that or anything that is not a number.
-bool ReadHeights(const std::string& text, std::size_t count, std::vector<double>& values)
+bool ReadHeights(std::string_view text, std::size_t count, std::vector<double>& values)
 {
     values.reserve(count);
     const char* at = text.data();
@@ -104,15 +105,18 @@ std::shared_ptr<const QZHeightGrid> ReadHeightGrid(QZMarkup& markup, const PLTX:
                    static_cast<unsigned long long>(QZHeightGrid::GetMaxCells())));
         return nullptr;
     }
-    // The heights are read as numbers straight from the document's UTF-8.
+    // The heights are read as numbers straight from the document's UTF-8, in place where the
+    // document holds them as written: they are megabytes.
     markup.ResetChildPos();
     const bool complete = cells > 0 && markup.FindChildElem(u"ovl:Heights");
-    const std::string heights = complete ? markup.GetChildDataUtf8() : std::string();
-    markup.OutOfElem();
+    std::string spare;
+    const std::string_view heights =
+        complete ? markup.GetChildDataUtf8View(spare) : std::string_view();
     std::shared_ptr<const QZHeightGrid> grid;
     std::vector<double> values;
     if (complete && ReadHeights(heights, static_cast<std::size_t>(cells), values))
         grid = QZHeightGrid::Make(extent, columns, rows, std::move(values));
+    markup.OutOfElem();
     if (!grid)
         QZ_LOG(400, "QZTerrainAccessor::Open: the height grid makes no grid");
     return grid;

@@ -894,6 +894,11 @@ bool QZMarkup::LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString
     return load(std::string(bytes), source);
 }
 
+bool QZMarkup::LoadBytes(std::string&& bytes, const PLTX::PltxUnicodeString& source)
+{
+    return load(std::move(bytes), source);
+}
+
 bool QZMarkup::load(std::string&& bytes, const PLTX::PltxUnicodeString& source)
 {
     return m_impl->load(std::move(bytes), source, nullptr);

@@ -203,6 +203,15 @@ TEST(QZHttpHelperParseTest, LowSpeedLimitRefusesValuesBelowOne)
 
 class QZHttpHelperTest : public NetFixture
 {
+protected:
+    /// Serves "/short.xml", 4,000 bytes announced, cut off after 1,000.
+    bool serveShortAnswer()
+    {
+        gavrona::MapServerRule truncated;
+        truncated.path = "/short.xml";
+        truncated.truncateAfter = 1000;
+        return writeFixture("short.xml", std::string(4000, 'x')) && mapServer().setRule(truncated);
+    }
 };
 
 TEST_F(QZHttpHelperTest, RequestFile2StoresAWholeAnswer)
@@ -223,12 +232,8 @@ TEST_F(QZHttpHelperTest, RequestFile2StoresAWholeAnswer)
 // A failed download leaves neither a file nor a temporary file, and keeps a file that was there.
 TEST_F(QZHttpHelperTest, RequestFile2FailureLeavesTheOldFileAndNoTemporary)
 {
-    ASSERT_TRUE(writeFixture("short.xml", std::string(4000, 'x')));
+    ASSERT_TRUE(serveShortAnswer());
     ASSERT_TRUE(writeFixture("broken.xml", "<a/>"));
-    gavrona::MapServerRule truncated;
-    truncated.path = "/short.xml";
-    truncated.truncateAfter = 1000;
-    ASSERT_TRUE(mapServer().setRule(truncated));
     gavrona::MapServerRule serverError;
     serverError.path = "/broken.xml";
     serverError.status = 500;
@@ -268,6 +273,36 @@ TEST_F(QZHttpHelperTest, RequestFile2FailureLeavesTheOldFileAndNoTemporary)
             EXPECT_TRUE(fileNames(folder()).empty());
         }
     }
+}
+
+// A download into memory gives the whole answer and nothing else: every failure, a longer answer
+// than the caller allows among them, gives an empty body and writes no file.
+TEST_F(QZHttpHelperTest, RequestBytesGivesOnlyAWholeAnswerWithinTheBound)
+{
+    const std::string text(4000, 'x');
+    ASSERT_TRUE(writeFixture("whole.xml", text));
+    ASSERT_TRUE(serveShortAnswer());
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::size_t maxBytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"whole", "/whole.xml", 4000, true},
+        {"one byte beyond the bound", "/whole.xml", 3999, false},
+        {"404", "/missing.xml", 4000, false},
+        {"short answer", "/short.xml", 4000, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string body = "left over";
+        EXPECT_EQ(c.whole, QZHttpHelper::RequestBytes(u(url(c.path)), c.maxBytes, body));
+        EXPECT_EQ(c.whole ? text : std::string(), body);
+    }
+    EXPECT_TRUE(fileNames(folder()).empty());
 }
 
 TEST_F(QZHttpHelperTest, RequestFile2RefusesUnusableArguments)

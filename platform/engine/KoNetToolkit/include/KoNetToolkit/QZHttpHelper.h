@@ -1,7 +1,9 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace QZR
 {
@@ -86,6 +88,12 @@ public:
                              const PLTX::PltxUnicodeString& password,
                              int method,
                              int fileType);
+
+    /// Downloads `url` with a GET, as RequestFile2 does, into `body` instead of a file: for a
+    /// document read at once, which need not pass through the disk first. False, with `body`
+    /// empty, for a failure as RequestFile2 has them and for an answer longer than `maxBytes`.
+    static bool
+    RequestBytes(const PLTX::PltxUnicodeString& url, std::size_t maxBytes, std::string& body);
 
     /// Downloads `url` as RequestFile2 does into a new file of the temporary folder ($TMPDIR,
     /// else "/tmp") named "qz" + six characters + ".tmp", readable by the user only, and returns

@@ -53,6 +53,8 @@ public:
     /// Reads a document from bytes as `Load` reads a file's; `source` names them in the log
     /// record of a failure.
     bool LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString& source);
+    /// Reads a document from bytes it takes over, as `LoadBytes` does, without a copy of them.
+    bool LoadBytes(std::string&& bytes, const PLTX::PltxUnicodeString& source);
     /// Writes the document to the file in the current encoding, with an XML declaration naming
     /// it (a byte-order mark too for UTF-16), and everything else as read, white space included,
     /// so that it means what was read. The file is replaced only once the new one is written
@@ -166,7 +168,7 @@ public:
 
 private:
     struct Impl;
-    /// Reads a document from bytes it takes over, as `LoadBytes` does.
+    /// Reads a document from bytes it takes over, as `Load` does.
     bool load(std::string&& bytes, const PLTX::PltxUnicodeString& source);
     /// The document as the bytes of a file in its encoding; false with the reason.
     bool encode(std::string& bytes, std::string& why);
