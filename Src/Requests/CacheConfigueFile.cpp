@@ -44,13 +44,19 @@ constexpr double kStorageVersion = 5.0;
 /// How close to 5 a version counts as 5.
 constexpr double kVersionTolerance = 1e-6;
 
+/// Readies a document just `loaded` for editing, keeping the encoding it was written in; false
+/// when it did not load.
+bool ForEdit(QZMarkup& markup, bool loaded)
+{
+    if (loaded)
+        markup.SetEncoding(markup.GetEncoding());
+    return loaded;
+}
+
 /// Loads `path` for editing, keeping the encoding it was written in.
 bool LoadForEdit(QZMarkup& markup, const PltxUnicodeString& path)
 {
-    if (!markup.Load(path))
-        return false;
-    markup.SetEncoding(markup.GetEncoding());
-    return true;
+    return ForEdit(markup, markup.Load(path));
 }
 /// Finds the root of a configuration, trying the four roots in order; false for none.
 bool FindCacheRoot(QZMarkup& markup)
@@ -318,10 +324,9 @@ PltxUnicodeString RewriteFetchedTerrainConfigue(std::string&& bytes,
                                                 bool forSingleFile,
                                                 QZMarkup& markup)
 {
-    if (!markup.LoadBytes(std::move(bytes), path))
-        return PltxUnicodeString();
-    markup.SetEncoding(markup.GetEncoding());
-    return RewriteReadTerrainConfigue(path, server, forSingleFile, markup);
+    return ForEdit(markup, markup.LoadBytes(std::move(bytes), path))
+               ? RewriteReadTerrainConfigue(path, server, forSingleFile, markup)
+               : PltxUnicodeString();
 }
 
 } // namespace CacheConfigueFile

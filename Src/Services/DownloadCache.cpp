@@ -10,12 +10,9 @@
 #include <KoToolkit/QZCompress.h>
 #include <KoToolkit/QZHashCode.h>
 #include <KoToolkit/QZLogFile.h>
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 using PLTX::PltxUnicodeString;
@@ -56,55 +53,19 @@ bool isPlainExtension(const PltxUnicodeString& extension)
     return true;
 }
 
-PltxUnicodeString fromUtf8(const std::string& text)
-{
-    PltxUnicodeString value;
-    value.FromStd(text);
-    return value;
-}
-
-/// Appends the files of `folder` (ending in "/"), in name order, then those of its subfolders in
-/// name order, each subfolder's own files first; links to folders are not entered.
-void listFilesBelow(const std::string& folder, std::vector<std::string>& found)
-{
-    std::error_code error;
-    std::filesystem::directory_iterator entry(std::filesystem::u8path(folder), error);
-    std::vector<std::string> files;
-    std::vector<std::string> folders;
-    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
-    {
-        std::error_code statusError;
-        std::string name = entry->path().filename().u8string();
-        if (std::filesystem::is_directory(entry->symlink_status(statusError)))
-            folders.push_back(std::move(name));
-        else if (std::filesystem::is_regular_file(entry->status(statusError)))
-            files.push_back(std::move(name));
-    }
-    std::sort(files.begin(), files.end());
-    for (const std::string& name : files)
-        found.push_back(folder + name);
-    std::sort(folders.begin(), folders.end());
-    for (const std::string& name : folders)
-        listFilesBelow(folder + name + "/", found);
-}
-
 } // namespace
 
 PltxUnicodeString FindModelFileIn(const PltxUnicodeString& folder)
 {
     // One walk of the folder answers for every type of the list.
-    std::string top = folder.ToStd();
-    if (top.empty())
+    PLTX::PltxArray<PltxUnicodeString> files;
+    if (folder.IsEmpty() || !QZR::QZFile::FindFilePathsBelow(folder, files))
         return PltxUnicodeString();
-    if (top.back() != '/')
-        top += '/';
-    std::vector<std::string> files;
-    listFilesBelow(top, files);
     std::vector<PltxUnicodeString> extensions;
-    extensions.reserve(files.size());
-    for (const std::string& file : files)
+    extensions.reserve(files.GetSize());
+    for (const PltxUnicodeString& file : files)
     {
-        PltxUnicodeString extension = QZR::QZFile::GetExt(fromUtf8(file));
+        PltxUnicodeString extension = QZR::QZFile::GetExt(file);
         extension.TrimLeft(u'.');
         extensions.push_back(std::move(extension));
     }
@@ -115,10 +76,10 @@ PltxUnicodeString FindModelFileIn(const PltxUnicodeString& folder)
         wanted.TrimLeft(u'.');
         if (wanted.IsEmpty() || wanted.CompareNoCase(PltxUnicodeString(u"zip")) == 0)
             continue;
-        for (size_t i = 0; i < files.size(); ++i)
+        for (size_t i = 0; i < extensions.size(); ++i)
         {
             if (extensions[i].CompareNoCase(wanted) == 0)
-                return fromUtf8(files[i]);
+                return files[static_cast<uint32_t>(i)];
         }
     }
     return PltxUnicodeString();

@@ -174,9 +174,9 @@ unsigned char entryType(const std::string& path, const dirent& entry)
 }
 
 // Appends the files of `folder` whose extension is `ext` (with its dot) without regard to case,
-// in name order, then with `recursive` those of its subfolders in name order (links to folders
-// are not entered; a link to a file counts as the file). With `firstOnly` it stops at the first
-// file it would append. True when it appended any.
+// every file when `ext` is empty, in name order, then with `recursive` those of its subfolders in
+// name order (links to folders are not entered; a link to a file counts as the file). With
+// `firstOnly` it stops at the first file it would append. True when it appended any.
 bool collectFiles(const std::string& folder,
                   const PltxUnicodeString& ext,
                   bool recursive,
@@ -206,7 +206,7 @@ bool collectFiles(const std::string& folder,
             continue;
         }
         if ((type != DT_REG && type != DT_LNK) ||
-            QZFile::GetExt(fromUtf8(name)).CompareNoCase(ext) != 0)
+            (!ext.IsEmpty() && QZFile::GetExt(fromUtf8(name)).CompareNoCase(ext) != 0))
             continue;
         // A link counts only when it leads to a file.
         struct stat info = {};
@@ -628,6 +628,22 @@ bool QZFile::FindFileExtPaths(const PltxUnicodeString& folder,
     const std::vector<std::string> found = findFiles(folder, ext, recursive, false);
     for (const std::string& path : found)
         paths.AddTail(fromUtf8(path));
+    return !found.empty();
+}
+
+bool QZFile::FindFilePathsBelow(const PltxUnicodeString& folder,
+                                PLTX::PltxArray<PltxUnicodeString>& paths)
+{
+    std::vector<std::string> found;
+    const std::string actual = resolve(toUtf8(folder));
+    if (actual.empty())
+    {
+        QZ_LOG(400, describe("FindFilePathsBelow", actual, "no folder"));
+        return false;
+    }
+    collectFiles(actual, PltxUnicodeString(), true, false, found);
+    for (const std::string& path : found)
+        paths.Add(fromUtf8(path));
     return !found.empty();
 }
 

@@ -114,6 +114,10 @@ public:
                                  const PLTX::PltxUnicodeString& ext,
                                  PLTX::PltxArray<PLTX::PltxUnicodeString>& paths,
                                  bool recursive);
+    /// Appends the path of every file below `folder`, its subfolders' too, in the order
+    /// `FindFileExtPaths` gives them. True when it appended any.
+    static bool FindFilePathsBelow(const PLTX::PltxUnicodeString& folder,
+                                   PLTX::PltxArray<PLTX::PltxUnicodeString>& paths);
 };
 
 } // namespace QZR
