@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 
+bool IsSafeFileNameChar(char16_t c)
+{
+    return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F) && c != u'/' && c != u'\\' &&
+           c != u':';
+}
+
 bool IsSafeFileName(const PLTX::PltxUnicodeString& name)
 {
     const int length = name.GetLength();
@@ -14,9 +20,7 @@ bool IsSafeFileName(const PLTX::PltxUnicodeString& name)
                 name != PLTX::PltxUnicodeString(u"..");
     for (int i = 0; safe && i < length; ++i)
     {
-        const char16_t c = name.GetAt(i);
-        safe = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F) && c != u'/' && c != u'\\' &&
-               c != u':';
+        safe = IsSafeFileNameChar(name.GetAt(i));
     }
     if (!safe)
     {

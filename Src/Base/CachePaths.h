@@ -12,6 +12,10 @@
 /// of a path; `BuildCachePath` calls it for each name it joins.
 bool IsSafeFileName(const PLTX::PltxUnicodeString& name);
 
+/// True when `c` may stand in a name `IsSafeFileName` accepts: no path separator, ':', NUL or
+/// other control character.
+bool IsSafeFileNameChar(char16_t c);
+
 /// A path below the cache root: the root, then `folder` as written (one of the plug-in's own
 /// folder constants such as g_strDownloadsFolder, ending with "/"), then `names` joined with
 /// "/" (no trailing "/"; with no names the folder itself is given).

@@ -93,7 +93,7 @@ bool IsSafeServerPath(const PltxUnicodeString& path)
             partStart = i + 1;
             continue;
         }
-        plain = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c <= 0x9F) && c != u'\\' && c != u':';
+        plain = IsSafeFileNameChar(c);
     }
     if (plain && anyPart)
         return true;
