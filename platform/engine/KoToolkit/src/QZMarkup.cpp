@@ -637,11 +637,10 @@ compareUtf8(const char* have, const char16_t* want, Utf8Names& utf8Names)
 // Finds the first element named `name` (ended by a zero; any element for "") among `node` and
 // the siblings after it into `found`; false, with `found` untouched, when there is none. The hot
 // path of every element walk: a node's type is asked only once its name is the one searched for
-// (texts have none), and `utf8Names` converts only names beyond ASCII.
-bool findFrom(pugi::xml_node node,
-              const char16_t* name,
-              Utf8Names& utf8Names,
-              pugi::xml_node& found)
+// (texts have none), and `utf8Names` converts only names beyond ASCII. Inlined into the two
+// searches, so that a step of a walk is one call into this library.
+[[gnu::always_inline]] inline bool
+findFrom(pugi::xml_node node, const char16_t* name, Utf8Names& utf8Names, pugi::xml_node& found)
 {
     if (name[0] == 0)
     {
