@@ -26,6 +26,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -252,15 +253,16 @@ bool texturesStayInFolder(const aiScene& scene, ModelFolderIOSystem& files)
     return true;
 }
 
-// Reads the model on the calling thread: checks of the document, the import through the
-// model's folder, checks of the scene, then the processing steps. Null when any step refuses
-// the file; the reason is logged.
-std::unique_ptr<ModelDataInfo>
+// Imports the model on the calling thread: checks of the document, the import through the
+// model's folder, checks of the scene, then the processing steps. The importer holding the
+// processed scene; null when any step refuses the file, the reason logged.
+std::unique_ptr<Assimp::Importer>
 importModel(const std::string& file, int type, const std::string& hint)
 {
     const std::filesystem::path path = std::filesystem::u8path(file);
     auto* files = new ModelFolderIOSystem(path.parent_path());
-    Assimp::Importer importer;
+    auto owner = std::make_unique<Assimp::Importer>();
+    Assimp::Importer& importer = *owner;
     importer.SetIOHandler(files);
     importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, kMaxVerticesPerMesh);
 
@@ -336,7 +338,7 @@ importModel(const std::string& file, int type, const std::string& hint)
         logRefusal(file, std::string("the importer refuses it: ") + importer.GetErrorString());
         return nullptr;
     }
-    return std::unique_ptr<ModelDataInfo>(readScene(*scene));
+    return owner;
 }
 } // namespace
 
@@ -362,16 +364,34 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
         return false;
 
     // The import runs where deep recursion has room, whichever thread asks.
-    std::unique_ptr<ModelDataInfo> data;
+    std::unique_ptr<Assimp::Importer> importer;
     const int type = GetFileType();
     const std::string hint = GetFormatHint();
-    if (!OwnStackRunner::Run(kImportStackBytes, [&] { data = importModel(file, type, hint); }))
+    if (!OwnStackRunner::Run(kImportStackBytes, [&] { importer = importModel(file, type, hint); }))
     {
         logRefusal(file, "the import could not run");
         return false;
     }
-    if (!data)
+    if (!importer)
         return false;
+    // The model data is made on the asking thread, which keeps and frees it, and the importer is
+    // let go on the thread that made it: the memory of each stays with the thread that frees
+    // it, so the import thread's memory is not returned from under it between models.
+    std::unique_ptr<ModelDataInfo> data;
+    try
+    {
+        data.reset(readScene(*importer->GetScene()));
+    }
+    catch (...)
+    {
+    }
+    if (!OwnStackRunner::Run(kImportStackBytes, [&] { importer.reset(); }))
+        importer.reset();
+    if (!data)
+    {
+        logRefusal(file, "the import could not run");
+        return false;
+    }
     if (m_node)
     {
         m_node->GetModelData() = *data;
