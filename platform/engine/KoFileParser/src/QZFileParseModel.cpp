@@ -374,9 +374,10 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
     }
     if (!importer)
         return false;
-    // The model data is made on the asking thread, which keeps and frees it, and the importer is
-    // let go on the thread that made it: the memory of each stays with the thread that frees
-    // it, so the import thread's memory is not returned from under it between models.
+    // The model data is made on the asking thread, which keeps it and frees it later. Made on
+    // the import thread, it stayed in that thread's memory between imports and split it up, so
+    // that each import's large buffers came from fresh pages and every read was slower than the
+    // one before.
     std::unique_ptr<ModelDataInfo> data;
     try
     {
@@ -385,8 +386,7 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
     catch (...)
     {
     }
-    if (!OwnStackRunner::Run(kImportStackBytes, [&] { importer.reset(); }))
-        importer.reset();
+    importer.reset();
     if (!data)
     {
         logRefusal(file, "the import could not run");
