@@ -182,14 +182,21 @@ void readAnimation(const aiAnimation& source, ModelDataInfo& data)
     }
 }
 
-// The whole scene as model data; Assimp has checked its structure.
-ModelDataInfo* readScene(const aiScene& scene)
+// The whole scene as model data, and the box around its vertices; Assimp has checked its
+// structure.
+ModelDataInfo* readScene(const aiScene& scene, QZBoundingBox& box)
 {
     auto* data = new ModelDataInfo();
     for (uint32_t i = 0; i < scene.mNumMaterials; ++i)
         data->GetMaterials().Add(readMaterial(*scene.mMaterials[i]));
+    QZMeshCorners corners;
     for (uint32_t i = 0; i < scene.mNumMeshes; ++i)
-        data->GetMeshes().Add(readMesh(*scene.mMeshes[i]));
+    {
+        QZMesh* mesh = readMesh(*scene.mMeshes[i]);
+        data->GetMeshes().Add(mesh);
+        corners.Take(*mesh);
+    }
+    box = corners.Box();
     if (scene.mNumAnimations > 0)
         readAnimation(*scene.mAnimations[0], *data);
     return data;
@@ -379,9 +386,10 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
     // that each import's large buffers came from fresh pages and every read was slower than the
     // one before.
     std::unique_ptr<ModelDataInfo> data;
+    QZBoundingBox box;
     try
     {
-        data.reset(readScene(*importer->GetScene()));
+        data.reset(readScene(*importer->GetScene(), box));
     }
     catch (...)
     {
@@ -398,7 +406,10 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
         m_node->SetFilePathName(params->GetFilePathName());
     }
     else
+    {
         m_data = std::move(data);
+        m_box = box;
+    }
     return true;
 }
 

@@ -511,6 +511,7 @@ TEST(QZFileParseModel, EngineMeshesAndMaterialsHoldWhatTheImporterReads)
         ASSERT_TRUE(model->Open(&params));
         const std::unique_ptr<QZR::ModelDataInfo> data(model->GetModelDataInfo());
         ASSERT_TRUE(data);
+        EXPECT_EQ(data->ComputeBoundingBox(), model->GetModelBox());
 
         ASSERT_EQ(scene->mNumMeshes, data->GetMeshes().GetSize());
         for (unsigned m = 0; m < scene->mNumMeshes; ++m)

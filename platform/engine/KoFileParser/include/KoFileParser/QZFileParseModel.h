@@ -1,5 +1,6 @@
 #pragma once
 
+#include <KoBase3D/QZBoundingBox.h>
 #include <KoFileParser/QZFileParser.h>
 #include <memory>
 
@@ -39,6 +40,9 @@ public:
     /// Hands over the model data read by the last successful Open into the reader's own data;
     /// the caller owns it. Null before that and on a second call.
     ModelDataInfo* GetModelDataInfo();
+    /// The box around the vertices of the model data the last successful Open read (its
+    /// ComputeBoundingBox()), found as the data was made.
+    const QZBoundingBox& GetModelBox() const { return m_box; }
 
     /// The post-processing steps the reader asks of the importer (Assimp's aiProcess flags),
     /// for comparisons with what the importer reports.
@@ -52,6 +56,7 @@ protected:
 private:
     QZModelNode* m_node = nullptr;
     std::unique_ptr<ModelDataInfo> m_data;
+    QZBoundingBox m_box;
 };
 
 } // namespace QZR
