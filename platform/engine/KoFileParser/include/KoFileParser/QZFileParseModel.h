@@ -22,8 +22,9 @@ class QZModelNode;
 /// node depth (256) and of node, mesh, vertex and face counts, checked in its document before
 /// the import and in the scene after it; a model that names anything else or exceeds a bound is
 /// refused with a log record. Imports run on one kept thread with a large stack, whichever
-/// thread opens the file. The model types differ only in how the file's content is recognised
-/// (`GetFormatHint`).
+/// thread opens the file; the model data is made from the imported scene on the thread that
+/// opens the file, which keeps it. The model types differ only in how the file's content is
+/// recognised (`GetFormatHint`).
 class QZFileParseModel : public QZFileParser
 {
 public:
