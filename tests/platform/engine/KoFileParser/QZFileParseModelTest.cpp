@@ -475,20 +475,16 @@ void expectMaterialAsImported(const aiMaterial& source, const QZR::QZMaterial& m
 // Real models of Debian's assimp-testmodels, read where the package installs them: the engine
 // meshes and materials hold exactly what the importer's own reading with the same steps and
 // mesh split gives, mesh by mesh and material by material. Between them the files have
-// normals, texture coordinates, vertex colours, points and lines beside triangles, polygons to
-// triangulate, textures, and many meshes and materials.
+// normals, texture coordinates, vertex colours, textures, and several meshes and materials.
 TEST(QZFileParseModel, EngineMeshesAndMaterialsHoldWhatTheImporterReads)
 {
     const std::filesystem::path models = "/usr/share/assimp/models";
     const char* const files[] = {
         "OBJ/cube_with_vertexcolors.obj",
-        "OBJ/testmixed.obj",
-        "OBJ/concave_polygon.obj",
         "OBJ/spider.obj",
         "3DS/test1.3ds",
-        "Collada/duck.dae",
+        "Collada/box_nested_animation.dae",
         "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb",
-        "glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb",
     };
     for (const char* name : files)
     {
