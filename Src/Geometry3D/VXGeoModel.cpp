@@ -19,8 +19,10 @@
 
 namespace
 {
-// The model data read from the file; null when it has no reader or cannot be read.
-std::unique_ptr<QZR::ModelDataInfo> readModelFile(int type, const PLTX::PltxUnicodeString& file)
+// The model data read from the file and the box around its vertices; null when it has no reader
+// or cannot be read.
+std::unique_ptr<QZR::ModelDataInfo>
+readModelFile(int type, const PLTX::PltxUnicodeString& file, QZR::QZBoundingBox& box)
 {
     std::unique_ptr<QZR::QZExchangeParams> params(
         QZR::QZExchangeParamsManager::MakeImportParams(type, PLTX::PltxUnicodeString()));
@@ -31,7 +33,10 @@ std::unique_ptr<QZR::ModelDataInfo> readModelFile(int type, const PLTX::PltxUnic
     {
         params->SetFilePathName(file);
         if (modelParser->Open(params.get()))
+        {
             data.reset(modelParser->GetModelDataInfo());
+            box = modelParser->GetModelBox();
+        }
     }
     QZR::QZFileParseManager::DestroyFileParser(parser);
     return data;
@@ -64,13 +69,14 @@ QZR::QZGeoModel* VXGeoModel::LoadEngineModel(const PLTX::PltxUnicodeString& file
         model->SetAttachedFilePath(file);
         return model.release();
     }
-    std::unique_ptr<QZR::ModelDataInfo> data = readModelFile(type, file);
+    QZR::QZBoundingBox box;
+    std::unique_ptr<QZR::ModelDataInfo> data = readModelFile(type, file, box);
     if (!data)
     {
         QZ_LOG(300, PLTX::PltxUnicodeString("not a model file the engine reads: ") + file);
         return nullptr;
     }
-    model->SetModelDataInfo(data.release());
+    model->SetModelDataInfo(data.release(), box);
     return model.release();
 }
 

@@ -150,30 +150,36 @@ template <class T> void deleteEachOnce(const PLTX::PltxArray<T*>& list)
 }
 } // namespace
 
-QZBoundingBox ModelDataInfo::ComputeBoundingBox() const
+void QZMeshCorners::Take(const QZMesh& mesh)
 {
     // The corners are found in plain passes over the coordinates (a vertex with a NaN left out,
     // as the box leaves it out) and the box is made of them.
-    float low[3] = {INFINITY, INFINITY, INFINITY};
-    float high[3] = {-INFINITY, -INFINITY, -INFINITY};
-    bool any = false;
-    for (uint32_t i = 0; i < m_meshes.GetSize(); ++i)
-    {
-        const QZMesh* mesh = m_meshes[i];
-        if (!mesh)
-            continue;
-        const size_t count = std::min<size_t>(mesh->m_nVertexCount, mesh->m_vertices.size() / 3);
-        const float* vertex = mesh->m_vertices.data();
-        if (!extendFinite(vertex, count, low, high, any))
-            extendExactly(vertex, count, low, high, any);
-    }
+    const size_t count = std::min<size_t>(mesh.m_nVertexCount, mesh.m_vertices.size() / 3);
+    const float* vertex = mesh.m_vertices.data();
+    if (!extendFinite(vertex, count, m_low, m_high, m_any))
+        extendExactly(vertex, count, m_low, m_high, m_any);
+}
+
+QZBoundingBox QZMeshCorners::Box() const
+{
     QZBoundingBox box;
-    if (any)
+    if (m_any)
     {
-        box.Extend(QZVector3d(low[0], low[1], low[2]));
-        box.Extend(QZVector3d(high[0], high[1], high[2]));
+        box.Extend(QZVector3d(m_low[0], m_low[1], m_low[2]));
+        box.Extend(QZVector3d(m_high[0], m_high[1], m_high[2]));
     }
     return box;
+}
+
+QZBoundingBox ModelDataInfo::ComputeBoundingBox() const
+{
+    QZMeshCorners corners;
+    for (uint32_t i = 0; i < m_meshes.GetSize(); ++i)
+    {
+        if (const QZMesh* mesh = m_meshes[i])
+            corners.Take(*mesh);
+    }
+    return corners.Box();
 }
 
 void ModelDataInfo::Clear()

@@ -26,6 +26,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -181,14 +182,21 @@ void readAnimation(const aiAnimation& source, ModelDataInfo& data)
     }
 }
 
-// The whole scene as model data; Assimp has checked its structure.
-ModelDataInfo* readScene(const aiScene& scene)
+// The whole scene as model data, and the box around its vertices; Assimp has checked its
+// structure.
+ModelDataInfo* readScene(const aiScene& scene, QZBoundingBox& box)
 {
     auto* data = new ModelDataInfo();
     for (uint32_t i = 0; i < scene.mNumMaterials; ++i)
         data->GetMaterials().Add(readMaterial(*scene.mMaterials[i]));
+    QZMeshCorners corners;
     for (uint32_t i = 0; i < scene.mNumMeshes; ++i)
-        data->GetMeshes().Add(readMesh(*scene.mMeshes[i]));
+    {
+        QZMesh* mesh = readMesh(*scene.mMeshes[i]);
+        data->GetMeshes().Add(mesh);
+        corners.Take(*mesh);
+    }
+    box = corners.Box();
     if (scene.mNumAnimations > 0)
         readAnimation(*scene.mAnimations[0], *data);
     return data;
@@ -252,15 +260,16 @@ bool texturesStayInFolder(const aiScene& scene, ModelFolderIOSystem& files)
     return true;
 }
 
-// Reads the model on the calling thread: checks of the document, the import through the
-// model's folder, checks of the scene, then the processing steps. Null when any step refuses
-// the file; the reason is logged.
-std::unique_ptr<ModelDataInfo>
+// Imports the model on the calling thread: checks of the document, the import through the
+// model's folder, checks of the scene, then the processing steps. The importer holding the
+// processed scene; null when any step refuses the file, the reason logged.
+std::unique_ptr<Assimp::Importer>
 importModel(const std::string& file, int type, const std::string& hint)
 {
     const std::filesystem::path path = std::filesystem::u8path(file);
     auto* files = new ModelFolderIOSystem(path.parent_path());
-    Assimp::Importer importer;
+    auto owner = std::make_unique<Assimp::Importer>();
+    Assimp::Importer& importer = *owner;
     importer.SetIOHandler(files);
     importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, kMaxVerticesPerMesh);
 
@@ -336,7 +345,7 @@ importModel(const std::string& file, int type, const std::string& hint)
         logRefusal(file, std::string("the importer refuses it: ") + importer.GetErrorString());
         return nullptr;
     }
-    return std::unique_ptr<ModelDataInfo>(readScene(*scene));
+    return owner;
 }
 } // namespace
 
@@ -362,23 +371,45 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
         return false;
 
     // The import runs where deep recursion has room, whichever thread asks.
-    std::unique_ptr<ModelDataInfo> data;
+    std::unique_ptr<Assimp::Importer> importer;
     const int type = GetFileType();
     const std::string hint = GetFormatHint();
-    if (!OwnStackRunner::Run(kImportStackBytes, [&] { data = importModel(file, type, hint); }))
+    if (!OwnStackRunner::Run(kImportStackBytes, [&] { importer = importModel(file, type, hint); }))
     {
         logRefusal(file, "the import could not run");
         return false;
     }
-    if (!data)
+    if (!importer)
         return false;
+    // The model data is made on the asking thread, which keeps it and frees it later. Made on
+    // the import thread, it stayed in that thread's memory between imports and split it up, so
+    // that each import's large buffers came from fresh pages and every read was slower than the
+    // one before.
+    std::unique_ptr<ModelDataInfo> data;
+    QZBoundingBox box;
+    try
+    {
+        data.reset(readScene(*importer->GetScene(), box));
+    }
+    catch (...)
+    {
+    }
+    importer.reset();
+    if (!data)
+    {
+        logRefusal(file, "the import could not run");
+        return false;
+    }
     if (m_node)
     {
         m_node->GetModelData() = *data;
         m_node->SetFilePathName(params->GetFilePathName());
     }
     else
+    {
         m_data = std::move(data);
+        m_box = box;
+    }
     return true;
 }
 

@@ -89,14 +89,15 @@ bool QZGeoModel::SetBoundingBox(const QZBoundingBox& box)
 
 void QZGeoModel::SetModelDataInfo(ModelDataInfo* data)
 {
+    SetModelDataInfo(data, data ? data->ComputeBoundingBox() : QZBoundingBox());
+}
+
+void QZGeoModel::SetModelDataInfo(ModelDataInfo* data, const QZBoundingBox& box)
+{
     if (data != m_data.get())
         m_data.reset(data);
-    if (m_data)
-    {
-        const QZBoundingBox box = m_data->ComputeBoundingBox();
-        if (!box.IsNULL())
-            SetBoundingBox(box);
-    }
+    if (m_data && !box.IsNULL())
+        SetBoundingBox(box);
 }
 
 PLTX::PltxArray<QZMesh*>* QZGeoModel::GetMesh()

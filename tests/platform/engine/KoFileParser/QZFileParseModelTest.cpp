@@ -1,7 +1,9 @@
 #include "HostileModels.h"
 #include "SystemSupport.h"
 
+#include <KoBase/PltxColor.h>
 #include <KoBase3D/ModelDataInfo.h>
+#include <KoBase3D/QZMaterial.h>
 #include <KoBase3D/QZMesh.h>
 #include <KoFileParser/QZFileParseManager.h>
 #include <KoFileParser/QZFileType.h>
@@ -9,7 +11,13 @@
 #include <KoFileParser/QZModelImportParams.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
+#include <algorithm>
+#include <assimp/Importer.hpp>
+#include <assimp/config.h>
+#include <assimp/material.h>
+#include <assimp/scene.h>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -368,5 +376,151 @@ TEST(QZFileParseModel, ModelsAreReadOnManyThreadsAtOnce)
         thread.join();
     EXPECT_EQ(0, deepRead.load());
     EXPECT_EQ(4, fineRead.load());
+}
+} // namespace
+
+namespace
+{
+using Floats = std::vector<float>;
+
+// The first `width` components of each of `count` vectors, or nothing without vectors.
+Floats components(const aiVector3D* vectors, unsigned count, int width)
+{
+    Floats values;
+    for (unsigned i = 0; vectors && i < count; ++i)
+        values.insert(values.end(), {vectors[i].x, vectors[i].y, vectors[i].z});
+    if (width == 2)
+    {
+        Floats pairs;
+        for (size_t i = 0; i < values.size(); i += 3)
+            pairs.insert(pairs.end(), {values[i], values[i + 1]});
+        return pairs;
+    }
+    return values;
+}
+
+uint32_t channel(float value)
+{
+    return static_cast<uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+// The colour the material gives for the key, else the engine material's own default.
+QZR::QZMaterial::Color colorOr(const aiMaterial& material,
+                               const char* key,
+                               unsigned type,
+                               unsigned index,
+                               const QZR::QZMaterial::Color& fallback)
+{
+    aiColor4D color;
+    if (material.Get(key, type, index, color) != aiReturn_SUCCESS)
+        return fallback;
+    return {color.r, color.g, color.b, color.a};
+}
+
+void expectMeshAsImported(const aiMesh& source, const QZR::QZMesh& mesh)
+{
+    const unsigned count = source.mNumVertices;
+    EXPECT_EQ(static_cast<int32_t>(source.mMaterialIndex), mesh.m_nMaterialIndex);
+    EXPECT_EQ(count, mesh.m_nVertexCount);
+    EXPECT_EQ(components(source.mVertices, count, 3), mesh.m_vertices);
+    EXPECT_EQ(components(source.mNormals, count, 3), mesh.m_normals);
+    EXPECT_EQ(source.HasNormals() ? count : 0u, mesh.m_nNormalCount);
+    EXPECT_EQ(components(source.mTextureCoords[0], count, 2), mesh.m_texCoords);
+    EXPECT_EQ(source.HasTextureCoords(0) ? count : 0u, mesh.m_nTexCoordCount);
+    std::vector<uint32_t> colors;
+    for (unsigned i = 0; source.HasVertexColors(0) && i < count; ++i)
+    {
+        const aiColor4D& c = source.mColors[0][i];
+        colors.push_back(PLTX::PLTXRGBA(channel(c.r), channel(c.g), channel(c.b), channel(c.a)));
+    }
+    EXPECT_EQ(colors, mesh.m_diffuseColors);
+    EXPECT_EQ(colors.size(), mesh.m_nColorCount);
+    // Triangles only, in the order of the faces.
+    std::vector<uint16_t> indexes;
+    for (unsigned f = 0; f < source.mNumFaces; ++f)
+    {
+        const aiFace& face = source.mFaces[f];
+        for (unsigned i = 0; face.mNumIndices == 3 && i < 3; ++i)
+            indexes.push_back(static_cast<uint16_t>(face.mIndices[i]));
+    }
+    EXPECT_EQ(indexes, mesh.m_indexes);
+    EXPECT_EQ(indexes.size(), mesh.m_nIndexCount);
+}
+
+void expectMaterialAsImported(const aiMaterial& source, const QZR::QZMaterial& material)
+{
+    const QZR::QZMaterial fresh;
+    aiString name;
+    EXPECT_EQ(source.Get(AI_MATKEY_NAME, name) == aiReturn_SUCCESS ? name.C_Str() : "",
+              material.GetName().ToStd());
+    aiString texture;
+    if (source.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == aiReturn_SUCCESS)
+    {
+        ASSERT_EQ(1, material.GetTexPathCount());
+        EXPECT_EQ(texture.C_Str(), material.GetTexPath(0).ToStd());
+    }
+    else
+        EXPECT_EQ(0, material.GetTexPathCount());
+    EXPECT_EQ(colorOr(source, AI_MATKEY_COLOR_DIFFUSE, fresh.GetDiffuse()), material.GetDiffuse());
+    EXPECT_EQ(colorOr(source, AI_MATKEY_COLOR_AMBIENT, fresh.GetAmbient()), material.GetAmbient());
+    EXPECT_EQ(colorOr(source, AI_MATKEY_COLOR_SPECULAR, fresh.GetSpecular()),
+              material.GetSpecular());
+    EXPECT_EQ(colorOr(source, AI_MATKEY_COLOR_EMISSIVE, fresh.GetEmmissive()),
+              material.GetEmmissive());
+    float shininess = fresh.GetShininess();
+    source.Get(AI_MATKEY_SHININESS, shininess);
+    EXPECT_EQ(shininess, material.GetShininess());
+}
+
+// Real models of Debian's assimp-testmodels, read where the package installs them: the engine
+// meshes and materials hold exactly what the importer's own reading with the same steps and
+// mesh split gives, mesh by mesh and material by material. Between them the files have
+// normals, texture coordinates, vertex colours, textures, and several meshes and materials.
+TEST(QZFileParseModel, EngineMeshesAndMaterialsHoldWhatTheImporterReads)
+{
+    const std::filesystem::path models = "/usr/share/assimp/models";
+    const char* const files[] = {
+        "OBJ/cube_with_vertexcolors.obj",
+        "OBJ/spider.obj",
+        "3DS/test1.3ds",
+        "Collada/box_nested_animation.dae",
+        "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb",
+    };
+    for (const char* name : files)
+    {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = models / name;
+        Assimp::Importer importer;
+        importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, 65535);
+        const aiScene* scene =
+            importer.ReadFile(file.string(), QZR::QZFileParseModel::ImportSteps());
+        ASSERT_NE(nullptr, scene);
+
+        const PLTX::PltxUnicodeString path(file.string().c_str());
+        const int type = QZR::QZFileType::ExtNameToFileType(QZR::QZFile::GetExt(path));
+        std::unique_ptr<QZR::QZFileParser> parser(
+            QZR::QZFileParseManager::CreateFileParser(type, 0));
+        auto* model = dynamic_cast<QZR::QZFileParseModel*>(parser.get());
+        ASSERT_NE(nullptr, model);
+        QZR::QZModelImportParams params(type);
+        params.SetFilePathName(path);
+        ASSERT_TRUE(model->Open(&params));
+        const std::unique_ptr<QZR::ModelDataInfo> data(model->GetModelDataInfo());
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->ComputeBoundingBox(), model->GetModelBox());
+
+        ASSERT_EQ(scene->mNumMeshes, data->GetMeshes().GetSize());
+        for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+        {
+            SCOPED_TRACE("mesh " + std::to_string(m));
+            expectMeshAsImported(*scene->mMeshes[m], *data->GetMeshes().GetAt(m));
+        }
+        ASSERT_EQ(scene->mNumMaterials, data->GetMaterials().GetSize());
+        for (unsigned m = 0; m < scene->mNumMaterials; ++m)
+        {
+            SCOPED_TRACE("material " + std::to_string(m));
+            expectMaterialAsImported(*scene->mMaterials[m], *data->GetMaterials().GetAt(m));
+        }
+    }
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include <KoBase/PltxArray.h>
 #include <KoBase/QZObject.h>
 #include <KoBase3D/QZBoundingBox.h>
+#include <cmath>
 
 namespace QZR
 {
@@ -10,6 +11,23 @@ class QZAnimation;
 class QZMaterial;
 class QZMesh;
 class QZNodeAnimationInfo;
+
+/// The corners of a model's vertices gathered mesh by mesh: once every mesh of a model is
+/// taken, Box() is the model's ComputeBoundingBox(). Taking a mesh just made, while its vertices
+/// are still at hand, spares a second pass over the whole model.
+class QZMeshCorners
+{
+public:
+    /// Takes in the counted vertices of the mesh, a vertex with a NaN left out.
+    void Take(const QZMesh& mesh);
+    /// The box around the vertices taken; null without any.
+    QZBoundingBox Box() const;
+
+private:
+    float m_low[3] = {INFINITY, INFINITY, INFINITY};
+    float m_high[3] = {-INFINITY, -INFINITY, -INFINITY};
+    bool m_any = false;
+};
 
 /// The data of a model: its meshes, its materials, its animation state and its node animation,
 /// all owned by it and deleted with it. A copy copies every one of them.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <KoBase3D/QZBoundingBox.h>
 #include <KoFileParser/QZFileParser.h>
 #include <memory>
 
@@ -21,8 +22,9 @@ class QZModelNode;
 /// node depth (256) and of node, mesh, vertex and face counts, checked in its document before
 /// the import and in the scene after it; a model that names anything else or exceeds a bound is
 /// refused with a log record. Imports run on one kept thread with a large stack, whichever
-/// thread opens the file. The model types differ only in how the file's content is recognised
-/// (`GetFormatHint`).
+/// thread opens the file; the model data is made from the imported scene on the thread that
+/// opens the file, which keeps it. The model types differ only in how the file's content is
+/// recognised (`GetFormatHint`).
 class QZFileParseModel : public QZFileParser
 {
 public:
@@ -39,6 +41,9 @@ public:
     /// Hands over the model data read by the last successful Open into the reader's own data;
     /// the caller owns it. Null before that and on a second call.
     ModelDataInfo* GetModelDataInfo();
+    /// The box around the vertices of the model data the last successful Open read (its
+    /// ComputeBoundingBox()), found as the data was made.
+    const QZBoundingBox& GetModelBox() const { return m_box; }
 
     /// The post-processing steps the reader asks of the importer (Assimp's aiProcess flags),
     /// for comparisons with what the importer reports.
@@ -52,6 +57,7 @@ protected:
 private:
     QZModelNode* m_node = nullptr;
     std::unique_ptr<ModelDataInfo> m_data;
+    QZBoundingBox m_box;
 };
 
 } // namespace QZR

@@ -49,6 +49,8 @@ public:
     /// Takes the model data over (null drops it); the previous data is deleted. Data with
     /// vertices gives the model the box around them.
     void SetModelDataInfo(ModelDataInfo* data);
+    /// The same for data whose box is known already: `box` is the data's ComputeBoundingBox().
+    void SetModelDataInfo(ModelDataInfo* data, const QZBoundingBox& box);
     /// The mesh list, made empty with new model data when the model has none.
     PLTX::PltxArray<QZMesh*>* GetMesh();
     /// The material list, made empty with new model data when the model has none.
