@@ -1,6 +1,7 @@
 #include <KoBase/QZCallJournal.h>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace QZR
 {
@@ -21,13 +22,13 @@ Journal& journal()
 }
 } // namespace
 
-void QZCallJournal::Record(const std::string& entry)
+void QZCallJournal::Record(std::string entry)
 {
     Journal& j = journal();
     std::lock_guard<std::mutex> lock(j.mutex);
     if (j.entries.size() == kMaxEntries)
         j.entries.pop_front();
-    j.entries.push_back(entry);
+    j.entries.push_back(std::move(entry));
 }
 
 std::vector<std::string> QZCallJournal::GetEntries()

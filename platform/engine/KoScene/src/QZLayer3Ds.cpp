@@ -60,13 +60,13 @@ void QZLayer3Ds::SetVisible(bool visible)
 int QZLayer3Ds::FindName(const PltxUnicodeString& name) const
 {
     Lock lock(m_mutex);
-    const auto found = m_names.find(name);
-    if (found == m_names.end() || found->second.empty())
+    const auto [first, last] = m_names.equal_range(std::u16string_view(name.str()));
+    if (first == last)
         return -1;
     // The first by index is the last in the store.
     size_t slot = 0;
-    for (const QZLayer3D* layer : found->second)
-        slot = std::max(slot, layer->m_slot);
+    for (auto it = first; it != last; ++it)
+        slot = std::max(slot, it->second->m_slot);
     return static_cast<int>(m_layers.size() - 1 - slot);
 }
 
@@ -110,7 +110,7 @@ QZLayer3D* QZLayer3Ds::Adopt(QZLayer3D* layer, int index)
     const size_t slot = m_layers.size() - at;
     m_layers.insert(m_layers.begin() + static_cast<std::ptrdiff_t>(slot), layer);
     Renumber(slot);
-    m_names[layer->GetName()].push_back(layer);
+    Index(layer);
     layer->m_layer3Ds = this;
     return layer;
 }
@@ -121,21 +121,24 @@ void QZLayer3Ds::Renumber(size_t first)
         m_layers[slot]->m_slot = slot;
 }
 
-void QZLayer3Ds::Unindex(const PltxUnicodeString& name, QZLayer3D* layer)
+void QZLayer3Ds::Index(QZLayer3D* layer)
 {
-    const auto found = m_names.find(name);
-    if (found == m_names.end())
-        return;
-    std::vector<QZLayer3D*>& layers = found->second;
-    layers.erase(std::remove(layers.begin(), layers.end(), layer), layers.end());
-    if (layers.empty())
-        m_names.erase(found);
+    std::lock_guard<std::mutex> nameLock(layer->m_configMutex);
+    m_names.emplace(std::u16string_view(layer->m_name.str()), layer);
 }
 
-void QZLayer3Ds::Renamed(QZLayer3D* layer, const PltxUnicodeString& oldName)
+void QZLayer3Ds::Unindex(QZLayer3D* layer)
 {
-    Unindex(oldName, layer);
-    m_names[layer->GetName()].push_back(layer);
+    std::lock_guard<std::mutex> nameLock(layer->m_configMutex);
+    const auto [first, last] = m_names.equal_range(std::u16string_view(layer->m_name.str()));
+    for (auto it = first; it != last; ++it)
+    {
+        if (it->second == layer)
+        {
+            m_names.erase(it);
+            return;
+        }
+    }
 }
 
 QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path)
@@ -219,7 +222,7 @@ bool QZLayer3Ds::RemoveAt(int index, int release)
         const size_t slot = layer->m_slot;
         m_layers.erase(m_layers.begin() + static_cast<std::ptrdiff_t>(slot));
         Renumber(slot);
-        Unindex(layer->GetName(), layer);
+        Unindex(layer);
         layer->m_layer3Ds = nullptr;
         if (release)
             delete layer;

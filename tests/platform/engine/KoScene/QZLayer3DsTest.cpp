@@ -247,6 +247,9 @@ int ScanFor(const std::vector<std::string>& names, const std::string& name)
 
 TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
 {
+    // Names too long to be kept inside the text object itself.
+    const char* const kLong = "a layer name longer than any text kept in place";
+    const char* const kLongToo = "another name as long as that, also kept elsewhere";
     for (const char* name : {"a", "b", "a", "c", "b", "d"})
         ASSERT_TRUE(add(name));
     auto free = std::unique_ptr<QZLayer3D>(QZR::QZLayer3DManager::CreateLayer3D(10));
@@ -280,6 +283,20 @@ TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
              layer->SetName(Text("g"));
              return written && layer->FromXML(xml, 0);
          }},
+        {"rename to a name longer than any before",
+         [&]
+         {
+             m_layers->GetLayerAt(2)->SetName(Text(kLong));
+             return true;
+         }},
+        {"rename a long name to another as long, then to the first again",
+         [&]
+         {
+             QZLayer3D* layer = m_layers->GetLayer(Text(kLong));
+             layer->SetName(Text(kLongToo));
+             m_layers->GetLayerAt(1)->SetName(Text(kLong));
+             return layer->HasName(Text(kLongToo));
+         }},
         {"bottom to top", [&] { return m_layers->MoveTop(m_layers->GetCount() - 1); }},
         {"top to bottom", [&] { return m_layers->MoveBottom(0); }},
         {"add at the head", [&] { return add("b") != nullptr; }},
@@ -289,7 +306,7 @@ TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
         SCOPED_TRACE(what);
         ASSERT_TRUE(change());
         const std::vector<std::string> now = names();
-        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "A", ""})
+        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "A", "", kLong, kLongToo})
         {
             EXPECT_EQ(ScanFor(now, name), m_layers->FindName(Text(name))) << name;
             const int index = ScanFor(now, name);

@@ -3,6 +3,7 @@
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -109,17 +110,20 @@ private:
     QZLayer3D* Adopt(QZLayer3D* layer, int index);
     /// Gives the layers stored from `first` on their store positions again.
     void Renumber(size_t first);
-    /// Takes a layer out of the name index under the name it had.
-    void Unindex(const PLTX::PltxUnicodeString& name, QZLayer3D* layer);
-    /// Called by a layer of the collection whose name changed, under the collection's lock.
-    void Renamed(QZLayer3D* layer, const PLTX::PltxUnicodeString& oldName);
+    /// Puts a layer of the collection into the name index under its name.
+    void Index(QZLayer3D* layer);
+    /// Takes a layer out of the name index; called before its name changes, as the index views
+    /// the layer's own name.
+    void Unindex(QZLayer3D* layer);
 
     mutable std::recursive_mutex m_mutex;
     /// The layers from the last index to index 0, so that a new layer at index 0 is appended;
     /// each layer knows its position here (QZLayer3D::m_slot).
     std::vector<QZLayer3D*> m_layers;
-    /// The layers of each name, in no order.
-    std::unordered_map<PLTX::PltxUnicodeString, std::vector<QZLayer3D*>> m_names;
+    /// The layers by name, in no order. Each key views the name its layer holds (no copy) and
+    /// keeps its hash, so that a look-up hashes the name it is given once and walks no other
+    /// name's characters.
+    std::unordered_multimap<std::u16string_view, QZLayer3D*> m_names;
     bool m_visible = true;
     PLTX::PltxUnicodeString m_cacheDirectory;
 };
