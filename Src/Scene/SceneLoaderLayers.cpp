@@ -62,6 +62,9 @@ bool SceneLoader::ParseLayers(QZMarkup& markup,
                               FolderListing& known)
 {
     bool result = true;
+    bool typeKnown = false;
+    PltxUnicodeString lastTypeName;
+    const LayerKinds::LayerKind* lastKind = nullptr;
     while (markup.FindChildElem(u"ovl:Layer"))
     {
         markup.IntoElem();
@@ -103,7 +106,14 @@ bool SceneLoader::ParseLayers(QZMarkup& markup,
             continue;
         }
 
-        const LayerKinds::LayerKind* kind = LayerKinds::ByDocumentName(typeName);
+        // The entries of a scene mostly share their type: its kind is looked up when it changes.
+        if (!typeKnown || typeName != lastTypeName)
+        {
+            lastKind = LayerKinds::ByDocumentName(typeName);
+            lastTypeName = typeName;
+            typeKnown = true;
+        }
+        const LayerKinds::LayerKind* kind = lastKind;
         if (!kind)
         {
             QZ_LOG(400,
@@ -209,16 +219,17 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
         return;
     }
 
+    const bool eachFile = m_downType == ConfigueDownType::EachFile;
     {
         std::string key = configPath.ToStd();
         QZR::QZMutexLocker lock(m_loadMutex);
-        std::vector<PltxUnicodeString>& names = m_mapConfigueNames[key];
+        if (!eachFile)
+            m_mapPendingConfigues.insert_or_assign(key, url);
+        ConfigueNames& names = m_mapConfigueNames.try_emplace(std::move(key)).first->second;
         if (std::find(names.begin(), names.end(), layerName) == names.end())
             names.push_back(layerName);
-        if (m_downType != ConfigueDownType::EachFile)
-            m_mapPendingConfigues.insert_or_assign(std::move(key), url);
     }
-    if (m_downType == ConfigueDownType::EachFile)
+    if (eachFile)
         QueueDownload(url, configPath);
 }
 

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZFile;
@@ -348,14 +349,18 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
     if (!serverFolder)
         return PltxUnicodeString();
 
-    // A safe server path has no "\": its folder part ends at its last "/".
-    const int nameStart = serverPath.ReverseFind(u'/') + 1;
-    PltxUnicodeString path = *serverFolder;
-    path += serverPath.Left(nameStart);
+    // A safe server path has no "\": its folder part ends at its last "/". The path is written
+    // into room reserved for the whole of it, the folder part first.
+    const std::u16string_view remote(serverPath.str());
+    const size_t nameStart = static_cast<size_t>(serverPath.ReverseFind(u'/') + 1);
+    std::u16string text;
+    text.reserve(serverFolder->str().size() + remote.size());
+    text.append(serverFolder->str()).append(remote.substr(0, nameStart));
+    PltxUnicodeString path(std::move(text));
     const bool made = known ? MakeFolder(path, *known) : MakeFolder(path);
     if (madeFolder)
         *madeFolder = made;
-    path += serverPath.Mid(nameStart);
+    path += PltxUnicodeString(std::u16string(remote.substr(nameStart)));
     if (dropIndex && !made)
         DropCacheIndex(path);
     return path;
