@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -316,6 +317,37 @@ TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
     }
     m_layers->Release();
     EXPECT_EQ(-1, m_layers->FindName(Text("a")));
+}
+
+// Many layers, names shared by several, come and go and change in a shuffled order, so that
+// the name index grows, wraps around and closes its gaps; every name is found where a scan of
+// the collection finds it throughout.
+TEST_F(QZLayer3DsTest, FindNameMatchesAScanThroughGrowthRemovalAndRenaming)
+{
+    std::mt19937 random(11);
+    const auto nameOf = [](size_t n) { return (n % 2 ? "layer " : "l") + std::to_string(n); };
+    const auto check = [&]
+    {
+        const std::vector<std::string> now = names();
+        for (size_t n = 0; n < 900; n += 7)
+            ASSERT_EQ(ScanFor(now, nameOf(n)), m_layers->FindName(Text(nameOf(n)))) << nameOf(n);
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 1500; ++i)
+            ASSERT_TRUE(add(nameOf(random() % 900)));
+        check();
+        for (int i = 0; i < 1000; ++i)
+        {
+            const int index = static_cast<int>(random() % m_layers->GetCount());
+            if (i % 3 == 0)
+                m_layers->GetLayerAt(index)->SetName(Text(nameOf(random() % 900)));
+            else
+                ASSERT_TRUE(m_layers->RemoveAt(index, 1));
+        }
+        check();
+    }
 }
 
 TEST_F(QZLayer3DsTest, IndexesAtTheEndsOfIntChangeNothing)

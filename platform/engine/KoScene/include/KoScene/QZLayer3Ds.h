@@ -3,7 +3,6 @@
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
 #include <mutex>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -120,10 +119,22 @@ private:
     /// The layers from the last index to index 0, so that a new layer at index 0 is appended;
     /// each layer knows its position here (QZLayer3D::m_slot).
     std::vector<QZLayer3D*> m_layers;
-    /// The layers by name, in no order. Each key views the name its layer holds (no copy) and
-    /// keeps its hash, so that a look-up hashes the name it is given once and walks no other
-    /// name's characters.
-    std::unordered_multimap<std::u16string_view, QZLayer3D*> m_names;
+    /// One place of the name index: a layer with the hash of its name; empty without a layer.
+    struct NameSlot
+    {
+        size_t hash = 0;
+        QZLayer3D* layer = nullptr;
+    };
+    /// Where a hash starts its search in the name index.
+    size_t HomeOf(size_t hash) const { return hash & (m_names.size() - 1); }
+    /// Puts the layer at the first empty place from its home on.
+    void Place(size_t hash, QZLayer3D* layer);
+    /// The layers by name, in no order: open addressing over a power of two of places, at most
+    /// half of them taken, every layer reachable from its home without an empty place between.
+    /// A look-up hashes the name it is given once, reads the places of one short run side by
+    /// side, and compares the names only of layers whose hash is the same.
+    std::vector<NameSlot> m_names;
+    size_t m_namedLayers = 0;
     bool m_visible = true;
     PLTX::PltxUnicodeString m_cacheDirectory;
 };
