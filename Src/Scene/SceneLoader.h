@@ -193,9 +193,11 @@ private:
                            int layerType,
                            QZR::QZMarkup& entry,
                            FolderListing& known);
+    /// Adds the placeholder of a layer entry; gives the address its configuration is fetched
+    /// from, made of `url`, taken over.
     PLTX::PltxUnicodeString AddLayerPlaceholder(const PLTX::PltxUnicodeString& layerName,
                                                 const PLTX::PltxUnicodeString& dataName,
-                                                const PLTX::PltxUnicodeString& url,
+                                                PLTX::PltxUnicodeString url,
                                                 const PLTX::PltxUnicodeString& configPath,
                                                 int layerType,
                                                 QZR::QZMarkup& entry);

@@ -47,6 +47,7 @@
 #include <boost/make_shared.hpp>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZFile;
@@ -212,7 +213,8 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
     if (layerType == LayerKinds::VXLayer3DTerrainFile)
         url = AddTerrainPlaceholder(layerName, dataName, url, entry.GetSubDoc());
     else
-        url = AddLayerPlaceholder(layerName, dataName, url, configPath, layerType, entry);
+        url =
+            AddLayerPlaceholder(layerName, dataName, std::move(url), configPath, layerType, entry);
     if (configPath.IsEmpty())
     {
         QZ_LOG(400, PltxUnicodeString("no configuration to load for ") + layerName);
@@ -235,7 +237,7 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
 
 PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& layerName,
                                                    const PltxUnicodeString& dataName,
-                                                   const PltxUnicodeString& url,
+                                                   PltxUnicodeString url,
                                                    const PltxUnicodeString& configPath,
                                                    int layerType,
                                                    QZMarkup& entry)
@@ -245,9 +247,13 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
     if (!layerKind || layerKind->placeholderType == LayerKinds::VXLayer3DTypeNone)
         return url;
     const int kind = layerKind->placeholderType;
-    PltxUnicodeString address = url;
-    if (layerKind->fileExtensionParam)
-        address += PltxUnicodeString(u"&fileExtension=") + *layerKind->fileExtensionParam;
+    // The address a placeholder's kind asks its configuration with.
+    const auto address = [&url, layerKind]
+    {
+        if (layerKind->fileExtensionParam)
+            url += PltxUnicodeString(u"&fileExtension=") + *layerKind->fileExtensionParam;
+        return std::move(url);
+    };
 
     QZR::QZLayer3D* placeholder = nullptr;
     {
@@ -258,12 +264,12 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
         if (!layer)
         {
             QZ_LOG(400, PltxUnicodeString("the engine made no placeholder for ") + layerName);
-            return address;
+            return address();
         }
         layer->SetName(layerName);
         layer->ReadSceneEntry(entry);
         if (!layers->InsertLayer(layer.get(), 0))
-            return address;
+            return address();
         placeholder = layer.release();
     }
     if (m_VXLayer3Ds)
@@ -273,7 +279,7 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
                                           : &MakeWrapper<VXLayer3D>,
                                       UnicodeToStdString(dataName),
                                       configPath});
-    return address;
+    return address();
 }
 
 PltxUnicodeString SceneLoader::AddTerrainPlaceholder(const PltxUnicodeString& layerName,
