@@ -186,7 +186,7 @@ void VXLayer3Ds::AddWrapperSeed(QZR::QZLayer3D* layer, WrapperSeed seed)
         return;
     const uint64_t serial = layer->GetObjectSerial();
     std::lock_guard<std::mutex> lock(m_listMutex);
-    m_seeds[layer] = Seeded{serial, std::move(seed)};
+    m_seeds.insert_or_assign(layer, Seeded{serial, std::move(seed)});
 }
 
 boost::shared_ptr<VXLayer3D> VXLayer3Ds::WrapperOfLayer(QZR::QZLayer3D* layer)

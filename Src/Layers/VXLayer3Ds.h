@@ -187,7 +187,17 @@ private:
         uint64_t serial = 0;
         WrapperSeed seed;
     };
-    std::unordered_map<const QZR::QZLayer3D*, Seeded> m_seeds;
+    // Layers made one after another lie close together in memory. A hash that keeps their
+    // order keeps their places in the seed table close together too, so that a scene seeding
+    // thousands of layers walks the table in order instead of at random.
+    struct AddressOrder
+    {
+        size_t operator()(const QZR::QZLayer3D* layer) const
+        {
+            return static_cast<size_t>(reinterpret_cast<uintptr_t>(layer) >> 4);
+        }
+    };
+    std::unordered_map<const QZR::QZLayer3D*, Seeded, AddressOrder> m_seeds;
     boost::shared_ptr<VXLayer3D> m_tileCallbackLayer;
     uint64_t m_nCallbackNumber = 0;
 

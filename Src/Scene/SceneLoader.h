@@ -7,6 +7,7 @@
 #include <KoBase/PltxUnicodeString.h>
 #include <KoNetToolkit/QZDownloadQueue.h>
 #include <KoToolkit/QZMutex.h>
+#include <boost/container/small_vector.hpp>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -192,9 +193,11 @@ private:
                            int layerType,
                            QZR::QZMarkup& entry,
                            FolderListing& known);
+    /// Adds the placeholder of a layer entry; gives the address its configuration is fetched
+    /// from, made of `url`, taken over.
     PLTX::PltxUnicodeString AddLayerPlaceholder(const PLTX::PltxUnicodeString& layerName,
                                                 const PLTX::PltxUnicodeString& dataName,
-                                                const PLTX::PltxUnicodeString& url,
+                                                PLTX::PltxUnicodeString url,
                                                 const PLTX::PltxUnicodeString& configPath,
                                                 int layerType,
                                                 QZR::QZMarkup& entry);
@@ -264,8 +267,11 @@ private:
     /// 2; hashed, as the paths of one scene share long beginnings that an ordered map compares
     /// again on every insert.
     std::unordered_map<std::string, PLTX::PltxUnicodeString> m_mapPendingConfigues;
+    /// The names of the placeholders waiting for one configuration: nearly always one, kept in
+    /// place.
+    using ConfigueNames = boost::container::small_vector<PLTX::PltxUnicodeString, 1>;
     /// Local configuration path to the names of the placeholders waiting for it (a terrain is
     /// named after its entry, its configuration after its data set).
     /// The path is kept in UTF-8, at half the size, as there is one per layer.
-    std::unordered_map<std::string, std::vector<PLTX::PltxUnicodeString>> m_mapConfigueNames;
+    std::unordered_map<std::string, ConfigueNames> m_mapConfigueNames;
 };

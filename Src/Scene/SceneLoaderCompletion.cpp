@@ -179,7 +179,7 @@ bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeS
         return false;
     if (const auto it = m_mapConfigueNames.find(load.configPath.ToStd());
         it != m_mapConfigueNames.end())
-        names = it->second;
+        names.assign(it->second.begin(), it->second.end());
     return true;
 }
 

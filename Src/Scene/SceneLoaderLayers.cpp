@@ -47,6 +47,7 @@
 #include <boost/make_shared.hpp>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZFile;
@@ -62,6 +63,9 @@ bool SceneLoader::ParseLayers(QZMarkup& markup,
                               FolderListing& known)
 {
     bool result = true;
+    bool typeKnown = false;
+    PltxUnicodeString lastTypeName;
+    const LayerKinds::LayerKind* lastKind = nullptr;
     while (markup.FindChildElem(u"ovl:Layer"))
     {
         markup.IntoElem();
@@ -103,7 +107,14 @@ bool SceneLoader::ParseLayers(QZMarkup& markup,
             continue;
         }
 
-        const LayerKinds::LayerKind* kind = LayerKinds::ByDocumentName(typeName);
+        // The entries of a scene mostly share their type: its kind is looked up when it changes.
+        if (!typeKnown || typeName != lastTypeName)
+        {
+            lastKind = LayerKinds::ByDocumentName(typeName);
+            lastTypeName = typeName;
+            typeKnown = true;
+        }
+        const LayerKinds::LayerKind* kind = lastKind;
         if (!kind)
         {
             QZ_LOG(400,
@@ -202,29 +213,31 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
     if (layerType == LayerKinds::VXLayer3DTerrainFile)
         url = AddTerrainPlaceholder(layerName, dataName, url, entry.GetSubDoc());
     else
-        url = AddLayerPlaceholder(layerName, dataName, url, configPath, layerType, entry);
+        url =
+            AddLayerPlaceholder(layerName, dataName, std::move(url), configPath, layerType, entry);
     if (configPath.IsEmpty())
     {
         QZ_LOG(400, PltxUnicodeString("no configuration to load for ") + layerName);
         return;
     }
 
+    const bool eachFile = m_downType == ConfigueDownType::EachFile;
     {
         std::string key = configPath.ToStd();
         QZR::QZMutexLocker lock(m_loadMutex);
-        std::vector<PltxUnicodeString>& names = m_mapConfigueNames[key];
+        if (!eachFile)
+            m_mapPendingConfigues.insert_or_assign(key, url);
+        ConfigueNames& names = m_mapConfigueNames.try_emplace(std::move(key)).first->second;
         if (std::find(names.begin(), names.end(), layerName) == names.end())
             names.push_back(layerName);
-        if (m_downType != ConfigueDownType::EachFile)
-            m_mapPendingConfigues.insert_or_assign(std::move(key), url);
     }
-    if (m_downType == ConfigueDownType::EachFile)
+    if (eachFile)
         QueueDownload(url, configPath);
 }
 
 PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& layerName,
                                                    const PltxUnicodeString& dataName,
-                                                   const PltxUnicodeString& url,
+                                                   PltxUnicodeString url,
                                                    const PltxUnicodeString& configPath,
                                                    int layerType,
                                                    QZMarkup& entry)
@@ -234,9 +247,13 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
     if (!layerKind || layerKind->placeholderType == LayerKinds::VXLayer3DTypeNone)
         return url;
     const int kind = layerKind->placeholderType;
-    PltxUnicodeString address = url;
-    if (layerKind->fileExtensionParam)
-        address += PltxUnicodeString(u"&fileExtension=") + *layerKind->fileExtensionParam;
+    // The address a placeholder's kind asks its configuration with.
+    const auto address = [&url, layerKind]
+    {
+        if (layerKind->fileExtensionParam)
+            url += PltxUnicodeString(u"&fileExtension=") + *layerKind->fileExtensionParam;
+        return std::move(url);
+    };
 
     QZR::QZLayer3D* placeholder = nullptr;
     {
@@ -247,12 +264,12 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
         if (!layer)
         {
             QZ_LOG(400, PltxUnicodeString("the engine made no placeholder for ") + layerName);
-            return address;
+            return address();
         }
         layer->SetName(layerName);
         layer->ReadSceneEntry(entry);
         if (!layers->InsertLayer(layer.get(), 0))
-            return address;
+            return address();
         placeholder = layer.release();
     }
     if (m_VXLayer3Ds)
@@ -262,7 +279,7 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
                                           : &MakeWrapper<VXLayer3D>,
                                       UnicodeToStdString(dataName),
                                       configPath});
-    return address;
+    return address();
 }
 
 PltxUnicodeString SceneLoader::AddTerrainPlaceholder(const PltxUnicodeString& layerName,

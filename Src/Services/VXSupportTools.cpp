@@ -29,6 +29,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZFile;
@@ -57,19 +58,36 @@ using EngineCodes::kRadiansToDegrees;
 /// address or an unsettled root.
 std::optional<PltxUnicodeString> ServerCacheFolder(const PltxUnicodeString& url)
 {
-    // A scene asks for one server's folder once per layer: the name of the last address a
-    // thread asked for is kept (names only; the root is read each time, it may change).
+    // A scene asks for one server's folder once per layer: the folder a thread built last is
+    // kept with the address and the root it was built from. The root is compared each time, as
+    // it may change.
     thread_local PltxUnicodeString lastUrl;
     thread_local PltxUnicodeString lastName;
-    if (lastName.IsEmpty() || url != lastUrl)
+    thread_local PltxUnicodeString lastRoot;
+    thread_local PltxUnicodeString lastFolder;
+    const bool sameUrl = !lastName.IsEmpty() && url == lastUrl;
+    if (sameUrl && !lastFolder.IsEmpty() &&
+        g_strCachePath.With([](const PltxUnicodeString& root) { return root == lastRoot; }))
+        return lastFolder;
+    if (!sameUrl)
     {
+        lastFolder.Empty();
         const PltxUnicodeString name = VXSupportTools::ServiceURLToFolderName(url);
         if (name.IsEmpty())
             return std::nullopt;
         lastUrl = url;
         lastName = name;
     }
-    return BuildCachePath(PltxUnicodeString(), {lastName});
+    std::optional<PltxUnicodeString> folder = BuildCachePath(PltxUnicodeString(), {lastName});
+    if (!folder)
+    {
+        lastFolder.Empty();
+        return std::nullopt;
+    }
+    // The folder is the root it was built from followed by the name.
+    lastFolder = *folder;
+    lastRoot = folder->Left(folder->GetLength() - lastName.GetLength());
+    return folder;
 }
 
 /// True when every part of a path from a server, split at "/", is a safe name; empty parts
@@ -348,14 +366,18 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
     if (!serverFolder)
         return PltxUnicodeString();
 
-    // A safe server path has no "\": its folder part ends at its last "/".
-    const int nameStart = serverPath.ReverseFind(u'/') + 1;
-    PltxUnicodeString path = *serverFolder;
-    path += serverPath.Left(nameStart);
+    // A safe server path has no "\": its folder part ends at its last "/". The path is written
+    // into room reserved for the whole of it, the folder part first.
+    const std::u16string_view remote(serverPath.str());
+    const size_t nameStart = static_cast<size_t>(serverPath.ReverseFind(u'/') + 1);
+    std::u16string text;
+    text.reserve(serverFolder->str().size() + remote.size());
+    text.append(serverFolder->str()).append(remote.substr(0, nameStart));
+    PltxUnicodeString path(std::move(text));
     const bool made = known ? MakeFolder(path, *known) : MakeFolder(path);
     if (madeFolder)
         *madeFolder = made;
-    path += serverPath.Mid(nameStart);
+    path += PltxUnicodeString(std::u16string(remote.substr(nameStart)));
     if (dropIndex && !made)
         DropCacheIndex(path);
     return path;

@@ -247,6 +247,22 @@ TEST_F(VXSupportToolsCacheTest, NothingIsMadeWhileTheCacheRootIsUnsettled)
     EXPECT_FALSE(std::filesystem::exists(std::string("default") + kFolder));
 }
 
+// The same server's folder, asked for again and again, follows the cache root as it changes.
+TEST_F(VXSupportToolsCacheTest, AServerFolderFollowsTheCacheRoot)
+{
+    const std::string first = root();
+    const std::string second = first + "other/";
+    for (const std::string& cacheRoot : {first, first, std::string("default"), second, first})
+    {
+        SCOPED_TRACE(cacheRoot);
+        g_strCachePath.Set(u(cacheRoot));
+        const std::string path =
+            VXSupportTools::GetServiceFileCachePath(u(kServer), u"/datas/d/config.gcv", false)
+                .ToStd();
+        EXPECT_EQ(cacheRoot == "default" ? "" : cacheRoot + kFolder + "/datas/d/config.gcv", path);
+    }
+}
+
 TEST_F(VXSupportToolsCacheTest, OnlineMapFolders)
 {
     struct Case

@@ -2,6 +2,9 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 
@@ -29,20 +32,24 @@ bool isUnreserved(unsigned char c)
            c == '.' || c == '_' || c == '~';
 }
 
+/// True when the segment needs no escape: every character is unreserved, or "/" with
+/// `keepSlash`.
+bool isPlainSegment(const PltxUnicodeString& text, bool keepSlash)
+{
+    for (char16_t c : text.str())
+    {
+        if (c >= 0x80 || !(isUnreserved(static_cast<unsigned char>(c)) || (keepSlash && c == u'/')))
+            return false;
+    }
+    return true;
+}
+
 /// Percent-encodes one path segment as UTF-8; `keepSlash` keeps "/" (and turns "\" into it).
 PltxUnicodeString encodeSegment(const PltxUnicodeString& text, bool keepSlash)
 {
     static const char* digits = "0123456789ABCDEF";
     // Most names need no escape: they are answered as they are.
-    bool plain = true;
-    for (char16_t c : text.str())
-    {
-        plain =
-            c < 0x80 && (isUnreserved(static_cast<unsigned char>(c)) || (keepSlash && c == u'/'));
-        if (!plain)
-            break;
-    }
-    if (plain)
+    if (isPlainSegment(text, keepSlash))
         return text;
     std::string result;
     for (unsigned char c : text.ToStd(PLTX::PLTXCharset::UTF8))
@@ -61,13 +68,19 @@ PltxUnicodeString encodeSegment(const PltxUnicodeString& text, bool keepSlash)
     return PltxUnicodeString(result.c_str());
 }
 
+/// The server address without trailing "/", viewed in place.
+std::u16string_view serverBaseView(const PltxUnicodeString& server)
+{
+    std::u16string_view base(server.str());
+    while (!base.empty() && base.back() == u'/')
+        base.remove_suffix(1);
+    return base;
+}
+
 /// The server address without trailing "/".
 PltxUnicodeString serverBase(const PltxUnicodeString& server)
 {
-    PltxUnicodeString base = server;
-    while (!base.IsEmpty() && base.GetAt(base.GetLength() - 1) == u'/')
-        base.Delete(base.GetLength() - 1);
-    return base;
+    return PltxUnicodeString(std::u16string(serverBaseView(server)));
 }
 
 /// The version as text with at least one decimal; 1.0 for a value that is not a finite number.
@@ -228,7 +241,24 @@ PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetDataConfig(const PltxUnicod
                                                                 const PltxUnicodeString&,
                                                                 double version)
 {
-    return withVersion(dataAddress(server, dataName) + "/config", version);
+    // A scene asks for one address per layer: the address is written once into room reserved
+    // for it, from the server without its trailing "/" and the data name, escaped when it must.
+    const std::u16string_view base = serverBaseView(server);
+    PltxUnicodeString encoded;
+    std::u16string_view escaped(dataName.str());
+    if (!isPlainSegment(dataName, false))
+    {
+        encoded = encodeSegment(dataName, false);
+        escaped = encoded.str();
+    }
+    const PltxUnicodeString versionPart = versionText(version);
+    constexpr std::u16string_view datas(u"/datas/");
+    constexpr std::u16string_view config(u"/config?version=");
+    std::u16string address;
+    address.reserve(base.size() + datas.size() + escaped.size() + config.size() +
+                    versionPart.str().size());
+    address.append(base).append(datas).append(escaped).append(config).append(versionPart.str());
+    return PltxUnicodeString(std::move(address));
 }
 
 PltxUnicodeString QZGeoSpatialDownloadRequest::UrlGetDataByPath(const PltxUnicodeString& server,

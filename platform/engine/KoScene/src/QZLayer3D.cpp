@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 using PLTX::PltxVariant;
@@ -106,11 +107,7 @@ PltxUnicodeString Number(double value)
 }
 } // namespace
 
-QZLayer3D::QZLayer3D(int type)
-    : m_type(type), m_config(std::make_unique<Config>()),
-      m_selection(std::make_unique<QZSelection3D>(this))
-{
-}
+QZLayer3D::QZLayer3D(int type) : m_type(type) {}
 
 QZLayer3D::~QZLayer3D() = default;
 
@@ -119,22 +116,28 @@ int QZLayer3D::GetType() const
     return m_type;
 }
 
+const QZLayer3D::Config& QZLayer3D::Configured() const
+{
+    static const Config empty;
+    return m_config ? *m_config : empty;
+}
+
 int QZLayer3D::GetDataType() const
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
-    return m_config->dataType;
+    return Configured().dataType;
 }
 
 PLTX::PltxRect2D QZLayer3D::GetBounds() const
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
-    return m_config->bounds;
+    return Configured().bounds;
 }
 
 PltxUnicodeString QZLayer3D::GetDataPath() const
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
-    return m_config->dataPath;
+    return Configured().dataPath;
 }
 
 bool QZLayer3D::Open(const PltxUnicodeString& path, const PltxUnicodeString& key)
@@ -261,7 +264,7 @@ void QZLayer3D::ReadConfigue(QZMarkup&) {}
 bool QZLayer3D::IsOpened() const
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
-    return m_config->opened;
+    return Configured().opened;
 }
 
 PltxUnicodeString QZLayer3D::GetAccessKey() const
@@ -315,16 +318,17 @@ bool QZLayer3D::HasName(const PltxUnicodeString& name) const
 
 void QZLayer3D::SetName(const PltxUnicodeString& name)
 {
-    // The collection's name index changes with the name: its lock comes first.
+    // The collection's name index views the name: its lock comes first, and the layer leaves
+    // the index while the name changes.
     SyncLayer3Ds sync(m_layer3Ds);
-    PltxUnicodeString oldName;
+    if (m_layer3Ds)
+        m_layer3Ds->Unindex(this);
     {
         std::lock_guard<std::mutex> lock(m_configMutex);
-        oldName = m_name;
         m_name = name;
     }
     if (m_layer3Ds)
-        m_layer3Ds->Renamed(this, oldName);
+        m_layer3Ds->Index(this);
 }
 
 void QZLayer3D::SetVisible(bool visible)
@@ -357,14 +361,36 @@ void QZLayer3D::SetVisibleInViewprt(int16_t viewport, unsigned char visible)
     m_viewports = visible ? (m_viewports | bit) : (m_viewports & ~bit);
 }
 
+QZStyle& QZLayer3D::GetStyle3D()
+{
+    if (!m_style3D)
+        m_style3D = std::make_unique<QZStyle>();
+    return *m_style3D;
+}
+
 void QZLayer3D::SetStyle3D(const QZStyle& style)
 {
-    m_style3D = style;
+    GetStyle3D() = style;
+}
+
+QZStyle* QZLayer3D::GetSelectStyle()
+{
+    if (!m_selectStyle)
+        m_selectStyle = std::make_unique<QZStyle>();
+    return m_selectStyle.get();
 }
 
 void QZLayer3D::SetSelectStyle(const QZStyle& style)
 {
-    m_selectStyle = style;
+    *GetSelectStyle() = style;
+}
+
+QZSelection3D* QZLayer3D::GetSelection3D()
+{
+    std::lock_guard<std::mutex> lock(m_configMutex);
+    if (!m_selection)
+        m_selection = std::make_unique<QZSelection3D>(this);
+    return m_selection.get();
 }
 
 void QZLayer3D::UpdateSelection()
@@ -399,17 +425,17 @@ bool QZLayer3D::GetObjectVisible(int id) const
 bool QZLayer3D::GetFieldInfos(std::vector<QZLayerField>& fields) const
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
-    fields = m_config->fields;
+    fields = Configured().fields;
     return !fields.empty();
 }
 
 const std::vector<PltxVariant>* QZLayer3D::LastSelectedValues() const
 {
-    if (m_selection->IsEmpty())
+    if (!m_selection || m_selection->IsEmpty())
         return nullptr;
-    const auto it =
-        m_config->objects.find(static_cast<int>(m_selection->GetAt(m_selection->GetSize() - 1)));
-    return it == m_config->objects.end() ? nullptr : &it->second;
+    const std::map<int, std::vector<PltxVariant>>& objects = Configured().objects;
+    const auto it = objects.find(static_cast<int>(m_selection->GetAt(m_selection->GetSize() - 1)));
+    return it == objects.end() ? nullptr : &it->second;
 }
 
 bool QZLayer3D::GetLastSelectedValues(std::vector<PltxVariant>& values) const
@@ -426,9 +452,10 @@ bool QZLayer3D::GetFieldValue(const PltxUnicodeString& name, PltxVariant& value)
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
     value = PltxVariant();
-    for (size_t i = 0; i < m_config->fields.size(); ++i)
+    const std::vector<QZLayerField>& fields = Configured().fields;
+    for (size_t i = 0; i < fields.size(); ++i)
     {
-        if (m_config->fields[i].name == name)
+        if (fields[i].name == name)
         {
             const std::vector<PltxVariant>* values = LastSelectedValues();
             if (!values || i >= values->size())
@@ -454,9 +481,10 @@ bool QZLayer3D::GetFieldValue(int index, PltxVariant& value) const
 QZRenderObject3D* QZLayer3D::GetFeatureByID(int id)
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
-    if (m_config->kml)
-        return FindKmlFeature(*m_config->kml, id);
-    if (!m_config->objects.count(id))
+    const Config& config = Configured();
+    if (config.kml)
+        return FindKmlFeature(*config.kml, id);
+    if (!config.objects.count(id))
         return nullptr;
     std::unique_ptr<QZRenderFeature>& feature = m_features[id];
     if (!feature)
@@ -470,13 +498,13 @@ QZRenderObject3D* QZLayer3D::GetFeatureByID(int id)
 QZKmlContainer3D* QZLayer3D::GetFeatureContainer()
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
-    return m_config->kml.get();
+    return Configured().kml.get();
 }
 
 void QZLayer3D::GetSubLayerNames(PLTX::PltxArray<PltxUnicodeString>& names) const
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
-    for (const PltxUnicodeString& name : m_config->subLayers)
+    for (const PltxUnicodeString& name : Configured().subLayers)
         names.Add(name);
 }
 
@@ -502,6 +530,8 @@ void QZLayer3D::SetVisibleSubLayers(const PLTX::PltxArray<PltxUnicodeString>& na
 void QZLayer3D::SetSubLayerNames(const PLTX::PltxArray<PltxUnicodeString>& names)
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
+    if (!m_config)
+        m_config = std::make_unique<Config>();
     m_config->subLayers = names;
 }
 
@@ -579,9 +609,9 @@ bool QZLayer3D::ReadSceneEntry(QZMarkup& markup)
         return false;
     PltxUnicodeString text;
     if (ReadChildText(markup, u"ovl:Caption", text))
-        m_caption = text;
+        m_caption = std::move(text);
     if (ReadChildText(markup, u"ovl:Description", text))
-        m_description = text;
+        m_description = std::move(text);
     if (ReadChildText(markup, u"ovl:Visible", text))
         m_visible = text.Trim().ToInt() != 0;
     return true;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 using PLTX::PltxUnicodeString;
 
@@ -15,6 +16,14 @@ namespace QZR
 namespace
 {
 using Lock = std::lock_guard<std::recursive_mutex>;
+
+/// Places of a name index when its first layer comes.
+constexpr size_t kFirstNamePlaces = 16;
+
+size_t HashOf(const std::u16string& name)
+{
+    return std::hash<std::u16string_view>()(name);
+}
 
 bool EndsWithNoCase(const PltxUnicodeString& text, const char16_t* ending)
 {
@@ -60,14 +69,24 @@ void QZLayer3Ds::SetVisible(bool visible)
 int QZLayer3Ds::FindName(const PltxUnicodeString& name) const
 {
     Lock lock(m_mutex);
-    const auto found = m_names.find(name);
-    if (found == m_names.end() || found->second.empty())
+    if (m_namedLayers == 0)
         return -1;
+    // Names change only under the collection's lock, which is held: they are read in place.
+    const size_t hash = HashOf(name.str());
+    const size_t mask = m_names.size() - 1;
+    bool found = false;
     // The first by index is the last in the store.
     size_t slot = 0;
-    for (const QZLayer3D* layer : found->second)
-        slot = std::max(slot, layer->m_slot);
-    return static_cast<int>(m_layers.size() - 1 - slot);
+    for (size_t at = HomeOf(hash); m_names[at].layer; at = (at + 1) & mask)
+    {
+        const NameSlot& place = m_names[at];
+        if (place.hash == hash && place.layer->m_name.str() == name.str())
+        {
+            slot = found ? std::max(slot, place.layer->m_slot) : place.layer->m_slot;
+            found = true;
+        }
+    }
+    return found ? static_cast<int>(m_layers.size() - 1 - slot) : -1;
 }
 
 QZLayer3D* QZLayer3Ds::GetLayer(const PltxUnicodeString& name) const
@@ -110,7 +129,7 @@ QZLayer3D* QZLayer3Ds::Adopt(QZLayer3D* layer, int index)
     const size_t slot = m_layers.size() - at;
     m_layers.insert(m_layers.begin() + static_cast<std::ptrdiff_t>(slot), layer);
     Renumber(slot);
-    m_names[layer->GetName()].push_back(layer);
+    Index(layer);
     layer->m_layer3Ds = this;
     return layer;
 }
@@ -121,21 +140,66 @@ void QZLayer3Ds::Renumber(size_t first)
         m_layers[slot]->m_slot = slot;
 }
 
-void QZLayer3Ds::Unindex(const PltxUnicodeString& name, QZLayer3D* layer)
+void QZLayer3Ds::Place(size_t hash, QZLayer3D* layer)
 {
-    const auto found = m_names.find(name);
-    if (found == m_names.end())
-        return;
-    std::vector<QZLayer3D*>& layers = found->second;
-    layers.erase(std::remove(layers.begin(), layers.end(), layer), layers.end());
-    if (layers.empty())
-        m_names.erase(found);
+    const size_t mask = m_names.size() - 1;
+    size_t at = HomeOf(hash);
+    while (m_names[at].layer)
+        at = (at + 1) & mask;
+    m_names[at] = NameSlot{hash, layer};
 }
 
-void QZLayer3Ds::Renamed(QZLayer3D* layer, const PltxUnicodeString& oldName)
+void QZLayer3Ds::Index(QZLayer3D* layer)
 {
-    Unindex(oldName, layer);
-    m_names[layer->GetName()].push_back(layer);
+    size_t hash = 0;
+    {
+        std::lock_guard<std::mutex> nameLock(layer->m_configMutex);
+        hash = HashOf(layer->m_name.str());
+    }
+    if ((m_namedLayers + 1) * 2 > m_names.size())
+    {
+        std::vector<NameSlot> old(std::max<size_t>(kFirstNamePlaces, m_names.size() * 2));
+        old.swap(m_names);
+        for (const NameSlot& place : old)
+        {
+            if (place.layer)
+                Place(place.hash, place.layer);
+        }
+    }
+    Place(hash, layer);
+    ++m_namedLayers;
+}
+
+void QZLayer3Ds::Unindex(QZLayer3D* layer)
+{
+    if (m_namedLayers == 0)
+        return;
+    size_t hash = 0;
+    {
+        std::lock_guard<std::mutex> nameLock(layer->m_configMutex);
+        hash = HashOf(layer->m_name.str());
+    }
+    const size_t mask = m_names.size() - 1;
+    size_t hole = HomeOf(hash);
+    while (m_names[hole].layer && m_names[hole].layer != layer)
+        hole = (hole + 1) & mask;
+    if (!m_names[hole].layer)
+        return;
+    m_names[hole] = NameSlot();
+    --m_namedLayers;
+    // Places after the hole whose search passed it move back into it, so that every layer stays
+    // reachable from its home without an empty place between.
+    for (size_t next = (hole + 1) & mask; m_names[next].layer; next = (next + 1) & mask)
+    {
+        const size_t home = HomeOf(m_names[next].hash);
+        const bool staysPut =
+            hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (staysPut)
+            continue;
+        m_names[hole] = m_names[next];
+        m_names[next] = NameSlot();
+        hole = next;
+    }
 }
 
 QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path)
@@ -219,7 +283,7 @@ bool QZLayer3Ds::RemoveAt(int index, int release)
         const size_t slot = layer->m_slot;
         m_layers.erase(m_layers.begin() + static_cast<std::ptrdiff_t>(slot));
         Renumber(slot);
-        Unindex(layer->GetName(), layer);
+        Unindex(layer);
         layer->m_layer3Ds = nullptr;
         if (release)
             delete layer;
@@ -233,7 +297,8 @@ void QZLayer3Ds::Release()
     Lock lock(m_mutex);
     std::vector<QZLayer3D*> layers;
     layers.swap(m_layers);
-    m_names.clear();
+    std::fill(m_names.begin(), m_names.end(), NameSlot());
+    m_namedLayers = 0;
     for (QZLayer3D* layer : layers)
         delete layer;
 }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -247,6 +248,9 @@ int ScanFor(const std::vector<std::string>& names, const std::string& name)
 
 TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
 {
+    // Names too long to be kept inside the text object itself.
+    const char* const kLong = "a layer name longer than any text kept in place";
+    const char* const kLongToo = "another name as long as that, also kept elsewhere";
     for (const char* name : {"a", "b", "a", "c", "b", "d"})
         ASSERT_TRUE(add(name));
     auto free = std::unique_ptr<QZLayer3D>(QZR::QZLayer3DManager::CreateLayer3D(10));
@@ -280,6 +284,20 @@ TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
              layer->SetName(Text("g"));
              return written && layer->FromXML(xml, 0);
          }},
+        {"rename to a name longer than any before",
+         [&]
+         {
+             m_layers->GetLayerAt(2)->SetName(Text(kLong));
+             return true;
+         }},
+        {"rename a long name to another as long, then to the first again",
+         [&]
+         {
+             QZLayer3D* layer = m_layers->GetLayer(Text(kLong));
+             layer->SetName(Text(kLongToo));
+             m_layers->GetLayerAt(1)->SetName(Text(kLong));
+             return layer->HasName(Text(kLongToo));
+         }},
         {"bottom to top", [&] { return m_layers->MoveTop(m_layers->GetCount() - 1); }},
         {"top to bottom", [&] { return m_layers->MoveBottom(0); }},
         {"add at the head", [&] { return add("b") != nullptr; }},
@@ -289,7 +307,7 @@ TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
         SCOPED_TRACE(what);
         ASSERT_TRUE(change());
         const std::vector<std::string> now = names();
-        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "A", ""})
+        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "A", "", kLong, kLongToo})
         {
             EXPECT_EQ(ScanFor(now, name), m_layers->FindName(Text(name))) << name;
             const int index = ScanFor(now, name);
@@ -299,6 +317,37 @@ TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
     }
     m_layers->Release();
     EXPECT_EQ(-1, m_layers->FindName(Text("a")));
+}
+
+// Many layers, names shared by several, come and go and change in a shuffled order, so that
+// the name index grows, wraps around and closes its gaps; every name is found where a scan of
+// the collection finds it throughout.
+TEST_F(QZLayer3DsTest, FindNameMatchesAScanThroughGrowthRemovalAndRenaming)
+{
+    std::mt19937 random(11);
+    const auto nameOf = [](size_t n) { return (n % 2 ? "layer " : "l") + std::to_string(n); };
+    const auto check = [&]
+    {
+        const std::vector<std::string> now = names();
+        for (size_t n = 0; n < 900; n += 7)
+            ASSERT_EQ(ScanFor(now, nameOf(n)), m_layers->FindName(Text(nameOf(n)))) << nameOf(n);
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 1500; ++i)
+            ASSERT_TRUE(add(nameOf(random() % 900)));
+        check();
+        for (int i = 0; i < 1000; ++i)
+        {
+            const int index = static_cast<int>(random() % m_layers->GetCount());
+            if (i % 3 == 0)
+                m_layers->GetLayerAt(index)->SetName(Text(nameOf(random() % 900)));
+            else
+                ASSERT_TRUE(m_layers->RemoveAt(index, 1));
+        }
+        check();
+    }
 }
 
 TEST_F(QZLayer3DsTest, IndexesAtTheEndsOfIntChangeNothing)

@@ -14,8 +14,8 @@ namespace QZR
 class QZCallJournal
 {
 public:
-    /// Appends one entry.
-    static void Record(const std::string& entry);
+    /// Appends one entry (taken over, not copied, when given as a temporary).
+    static void Record(std::string entry);
     /// Copies of the entries kept, oldest first.
     static std::vector<std::string> GetEntries();
     /// Forgets every entry.

@@ -151,14 +151,16 @@ public:
 
     // Styles and selection.
 
-    QZStyle& GetStyle3D() { return m_style3D; }
+    /// The layer's own style, made on first use (browser thread).
+    QZStyle& GetStyle3D();
     /// Copies the style into the layer's own.
     virtual void SetStyle3D(const QZStyle& style);
-    QZStyle* GetSelectStyle() { return &m_selectStyle; }
+    /// The layer's selection style, made on first use (browser thread).
+    QZStyle* GetSelectStyle();
     /// Copies the style into the layer's selection style.
     void SetSelectStyle(const QZStyle& style);
-    /// The layer's selection, which it owns.
-    QZSelection3D* GetSelection3D() { return m_selection.get(); }
+    /// The layer's selection, which it owns, made on first use; never null.
+    QZSelection3D* GetSelection3D();
     /// Redraws the selected objects after the selection changed (journal).
     virtual void UpdateSelection();
     /// Lets go of what the selection draws (journal).
@@ -286,6 +288,8 @@ private:
     void
     Opened(std::unique_ptr<Config> config, QZMarkup* document, const PLTX::PltxUnicodeString& key);
     const std::vector<PLTX::PltxVariant>* LastSelectedValues() const;
+    /// What the layer read when opened; an empty record before (under the layer's lock).
+    const Config& Configured() const;
 
     const int m_type;
     QZLayer3Ds* m_layer3Ds = nullptr;
@@ -293,6 +297,7 @@ private:
     size_t m_slot = 0;
 
     mutable std::mutex m_configMutex;
+    /// Null until the layer is opened or given sub-layers: a placeholder holds no record.
     std::unique_ptr<Config> m_config;
     /// Set when an `Open` could not read the layer's data; read on any thread.
     std::atomic<bool> m_unreadable{false};
@@ -317,8 +322,10 @@ private:
     bool m_swipeEnabled = false;
     PLTX::PltxRect2D m_swipeRegion;
     bool m_autoRelease = false;
-    QZStyle m_style3D;
-    QZStyle m_selectStyle;
+    // Made on first use: most layers of a scene never have their styles or selection asked for.
+    std::unique_ptr<QZStyle> m_style3D;
+    std::unique_ptr<QZStyle> m_selectStyle;
+    /// Set once, under the layer's lock, so that a reader holding the lock sees it whole.
     std::unique_ptr<QZSelection3D> m_selection;
     std::set<int> m_hiddenObjects;
     std::map<int, std::unique_ptr<QZRenderFeature>> m_features;

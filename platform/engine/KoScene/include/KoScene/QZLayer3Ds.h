@@ -109,17 +109,32 @@ private:
     QZLayer3D* Adopt(QZLayer3D* layer, int index);
     /// Gives the layers stored from `first` on their store positions again.
     void Renumber(size_t first);
-    /// Takes a layer out of the name index under the name it had.
-    void Unindex(const PLTX::PltxUnicodeString& name, QZLayer3D* layer);
-    /// Called by a layer of the collection whose name changed, under the collection's lock.
-    void Renamed(QZLayer3D* layer, const PLTX::PltxUnicodeString& oldName);
+    /// Puts a layer of the collection into the name index under its name.
+    void Index(QZLayer3D* layer);
+    /// Takes a layer out of the name index; called before its name changes, as the index views
+    /// the layer's own name.
+    void Unindex(QZLayer3D* layer);
 
     mutable std::recursive_mutex m_mutex;
     /// The layers from the last index to index 0, so that a new layer at index 0 is appended;
     /// each layer knows its position here (QZLayer3D::m_slot).
     std::vector<QZLayer3D*> m_layers;
-    /// The layers of each name, in no order.
-    std::unordered_map<PLTX::PltxUnicodeString, std::vector<QZLayer3D*>> m_names;
+    /// One place of the name index: a layer with the hash of its name; empty without a layer.
+    struct NameSlot
+    {
+        size_t hash = 0;
+        QZLayer3D* layer = nullptr;
+    };
+    /// Where a hash starts its search in the name index.
+    size_t HomeOf(size_t hash) const { return hash & (m_names.size() - 1); }
+    /// Puts the layer at the first empty place from its home on.
+    void Place(size_t hash, QZLayer3D* layer);
+    /// The layers by name, in no order: open addressing over a power of two of places, at most
+    /// half of them taken, every layer reachable from its home without an empty place between.
+    /// A look-up hashes the name it is given once, reads the places of one short run side by
+    /// side, and compares the names only of layers whose hash is the same.
+    std::vector<NameSlot> m_names;
+    size_t m_namedLayers = 0;
     bool m_visible = true;
     PLTX::PltxUnicodeString m_cacheDirectory;
 };
