@@ -1028,6 +1028,14 @@ PLTX::PltxUnicodeString QZMarkup::GetDoc() const
     return text;
 }
 
+std::string_view QZMarkup::GetDocUtf8View(std::string& spare) const
+{
+    if (!m_impl->modified)
+        return m_impl->source;
+    spare = m_impl->write();
+    return spare;
+}
+
 PLTX::PltxUnicodeString QZMarkup::GetSubDoc() const
 {
     if (!m_impl->main)
