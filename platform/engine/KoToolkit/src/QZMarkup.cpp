@@ -858,13 +858,14 @@ struct QZMarkup::Impl
     // Where the tree's texts stand in `parsed` they stand in `source` too (no entity was
     // expanded), so that an element read can be found in the text read.
     bool sameOffsets = false;
-    // A text set in an element read, as the writer writes the element now: it replaces
-    // [begin, end) of `source`, the element as read.
+    // An element read whose text was set: the element as the writer writes it replaces
+    // [begin, end) of `source`, the element as read. Written when the document is, so that
+    // setting a text allocates nothing beside the tree's own.
     struct Splice
     {
         size_t begin;
         size_t end;
-        std::string text;
+        pugi::xml_node element;
     };
     // The texts set since reading while every edit was one of them (`spliceable`); the root
     // element is then written as the text read with these in place, when the writer gives the
@@ -982,9 +983,7 @@ struct QZMarkup::Impl
             splices.clear();
             return;
         }
-        Splice splice{begin, end + 1, std::string()};
-        appendNode(splice.text, node);
-        splices.push_back(std::move(splice));
+        splices.push_back(Splice{begin, end + 1, node});
     }
 
     // Where the one text of `node` stands in `source`, when it holds one text as read; npos
@@ -1041,7 +1040,7 @@ struct QZMarkup::Impl
         for (const Splice* splice : ordered)
         {
             text.append(source, at, splice->begin - at);
-            text += splice->text;
+            appendNode(text, splice->element);
             at = splice->end;
         }
         text.append(source, at, *rootEnd - at);
