@@ -68,10 +68,9 @@ FolderListing::Parent::Entry* FolderListing::Parent::Lookup(std::string_view nam
     const size_t mask = slots.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask)
     {
-        const uint32_t slot = slots[at];
-        if (slot == 0)
+        Entry& entry = slots[at];
+        if (entry.length == 0)
             return nullptr;
-        Entry& entry = entries[slot - 1];
         if (entry.hash == hash && equalNoCase(NameOf(entry), name))
             return &entry;
     }
@@ -79,27 +78,32 @@ FolderListing::Parent::Entry* FolderListing::Parent::Lookup(std::string_view nam
 
 void FolderListing::Parent::Insert(std::string_view name, uint64_t hash, bool folder)
 {
-    if ((entries.size() + 1) * 2 > slots.size())
+    // The first free slot from the hash's own.
+    const auto freeSlot = [this](uint64_t of) -> Entry&
+    {
+        const size_t mask = slots.size() - 1;
+        size_t at = of & mask;
+        while (slots[at].length != 0)
+            at = (at + 1) & mask;
+        return slots[at];
+    };
+    if ((count + 1) * 2 > slots.size())
     {
         // Twice as many slots, the entries placed again by the hashes they keep.
-        slots.assign(std::max(kFirstSlots, slots.size() * 2), 0);
-        const size_t mask = slots.size() - 1;
-        for (size_t i = 0; i < entries.size(); ++i)
+        std::vector<Entry> old(std::max(kFirstSlots, slots.size() * 2), Entry{0, 0, 0, 0});
+        old.swap(slots);
+        for (const Entry& entry : old)
         {
-            size_t at = entries[i].hash & mask;
-            while (slots[at] != 0)
-                at = (at + 1) & mask;
-            slots[at] = static_cast<uint32_t>(i + 1);
+            if (entry.length != 0)
+                freeSlot(entry.hash) = entry;
         }
     }
-    const size_t mask = slots.size() - 1;
-    size_t at = hash & mask;
-    while (slots[at] != 0)
-        at = (at + 1) & mask;
-    entries.push_back(Entry{
-        hash, static_cast<uint32_t>(names.size()), static_cast<uint32_t>(name.size()), folder});
+    freeSlot(hash) = Entry{hash,
+                           static_cast<uint32_t>(names.size()),
+                           static_cast<uint32_t>(name.size()),
+                           folder ? 1u : 0u};
     names.append(name);
-    slots[at] = static_cast<uint32_t>(entries.size());
+    ++count;
 }
 
 FolderListing::Parent* FolderListing::ParentOf(const std::string& folder, std::string& name)
@@ -172,6 +176,6 @@ void FolderListing::Made(const std::string& folder)
         if (!entry)
             Add(*parent, name, true);
         else if (parent->NameOf(*entry) == name)
-            entry->folder = true;
+            entry->folder = 1;
     }
 }

@@ -40,8 +40,9 @@ public:
 
 private:
     /// The entries of one listed parent: every name without regard to ASCII case once, spelled
-    /// as the first one listed, in one buffer, found through a table of their lowered hashes.
-    /// A listing of thousands of entries makes a few allocations, not one per entry.
+    /// as the first one listed, in one buffer, found through a table that holds each entry's
+    /// lowered hash and place. A listing of thousands of entries makes a few allocations, not one
+    /// per entry, and a look-up reads one slot and one name.
     struct Parent
     {
         struct Entry
@@ -50,8 +51,8 @@ private:
             uint64_t hash;
             /// Where the name stands in `names`, and its length.
             uint32_t offset;
-            uint32_t length;
-            bool folder;
+            uint32_t length : 31;
+            uint32_t folder : 1;
         };
         /// The entry equal to `name` without regard to ASCII case; null when there is none.
         Entry* Lookup(std::string_view name, uint64_t hash);
@@ -64,10 +65,10 @@ private:
         }
 
         std::string names;
-        std::vector<Entry> entries;
-        /// Open addressing over `entries`: an entry's index + 1, 0 for a free slot; a power of
+        /// Open addressing: a slot of length 0 is free (no entry has an empty name); a power of
         /// two long, at most half full.
-        std::vector<uint32_t> slots;
+        std::vector<Entry> slots;
+        size_t count = 0;
         /// False when the parent could not be listed whole or has a name beyond ASCII.
         bool plain = true;
     };

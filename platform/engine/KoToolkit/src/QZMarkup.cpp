@@ -5,6 +5,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -765,14 +766,26 @@ size_t writtenAsReadEnd(std::string_view text, size_t start)
     {
         if (text[at] != '<')
         {
-            // A text, up to the next tag.
-            for (; at < text.size() && text[at] != '<'; ++at)
+            // A text, up to the next tag: the bytes that need a look are found by a table.
+            static const std::array<bool, 256> kLook = []
             {
-                const auto c = static_cast<unsigned char>(text[at]);
-                if (c == '>' || (c < 0x20 && c != '\t' && c != '\n') ||
-                    (c == '&' && !knownReference(at, false)))
-                    return std::string_view::npos;
+                std::array<bool, 256> look{};
+                for (int c = 0; c < 0x20; ++c)
+                    look[c] = c != '\t' && c != '\n';
+                look['<'] = look['>'] = look['&'] = true;
+                return look;
+            }();
+            for (;;)
+            {
+                while (at < text.size() && !kLook[static_cast<unsigned char>(text[at])])
+                    ++at;
+                if (at < text.size() && text[at] == '&' && knownReference(at, false))
+                    ++at;
+                else
+                    break;
             }
+            if (at < text.size() && text[at] != '<')
+                return std::string_view::npos;
             justOpened = false;
             continue;
         }
