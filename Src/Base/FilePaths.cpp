@@ -28,7 +28,7 @@ PltxUnicodeString FolderNameOf(const PltxUnicodeString& path)
 
 namespace
 {
-bool isAscii(const std::string& text)
+bool isAscii(std::string_view text)
 {
     return std::all_of(
         text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -38,7 +38,73 @@ char lowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+/// FNV-1a over the lowered letters: equal for names equal without regard to ASCII case.
+uint64_t noCaseHash(std::string_view name)
+{
+    uint64_t hash = 14695981039346656037ULL;
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ULL;
+    return hash;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(),
+                      a.end(),
+                      b.begin(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+// Slots of a parent's table before its first entry.
+constexpr size_t kFirstSlots = 64;
 } // namespace
+
+FolderListing::Parent::Entry* FolderListing::Parent::Lookup(std::string_view name, uint64_t hash)
+{
+    if (slots.empty())
+        return nullptr;
+    const size_t mask = slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask)
+    {
+        Entry& entry = slots[at];
+        if (entry.length == 0)
+            return nullptr;
+        if (entry.hash == hash && equalNoCase(NameOf(entry), name))
+            return &entry;
+    }
+}
+
+void FolderListing::Parent::Insert(std::string_view name, uint64_t hash, bool folder)
+{
+    // The first free slot from the hash's own.
+    const auto freeSlot = [this](uint64_t of) -> Entry&
+    {
+        const size_t mask = slots.size() - 1;
+        size_t at = of & mask;
+        while (slots[at].length != 0)
+            at = (at + 1) & mask;
+        return slots[at];
+    };
+    if ((count + 1) * 2 > slots.size())
+    {
+        // Twice as many slots, the entries placed again by the hashes they keep.
+        std::vector<Entry> old(std::max(kFirstSlots, slots.size() * 2), Entry{0, 0, 0, 0});
+        old.swap(slots);
+        for (const Entry& entry : old)
+        {
+            if (entry.length != 0)
+                freeSlot(entry.hash) = entry;
+        }
+    }
+    freeSlot(hash) = Entry{hash,
+                           static_cast<uint32_t>(names.size()),
+                           static_cast<uint32_t>(name.size()),
+                           folder ? 1u : 0u};
+    names.append(name);
+    ++count;
+}
 
 FolderListing::Parent* FolderListing::ParentOf(const std::string& folder, std::string& name)
 {
@@ -77,41 +143,26 @@ FolderListing::Parent* FolderListing::ParentOf(const std::string& folder, std::s
     return m_last;
 }
 
-size_t FolderListing::NoCaseHash::operator()(const std::string& name) const
-{
-    // FNV-1a over the lowered letters.
-    size_t hash = 14695981039346656037ULL;
-    for (char c : name)
-        hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ULL;
-    return hash;
-}
-
-bool FolderListing::NoCaseEqual::operator()(const std::string& a, const std::string& b) const
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(),
-                      a.end(),
-                      b.begin(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
-void FolderListing::Add(Parent& parent, std::string name, bool folder)
+void FolderListing::Add(Parent& parent, std::string_view name, bool folder)
 {
     parent.plain = parent.plain && isAscii(name);
-    parent.entries.try_emplace(std::move(name), folder);
+    const uint64_t hash = noCaseHash(name);
+    // The first entry listed of a name keeps it.
+    if (!parent.Lookup(name, hash))
+        parent.Insert(name, hash, folder);
 }
 
 FolderListing::Look FolderListing::Find(const std::string& folder)
 {
     std::string name;
-    const Parent* parent = ParentOf(folder, name);
+    Parent* parent = ParentOf(folder, name);
     if (!parent || name.empty() || name == "." || name == "..")
         return Look::Unknown;
-    const auto it = parent->entries.find(name);
-    if (it == parent->entries.end())
+    const Parent::Entry* entry = parent->Lookup(name, noCaseHash(name));
+    if (!entry)
         return parent->plain && isAscii(name) ? Look::Missing : Look::Unknown;
     // A folder spelled so is there, whatever else of another case is there too.
-    if (it->first == name && it->second)
+    if (entry->folder && parent->NameOf(*entry) == name)
         return Look::There;
     return Look::Unknown;
 }
@@ -121,10 +172,10 @@ void FolderListing::Made(const std::string& folder)
     std::string name;
     if (Parent* parent = ParentOf(folder, name); parent && !name.empty())
     {
-        const auto it = parent->entries.find(name);
-        if (it == parent->entries.end())
-            Add(*parent, std::move(name), true);
-        else if (it->first == name)
-            it->second = true;
+        Parent::Entry* entry = parent->Lookup(name, noCaseHash(name));
+        if (!entry)
+            Add(*parent, name, true);
+        else if (parent->NameOf(*entry) == name)
+            entry->folder = 1;
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 /// True when a plain file (no folder, no link) is at the path, its case resolved as the file
 /// functions resolve it; false for anything else and for a path that cannot be examined.
@@ -36,28 +39,44 @@ public:
     void Made(const std::string& folder);
 
 private:
-    /// Hashes and compares names without regard to ASCII case.
-    struct NoCaseHash
-    {
-        size_t operator()(const std::string& name) const;
-    };
-    struct NoCaseEqual
-    {
-        bool operator()(const std::string& a, const std::string& b) const;
-    };
+    /// The entries of one listed parent: every name without regard to ASCII case once, spelled
+    /// as the first one listed, in one buffer, found through a table that holds each entry's
+    /// lowered hash and place. A listing of thousands of entries makes a few allocations, not one
+    /// per entry, and a look-up reads one slot and one name.
     struct Parent
     {
-        /// Every entry of one name without regard to ASCII case, spelled as the first one listed,
-        /// and whether it is a folder.
-        std::unordered_map<std::string, bool, NoCaseHash, NoCaseEqual> entries;
+        struct Entry
+        {
+            /// The name's hash without regard to ASCII case.
+            uint64_t hash;
+            /// Where the name stands in `names`, and its length.
+            uint32_t offset;
+            uint32_t length : 31;
+            uint32_t folder : 1;
+        };
+        /// The entry equal to `name` without regard to ASCII case; null when there is none.
+        Entry* Lookup(std::string_view name, uint64_t hash);
+        /// Adds an entry of a name no entry equals without regard to ASCII case.
+        void Insert(std::string_view name, uint64_t hash, bool folder);
+        /// The name of an entry as listed.
+        std::string_view NameOf(const Entry& entry) const
+        {
+            return std::string_view(names).substr(entry.offset, entry.length);
+        }
+
+        std::string names;
+        /// Open addressing: a slot of length 0 is free (no entry has an empty name); a power of
+        /// two long, at most half full.
+        std::vector<Entry> slots;
+        size_t count = 0;
         /// False when the parent could not be listed whole or has a name beyond ASCII.
         bool plain = true;
     };
     /// The parent of `folder` listed, and the folder's own name; null for a path without a
     /// parent or a parent that cannot be listed.
     Parent* ParentOf(const std::string& folder, std::string& name);
-    /// Adds an entry to a parent's listing.
-    static void Add(Parent& parent, std::string name, bool folder);
+    /// Adds an entry to a parent's listing unless one of its name in another case is there.
+    static void Add(Parent& parent, std::string_view name, bool folder);
 
     std::unordered_map<std::string, Parent> m_parents;
     /// The parent asked last (with its closing "/"), which a walk asks again and again.

@@ -169,7 +169,9 @@ bool SceneLoader::Open(OpeningScene& scene,
         QZMarkup& markup = *fetched;
         if (read)
             markup.SetEncoding(markup.GetEncoding());
-        const PltxUnicodeString description = SceneDocument::CutSceneDescription(markup.GetDoc());
+        std::string written;
+        const PltxUnicodeString description =
+            SceneDocument::CutSceneDescription(markup.GetDocUtf8View(written));
         if (!Engine()->FromXML(description, true, 0, PltxUnicodeString(), PltxUnicodeString()))
         {
             QZ_LOG(400, PltxUnicodeString("the engine refused the scene document ") + document);

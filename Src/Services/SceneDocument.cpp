@@ -6,14 +6,16 @@ using PLTX::PltxUnicodeString;
 
 namespace SceneDocument
 {
-PltxUnicodeString CutSceneDescription(const PltxUnicodeString& document)
+PltxUnicodeString CutSceneDescription(std::string_view document)
 {
-    int end = document.Find(PltxUnicodeString(u"<ovl:Layers>"));
-    if (end < 0)
-        end = document.Find(PltxUnicodeString(u"<ovl:Terrains>"));
-    if (end < 0)
-        end = document.Find(PltxUnicodeString(u"<ovl:Terrains/>"));
-    const PltxUnicodeString head = end < 0 ? PltxUnicodeString() : document.Left(end);
+    size_t end = document.find("<ovl:Layers>");
+    if (end == std::string_view::npos)
+        end = document.find("<ovl:Terrains>");
+    if (end == std::string_view::npos)
+        end = document.find("<ovl:Terrains/>");
+    PltxUnicodeString head;
+    if (end != std::string_view::npos)
+        head.FromStd(document.substr(0, end));
     return head + u"</ovl:Scene>";
 }
 

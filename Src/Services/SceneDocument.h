@@ -2,6 +2,7 @@
 
 #include <KoBase/PltxUnicodeString.h>
 #include <optional>
+#include <string_view>
 
 /// The scene document a server publishes: what a scene opening reads of it and of the addresses
 /// its entries lead to. Plain functions on texts; nothing here touches the network.
@@ -10,7 +11,8 @@ namespace SceneDocument
 /// The engine scene's own part of a document: the text in front of the first "<ovl:Layers>",
 /// or, without one, the first "<ovl:Terrains>", or else the first "<ovl:Terrains/>", with
 /// "</ovl:Scene>" appended. A document with none of them gives "</ovl:Scene>" alone.
-PLTX::PltxUnicodeString CutSceneDescription(const PLTX::PltxUnicodeString& document);
+/// The document is given in UTF-8; only the part kept becomes an engine string.
+PLTX::PltxUnicodeString CutSceneDescription(std::string_view document);
 
 /// True when a data source names a service on the web ("http://" or "https://" in it) rather
 /// than a path in the cache.

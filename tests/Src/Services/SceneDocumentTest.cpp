@@ -30,11 +30,14 @@ TEST(SceneDocumentTest, TheEngineGetsTheDocumentCutBeforeItsFirstList)
          "<ovl:Scene><b/><ovl:Layers/></ovl:Scene>"},
         {"<ovl:Scene><a/></ovl:Scene>", "</ovl:Scene>"},
         {"", "</ovl:Scene>"},
+        // Text beyond ASCII before the cut comes through whole.
+        {u8"<ovl:Scene><ovl:Name>Ärger 地形</ovl:Name><ovl:Layers/><ovl:Terrains>",
+         u8"<ovl:Scene><ovl:Name>Ärger 地形</ovl:Name><ovl:Layers/></ovl:Scene>"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.document);
-        EXPECT_EQ(c.description, SceneDocument::CutSceneDescription(u(c.document)).ToStd());
+        EXPECT_EQ(c.description, SceneDocument::CutSceneDescription(c.document).ToStd());
     }
 }
 

@@ -4,6 +4,8 @@
 #include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -12,10 +14,13 @@
 #include <fstream>
 #include <iconv.h>
 #include <iterator>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utf8.h>
+#include <vector>
 
 namespace QZR
 {
@@ -733,6 +738,125 @@ bool setAttribOf(pugi::xml_node node,
 }
 } // namespace
 
+// The end of the element starting at `start` in `text` (just after its end tag) when the
+// writer's `appendNode` gives back its text exactly; npos when it may not. Looks for what the
+// reader changes or the writer spells otherwise: references other than those the writer
+// escapes with, "\r", a raw ">" in a text, tabs and line ends in values, quotes other than
+// double ones, spacing inside tags, empty elements written with an end tag, and anything but
+// elements and texts inside.
+size_t writtenAsReadEnd(std::string_view text, size_t start)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    // A reference the writer writes the same: "&amp;", "&lt;", "&gt;", and "&quot;" in values.
+    const auto knownReference = [&text](size_t at, bool inValue)
+    {
+        const std::string_view rest = text.substr(at);
+        for (std::string_view reference : {"&amp;", "&lt;", "&gt;", "&quot;"})
+        {
+            if (rest.substr(0, reference.size()) == reference)
+                return inValue || reference != "&quot;";
+        }
+        return false;
+    };
+    int depth = 0;
+    bool justOpened = false;
+    size_t at = start;
+    while (at < text.size())
+    {
+        if (text[at] != '<')
+        {
+            // A text, up to the next tag: the bytes that need a look are found by a table.
+            static const std::array<bool, 256> kLook = []
+            {
+                std::array<bool, 256> look{};
+                for (int c = 0; c < 0x20; ++c)
+                    look[c] = c != '\t' && c != '\n';
+                look['<'] = look['>'] = look['&'] = true;
+                return look;
+            }();
+            for (;;)
+            {
+                while (at < text.size() && !kLook[static_cast<unsigned char>(text[at])])
+                    ++at;
+                if (at < text.size() && text[at] == '&' && knownReference(at, false))
+                    ++at;
+                else
+                    break;
+            }
+            if (at < text.size() && text[at] != '<')
+                return std::string_view::npos;
+            justOpened = false;
+            continue;
+        }
+        if (at + 1 >= text.size())
+            return std::string_view::npos;
+        const char next = text[at + 1];
+        if (next == '!' || next == '?')
+            return std::string_view::npos;
+        if (next == '/')
+        {
+            // "</name>", with nothing else in it; "<a></a>" is written "<a/>".
+            if (justOpened)
+                return std::string_view::npos;
+            at += 2;
+            for (; at < text.size() && text[at] != '>'; ++at)
+            {
+                if (isSpace(text[at]))
+                    return std::string_view::npos;
+            }
+            ++at;
+            if (--depth == 0)
+                return at <= text.size() ? at : std::string_view::npos;
+            justOpened = false;
+            continue;
+        }
+        // A start tag: its name, then each attribute as ` name="value"`, then ">" or "/>".
+        ++at;
+        for (; at < text.size() && text[at] != ' ' && text[at] != '/' && text[at] != '>'; ++at)
+        {
+            if (isSpace(text[at]))
+                return std::string_view::npos;
+        }
+        while (at < text.size() && text[at] == ' ')
+        {
+            ++at;
+            const size_t nameStart = at;
+            for (; at < text.size() && text[at] != '='; ++at)
+            {
+                if (isSpace(text[at]) || text[at] == '/' || text[at] == '>')
+                    return std::string_view::npos;
+            }
+            if (at == nameStart || at + 1 >= text.size() || text[at + 1] != '"')
+                return std::string_view::npos;
+            for (at += 2; at < text.size() && text[at] != '"'; ++at)
+            {
+                const auto c = static_cast<unsigned char>(text[at]);
+                if (c == '>' || c == '<' || c < 0x20 || (c == '&' && !knownReference(at, true)))
+                    return std::string_view::npos;
+            }
+            ++at;
+        }
+        if (at + 1 < text.size() && text[at] == '/' && text[at + 1] == '>')
+        {
+            at += 2;
+            if (depth == 0)
+                return at;
+            justOpened = false;
+        }
+        else if (at < text.size() && text[at] == '>')
+        {
+            ++at;
+            ++depth;
+            justOpened = true;
+        }
+        else
+        {
+            return std::string_view::npos;
+        }
+    }
+    return std::string_view::npos;
+}
+
 struct QZMarkup::Impl
 {
     pugi::xml_document doc;
@@ -743,6 +867,24 @@ struct QZMarkup::Impl
     std::unique_ptr<char[]> parsed; // the text the tree was parsed from, in place: it holds
                                     // the tree's texts
     bool modified = false;          // once true, the text is written out from the tree
+    // Where the tree's texts stand in `parsed` they stand in `source` too (no entity was
+    // expanded), so that an element read can be found in the text read.
+    bool sameOffsets = false;
+    // An element read whose text was set: the element as the writer writes it replaces
+    // [begin, end) of `source`, the element as read. Written when the document is, so that
+    // setting a text allocates nothing beside the tree's own.
+    struct Splice
+    {
+        size_t begin;
+        size_t end;
+        pugi::xml_node element;
+    };
+    // The texts set since reading while every edit was one of them (`spliceable`); the root
+    // element is then written as the text read with these in place, when the writer gives the
+    // text read back exactly (`rootEnd`, found on first use).
+    std::vector<Splice> splices;
+    bool spliceable = false;
+    mutable std::optional<size_t> rootEnd;
     std::string encodingName = "UTF-8";
     int encoding = EncodingUtf8;
     bool utf8Bom = false;
@@ -780,6 +922,10 @@ struct QZMarkup::Impl
         child = kNoNode;
         source.clear();
         modified = false;
+        sameOffsets = false;
+        splices.clear();
+        spliceable = false;
+        rootEnd.reset();
     }
 
     // Parses the text as the whole document and keeps it as the text read. The tree is parsed
@@ -819,7 +965,97 @@ struct QZMarkup::Impl
             return false;
         }
         source = std::move(text);
+        sameOffsets = expanded.empty();
+        spliceable = sameOffsets;
         return true;
+    }
+
+    // The place of `node`, an element as read, in `source`; npos when it has no place there.
+    size_t offsetOf(pugi::xml_node node) const
+    {
+        const size_t at = placeInRead(node.name());
+        return at != std::string::npos && at > 0 && source[at - 1] == '<' ? at - 1
+                                                                          : std::string::npos;
+    }
+
+    // Notes an edit of `node`: setting its text (`textSet`) when it holds one text as read is
+    // kept as a splice of the text read; any other edit ends splicing.
+    void edited(pugi::xml_node node, bool textSet, size_t begin, size_t textBegin)
+    {
+        modified = true;
+        size_t end = std::string::npos;
+        if (spliceable && textSet && begin != std::string::npos && textBegin != std::string::npos)
+        {
+            const size_t close = source.find('<', textBegin);
+            end = close == std::string::npos ? close : source.find('>', close);
+        }
+        if (end == std::string::npos)
+        {
+            spliceable = false;
+            splices.clear();
+            return;
+        }
+        splices.push_back(Splice{begin, end + 1, node});
+    }
+
+    // Where the one text of `node` stands in `source`, when it holds one text as read; npos
+    // otherwise.
+    size_t textOffsetOf(pugi::xml_node node) const
+    {
+        const pugi::xml_node part = node.first_child();
+        if (!spliceable || !part || part.next_sibling() || part.type() != pugi::node_pcdata)
+            return std::string::npos;
+        return placeInRead(part.value());
+    }
+
+    // Where a name or value of the tree stands in the text read; npos when it is not one read.
+    size_t placeInRead(const char* text) const
+    {
+        if (!sameOffsets || !parsed)
+            return std::string::npos;
+        const auto at = reinterpret_cast<uintptr_t>(text);
+        const auto first = reinterpret_cast<uintptr_t>(parsed.get());
+        return at >= first && at < first + source.size() ? static_cast<size_t>(at - first)
+                                                         : std::string::npos;
+    }
+
+    // What `SetData` and `SetChildData` do to `node`.
+    bool setData(pugi::xml_node node, const PLTX::PltxUnicodeString& text, int flags)
+    {
+        const size_t begin = node ? offsetOf(node) : std::string::npos;
+        const size_t textBegin = node ? textOffsetOf(node) : std::string::npos;
+        const bool done = setDataOf(node, text, flags);
+        if (done)
+            edited(node, true, begin, textBegin);
+        return done;
+    }
+
+    // Appends the root element: the text read with the splices in place when the writer would
+    // give it back exactly, else written from the tree.
+    void appendRoot(std::string& text, pugi::xml_node root) const
+    {
+        const size_t begin = spliceable ? offsetOf(root) : std::string::npos;
+        if (begin != std::string::npos && !rootEnd)
+            rootEnd = writtenAsReadEnd(source, begin);
+        if (begin == std::string::npos || *rootEnd == std::string::npos)
+        {
+            appendNode(text, root);
+            return;
+        }
+        std::vector<const Splice*> ordered;
+        for (const Splice& splice : splices)
+            ordered.push_back(&splice);
+        std::sort(ordered.begin(),
+                  ordered.end(),
+                  [](const Splice* a, const Splice* b) { return a->begin < b->begin; });
+        size_t at = begin;
+        for (const Splice* splice : ordered)
+        {
+            text.append(source, at, splice->begin - at);
+            appendNode(text, splice->element);
+            at = splice->end;
+        }
+        text.append(source, at, *rootEnd - at);
     }
 
     // What `LoadBytes` does; `copy`, when given, holds the same bytes and becomes the copy the
@@ -859,7 +1095,10 @@ struct QZMarkup::Impl
         {
             if (node.type() == pugi::node_pcdata)
                 continue;
-            appendNode(text, node);
+            if (node.type() == pugi::node_element)
+                appendRoot(text, node);
+            else
+                appendNode(text, node);
             text += '\n';
         }
         return text;
@@ -1027,6 +1266,14 @@ PLTX::PltxUnicodeString QZMarkup::GetDoc() const
     return text;
 }
 
+std::string_view QZMarkup::GetDocUtf8View(std::string& spare) const
+{
+    if (!m_impl->modified)
+        return m_impl->source;
+    spare = m_impl->write();
+    return spare;
+}
+
 PLTX::PltxUnicodeString QZMarkup::GetSubDoc() const
 {
     if (!m_impl->main)
@@ -1146,22 +1393,19 @@ PLTX::PltxUnicodeString QZMarkup::GetChildAttrib(const PLTX::PltxUnicodeString& 
 
 bool QZMarkup::SetData(const PLTX::PltxUnicodeString& text, int flags)
 {
-    const bool done = setDataOf(m_impl->main, text, flags);
-    m_impl->modified = m_impl->modified || done;
-    return done;
+    return m_impl->setData(m_impl->main, text, flags);
 }
 
 bool QZMarkup::SetChildData(const PLTX::PltxUnicodeString& text, int flags)
 {
-    const bool done = setDataOf(m_impl->child, text, flags);
-    m_impl->modified = m_impl->modified || done;
-    return done;
+    return m_impl->setData(m_impl->child, text, flags);
 }
 
 bool QZMarkup::SetAttrib(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnicodeString& value)
 {
     const bool done = setAttribOf(m_impl->main, name, value);
-    m_impl->modified = m_impl->modified || done;
+    if (done)
+        m_impl->edited(m_impl->main, false, std::string::npos, std::string::npos);
     return done;
 }
 
@@ -1169,7 +1413,8 @@ bool QZMarkup::SetChildAttrib(const PLTX::PltxUnicodeString& name,
                               const PLTX::PltxUnicodeString& value)
 {
     const bool done = setAttribOf(m_impl->child, name, value);
-    m_impl->modified = m_impl->modified || done;
+    if (done)
+        m_impl->edited(m_impl->child, false, std::string::npos, std::string::npos);
     return done;
 }
 
@@ -1196,7 +1441,7 @@ bool QZMarkup::AddElem(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnic
         added.append_child(pugi::node_pcdata).set_value(text.ToStd().c_str());
     impl.main = added;
     impl.child = kNoNode;
-    impl.modified = true;
+    impl.edited(pugi::xml_node(), false, std::string::npos, std::string::npos);
     return true;
 }
 
@@ -1216,7 +1461,7 @@ bool QZMarkup::AddChildElem(const PLTX::PltxUnicodeString& name,
     if (!text.IsEmpty())
         added.append_child(pugi::node_pcdata).set_value(text.ToStd().c_str());
     impl.child = added;
-    impl.modified = true;
+    impl.edited(pugi::xml_node(), false, std::string::npos, std::string::npos);
     return true;
 }
 
@@ -1229,7 +1474,7 @@ bool QZMarkup::RemoveElem()
     impl.parent.remove_child(impl.main);
     impl.main = previous;
     impl.child = kNoNode;
-    impl.modified = true;
+    impl.edited(pugi::xml_node(), false, std::string::npos, std::string::npos);
     return true;
 }
 
@@ -1241,7 +1486,7 @@ bool QZMarkup::RemoveChildElem()
     const pugi::xml_node previous = previousElement(impl.child);
     impl.main.remove_child(impl.child);
     impl.child = previous;
-    impl.modified = true;
+    impl.edited(pugi::xml_node(), false, std::string::npos, std::string::npos);
     return true;
 }
 

@@ -404,6 +404,8 @@ TEST_F(QZMarkupTest, UnchangedDocumentGivesBackItsOwnText)
         QZMarkup read;
         ASSERT_TRUE(read.Load(Path("read.xml").c_str()));
         EXPECT_EQ(read.GetDoc().ToStd(), each);
+        std::string spare;
+        EXPECT_EQ(read.GetDocUtf8View(spare), each);
     }
     WriteBytes(Path("scene.xml"), text);
     QZMarkup markup;
@@ -412,6 +414,99 @@ TEST_F(QZMarkupTest, UnchangedDocumentGivesBackItsOwnText)
     ASSERT_TRUE(markup.FindChildElem("ovl:Terrains"));
     ASSERT_TRUE(markup.SetChildAttrib("n", "2"));
     EXPECT_NE(markup.GetDoc().ToStd().find("n=\"2\""), std::string::npos);
+    std::string spare;
+    EXPECT_EQ(markup.GetDocUtf8View(spare), markup.GetDoc().ToStd());
+}
+
+// A document whose texts were set is saved as the whole tree is written: the texts set in
+// place, the rest as read where the writer spells it so, and in the writer's spelling where the
+// file spelled it otherwise (references, line ends, quotes, spacing in tags, empty elements).
+// The same whether the document was read from a file or set as text.
+TEST_F(QZMarkupTest, ADocumentWithTextsSetIsSavedAsTheTreeIsWritten)
+{
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    struct Case
+    {
+        const char* read;
+        // Each text set: the element (a child of the root) found by name, then its new text.
+        std::vector<std::pair<const char*, const char*>> texts;
+        const char* saved; // after the declaration
+    };
+    const Case cases[] = {
+        {"<s><n>h</n><a>x</a><b k=\"1\">y</b></s>",
+         {{"a", "../V/p.gcv"}, {"b", "z"}},
+         "<s><n>h</n><a>../V/p.gcv</a><b k=\"1\">z</b></s>\n"},
+        // Set out of document order, and one element set twice.
+        {"<s><a>1</a><b>2</b><c>3</c></s>",
+         {{"c", "C"}, {"a", "A"}, {"c", "CC"}},
+         "<s><a>A</a><b>2</b><c>CC</c></s>\n"},
+        {"<s>\n  <a>x</a>\n  <e></e>\n  <f/>\n</s>",
+         {{"a", "y"}},
+         "<s>\n  <a>y</a>\n  <e/>\n  <f/>\n</s>\n"},
+        {"<s>\r\n<a>x</a>\r\n</s>", {{"a", "y"}}, "<s>\n<a>y</a>\n</s>\n"},
+        {"<s><a>x</a><b>&#65;&apos;&quot;</b></s>", {{"a", "y"}}, "<s><a>y</a><b>A'\"</b></s>\n"},
+        {"<s><a>x</a><b k='1' l=\"&quot;&amp;\">1 &gt; 0 &amp;&amp; 2 &lt; 3</b></s>",
+         {{"a", "y"}},
+         "<s><a>y</a><b k=\"1\" l=\"&quot;&amp;\">1 &gt; 0 &amp;&amp; 2 &lt; 3</b></s>\n"},
+        {"<s><a>x</a><b>1 > 0</b></s>", {{"a", "y"}}, "<s><a>y</a><b>1 &gt; 0</b></s>\n"},
+        {"<s><a>x</a><b k=\"\t1\n\">2</b></s>",
+         {{"a", "y"}},
+         "<s><a>y</a><b k=\" 1 \">2</b></s>\n"},
+        {"<s ><a >x</a ><b  k = \"1\" /></s>", {{"a", "y"}}, "<s><a>y</a><b k=\"1\"/></s>\n"},
+        {"<s><a>x</a><!--c--><?p q?><b><![CDATA[<c>]]></b></s>",
+         {{"a", "y"}},
+         "<s><a>y</a><!--c--><?p q?><b><![CDATA[<c>]]></b></s>\n"},
+        // Texts that the writer escapes, an empty text, and an element read empty.
+        {"<s><a>x</a><b>y</b><c/><d></d></s>",
+         {{"a", "1 < 2 & 3 > 2"}, {"b", ""}, {"c", "t"}, {"d", "u"}},
+         "<s><a>1 &lt; 2 &amp; 3 &gt; 2</a><b/><c>t</c><d>u</d></s>\n"},
+        {"<s><a>x<!--c--></a><b>y<![CDATA[z]]></b></s>",
+         {{"a", "1"}, {"b", "2"}},
+         "<s><a><!--c-->1</a><b>2</b></s>\n"},
+        {"<?xml version='1.0'?>\n<!--top--><s><a>x</a></s><!--end-->",
+         {{"a", "y"}},
+         "<!--top-->\n<s><a>y</a></s>\n<!--end-->\n"},
+        {u8"<s><a>Ärger</a><b>地形 \xEF\xBC\xA1</b></s>",
+         {{"a", u8"Ä"}},
+         u8"<s><a>Ä</a><b>地形 \xEF\xBC\xA1</b></s>\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.read);
+        const std::string saved = declaration + c.saved;
+        WriteBytes(Path("read.xml"), c.read);
+        QZMarkup fromFile;
+        QZMarkup fromText;
+        ASSERT_TRUE(fromFile.Load(Path("read.xml").c_str()));
+        ASSERT_TRUE(fromText.SetDoc(PltxUnicodeString(c.read)));
+        for (QZMarkup* markup : {&fromFile, &fromText})
+        {
+            for (const auto& [name, text] : c.texts)
+            {
+                markup->ResetPos();
+                ASSERT_TRUE(markup->FindChildElem(PltxUnicodeString(name)));
+                ASSERT_TRUE(markup->SetChildData(PltxUnicodeString(text)));
+            }
+            ASSERT_TRUE(markup->Save(Path("saved.xml").c_str()));
+            EXPECT_EQ(ReadBytes(Path("saved.xml")), saved);
+        }
+    }
+
+    // Set as CDATA, and edited otherwise after a text was set.
+    const std::string read = "<s><a>x</a><b>y</b></s>";
+    WriteBytes(Path("read.xml"), read);
+    QZMarkup markup;
+    ASSERT_TRUE(markup.Load(Path("read.xml").c_str()));
+    ASSERT_TRUE(markup.FindChildElem("a"));
+    ASSERT_TRUE(markup.SetChildData("<c>", 1));
+    EXPECT_EQ(markup.GetDoc().ToStd(), "<s><a><![CDATA[<c>]]></a><b>y</b></s>\n");
+    ASSERT_TRUE(markup.FindChildElem("b"));
+    ASSERT_TRUE(markup.SetChildAttrib("k", "v"));
+    ASSERT_TRUE(markup.AddChildElem("n", "t"));
+    EXPECT_EQ(markup.GetDoc().ToStd(), "<s><a><![CDATA[<c>]]></a><b k=\"v\">y</b><n>t</n></s>\n");
+    ASSERT_TRUE(markup.FindChildElem("a") || (markup.ResetChildPos(), markup.FindChildElem("a")));
+    ASSERT_TRUE(markup.SetChildData("z"));
+    EXPECT_EQ(markup.GetDoc().ToStd(), "<s><a>z</a><b k=\"v\">y</b><n>t</n></s>\n");
 }
 
 TEST_F(QZMarkupTest, EditingRefusesWhatWouldBreakTheDocument)

@@ -76,6 +76,10 @@ public:
     /// The whole document as text: exactly the text read while nothing has been changed, else
     /// the document written out with the white space it holds and no added indentation.
     PLTX::PltxUnicodeString GetDoc() const;
+    /// The text `GetDoc` gives, in UTF-8: a view of the text read while nothing has been
+    /// changed, valid until the document changes, or else of `spare`, which takes the text
+    /// written out. For readers of a few parts of a large document.
+    std::string_view GetDocUtf8View(std::string& spare) const;
     /// The element at the main position with everything inside it, as text; "" without one.
     PLTX::PltxUnicodeString GetSubDoc() const;
 
