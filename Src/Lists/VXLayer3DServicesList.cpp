@@ -325,12 +325,15 @@ bool VXLayer3DServicesList::Load(const std::string& server, const std::string& s
         serverText, sceneText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
     const PltxUnicodeString listFile = folder + sceneText + g_strLayerListSuffix;
     bool online = false;
-    if (!ServiceListFiles::Refresh(serverText, url, folder, listFile, online))
-        return false;
-
     QZMarkup markup;
-    if (!ServiceListFiles::LoadDocument(
-            markup, listFile, PltxUnicodeString("a layer list that is no XML document: ")))
+    if (!ServiceListFiles::RefreshAndLoad(
+            serverText,
+            url,
+            folder,
+            listFile,
+            markup,
+            PltxUnicodeString("a layer list that is no XML document: "),
+            online))
         return false;
     if (markup.FindElem(u"MethodResult"))
     {
