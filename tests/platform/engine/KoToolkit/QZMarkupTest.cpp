@@ -564,6 +564,48 @@ TEST_F(QZMarkupTest, CacheSaveWritesWhatSaveWritesAndKeepsTheFileMode)
     EXPECT_TRUE(LoggedFailure());
 }
 
+TEST_F(QZMarkupTest, ACacheSaveReplacesWhateverFileStoodAtThePath)
+{
+    // What stood at the path: nothing, a file, a link to a file (the link is replaced, the file
+    // it names stays), a link to nothing.
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"nothing", [](const std::string&) {}},
+        {"a file", [](const std::string& path) { WriteBytes(path, "old"); }},
+        {"a link to a file",
+         [this](const std::string& path)
+         {
+             WriteBytes(Path("named.txt"), "named");
+             std::filesystem::create_symlink(Path("named.txt"), path);
+         }},
+        {"a link to nothing",
+         [this](const std::string& path)
+         { std::filesystem::create_symlink(Path("missing.txt"), path); }},
+    };
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc("<GavronaCache><ovl:Version>5</ovl:Version></GavronaCache>"));
+    ASSERT_TRUE(markup.Save(Path("flushed.gcv").c_str()));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string folder = Path(c.what);
+        std::filesystem::create_directory(folder);
+        const std::string path = folder + "/cache.gcv";
+        c.make(path);
+        ASSERT_TRUE(markup.SaveCache(path.c_str()));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        EXPECT_EQ(ReadBytes(path), ReadBytes(Path("flushed.gcv")));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()),
+                  1); // no temporary file left
+    }
+    EXPECT_EQ(ReadBytes(Path("named.txt")), "named");
+}
+
 TEST_F(QZMarkupTest, SavedDocumentMeansWhatWasRead)
 {
     // Conformance documents: processing instructions and comments around the root, white space
