@@ -64,14 +64,9 @@ bool VXSceneServicesList::Load(const std::string& server)
     const PltxUnicodeString listFile = folder + g_strSceneListFile;
     bool online = false;
     QZR::QZMarkup markup;
+    const PltxUnicodeString unreadable("a scene list that is no XML document: ");
     if (!ServiceListFiles::RefreshAndLoad(
-            serverText,
-            url,
-            folder,
-            listFile,
-            markup,
-            PltxUnicodeString("a scene list that is no XML document: "),
-            online))
+            serverText, url, folder, listFile, markup, unreadable, online))
         return false;
     if (!markup.FindElem(u"list"))
         return true;
