@@ -9,8 +9,12 @@
 
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
+#include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
+#include <cstddef>
+#include <string>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 
@@ -24,34 +28,53 @@ PltxUnicodeString ListFolder(const PltxUnicodeString& server)
     return folder ? QZR::QZFile::GetAbsolutePath(*folder + u"/", u"./") : PltxUnicodeString();
 }
 
-bool Download(const PltxUnicodeString& url,
-              const PltxUnicodeString& folder,
-              const PltxUnicodeString& localFile)
+namespace
 {
-    if (QZR::QZFile::MkDirEx(folder))
-        return ServerAccess::Fetch(url, localFile);
-    LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
-    return false;
-}
+/// The largest list document kept: as large as a kept list may be to be read again.
+constexpr std::size_t kMaxListBytes = QZR::QZLocalFile::kDefaultMaxBytes;
 
-bool Refresh(const PltxUnicodeString& server,
-             const PltxUnicodeString& url,
-             const PltxUnicodeString& folder,
-             const PltxUnicodeString& localFile,
-             bool& online)
-{
-    if (!ServerAccess::Reach(server, online) || (online && !Download(url, folder, localFile)))
-        return false;
-    return IsPlainFile(localFile);
-}
-
-bool LoadDocument(QZR::QZMarkup& markup,
-                  const PltxUnicodeString& path,
-                  const PltxUnicodeString& what)
+/// Reads the kept document at `path` into `markup`; false for no XML document, logged as `what`
+/// followed by the path.
+bool LoadKept(QZR::QZMarkup& markup, const PltxUnicodeString& path, const PltxUnicodeString& what)
 {
     if (markup.Load(path))
         return true;
     QZ_LOG(400, what + path);
+    return false;
+}
+} // namespace
+
+bool RefreshAndLoad(const PltxUnicodeString& server,
+                    const PltxUnicodeString& url,
+                    const PltxUnicodeString& folder,
+                    const PltxUnicodeString& localFile,
+                    QZR::QZMarkup& markup,
+                    const PltxUnicodeString& what,
+                    bool& online)
+{
+    if (!ServerAccess::Reach(server, online))
+        return false;
+    if (!online)
+        return IsPlainFile(localFile) && LoadKept(markup, localFile, what);
+
+    // The answer is read as it arrived, after it has replaced the kept copy whole: the copy
+    // kept is what was read, and it is neither read back from the disk nor copied again.
+    std::string bytes;
+    if (!QZR::QZFile::MkDirEx(folder))
+    {
+        LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
+        return false;
+    }
+    if (!ServerAccess::FetchBytes(url, kMaxListBytes, bytes))
+        return false;
+    if (!QZR::QZFile::WriteCacheFile(localFile, bytes))
+    {
+        LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
+        return false;
+    }
+    if (markup.LoadBytesToRead(std::move(bytes), localFile))
+        return true;
+    QZ_LOG(400, what + localFile);
     return false;
 }
 } // namespace ServiceListFiles

@@ -21,27 +21,21 @@ namespace ServiceListFiles
 /// for an address without a safe folder name or while the cache root is unsettled.
 PLTX::PltxUnicodeString ListFolder(const PLTX::PltxUnicodeString& server);
 
-/// Makes `folder` and downloads `url` over `localFile`, which is replaced only when the new
-/// file has arrived whole, so a failure keeps the copy of an earlier visit. False for a
-/// failure, logged "EAg034" with the address.
-bool Download(const PLTX::PltxUnicodeString& url,
-              const PLTX::PltxUnicodeString& folder,
-              const PLTX::PltxUnicodeString& localFile);
-
-/// Brings `localFile` up to date from `url` while the server answers (logging in to `server`
-/// and making `folder` first) and checks that a plain file is kept there; `online` says whether the
-/// server answered. False when the login or the download fails or no list file is kept.
-bool Refresh(const PLTX::PltxUnicodeString& server,
-             const PLTX::PltxUnicodeString& url,
-             const PLTX::PltxUnicodeString& folder,
-             const PLTX::PltxUnicodeString& localFile,
-             bool& online);
-
-/// Reads the list document at `path` into `markup`; false for no XML document, logged as `what`
-/// followed by the path.
-bool LoadDocument(QZR::QZMarkup& markup,
-                  const PLTX::PltxUnicodeString& path,
-                  const PLTX::PltxUnicodeString& what);
+/// Reads the list document of `url` into `markup`, keeping it as `localFile`. While the server
+/// answers (after logging in to `server`), the document is downloaded, replaces `localFile`
+/// (made in `folder`) once it has arrived whole and is read as it arrived; otherwise the plain
+/// file an earlier visit kept is read. `online` says whether the server answered. False when
+/// the login fails, the download or keeping it fails (the kept copy stays; logged "EAg034" with
+/// the address), no list file is kept, or the document does not read as XML (logged as `what`
+/// followed by the path). The document is for reading: a downloaded one keeps no copy of the
+/// text read beside it (as `QZMarkup::LoadBytesToRead` reads).
+bool RefreshAndLoad(const PLTX::PltxUnicodeString& server,
+                    const PLTX::PltxUnicodeString& url,
+                    const PLTX::PltxUnicodeString& folder,
+                    const PLTX::PltxUnicodeString& localFile,
+                    QZR::QZMarkup& markup,
+                    const PLTX::PltxUnicodeString& what,
+                    bool& online);
 
 /// The entry a page asks a list for by "get_Item": by name when `key` is a text (the first entry
 /// `isNamed` accepts), else by position; null for a missing name, a position outside the list or

@@ -325,12 +325,10 @@ bool VXLayer3DServicesList::Load(const std::string& server, const std::string& s
         serverText, sceneText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
     const PltxUnicodeString listFile = folder + sceneText + g_strLayerListSuffix;
     bool online = false;
-    if (!ServiceListFiles::Refresh(serverText, url, folder, listFile, online))
-        return false;
-
     QZMarkup markup;
-    if (!ServiceListFiles::LoadDocument(
-            markup, listFile, PltxUnicodeString("a layer list that is no XML document: ")))
+    const PltxUnicodeString unreadable("a layer list that is no XML document: ");
+    if (!ServiceListFiles::RefreshAndLoad(
+            serverText, url, folder, listFile, markup, unreadable, online))
         return false;
     if (markup.FindElem(u"MethodResult"))
     {
@@ -355,7 +353,7 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
     while (markup.FindChildElem(u"Layer3D"))
     {
         // The entry reads its fields into its own record.
-        const auto info = boost::make_shared<VXLayer3DServiceInfo>();
+        auto info = boost::make_shared<VXLayer3DServiceInfo>();
         VXLayer3DServiceRecord& record = info->Record();
         EntryNames names;
         markup.IntoElem();
@@ -390,7 +388,7 @@ bool VXLayer3DServicesList::ReadEntries(QZMarkup& markup,
         }
         info->AssignIdentity(
             std::move(names.name), kind.type, ScriptText(std::move(names.dataName)));
-        m_arrServiceInfos.Add(info);
+        m_arrServiceInfos.Add(std::move(info));
     }
     return true;
 }

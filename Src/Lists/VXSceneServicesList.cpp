@@ -63,12 +63,10 @@ bool VXSceneServicesList::Load(const std::string& server)
         serverText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
     const PltxUnicodeString listFile = folder + g_strSceneListFile;
     bool online = false;
-    if (!ServiceListFiles::Refresh(serverText, url, folder, listFile, online))
-        return false;
-
     QZR::QZMarkup markup;
-    if (!ServiceListFiles::LoadDocument(
-            markup, listFile, PltxUnicodeString("a scene list that is no XML document: ")))
+    const PltxUnicodeString unreadable("a scene list that is no XML document: ");
+    if (!ServiceListFiles::RefreshAndLoad(
+            serverText, url, folder, listFile, markup, unreadable, online))
         return false;
     if (!markup.FindElem(u"list"))
         return true;

@@ -168,6 +168,24 @@ TEST_F(VXLayer3DServicesListTest, LoadsEntriesWithRecordsStylesAndSceneFragments
                      Get(Get(item(1), "Style3D").convert_cast<FB::JSAPIPtr>(), "LineWidth")
                          .convert_cast<double>());
     EXPECT_TRUE(Get(item(0), "Style3D").is_null());
+
+    // The entry keeps a copy of the style written; an entry without a style of its own reads
+    // the default style once the page makes it a vector entry.
+    written->SetLineWidth(9);
+    EXPECT_DOUBLE_EQ(7,
+                     Get(Get(item(1), "Style3D").convert_cast<FB::JSAPIPtr>(), "LineWidth")
+                         .convert_cast<double>());
+    Set(item(0), "Type", FB::variant(10));
+    const FB::JSAPIPtr fallback = Get(item(0), "Style3D").convert_cast<FB::JSAPIPtr>();
+    ASSERT_TRUE(fallback);
+    const auto fresh = boost::make_shared<VXGeoStyle3D>();
+    for (const char* property :
+         {"LineWidth", "ExtendHeight", "LineColor", "FillForeColor", "AltitudeMode", "MarkerScale"})
+    {
+        SCOPED_TRACE(property);
+        EXPECT_EQ(Get(fresh, property).convert_cast<double>(),
+                  Get(fallback, property).convert_cast<double>());
+    }
 }
 
 TEST_F(VXLayer3DServicesListTest, FieldsReadBackAsTheirTextsRead)
@@ -432,6 +450,75 @@ TEST_F(VXLayer3DServicesListTest, OfflineReadsTheCachedListAndStyles)
     EXPECT_DOUBLE_EQ(4,
                      Get(Get(item(0), "Style3D").convert_cast<FB::JSAPIPtr>(), "LineWidth")
                          .convert_cast<double>());
+}
+
+TEST_F(VXLayer3DServicesListTest, TheKeptListIsTheLastWholeAnswer)
+{
+    const auto keptList = [this]
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheRoot()))
+        {
+            if (entry.path().filename() == "harbourlayer3dlist.xml")
+                return readText(entry.path());
+        }
+        return std::string("(none)");
+    };
+    // ASCII text as UTF-16, little-endian, after its byte-order mark.
+    const auto utf16 = [](const std::string& ascii)
+    {
+        std::string bytes = "\xFF\xFE";
+        for (const char c : ascii)
+            bytes += std::string{c, '\0'};
+        return bytes;
+    };
+    const std::string earlier = layerList({layer({{"name", "old"}, {"layer3DType", "MODEL"}})});
+    const std::string later = layerList({layer({{"name", "quay"}, {"layer3DType", "MODEL"}})});
+    struct Case
+    {
+        const char* what;
+        std::string served;
+        gavrona::MapServerRule rule; // applied when its path is set
+        bool loads;
+        bool kept; // the served text replaced the earlier list
+    };
+    gavrona::MapServerRule shortAnswer;
+    shortAnswer.path = "/rest/orvalon/scenes/harbour/layers.xml";
+    shortAnswer.truncateAfter = 20;
+    gavrona::MapServerRule missing = shortAnswer;
+    missing.truncateAfter.reset();
+    missing.status = 404;
+    const Case cases[] = {
+        {"a new list", later, {}, true, true},
+        {"a list in UTF-16",
+         utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<list><Layer3D><name>quay</name>"
+               "</Layer3D></list>"),
+         {},
+         true,
+         true},
+        {"an answer that is no XML", "<list><Layer3D>", {}, false, true},
+        {"a short answer", later, shortAnswer, false, false},
+        {"a missing list", later, missing, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mapServer().clearRules();
+        ASSERT_TRUE(serve("scenes/harbour/layers.xml", earlier));
+        ASSERT_TRUE(load());
+        ASSERT_EQ(earlier, keptList());
+
+        ASSERT_TRUE(serve("scenes/harbour/layers.xml", c.served));
+        if (!c.rule.path.empty())
+        {
+            ASSERT_TRUE(mapServer().setRule(c.rule));
+        }
+        EXPECT_EQ(c.loads, load());
+        EXPECT_EQ(c.kept ? c.served : earlier, keptList());
+        if (c.loads)
+        {
+            EXPECT_EQ("quay", read<std::string>(0, "Name"));
+        }
+    }
 }
 
 TEST_F(VXLayer3DServicesListTest, FailedLoginGivesFalse)

@@ -541,6 +541,15 @@ size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
         transfer->m_writeFailed = true;
         return 0;
     }
+    if (transfer->m_text.empty())
+    {
+        // A large answer is kept in one piece of memory taken at once, not grown step by step.
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(transfer->m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
+                CURLE_OK &&
+            length > 0 && static_cast<std::size_t>(length) <= transfer->m_maxTextBytes)
+            transfer->m_text.reserve(static_cast<std::size_t>(length));
+    }
     transfer->m_text.append(data, bytes);
     return bytes;
 }

@@ -866,6 +866,7 @@ struct QZMarkup::Impl
     std::string source;    // the text read, UTF-8
     std::unique_ptr<char[]> parsed; // the text the tree was parsed from, in place: it holds
                                     // the tree's texts
+    std::string parsedText;         // the same, when the text read was parsed where it stood
     bool modified = false;          // once true, the text is written out from the tree
     // Where the tree's texts stand in `parsed` they stand in `source` too (no entity was
     // expanded), so that an element read can be found in the text read.
@@ -917,6 +918,7 @@ struct QZMarkup::Impl
     {
         doc.reset();
         parsed.reset();
+        parsedText = std::string();
         parent = doc;
         main = kNoNode;
         child = kNoNode;
@@ -931,8 +933,12 @@ struct QZMarkup::Impl
     // Parses the text as the whole document and keeps it as the text read. The tree is parsed
     // in place from a copy of its own (its names and values point into that copy), the one copy
     // of the document made; `copy`, when given, holds the same bytes as the text and is that
-    // copy.
-    bool parse(std::string&& text, std::string& why, std::unique_ptr<char[]> copy = nullptr)
+    // copy. Unless `keepText`, the text is parsed where it stands instead and not kept: the
+    // document is then written out from the tree, as after a change.
+    bool parse(std::string&& text,
+               std::string& why,
+               std::unique_ptr<char[]> copy = nullptr,
+               bool keepText = true)
     {
         clear();
         if (holdsNonCharacters(text))
@@ -944,14 +950,25 @@ struct QZMarkup::Impl
         if (!detail::ExpandDeclaredEntities(text, expanded, why))
             return false;
         const std::string& from = expanded.empty() ? text : expanded;
-        if (!copy || !expanded.empty())
+        char* buffer = nullptr;
+        if (!keepText)
         {
-            copy.reset(new char[from.size() + 1]);
-            std::memcpy(copy.get(), from.data(), from.size());
+            parsedText = expanded.empty() ? std::move(text) : std::move(expanded);
+            buffer = parsedText.data();
         }
-        parsed = std::move(copy);
+        else
+        {
+            if (!copy || !expanded.empty())
+            {
+                copy.reset(new char[from.size() + 1]);
+                std::memcpy(copy.get(), from.data(), from.size());
+            }
+            parsed = std::move(copy);
+            buffer = parsed.get();
+        }
+        const size_t size = keepText ? from.size() : parsedText.size();
         const pugi::xml_parse_result result =
-            doc.load_buffer_inplace(parsed.get(), from.size(), kParseFlags, pugi::encoding_utf8);
+            doc.load_buffer_inplace(buffer, size, kParseFlags, pugi::encoding_utf8);
         int roots = 0;
         for (pugi::xml_node node = firstElement(doc); node; node = nextElement(node))
             ++roots;
@@ -964,8 +981,11 @@ struct QZMarkup::Impl
             clear();
             return false;
         }
-        source = std::move(text);
-        sameOffsets = expanded.empty();
+        if (keepText)
+            source = std::move(text);
+        modified = !keepText;
+        // Offsets into the text read hold only when it is kept and no entity was expanded.
+        sameOffsets = keepText && expanded.empty();
         spliceable = sameOffsets;
         return true;
     }
@@ -1059,9 +1079,12 @@ struct QZMarkup::Impl
     }
 
     // What `LoadBytes` does; `copy`, when given, holds the same bytes and becomes the copy the
-    // tree is parsed in.
-    bool
-    load(std::string&& bytes, const PLTX::PltxUnicodeString& source, std::unique_ptr<char[]> copy)
+    // tree is parsed in. Unless `keepText`, the bytes are parsed where they stand, as `parse`
+    // says.
+    bool load(std::string&& bytes,
+              const PLTX::PltxUnicodeString& source,
+              std::unique_ptr<char[]> copy,
+              bool keepText = true)
     {
         Decoded decoded;
         std::string why;
@@ -1071,7 +1094,7 @@ struct QZMarkup::Impl
             // A decoding that changed the text leaves the copy behind.
             if (bytes.size() != size || decoded.bom || decoded.code != EncodingUtf8)
                 copy.reset();
-            if (parse(std::move(bytes), why, std::move(copy)))
+            if (parse(std::move(bytes), why, std::move(copy), keepText))
             {
                 encodingName = decoded.name;
                 encoding = decoded.code;
@@ -1135,6 +1158,11 @@ bool QZMarkup::LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString
 bool QZMarkup::LoadBytes(std::string&& bytes, const PLTX::PltxUnicodeString& source)
 {
     return load(std::move(bytes), source);
+}
+
+bool QZMarkup::LoadBytesToRead(std::string&& bytes, const PLTX::PltxUnicodeString& source)
+{
+    return m_impl->load(std::move(bytes), source, nullptr, false);
 }
 
 bool QZMarkup::load(std::string&& bytes, const PLTX::PltxUnicodeString& source)

@@ -659,6 +659,48 @@ TEST_F(QZMarkupTest, CacheSaveWritesWhatSaveWritesAndKeepsTheFileMode)
     EXPECT_TRUE(LoggedFailure());
 }
 
+TEST_F(QZMarkupTest, ACacheSaveReplacesWhateverFileStoodAtThePath)
+{
+    // What stood at the path: nothing, a file, a link to a file (the link is replaced, the file
+    // it names stays), a link to nothing.
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"nothing", [](const std::string&) {}},
+        {"a file", [](const std::string& path) { WriteBytes(path, "old"); }},
+        {"a link to a file",
+         [this](const std::string& path)
+         {
+             WriteBytes(Path("named.txt"), "named");
+             std::filesystem::create_symlink(Path("named.txt"), path);
+         }},
+        {"a link to nothing",
+         [this](const std::string& path)
+         { std::filesystem::create_symlink(Path("missing.txt"), path); }},
+    };
+    QZMarkup markup;
+    ASSERT_TRUE(markup.SetDoc("<GavronaCache><ovl:Version>5</ovl:Version></GavronaCache>"));
+    ASSERT_TRUE(markup.Save(Path("flushed.gcv").c_str()));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string folder = Path(c.what);
+        std::filesystem::create_directory(folder);
+        const std::string path = folder + "/cache.gcv";
+        c.make(path);
+        ASSERT_TRUE(markup.SaveCache(path.c_str()));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        EXPECT_EQ(ReadBytes(path), ReadBytes(Path("flushed.gcv")));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()),
+                  1); // no temporary file left
+    }
+    EXPECT_EQ(ReadBytes(Path("named.txt")), "named");
+}
+
 TEST_F(QZMarkupTest, SavedDocumentMeansWhatWasRead)
 {
     // Conformance documents: processing instructions and comments around the root, white space
@@ -701,6 +743,52 @@ TEST_F(QZMarkupTest, SavedDocumentMeansWhatWasRead)
     reread.ResetChildPos();
     ASSERT_TRUE(reread.FindChildElem("text"));
     EXPECT_EQ(reread.GetChildData().ToStd(), "First line\r\nSecond line");
+}
+
+TEST_F(QZMarkupTest, BytesReadWhereTheyStandReadAsACopyOfThemReads)
+{
+    // The tree made where the bytes stand is the tree made from a copy of them: refused alike,
+    // read alike, saved alike. Only the text read is not kept, so that `GetDoc` writes the
+    // document out, meaning what was read.
+    std::vector<std::pair<std::string, std::string>> documents;
+    for (const char* name :
+         {"inC14N1.xml", "inC14N2.xml", "inC14N3.xml", "inC14N4.xml", "inC14N6.xml"})
+        documents.emplace_back(name, ReadBytes(std::string(KOTOOLKIT_TEST_DATA) + "/" + name));
+    documents.emplace_back(
+        "declared entities",
+        "<!DOCTYPE a [<!ENTITY e 'x &#38;amp; y'>]>\r\n<a b='&e;'>&e;\r\n<c/></a>");
+    documents.emplace_back("UTF-16", std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 16));
+    documents.emplace_back("UTF-8 with its mark", "\xEF\xBB\xBF<a>\xC3\xA9</a>");
+    documents.emplace_back("not UTF-8", "<a>\xC3</a>");
+    documents.emplace_back("malformed", "<a><b></a>");
+    documents.emplace_back("two roots", "<a/><b/>");
+    documents.emplace_back("too deep", nested(257));
+    for (const auto& [name, bytes] : documents)
+    {
+        SCOPED_TRACE(name);
+        QZMarkup copied;
+        QZMarkup inPlace;
+        const bool reads = copied.LoadBytes(bytes, "copied");
+        ASSERT_EQ(reads, inPlace.LoadBytesToRead(std::string(bytes), "in place"));
+        if (!reads)
+        {
+            EXPECT_EQ("", inPlace.GetDoc().ToStd());
+            continue;
+        }
+        EXPECT_EQ(copied.GetEncoding(), inPlace.GetEncoding());
+        ASSERT_TRUE(copied.FindElem());
+        ASSERT_TRUE(inPlace.FindElem());
+        EXPECT_EQ(copied.GetData().ToStd(), inPlace.GetData().ToStd());
+        EXPECT_EQ(childNames(copied), childNames(inPlace));
+
+        ASSERT_TRUE(copied.Save(Path("copied.xml").c_str()));
+        ASSERT_TRUE(inPlace.Save(Path("in-place.xml").c_str()));
+        EXPECT_EQ(ReadBytes(Path("copied.xml")), ReadBytes(Path("in-place.xml")));
+        QZMarkup written;
+        ASSERT_TRUE(written.SetDoc(inPlace.GetDoc()));
+        ASSERT_TRUE(written.Save(Path("written.xml").c_str()));
+        EXPECT_EQ(meaningOf(Path("written.xml")), meaningOf(Path("copied.xml")));
+    }
 }
 
 TEST_F(QZMarkupTest, DeclarationKeepsItsOrderAndMixedContentItsSpaces)

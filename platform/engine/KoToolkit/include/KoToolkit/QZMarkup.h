@@ -55,6 +55,11 @@ public:
     bool LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString& source);
     /// Reads a document from bytes it takes over, as `LoadBytes` does, without a copy of them.
     bool LoadBytes(std::string&& bytes, const PLTX::PltxUnicodeString& source);
+    /// Reads a document from bytes it takes over, as `LoadBytes` does, for a document that is
+    /// read and not written: the tree is made where the bytes stand, so no copy of a large
+    /// document is made, and the text read is not kept. `GetDoc` then writes the document out
+    /// as after a change.
+    bool LoadBytesToRead(std::string&& bytes, const PLTX::PltxUnicodeString& source);
     /// Writes the document to the file in the current encoding, with an XML declaration naming
     /// it (a byte-order mark too for UTF-16), and everything else as read, white space included,
     /// so that it means what was read. The file is replaced only once the new one is written
