@@ -1,7 +1,6 @@
 #include <KoToolkit/QZAtomicFile.h>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -99,14 +98,6 @@ bool WriteFileAtomically(const std::string& path,
     {
         error = std::string("cannot close: ") + std::strerror(errno);
         ok = false;
-    }
-    // A file left to the system swaps places with the one it replaces, which is then removed:
-    // renaming over it would make the file system write the new file out at once.
-    if (ok && flush == Flush::Skip && replacing &&
-        ::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
-    {
-        ::unlink(tempPath.c_str());
-        return true;
     }
     if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0)
     {

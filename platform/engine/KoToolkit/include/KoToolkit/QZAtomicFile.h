@@ -27,11 +27,9 @@ enum class Flush
 };
 
 /// Replaces the file at `path` with `bytes`: writes a temporary file in the same folder, flushes
-/// it as `flush` says and renames it over the target (one left to the system swaps places with
-/// the target, which is then removed, so that nothing waits for the disk). The new file keeps the
-/// mode of the file it replaces; a new file gets 0666 (minus the umask), or exactly `forcedMode`
-/// when that is not 0. Returns false, with the reason in `error` and no temporary file left, on any
-/// failure.
+/// it as `flush` says and renames it over the target. The new file keeps the mode of the file it
+/// replaces; a new file gets 0666 (minus the umask), or exactly `forcedMode` when that is not 0.
+/// Returns false, with the reason in `error` and no temporary file left, on any failure.
 bool WriteFileAtomically(const std::string& path,
                          const std::string& bytes,
                          mode_t forcedMode,
