@@ -444,6 +444,87 @@ TEST_F(VXLayer3DsTest, KmlCoordinatesGiveAGeometryOnlyWhenEveryTupleIsWhole)
     EXPECT_EQ(17.0, Get(point, "Z").convert_cast<double>());
 }
 
+namespace
+{
+/// The text in UTF-16 after a byte-order mark, little- or big-endian.
+std::string Utf16Bytes(const std::u16string& text, bool littleEndian)
+{
+    std::string bytes;
+    for (const char16_t unit : u"\uFEFF" + text)
+    {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+} // namespace
+
+TEST_F(VXLayer3DsTest, AFetchedKmlDocumentReadsAsItsCachedFileInEachEncoding)
+{
+    // Latin-1 characters only, so that every encoding below can hold the body.
+    const std::u16string body =
+        u"<kml><Document><Placemark id=\"7\"><name>Caf\u00E9 Zo\u00EB</name>"
+        u"<Point><coordinates>1.5,2.5,3</coordinates></Point>"
+        u"</Placemark></Document></kml>";
+    std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    std::string utf8;
+    for (const char16_t unit : body)
+    {
+        latin1 += static_cast<char>(unit);
+        if (unit < 0x80)
+            utf8 += static_cast<char>(unit);
+        else
+            utf8 +=
+                {static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
+    }
+    const struct
+    {
+        const char* name;
+        std::string served;
+        bool opens;
+    } cases[] = {
+        {"UTF-8", utf8, true},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, true},
+        {"UTF-16LE", Utf16Bytes(body, true), true},
+        {"UTF-16BE", Utf16Bytes(body, false), true},
+        {"ISO-8859-1", latin1, true},
+        {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"x-none\"?>" + utf8, false},
+        {"bytes that are not UTF-8", "<kml><Document><name>\xC3</name></Document></kml>", false},
+        {"no KML root", "<gml><Document/></gml>", false},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string data = "enc" + std::to_string(++n);
+        ASSERT_TRUE(serve("rest/orvalon/datas/" + data + "/data/path/doc.kml", c.served));
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        const Layer layer = add("doc", data, 2);
+        EXPECT_EQ(c.served, readText(configPath("OGC/KML", data, "doc.kml")))
+            << "the cache keeps the document as served, whether it reads or not";
+        ASSERT_EQ(c.opens, static_cast<bool>(layer));
+        if (!c.opens)
+        {
+            EXPECT_TRUE(Logged("EAe004")) << "the layer that did not open is logged";
+            continue;
+        }
+        auto root = Get(layer, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+        ASSERT_TRUE(root);
+        auto document = Call(root, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+        ASSERT_TRUE(document);
+        auto placemark =
+            Call(document, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+        ASSERT_TRUE(placemark);
+        EXPECT_EQ("Caf\xC3\xA9 Zo\xC3\xAB", Get(placemark, "Name").convert_cast<std::string>());
+        EXPECT_EQ(7, Get(placemark, "ID").convert_cast<int>());
+        auto point = Get(placemark, "Geometry").convert_cast<FB::JSAPIPtr>();
+        ASSERT_TRUE(point);
+        EXPECT_EQ(2.5, Get(point, "Y").convert_cast<double>());
+        EXPECT_EQ(3.0, Get(point, "Z").convert_cast<double>());
+    }
+}
+
 TEST_F(VXLayer3DsTest, HostileKmlOpensNoLayerAndFetchesNothing)
 {
     const std::string entityTarget = "/rest/orvalon/secret.txt";
@@ -526,13 +607,28 @@ TEST_F(VXLayer3DsTest, AFailedDownloadKeepsTheCachedConfiguration)
     EXPECT_FALSE(add("roads", "roads", 10));
     EXPECT_EQ("cached before", readText(cached));
 
-    ASSERT_TRUE(serve("rest/orvalon/datas/k/data/path/k.kml", "<kml/>"));
-    rule.path = "/rest/orvalon/datas/k/data/path/k.kml";
-    rule.truncateAfter.reset();
-    rule.body.reset();
-    rule.status = 404;
-    ASSERT_TRUE(m_server.server().setRule(rule));
-    EXPECT_FALSE(add("k", "k", 2));
+    // A KML document or archive that does not arrive whole leaves the cached one.
+    for (const int kind : {2, 102})
+    {
+        SCOPED_TRACE(kind);
+        const std::string file = kind == 2 ? "k.kml" : "k.kmz";
+        const std::filesystem::path cachedKml = configPath("OGC/KML", "k", file);
+        writeText(cachedKml, "cached kml");
+        ASSERT_TRUE(serve("rest/orvalon/datas/k/data/path/" + file, "<kml/>"));
+        rule.path = "/rest/orvalon/datas/k/data/path/" + file;
+        rule.truncateAfter.reset();
+        rule.body.reset();
+        rule.status = 404;
+        ASSERT_TRUE(m_server.server().setRule(rule));
+        EXPECT_FALSE(add("k", "k", kind));
+        EXPECT_EQ("cached kml", readText(cachedKml));
+        rule.status = 0;
+        rule.body = "<kml><Document><name>cut short</name></Document></kml>";
+        rule.truncateAfter = 20;
+        ASSERT_TRUE(m_server.server().setRule(rule));
+        EXPECT_FALSE(add("k", "k", kind));
+        EXPECT_EQ("cached kml", readText(cachedKml));
+    }
     EXPECT_EQ(0, Get(m_layers, "Count").convert_cast<int>());
 }
 

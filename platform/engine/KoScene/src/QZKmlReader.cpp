@@ -334,16 +334,23 @@ void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
                   });
 }
 
-/// The features of the KML document in the file; null when it cannot be read or is no KML.
-std::unique_ptr<QZKmlContainer3D> ReadKmlFile(const PltxUnicodeString& path)
+/// The features of the KML document `markup` read (`read` false when it could not); null when
+/// it did not read or is no KML.
+std::unique_ptr<QZKmlContainer3D> ReadKmlMarkup(QZMarkup& markup, bool read)
 {
-    QZMarkup markup;
-    if (!markup.Load(path) || !markup.FindElem(u"kml"))
+    if (!read || !markup.FindElem(u"kml"))
         return nullptr;
     auto features = std::make_unique<QZKmlContainer3D>();
     KmlWalk walk(markup);
     ReadKmlFolder(walk, *features);
     return features;
+}
+
+/// The features of the KML document in the file; null when it cannot be read or is no KML.
+std::unique_ptr<QZKmlContainer3D> ReadKmlFile(const PltxUnicodeString& path)
+{
+    QZMarkup markup;
+    return ReadKmlMarkup(markup, markup.Load(path));
 }
 
 /// Unpacks a KMZ archive into a folder of its own beside it, reads its KML document and removes
@@ -397,6 +404,13 @@ bool QZKmlReader::Reads(const PltxUnicodeString& path)
 std::unique_ptr<QZKmlContainer3D> QZKmlReader::Read(const PltxUnicodeString& path)
 {
     return HasExtension(path, u".kmz") ? ReadKmzFile(path) : ReadKmlFile(path);
+}
+
+std::unique_ptr<QZKmlContainer3D> QZKmlReader::ReadBytes(std::string&& bytes,
+                                                         const PltxUnicodeString& source)
+{
+    QZMarkup markup;
+    return ReadKmlMarkup(markup, markup.LoadBytes(std::move(bytes), source));
 }
 
 } // namespace QZR
