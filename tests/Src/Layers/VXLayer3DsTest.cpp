@@ -6,8 +6,11 @@
 
 #include <Camera/VXCamera.h>
 #include <Conversions.h>
+#include <Features/VXFeature3D.h>
 #include <Features/VXFeature3Ds.h>
+#include <Geometry/VXGeometry.h>
 #include <Geometry3D/VXGeoLine3D.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <GlobalConstants.h>
 #include <KoBase/QZCallJournal.h>
 #include <KoGeometry3D/QZGeoLine3D.h>
@@ -523,6 +526,79 @@ TEST_F(VXLayer3DsTest, AFetchedKmlDocumentReadsAsItsCachedFileInEachEncoding)
         EXPECT_EQ(2.5, Get(point, "Y").convert_cast<double>());
         EXPECT_EQ(3.0, Get(point, "Z").convert_cast<double>());
     }
+}
+
+TEST_F(VXLayer3DsTest, APlacemarksIdentifierAndGeometryReadAndChangeAsThePageAsks)
+{
+    // Each placemark is looked up by its identifier before the page reads anything else of it;
+    // one without a usable "id" counts on from the largest identifier before it.
+    const struct
+    {
+        const char* placemark;
+        int id;
+        int geometryType; // 0 for none
+    } cases[] = {
+        {"<Placemark id=\"40\"><Point><coordinates>1,2</coordinates></Point></Placemark>", 40, 101},
+        {"<Placemark><name>next</name></Placemark>", 41, 0},
+        {"<Placemark id=\"x\"><LineString><coordinates>1,2 3,4</coordinates></LineString>"
+         "</Placemark>",
+         42,
+         103},
+        {"<Placemark id=\"7\"><Point><coordinates>1,2 3,4</coordinates></Point>"
+         "<Point><coordinates>5,6</coordinates></Point></Placemark>",
+         7,
+         101},
+        {"<Placemark><Polygon/><MultiGeometry><Point><coordinates>5,6</coordinates></Point>"
+         "</MultiGeometry></Placemark>",
+         44,
+         101},
+    };
+    std::string document = "<kml><Document>";
+    for (const auto& c : cases)
+        document += c.placemark;
+    ASSERT_TRUE(serve("rest/orvalon/datas/ids/data/path/doc.kml", document + "</Document></kml>"));
+    const Layer layer = add("doc", "ids", 2);
+    ASSERT_TRUE(layer);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.placemark);
+        auto found =
+            Call(layer, "FindFeature3DByID", {c.id}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(c.id, Get(found, "ID").convert_cast<int>());
+        auto geometry = Get(found, "Geometry").convert_cast<boost::shared_ptr<VXGeometry>>();
+        ASSERT_EQ(c.geometryType != 0, static_cast<bool>(geometry));
+        if (geometry)
+        {
+            EXPECT_EQ(c.geometryType, Get(geometry, "Type").convert_cast<int>());
+            EXPECT_EQ(c.id, Get(geometry, "ID").convert_cast<int>());
+        }
+    }
+    // A new identifier is the one the placemark is found by, from a page object of its own too.
+    auto root = Get(layer, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    auto folder = Call(root, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(folder);
+    auto second = Call(folder, "get_Item", {1}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+    ASSERT_TRUE(second);
+    Set(second, "ID", 500);
+    EXPECT_FALSE(
+        Call(layer, "FindFeature3DByID", {41}).convert_cast<boost::shared_ptr<VXFeature3D>>());
+    auto renamed =
+        Call(layer, "FindFeature3DByID", {500}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ("next", Get(renamed, "Name").convert_cast<std::string>());
+    // A placemark read from a document keeps its own geometry: the page cannot give it one, as
+    // it can to a feature of its own.
+    const boost::shared_ptr<VXFeature3D> features[] = {boost::make_shared<VXFeature3D>(), second};
+    for (const auto& feature : features)
+    {
+        auto point = boost::make_shared<VXGeoPoint3D>();
+        Set(point, "X", 1.0);
+        Set(feature, "Geometry", point);
+    }
+    EXPECT_FALSE(Get(features[0], "Geometry").is_null());
+    EXPECT_TRUE(Get(second, "Geometry").is_null());
+    EXPECT_TRUE(Get(renamed, "Geometry").is_null());
 }
 
 TEST_F(VXLayer3DsTest, HostileKmlOpensNoLayerAndFetchesNothing)

@@ -300,26 +300,22 @@ void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
                       if (tag == "Placemark")
                       {
                           auto feature = std::make_unique<QZKmlFeature3D>();
-                          QZRenderFeature* renderFeature = feature->MakeRenderFeature();
                           markup.IntoElem();
-                          renderFeature->SetID(
-                              ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId));
-                          walk.nextId = std::max(walk.nextId, renderFeature->GetID()) + 1;
+                          const int id =
+                              ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId);
+                          walk.nextId = std::max(walk.nextId, id) + 1;
+                          std::unique_ptr<QZGeometry> geometry;
                           ReadKmlCommon(walk,
                                         *feature,
                                         [&]
                                         {
-                                            if (renderFeature->GetGeometry())
-                                                return;
-                                            if (std::unique_ptr<QZGeometry> geometry =
-                                                    ReadKmlGeometry(walk))
-                                            {
-                                                geometry->SetID(renderFeature->GetID());
-                                                renderFeature->TakeGeometry(geometry.release());
-                                            }
+                                            if (!geometry)
+                                                geometry = ReadKmlGeometry(walk);
                                         });
                           markup.OutOfElem();
-                          renderFeature->SetUpdateState(false);
+                          if (geometry)
+                              geometry->SetID(id);
+                          feature->SetPlacemark(id, std::move(geometry));
                           feature->SetContainer(&container);
                           container.Add(feature.release());
                       }
