@@ -51,6 +51,18 @@ QZRenderFeature* QZKmlFeature3D::GetRenderFeature()
     return m_renderFeature.get();
 }
 
+PLTX::PltxUnicodeString QZKmlFeature3D::GetDescription() const
+{
+    PLTX::PltxUnicodeString text;
+    text.FromStd(m_description);
+    return text;
+}
+
+void QZKmlFeature3D::SetDescription(PLTX::PltxUnicodeString text)
+{
+    m_description = text.ToStd();
+}
+
 void QZKmlFeature3D::SetCamera(const QZCameraState* camera)
 {
     if (camera)

@@ -262,10 +262,23 @@ QZCameraState ReadKmlView(QZMarkup& markup)
     return state;
 }
 
+/// Gives a folder the description text of the child element.
+void ReadDescription(KmlWalk& walk, QZKmlContainer3D& folder)
+{
+    folder.SetDescription(walk.ChildString());
+}
+
+/// Gives a placemark the description text of the child element, kept as read.
+void ReadDescription(KmlWalk& walk, QZKmlFeature3D& placemark)
+{
+    placemark.SetDescriptionUtf8(walk.ChildText());
+}
+
 /// Reads what a feature element at the main position says of itself (name, description,
-/// visibility, view) into `object`; `readOther` is called for every other child.
-template <class ReadOther>
-void ReadKmlCommon(KmlWalk& walk, QZRenderObject3D& object, ReadOther readOther)
+/// visibility, view) into `object`, a folder or a placemark; `readOther` is called for every
+/// other child.
+template <class Object, class ReadOther>
+void ReadKmlCommon(KmlWalk& walk, Object& object, ReadOther readOther)
 {
     QZMarkup& markup = walk.markup;
     while (markup.FindChildElem())
@@ -274,7 +287,7 @@ void ReadKmlCommon(KmlWalk& walk, QZRenderObject3D& object, ReadOther readOther)
         if (tag == "name")
             object.SetName(walk.ChildString());
         else if (tag == "description")
-            object.SetDescription(walk.ChildString());
+            ReadDescription(walk, object);
         else if (tag == "visibility")
             object.SetVisible(markup.GetChildData().ToInt() != 0);
         else if (tag == "LookAt" || tag == "Camera")

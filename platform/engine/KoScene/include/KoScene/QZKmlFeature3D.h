@@ -3,6 +3,8 @@
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZRenderObject3D.h>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace QZR
@@ -43,15 +45,18 @@ public:
     QZRenderFeature* GetRenderFeature() override;
     const QZCameraState* GetCamera() const override { return m_camera.get(); }
     void SetCamera(const QZCameraState* camera) override;
-    PLTX::PltxUnicodeString GetDescription() const override { return m_description; }
-    void SetDescription(PLTX::PltxUnicodeString text) override { m_description = std::move(text); }
+    PLTX::PltxUnicodeString GetDescription() const override;
+    void SetDescription(PLTX::PltxUnicodeString text) override;
+    /// Sets the description from well-formed UTF-8, as a document holds it.
+    void SetDescriptionUtf8(std::string_view text) { m_description.assign(text); }
     void SetContainer(QZKmlContainer3D* container) override { m_container = container; }
     /// The folder that holds the feature; null when none told it.
     QZKmlContainer3D* GetContainer() const { return m_container; }
 
 private:
     int m_featureType = 1;
-    PLTX::PltxUnicodeString m_description;
+    // Kept in UTF-8, as read, and converted when asked for: most descriptions are never read.
+    std::string m_description;
     std::unique_ptr<QZCameraState> m_camera;
     std::unique_ptr<QZRenderFeature> m_renderFeature;
     // A placemark's render feature before it is made: whether there is one, its identifier and
