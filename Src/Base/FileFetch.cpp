@@ -33,6 +33,21 @@ bool FetchBytes(const PltxUnicodeString& url, std::size_t maxBytes, std::string&
     return false;
 }
 
+bool FetchToCache(const PltxUnicodeString& url,
+                  const PltxUnicodeString& path,
+                  std::size_t maxBytes,
+                  std::string& body)
+{
+    if (!QZHttpHelper::RequestBytes(url, maxBytes, body) ||
+        !QZR::QZFile::WriteCacheFile(path, body))
+    {
+        body.clear();
+        LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(url));
+        return false;
+    }
+    return true;
+}
+
 bool FetchDocument(const PltxUnicodeString& url,
                    const PltxUnicodeString& document,
                    bool (*parses)(const PltxUnicodeString& path))

@@ -20,6 +20,15 @@ bool Fetch(const PLTX::PltxUnicodeString& url, const PLTX::PltxUnicodeString& pa
 /// failure or an answer longer than `maxBytes`, logged as `Fetch` logs it.
 bool FetchBytes(const PLTX::PltxUnicodeString& url, std::size_t maxBytes, std::string& body);
 
+/// Downloads `url` into `body` as `FetchBytes` does and replaces the cache file at `path` with
+/// it, whole or not at all, for a document kept in the cache and read from memory at once.
+/// False, with `body` empty and the file at `path` as it was, for a failure, logged as `Fetch`
+/// logs it.
+bool FetchToCache(const PLTX::PltxUnicodeString& url,
+                  const PLTX::PltxUnicodeString& path,
+                  std::size_t maxBytes,
+                  std::string& body);
+
 /// Downloads `url` beside `document` and moves it over `document` only when `parses` accepts
 /// the downloaded file; otherwise the cached document stays, with a log record. True when the
 /// download succeeded, whatever it held; false for a failed download, logged as `Fetch` logs it.

@@ -35,6 +35,7 @@
 #include <KoScene/QZTheme3D.h>
 #include <KoStream/QZFile.h>
 #include <KoTheme3DBase/QZTheme3DBaseFactory.h>
+#include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <KoToolkit/QZStringEx.h>
@@ -383,10 +384,13 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
     bool staleKey = false;
     if (IsKmlKind(layerType))
     {
+        const bool document = layerType == LayerKinds::VXLayer3DKML;
+        // A KML document fetched is kept in the cache and read from the bytes at hand, with the
+        // bound a KML file is read within, not read back from the file just written.
+        std::string fetched;
         if (hostValid)
         {
-            const PltxUnicodeString extension(layerType == LayerKinds::VXLayer3DKML ? u"kml"
-                                                                                    : u"kmz");
+            const PltxUnicodeString extension(document ? u"kml" : u"kmz");
             url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataByPath(serverText,
                                                                      dataText,
                                                                      layerText + u"." + extension,
@@ -394,12 +398,18 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
                                                                      PltxUnicodeString(),
                                                                      PltxUnicodeString(),
                                                                      1.0);
-            if (!ServerAccess::Fetch(url, configPath))
+            const bool arrived =
+                document ? ServerAccess::FetchToCache(
+                               url, configPath, QZR::QZLocalFile::kDefaultMaxBytes, fetched)
+                         : ServerAccess::Fetch(url, configPath);
+            if (!arrived)
                 return nullptr;
         }
-        if (QZFile::IsExist(configPath))
+        const bool fromBytes = document && hostValid;
+        if (fromBytes || QZFile::IsExist(configPath))
         {
-            layer = engine->AddLayer(configPath);
+            layer = fromBytes ? engine->AddLayer(configPath, std::move(fetched))
+                              : engine->AddLayer(configPath);
             if (!layer)
                 QZ_LOG(400, kLayerDidNotOpen, configPath);
         }

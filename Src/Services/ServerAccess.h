@@ -11,6 +11,7 @@ namespace ServerAccess
 using FileFetch::Fetch;
 using FileFetch::FetchBytes;
 using FileFetch::FetchDocument;
+using FileFetch::FetchToCache;
 using FileFetch::IsOnline;
 
 /// True when the server answers, logging in first when it has no session yet; `online` tells

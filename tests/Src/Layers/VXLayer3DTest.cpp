@@ -635,6 +635,11 @@ TEST_F(VXLayer3DTest, PlacemarksReadBackTheirTextsAndIdsAsWritten)
          16},
         {" id=\" 7\"><description>no name</description><name>Last</name>", "Last", "no name", 17},
         {" id=\"&#55;\"><name>Seven</name>", "Seven", "", 7},
+        {" id=\"30\"><name>Globe</name><description>&#x1F30D; \xF0\x9F\x97\xBA&#xE9;"
+         "</description>",
+         "Globe",
+         "\xF0\x9F\x8C\x8D \xF0\x9F\x97\xBA\xC3\xA9",
+         30},
     };
     std::string document = "<!DOCTYPE kml [<!ENTITY x SYSTEM \"x.txt\">]><kml><Document>";
     for (const auto& c : cases)

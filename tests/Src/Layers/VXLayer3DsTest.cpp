@@ -6,8 +6,11 @@
 
 #include <Camera/VXCamera.h>
 #include <Conversions.h>
+#include <Features/VXFeature3D.h>
 #include <Features/VXFeature3Ds.h>
+#include <Geometry/VXGeometry.h>
 #include <Geometry3D/VXGeoLine3D.h>
+#include <Geometry3D/VXGeoPoint3D.h>
 #include <GlobalConstants.h>
 #include <KoBase/QZCallJournal.h>
 #include <KoGeometry3D/QZGeoLine3D.h>
@@ -444,6 +447,160 @@ TEST_F(VXLayer3DsTest, KmlCoordinatesGiveAGeometryOnlyWhenEveryTupleIsWhole)
     EXPECT_EQ(17.0, Get(point, "Z").convert_cast<double>());
 }
 
+namespace
+{
+/// The text in UTF-16 after a byte-order mark, little- or big-endian.
+std::string Utf16Bytes(const std::u16string& text, bool littleEndian)
+{
+    std::string bytes;
+    for (const char16_t unit : u"\uFEFF" + text)
+    {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+} // namespace
+
+TEST_F(VXLayer3DsTest, AFetchedKmlDocumentReadsAsItsCachedFileInEachEncoding)
+{
+    // Latin-1 characters only, so that every encoding below can hold the body.
+    const std::u16string body =
+        u"<kml><Document><Placemark id=\"7\"><name>Caf\u00E9 Zo\u00EB</name>"
+        u"<Point><coordinates>1.5,2.5,3</coordinates></Point>"
+        u"</Placemark></Document></kml>";
+    std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    std::string utf8;
+    for (const char16_t unit : body)
+    {
+        latin1 += static_cast<char>(unit);
+        if (unit < 0x80)
+            utf8 += static_cast<char>(unit);
+        else
+            utf8 +=
+                {static_cast<char>(0xC0 | (unit >> 6)), static_cast<char>(0x80 | (unit & 0x3F))};
+    }
+    const struct
+    {
+        const char* name;
+        std::string served;
+        bool opens;
+    } cases[] = {
+        {"UTF-8", utf8, true},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, true},
+        {"UTF-16LE", Utf16Bytes(body, true), true},
+        {"UTF-16BE", Utf16Bytes(body, false), true},
+        {"ISO-8859-1", latin1, true},
+        {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"x-none\"?>" + utf8, false},
+        {"bytes that are not UTF-8", "<kml><Document><name>\xC3</name></Document></kml>", false},
+        {"no KML root", "<gml><Document/></gml>", false},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string data = "enc" + std::to_string(++n);
+        ASSERT_TRUE(serve("rest/orvalon/datas/" + data + "/data/path/doc.kml", c.served));
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        const Layer layer = add("doc", data, 2);
+        EXPECT_EQ(c.served, readText(configPath("OGC/KML", data, "doc.kml")))
+            << "the cache keeps the document as served, whether it reads or not";
+        ASSERT_EQ(c.opens, static_cast<bool>(layer));
+        if (!c.opens)
+        {
+            EXPECT_TRUE(Logged("EAe004")) << "the layer that did not open is logged";
+            continue;
+        }
+        auto root = Get(layer, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+        ASSERT_TRUE(root);
+        auto document = Call(root, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+        ASSERT_TRUE(document);
+        auto placemark =
+            Call(document, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+        ASSERT_TRUE(placemark);
+        EXPECT_EQ("Caf\xC3\xA9 Zo\xC3\xAB", Get(placemark, "Name").convert_cast<std::string>());
+        EXPECT_EQ(7, Get(placemark, "ID").convert_cast<int>());
+        auto point = Get(placemark, "Geometry").convert_cast<FB::JSAPIPtr>();
+        ASSERT_TRUE(point);
+        EXPECT_EQ(2.5, Get(point, "Y").convert_cast<double>());
+        EXPECT_EQ(3.0, Get(point, "Z").convert_cast<double>());
+    }
+}
+
+TEST_F(VXLayer3DsTest, APlacemarksIdentifierAndGeometryReadAndChangeAsThePageAsks)
+{
+    // Each placemark is looked up by its identifier before the page reads anything else of it;
+    // one without a usable "id" counts on from the largest identifier before it.
+    const struct
+    {
+        const char* placemark;
+        int id;
+        int geometryType; // 0 for none
+    } cases[] = {
+        {"<Placemark id=\"40\"><Point><coordinates>1,2</coordinates></Point></Placemark>", 40, 101},
+        {"<Placemark><name>next</name></Placemark>", 41, 0},
+        {"<Placemark id=\"x\"><LineString><coordinates>1,2 3,4</coordinates></LineString>"
+         "</Placemark>",
+         42,
+         103},
+        {"<Placemark id=\"7\"><Point><coordinates>1,2 3,4</coordinates></Point>"
+         "<Point><coordinates>5,6</coordinates></Point></Placemark>",
+         7,
+         101},
+        {"<Placemark><Polygon/><MultiGeometry><Point><coordinates>5,6</coordinates></Point>"
+         "</MultiGeometry></Placemark>",
+         44,
+         101},
+    };
+    std::string document = "<kml><Document>";
+    for (const auto& c : cases)
+        document += c.placemark;
+    ASSERT_TRUE(serve("rest/orvalon/datas/ids/data/path/doc.kml", document + "</Document></kml>"));
+    const Layer layer = add("doc", "ids", 2);
+    ASSERT_TRUE(layer);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.placemark);
+        auto found =
+            Call(layer, "FindFeature3DByID", {c.id}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(c.id, Get(found, "ID").convert_cast<int>());
+        auto geometry = Get(found, "Geometry").convert_cast<boost::shared_ptr<VXGeometry>>();
+        ASSERT_EQ(c.geometryType != 0, static_cast<bool>(geometry));
+        if (geometry)
+        {
+            EXPECT_EQ(c.geometryType, Get(geometry, "Type").convert_cast<int>());
+            EXPECT_EQ(c.id, Get(geometry, "ID").convert_cast<int>());
+        }
+    }
+    // A new identifier is the one the placemark is found by, from a page object of its own too.
+    auto root = Get(layer, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    auto folder = Call(root, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(folder);
+    auto second = Call(folder, "get_Item", {1}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+    ASSERT_TRUE(second);
+    Set(second, "ID", 500);
+    EXPECT_FALSE(
+        Call(layer, "FindFeature3DByID", {41}).convert_cast<boost::shared_ptr<VXFeature3D>>());
+    auto renamed =
+        Call(layer, "FindFeature3DByID", {500}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ("next", Get(renamed, "Name").convert_cast<std::string>());
+    // A placemark read from a document keeps its own geometry: the page cannot give it one, as
+    // it can to a feature of its own.
+    const boost::shared_ptr<VXFeature3D> features[] = {boost::make_shared<VXFeature3D>(), second};
+    for (const auto& feature : features)
+    {
+        auto point = boost::make_shared<VXGeoPoint3D>();
+        Set(point, "X", 1.0);
+        Set(feature, "Geometry", point);
+    }
+    EXPECT_FALSE(Get(features[0], "Geometry").is_null());
+    EXPECT_TRUE(Get(second, "Geometry").is_null());
+    EXPECT_TRUE(Get(renamed, "Geometry").is_null());
+}
+
 TEST_F(VXLayer3DsTest, HostileKmlOpensNoLayerAndFetchesNothing)
 {
     const std::string entityTarget = "/rest/orvalon/secret.txt";
@@ -526,13 +683,28 @@ TEST_F(VXLayer3DsTest, AFailedDownloadKeepsTheCachedConfiguration)
     EXPECT_FALSE(add("roads", "roads", 10));
     EXPECT_EQ("cached before", readText(cached));
 
-    ASSERT_TRUE(serve("rest/orvalon/datas/k/data/path/k.kml", "<kml/>"));
-    rule.path = "/rest/orvalon/datas/k/data/path/k.kml";
-    rule.truncateAfter.reset();
-    rule.body.reset();
-    rule.status = 404;
-    ASSERT_TRUE(m_server.server().setRule(rule));
-    EXPECT_FALSE(add("k", "k", 2));
+    // A KML document or archive that does not arrive whole leaves the cached one.
+    for (const int kind : {2, 102})
+    {
+        SCOPED_TRACE(kind);
+        const std::string file = kind == 2 ? "k.kml" : "k.kmz";
+        const std::filesystem::path cachedKml = configPath("OGC/KML", "k", file);
+        writeText(cachedKml, "cached kml");
+        ASSERT_TRUE(serve("rest/orvalon/datas/k/data/path/" + file, "<kml/>"));
+        rule.path = "/rest/orvalon/datas/k/data/path/" + file;
+        rule.truncateAfter.reset();
+        rule.body.reset();
+        rule.status = 404;
+        ASSERT_TRUE(m_server.server().setRule(rule));
+        EXPECT_FALSE(add("k", "k", kind));
+        EXPECT_EQ("cached kml", readText(cachedKml));
+        rule.status = 0;
+        rule.body = "<kml><Document><name>cut short</name></Document></kml>";
+        rule.truncateAfter = 20;
+        ASSERT_TRUE(m_server.server().setRule(rule));
+        EXPECT_FALSE(add("k", "k", kind));
+        EXPECT_EQ("cached kml", readText(cachedKml));
+    }
     EXPECT_EQ(0, Get(m_layers, "Count").convert_cast<int>());
 }
 

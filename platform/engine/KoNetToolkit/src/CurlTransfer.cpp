@@ -5,6 +5,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fcntl.h>
 #include <mutex>
 #include <system_error>
@@ -542,16 +543,19 @@ size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
         return 0;
     }
     if (transfer->m_text.empty())
-    {
-        // A large answer is kept in one piece of memory taken at once, not grown step by step.
-        curl_off_t length = -1;
-        if (curl_easy_getinfo(transfer->m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
-                CURLE_OK &&
-            length > 0 && static_cast<std::size_t>(length) <= transfer->m_maxTextBytes)
-            transfer->m_text.reserve(static_cast<std::size_t>(length));
-    }
+        transfer->reserveText();
     transfer->m_text.append(data, bytes);
     return bytes;
+}
+
+void CurlTransfer::reserveText()
+{
+    // Room for the announced length at once, within the bound, spares growing the text step by
+    // step; an answer of another length still reads as it arrives.
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced > 0 && static_cast<std::uint64_t>(announced) <= m_maxTextBytes)
+        m_text.reserve(static_cast<std::size_t>(announced));
 }
 
 int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)

@@ -96,6 +96,8 @@ private:
     static size_t onWrite(char* data, size_t size, size_t count, void* self);
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     bool openPartial();
+    /// Makes room in the text for the answer's announced length.
+    void reserveText();
     void dropPartial();
 
     std::string m_url;

@@ -262,10 +262,23 @@ QZCameraState ReadKmlView(QZMarkup& markup)
     return state;
 }
 
+/// Gives a folder the description text of the child element.
+void ReadDescription(KmlWalk& walk, QZKmlContainer3D& folder)
+{
+    folder.SetDescription(walk.ChildString());
+}
+
+/// Gives a placemark the description text of the child element, kept as read.
+void ReadDescription(KmlWalk& walk, QZKmlFeature3D& placemark)
+{
+    placemark.SetDescriptionUtf8(walk.ChildText());
+}
+
 /// Reads what a feature element at the main position says of itself (name, description,
-/// visibility, view) into `object`; `readOther` is called for every other child.
-template <class ReadOther>
-void ReadKmlCommon(KmlWalk& walk, QZRenderObject3D& object, ReadOther readOther)
+/// visibility, view) into `object`, a folder or a placemark; `readOther` is called for every
+/// other child.
+template <class Object, class ReadOther>
+void ReadKmlCommon(KmlWalk& walk, Object& object, ReadOther readOther)
 {
     QZMarkup& markup = walk.markup;
     while (markup.FindChildElem())
@@ -274,7 +287,7 @@ void ReadKmlCommon(KmlWalk& walk, QZRenderObject3D& object, ReadOther readOther)
         if (tag == "name")
             object.SetName(walk.ChildString());
         else if (tag == "description")
-            object.SetDescription(walk.ChildString());
+            ReadDescription(walk, object);
         else if (tag == "visibility")
             object.SetVisible(markup.GetChildData().ToInt() != 0);
         else if (tag == "LookAt" || tag == "Camera")
@@ -300,26 +313,22 @@ void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
                       if (tag == "Placemark")
                       {
                           auto feature = std::make_unique<QZKmlFeature3D>();
-                          QZRenderFeature* renderFeature = feature->MakeRenderFeature();
                           markup.IntoElem();
-                          renderFeature->SetID(
-                              ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId));
-                          walk.nextId = std::max(walk.nextId, renderFeature->GetID()) + 1;
+                          const int id =
+                              ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId);
+                          walk.nextId = std::max(walk.nextId, id) + 1;
+                          std::unique_ptr<QZGeometry> geometry;
                           ReadKmlCommon(walk,
                                         *feature,
                                         [&]
                                         {
-                                            if (renderFeature->GetGeometry())
-                                                return;
-                                            if (std::unique_ptr<QZGeometry> geometry =
-                                                    ReadKmlGeometry(walk))
-                                            {
-                                                geometry->SetID(renderFeature->GetID());
-                                                renderFeature->TakeGeometry(geometry.release());
-                                            }
+                                            if (!geometry)
+                                                geometry = ReadKmlGeometry(walk);
                                         });
                           markup.OutOfElem();
-                          renderFeature->SetUpdateState(false);
+                          if (geometry)
+                              geometry->SetID(id);
+                          feature->SetPlacemark(id, std::move(geometry));
                           feature->SetContainer(&container);
                           container.Add(feature.release());
                       }
@@ -334,16 +343,23 @@ void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
                   });
 }
 
-/// The features of the KML document in the file; null when it cannot be read or is no KML.
-std::unique_ptr<QZKmlContainer3D> ReadKmlFile(const PltxUnicodeString& path)
+/// The features of the KML document `markup` read (`read` false when it could not); null when
+/// it did not read or is no KML.
+std::unique_ptr<QZKmlContainer3D> ReadKmlMarkup(QZMarkup& markup, bool read)
 {
-    QZMarkup markup;
-    if (!markup.Load(path) || !markup.FindElem(u"kml"))
+    if (!read || !markup.FindElem(u"kml"))
         return nullptr;
     auto features = std::make_unique<QZKmlContainer3D>();
     KmlWalk walk(markup);
     ReadKmlFolder(walk, *features);
     return features;
+}
+
+/// The features of the KML document in the file; null when it cannot be read or is no KML.
+std::unique_ptr<QZKmlContainer3D> ReadKmlFile(const PltxUnicodeString& path)
+{
+    QZMarkup markup;
+    return ReadKmlMarkup(markup, markup.Load(path));
 }
 
 /// Unpacks a KMZ archive into a folder of its own beside it, reads its KML document and removes
@@ -397,6 +413,13 @@ bool QZKmlReader::Reads(const PltxUnicodeString& path)
 std::unique_ptr<QZKmlContainer3D> QZKmlReader::Read(const PltxUnicodeString& path)
 {
     return HasExtension(path, u".kmz") ? ReadKmzFile(path) : ReadKmlFile(path);
+}
+
+std::unique_ptr<QZKmlContainer3D> QZKmlReader::ReadBytes(std::string&& bytes,
+                                                         const PltxUnicodeString& source)
+{
+    QZMarkup markup;
+    return ReadKmlMarkup(markup, markup.LoadBytes(std::move(bytes), source));
 }
 
 } // namespace QZR

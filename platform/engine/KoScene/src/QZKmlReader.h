@@ -2,6 +2,7 @@
 
 #include <KoBase/PltxUnicodeString.h>
 #include <memory>
+#include <string>
 
 namespace QZR
 {
@@ -20,6 +21,11 @@ public:
     /// file that cannot be read, is no KML document, or an archive that does not unpack whole or
     /// holds no KML document at its root ("doc.kml", else the first ".kml" by name).
     static std::unique_ptr<QZKmlContainer3D> Read(const PLTX::PltxUnicodeString& path);
+    /// The features of a KML document (not a KMZ archive) given as the bytes of its file, which
+    /// it takes over, read as `Read` reads that file; `source` names them in the log record of a
+    /// failure.
+    static std::unique_ptr<QZKmlContainer3D> ReadBytes(std::string&& bytes,
+                                                       const PLTX::PltxUnicodeString& source);
 };
 
 } // namespace QZR

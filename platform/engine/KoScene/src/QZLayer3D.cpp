@@ -151,11 +151,24 @@ bool QZLayer3D::Open(const PltxUnicodeString& path, const PltxUnicodeString& key
         return Unreadable(path);
     }
     QZCallJournal::Record("QZLayer3D::Open(" + path.ToStd() + ")");
+    return OpenedKml(path, QZKmlReader::Read(path), key);
+}
+
+bool QZLayer3D::OpenKmlBytes(const PltxUnicodeString& path, std::string&& bytes)
+{
+    QZCallJournal::Record("QZLayer3D::Open(" + path.ToStd() + ")");
+    return OpenedKml(path, QZKmlReader::ReadBytes(std::move(bytes), path), PltxUnicodeString());
+}
+
+bool QZLayer3D::OpenedKml(const PltxUnicodeString& path,
+                          std::unique_ptr<QZKmlContainer3D> kml,
+                          const PltxUnicodeString& key)
+{
+    if (!kml)
+        return Unreadable(path);
     auto config = std::make_unique<Config>();
     config->dataPath = path;
-    config->kml = QZKmlReader::Read(path);
-    if (!config->kml)
-        return Unreadable(path);
+    config->kml = std::move(kml);
     Opened(std::move(config), nullptr, key);
     return true;
 }

@@ -204,11 +204,26 @@ void QZLayer3Ds::Unindex(QZLayer3D* layer)
 
 QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path)
 {
+    return AddKmlLayer(path, nullptr);
+}
+
+QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path, std::string&& bytes)
+{
+    return AddKmlLayer(path, &bytes);
+}
+
+QZLayer3D* QZLayer3Ds::AddKmlLayer(const PltxUnicodeString& path, std::string* bytes)
+{
     QZCallJournal::Record("QZLayer3Ds::AddLayer(" + path.ToStd() + ")");
     if (!EndsWithNoCase(path, u".kml") && !EndsWithNoCase(path, u".kmz"))
         return nullptr;
     std::unique_ptr<QZLayer3D> layer(QZLayer3DManager::CreateLayer3D(2));
-    if (!layer || !layer->Open(path, PltxUnicodeString()))
+    if (!layer)
+        return nullptr;
+    const bool opened = bytes && EndsWithNoCase(path, u".kml")
+                            ? layer->OpenKmlBytes(path, std::move(*bytes))
+                            : layer->Open(path, PltxUnicodeString());
+    if (!opened)
         return nullptr;
     layer->SetName(TitleOf(path));
     Lock lock(m_mutex);

@@ -3,14 +3,17 @@
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZRenderObject3D.h>
 #include <memory>
-#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace QZR
 {
 /// One feature of a KML document (a placemark): name, description, camera, and the render
 /// feature that holds its identifier and geometry, which a new feature gets when it is first
-/// given a geometry.
+/// given a geometry. A placemark read from a document keeps its identifier and geometry itself
+/// and makes its render feature only when first asked for it, so that a document's many
+/// placemarks carry one engine object each besides their geometries until a page looks at one.
 class QZKmlFeature3D : public QZRenderObject3D, public QZInstanceCounter<QZKmlFeature3D>
 {
 public:
@@ -34,24 +37,33 @@ public:
     bool SetGeometry(const QZGeometry* geometry) override;
     /// Gives the feature a render feature without geometry when it has none; the render feature.
     QZRenderFeature* MakeRenderFeature();
-    QZRenderFeature* GetRenderFeature() override
-    {
-        return m_renderFeature ? &*m_renderFeature : nullptr;
-    }
+    /// Gives a feature without a render feature the one a document's placemark has: the
+    /// identifier, the geometry (null for none), which it owns from then on, and no update
+    /// waiting. It is made when first asked for; until then the feature holds what it will hold.
+    void SetPlacemark(int id, std::unique_ptr<QZGeometry> geometry);
+    /// The render feature, made now for a placemark that has not made it yet; null for none.
+    QZRenderFeature* GetRenderFeature() override;
     const QZCameraState* GetCamera() const override { return m_camera.get(); }
     void SetCamera(const QZCameraState* camera) override;
-    PLTX::PltxUnicodeString GetDescription() const override { return m_description; }
-    void SetDescription(PLTX::PltxUnicodeString text) override { m_description = std::move(text); }
+    PLTX::PltxUnicodeString GetDescription() const override;
+    void SetDescription(PLTX::PltxUnicodeString text) override;
+    /// Sets the description from well-formed UTF-8, as a document holds it.
+    void SetDescriptionUtf8(std::string_view text) { m_description.assign(text); }
     void SetContainer(QZKmlContainer3D* container) override { m_container = container; }
     /// The folder that holds the feature; null when none told it.
     QZKmlContainer3D* GetContainer() const { return m_container; }
 
 private:
     int m_featureType = 1;
-    PLTX::PltxUnicodeString m_description;
+    // Kept in UTF-8, as read, and converted when asked for: most descriptions are never read.
+    std::string m_description;
     std::unique_ptr<QZCameraState> m_camera;
-    // Held in place: one allocation less for each of a document's many placemarks.
-    std::optional<QZRenderFeature> m_renderFeature;
+    std::unique_ptr<QZRenderFeature> m_renderFeature;
+    // A placemark's render feature before it is made: whether there is one, its identifier and
+    // its geometry.
+    bool m_placemark = false;
+    int m_placemarkId = 0;
+    std::unique_ptr<QZGeometry> m_placemarkGeometry;
     QZKmlContainer3D* m_container = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace QZR
@@ -85,6 +86,9 @@ public:
     bool OpenDocument(const PLTX::PltxUnicodeString& path,
                       QZMarkup& document,
                       const PLTX::PltxUnicodeString& key);
+    /// Opens the layer as `Open` does on the KML document at `path` (not a KMZ archive), reading
+    /// it from `bytes`, which hold that file and which it takes over, instead of the file.
+    bool OpenKmlBytes(const PLTX::PltxUnicodeString& path, std::string&& bytes);
     /// True once `Open` succeeded.
     bool IsOpened() const;
     /// The key the tiles of the layer's cache open with.
@@ -283,6 +287,11 @@ private:
     static bool ReadConfigueFile(QZMarkup& markup, Config& config);
     /// Marks the layer's data unreadable and logs it; false.
     bool Unreadable(const PLTX::PltxUnicodeString& path);
+    /// Takes the features read from the KML document or archive at `path`; false
+    /// (`Unreadable`) for none.
+    bool OpenedKml(const PLTX::PltxUnicodeString& path,
+                   std::unique_ptr<QZKmlContainer3D> kml,
+                   const PLTX::PltxUnicodeString& key);
     /// Takes what an open read, with the key; `document`, at hand for a configuration, is read
     /// on by `ReadConfigue`.
     void

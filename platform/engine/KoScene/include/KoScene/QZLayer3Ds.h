@@ -3,6 +3,7 @@
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     /// Adds a KML (".kml") or KMZ (".kmz") file as a layer of kind 2 named after the file's
     /// title; null when the file does not open. Recorded in the call journal.
     QZLayer3D* AddLayer(const PLTX::PltxUnicodeString& path);
+    /// Adds the KML file at `path` as `AddLayer(path)` does, reading a KML document (not a KMZ
+    /// archive) from `bytes`, which hold that file and which it takes over, instead of the file.
+    QZLayer3D* AddLayer(const PLTX::PltxUnicodeString& path, std::string&& bytes);
     /// Adds a layer of the kind named `name` that opens its cache configuration at `path` with
     /// `key`; null (nothing added) for a kind without a layer class or a configuration that does
     /// not open. With `open` false the layer is added unopened, as a placeholder that is opened
@@ -107,6 +111,8 @@ private:
 
     int IndexOf(const QZLayer3D* layer) const;
     QZLayer3D* Adopt(QZLayer3D* layer, int index);
+    /// `AddLayer(path)`, reading a KML document from `bytes` when given.
+    QZLayer3D* AddKmlLayer(const PLTX::PltxUnicodeString& path, std::string* bytes);
     /// Gives the layers stored from `first` on their store positions again.
     void Renumber(size_t first);
     /// Puts a layer of the collection into the name index under its name.
