@@ -419,7 +419,7 @@ std::unique_ptr<QZKmlContainer3D> QZKmlReader::ReadBytes(std::string&& bytes,
                                                          const PltxUnicodeString& source)
 {
     QZMarkup markup;
-    return ReadKmlMarkup(markup, markup.LoadBytes(std::move(bytes), source));
+    return ReadKmlMarkup(markup, markup.LoadBytesToRead(std::move(bytes), source));
 }
 
 } // namespace QZR
