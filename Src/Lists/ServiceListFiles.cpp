@@ -65,13 +65,8 @@ bool RefreshAndLoad(const PltxUnicodeString& server,
         LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
         return false;
     }
-    if (!ServerAccess::FetchBytes(url, kMaxListBytes, bytes))
+    if (!ServerAccess::FetchToCache(url, localFile, kMaxListBytes, bytes))
         return false;
-    if (!QZR::QZFile::WriteCacheFile(localFile, bytes))
-    {
-        LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
-        return false;
-    }
     if (markup.LoadBytesToRead(std::move(bytes), localFile))
         return true;
     QZ_LOG(400, what + localFile);

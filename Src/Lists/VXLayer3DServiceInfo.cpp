@@ -6,20 +6,9 @@
 #include "Styles/VXGeoStyle3D.h"
 
 #include <boost/make_shared.hpp>
-#include <string>
 #include <utility>
 
-namespace
-{
-/// The text every entry shows the page, made once rather than once for each entry of a list.
-const std::string& EntryDescription()
-{
-    static const std::string description = "<JSAPI-Auto Javascript Object>";
-    return description;
-}
-} // namespace
-
-VXLayer3DServiceInfo::VXLayer3DServiceInfo() : FB::JSAPIAuto(EntryDescription())
+VXLayer3DServiceInfo::VXLayer3DServiceInfo()
 {
     using S = VXLayer3DServiceInfo;
     registerClassMembers<S>(

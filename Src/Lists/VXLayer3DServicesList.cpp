@@ -253,7 +253,7 @@ void ReadEntry(QZMarkup& markup, EntryNames& names, VXLayer3DServiceRecord& reco
 }
 } // namespace
 
-VXLayer3DServicesList::VXLayer3DServicesList() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
+VXLayer3DServicesList::VXLayer3DServicesList()
 {
     using S = VXLayer3DServicesList;
     registerClassMembers<S>(

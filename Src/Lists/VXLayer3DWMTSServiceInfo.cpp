@@ -3,7 +3,7 @@
 #include "Conversions.h"
 
 VXLayer3DWMTSServiceInfo::VXLayer3DWMTSServiceInfo(const PLTX::PltxUnicodeString& name)
-    : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"), m_strName(name)
+    : m_strName(name)
 {
     registerClassMembers<VXLayer3DWMTSServiceInfo>(
         [](auto& r) { r.Get("Name", &VXLayer3DWMTSServiceInfo::GetName); });

@@ -11,7 +11,6 @@
 using PLTX::PltxUnicodeString;
 
 VXLayer3DWMTSServicesList::VXLayer3DWMTSServicesList()
-    : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
 {
     using S = VXLayer3DWMTSServicesList;
     registerClassMembers<S>(

@@ -1,6 +1,6 @@
 #include "Lists/VXSceneServiceInfo.h"
 
-VXSceneServiceInfo::VXSceneServiceInfo() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
+VXSceneServiceInfo::VXSceneServiceInfo()
 {
     using S = VXSceneServiceInfo;
     registerClassMembers<S>(

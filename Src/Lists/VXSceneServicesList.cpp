@@ -11,7 +11,7 @@
 
 using PLTX::PltxUnicodeString;
 
-VXSceneServicesList::VXSceneServicesList() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>")
+VXSceneServicesList::VXSceneServicesList()
 {
     using S = VXSceneServicesList;
     registerClassMembers<S>(

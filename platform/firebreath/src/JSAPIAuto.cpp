@@ -49,6 +49,8 @@ struct JSAPIAuto::ObjectMembers
     ScriptTable table;
 };
 
+JSAPIAuto::JSAPIAuto() : m_classTable(&ScriptTable::none()) {}
+
 JSAPIAuto::JSAPIAuto(const std::string& description) : m_classTable(&ScriptTable::none())
 {
     if (description != defaultDescription())

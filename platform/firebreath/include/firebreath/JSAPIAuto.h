@@ -29,8 +29,10 @@ public:
     /// One registered script name.
     using MemberInfo = FB::MemberInfo;
 
+    /// An object with no script names, which the page sees as "<JSAPI-Auto Javascript Object>".
+    JSAPIAuto();
     /// An object with no script names; description is what the page sees as its text.
-    explicit JSAPIAuto(const std::string& description = "<JSAPI-Auto Javascript Object>");
+    explicit JSAPIAuto(const std::string& description);
     ~JSAPIAuto() override;
 
     /// Registers the script method name on this object only.
