@@ -121,15 +121,14 @@ QZR::QZDownloadQueue* SceneLoader::GetDownloadQueue()
 std::map<PltxUnicodeString, PltxUnicodeString> SceneLoader::GetPendingConfigues() const
 {
     QZR::QZMutexLocker lock(m_loadMutex);
-    return SceneLoading::SortedPendingConfigues(m_mapPendingConfigues);
+    return m_waiting.Pending();
 }
 
 void SceneLoader::Forget()
 {
     QZR::QZMutexLocker lock(m_loadMutex);
     ++m_nOpenSerial;
-    m_mapPendingConfigues.clear();
-    m_mapConfigueNames.clear();
+    m_waiting.Clear();
 }
 
 bool SceneLoader::Open(OpeningScene& scene,
@@ -201,7 +200,7 @@ bool SceneLoader::Open(OpeningScene& scene,
         bool pending = false;
         {
             QZR::QZMutexLocker lock(m_loadMutex);
-            pending = !m_mapPendingConfigues.empty();
+            pending = m_waiting.AnyPending();
         }
         if (pending && m_downType == ConfigueDownType::OneArchive)
         {

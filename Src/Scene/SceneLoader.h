@@ -2,19 +2,18 @@
 
 #include "Base/EngineHolder.h"
 #include "Base/SceneLink.h"
+#include "Scene/WaitingConfigues.h"
 
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoNetToolkit/QZDownloadQueue.h>
 #include <KoToolkit/QZMutex.h>
-#include <boost/container/small_vector.hpp>
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -68,10 +67,10 @@ enum class ConfigueDownType : int
 /// download thread must never be the one to let the scene object go, as that object's end
 /// stops and joins that very thread.
 ///
-/// Locks: the load mutex guards whether the scene is attached, the opening serial and the pending
-/// maps, and is held while a load opens its placeholders, with either the engine's layer lock
-/// or the terrain manager's lock inside it, never both. No lock is held across a network
-/// request; downloads, key lookups and configuration rewrites run unlocked.
+/// Locks: the load mutex guards whether the scene is attached, the opening serial and the
+/// waiting configurations, and is held while a load opens its placeholders, with either the
+/// engine's layer lock or the terrain manager's lock inside it, never both. No lock is held across
+/// a network request; downloads, key lookups and configuration rewrites run unlocked.
 class SceneLoader : public boost::enable_shared_from_this<SceneLoader>
 {
 public:
@@ -263,15 +262,8 @@ private:
     /// Counts the openings; every request carries the value of its opening, and a load of
     /// another value is dropped.
     uint64_t m_nOpenSerial = 1;
-    /// Local configuration path (in UTF-8) to configuration address, for download types 1 and
-    /// 2; hashed, as the paths of one scene share long beginnings that an ordered map compares
-    /// again on every insert.
-    std::unordered_map<std::string, PLTX::PltxUnicodeString> m_mapPendingConfigues;
-    /// The names of the placeholders waiting for one configuration: nearly always one, kept in
-    /// place.
-    using ConfigueNames = boost::container::small_vector<PLTX::PltxUnicodeString, 1>;
-    /// Local configuration path to the names of the placeholders waiting for it (a terrain is
-    /// named after its entry, its configuration after its data set).
-    /// The path is kept in UTF-8, at half the size, as there is one per layer.
-    std::unordered_map<std::string, ConfigueNames> m_mapConfigueNames;
+    /// The configurations the current opening waits for, by local path: the names of their
+    /// placeholders (a terrain is named after its entry, its configuration after its data set),
+    /// and for download types 1 and 2 their addresses.
+    WaitingConfigues m_waiting;
 };

@@ -142,13 +142,9 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
             load.success = true;
         if (load.success)
         {
-            std::unordered_map<std::string, PltxUnicodeString> waiting;
-            {
-                QZR::QZMutexLocker lock(m_loadMutex);
-                if (load.openSerial == m_nOpenSerial)
-                    waiting = m_mapPendingConfigues;
-            }
-            pending = SceneLoading::SortedPendingConfigues(waiting);
+            QZR::QZMutexLocker lock(m_loadMutex);
+            if (load.openSerial == m_nOpenSerial)
+                pending = m_waiting.Pending();
         }
         if (load.downType == ConfigueDownType::OneArchive)
         {
@@ -177,9 +173,7 @@ bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeS
     QZR::QZMutexLocker lock(m_loadMutex);
     if (load.openSerial != m_nOpenSerial || !load.success || !Engine())
         return false;
-    if (const auto it = m_mapConfigueNames.find(load.configPath.ToStd());
-        it != m_mapConfigueNames.end())
-        names.assign(it->second.begin(), it->second.end());
+    m_waiting.NamesOf(load.configPath.ToStd(), names);
     return true;
 }
 

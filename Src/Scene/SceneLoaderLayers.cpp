@@ -223,13 +223,9 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
 
     const bool eachFile = m_downType == ConfigueDownType::EachFile;
     {
-        std::string key = configPath.ToStd();
+        const std::string key = configPath.ToStd();
         QZR::QZMutexLocker lock(m_loadMutex);
-        if (!eachFile)
-            m_mapPendingConfigues.insert_or_assign(key, url);
-        ConfigueNames& names = m_mapConfigueNames.try_emplace(std::move(key)).first->second;
-        if (std::find(names.begin(), names.end(), layerName) == names.end())
-            names.push_back(layerName);
+        m_waiting.Add(key, layerName, !eachFile, eachFile ? PltxUnicodeString() : std::move(url));
     }
     if (eachFile)
         QueueDownload(url, configPath);

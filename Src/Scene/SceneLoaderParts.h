@@ -12,9 +12,6 @@
 #include <KoToolkit/QZMarkup.h>
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
-#include <map>
-#include <string>
-#include <unordered_map>
 
 namespace SceneLoading
 {
@@ -51,20 +48,6 @@ inline void ResetPlaneExtent(QZR::QZScene3D& scene)
 template <class Wrapper> boost::shared_ptr<VXLayer3D> MakeWrapper()
 {
     return boost::make_shared<Wrapper>();
-}
-
-/// The pending configurations, kept by UTF-8 path, in the order of their paths.
-inline std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString>
-SortedPendingConfigues(const std::unordered_map<std::string, PLTX::PltxUnicodeString>& pending)
-{
-    std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> sorted;
-    for (const auto& [path, url] : pending)
-    {
-        PLTX::PltxUnicodeString key;
-        key.FromStd(path);
-        sorted.emplace(std::move(key), url);
-    }
-    return sorted;
 }
 
 } // namespace SceneLoading
