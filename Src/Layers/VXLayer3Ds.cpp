@@ -187,7 +187,88 @@ void VXLayer3Ds::AddWrapperSeed(QZR::QZLayer3D* layer, WrapperSeed seed)
         return;
     const uint64_t serial = layer->GetObjectSerial();
     std::lock_guard<std::mutex> lock(m_listMutex);
-    m_seeds.insert_or_assign(layer, Seeded{serial, std::move(seed)});
+    m_seeds.push_back(Seeded{layer, serial, std::move(seed)});
+}
+
+uint32_t& VXLayer3Ds::SeedSlotOf(const QZR::QZLayer3D* layer)
+{
+    // Layers made one after another lie at even steps in memory: the address is mixed before
+    // its upper bits choose the slot.
+    const size_t mask = m_seedSlots.size() - 1;
+    const uint64_t mixed =
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(layer)) * 0x9E3779B97F4A7C15ULL;
+    for (size_t at = static_cast<size_t>(mixed >> 32) & mask;; at = (at + 1) & mask)
+    {
+        uint32_t& slot = m_seedSlots[at];
+        if (slot == 0 || m_seeds[slot - 1].layer == layer)
+            return slot;
+    }
+}
+
+void VXLayer3Ds::PlaceNewSeeds()
+{
+    if (m_seedsPlaced == m_seeds.size())
+        return;
+    const size_t keeping = m_seedsFound + (m_seeds.size() - m_seedsPlaced);
+    if (keeping * 2 < m_seeds.size())
+    {
+        // Most places keep no layer: the seeds still kept move together, in their order, and
+        // are placed again.
+        m_seeds.erase(std::remove_if(m_seeds.begin(),
+                                     m_seeds.end(),
+                                     [](const Seeded& seeded) { return !seeded.layer; }),
+                      m_seeds.end());
+        m_seedsPlaced = 0;
+        m_seedsFound = 0;
+        std::fill(m_seedSlots.begin(), m_seedSlots.end(), 0u);
+    }
+    size_t slots = m_seedSlots.empty() ? 64 : m_seedSlots.size();
+    while (slots < keeping * 2)
+        slots *= 2;
+    if (slots != m_seedSlots.size())
+    {
+        m_seedSlots.assign(slots, 0u);
+        m_seedsPlaced = 0;
+        m_seedsFound = 0;
+    }
+    for (; m_seedsPlaced < m_seeds.size(); ++m_seedsPlaced)
+    {
+        Seeded& seeded = m_seeds[m_seedsPlaced];
+        if (!seeded.layer)
+            continue;
+        uint32_t& slot = SeedSlotOf(seeded.layer);
+        if (slot == 0)
+            ++m_seedsFound;
+        else
+            m_seeds[slot - 1] = Seeded();
+        slot = static_cast<uint32_t>(m_seedsPlaced + 1);
+    }
+}
+
+VXLayer3Ds::Seeded* VXLayer3Ds::FindSeed(const QZR::QZLayer3D* layer)
+{
+    PlaceNewSeeds();
+    if (m_seedSlots.empty() || !layer)
+        return nullptr;
+    const uint32_t slot = SeedSlotOf(layer);
+    return slot == 0 ? nullptr : &m_seeds[slot - 1];
+}
+
+void VXLayer3Ds::ForgetSeed(Seeded& seeded)
+{
+    // The slot is freed and the slots after it, up to the next free one, move back where their
+    // search would find them (deletion from a linearly probed table).
+    const size_t mask = m_seedSlots.size() - 1;
+    size_t hole = &SeedSlotOf(seeded.layer) - m_seedSlots.data();
+    m_seedSlots[hole] = 0;
+    for (size_t at = (hole + 1) & mask; m_seedSlots[at] != 0; at = (at + 1) & mask)
+    {
+        const uint32_t moving = m_seedSlots[at];
+        m_seedSlots[at] = 0;
+        SeedSlotOf(m_seeds[moving - 1].layer) = moving;
+    }
+    seeded = Seeded();
+    --m_seedsFound;
 }
 
 boost::shared_ptr<VXLayer3D> VXLayer3Ds::WrapperOfLayer(QZR::QZLayer3D* layer)
@@ -199,11 +280,11 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::WrapperOfLayer(QZR::QZLayer3D* layer)
         std::lock_guard<std::mutex> lock(m_listMutex);
         if (auto listed = ListedWrapperOf(layer))
             return listed;
-        const auto it = m_seeds.find(layer);
-        if (it == m_seeds.end())
+        Seeded* found = FindSeed(layer);
+        if (!found)
             return nullptr;
-        seeded = std::move(it->second);
-        m_seeds.erase(it);
+        seeded = std::move(*found);
+        ForgetSeed(*found);
     }
     // The engine lock the caller holds keeps the layer in the collection meanwhile; the serial
     // tells whether the seed was left by a layer that has gone.
@@ -219,7 +300,8 @@ bool VXLayer3Ds::RemoveWrapperOfLayer(const QZR::QZLayer3D* layer)
     boost::shared_ptr<VXLayer3D> removed;
     {
         std::lock_guard<std::mutex> lock(m_listMutex);
-        m_seeds.erase(layer);
+        if (Seeded* seeded = FindSeed(layer))
+            ForgetSeed(*seeded);
         for (auto position = m_listLayers.GetHeadPosition(); !m_listLayers.IsEOF(position);)
         {
             if (layer && m_listLayers.GetAt(position)->GetQZLayer3D() == layer)
@@ -260,6 +342,9 @@ void VXLayer3Ds::DetachAllWrappers()
         m_firstListed.clear();
         m_listedWithoutLayer = 0;
         m_seeds.clear();
+        m_seedSlots.clear();
+        m_seedsPlaced = 0;
+        m_seedsFound = 0;
     }
     for (const auto& wrapper : wrappers.List())
         wrapper->Unbind();
@@ -357,8 +442,8 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
             for (int i = 0; i < engine->GetCount() && !seededLayer; ++i)
             {
                 QZR::QZLayer3D* layer = engine->GetLayerAt(i);
-                const auto it = m_seeds.find(layer);
-                if (it != m_seeds.end() && it->second.seed.dataName == dataName)
+                const Seeded* seeded = FindSeed(layer);
+                if (seeded && seeded->seed.dataName == dataName)
                     seededLayer = layer;
             }
         }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace QZR
 {
@@ -180,24 +181,36 @@ private:
     // Under the list lock.
     std::unordered_map<const QZR::QZLayer3D*, boost::shared_ptr<VXLayer3D>> m_firstListed;
     size_t m_listedWithoutLayer = 0;
-    // The seeds of layers without a wrapper yet, with the layer's serial, which tells a layer
-    // from a later one at the same address. Under the list lock.
+    // The seeds of layers without a wrapper yet, in the order they came, each with its layer
+    // and the layer's serial, which tells a layer from a later one at the same address. A seed
+    // taken or forgotten keeps its place without a layer until the seeds are packed. Under the
+    // list lock.
     struct Seeded
     {
+        const QZR::QZLayer3D* layer = nullptr;
         uint64_t serial = 0;
         WrapperSeed seed;
     };
-    // Layers made one after another lie close together in memory. A hash that keeps their
-    // order keeps their places in the seed table close together too, so that a scene seeding
-    // thousands of layers walks the table in order instead of at random.
-    struct AddressOrder
-    {
-        size_t operator()(const QZR::QZLayer3D* layer) const
-        {
-            return static_cast<size_t>(reinterpret_cast<uintptr_t>(layer) >> 4);
-        }
-    };
-    std::unordered_map<const QZR::QZLayer3D*, Seeded, AddressOrder> m_seeds;
+    // The seed of the layer; null when it has none. Places the seeds added since the last
+    // look-up in the table first.
+    Seeded* FindSeed(const QZR::QZLayer3D* layer);
+    // Takes a found seed out of the table; its place keeps no layer.
+    void ForgetSeed(Seeded& seeded);
+    // Places the seeds added since the last look-up in the table, a later seed of a layer
+    // replacing an earlier one; packs the seeds first when most places keep no layer.
+    void PlaceNewSeeds();
+    // The table slot of the layer, else the free slot where it would go.
+    uint32_t& SeedSlotOf(const QZR::QZLayer3D* layer);
+
+    // A scene seeds thousands of layers in one walk: adding one only appends it, and the table
+    // that finds seeds by layer (open addressing, the place of each seed plus one, 0 for a free
+    // slot; a power of two long and at most half full) is brought up to date by the first
+    // look-up after.
+    std::vector<Seeded> m_seeds;
+    std::vector<uint32_t> m_seedSlots;
+    // Seeds placed in the table so far (a prefix of the list), and seeds the table finds.
+    size_t m_seedsPlaced = 0;
+    size_t m_seedsFound = 0;
     boost::shared_ptr<VXLayer3D> m_tileCallbackLayer;
     uint64_t m_nCallbackNumber = 0;
 

@@ -47,6 +47,7 @@
 #include <boost/make_shared.hpp>
 #include <climits>
 #include <firebreath/PluginWindowWin.h>
+#include <map>
 #include <netinet/in.h>
 #include <pugixml.hpp>
 #include <sys/socket.h>
@@ -837,6 +838,77 @@ TEST_F(VXLayer3DsTest, TheNewestListedWrapperOfALayerAnswersUntilItGoes)
     late->SetOwnership(false);
     late->SetQZLayer3D(layer);
     EXPECT_EQ(late, m_layers->FindWrapperOfLayer(layer));
+}
+
+// A scene's layers get their objects from their seeds whenever the page asks, in any order: each
+// from the seed given last, a layer removed first leaving nothing behind, and seeds given after
+// many were taken answering as well. Enough layers that the seed table grows several times.
+TEST_F(VXLayer3DsTest, SeededLayersGetTheObjectsOfTheirLastSeedsInAnyOrder)
+{
+    QZR::QZLayer3Ds* engine = m_scene->GetLayer3Ds();
+    const auto makeLayer = +[]() -> Layer { return boost::make_shared<VXLayer3D>(); };
+    const auto makeVolume = +[]() -> Layer { return boost::make_shared<VXLayer3DVolumeFile>(); };
+    std::map<std::string, std::string> expected; // layer name to data name
+    std::vector<std::string> removed;
+    const auto seedLayers = [&](int from, int to)
+    {
+        for (int i = from; i < to; ++i)
+        {
+            const std::string name = "s" + std::to_string(i);
+            QZR::QZLayer3D* layer = engine->AddLayer(22, u(""), u(""), u(name), u(""), false);
+            ASSERT_TRUE(layer);
+            m_layers->AddWrapperSeed(layer, {makeLayer, "d" + std::to_string(i), u(name + ".gcv")});
+            expected[name] = "d" + std::to_string(i);
+            if (i % 3 == 0)
+            {
+                // A later seed of the layer replaces the earlier one.
+                m_layers->AddWrapperSeed(layer,
+                                         {makeVolume, "r" + std::to_string(i), u(name + ".gcvo")});
+                expected[name] = "r" + std::to_string(i);
+            }
+        }
+    };
+    const auto item = [&](const std::string& name)
+    { return Call(m_layers, "get_Item", {name}).convert_cast<Layer>(); };
+    const auto askAll = [&](int step)
+    {
+        // Every layer once, in an order of its own (the step is prime to the count).
+        std::vector<std::string> names;
+        for (const auto& entry : expected)
+            names.push_back(entry.first);
+        for (size_t k = 0, at = 0; k < names.size(); ++k, at = (at + step) % names.size())
+        {
+            const std::string& name = names[at];
+            SCOPED_TRACE(name);
+            const Layer wrapper = item(name);
+            ASSERT_TRUE(wrapper);
+            EXPECT_EQ(engine->GetLayer(u(name)), wrapper->GetQZLayer3D());
+            EXPECT_EQ(expected[name], wrapper->GetDataName());
+            EXPECT_EQ(expected[name][0] == 'r', wrapper->HasProperty("MinDataValue"));
+            EXPECT_EQ(wrapper, item(name));
+        }
+    };
+
+    ASSERT_NO_FATAL_FAILURE(seedLayers(0, 700));
+    for (int i = 0; i < 700; i += 5)
+    {
+        const std::string name = "s" + std::to_string(i);
+        ASSERT_TRUE(Call(m_layers, "RemoveAt", {name}).convert_cast<bool>()) << name;
+        expected.erase(name);
+        removed.push_back(name);
+    }
+    askAll(7);
+    // Seeds given after most were taken.
+    ASSERT_NO_FATAL_FAILURE(seedLayers(700, 760));
+    askAll(11);
+    for (const std::string& name : removed)
+        EXPECT_FALSE(item(name)) << name;
+    // "Add" of a seeded layer's name and data gives that layer's object.
+    ASSERT_NO_FATAL_FAILURE(seedLayers(760, 761));
+    const Layer added = Call(m_layers, "Add", {server(), "s760", "d760", 10}).convert_cast<Layer>();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(engine->GetLayer(u("s760")), added->GetQZLayer3D());
+    EXPECT_EQ(added, item("s760"));
 }
 
 TEST_F(VXLayer3DsTest, MovesKeepTheEngineOrder)
