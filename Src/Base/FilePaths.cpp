@@ -106,6 +106,30 @@ void FolderListing::Parent::Insert(std::string_view name, uint64_t hash, bool fo
     ++count;
 }
 
+void FolderListing::Parent::PlaceAll(const std::vector<Entry>& read)
+{
+    size_t size = kFirstSlots;
+    while (size < read.size() * 2)
+        size *= 2;
+    slots.assign(size, Entry{0, 0, 0, 0});
+    const size_t mask = size - 1;
+    for (const Entry& entry : read)
+    {
+        const std::string_view name = NameOf(entry);
+        plain = plain && isAscii(name);
+        // The first entry listed of a name keeps it.
+        size_t at = entry.hash & mask;
+        while (slots[at].length != 0 &&
+               !(slots[at].hash == entry.hash && equalNoCase(NameOf(slots[at]), name)))
+            at = (at + 1) & mask;
+        if (slots[at].length == 0)
+        {
+            slots[at] = entry;
+            ++count;
+        }
+    }
+}
+
 FolderListing::Parent* FolderListing::ParentOf(const std::string& folder, std::string& name)
 {
     const size_t end = folder.find_last_not_of('/');
@@ -123,7 +147,10 @@ FolderListing::Parent* FolderListing::ParentOf(const std::string& folder, std::s
         // Not kept: a parent that cannot be listed yet may be made by the walk.
         if (!dir)
             return nullptr;
+        // The names are read whole first, so that the table is made once at its size and each
+        // name placed with one search.
         Parent listed;
+        std::vector<Parent::Entry> read;
         errno = 0;
         while (const dirent* entry = ::readdir(dir))
         {
@@ -131,10 +158,16 @@ FolderListing::Parent* FolderListing::ParentOf(const std::string& folder, std::s
             if (entryName[0] == '.' &&
                 (entryName[1] == '\0' || (entryName[1] == '.' && entryName[2] == '\0')))
                 continue;
-            Add(listed, entryName, entry->d_type == DT_DIR);
+            const std::string_view text(entryName);
+            read.push_back(Parent::Entry{noCaseHash(text),
+                                         static_cast<uint32_t>(listed.names.size()),
+                                         static_cast<uint32_t>(text.size()),
+                                         entry->d_type == DT_DIR ? 1u : 0u});
+            listed.names.append(text);
         }
         if (errno != 0)
             listed.plain = false;
+        listed.PlaceAll(read);
         ::closedir(dir);
         it = m_parents.emplace(parent, std::move(listed)).first;
     }

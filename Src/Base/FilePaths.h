@@ -58,6 +58,9 @@ private:
         Entry* Lookup(std::string_view name, uint64_t hash);
         /// Adds an entry of a name no entry equals without regard to ASCII case.
         void Insert(std::string_view name, uint64_t hash, bool folder);
+        /// Makes the table of an empty parent whose names were read into `names`, in the order
+        /// listed: `read` holds an entry for each.
+        void PlaceAll(const std::vector<Entry>& read);
         /// The name of an entry as listed.
         std::string_view NameOf(const Entry& entry) const
         {

@@ -2,6 +2,10 @@
 
 #include "GlobalConstants.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 using PLTX::PltxUnicodeString;
 
 namespace LayerKinds
@@ -169,7 +173,17 @@ PltxUnicodeString RemotePath(const LayerKind& kind,
                              const PltxUnicodeString& layerName,
                              const PltxUnicodeString& extension)
 {
-    return PltxUnicodeString(kind.folder) + dataName + u"/" + layerName + extension;
+    // A scene asks this of every layer: the path is written once, into room reserved for it.
+    const std::u16string_view folder = kind.folder ? kind.folder : u"";
+    std::u16string path;
+    path.reserve(folder.size() + dataName.str().size() + 1 + layerName.str().size() +
+                 extension.str().size());
+    path.append(folder)
+        .append(dataName.str())
+        .append(1, u'/')
+        .append(layerName.str())
+        .append(extension.str());
+    return PltxUnicodeString(std::move(path));
 }
 
 PltxUnicodeString TerrainRemotePath(const PltxUnicodeString& dataName)

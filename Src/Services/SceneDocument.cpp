@@ -1,6 +1,9 @@
 #include "Services/SceneDocument.h"
 
 #include <KoNetToolkit/QZHttpHelper.h>
+#include <string>
+#include <string_view>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 
@@ -21,13 +24,17 @@ PltxUnicodeString CutSceneDescription(std::string_view document)
 
 bool IsWebAddress(const PltxUnicodeString& dataSource)
 {
-    return dataSource.Find(PltxUnicodeString(u"http://")) >= 0 ||
-           dataSource.Find(PltxUnicodeString(u"https://")) >= 0;
+    const std::u16string_view text(dataSource.str());
+    return text.find(u"http://") != std::u16string_view::npos ||
+           text.find(u"https://") != std::u16string_view::npos;
 }
 
 PltxUnicodeString LocalAlias(const PltxUnicodeString& remotePath)
 {
-    return PltxUnicodeString(u"../") + remotePath;
+    std::u16string alias;
+    alias.reserve(3 + remotePath.str().size());
+    alias.append(u"../").append(remotePath.str());
+    return PltxUnicodeString(std::move(alias));
 }
 
 std::optional<PltxUnicodeString> ServiceOfConfigueURL(const PltxUnicodeString& url,

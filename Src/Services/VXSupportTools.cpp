@@ -54,13 +54,13 @@ const PltxUnicodeString kUpdateTileInfoFile(u"UpdateTileInfo.xml");
 using EngineCodes::kDegreesToRadians;
 using EngineCodes::kRadiansToDegrees;
 
-/// The server part of the cache: cache root + server folder; nothing (logged) for a refused
-/// address or an unsettled root.
-std::optional<PltxUnicodeString> ServerCacheFolder(const PltxUnicodeString& url)
+/// The server part of the cache: cache root + server folder, kept by the thread until its next
+/// call; null (logged) for a refused address or an unsettled root.
+const PltxUnicodeString* ServerCacheFolder(const PltxUnicodeString& url)
 {
     // A scene asks for one server's folder once per layer: the folder a thread built last is
-    // kept with the address and the root it was built from. The root is compared each time, as
-    // it may change.
+    // kept with the address and the root it was built from, and given in place. The root is
+    // compared each time, as it may change.
     thread_local PltxUnicodeString lastUrl;
     thread_local PltxUnicodeString lastName;
     thread_local PltxUnicodeString lastRoot;
@@ -68,13 +68,13 @@ std::optional<PltxUnicodeString> ServerCacheFolder(const PltxUnicodeString& url)
     const bool sameUrl = !lastName.IsEmpty() && url == lastUrl;
     if (sameUrl && !lastFolder.IsEmpty() &&
         g_strCachePath.With([](const PltxUnicodeString& root) { return root == lastRoot; }))
-        return lastFolder;
+        return &lastFolder;
     if (!sameUrl)
     {
         lastFolder.Empty();
         const PltxUnicodeString name = VXSupportTools::ServiceURLToFolderName(url);
         if (name.IsEmpty())
-            return std::nullopt;
+            return nullptr;
         lastUrl = url;
         lastName = name;
     }
@@ -82,12 +82,12 @@ std::optional<PltxUnicodeString> ServerCacheFolder(const PltxUnicodeString& url)
     if (!folder)
     {
         lastFolder.Empty();
-        return std::nullopt;
+        return nullptr;
     }
     // The folder is the root it was built from followed by the name.
-    lastFolder = *folder;
-    lastRoot = folder->Left(folder->GetLength() - lastName.GetLength());
-    return folder;
+    lastFolder = std::move(*folder);
+    lastRoot = lastFolder.Left(lastFolder.GetLength() - lastName.GetLength());
+    return &lastFolder;
 }
 
 /// True when every part of a path from a server, split at "/", is a safe name; empty parts
@@ -337,7 +337,7 @@ PltxUnicodeString VXSupportTools::GetLayerCacheConfigPath(const PltxUnicodeStrin
         kind = nullptr;
     if (kind && (!IsSafeFileName(dataName) || !IsSafeFileName(layerName)))
         return PltxUnicodeString();
-    const std::optional<PltxUnicodeString> serverFolder = ServerCacheFolder(url);
+    const PltxUnicodeString* serverFolder = ServerCacheFolder(url);
     if (!serverFolder)
         return PltxUnicodeString();
 
@@ -362,7 +362,7 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
         *madeFolder = false;
     if (!IsSafeServerPath(serverPath))
         return PltxUnicodeString();
-    const std::optional<PltxUnicodeString> serverFolder = ServerCacheFolder(url);
+    const PltxUnicodeString* serverFolder = ServerCacheFolder(url);
     if (!serverFolder)
         return PltxUnicodeString();
 

@@ -2,9 +2,13 @@
 #include "TestSupport.h"
 
 #include <Base/FilePaths.h>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -60,6 +64,40 @@ TEST(FolderListingTest, ALargeFolderIsToldEntryByEntry)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.look, known.Find(base + c.name));
+    }
+
+    // Names of entries equal without regard to case: the first one listed answers, as the
+    // folder's own listing orders them.
+    const std::vector<std::pair<std::string, bool>> twins = {
+        {"Twin", true}, {"TWIN", true}, {"Mix", true}, {"mix", false}, {"cased", false}};
+    for (const auto& [name, folder] : twins)
+    {
+        if (folder)
+            std::filesystem::create_directory(kind / name);
+        else
+            ASSERT_TRUE(writeText(kind / name, "x"));
+    }
+    FolderListing relisted;
+    std::vector<std::string> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(kind))
+        listed.push_back(entry.path().filename().string());
+    const auto noCase = [](std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const char* asked : {"Twin", "TWIN", "twin", "Mix", "mix", "MIX", "cased", "Cased"})
+    {
+        SCOPED_TRACE(asked);
+        const auto first =
+            std::find_if(listed.begin(),
+                         listed.end(),
+                         [&](const std::string& name) { return noCase(name) == noCase(asked); });
+        ASSERT_NE(listed.end(), first);
+        const bool isFolder = std::filesystem::is_directory(kind / *first);
+        EXPECT_EQ(isFolder && *first == asked ? Look::There : Look::Unknown,
+                  relisted.Find(base + asked));
     }
 
     // What the walk made is there as spelled, and no other case of it is missing any more.

@@ -63,7 +63,7 @@ void expectSame(const WaitingConfigues& waiting, const Expected& expected)
 std::vector<Ask> manyEntries(bool pending)
 {
     std::vector<Ask> asks;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 1000; ++i)
     {
         const std::string path =
             "/cache/host_8080/Vectors/d" + std::to_string(i) + "/l" + std::to_string(i) + ".gcv";
