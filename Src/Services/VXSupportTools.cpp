@@ -613,8 +613,12 @@ bool VXSupportTools::LoginServer(const PltxUnicodeString& url)
     return true;
 }
 
-PltxUnicodeString VXSupportTools::FetchCacheAccessKey(const PltxUnicodeString& url,
-                                                      PltxUnicodeString& keyFile)
+namespace
+{
+/// What FetchCacheAccessKey does, except that a key equal (without regard to case) to `kept`,
+/// when given, is not stored: the fetched file only goes.
+PltxUnicodeString
+FetchKey(const PltxUnicodeString& url, PltxUnicodeString& keyFile, const PltxUnicodeString* kept)
 {
     keyFile.Empty();
     const PltxUnicodeString request = QZGeoSpatialDownloadRequest::UrlGetCacheAccessKey(
@@ -629,13 +633,20 @@ PltxUnicodeString VXSupportTools::FetchCacheAccessKey(const PltxUnicodeString& u
     if (markup.Load(fetched) && markup.FindElem(u"string"))
     {
         key = markup.GetData();
-        if (!key.IsEmpty())
+        if (!key.IsEmpty() && !(kept && key.CompareNoCase(*kept) == 0))
             keyFile = StoreKeyFile(markup, key, fetched);
     }
     // The fetched file holds the key in the clear until it is stored encrypted.
     if (keyFile.IsEmpty())
         QZFile::Delete(fetched);
     return key;
+}
+} // namespace
+
+PltxUnicodeString VXSupportTools::FetchCacheAccessKey(const PltxUnicodeString& url,
+                                                      PltxUnicodeString& keyFile)
+{
+    return FetchKey(url, keyFile, nullptr);
 }
 
 PltxUnicodeString VXSupportTools::ReadStoredCacheAccessKey(const PltxUnicodeString& url)
@@ -695,19 +706,16 @@ PltxUnicodeString VXSupportTools::GetCacheAccessKey(const PltxUnicodeString& url
 PltxUnicodeString VXSupportTools::RefreshCacheAccessKey(const PltxUnicodeString& url,
                                                         const PltxUnicodeString& currentKey)
 {
+    // The key the terrain or layer holds already is not stored again.
     PltxUnicodeString keyFile;
-    const PltxUnicodeString key = FetchCacheAccessKey(url, keyFile);
+    const PltxUnicodeString key = FetchKey(url, keyFile, &currentKey);
     if (key.IsEmpty())
     {
         QZ_LOG(400, PltxUnicodeString(u"EAb001"), QZHttpHelper::LoggableAddress(url));
         return PltxUnicodeString();
     }
     if (key.CompareNoCase(currentKey) == 0)
-    {
-        if (!keyFile.IsEmpty())
-            QZFile::Delete(keyFile);
         return PltxUnicodeString();
-    }
     RememberKey(url, key);
     if (!keyFile.IsEmpty() && !WriteKeyIndex(url, QZFile::GetTitle(keyFile), false))
         QZFile::Delete(keyFile);

@@ -335,22 +335,33 @@ bool isXmlName(const std::string& name)
     return true;
 }
 
+// The bytes at which a run of text written as it stands ends: the end of the text, a byte
+// written as a reference, and the first byte of a kept reference (0xEF).
+constexpr std::array<bool, 256> runEnds(bool attribute)
+{
+    std::array<bool, 256> ends{};
+    for (int c = 0; c < 256; ++c)
+        ends[static_cast<size_t>(c)] =
+            c == '&' || c == '<' || c == '>' || (c < 0x20 && c != '\t' && c != '\n') ||
+            (attribute && (c == '"' || c == '\t' || c == '\n')) || c == 0xEF;
+    return ends;
+}
+constexpr std::array<bool, 256> kTextRunEnds = runEnds(false);
+constexpr std::array<bool, 256> kAttributeRunEnds = runEnds(true);
+
 // Appends text with the characters markup or a reader would change written as references:
 // '&', '<' and '>' always, a carriage return and other control characters always, and in an
 // attribute value also '"', tabs and line feeds, which a reader would turn into spaces. A
 // reference kept unexpanded is written back as it stood.
 void appendEscaped(std::string& out, const char* text, bool attribute)
 {
+    // Looked up a byte at a time: texts run to megabytes (the heights of a terrain).
+    const std::array<bool, 256>& ends = attribute ? kAttributeRunEnds : kTextRunEnds;
     for (const char* run = text;;)
     {
         const char* at = run;
-        for (; *at; ++at)
-        {
-            const auto c = static_cast<unsigned char>(*at);
-            if (c == '&' || c == '<' || c == '>' || (c < 0x20 && c != '\t' && c != '\n') ||
-                (attribute && (c == '"' || c == '\t' || c == '\n')) || c == 0xEF)
-                break;
-        }
+        while (!ends[static_cast<unsigned char>(*at)])
+            ++at;
         out.append(run, static_cast<size_t>(at - run));
         if (!*at)
             return;

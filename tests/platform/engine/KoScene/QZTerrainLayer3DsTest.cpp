@@ -9,10 +9,15 @@
 #include <KoScene/QZTerrainLayer3Ds.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
+#include <charconv>
 #include <firebreath/PluginWindowWin.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace
 {
@@ -176,6 +181,95 @@ TEST(QZTerrainLayer3DsTest, HeightGridsAreReadWithinTheCellBound)
     EXPECT_EQ(1.0, height);
     ASSERT_TRUE(accessor.GetHeightGrid()->GetHeight(1, 0, height));
     EXPECT_EQ(0.05, height);
+}
+
+// Every height reads as the C++ library's own number reader reads its text, to the last bit:
+// decimals at and around the lengths and magnitudes where a value stops being exact to work out
+// from its digits, exponents, and a sweep of generated decimals of every length.
+TEST(QZTerrainLayer3DsTest, HeightsReadAsTheLibrarysNumberReaderReadsThem)
+{
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "7",
+                                      "2499.99",
+                                      "-1234.56",
+                                      "0.1",
+                                      "0.30000000000000004",
+                                      "1.",
+                                      ".5",
+                                      "-.5",
+                                      "007.50",
+                                      "9007199254740992",
+                                      "9007199254740993",
+                                      "-9007199254740993",
+                                      "9007199254740994",
+                                      "900719925474099.3",
+                                      "0.9007199254740993",
+                                      "1234567890123456789",
+                                      "9999999999999999999",
+                                      "12345678901234567890",
+                                      "18446744073709551617",
+                                      "1844674407370955161.65",
+                                      "0.0000000000000000001",
+                                      "0.00000000000000000001",
+                                      "00000000000000000001.5",
+                                      "123456789.0123456789",
+                                      "1e5",
+                                      "2.5E-3",
+                                      "-7.25e+2",
+                                      "4.9406564584124654e-324",
+                                      "1.7976931348623157e308",
+                                      "2.2250738585072011e-308"};
+    // Generated: a sign or none, 0 to 20 digits before the point, 0 to 22 after it.
+    std::mt19937 random(20260);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> length(0, 22);
+    // Grids of 1025 by 2 cells over a width of 1024, where every grid point is a whole degree and
+    // the height there is the height read, untouched by the interpolation; ten of them.
+    constexpr int kColumns = 1025;
+    while (texts.size() < 10 * 2 * kColumns)
+    {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int whole = length(random) % 21;
+        const int places = length(random);
+        for (int i = 0; i < whole; ++i)
+            text += static_cast<char>('0' + digit(random));
+        if (places > 0 || whole == 0 || random() % 8 == 0)
+            text += '.';
+        for (int i = 0; i < places || (whole == 0 && i == 0); ++i)
+            text += static_cast<char>('0' + digit(random));
+        texts.push_back(text);
+    }
+    const char* const blanks[] = {" ", "\n", "\t", "\r\n", "  "};
+    for (std::size_t first = 0; first < texts.size(); first += 2 * kColumns)
+    {
+        std::string heights;
+        for (std::size_t i = first; i < first + 2 * kColumns; ++i)
+            heights += texts[i] + blanks[i % std::size(blanks)];
+        QZR::QZMarkup document;
+        ASSERT_TRUE(document.SetDoc(PLTX::PltxUnicodeString(
+            ("<ovl:Terrain><ovl:Bounds><ovl:Left>0</ovl:Left><ovl:Top>1</ovl:Top><ovl:Right>1024"
+             "</ovl:Right><ovl:Bottom>0</ovl:Bottom></ovl:Bounds><ovl:HeightGrid><ovl:Columns>" +
+             std::to_string(kColumns) + "</ovl:Columns><ovl:Rows>2</ovl:Rows><ovl:Heights>" +
+             heights + "</ovl:Heights></ovl:HeightGrid></ovl:Terrain>")
+                .c_str())));
+        QZR::QZTerrainAccessor accessor(1);
+        ASSERT_TRUE(accessor.OpenDocument(u"heights.gct", document, u"k"));
+        const std::shared_ptr<const QZR::QZHeightGrid> grid = accessor.GetHeightGrid();
+        ASSERT_NE(nullptr, grid);
+        for (std::size_t i = first; i < first + 2 * kColumns; ++i)
+        {
+            const std::string& text = texts[i];
+            double expected = 0;
+            ASSERT_EQ(std::errc(),
+                      std::from_chars(text.data(), text.data() + text.size(), expected).ec);
+            const std::size_t cell = i - first;
+            double height = 0;
+            ASSERT_TRUE(grid->GetHeight(
+                static_cast<double>(cell % kColumns), cell < kColumns ? 1.0 : 0.0, height));
+            EXPECT_EQ(expected, height) << text;
+        }
+    }
 }
 
 // A configuration already read is opened from the document in hand: the file is not read again,

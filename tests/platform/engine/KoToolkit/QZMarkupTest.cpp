@@ -745,6 +745,68 @@ TEST_F(QZMarkupTest, SavedDocumentMeansWhatWasRead)
     EXPECT_EQ(reread.GetChildData().ToStd(), "First line\r\nSecond line");
 }
 
+// Each character from U+0001 to U+00FF, and characters whose UTF-8 begins with 0xEF (the first
+// byte of a kept reference), between two letters of a text and of an attribute value: written
+// as it stands or as the reference it has always been written as, and read back the same.
+TEST_F(QZMarkupTest, EveryCharacterIsWrittenAsBeforeAndReadsBackTheSame)
+{
+    std::vector<char32_t> characters;
+    for (char32_t c = 1; c <= 0xFF; ++c)
+        characters.push_back(c);
+    characters.insert(characters.end(), {0xE000, 0xF8FF, 0xFEFF, 0xFFFD, 0x1F600});
+    // The reference written for a character, in a text or in an attribute value; empty when it
+    // is written as it stands.
+    const auto referenceFor = [](char32_t c, bool attribute) -> std::string
+    {
+        switch (c)
+        {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '"':
+            return attribute ? "&quot;" : "";
+        case '\t':
+        case '\n':
+            return attribute ? "&#" + std::to_string(c) + ";" : "";
+        default:
+            return c < 0x20 ? "&#" + std::to_string(c) + ";" : "";
+        }
+    };
+    for (const char32_t c : characters)
+    {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        std::u16string utf16 = u"a";
+        if (c > 0xFFFF)
+            utf16 += {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+                      static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+        else
+            utf16 += static_cast<char16_t>(c);
+        utf16 += u"b";
+        const PLTX::PltxUnicodeString value(utf16.c_str());
+        const std::string plain = value.ToStd();
+        QZMarkup markup;
+        ASSERT_TRUE(markup.SetDoc(u"<r v=\"\">x</r>"));
+        ASSERT_TRUE(markup.FindElem());
+        ASSERT_TRUE(markup.SetData(value));
+        ASSERT_TRUE(markup.SetAttrib(u"v", value));
+        const std::string character = plain.substr(1, plain.size() - 2);
+        const std::string inText = referenceFor(c, false);
+        const std::string inAttribute = referenceFor(c, true);
+        const std::string expected = "<r v=\"a" + (inAttribute.empty() ? character : inAttribute) +
+                                     "b\">a" + (inText.empty() ? character : inText) + "b</r>";
+        EXPECT_EQ(expected + "\n", markup.GetDoc().ToStd());
+
+        QZMarkup reread;
+        ASSERT_TRUE(reread.SetDoc(markup.GetDoc()));
+        ASSERT_TRUE(reread.FindElem());
+        EXPECT_EQ(plain, reread.GetData().ToStd());
+        EXPECT_EQ(plain, reread.GetAttrib(u"v").ToStd());
+    }
+}
+
 TEST_F(QZMarkupTest, BytesReadWhereTheyStandReadAsACopyOfThemReads)
 {
     // The tree made where the bytes stand is the tree made from a copy of them: refused alike,
