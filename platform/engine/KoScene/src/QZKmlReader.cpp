@@ -2,7 +2,6 @@
 
 #include <KoBase/PltxNumberText.h>
 #include <KoGeometry3D/QZGeoLine3D.h>
-#include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoScene/QZKmlContainer3D.h>
 #include <KoScene/QZKmlFeature3D.h>
@@ -17,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 using PLTX::PltxUnicodeString;
@@ -167,27 +167,32 @@ struct KmlWalk
     }
 };
 
+/// A placemark's geometry as read: none, a geometry made, or the position of a point, which
+/// the placemark makes into one when first asked for it.
+using KmlGeometry = std::variant<std::monostate, std::unique_ptr<QZGeometry>, PLTX::PltxPoint3D>;
+
+bool IsNone(const KmlGeometry& geometry)
+{
+    return std::holds_alternative<std::monostate>(geometry);
+}
+
 /// The geometry of the KML geometry element at the child position (Point, LineString,
-/// LinearRing, Polygon, or the first of these in a MultiGeometry); null for another element or
+/// LinearRing, Polygon, or the first of these in a MultiGeometry); none for another element or
 /// one without usable coordinates.
-std::unique_ptr<QZGeometry> ReadKmlGeometry(KmlWalk& walk)
+KmlGeometry ReadKmlGeometry(KmlWalk& walk)
 {
     QZMarkup& markup = walk.markup;
     // The name stays in the tree while the walk moves into the element.
     const std::string_view tag = markup.GetChildTagNameUtf8();
-    std::unique_ptr<QZGeometry> geometry;
+    KmlGeometry geometry;
     if (tag != "Point" && tag != "LineString" && tag != "LinearRing" && tag != "Polygon" &&
         tag != "MultiGeometry")
-        return nullptr;
+        return geometry;
     markup.IntoElem();
     if (tag == "Point")
     {
         if (const std::optional<PLTX::PltxPoint3D> position = walk.ReadOnePosition())
-        {
-            auto point = std::make_unique<QZGeoPoint3D>();
-            point->SetPosition(*position);
-            geometry = std::move(point);
-        }
+            geometry = *position;
     }
     else if (tag == "LineString" || tag == "LinearRing")
     {
@@ -221,11 +226,21 @@ std::unique_ptr<QZGeometry> ReadKmlGeometry(KmlWalk& walk)
     }
     else
     {
-        while (!geometry && markup.FindChildElem())
+        while (IsNone(geometry) && markup.FindChildElem())
             geometry = ReadKmlGeometry(walk);
     }
     markup.OutOfElem();
     return geometry;
+}
+
+/// The geometry made of a placemark's, given its identifier; null for none or a point.
+std::unique_ptr<QZGeometry> MadeGeometry(KmlGeometry&& geometry, int id)
+{
+    auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&geometry);
+    if (!made || !*made)
+        return nullptr;
+    (*made)->SetID(id);
+    return std::move(*made);
 }
 
 /// The camera of the KML "LookAt" or "Camera" element at the child position, in degrees.
@@ -317,18 +332,19 @@ void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
                           const int id =
                               ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId);
                           walk.nextId = std::max(walk.nextId, id) + 1;
-                          std::unique_ptr<QZGeometry> geometry;
+                          KmlGeometry geometry;
                           ReadKmlCommon(walk,
                                         *feature,
                                         [&]
                                         {
-                                            if (!geometry)
+                                            if (IsNone(geometry))
                                                 geometry = ReadKmlGeometry(walk);
                                         });
                           markup.OutOfElem();
-                          if (geometry)
-                              geometry->SetID(id);
-                          feature->SetPlacemark(id, std::move(geometry));
+                          if (auto* position = std::get_if<PLTX::PltxPoint3D>(&geometry))
+                              feature->SetPlacemarkPoint(id, *position);
+                          else
+                              feature->SetPlacemark(id, MadeGeometry(std::move(geometry), id));
                           feature->SetContainer(&container);
                           container.Add(feature.release());
                       }
