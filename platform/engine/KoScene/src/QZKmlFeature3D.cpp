@@ -1,4 +1,5 @@
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeoLine3D.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoScene/QZKmlFeature3D.h>
 
@@ -30,20 +31,12 @@ QZRenderFeature* QZKmlFeature3D::MakeRenderFeature()
     return m_renderFeature.get();
 }
 
-void QZKmlFeature3D::SetPlacemark(int id, std::unique_ptr<QZGeometry> geometry)
+void QZKmlFeature3D::SetPlacemark(int id, PlacemarkGeometry geometry)
 {
     if (m_renderFeature || !std::holds_alternative<std::monostate>(m_placemark))
         return;
     m_placemarkId = id;
-    m_placemark = std::move(geometry);
-}
-
-void QZKmlFeature3D::SetPlacemarkPoint(int id, const PLTX::PltxPoint3D& position)
-{
-    if (m_renderFeature || !std::holds_alternative<std::monostate>(m_placemark))
-        return;
-    m_placemarkId = id;
-    m_placemark = position;
+    std::visit([this](auto&& held) { m_placemark = std::move(held); }, std::move(geometry));
 }
 
 QZRenderFeature* QZKmlFeature3D::GetRenderFeature()
@@ -51,7 +44,11 @@ QZRenderFeature* QZKmlFeature3D::GetRenderFeature()
     if (m_renderFeature || std::holds_alternative<std::monostate>(m_placemark))
         return m_renderFeature.get();
     std::unique_ptr<QZGeometry> geometry;
-    if (auto* position = std::get_if<PLTX::PltxPoint3D>(&m_placemark))
+    if (auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&m_placemark))
+    {
+        geometry = std::move(*made);
+    }
+    else if (auto* position = std::get_if<PLTX::PltxPoint3D>(&m_placemark))
     {
         auto point = std::make_unique<QZGeoPoint3D>();
         point->SetPosition(*position);
@@ -60,7 +57,11 @@ QZRenderFeature* QZKmlFeature3D::GetRenderFeature()
     }
     else
     {
-        geometry = std::move(std::get<std::unique_ptr<QZGeometry>>(m_placemark));
+        const auto& positions = std::get<std::vector<PLTX::PltxPoint3D>>(m_placemark);
+        auto line = std::make_unique<QZGeoLine3D>();
+        line->AddSub(positions.data(), static_cast<int>(positions.size()));
+        line->SetID(m_placemarkId);
+        geometry = std::move(line);
     }
     m_placemark = std::monostate();
     m_renderFeature = std::make_unique<QZRenderFeature>();

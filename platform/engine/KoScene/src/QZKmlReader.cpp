@@ -1,7 +1,6 @@
 #include "QZKmlReader.h"
 
 #include <KoBase/PltxNumberText.h>
-#include <KoGeometry3D/QZGeoLine3D.h>
 #include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoScene/QZKmlContainer3D.h>
 #include <KoScene/QZKmlFeature3D.h>
@@ -167,13 +166,13 @@ struct KmlWalk
     }
 };
 
-/// A placemark's geometry as read: none, a geometry made, or the position of a point, which
-/// the placemark makes into one when first asked for it.
-using KmlGeometry = std::variant<std::monostate, std::unique_ptr<QZGeometry>, PLTX::PltxPoint3D>;
+/// A placemark's geometry as read; a null geometry made for none.
+using KmlGeometry = QZKmlFeature3D::PlacemarkGeometry;
 
 bool IsNone(const KmlGeometry& geometry)
 {
-    return std::holds_alternative<std::monostate>(geometry);
+    const auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&geometry);
+    return made && !*made;
 }
 
 /// The geometry of the KML geometry element at the child position (Point, LineString,
@@ -196,10 +195,10 @@ KmlGeometry ReadKmlGeometry(KmlWalk& walk)
     }
     else if (tag == "LineString" || tag == "LinearRing")
     {
+        // A line of at least one position, made when first asked for.
         const std::vector<PLTX::PltxPoint3D>& points = walk.ReadCoordinates();
-        auto line = std::make_unique<QZGeoLine3D>();
-        if (line->AddSub(points.data(), static_cast<int>(points.size())))
-            geometry = std::move(line);
+        if (!points.empty())
+            geometry = points;
     }
     else if (tag == "Polygon")
     {
@@ -231,16 +230,6 @@ KmlGeometry ReadKmlGeometry(KmlWalk& walk)
     }
     markup.OutOfElem();
     return geometry;
-}
-
-/// The geometry made of a placemark's, given its identifier; null for none or a point.
-std::unique_ptr<QZGeometry> MadeGeometry(KmlGeometry&& geometry, int id)
-{
-    auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&geometry);
-    if (!made || !*made)
-        return nullptr;
-    (*made)->SetID(id);
-    return std::move(*made);
 }
 
 /// The camera of the KML "LookAt" or "Camera" element at the child position, in degrees.
@@ -315,6 +304,30 @@ void ReadKmlCommon(KmlWalk& walk, Object& object, ReadOther readOther)
     }
 }
 
+/// Reads the KML placemark at the child position into `container`.
+void ReadKmlPlacemark(KmlWalk& walk, QZKmlContainer3D& container)
+{
+    QZMarkup& markup = walk.markup;
+    auto feature = std::make_unique<QZKmlFeature3D>();
+    markup.IntoElem();
+    const int id = ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId);
+    walk.nextId = std::max(walk.nextId, id) + 1;
+    KmlGeometry geometry;
+    ReadKmlCommon(walk,
+                  *feature,
+                  [&]
+                  {
+                      if (IsNone(geometry))
+                          geometry = ReadKmlGeometry(walk);
+                  });
+    markup.OutOfElem();
+    if (auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&geometry); made && *made)
+        (*made)->SetID(id);
+    feature->SetPlacemark(id, std::move(geometry));
+    feature->SetContainer(&container);
+    container.Add(feature.release());
+}
+
 /// Reads the placemarks and folders of the KML element at the main position into
 /// `container`, in document order.
 void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
@@ -327,26 +340,7 @@ void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
                       const std::string_view tag = markup.GetChildTagNameUtf8();
                       if (tag == "Placemark")
                       {
-                          auto feature = std::make_unique<QZKmlFeature3D>();
-                          markup.IntoElem();
-                          const int id =
-                              ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId);
-                          walk.nextId = std::max(walk.nextId, id) + 1;
-                          KmlGeometry geometry;
-                          ReadKmlCommon(walk,
-                                        *feature,
-                                        [&]
-                                        {
-                                            if (IsNone(geometry))
-                                                geometry = ReadKmlGeometry(walk);
-                                        });
-                          markup.OutOfElem();
-                          if (auto* position = std::get_if<PLTX::PltxPoint3D>(&geometry))
-                              feature->SetPlacemarkPoint(id, *position);
-                          else
-                              feature->SetPlacemark(id, MadeGeometry(std::move(geometry), id));
-                          feature->SetContainer(&container);
-                          container.Add(feature.release());
+                          ReadKmlPlacemark(walk, container);
                       }
                       else if (tag == "Folder" || tag == "Document")
                       {

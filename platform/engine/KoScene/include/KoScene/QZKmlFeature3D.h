@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace QZR
 {
@@ -40,13 +41,15 @@ public:
     bool SetGeometry(const QZGeometry* geometry) override;
     /// Gives the feature a render feature without geometry when it has none; the render feature.
     QZRenderFeature* MakeRenderFeature();
+    /// A placemark's geometry as a document gives it: one made (null for none), which the
+    /// feature owns from then on, the position of a 3D point, or the positions of a 3D line.
+    using PlacemarkGeometry = std::
+        variant<std::unique_ptr<QZGeometry>, PLTX::PltxPoint3D, std::vector<PLTX::PltxPoint3D>>;
     /// Gives a feature without a render feature the one a document's placemark has: the
-    /// identifier, the geometry (null for none), which it owns from then on, and no update
-    /// waiting. It is made when first asked for; until then the feature holds what it will hold.
-    void SetPlacemark(int id, std::unique_ptr<QZGeometry> geometry);
-    /// As `SetPlacemark` with a 3D point at the position, holding the identifier too, which is
-    /// made with the render feature.
-    void SetPlacemarkPoint(int id, const PLTX::PltxPoint3D& position);
+    /// identifier, the geometry, and no update waiting. It is made when first asked for, with
+    /// the point or line, which takes the identifier too; until then the feature holds what it
+    /// will hold.
+    void SetPlacemark(int id, PlacemarkGeometry geometry);
     /// The render feature, made now for a placemark that has not made it yet; null for none.
     QZRenderFeature* GetRenderFeature() override;
     const QZCameraState* GetCamera() const override { return m_camera.get(); }
@@ -67,9 +70,13 @@ private:
     std::string m_description;
     std::unique_ptr<QZCameraState> m_camera;
     std::unique_ptr<QZRenderFeature> m_renderFeature;
-    // A placemark's geometry before its render feature is made (null for none), or the position
-    // of its point; nothing once made, or when there is none.
-    std::variant<std::monostate, std::unique_ptr<QZGeometry>, PLTX::PltxPoint3D> m_placemark;
+    // A placemark's geometry before its render feature is made; nothing once made, or when
+    // there is none.
+    std::variant<std::monostate,
+                 std::unique_ptr<QZGeometry>,
+                 PLTX::PltxPoint3D,
+                 std::vector<PLTX::PltxPoint3D>>
+        m_placemark;
     QZKmlContainer3D* m_container = nullptr;
 };
 
