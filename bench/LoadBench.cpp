@@ -108,14 +108,53 @@ struct World : gavrona::bench::ServedWorld
 
 World* g_world = nullptr;
 
+/// A download with libcurl into memory that makes room for the announced length at the first
+/// piece, as the product's download does, instead of growing the text step by step: the
+/// reference then neither copies the text again as it grows nor needs room for two copies,
+/// which made its time depend on what the product had left free on the heap.
+struct AnnouncedBody
+{
+    CURL* curl;
+    std::string* body;
+
+    static size_t Append(char* data, size_t size, size_t count, void* self)
+    {
+        auto* answer = static_cast<AnnouncedBody*>(self);
+        curl_off_t announced = -1;
+        if (answer->body->empty() &&
+            curl_easy_getinfo(answer->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
+                CURLE_OK &&
+            announced > 0)
+            answer->body->reserve(static_cast<size_t>(announced));
+        answer->body->append(data, size * count);
+        return size * count;
+    }
+};
+
+bool FetchAnnounced(const std::string& url, std::string& body)
+{
+    CURL* curl = gavrona::bench::newTransfer(url);
+    if (!curl)
+        return false;
+    AnnouncedBody answer{curl, &body};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AnnouncedBody::Append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return result == CURLE_OK;
+}
+
 /// The seconds the reference takes: the document at the address downloaded with libcurl into
-/// memory, parsed with pugixml and given to `read` (which is not called when either fails).
-template <class Read> double FetchParseAndRead(const std::string& url, Read read)
+/// memory (with room made for the announced length when `announced`), parsed with pugixml and
+/// given to `read` (which is not called when either fails).
+template <class Read> double FetchParseAndRead(const std::string& url, bool announced, Read read)
 {
     const auto start = std::chrono::steady_clock::now();
     std::string body;
     pugi::xml_document document;
-    if (gavrona::bench::curlFetch(url, body) && document.load_buffer(body.data(), body.size()))
+    const bool fetched =
+        announced ? FetchAnnounced(url, body) : gavrona::bench::curlFetch(url, body);
+    if (fetched && document.load_buffer(body.data(), body.size()))
         read(document);
     return secondsSince(start);
 }
@@ -138,10 +177,11 @@ void InTurn(int& round, Reference reference, Product product)
 }
 
 /// The KML layer added as a page adds it, and in turn the reference: the same document
-/// downloaded with libcurl into memory and parsed with pugixml, the name and coordinates text of
-/// every placemark read. The reference leaves out what the product alone must do: keeping the
-/// document in the cache, reading the numbers of the coordinates and making the features, their
-/// geometries and the layer. The scene is closed, untimed, before each add.
+/// downloaded with libcurl into memory made ready for the announced length, as the product
+/// does, and parsed with pugixml, the name and coordinates text of every placemark read. The
+/// reference leaves out what the product alone must do: keeping the document in the cache, reading
+/// the numbers of the coordinates and making the features, their geometries and the layer. The
+/// scene is closed, untimed, before each add.
 void KmlLayerLoad(benchmark::State& state)
 {
     Viewer& viewer = *g_world->viewer;
@@ -166,6 +206,7 @@ void KmlLayerLoad(benchmark::State& state)
             {
                 reference = FetchParseAndRead(
                     url,
+                    true,
                     [&](const pugi::xml_document& document)
                     {
                         for (pugi::xml_node placemark : document.child("kml")
@@ -225,6 +266,7 @@ void LayerListLoad(benchmark::State& state)
             {
                 reference = FetchParseAndRead(
                     url,
+                    false,
                     [&](const pugi::xml_document& document)
                     {
                         for (pugi::xml_node entry : document.child("list").children("Layer3D"))
@@ -276,6 +318,12 @@ int main(int argc, char** argv)
         std::printf("\n");
         world.viewer->scene->Close();
         const Samples& samples = Samples::instance();
+        // What each figure is made of, so that a change of either side shows.
+        for (const char* name : {"KmlLayerLoad", "KmlReference", "LayerListLoad", "ListReference"})
+        {
+            if (const std::optional<double> seconds = samples.seconds(name))
+                std::printf("median %s %.1f ms\n", name, *seconds * 1000);
+        }
         complete = gavrona::bench::printFigure("kml_load_ratio",
                                                samples.ratio("KmlLayerLoad", "KmlReference")) &&
                    complete;

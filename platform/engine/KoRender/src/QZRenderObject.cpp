@@ -18,22 +18,28 @@ bool QZRenderObject::IsVisible() const
 
 PLTX::PltxRect2D QZRenderObject::GetScissorBox() const
 {
-    return m_scissorBox;
+    return m_swipe ? m_swipe->box : PLTX::PltxRect2D();
 }
 
 void QZRenderObject::SetScissorBox(const PLTX::PltxRect2D& box)
 {
-    m_scissorBox = box;
+    if (!m_swipe)
+        m_swipe = std::make_unique<Swipe>();
+    m_swipe->box = box;
 }
 
 bool QZRenderObject::GetScissorEnable() const
 {
-    return m_scissorEnable;
+    return m_swipe && m_swipe->enable;
 }
 
 void QZRenderObject::SetScissorEnable(bool enable)
 {
-    m_scissorEnable = enable;
+    if (!m_swipe && !enable)
+        return;
+    if (!m_swipe)
+        m_swipe = std::make_unique<Swipe>();
+    m_swipe->enable = enable;
 }
 
 void QZRenderObject::SetInitialized(bool initialized)

@@ -1,4 +1,6 @@
 #include <KoGeometry/QZGeometry.h>
+#include <KoGeometry3D/QZGeoLine3D.h>
+#include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoScene/QZKmlFeature3D.h>
 
 namespace QZR
@@ -11,7 +13,7 @@ int QZKmlFeature3D::GetID() const
 {
     if (m_renderFeature)
         return m_renderFeature->GetID();
-    return m_placemark ? m_placemarkId : -1;
+    return std::holds_alternative<std::monostate>(m_placemark) ? -1 : m_placemarkId;
 }
 
 bool QZKmlFeature3D::SetGeometry(const QZGeometry* geometry)
@@ -29,25 +31,43 @@ QZRenderFeature* QZKmlFeature3D::MakeRenderFeature()
     return m_renderFeature.get();
 }
 
-void QZKmlFeature3D::SetPlacemark(int id, std::unique_ptr<QZGeometry> geometry)
+void QZKmlFeature3D::SetPlacemark(int id, PlacemarkGeometry geometry)
 {
-    if (m_renderFeature || m_placemark)
+    if (m_renderFeature || !std::holds_alternative<std::monostate>(m_placemark))
         return;
-    m_placemark = true;
     m_placemarkId = id;
-    m_placemarkGeometry = std::move(geometry);
+    std::visit([this](auto&& held) { m_placemark = std::move(held); }, std::move(geometry));
 }
 
 QZRenderFeature* QZKmlFeature3D::GetRenderFeature()
 {
-    if (!m_renderFeature && m_placemark)
+    if (m_renderFeature || std::holds_alternative<std::monostate>(m_placemark))
+        return m_renderFeature.get();
+    std::unique_ptr<QZGeometry> geometry;
+    if (auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&m_placemark))
     {
-        m_renderFeature = std::make_unique<QZRenderFeature>();
-        m_renderFeature->SetID(m_placemarkId);
-        m_renderFeature->TakeGeometry(m_placemarkGeometry.release());
-        m_renderFeature->SetUpdateState(false);
-        m_placemark = false;
+        geometry = std::move(*made);
     }
+    else if (auto* position = std::get_if<PLTX::PltxPoint3D>(&m_placemark))
+    {
+        auto point = std::make_unique<QZGeoPoint3D>();
+        point->SetPosition(*position);
+        point->SetID(m_placemarkId);
+        geometry = std::move(point);
+    }
+    else
+    {
+        const auto& positions = std::get<std::vector<PLTX::PltxPoint3D>>(m_placemark);
+        auto line = std::make_unique<QZGeoLine3D>();
+        line->AddSub(positions.data(), static_cast<int>(positions.size()));
+        line->SetID(m_placemarkId);
+        geometry = std::move(line);
+    }
+    m_placemark = std::monostate();
+    m_renderFeature = std::make_unique<QZRenderFeature>();
+    m_renderFeature->SetID(m_placemarkId);
+    m_renderFeature->TakeGeometry(geometry.release());
+    m_renderFeature->SetUpdateState(false);
     return m_renderFeature.get();
 }
 

@@ -1,8 +1,6 @@
 #include "QZKmlReader.h"
 
 #include <KoBase/PltxNumberText.h>
-#include <KoGeometry3D/QZGeoLine3D.h>
-#include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoGeometry3D/QZGeoRegion3D.h>
 #include <KoScene/QZKmlContainer3D.h>
 #include <KoScene/QZKmlFeature3D.h>
@@ -17,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 using PLTX::PltxUnicodeString;
@@ -167,34 +166,39 @@ struct KmlWalk
     }
 };
 
+/// A placemark's geometry as read; a null geometry made for none.
+using KmlGeometry = QZKmlFeature3D::PlacemarkGeometry;
+
+bool IsNone(const KmlGeometry& geometry)
+{
+    const auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&geometry);
+    return made && !*made;
+}
+
 /// The geometry of the KML geometry element at the child position (Point, LineString,
-/// LinearRing, Polygon, or the first of these in a MultiGeometry); null for another element or
+/// LinearRing, Polygon, or the first of these in a MultiGeometry); none for another element or
 /// one without usable coordinates.
-std::unique_ptr<QZGeometry> ReadKmlGeometry(KmlWalk& walk)
+KmlGeometry ReadKmlGeometry(KmlWalk& walk)
 {
     QZMarkup& markup = walk.markup;
     // The name stays in the tree while the walk moves into the element.
     const std::string_view tag = markup.GetChildTagNameUtf8();
-    std::unique_ptr<QZGeometry> geometry;
+    KmlGeometry geometry;
     if (tag != "Point" && tag != "LineString" && tag != "LinearRing" && tag != "Polygon" &&
         tag != "MultiGeometry")
-        return nullptr;
+        return geometry;
     markup.IntoElem();
     if (tag == "Point")
     {
         if (const std::optional<PLTX::PltxPoint3D> position = walk.ReadOnePosition())
-        {
-            auto point = std::make_unique<QZGeoPoint3D>();
-            point->SetPosition(*position);
-            geometry = std::move(point);
-        }
+            geometry = *position;
     }
     else if (tag == "LineString" || tag == "LinearRing")
     {
+        // A line of at least one position, made when first asked for.
         const std::vector<PLTX::PltxPoint3D>& points = walk.ReadCoordinates();
-        auto line = std::make_unique<QZGeoLine3D>();
-        if (line->AddSub(points.data(), static_cast<int>(points.size())))
-            geometry = std::move(line);
+        if (!points.empty())
+            geometry = points;
     }
     else if (tag == "Polygon")
     {
@@ -221,7 +225,7 @@ std::unique_ptr<QZGeometry> ReadKmlGeometry(KmlWalk& walk)
     }
     else
     {
-        while (!geometry && markup.FindChildElem())
+        while (IsNone(geometry) && markup.FindChildElem())
             geometry = ReadKmlGeometry(walk);
     }
     markup.OutOfElem();
@@ -300,6 +304,30 @@ void ReadKmlCommon(KmlWalk& walk, Object& object, ReadOther readOther)
     }
 }
 
+/// Reads the KML placemark at the child position into `container`.
+void ReadKmlPlacemark(KmlWalk& walk, QZKmlContainer3D& container)
+{
+    QZMarkup& markup = walk.markup;
+    auto feature = std::make_unique<QZKmlFeature3D>();
+    markup.IntoElem();
+    const int id = ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId);
+    walk.nextId = std::max(walk.nextId, id) + 1;
+    KmlGeometry geometry;
+    ReadKmlCommon(walk,
+                  *feature,
+                  [&]
+                  {
+                      if (IsNone(geometry))
+                          geometry = ReadKmlGeometry(walk);
+                  });
+    markup.OutOfElem();
+    if (auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&geometry); made && *made)
+        (*made)->SetID(id);
+    feature->SetPlacemark(id, std::move(geometry));
+    feature->SetContainer(&container);
+    container.Add(feature.release());
+}
+
 /// Reads the placemarks and folders of the KML element at the main position into
 /// `container`, in document order.
 void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
@@ -312,25 +340,7 @@ void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
                       const std::string_view tag = markup.GetChildTagNameUtf8();
                       if (tag == "Placemark")
                       {
-                          auto feature = std::make_unique<QZKmlFeature3D>();
-                          markup.IntoElem();
-                          const int id =
-                              ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId);
-                          walk.nextId = std::max(walk.nextId, id) + 1;
-                          std::unique_ptr<QZGeometry> geometry;
-                          ReadKmlCommon(walk,
-                                        *feature,
-                                        [&]
-                                        {
-                                            if (!geometry)
-                                                geometry = ReadKmlGeometry(walk);
-                                        });
-                          markup.OutOfElem();
-                          if (geometry)
-                              geometry->SetID(id);
-                          feature->SetPlacemark(id, std::move(geometry));
-                          feature->SetContainer(&container);
-                          container.Add(feature.release());
+                          ReadKmlPlacemark(walk, container);
                       }
                       else if (tag == "Folder" || tag == "Document")
                       {

@@ -3,6 +3,7 @@
 #include <KoBase/PltxRect2D.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
+#include <memory>
 #include <utility>
 
 namespace QZR
@@ -39,10 +40,18 @@ public:
     virtual bool IsInitialized() const;
 
 private:
-    bool m_visible = true;
+    /// The swipe rectangle and whether it is in use.
+    struct Swipe
+    {
+        PLTX::PltxRect2D box;
+        bool enable = false;
+    };
+
     PLTX::PltxUnicodeString m_name;
-    PLTX::PltxRect2D m_scissorBox;
-    bool m_scissorEnable = false;
+    // Made when a swipe is first set: the few objects that are swiped carry it, not every
+    // object of a document.
+    std::unique_ptr<Swipe> m_swipe;
+    bool m_visible = true;
     bool m_initialized = true;
 };
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <KoBase/PltxPoint3D.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZRenderObject3D.h>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace QZR
 {
@@ -13,7 +16,8 @@ namespace QZR
 /// feature that holds its identifier and geometry, which a new feature gets when it is first
 /// given a geometry. A placemark read from a document keeps its identifier and geometry itself
 /// and makes its render feature only when first asked for it, so that a document's many
-/// placemarks carry one engine object each besides their geometries until a page looks at one.
+/// placemarks carry one engine object each until a page looks at one; a point is kept as its
+/// position until then.
 class QZKmlFeature3D : public QZRenderObject3D, public QZInstanceCounter<QZKmlFeature3D>
 {
 public:
@@ -37,10 +41,15 @@ public:
     bool SetGeometry(const QZGeometry* geometry) override;
     /// Gives the feature a render feature without geometry when it has none; the render feature.
     QZRenderFeature* MakeRenderFeature();
+    /// A placemark's geometry as a document gives it: one made (null for none), which the
+    /// feature owns from then on, the position of a 3D point, or the positions of a 3D line.
+    using PlacemarkGeometry = std::
+        variant<std::unique_ptr<QZGeometry>, PLTX::PltxPoint3D, std::vector<PLTX::PltxPoint3D>>;
     /// Gives a feature without a render feature the one a document's placemark has: the
-    /// identifier, the geometry (null for none), which it owns from then on, and no update
-    /// waiting. It is made when first asked for; until then the feature holds what it will hold.
-    void SetPlacemark(int id, std::unique_ptr<QZGeometry> geometry);
+    /// identifier, the geometry, and no update waiting. It is made when first asked for, with
+    /// the point or line, which takes the identifier too; until then the feature holds what it
+    /// will hold.
+    void SetPlacemark(int id, PlacemarkGeometry geometry);
     /// The render feature, made now for a placemark that has not made it yet; null for none.
     QZRenderFeature* GetRenderFeature() override;
     const QZCameraState* GetCamera() const override { return m_camera.get(); }
@@ -55,15 +64,19 @@ public:
 
 private:
     int m_featureType = 1;
+    // The identifier of a placemark's render feature before it is made.
+    int m_placemarkId = 0;
     // Kept in UTF-8, as read, and converted when asked for: most descriptions are never read.
     std::string m_description;
     std::unique_ptr<QZCameraState> m_camera;
     std::unique_ptr<QZRenderFeature> m_renderFeature;
-    // A placemark's render feature before it is made: whether there is one, its identifier and
-    // its geometry.
-    bool m_placemark = false;
-    int m_placemarkId = 0;
-    std::unique_ptr<QZGeometry> m_placemarkGeometry;
+    // A placemark's geometry before its render feature is made; nothing once made, or when
+    // there is none.
+    std::variant<std::monostate,
+                 std::unique_ptr<QZGeometry>,
+                 PLTX::PltxPoint3D,
+                 std::vector<PLTX::PltxPoint3D>>
+        m_placemark;
     QZKmlContainer3D* m_container = nullptr;
 };
 

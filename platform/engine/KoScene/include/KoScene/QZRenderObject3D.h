@@ -50,8 +50,8 @@ public:
 
 private:
     double m_visibleDistance = 0.0;
-    bool m_updateState = true;
     int m_layerId = 0;
+    bool m_updateState = true;
 };
 
 } // namespace QZR
