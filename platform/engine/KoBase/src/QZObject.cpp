@@ -116,14 +116,13 @@ LiveObjects& liveObjects()
     return *objects;
 }
 
+// Every object made takes the next serial, and every object destroyed is counted: the live ones
+// are the difference, listed in the record or not, so making an object changes one counter only.
 std::atomic<uint64_t> g_nextSerial{1};
-
-// Every live object, listed in the record or not.
-std::atomic<int64_t> g_liveCount{0};
+std::atomic<uint64_t> g_destroyed{0};
 
 uint64_t newSerial()
 {
-    g_liveCount.fetch_add(1, std::memory_order_relaxed);
     return g_nextSerial.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
@@ -142,7 +141,8 @@ QZObject::~QZObject()
         std::lock_guard<std::mutex> lock(live.mutex);
         live.Erase(this);
     }
-    g_liveCount.fetch_sub(1, std::memory_order_relaxed);
+    // Released so that whoever counts this object destroyed also sees it made.
+    g_destroyed.fetch_add(1, std::memory_order_release);
 }
 
 // The object is listed before the flag is set, both under the lock: a thread that finds the
@@ -173,9 +173,17 @@ bool QZObject::IsAlive(const QZObject* object, uint64_t serial)
            (object->m_serial.load(std::memory_order_relaxed) & ~kListed) == serial;
 }
 
+// The objects made less those destroyed, read while no object was destroyed, so that the answer
+// is the count at one moment, as one counter would give it.
 int64_t QZObject::GetLiveCount()
 {
-    return g_liveCount.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        const uint64_t destroyed = g_destroyed.load();
+        const uint64_t made = g_nextSerial.load() - 1;
+        if (g_destroyed.load() == destroyed)
+            return static_cast<int64_t>(made - destroyed);
+    }
 }
 
 } // namespace QZR

@@ -156,4 +156,37 @@ TEST(QZObjectLiveRecord, ObjectsAskedAboutOnManyThreadsLeaveWithTheThreadThatEnd
     for (const auto& [address, serial] : gone)
         ASSERT_FALSE(QZObject::IsAlive(address, serial));
 }
+
+// While another thread makes and destroys objects, keeping at most a few alive at once, the live
+// count read meanwhile is always a count those objects had at some moment.
+TEST(QZObjectLiveRecord, TheLiveCountReadDuringChurnIsOneThatHeldAtSomeMoment)
+{
+    constexpr int kAtOnce = 4;
+    const int64_t before = QZObject::GetLiveCount();
+    std::atomic<bool> done{false};
+    std::thread churn(
+        [&done]
+        {
+            std::vector<std::unique_ptr<Probe>> alive;
+            for (int round = 0; round < 20000; ++round)
+            {
+                alive.push_back(std::make_unique<Probe>());
+                if (alive.size() == kAtOnce)
+                    alive.clear();
+            }
+            done = true;
+        });
+    int64_t lowest = before;
+    int64_t highest = before;
+    while (!done)
+    {
+        const int64_t count = QZObject::GetLiveCount();
+        lowest = std::min(lowest, count);
+        highest = std::max(highest, count);
+    }
+    churn.join();
+    EXPECT_EQ(before, lowest);
+    EXPECT_LE(highest, before + kAtOnce);
+    EXPECT_EQ(before, QZObject::GetLiveCount());
+}
 } // namespace
