@@ -55,15 +55,16 @@ char16_t foldUpper(char16_t ch)
 }
 
 // True when every unit of the text is an ASCII character, which converts as it is: names,
-// paths and markup mostly are.
+// paths and markup mostly are. The units' bits are gathered and looked at once at the end, a loop
+// the compiler turns into vector instructions, many units a step; stopping at the first unit
+// beyond ASCII would take them one by one.
 template <class Text> bool isAscii(const Text& text)
 {
+    using Unit = std::make_unsigned_t<typename Text::value_type>;
+    Unit seen = 0;
     for (const auto unit : text)
-    {
-        if (static_cast<uint32_t>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit)) >= 0x80)
-            return false;
-    }
-    return true;
+        seen |= static_cast<Unit>(unit);
+    return seen < 0x80;
 }
 
 std::u16string utf8ToUtf16(std::string_view text)

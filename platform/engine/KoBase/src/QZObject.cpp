@@ -1,4 +1,5 @@
 #include <KoBase/QZObject.h>
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <vector>
@@ -7,15 +8,16 @@ namespace QZR
 {
 namespace
 {
-// The addresses of the live objects, in an open-addressing table with linear probing (an empty
-// slot is null): one pointer per object and no allocation per object, where a node-based set
-// would cost a heap block for each. The serial is read from the object itself, which is safe
-// while its address is in the table: an object takes itself out under the same lock.
+// The addresses of the live objects whose serial was handed out, in an open-addressing table with
+// linear probing (an empty slot is null): one pointer per object and no allocation per object,
+// where a node-based set would cost a heap block for each. The serial is read from the object
+// itself, which is safe while its address is in the table: an object takes itself out under the
+// same lock.
 //
 // The table keeps the size it grew to. A scene that closes and opens again finds it ready; a
 // table shrinking as the objects went was made anew and grown step by step on fresh memory each
-// time, and a document of 100,000 placemarks read again after a close took twice as long. It
-// holds at most 32 bytes per object of the peak, a small part of what those objects took.
+// time, which doubled the time a large document took to be read again after a close. It holds at
+// most 32 bytes per object of the peak, a small part of what those objects took.
 class LiveObjects
 {
 public:
@@ -53,8 +55,6 @@ public:
     }
 
     bool Contains(const QZObject* object) const { return Find(object) != kNone; }
-
-    size_t Count() const { return m_count; }
 
 private:
     static constexpr size_t kMinSlots = 1024;
@@ -116,48 +116,74 @@ LiveObjects& liveObjects()
     return *objects;
 }
 
+// Every object made takes the next serial, and every object destroyed is counted: the live ones
+// are the difference, listed in the record or not, so making an object changes one counter only.
 std::atomic<uint64_t> g_nextSerial{1};
+std::atomic<uint64_t> g_destroyed{0};
 
-void enter(const QZObject* object)
+uint64_t newSerial()
 {
-    LiveObjects& live = liveObjects();
-    std::lock_guard<std::mutex> lock(live.mutex);
-    live.Insert(object);
+    return g_nextSerial.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
 
-// The serial is set before the object is listed, so whoever finds it listed reads its serial.
-QZObject::QZObject() : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed))
-{
-    enter(this);
-}
+QZObject::QZObject() : m_serial(newSerial()) {}
 
-QZObject::QZObject(const QZObject&) : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed))
-{
-    enter(this);
-}
+QZObject::QZObject(const QZObject&) : m_serial(newSerial()) {}
 
+// Whoever asked for the serial did so while the object lived, before its destruction began, so
+// the flag set then is seen here; an object never listed has nothing to take out.
 QZObject::~QZObject()
+{
+    if (m_serial.load(std::memory_order_acquire) & kListed)
+    {
+        LiveObjects& live = liveObjects();
+        std::lock_guard<std::mutex> lock(live.mutex);
+        live.Erase(this);
+    }
+    // Released so that whoever counts this object destroyed also sees it made.
+    g_destroyed.fetch_add(1, std::memory_order_release);
+}
+
+// The object is listed before the flag is set, both under the lock: a thread that finds the
+// flag finds the object in the record, and of two threads asking at once the second finds it
+// listed when it gets the lock.
+uint64_t QZObject::Enter() const
 {
     LiveObjects& live = liveObjects();
     std::lock_guard<std::mutex> lock(live.mutex);
-    live.Erase(this);
+    const uint64_t serial = m_serial.load(std::memory_order_relaxed);
+    if (!(serial & kListed))
+    {
+        live.Insert(this);
+        m_serial.store(serial | kListed, std::memory_order_release);
+    }
+    return serial & ~kListed;
 }
 
+// Only a listed object's serial was handed out, so an object outside the record answers no
+// serial anyone holds.
 bool QZObject::IsAlive(const QZObject* object, uint64_t serial)
 {
     if (!object)
         return false;
     LiveObjects& live = liveObjects();
     std::lock_guard<std::mutex> lock(live.mutex);
-    return live.Contains(object) && object->m_serial == serial;
+    return live.Contains(object) &&
+           (object->m_serial.load(std::memory_order_relaxed) & ~kListed) == serial;
 }
 
+// The objects made less those destroyed, read while no object was destroyed, so that the answer
+// is the count at one moment, as one counter would give it.
 int64_t QZObject::GetLiveCount()
 {
-    LiveObjects& live = liveObjects();
-    std::lock_guard<std::mutex> lock(live.mutex);
-    return static_cast<int64_t>(live.Count());
+    for (;;)
+    {
+        const uint64_t destroyed = g_destroyed.load();
+        const uint64_t made = g_nextSerial.load() - 1;
+        if (g_destroyed.load() == destroyed)
+            return static_cast<int64_t>(made - destroyed);
+    }
 }
 
 } // namespace QZR

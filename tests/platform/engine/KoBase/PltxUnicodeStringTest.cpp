@@ -34,6 +34,37 @@ TEST(PltxUnicodeString, Utf8RoundTrips)
     }
 }
 
+// Texts are read many units at a time: one character beyond ASCII is found wherever it stands in
+// a longer text, at its start, inside a block of units or in the units left over after the
+// blocks, and also when only the high byte of its UTF-16 unit is set.
+TEST(PltxUnicodeString, LongTextsRoundTripWhereverTheirOneNonAsciiCharacterStands)
+{
+    struct Character
+    {
+        const char* utf8;
+        int units;
+    };
+    const Character characters[] = {
+        {"\xC3\xBC", 1},         // U+00FC
+        {"\xC5\x81", 1},         // U+0141, its low byte an ASCII letter
+        {"\xF0\x9F\x8C\x8D", 2}, // outside the BMP
+    };
+    for (const Character& character : characters)
+    {
+        for (const size_t at : {0, 1, 7, 8, 15, 16, 17, 31, 32, 39, 40})
+        {
+            std::string utf8(40, 'a');
+            utf8.insert(at, character.utf8);
+            SCOPED_TRACE(utf8);
+            PltxUnicodeString s;
+            s.FromStd(utf8, 250);
+            EXPECT_EQ(40 + character.units, s.GetLength());
+            EXPECT_EQ(utf8, s.ToStd(250));
+            EXPECT_EQ(s, PltxUnicodeString(utf8.c_str()));
+        }
+    }
+}
+
 TEST(PltxUnicodeString, InvalidInputBecomesReplacementCharacters)
 {
     PltxUnicodeString s;

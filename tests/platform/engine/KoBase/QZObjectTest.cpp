@@ -1,9 +1,12 @@
 #include <KoBase/QZObject.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace
@@ -24,8 +27,13 @@ TEST(QZObjectLiveRecord, KnowsEachLiveObjectThroughGrowthAndRemoval)
     std::vector<std::pair<const QZObject*, uint64_t>> gone;
     for (int round = 0; round < 4; ++round)
     {
+        // Every serial is asked for at once, as a page's handles ask for it, so that the record
+        // holds them all.
         for (int i = 0; i < 5000; ++i)
+        {
             live.push_back(std::make_unique<Probe>());
+            live.back()->GetObjectSerial();
+        }
         std::shuffle(live.begin(), live.end(), random);
         // Keep a fifth: addresses of freed objects may come back for new ones, with new serials.
         while (live.size() > 1000)
@@ -47,5 +55,138 @@ TEST(QZObjectLiveRecord, KnowsEachLiveObjectThroughGrowthAndRemoval)
     live.clear();
     EXPECT_EQ(before + 1, QZObject::GetLiveCount());
     EXPECT_FALSE(QZObject::IsAlive(nullptr, 0));
+}
+
+// Objects whose serial no one asked for count as live, and no object, asked about or not, passes
+// for one gone whose address it took.
+TEST(QZObjectLiveRecord, ObjectsNeverAskedAboutAreCountedAndNeverMistaken)
+{
+    const int64_t before = QZObject::GetLiveCount();
+    std::deque<std::unique_ptr<Probe>> quiet;
+    for (int i = 0; i < 3000; ++i)
+        quiet.push_back(std::make_unique<Probe>());
+    EXPECT_EQ(before + 3000, QZObject::GetLiveCount());
+
+    // Objects asked about just before they go; their addresses come back for new objects, some
+    // asked about and some not.
+    std::vector<std::pair<const QZObject*, uint64_t>> gone;
+    for (int i = 0; i < 2000; ++i)
+    {
+        gone.emplace_back(quiet.back().get(), quiet.back()->GetObjectSerial());
+        quiet.pop_back();
+        quiet.push_front(std::make_unique<Probe>());
+        if (i % 2)
+            quiet.front()->GetObjectSerial();
+    }
+    EXPECT_EQ(before + 3000, QZObject::GetLiveCount());
+    for (const auto& [address, serial] : gone)
+        ASSERT_FALSE(QZObject::IsAlive(address, serial));
+    for (const auto& object : quiet)
+        ASSERT_TRUE(QZObject::IsAlive(object.get(), object->GetObjectSerial()));
+    // Serials follow the order the objects were made in, whichever is asked about first.
+    const Probe first;
+    const Probe second;
+    const uint64_t later = second.GetObjectSerial();
+    EXPECT_LT(first.GetObjectSerial(), later);
+    quiet.clear();
+    EXPECT_EQ(before + 2, QZObject::GetLiveCount());
+}
+
+// Threads make objects, hand them on to be asked about by several threads at once, and hand them
+// on again to be destroyed elsewhere, while the record is read: each object is listed once,
+// answers one serial wherever it is asked, and leaves the record with its last owner.
+TEST(QZObjectLiveRecord, ObjectsAskedAboutOnManyThreadsLeaveWithTheThreadThatEndsThem)
+{
+    const int64_t before = QZObject::GetLiveCount();
+    constexpr int kMakers = 2;
+    constexpr int kAskers = 3;
+    constexpr int kObjects = 2000;
+    std::vector<std::vector<std::unique_ptr<Probe>>> made(kMakers);
+    std::vector<std::thread> threads;
+    for (auto& objects : made)
+        threads.emplace_back(
+            [&objects]
+            {
+                for (int i = 0; i < kObjects; ++i)
+                    objects.push_back(std::make_unique<Probe>());
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    threads.clear();
+    EXPECT_EQ(before + kMakers * kObjects, QZObject::GetLiveCount());
+
+    // The askers start together and walk the objects in the same order, so that they often ask
+    // about one object at the same moment.
+    std::vector<std::vector<uint64_t>> seen(kAskers);
+    std::atomic<int> ready{0};
+    for (auto& serials : seen)
+        threads.emplace_back(
+            [&made, &serials, &ready]
+            {
+                ready.fetch_add(1);
+                while (ready.load() < kAskers)
+                    std::this_thread::yield();
+                for (const auto& objects : made)
+                    for (const auto& object : objects)
+                    {
+                        serials.push_back(object->GetObjectSerial());
+                        if (!QZObject::IsAlive(object.get(), serials.back()))
+                            serials.back() = 0;
+                    }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    threads.clear();
+    for (int k = 1; k < kAskers; ++k)
+        ASSERT_EQ(seen[0], seen[k]);
+    ASSERT_EQ(std::count(seen[0].begin(), seen[0].end(), 0), 0);
+
+    // Each maker's objects are destroyed on another thread while the others are checked.
+    std::vector<std::pair<const QZObject*, uint64_t>> gone;
+    for (const auto& objects : made)
+        for (const auto& object : objects)
+            gone.emplace_back(object.get(), object->GetObjectSerial());
+    std::vector<std::unique_ptr<Probe>> doomed = std::move(made[0]);
+    threads.emplace_back([&doomed] { doomed.clear(); });
+    for (const auto& object : made[1])
+        ASSERT_TRUE(QZObject::IsAlive(object.get(), object->GetObjectSerial()));
+    threads.back().join();
+    made.clear();
+    EXPECT_EQ(before, QZObject::GetLiveCount());
+    for (const auto& [address, serial] : gone)
+        ASSERT_FALSE(QZObject::IsAlive(address, serial));
+}
+
+// While another thread makes and destroys objects, keeping at most a few alive at once, the live
+// count read meanwhile is always a count those objects had at some moment.
+TEST(QZObjectLiveRecord, TheLiveCountReadDuringChurnIsOneThatHeldAtSomeMoment)
+{
+    constexpr int kAtOnce = 4;
+    const int64_t before = QZObject::GetLiveCount();
+    std::atomic<bool> done{false};
+    std::thread churn(
+        [&done]
+        {
+            std::vector<std::unique_ptr<Probe>> alive;
+            for (int round = 0; round < 20000; ++round)
+            {
+                alive.push_back(std::make_unique<Probe>());
+                if (alive.size() == kAtOnce)
+                    alive.clear();
+            }
+            done = true;
+        });
+    int64_t lowest = before;
+    int64_t highest = before;
+    while (!done)
+    {
+        const int64_t count = QZObject::GetLiveCount();
+        lowest = std::min(lowest, count);
+        highest = std::max(highest, count);
+    }
+    churn.join();
+    EXPECT_EQ(before, lowest);
+    EXPECT_LE(highest, before + kAtOnce);
+    EXPECT_EQ(before, QZObject::GetLiveCount());
 }
 } // namespace

@@ -6,8 +6,11 @@
 namespace QZR
 {
 /// Base of the engine's heap objects that may cross to a page: it gives each object a serial
-/// number and keeps a process-wide record of the live ones, so that a number handed out for an
-/// object can be checked later (is the object still there, and is it still the same one).
+/// number and keeps a process-wide record of the live ones whose serial was handed out, so that
+/// the number can be checked later (is the object still there, and is it still the same one).
+/// An object enters the record when its serial is first asked for: the many objects a document
+/// is read into that nothing ever hands out cost the record nothing. Every live object is
+/// counted all the same.
 ///
 /// A copy is a new object with a serial of its own; assignment keeps the identity.
 class QZObject
@@ -18,8 +21,12 @@ public:
     QZObject& operator=(const QZObject&) { return *this; }
     virtual ~QZObject();
 
-    /// Serial number, unique in the process and never reused.
-    uint64_t GetObjectSerial() const { return m_serial; }
+    /// Serial number, unique in the process and never reused. Thread-safe.
+    uint64_t GetObjectSerial() const
+    {
+        const uint64_t serial = m_serial.load(std::memory_order_acquire);
+        return serial & kListed ? serial & ~kListed : Enter();
+    }
 
     /// True while the object with this address and serial exists. Thread-safe.
     static bool IsAlive(const QZObject* object, uint64_t serial);
@@ -28,7 +35,13 @@ public:
     static int64_t GetLiveCount();
 
 private:
-    uint64_t m_serial;
+    /// Set in the serial word once the object is in the record; serials never reach it.
+    static constexpr uint64_t kListed = uint64_t{1} << 63;
+
+    /// Puts the object in the record, once, and answers its serial.
+    uint64_t Enter() const;
+
+    mutable std::atomic<uint64_t> m_serial;
 };
 
 /// Counts the live objects of one engine class (and of the classes derived from it), so tests
