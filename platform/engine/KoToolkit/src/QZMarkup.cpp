@@ -1382,6 +1382,11 @@ PLTX::PltxUnicodeString QZMarkup::GetChildTagName() const
     return toText(m_impl->child.name());
 }
 
+std::string_view QZMarkup::GetTagNameUtf8() const
+{
+    return m_impl->main.name();
+}
+
 std::string_view QZMarkup::GetChildTagNameUtf8() const
 {
     return m_impl->child.name();
