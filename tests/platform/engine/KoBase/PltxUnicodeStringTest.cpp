@@ -2,6 +2,7 @@
 #include <KoBase/PltxUnicodeString.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 using PLTX::PltxUnicodeString;
 
@@ -31,6 +32,54 @@ TEST(PltxUnicodeString, Utf8RoundTrips)
         s.FromStd(c.utf8, 250);
         EXPECT_EQ(c.length, s.GetLength());
         EXPECT_EQ(c.utf8, s.ToStd(250));
+    }
+}
+
+// Texts of every length, ASCII but for one character wherever it stands (or none), convert
+// alike each way in: made from UTF-8, read from it, appended from it; and back out to UTF-8.
+TEST(PltxUnicodeString, TextsConvertWhereverTheirOneOtherCharacterStands)
+{
+    struct Other
+    {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+        std::string back;
+    };
+    const Other others[] = {
+        {"none", "", u"", ""},
+        {"the last ASCII character", "\x7F", u"\x7F", "\x7F"},
+        {"the first after ASCII", "\xC2\x80", u"\u0080", "\xC2\x80"},
+        {"a Latin-1 letter", "\xC3\xA9", u"\u00E9", "\xC3\xA9"},
+        {"outside the BMP", "\xF0\x9F\x8C\x8D", u"\U0001F30D", "\xF0\x9F\x8C\x8D"},
+        {"a stray continuation byte", "\x80", u"\uFFFD", "\xEF\xBF\xBD"},
+    };
+    for (const Other& other : others)
+    {
+        SCOPED_TRACE(other.name);
+        for (const size_t length : {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 64, 100})
+        {
+            for (const size_t at : {size_t(0), length / 2, length})
+            {
+                SCOPED_TRACE(std::to_string(length) + " units, the other at " + std::to_string(at));
+                std::string ascii;
+                for (size_t i = 0; i < length; ++i)
+                    ascii.push_back(static_cast<char>(' ' + i % 95));
+                const std::u16string wide(ascii.begin(), ascii.end());
+                const std::string utf8 = ascii.substr(0, at) + other.utf8 + ascii.substr(at);
+                const std::u16string utf16 = wide.substr(0, at) + other.utf16 + wide.substr(at);
+
+                EXPECT_EQ(utf16, PltxUnicodeString(utf8.c_str()).str());
+                PltxUnicodeString read(u"old text");
+                EXPECT_EQ(utf16, read.FromStd(utf8, 250).str());
+                PltxUnicodeString appended(u"<");
+                appended += utf8.c_str();
+                EXPECT_EQ(u"<" + utf16, appended.str());
+                EXPECT_EQ(u"<" + utf16, (PltxUnicodeString(u"<") + utf8.c_str()).str());
+                EXPECT_EQ(ascii.substr(0, at) + other.back + ascii.substr(at),
+                          PltxUnicodeString(utf16).ToStd(250));
+            }
+        }
     }
 }
 
