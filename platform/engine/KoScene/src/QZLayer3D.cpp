@@ -109,7 +109,7 @@ PltxUnicodeString Number(double value)
 }
 } // namespace
 
-QZLayer3D::QZLayer3D(int type) : m_type(type) {}
+QZLayer3D::QZLayer3D(int type) : m_type(type), m_nameHash(QZLayer3Ds::HashOf(m_name)) {}
 
 QZLayer3D::~QZLayer3D() = default;
 
@@ -338,9 +338,11 @@ void QZLayer3D::SetName(const PltxUnicodeString& name)
     SyncLayer3Ds sync(m_layer3Ds);
     if (m_layer3Ds)
         m_layer3Ds->Unindex(this);
+    const size_t hash = QZLayer3Ds::HashOf(name);
     {
         std::lock_guard<std::mutex> lock(m_configMutex);
         m_name = name;
+        m_nameHash = hash;
     }
     if (m_layer3Ds)
         m_layer3Ds->Index(this);

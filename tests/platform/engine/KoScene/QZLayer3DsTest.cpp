@@ -409,6 +409,14 @@ TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
         {"bottom to top", [&] { return m_layers->MoveTop(m_layers->GetCount() - 1); }},
         {"top to bottom", [&] { return m_layers->MoveBottom(0); }},
         {"add at the head", [&] { return add("b") != nullptr; }},
+        {"insert a layer never named",
+         [&] { return m_layers->InsertLayer(QZR::QZLayer3DManager::CreateLayer3D(10), 3); }},
+        {"name the layer never named",
+         [&]
+         {
+             m_layers->GetLayer(Text(""))->SetName(Text("f"));
+             return true;
+         }},
     };
     for (const auto& [what, change] : changes)
     {
