@@ -701,7 +701,10 @@ PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
 
 bool setDataOf(pugi::xml_node node, const PLTX::PltxUnicodeString& text, int flags)
 {
-    if (!node || holdsNonCharacters(text.ToStd()))
+    if (!node)
+        return false;
+    const std::string narrow = text.ToStd();
+    if (holdsNonCharacters(narrow))
         return false;
     if (firstElement(node))
     {
@@ -717,9 +720,9 @@ bool setDataOf(pugi::xml_node node, const PLTX::PltxUnicodeString& text, int fla
             node.remove_child(part);
         part = next;
     }
-    if (!text.IsEmpty() || flags == 1)
+    if (!narrow.empty() || flags == 1)
         node.append_child(flags == 1 ? pugi::node_cdata : pugi::node_pcdata)
-            .set_value(text.ToStd().c_str());
+            .set_value(narrow.c_str());
     return true;
 }
 
