@@ -227,13 +227,6 @@ PltxUnicodeString::PltxUnicodeString(char16_t ch, int repeat)
         m_text.assign(static_cast<size_t>(repeat), ch);
 }
 
-char16_t PltxUnicodeString::GetAt(int index) const
-{
-    if (index < 0 || index >= GetLength())
-        return 0;
-    return m_text[static_cast<size_t>(index)];
-}
-
 void PltxUnicodeString::SetAt(int index, char16_t ch)
 {
     if (index >= 0 && index < GetLength())

@@ -1,8 +1,11 @@
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
+#include <climits>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 
@@ -120,6 +123,13 @@ TEST(PltxUnicodeString, SearchAndParts)
     EXPECT_EQ(PltxUnicodeString("path"), s.Left(4));
     EXPECT_EQ(s, s.Left(1000));
     EXPECT_EQ(PltxUnicodeString(".gz"), s.Right(3));
+    // A unit by its index; 0 for any index outside the text.
+    for (const auto& [index, unit] : std::initializer_list<std::pair<int, char16_t>>{
+             {0, u'p'}, {18, u'z'}, {-1, 0}, {19, 0}, {INT_MIN, 0}, {INT_MAX, 0}})
+    {
+        EXPECT_EQ(unit, s.GetAt(index)) << index;
+        EXPECT_EQ(unit, s[index]) << index;
+    }
 }
 
 TEST(PltxUnicodeString, Edits)
