@@ -54,23 +54,28 @@ char16_t foldUpper(char16_t ch)
     return ch;
 }
 
-// True when every unit of the text is an ASCII character, which converts as it is: names,
-// paths and markup mostly are. The units' bits are gathered and looked at once at the end, a loop
-// the compiler turns into vector instructions, many units a step; stopping at the first unit
-// beyond ASCII would take them one by one.
-template <class Text> bool isAscii(const Text& text)
+// Copies the units of the text to `out` one for one; true when every unit was an ASCII
+// character, which converts as it is (names, paths and markup mostly are), else what `out`
+// holds is to be replaced. One pass without a branch per unit, which the compiler does many
+// units at a time.
+template <class From, class To> bool copyAscii(const From* from, size_t count, To* out)
 {
-    using Unit = std::make_unsigned_t<typename Text::value_type>;
-    Unit seen = 0;
-    for (const auto unit : text)
-        seen |= static_cast<Unit>(unit);
+    uint32_t seen = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto unit = static_cast<std::make_unsigned_t<From>>(from[i]);
+        seen |= unit;
+        out[i] = static_cast<To>(unit);
+    }
     return seen < 0x80;
 }
 
 std::u16string utf8ToUtf16(std::string_view text)
 {
-    if (isAscii(text))
-        return std::u16string(text.begin(), text.end());
+    std::u16string result(text.size(), u'\0');
+    if (copyAscii(text.data(), text.size(), result.data()))
+        return result;
+    result.clear();
     std::string valid;
     std::string_view source = text;
     if (!utf8::is_valid(text.begin(), text.end()))
@@ -79,18 +84,28 @@ std::u16string utf8ToUtf16(std::string_view text)
         utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
         source = valid;
     }
-    std::u16string result;
-    result.reserve(source.size());
     utf8::utf8to16(source.begin(), source.end(), std::back_inserter(result));
     return result;
 }
 
+// Appends the UTF-8 text to `text` as `utf8ToUtf16` converts it, ASCII text without a
+// temporary.
+void appendUtf8(std::u16string& text, std::string_view utf8)
+{
+    const size_t before = text.size();
+    text.resize(before + utf8.size());
+    if (copyAscii(utf8.data(), utf8.size(), text.data() + before))
+        return;
+    text.resize(before);
+    text += utf8ToUtf16(utf8);
+}
+
 std::string utf16ToUtf8(const std::u16string& text)
 {
-    if (isAscii(text))
-        return std::string(text.begin(), text.end());
-    std::string result;
-    result.reserve(text.size());
+    std::string result(text.size(), '\0');
+    if (copyAscii(text.data(), text.size(), result.data()))
+        return result;
+    result.clear();
     auto out = std::back_inserter(result);
     for (size_t i = 0; i < text.size(); ++i)
     {
@@ -212,13 +227,6 @@ PltxUnicodeString::PltxUnicodeString(char16_t ch, int repeat)
         m_text.assign(static_cast<size_t>(repeat), ch);
 }
 
-char16_t PltxUnicodeString::GetAt(int index) const
-{
-    if (index < 0 || index >= GetLength())
-        return 0;
-    return m_text[static_cast<size_t>(index)];
-}
-
 void PltxUnicodeString::SetAt(int index, char16_t ch)
 {
     if (index >= 0 && index < GetLength())
@@ -240,7 +248,7 @@ PltxUnicodeString& PltxUnicodeString::operator+=(char16_t ch)
 PltxUnicodeString& PltxUnicodeString::operator+=(const char* utf8)
 {
     if (utf8)
-        m_text += utf8ToUtf16(utf8);
+        appendUtf8(m_text, utf8);
     return *this;
 }
 

@@ -1,4 +1,5 @@
 #include <KoBase/QZCallJournal.h>
+#include <charconv>
 #include <cstddef>
 #include <mutex>
 #include <utility>
@@ -24,17 +25,41 @@ Journal& journal()
     static Journal instance; // the base library goes last, after everything that records
     return instance;
 }
+
+/// The place of the next entry, to be written over; called under the journal's lock.
+std::string& nextPlace(Journal& j)
+{
+    std::string& place = j.ring.size() < kMaxEntries ? j.ring.emplace_back() : j.ring[j.next];
+    j.next = (j.next + 1) % kMaxEntries;
+    return place;
+}
 } // namespace
 
 void QZCallJournal::Record(std::string entry)
 {
     Journal& j = journal();
     std::lock_guard<std::mutex> lock(j.mutex);
-    if (j.ring.size() < kMaxEntries)
-        j.ring.push_back(std::move(entry));
+    std::string& place = nextPlace(j);
+    if (place.capacity() >= entry.size())
+        place.assign(entry);
     else
-        j.ring[j.next].assign(entry);
-    j.next = (j.next + 1) % kMaxEntries;
+        place = std::move(entry);
+}
+
+void QZCallJournal::Record(std::string_view call, long long argument)
+{
+    char digits[24];
+    const std::to_chars_result written =
+        std::to_chars(std::begin(digits), std::end(digits), argument);
+    const std::string_view number(digits, static_cast<std::size_t>(written.ptr - digits));
+    Journal& j = journal();
+    std::lock_guard<std::mutex> lock(j.mutex);
+    std::string& place = nextPlace(j);
+    place.reserve(call.size() + number.size() + 2);
+    place.assign(call);
+    place += '(';
+    place += number;
+    place += ')';
 }
 
 std::vector<std::string> QZCallJournal::GetEntries()

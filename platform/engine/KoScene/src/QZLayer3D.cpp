@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 using PLTX::PltxUnicodeString;
@@ -49,6 +50,7 @@ namespace
 const PltxUnicodeString kLayerRoot(u"Layer3D");
 /// Root of a layer entry of a scene document.
 const PltxUnicodeString kSceneEntryRoot(u"ovl:Layer");
+constexpr std::string_view kSceneEntryRootUtf8 = "ovl:Layer";
 
 /// True when the text is a whole decimal integer of at most nine digits (an optional sign, then
 /// digits), which an int holds.
@@ -107,7 +109,7 @@ PltxUnicodeString Number(double value)
 }
 } // namespace
 
-QZLayer3D::QZLayer3D(int type) : m_type(type) {}
+QZLayer3D::QZLayer3D(int type) : m_type(type), m_nameHash(QZLayer3Ds::HashOf(m_name)) {}
 
 QZLayer3D::~QZLayer3D() = default;
 
@@ -336,9 +338,11 @@ void QZLayer3D::SetName(const PltxUnicodeString& name)
     SyncLayer3Ds sync(m_layer3Ds);
     if (m_layer3Ds)
         m_layer3Ds->Unindex(this);
+    const size_t hash = QZLayer3Ds::HashOf(name);
     {
         std::lock_guard<std::mutex> lock(m_configMutex);
         m_name = name;
+        m_nameHash = hash;
     }
     if (m_layer3Ds)
         m_layer3Ds->Index(this);
@@ -618,15 +622,33 @@ bool QZLayer3D::ToXML(PltxUnicodeString& xml, int, const PltxUnicodeString&) con
 
 bool QZLayer3D::ReadSceneEntry(QZMarkup& markup)
 {
-    if (markup.GetTagName() != kSceneEntryRoot)
+    if (markup.GetTagNameUtf8() != kSceneEntryRootUtf8)
         return false;
-    PltxUnicodeString text;
-    if (ReadChildText(markup, u"ovl:Caption", text))
-        m_caption = std::move(text);
-    if (ReadChildText(markup, u"ovl:Description", text))
-        m_description = std::move(text);
-    if (ReadChildText(markup, u"ovl:Visible", text))
-        m_visible = text.Trim().ToInt() != 0;
+    // One walk over the entry's children, in which the first child of each name counts, as a
+    // search for that name would find it.
+    bool captionRead = false;
+    bool descriptionRead = false;
+    bool visibleRead = false;
+    markup.ResetChildPos();
+    while (!(captionRead && descriptionRead && visibleRead) && markup.FindChildElem(nullptr))
+    {
+        const std::string_view name = markup.GetChildTagNameUtf8();
+        if (!captionRead && name == "ovl:Caption")
+        {
+            m_caption = markup.GetChildData();
+            captionRead = true;
+        }
+        else if (!descriptionRead && name == "ovl:Description")
+        {
+            m_description = markup.GetChildData();
+            descriptionRead = true;
+        }
+        else if (!visibleRead && name == "ovl:Visible")
+        {
+            m_visible = markup.GetChildData().Trim().ToInt() != 0;
+            visibleRead = true;
+        }
+    }
     return true;
 }
 

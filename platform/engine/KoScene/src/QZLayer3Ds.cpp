@@ -20,11 +20,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 /// Places of a name index when its first layer comes.
 constexpr size_t kFirstNamePlaces = 16;
 
-size_t HashOf(const std::u16string& name)
-{
-    return std::hash<std::u16string_view>()(name);
-}
-
 bool EndsWithNoCase(const PltxUnicodeString& text, const char16_t* ending)
 {
     const PltxUnicodeString wanted(ending);
@@ -42,6 +37,11 @@ PltxUnicodeString TitleOf(const PltxUnicodeString& path)
 } // namespace
 
 QZLayer3Ds::QZLayer3Ds() = default;
+
+size_t QZLayer3Ds::HashOf(const PltxUnicodeString& name)
+{
+    return std::hash<std::u16string_view>()(name.str());
+}
 
 QZLayer3Ds::~QZLayer3Ds()
 {
@@ -72,7 +72,7 @@ int QZLayer3Ds::FindName(const PltxUnicodeString& name) const
     if (m_namedLayers == 0)
         return -1;
     // Names change only under the collection's lock, which is held: they are read in place.
-    const size_t hash = HashOf(name.str());
+    const size_t hash = HashOf(name);
     const size_t mask = m_names.size() - 1;
     bool found = false;
     // The first by index is the last in the store.
@@ -151,11 +151,7 @@ void QZLayer3Ds::Place(size_t hash, QZLayer3D* layer)
 
 void QZLayer3Ds::Index(QZLayer3D* layer)
 {
-    size_t hash = 0;
-    {
-        std::lock_guard<std::mutex> nameLock(layer->m_configMutex);
-        hash = HashOf(layer->m_name.str());
-    }
+    const size_t hash = layer->m_nameHash;
     if ((m_namedLayers + 1) * 2 > m_names.size())
     {
         std::vector<NameSlot> old(std::max<size_t>(kFirstNamePlaces, m_names.size() * 2));
@@ -174,11 +170,7 @@ void QZLayer3Ds::Unindex(QZLayer3D* layer)
 {
     if (m_namedLayers == 0)
         return;
-    size_t hash = 0;
-    {
-        std::lock_guard<std::mutex> nameLock(layer->m_configMutex);
-        hash = HashOf(layer->m_name.str());
-    }
+    const size_t hash = layer->m_nameHash;
     const size_t mask = m_names.size() - 1;
     size_t hole = HomeOf(hash);
     while (m_names[hole].layer && m_names[hole].layer != layer)

@@ -712,7 +712,10 @@ PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
 
 bool setDataOf(pugi::xml_node node, const PLTX::PltxUnicodeString& text, int flags)
 {
-    if (!node || holdsNonCharacters(text.ToStd()))
+    if (!node)
+        return false;
+    const std::string narrow = text.ToStd();
+    if (holdsNonCharacters(narrow))
         return false;
     if (firstElement(node))
     {
@@ -728,9 +731,9 @@ bool setDataOf(pugi::xml_node node, const PLTX::PltxUnicodeString& text, int fla
             node.remove_child(part);
         part = next;
     }
-    if (!text.IsEmpty() || flags == 1)
+    if (!narrow.empty() || flags == 1)
         node.append_child(flags == 1 ? pugi::node_cdata : pugi::node_pcdata)
-            .set_value(text.ToStd().c_str());
+            .set_value(narrow.c_str());
     return true;
 }
 
@@ -757,7 +760,36 @@ bool setAttribOf(pugi::xml_node node,
 // elements and texts inside.
 size_t writtenAsReadEnd(std::string_view text, size_t start)
 {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    // What stops each kind of run: a bit per kind, so that a run is one table look-up a byte.
+    enum : uint8_t
+    {
+        kTextStop = 1,    // in a text: what the writer escapes or the reader changes
+        kNameStop = 2,    // in a start tag's name: its end, or white space
+        kEndNameStop = 4, // in an end tag: its end, or white space
+        kAttribStop = 8,  // in an attribute's name: "=", or what may not stand there
+        kValueStop = 16,  // in a value: its quote, or what the writer spells otherwise
+    };
+    static const std::array<uint8_t, 256> kStops = []
+    {
+        std::array<uint8_t, 256> stops{};
+        for (int c = 0; c < 0x20; ++c)
+            stops[c] = (c != '\t' && c != '\n' ? kTextStop : 0) | kValueStop;
+        for (const char c : {' ', '\t', '\n', '\r'})
+            stops[static_cast<unsigned char>(c)] |= kNameStop | kEndNameStop | kAttribStop;
+        stops['<'] |= kTextStop | kValueStop;
+        stops['>'] |= kTextStop | kNameStop | kEndNameStop | kAttribStop | kValueStop;
+        stops['&'] |= kTextStop | kValueStop;
+        stops['/'] |= kNameStop | kAttribStop;
+        stops['='] |= kAttribStop;
+        stops['"'] |= kValueStop;
+        return stops;
+    }();
+    const auto runTo = [&text](size_t at, uint8_t stop)
+    {
+        while (at < text.size() && !(kStops[static_cast<unsigned char>(text[at])] & stop))
+            ++at;
+        return at;
+    };
     // A reference the writer writes the same: "&amp;", "&lt;", "&gt;", and "&quot;" in values.
     const auto knownReference = [&text](size_t at, bool inValue)
     {
@@ -776,19 +808,10 @@ size_t writtenAsReadEnd(std::string_view text, size_t start)
     {
         if (text[at] != '<')
         {
-            // A text, up to the next tag: the bytes that need a look are found by a table.
-            static const std::array<bool, 256> kLook = []
-            {
-                std::array<bool, 256> look{};
-                for (int c = 0; c < 0x20; ++c)
-                    look[c] = c != '\t' && c != '\n';
-                look['<'] = look['>'] = look['&'] = true;
-                return look;
-            }();
+            // A text, up to the next tag.
             for (;;)
             {
-                while (at < text.size() && !kLook[static_cast<unsigned char>(text[at])])
-                    ++at;
+                at = runTo(at, kTextStop);
                 if (at < text.size() && text[at] == '&' && knownReference(at, false))
                     ++at;
                 else
@@ -809,12 +832,9 @@ size_t writtenAsReadEnd(std::string_view text, size_t start)
             // "</name>", with nothing else in it; "<a></a>" is written "<a/>".
             if (justOpened)
                 return std::string_view::npos;
-            at += 2;
-            for (; at < text.size() && text[at] != '>'; ++at)
-            {
-                if (isSpace(text[at]))
-                    return std::string_view::npos;
-            }
+            at = runTo(at + 2, kEndNameStop);
+            if (at < text.size() && text[at] != '>')
+                return std::string_view::npos;
             ++at;
             if (--depth == 0)
                 return at <= text.size() ? at : std::string_view::npos;
@@ -822,27 +842,23 @@ size_t writtenAsReadEnd(std::string_view text, size_t start)
             continue;
         }
         // A start tag: its name, then each attribute as ` name="value"`, then ">" or "/>".
-        ++at;
-        for (; at < text.size() && text[at] != ' ' && text[at] != '/' && text[at] != '>'; ++at)
-        {
-            if (isSpace(text[at]))
-                return std::string_view::npos;
-        }
+        at = runTo(at + 1, kNameStop);
+        if (at < text.size() && text[at] != ' ' && text[at] != '/' && text[at] != '>')
+            return std::string_view::npos;
         while (at < text.size() && text[at] == ' ')
         {
-            ++at;
-            const size_t nameStart = at;
-            for (; at < text.size() && text[at] != '='; ++at)
-            {
-                if (isSpace(text[at]) || text[at] == '/' || text[at] == '>')
-                    return std::string_view::npos;
-            }
+            const size_t nameStart = ++at;
+            at = runTo(at, kAttribStop);
+            if (at < text.size() && text[at] != '=')
+                return std::string_view::npos;
             if (at == nameStart || at + 1 >= text.size() || text[at + 1] != '"')
                 return std::string_view::npos;
-            for (at += 2; at < text.size() && text[at] != '"'; ++at)
+            for (at += 2;; ++at)
             {
-                const auto c = static_cast<unsigned char>(text[at]);
-                if (c == '>' || c == '<' || c < 0x20 || (c == '&' && !knownReference(at, true)))
+                at = runTo(at, kValueStop);
+                if (at >= text.size() || text[at] == '"')
+                    break;
+                if (text[at] != '&' || !knownReference(at, true))
                     return std::string_view::npos;
             }
             ++at;
@@ -1391,6 +1407,11 @@ PLTX::PltxUnicodeString QZMarkup::GetTagName() const
 PLTX::PltxUnicodeString QZMarkup::GetChildTagName() const
 {
     return toText(m_impl->child.name());
+}
+
+std::string_view QZMarkup::GetTagNameUtf8() const
+{
+    return m_impl->main.name();
 }
 
 std::string_view QZMarkup::GetChildTagNameUtf8() const

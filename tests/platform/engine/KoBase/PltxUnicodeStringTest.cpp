@@ -1,7 +1,11 @@
 #include <KoBase/PltxArray.h>
 #include <KoBase/PltxUnicodeString.h>
+#include <climits>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <limits>
+#include <string>
+#include <utility>
 
 using PLTX::PltxUnicodeString;
 
@@ -65,6 +69,54 @@ TEST(PltxUnicodeString, LongTextsRoundTripWhereverTheirOneNonAsciiCharacterStand
     }
 }
 
+// Texts of every length, ASCII but for one character wherever it stands (or none), convert
+// alike each way in: made from UTF-8, read from it, appended from it; and back out to UTF-8.
+TEST(PltxUnicodeString, TextsConvertWhereverTheirOneOtherCharacterStands)
+{
+    struct Other
+    {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+        std::string back;
+    };
+    const Other others[] = {
+        {"none", "", u"", ""},
+        {"the last ASCII character", "\x7F", u"\x7F", "\x7F"},
+        {"the first after ASCII", "\xC2\x80", u"\u0080", "\xC2\x80"},
+        {"a Latin-1 letter", "\xC3\xA9", u"\u00E9", "\xC3\xA9"},
+        {"outside the BMP", "\xF0\x9F\x8C\x8D", u"\U0001F30D", "\xF0\x9F\x8C\x8D"},
+        {"a stray continuation byte", "\x80", u"\uFFFD", "\xEF\xBF\xBD"},
+    };
+    for (const Other& other : others)
+    {
+        SCOPED_TRACE(other.name);
+        for (const size_t length : {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 64, 100})
+        {
+            for (const size_t at : {size_t(0), length / 2, length})
+            {
+                SCOPED_TRACE(std::to_string(length) + " units, the other at " + std::to_string(at));
+                std::string ascii;
+                for (size_t i = 0; i < length; ++i)
+                    ascii.push_back(static_cast<char>(' ' + i % 95));
+                const std::u16string wide(ascii.begin(), ascii.end());
+                const std::string utf8 = ascii.substr(0, at) + other.utf8 + ascii.substr(at);
+                const std::u16string utf16 = wide.substr(0, at) + other.utf16 + wide.substr(at);
+
+                EXPECT_EQ(utf16, PltxUnicodeString(utf8.c_str()).str());
+                PltxUnicodeString read(u"old text");
+                EXPECT_EQ(utf16, read.FromStd(utf8, 250).str());
+                PltxUnicodeString appended(u"<");
+                appended += utf8.c_str();
+                EXPECT_EQ(u"<" + utf16, appended.str());
+                EXPECT_EQ(u"<" + utf16, (PltxUnicodeString(u"<") + utf8.c_str()).str());
+                EXPECT_EQ(ascii.substr(0, at) + other.back + ascii.substr(at),
+                          PltxUnicodeString(utf16).ToStd(250));
+            }
+        }
+    }
+}
+
 TEST(PltxUnicodeString, InvalidInputBecomesReplacementCharacters)
 {
     PltxUnicodeString s;
@@ -102,6 +154,13 @@ TEST(PltxUnicodeString, SearchAndParts)
     EXPECT_EQ(PltxUnicodeString("path"), s.Left(4));
     EXPECT_EQ(s, s.Left(1000));
     EXPECT_EQ(PltxUnicodeString(".gz"), s.Right(3));
+    // A unit by its index; 0 for any index outside the text.
+    for (const auto& [index, unit] : std::initializer_list<std::pair<int, char16_t>>{
+             {0, u'p'}, {18, u'z'}, {-1, 0}, {19, 0}, {INT_MIN, 0}, {INT_MAX, 0}})
+    {
+        EXPECT_EQ(unit, s.GetAt(index)) << index;
+        EXPECT_EQ(unit, s[index]) << index;
+    }
 }
 
 TEST(PltxUnicodeString, Edits)

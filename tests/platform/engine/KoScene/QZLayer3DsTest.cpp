@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -88,6 +89,113 @@ TEST_F(QZLayer3DsTest, TheFileLibraryMakesItsKinds)
     QZR::QZLayer3DManager::SetCreateFails(true);
     EXPECT_EQ(nullptr, QZR::QZLayer3DManager::CreateLayer3D(10));
     QZR::QZLayer3DManager::SetCreateFails(false);
+}
+
+// A maker registered for a kind makes that kind's layers until it is replaced; a kind without
+// one (never given, or given null) makes none. Kinds of every size, each call journaled.
+TEST_F(QZLayer3DsTest, EachKindIsMadeByTheMakerRegisteredLast)
+{
+    using QZR::QZLayer3DManager;
+    const QZLayer3DManager::Maker maker = [](int kind) { return new QZLayer3D(kind); };
+    for (const int kind : {INT_MIN, -1, 0, 63, 64, 1000, INT_MAX})
+    {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(nullptr, QZLayer3DManager::CreateLayer3D(kind));
+        QZLayer3DManager::RegisterLayer3DMaker(kind, maker);
+        std::unique_ptr<QZLayer3D> layer(QZLayer3DManager::CreateLayer3D(kind));
+        ASSERT_NE(nullptr, layer);
+        EXPECT_EQ(kind, layer->GetType());
+        EXPECT_EQ("QZLayer3DManager::CreateLayer3D(" + std::to_string(kind) + ")",
+                  QZR::QZCallJournal::GetEntries().back());
+        QZLayer3DManager::RegisterLayer3DMaker(kind, nullptr);
+        EXPECT_EQ(nullptr, QZLayer3DManager::CreateLayer3D(kind));
+    }
+    std::unique_ptr<QZLayer3D> vector(QZLayer3DManager::CreateLayer3D(10));
+    ASSERT_NE(nullptr, vector);
+    EXPECT_EQ(10, vector->GetType());
+}
+
+// A scene document's layer entry gives the layer its caption, description and visibility: the
+// first direct child of each name, whatever the order, the text between or the way the text is
+// written; what the entry leaves out stays as it was. Read from a document at the entry, and
+// from the entry's text, alike; any other element reads nothing.
+TEST_F(QZLayer3DsTest, ALayerReadsItsSceneEntry)
+{
+    struct Case
+    {
+        const char* entry;
+        bool read;
+        const char* caption;
+        const char* description;
+        int visible;
+    };
+    const Case cases[] = {
+        {"<ovl:Layer><ovl:LayerName>n</ovl:LayerName><ovl:Caption>Quay</ovl:Caption>"
+         "<ovl:Description>Old port</ovl:Description><ovl:Visible>0</ovl:Visible></ovl:Layer>",
+         true,
+         "Quay",
+         "Old port",
+         0},
+        {"<ovl:Layer><ovl:Visible> 1 </ovl:Visible><ovl:Description>d</ovl:Description>"
+         "<ovl:Caption>c</ovl:Caption></ovl:Layer>",
+         true,
+         "c",
+         "d",
+         1},
+        {"<ovl:Layer><ovl:Caption>first</ovl:Caption><ovl:Visible>0</ovl:Visible>"
+         "<ovl:Caption>second</ovl:Caption><ovl:Visible>1</ovl:Visible></ovl:Layer>",
+         true,
+         "first",
+         "before",
+         0},
+        {"<ovl:Layer><ovl:Group><ovl:Caption>inner</ovl:Caption><ovl:Visible>0</ovl:Visible>"
+         "</ovl:Group></ovl:Layer>",
+         true,
+         "before",
+         "before",
+         1},
+        {"<ovl:Layer>\n  <!-- c --> text <ovl:Caption/>\n  <ovl:Description><![CDATA[a<b]]>"
+         "</ovl:Description>\n</ovl:Layer>",
+         true,
+         "",
+         "a<b",
+         1},
+        {"<ovl:Layer><ovl:Caption>Fl\xC3\xBCsse &amp; \xE6\xB8\xAF</ovl:Caption>"
+         "<ovl:Visible>x</ovl:Visible></ovl:Layer>",
+         true,
+         "Fl\xC3\xBCsse & \xE6\xB8\xAF",
+         "before",
+         0},
+        {"<ovl:Layer/>", true, "before", "before", 1},
+        {"<ovl:Terrain><ovl:Caption>t</ovl:Caption><ovl:Visible>0</ovl:Visible></ovl:Terrain>",
+         false,
+         "before",
+         "before",
+         1},
+        {"<ovl:Layers><ovl:Caption>t</ovl:Caption></ovl:Layers>", false, "before", "before", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        for (const bool fromText : {false, true})
+        {
+            SCOPED_TRACE(fromText ? "from the text" : "from the document");
+            QZLayer3D layer(10);
+            layer.SetCaption(Text("before"));
+            layer.SetDescription(Text("before"));
+            QZR::QZMarkup markup;
+            ASSERT_TRUE(markup.SetDoc(Text(c.entry)));
+            ASSERT_TRUE(markup.FindElem());
+            EXPECT_EQ(c.read,
+                      fromText ? layer.FromXML(Text(c.entry), 0) : layer.ReadSceneEntry(markup));
+            EXPECT_EQ(c.caption, layer.GetCaption().ToStd());
+            EXPECT_EQ(c.description, layer.GetDescription().ToStd());
+            EXPECT_EQ(c.visible, layer.GetVisible());
+            EXPECT_EQ(std::string(c.entry + 1, std::strcspn(c.entry + 1, "/>")),
+                      markup.GetTagName().ToStd())
+                << "the main position stays on the entry";
+        }
+    }
 }
 
 TEST_F(QZLayer3DsTest, AddedLayersGoFirstAndOpenTheirConfiguration)
@@ -301,6 +409,14 @@ TEST_F(QZLayer3DsTest, FindNameGivesTheFirstMatchAfterEveryChange)
         {"bottom to top", [&] { return m_layers->MoveTop(m_layers->GetCount() - 1); }},
         {"top to bottom", [&] { return m_layers->MoveBottom(0); }},
         {"add at the head", [&] { return add("b") != nullptr; }},
+        {"insert a layer never named",
+         [&] { return m_layers->InsertLayer(QZR::QZLayer3DManager::CreateLayer3D(10), 3); }},
+        {"name the layer never named",
+         [&]
+         {
+             m_layers->GetLayer(Text(""))->SetName(Text("f"));
+             return true;
+         }},
     };
     for (const auto& [what, change] : changes)
     {

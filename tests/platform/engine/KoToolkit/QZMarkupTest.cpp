@@ -466,6 +466,11 @@ TEST_F(QZMarkupTest, ADocumentWithTextsSetIsSavedAsTheTreeIsWritten)
         {"<?xml version='1.0'?>\n<!--top--><s><a>x</a></s><!--end-->",
          {{"a", "y"}},
          "<!--top-->\n<s><a>y</a></s>\n<!--end-->\n"},
+        // What stands inside values and end tags.
+        {"<s><a>x</a><b k=\"1>2\" l=\"&apos;&lt;\">&quot;</b></s>",
+         {{"a", "y"}},
+         "<s><a>y</a><b k=\"1&gt;2\" l=\"'&lt;\">\"</b></s>\n"},
+        {"<s><a>x</a><b>t</b\n></s >", {{"a", "y"}}, "<s><a>y</a><b>t</b></s>\n"},
         {u8"<s><a>Ärger</a><b>地形 \xEF\xBC\xA1</b></s>",
          {{"a", u8"Ä"}},
          u8"<s><a>Ä</a><b>地形 \xEF\xBC\xA1</b></s>\n"},

@@ -41,8 +41,11 @@ public:
     int GetLength() const { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }
     void Empty() { m_text.clear(); }
-    /// Code unit at index; 0 out of range.
-    char16_t GetAt(int index) const;
+    /// Code unit at index; 0 out of range. Written here, as walks over names read every unit.
+    char16_t GetAt(int index) const
+    {
+        return index >= 0 && index < GetLength() ? m_text[static_cast<size_t>(index)] : u'\0';
+    }
     /// Replaces the code unit at index; nothing out of range.
     void SetAt(int index, char16_t ch);
     char16_t operator[](int index) const { return GetAt(index); }

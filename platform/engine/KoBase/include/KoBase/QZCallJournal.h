@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace QZR
@@ -16,6 +17,9 @@ class QZCallJournal
 public:
     /// Appends one entry (taken over, not copied, when given as a temporary).
     static void Record(std::string entry);
+    /// Appends the entry "call(argument)", written straight into the room of the entry it
+    /// replaces: for calls recorded once per object of a large batch.
+    static void Record(std::string_view call, long long argument);
     /// Copies of the entries kept, oldest first.
     static std::vector<std::string> GetEntries();
     /// Forgets every entry.

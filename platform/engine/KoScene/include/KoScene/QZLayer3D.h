@@ -301,6 +301,8 @@ private:
     const Config& Configured() const;
 
     const int m_type;
+    /// Set when an `Open` could not read the layer's data; read on any thread.
+    std::atomic<bool> m_unreadable{false};
     QZLayer3Ds* m_layer3Ds = nullptr;
     /// Position in the store of the collection holding the layer.
     size_t m_slot = 0;
@@ -308,9 +310,10 @@ private:
     mutable std::mutex m_configMutex;
     /// Null until the layer is opened or given sub-layers: a placeholder holds no record.
     std::unique_ptr<Config> m_config;
-    /// Set when an `Open` could not read the layer's data; read on any thread.
-    std::atomic<bool> m_unreadable{false};
     PLTX::PltxUnicodeString m_name;
+    /// The hash of the name in the collection's name index, set with the name; the collection
+    /// reads it under its own lock, which `SetName` holds too while the layer is in one.
+    size_t m_nameHash;
     PLTX::PltxUnicodeString m_accessKey;
     PLTX::PltxUnicodeString m_serverURL;
 
@@ -320,17 +323,18 @@ private:
     unsigned char m_selectable = 1;
     unsigned char m_editable = 0;
     bool m_alwaysRender = false;
+    bool m_autoRelease = false;
+    bool m_visibleSubLayersSet = false;
+    uint16_t m_viewports = 0xFFFF;
     double m_altitudeMax = 0;
     double m_altitudeMin = 0;
     double m_distanceMax = 0;
     double m_distanceMin = 0;
-    uint16_t m_viewports = 0xFFFF;
     double m_opacity = 1.0;
     int m_castShadow = 0;
     bool m_snap = false;
     bool m_swipeEnabled = false;
     PLTX::PltxRect2D m_swipeRegion;
-    bool m_autoRelease = false;
     // Made on first use: most layers of a scene never have their styles or selection asked for.
     std::unique_ptr<QZStyle> m_style3D;
     std::unique_ptr<QZStyle> m_selectStyle;
@@ -338,7 +342,6 @@ private:
     std::unique_ptr<QZSelection3D> m_selection;
     std::set<int> m_hiddenObjects;
     std::map<int, std::unique_ptr<QZRenderFeature>> m_features;
-    bool m_visibleSubLayersSet = false;
     PLTX::PltxArray<PLTX::PltxUnicodeString> m_visibleSubLayers;
     bool m_multiResolution = false;
     bool m_backgroundTransparent = false;

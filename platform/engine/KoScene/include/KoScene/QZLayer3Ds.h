@@ -109,6 +109,8 @@ private:
 
     QZLayer3D* m_currentLayer = nullptr;
 
+    /// The hash a name is indexed by.
+    static size_t HashOf(const PLTX::PltxUnicodeString& name);
     int IndexOf(const QZLayer3D* layer) const;
     QZLayer3D* Adopt(QZLayer3D* layer, int index);
     /// `AddLayer(path)`, reading a KML document from `bytes` when given.

@@ -125,8 +125,10 @@ public:
     /// beside child elements included; a reference kept unexpanded reads "&name;". "" without a
     /// main element.
     PLTX::PltxUnicodeString GetData() const;
-    /// Name of the child element in UTF-8, valid until the document changes; "" without one.
+    /// Name of the main element in UTF-8, valid until the document changes; "" without one.
     /// For walks that compare names without making engine strings.
+    std::string_view GetTagNameUtf8() const;
+    /// Name of the child element in UTF-8, as `GetTagNameUtf8`.
     std::string_view GetChildTagNameUtf8() const;
     /// Text directly inside the child element; "" without one.
     PLTX::PltxUnicodeString GetChildData() const;
