@@ -145,16 +145,14 @@ bool FetchAnnounced(const std::string& url, std::string& body)
 }
 
 /// The seconds the reference takes: the document at the address downloaded with libcurl into
-/// memory (with room made for the announced length when `announced`), parsed with pugixml and
-/// given to `read` (which is not called when either fails).
-template <class Read> double FetchParseAndRead(const std::string& url, bool announced, Read read)
+/// memory made ready for the announced length, as both the product's list and KML downloads are,
+/// parsed with pugixml and given to `read` (which is not called when either fails).
+template <class Read> double FetchParseAndRead(const std::string& url, Read read)
 {
     const auto start = std::chrono::steady_clock::now();
     std::string body;
     pugi::xml_document document;
-    const bool fetched =
-        announced ? FetchAnnounced(url, body) : gavrona::bench::curlFetch(url, body);
-    if (fetched && document.load_buffer(body.data(), body.size()))
+    if (FetchAnnounced(url, body) && document.load_buffer(body.data(), body.size()))
         read(document);
     return secondsSince(start);
 }
@@ -206,7 +204,6 @@ void KmlLayerLoad(benchmark::State& state)
             {
                 reference = FetchParseAndRead(
                     url,
-                    true,
                     [&](const pugi::xml_document& document)
                     {
                         for (pugi::xml_node placemark : document.child("kml")
@@ -266,7 +263,6 @@ void LayerListLoad(benchmark::State& state)
             {
                 reference = FetchParseAndRead(
                     url,
-                    false,
                     [&](const pugi::xml_document& document)
                     {
                         for (pugi::xml_node entry : document.child("list").children("Layer3D"))
