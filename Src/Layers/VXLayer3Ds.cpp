@@ -21,6 +21,7 @@
 
 #include <KoBase/PltxArray.h>
 #include <KoBase/QZObject.h>
+#include <KoBase/QZOpenTable.h>
 #include <KoCacheFile/QZMapCacheFile.h>
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoMapServiceStub/QZCustomMapServiceParams.h>
@@ -190,14 +191,19 @@ void VXLayer3Ds::AddWrapperSeed(QZR::QZLayer3D* layer, WrapperSeed seed)
     m_seeds.push_back(Seeded{layer, serial, std::move(seed)});
 }
 
-uint32_t& VXLayer3Ds::SeedSlotOf(const QZR::QZLayer3D* layer)
+size_t VXLayer3Ds::SeedHomeOf(const QZR::QZLayer3D* layer) const
 {
     // Layers made one after another lie at even steps in memory: the address is mixed before
     // its upper bits choose the slot.
-    const size_t mask = m_seedSlots.size() - 1;
     const uint64_t mixed =
         static_cast<uint64_t>(reinterpret_cast<uintptr_t>(layer)) * 0x9E3779B97F4A7C15ULL;
-    for (size_t at = static_cast<size_t>(mixed >> 32) & mask;; at = (at + 1) & mask)
+    return static_cast<size_t>(mixed >> 32) & (m_seedSlots.size() - 1);
+}
+
+uint32_t& VXLayer3Ds::SeedSlotOf(const QZR::QZLayer3D* layer)
+{
+    const size_t mask = m_seedSlots.size() - 1;
+    for (size_t at = SeedHomeOf(layer);; at = (at + 1) & mask)
     {
         uint32_t& slot = m_seedSlots[at];
         if (slot == 0 || m_seeds[slot - 1].layer == layer)
@@ -256,17 +262,12 @@ VXLayer3Ds::Seeded* VXLayer3Ds::FindSeed(const QZR::QZLayer3D* layer)
 
 void VXLayer3Ds::ForgetSeed(Seeded& seeded)
 {
-    // The slot is freed and the slots after it, up to the next free one, move back where their
-    // search would find them (deletion from a linearly probed table).
-    const size_t mask = m_seedSlots.size() - 1;
-    size_t hole = &SeedSlotOf(seeded.layer) - m_seedSlots.data();
-    m_seedSlots[hole] = 0;
-    for (size_t at = (hole + 1) & mask; m_seedSlots[at] != 0; at = (at + 1) & mask)
-    {
-        const uint32_t moving = m_seedSlots[at];
-        m_seedSlots[at] = 0;
-        SeedSlotOf(m_seeds[moving - 1].layer) = moving;
-    }
+    const size_t hole = &SeedSlotOf(seeded.layer) - m_seedSlots.data();
+    QZR::FreeSlotAndCloseGap(
+        m_seedSlots,
+        hole,
+        [](uint32_t slot) { return slot != 0; },
+        [this](uint32_t slot) { return SeedHomeOf(m_seeds[slot - 1].layer); });
     seeded = Seeded();
     --m_seedsFound;
 }

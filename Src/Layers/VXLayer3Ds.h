@@ -199,6 +199,8 @@ private:
     // Places the seeds added since the last look-up in the table, a later seed of a layer
     // replacing an earlier one; packs the seeds first when most places keep no layer.
     void PlaceNewSeeds();
+    // Where the search for the layer's slot starts.
+    size_t SeedHomeOf(const QZR::QZLayer3D* layer) const;
     // The table slot of the layer, else the free slot where it would go.
     uint32_t& SeedSlotOf(const QZR::QZLayer3D* layer);
 

@@ -78,7 +78,7 @@ private:
     /// The slot holding `path` (of hash `hash`), else the free slot where it would go.
     Slot& SlotOf(std::string_view path, uint64_t hash);
     const Slot& SlotOf(std::string_view path, uint64_t hash) const;
-    /// Twice as many slots, the records placed again by the hashes kept.
+    /// Twice as many slots, the records placed again by their paths hashed anew.
     void Grow();
     /// Adds `name` to a record's names unless it is there.
     void AddName(Record& record, const PLTX::PltxUnicodeString& name);

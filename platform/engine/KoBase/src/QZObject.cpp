@@ -1,4 +1,5 @@
 #include <KoBase/QZObject.h>
+#include <KoBase/QZOpenTable.h>
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -36,22 +37,12 @@ public:
         size_t hole = Find(object);
         if (hole == kNone)
             return;
-        m_slots[hole] = nullptr;
+        FreeSlotAndCloseGap(
+            m_slots,
+            hole,
+            [](const QZObject* slot) { return slot != nullptr; },
+            [this](const QZObject* slot) { return Home(slot); });
         --m_count;
-        // Entries after the hole that probed past it move back into it, so that every entry
-        // stays reachable from its home slot without gaps.
-        const size_t mask = m_slots.size() - 1;
-        for (size_t next = (hole + 1) & mask; m_slots[next]; next = (next + 1) & mask)
-        {
-            const size_t home = Home(m_slots[next]);
-            const bool staysPut =
-                hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
-            if (staysPut)
-                continue;
-            m_slots[hole] = m_slots[next];
-            m_slots[next] = nullptr;
-            hole = next;
-        }
     }
 
     bool Contains(const QZObject* object) const { return Find(object) != kNone; }

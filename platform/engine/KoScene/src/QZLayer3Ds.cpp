@@ -1,5 +1,6 @@
 #include <KoBase/PltxArray.h>
 #include <KoBase/QZCallJournal.h>
+#include <KoBase/QZOpenTable.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
 #include <KoScene/QZLayer3Ds.h>
@@ -177,21 +178,12 @@ void QZLayer3Ds::Unindex(QZLayer3D* layer)
         hole = (hole + 1) & mask;
     if (!m_names[hole].layer)
         return;
-    m_names[hole] = NameSlot();
+    QZR::FreeSlotAndCloseGap(
+        m_names,
+        hole,
+        [](const NameSlot& place) { return place.layer != nullptr; },
+        [this](const NameSlot& place) { return HomeOf(place.hash); });
     --m_namedLayers;
-    // Places after the hole whose search passed it move back into it, so that every layer stays
-    // reachable from its home without an empty place between.
-    for (size_t next = (hole + 1) & mask; m_names[next].layer; next = (next + 1) & mask)
-    {
-        const size_t home = HomeOf(m_names[next].hash);
-        const bool staysPut =
-            hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
-        if (staysPut)
-            continue;
-        m_names[hole] = m_names[next];
-        m_names[next] = NameSlot();
-        hole = next;
-    }
 }
 
 QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace QZR
+{
+/// Removal from a table with open addressing and linear probing over a power of two of slots,
+/// where every entry is reachable from its home slot without a free slot between: frees the
+/// slot at `hole` and moves back into it the entries after it whose search passed it, up to the
+/// next free slot. `taken(slot)` tells a slot in use, `homeOf(slot)` where its entry's search
+/// starts, and `Slot()` is a free slot.
+template <class Slot, class Taken, class HomeOf>
+void FreeSlotAndCloseGap(std::vector<Slot>& slots, std::size_t hole, Taken taken, HomeOf homeOf)
+{
+    slots[hole] = Slot();
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t next = (hole + 1) & mask; taken(slots[next]); next = (next + 1) & mask)
+    {
+        const std::size_t home = homeOf(slots[next]);
+        const bool staysPut =
+            hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (staysPut)
+            continue;
+        slots[hole] = slots[next];
+        slots[next] = Slot();
+        hole = next;
+    }
+}
+
+} // namespace QZR
