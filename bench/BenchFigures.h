@@ -40,6 +40,23 @@ inline double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+/// Runs the two in the order the round gives: the reference first in even rounds, so that
+/// neither always finds the heap and the caches as the other left them.
+template <class Reference, class Product>
+void InTurn(int& round, Reference reference, Product product)
+{
+    if (round++ % 2 == 0)
+    {
+        reference();
+        product();
+    }
+    else
+    {
+        product();
+        reference();
+    }
+}
+
 /// Processor time of this thread in seconds, for paths that never wait: time the thread spends
 /// preempted by other programs on a busy machine is left out.
 inline double threadSeconds()

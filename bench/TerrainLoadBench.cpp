@@ -38,6 +38,7 @@ namespace
 namespace fs = std::filesystem;
 using gavrona::bench::curlFetch;
 using gavrona::bench::FigureKeeper;
+using gavrona::bench::InTurn;
 using gavrona::bench::printFigure;
 using gavrona::bench::Samples;
 using gavrona::bench::secondsSince;
@@ -120,24 +121,36 @@ bool curlPugixmlFromChars(const std::string& url)
 /// The product, the page's "Add" of the terrain, which logs in, fetches the configuration into
 /// the cache, rewrites it for the cache and opens it, until the grid of heights is there; and in
 /// turn within each iteration the reference, so that a change of the machine's load reaches
-/// both. Removing the terrain again is not timed.
+/// both; the two take turns at going first. Removing the terrain again is not timed.
 void TerrainAdd(benchmark::State& state)
 {
     const boost::shared_ptr<VXTerrainLayers> terrains = g_world->viewer->scene->GetTerrainLayers();
     const std::string url = g_world->service() + "/datas/grid/config";
+    int round = 0;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
-        const bool referenceRead = curlPugixmlFromChars(url);
-        const double reference = secondsSince(start);
-
-        start = std::chrono::steady_clock::now();
-        const boost::shared_ptr<VXTerrainLayer> layer =
-            terrains->Add(g_world->service(), "grid", "grid");
-        const QZR::QZTerrainAccessor* accessor = layer ? layer->GetQZTerrainAccessor() : nullptr;
-        const std::shared_ptr<const QZR::QZHeightGrid> grid =
-            accessor ? accessor->GetHeightGrid() : nullptr;
-        const double load = secondsSince(start);
+        bool referenceRead = false;
+        double reference = 0;
+        boost::shared_ptr<VXTerrainLayer> layer;
+        std::shared_ptr<const QZR::QZHeightGrid> grid;
+        double load = 0;
+        InTurn(
+            round,
+            [&]
+            {
+                const auto start = std::chrono::steady_clock::now();
+                referenceRead = curlPugixmlFromChars(url);
+                reference = secondsSince(start);
+            },
+            [&]
+            {
+                const auto start = std::chrono::steady_clock::now();
+                layer = terrains->Add(g_world->service(), "grid", "grid");
+                const QZR::QZTerrainAccessor* accessor =
+                    layer ? layer->GetQZTerrainAccessor() : nullptr;
+                grid = accessor ? accessor->GetHeightGrid() : nullptr;
+                load = secondsSince(start);
+            });
         if (!grid || grid->GetColumns() != kSide || grid->GetRows() != kSide || !referenceRead)
         {
             state.SkipWithError(referenceRead ? "the terrain's heights did not load"
