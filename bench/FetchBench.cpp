@@ -56,7 +56,7 @@ const char* const kMimeType = "application/x-gavronaorvalon";
 constexpr int kModels = 40;
 constexpr int kPictures = 40;
 constexpr size_t kInFlight = 6;
-constexpr int kIterations = 9;
+constexpr int kIterations = 31;
 /// Browser time per round of the pump, as a page's wait moves it.
 constexpr auto kRound = std::chrono::milliseconds(10);
 
