@@ -399,7 +399,11 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
     catch (...)
     {
     }
-    importer.reset();
+    // The importer goes back to an import thread to be freed: its scene was made there, and
+    // freed on the asking thread each of its many small blocks crossed into another thread's
+    // memory.
+    if (!OwnStackRunner::Run(kImportStackBytes, [&] { importer.reset(); }))
+        importer.reset();
     if (!data)
     {
         logRefusal(file, "the import could not run");
