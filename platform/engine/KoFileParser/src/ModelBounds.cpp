@@ -365,6 +365,11 @@ public:
                     m_accessor = nullptr;
                 }
                 want = c == '{' ? Want::KeyOrEnd : Want::ValueOrEnd;
+                if (c == '[' && m_stack.size() != kIdDepth && !keepsScalars())
+                {
+                    if (Reason reason = skipNumbers(want))
+                        return reason;
+                }
                 continue;
             }
             m_value.isString = false;
@@ -542,6 +547,57 @@ private:
             m_numberPending = false;
         }
         return m_value;
+    }
+
+    // Whether scalar() keeps anything of the scalars at the walk's depth: it mirrors that.
+    bool keepsScalars() const
+    {
+        const std::size_t depth = m_stack.size();
+        if (depth < 3 || depth > 5 || !m_stack[0].object)
+            return false;
+        const Name section = m_stack[0].name;
+        if (section == Name::Accessors)
+            return true;
+        if (depth == 4 && section == Name::Nodes && m_stack[2].name == Name::Children)
+            return true;
+        return depth == 3 && (section == Name::BufferViews || section == Name::Buffers);
+    }
+
+    // Moves past the numbers an array just opened starts with, when nothing keeps them (most
+    // of a document: placements, extremes, colours), in a loop of its own. Stops at the array's
+    // end or at anything else, `want` telling the walk what it wants there.
+    Reason skipNumbers(Want& want)
+    {
+        for (;;)
+        {
+            skipSpace();
+            if (m_at == m_end || (*m_at != '-' && !isDigit(*m_at)))
+                return std::nullopt;
+            const char* const start = m_at;
+            if (!skipNumber())
+            {
+                if (Reason reason = readNumber(start))
+                    return reason;
+            }
+            want = Want::CommaOrEnd;
+            skipSpace();
+            if (m_at == m_end)
+                return std::nullopt;
+            if (*m_at == ',')
+            {
+                ++m_at;
+                ++m_stack.back().index;
+                want = Want::Value;
+                continue;
+            }
+            if (*m_at == ']')
+            {
+                ++m_at;
+                pop();
+                want = valueDone();
+            }
+            return std::nullopt;
+        }
     }
 
     void skipSpace()

@@ -365,6 +365,9 @@ TEST(QZFileParseModel, GltfCheckFindsNamedEntriesAndReportsTheFirstFault)
     const std::string accessor = R"({"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"})";
     const auto changed = [](const std::string& from, const std::string& to)
     { return replaced(TriangleGltf(""), from, to); };
+    // The node carries `extras`, which nothing reads.
+    const auto extras = [&](const std::string& value)
+    { return changed(R"({"mesh":0})", R"({"mesh":0,"extras":)" + value + "}"); };
     // Twelve accessors after the triangle's, the third and the eleventh ("3" and "11") faulty
     // in different ways.
     std::string twelve;
@@ -424,6 +427,14 @@ TEST(QZFileParseModel, GltfCheckFindsNamedEntriesAndReportsTheFirstFault)
          changed(R"("nodes":[{"mesh":0}])",
                  R"("nodes":[{"mesh":0,"children":["1"]},{"children":[0]}])"),
          "a node is its own descendant"},
+        {"numbers of every shape",
+         extras("[0,-1,2.5,-0.25,1e3,-2E-2,12345678901234567890,0.000001,-0]"),
+         ""},
+        {"arrays in arrays", extras("[[],[1,[2,3]],4,\"a\",5]"), ""},
+        {"a comma before the end", extras("[1,2,]"), "not a JSON document"},
+        {"numbers without a comma", extras("[1,2 3]"), "a value is followed by something else"},
+        {"a number out of range", extras("[1,1e999]"), "a malformed number"},
+        {"a minus alone", extras("[1,-]"), "a malformed number"},
         {"children nobody defines",
          changed(R"("nodes":[{"mesh":0}])", R"("nodes":[{"mesh":0,"children":[7,"x",true]}])"),
          ""},
