@@ -549,18 +549,26 @@ private:
         return m_value;
     }
 
-    // Whether scalar() keeps anything of the scalars at the walk's depth: it mirrors that.
+    // Whether scalar() keeps anything of the scalars in the array the walk has just entered,
+    // other than the accessor they are in: it mirrors scalar(), where an array's own member
+    // names nothing.
     bool keepsScalars() const
     {
         const std::size_t depth = m_stack.size();
         if (depth < 3 || depth > 5 || !m_stack[0].object)
             return false;
         const Name section = m_stack[0].name;
-        if (section == Name::Accessors)
-            return true;
         if (depth == 4 && section == Name::Nodes && m_stack[2].name == Name::Children)
             return true;
         return depth == 3 && (section == Name::BufferViews || section == Name::Buffers);
+    }
+
+    // Whether a scalar in the array the walk has just entered makes its accessor, as scalar()
+    // does.
+    bool makesAccessor() const
+    {
+        const std::size_t depth = m_stack.size();
+        return depth >= 3 && depth <= 5 && m_stack[0].object && m_stack[0].name == Name::Accessors;
     }
 
     // Moves past the numbers an array just opened starts with, when nothing keeps them (most
@@ -568,11 +576,17 @@ private:
     // end or at anything else, `want` telling the walk what it wants there.
     Reason skipNumbers(Want& want)
     {
+        bool makeAccessor = makesAccessor();
         for (;;)
         {
             skipSpace();
             if (m_at == m_end || (*m_at != '-' && !isDigit(*m_at)))
                 return std::nullopt;
+            if (makeAccessor)
+            {
+                accessor();
+                makeAccessor = false;
+            }
             const char* const start = m_at;
             if (!skipNumber())
             {
