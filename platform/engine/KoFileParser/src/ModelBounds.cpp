@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <pugixml.hpp>
 #include <string_view>
 #include <strings.h>
@@ -67,14 +66,166 @@ struct GltfBuffer
     Field byteLength, uri;
 };
 
-// What the check keeps of a glTF document: the node graph, the declared data and the number
-// of mesh primitives (each becomes a mesh).
+// The id of a node, accessor, view or buffer, or a reference to one: a position in its section,
+// or a name that spells no position (an id of the first version, a number with a leading zero).
+// A position is one id however the document spells it: an index, a number, or a name of its
+// digits.
+struct GltfId
+{
+    bool named = false;
+    uint64_t position = 0;
+    std::string name;
+};
+
+// The position a name spells: decimal digits without a leading zero, below the byte range.
+std::optional<uint64_t> positionOf(std::string_view name)
+{
+    if (name.empty() || name.size() > 13 || (name[0] == '0' && name.size() > 1))
+        return std::nullopt;
+    uint64_t position = 0;
+    for (const char c : name)
+    {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        position = position * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (static_cast<double>(position) >= kMaxByteCount)
+        return std::nullopt;
+    return position;
+}
+
+void setName(GltfId& id, std::string_view name)
+{
+    if (const std::optional<uint64_t> position = positionOf(name))
+    {
+        id.named = false;
+        id.position = *position;
+    }
+    else
+    {
+        id.named = true;
+        id.name.assign(name);
+    }
+}
+
+void setPosition(GltfId& id, uint64_t position)
+{
+    id.named = false;
+    id.position = position;
+}
+
+// The entries of one section by id, in the order they were first named. While every entry
+// made is the next position (any document of the second version), an entry is found at its
+// position without a search.
+template <typename Entry> class GltfTable
+{
+public:
+    // The entry of `id`, made when missing.
+    Entry& operator[](const GltfId& id)
+    {
+        if (const std::optional<uint32_t> slot = SlotOf(id))
+            return m_entries[*slot];
+        if (m_inPlace && (id.named || id.position != m_entries.size()))
+        {
+            // From here on ids are looked up.
+            for (uint32_t slot = 0; slot < m_entries.size(); ++slot)
+                m_positions.emplace(slot, slot);
+            m_inPlace = false;
+        }
+        const auto slot = static_cast<uint32_t>(m_entries.size());
+        if (!m_inPlace)
+        {
+            if (id.named)
+                m_names.emplace(id.name, slot);
+            else
+                m_positions.emplace(id.position, slot);
+        }
+        m_ids.push_back(id);
+        return m_entries.emplace_back();
+    }
+
+    std::optional<uint32_t> SlotOf(const GltfId& id) const
+    {
+        if (m_inPlace)
+        {
+            if (id.named || id.position >= m_entries.size())
+                return std::nullopt;
+            return static_cast<uint32_t>(id.position);
+        }
+        if (id.named)
+        {
+            const auto found = m_names.find(id.name);
+            return found == m_names.end() ? std::nullopt : std::optional<uint32_t>(found->second);
+        }
+        const auto found = m_positions.find(id.position);
+        return found == m_positions.end() ? std::nullopt : std::optional<uint32_t>(found->second);
+    }
+
+    std::size_t Size() const { return m_entries.size(); }
+    const Entry& At(uint32_t slot) const { return m_entries[slot]; }
+    const GltfId& IdAt(uint32_t slot) const { return m_ids[slot]; }
+
+    // Every slot, in the order of the ids as text: the order in which the check meets the
+    // entries, and so which fault it reports of a document with several.
+    std::vector<uint32_t> InIdOrder() const
+    {
+        std::vector<uint32_t> order;
+        const uint64_t count = m_entries.size();
+        order.reserve(count);
+        if (count == 0)
+            return order;
+        if (m_inPlace)
+        {
+            // The positions 0 to count - 1 as text: 0, 1, 10, 100, ..., 11, ..., 2, ...
+            order.push_back(0);
+            const uint64_t last = count - 1;
+            uint64_t at = 1;
+            for (uint64_t i = 0; i < last; ++i)
+            {
+                order.push_back(static_cast<uint32_t>(at));
+                if (at * 10 <= last)
+                    at *= 10;
+                else
+                {
+                    if (at >= last)
+                        at /= 10;
+                    ++at;
+                    while (at % 10 == 0)
+                        at /= 10;
+                }
+            }
+            return order;
+        }
+        std::vector<std::pair<std::string, uint32_t>> texts;
+        texts.reserve(count);
+        for (uint32_t slot = 0; slot < count; ++slot)
+        {
+            const GltfId& id = m_ids[slot];
+            texts.emplace_back(id.named ? id.name : std::to_string(id.position), slot);
+        }
+        std::sort(texts.begin(), texts.end());
+        for (const auto& text : texts)
+            order.push_back(text.second);
+        return order;
+    }
+
+private:
+    std::vector<Entry> m_entries;
+    std::vector<GltfId> m_ids;
+    // Entry k has position k, and no entry is named.
+    bool m_inPlace = true;
+    std::unordered_map<uint64_t, uint32_t> m_positions;
+    std::unordered_map<std::string, uint32_t> m_names;
+};
+
+// What the check keeps of a glTF document: the nodes with the ids of their children, the
+// declared data and the number of mesh primitives (each becomes a mesh).
 struct GltfDocument
 {
-    NodeGraph nodes;
-    std::map<std::string, GltfAccessor> accessors;
-    std::map<std::string, GltfView> views;
-    std::map<std::string, GltfBuffer> buffers;
+    GltfTable<std::vector<GltfId>> nodes;
+    GltfTable<GltfAccessor> accessors;
+    GltfTable<GltfView> views;
+    GltfTable<GltfBuffer> buffers;
     uint64_t primitives = 0;
 };
 
@@ -86,17 +237,29 @@ Reason setField(Field& field, const Scalar& value)
     return std::nullopt;
 }
 
-// The id a reference names: a number (an index) or a string (an id of the first version).
-std::optional<std::string> idOf(const Field& field)
+// The id a reference names: a number (an index) or a string (a name of its digits, or an id of
+// the first version); any other value names "?".
+void idOf(const Scalar& value, GltfId& id)
+{
+    if (value.isString)
+        setName(id, value.text);
+    else if (value.isNumber && value.number >= 0 && std::floor(value.number) == value.number &&
+             value.number < kMaxByteCount)
+        setPosition(id, static_cast<uint64_t>(value.number));
+    else
+        setName(id, "?");
+}
+
+// The slot in `table` of the entry a member names; nothing when the member is absent or names
+// no entry.
+template <typename Entry>
+std::optional<uint32_t> slotNamed(const GltfTable<Entry>& table, const Field& field)
 {
     if (!field)
         return std::nullopt;
-    if (field->isString)
-        return field->text;
-    if (field->isNumber && field->number >= 0 && std::floor(field->number) == field->number &&
-        field->number < kMaxByteCount)
-        return std::to_string(static_cast<uint64_t>(field->number));
-    return std::string("?");
+    GltfId id;
+    idOf(*field, id);
+    return table.SlotOf(id);
 }
 
 // A whole non-negative number within the byte range; `fallback` when the member is absent.
@@ -168,7 +331,10 @@ public:
                     {
                         ++top.index;
                         if (m_stack.size() == kIdDepth)
-                            setId(std::to_string(top.index));
+                        {
+                            setPosition(m_id, top.index);
+                            m_accessor = nullptr;
+                        }
                         want = Want::Value;
                     }
                 }
@@ -191,8 +357,19 @@ public:
                     containerStarts();
                 m_stack.push_back({c == '{', Name::Other, 0});
                 if (m_stack.size() == kIdDepth)
-                    setId(c == '{' ? std::string() : std::string("0"));
+                {
+                    if (c == '{')
+                        setName(m_id, "");
+                    else
+                        setPosition(m_id, 0);
+                    m_accessor = nullptr;
+                }
                 want = c == '{' ? Want::KeyOrEnd : Want::ValueOrEnd;
+                if (c == '[' && m_stack.size() != kIdDepth && !keepsScalars())
+                {
+                    if (Reason reason = skipNumbers(want))
+                        return reason;
+                }
                 continue;
             }
             m_value.isString = false;
@@ -372,6 +549,71 @@ private:
         return m_value;
     }
 
+    // Whether scalar() keeps anything of the scalars in the array the walk has just entered,
+    // other than the accessor they are in: it mirrors scalar(), where an array's own member
+    // names nothing.
+    bool keepsScalars() const
+    {
+        const std::size_t depth = m_stack.size();
+        if (depth < 3 || depth > 5 || !m_stack[0].object)
+            return false;
+        const Name section = m_stack[0].name;
+        if (depth == 4 && section == Name::Nodes && m_stack[2].name == Name::Children)
+            return true;
+        return depth == 3 && (section == Name::BufferViews || section == Name::Buffers);
+    }
+
+    // Whether a scalar in the array the walk has just entered makes its accessor, as scalar()
+    // does.
+    bool makesAccessor() const
+    {
+        const std::size_t depth = m_stack.size();
+        return depth >= 3 && depth <= 5 && m_stack[0].object && m_stack[0].name == Name::Accessors;
+    }
+
+    // Moves past the numbers an array just opened starts with, when nothing keeps them (most
+    // of a document: placements, extremes, colours), in a loop of its own. Stops at the array's
+    // end or at anything else, `want` telling the walk what it wants there.
+    Reason skipNumbers(Want& want)
+    {
+        bool makeAccessor = makesAccessor();
+        for (;;)
+        {
+            skipSpace();
+            if (m_at == m_end || (*m_at != '-' && !isDigit(*m_at)))
+                return std::nullopt;
+            if (makeAccessor)
+            {
+                accessor();
+                makeAccessor = false;
+            }
+            const char* const start = m_at;
+            if (!skipNumber())
+            {
+                if (Reason reason = readNumber(start))
+                    return reason;
+            }
+            want = Want::CommaOrEnd;
+            skipSpace();
+            if (m_at == m_end)
+                return std::nullopt;
+            if (*m_at == ',')
+            {
+                ++m_at;
+                ++m_stack.back().index;
+                want = Want::Value;
+                continue;
+            }
+            if (*m_at == ']')
+            {
+                ++m_at;
+                pop();
+                want = valueDone();
+            }
+            return std::nullopt;
+        }
+    }
+
     void skipSpace()
     {
         // Binary chunks may be padded with zeros.
@@ -399,7 +641,10 @@ private:
         if (!readString(m_key, depth <= kNamedDepth))
             return false;
         if (depth == kIdDepth)
-            setId(m_key);
+        {
+            setName(m_id, m_key);
+            m_accessor = nullptr;
+        }
         m_stack.back().name = depth <= kNamedDepth ? nameOf(m_key) : Name::Other;
         return true;
     }
@@ -476,13 +721,6 @@ private:
             m_accessor = nullptr;
     }
 
-    // The id the walk is inside changes.
-    void setId(std::string id)
-    {
-        m_id = std::move(id);
-        m_accessor = nullptr;
-    }
-
     bool at(std::size_t depth, Name section, Name member = Name::Other) const
     {
         return m_stack.size() == depth && m_stack[0].name == section &&
@@ -519,8 +757,9 @@ private:
         const Name member = m_stack[2].name;
         if (depth == 4 && section == Name::Nodes && member == Name::Children)
         {
-            const std::optional<std::string> child = idOf(Field(value()));
-            m_document.nodes[m_id].push_back(child ? *child : std::string("?"));
+            GltfId child;
+            idOf(value(), child);
+            m_document.nodes[m_id].push_back(std::move(child));
             return std::nullopt;
         }
         if (section == Name::Accessors)
@@ -586,7 +825,7 @@ private:
     const char* m_numberStart = nullptr;
     std::string m_key;
     // The id of the node, accessor, view or buffer the walk is inside.
-    std::string m_id;
+    GltfId m_id;
     GltfAccessor* m_accessor = nullptr;
 };
 
@@ -627,13 +866,14 @@ uint64_t componentsOf(const std::string& type)
 
 // The bytes the data of a buffer has: the binary chunk for the buffer without an address, the
 // decoded length of a "data:" address, else the size of the file beside the model.
-uint64_t availableBytes(const std::string& id,
+uint64_t availableBytes(const GltfId& id,
                         const GltfBuffer& buffer,
                         std::optional<uint64_t> body,
                         ModelFolderIOSystem& files)
 {
-    if (!buffer.uri || !buffer.uri->isString || (body && id == "binary_glTF"))
-        return body && (id == "0" || id == "binary_glTF") ? *body : 0;
+    const bool binary = id.named && id.name == "binary_glTF";
+    if (!buffer.uri || !buffer.uri->isString || (body && binary))
+        return body && ((!id.named && id.position == 0) || binary) ? *body : 0;
     const std::string& uri = buffer.uri->text;
     if (uri.size() >= 5 && ::strncasecmp(uri.c_str(), "data:", 5) == 0)
     {
@@ -647,10 +887,14 @@ uint64_t availableBytes(const std::string& id,
     return files.SizeOf(uri).value_or(0);
 }
 
+// The children of each node by the node's slot: the nodes below it, and those it places again by
+// reference.
+using FlatGraph = std::vector<std::vector<uint32_t>>;
+
 // The longest chain of children below any node must stay within the depth, and the nodes the
 // importer makes of a node with everything below it (each reference a copy) within the count; a
 // node that is its own descendant is refused.
-Reason checkNodeGraph(const NodeGraph& graph)
+Reason checkNodeGraph(const FlatGraph& graph)
 {
     if (graph.size() > ModelBounds::kMaxNodes)
         return std::string("it has too many nodes");
@@ -666,75 +910,104 @@ Reason checkNodeGraph(const NodeGraph& graph)
         int height = 0;     // nodes on the longest chain down from the node
         uint64_t nodes = 0; // nodes made of it, up to one past the bound
     };
-    std::unordered_map<std::string, Visit> visits;
-    for (const auto& [root, unused] : graph)
+    std::vector<Visit> visits(graph.size());
+    std::vector<std::pair<uint32_t, std::size_t>> stack;
+    for (uint32_t root = 0; root < graph.size(); ++root)
     {
-        (void)unused;
         if (visits[root].state == State::Done)
             continue;
         // Depth-first, children before their parent, on a stack of (node, next child).
-        std::vector<std::pair<const std::string*, std::size_t>> stack{{&root, 0}};
+        stack.assign(1, {root, 0});
         visits[root].state = State::Open;
         while (!stack.empty())
         {
             auto& [node, next] = stack.back();
-            const std::vector<std::string>& children = graph.find(*node)->second;
+            const std::vector<uint32_t>& children = graph[node];
             if (next < children.size())
             {
-                const std::string& child = children[next++];
-                if (graph.find(child) == graph.end())
-                    continue;
+                const uint32_t child = children[next++];
                 Visit& visit = visits[child];
                 if (visit.state == State::Open)
                     return std::string("a node is its own descendant");
                 if (visit.state == State::New)
                 {
                     visit.state = State::Open;
-                    stack.emplace_back(&child, 0);
+                    stack.emplace_back(child, 0);
                 }
                 continue;
             }
             Visit done{State::Done, 1, 1};
-            for (const std::string& child : children)
+            for (const uint32_t child : children)
             {
-                const auto c = visits.find(child);
-                if (c == visits.end())
-                    continue;
-                done.height = std::max(done.height, c->second.height + 1);
-                done.nodes = std::min(done.nodes + c->second.nodes, ModelBounds::kMaxNodes + 1);
+                done.height = std::max(done.height, visits[child].height + 1);
+                done.nodes = std::min(done.nodes + visits[child].nodes, ModelBounds::kMaxNodes + 1);
             }
             if (done.height > ModelBounds::kMaxNodeDepth)
                 return std::string("its nodes nest too deep");
             if (done.nodes > ModelBounds::kMaxNodes)
                 return std::string("it has too many nodes");
-            visits[*node] = done;
+            visits[node] = done;
             stack.pop_back();
         }
     }
     return std::nullopt;
 }
 
+// The glTF nodes as a graph, children that name no node left out.
+FlatGraph flatGraph(const GltfTable<std::vector<GltfId>>& nodes)
+{
+    FlatGraph graph(nodes.Size());
+    for (uint32_t slot = 0; slot < graph.size(); ++slot)
+    {
+        for (const GltfId& child : nodes.At(slot))
+        {
+            if (const std::optional<uint32_t> found = nodes.SlotOf(child))
+                graph[slot].push_back(*found);
+        }
+    }
+    return graph;
+}
+
+// The nodes by id as a graph, children that name no node left out, in the order of `nodes`.
+FlatGraph flatGraph(const NodeGraph& nodes)
+{
+    std::unordered_map<std::string_view, uint32_t> slots;
+    for (const auto& [id, children] : nodes)
+        slots.emplace(id, static_cast<uint32_t>(slots.size()));
+    FlatGraph graph(nodes.size());
+    for (const auto& [id, children] : nodes)
+    {
+        std::vector<uint32_t>& flat = graph[slots.find(id)->second];
+        for (const std::string& child : children)
+        {
+            const auto found = slots.find(child);
+            if (found != slots.end())
+                flat.push_back(found->second);
+        }
+    }
+    return graph;
+}
+
 // Whether `count` elements of `elementBytes`, `stride` apart from `offset`, lie in the view.
 Reason checkInView(const GltfDocument& document,
-                   const std::map<std::string, uint64_t>& viewBytes,
+                   const std::vector<uint64_t>& viewBytes,
                    const Field& viewField,
                    const Field& offsetField,
                    uint64_t count,
                    uint64_t elementBytes,
                    const Field& accessorStride)
 {
-    const std::optional<std::string> viewId = idOf(viewField);
-    const auto view = viewId ? viewBytes.find(*viewId) : viewBytes.end();
-    if (view == viewBytes.end())
+    const std::optional<uint32_t> view = slotNamed(document.views, viewField);
+    if (!view)
         return std::string("an accessor names no buffer view");
-    const GltfView& v = document.views.at(*viewId);
+    const GltfView& v = document.views.At(*view);
     const std::optional<uint64_t> offset = countOf(offsetField, 0);
     const std::optional<uint64_t> stride =
         countOf(accessorStride ? accessorStride : v.byteStride, 0);
     if (!offset || !stride || *stride > kMaxStride)
         return std::string("an accessor has a malformed offset or stride");
     const uint64_t step = std::max(*stride, elementBytes);
-    if (count > 0 && *offset + (count - 1) * step + elementBytes > view->second)
+    if (count > 0 && *offset + (count - 1) * step + elementBytes > viewBytes[*view])
         return std::string("an accessor reaches past its buffer view");
     return std::nullopt;
 }
@@ -742,30 +1015,33 @@ Reason checkInView(const GltfDocument& document,
 Reason
 checkData(const GltfDocument& document, std::optional<uint64_t> body, ModelFolderIOSystem& files)
 {
-    std::map<std::string, uint64_t> bufferBytes;
-    for (const auto& [id, buffer] : document.buffers)
+    // Every buffer is checked before the views, and every view before the accessors, so that
+    // each finds the sizes of all it names.
+    std::vector<uint64_t> bufferBytes(document.buffers.Size());
+    for (const uint32_t slot : document.buffers.InIdOrder())
     {
-        const uint64_t available = availableBytes(id, buffer, body, files);
+        const GltfBuffer& buffer = document.buffers.At(slot);
+        const uint64_t available = availableBytes(document.buffers.IdAt(slot), buffer, body, files);
         const std::optional<uint64_t> declared = countOf(buffer.byteLength, available);
         if (!declared || *declared > available)
             return std::string("a buffer declares more bytes than it holds");
-        bufferBytes[id] = *declared;
+        bufferBytes[slot] = *declared;
     }
-    std::map<std::string, uint64_t> viewBytes;
-    for (const auto& [id, view] : document.views)
+    std::vector<uint64_t> viewBytes(document.views.Size());
+    for (const uint32_t slot : document.views.InIdOrder())
     {
-        const std::optional<std::string> bufferId = idOf(view.buffer);
-        const auto buffer = bufferId ? bufferBytes.find(*bufferId) : bufferBytes.end();
+        const GltfView& view = document.views.At(slot);
+        const std::optional<uint32_t> buffer = slotNamed(document.buffers, view.buffer);
         const std::optional<uint64_t> offset = countOf(view.byteOffset, 0);
         const std::optional<uint64_t> length = countOf(view.byteLength, UINT64_MAX);
-        if (buffer == bufferBytes.end() || !offset || !length || *length == UINT64_MAX ||
-            *offset + *length > buffer->second)
+        if (!buffer || !offset || !length || *length == UINT64_MAX ||
+            *offset + *length > bufferBytes[*buffer])
             return std::string("a buffer view reaches past its buffer");
-        viewBytes[id] = *length;
+        viewBytes[slot] = *length;
     }
-    for (const auto& [id, accessor] : document.accessors)
+    for (const uint32_t slot : document.accessors.InIdOrder())
     {
-        (void)id;
+        const GltfAccessor& accessor = document.accessors.At(slot);
         const std::optional<uint64_t> count = countOf(accessor.count, UINT64_MAX);
         if (!count || *count == UINT64_MAX)
             return std::string("an accessor has no count");
@@ -892,7 +1168,7 @@ std::optional<std::string> ModelBounds::CheckGltf(const char* bytes,
         return reason;
     if (document.primitives > kMaxMeshes)
         return std::string("it has too many meshes");
-    if (Reason reason = checkNodeGraph(document.nodes))
+    if (Reason reason = checkNodeGraph(flatGraph(document.nodes)))
         return reason;
     return checkData(document, body, files);
 }
@@ -985,7 +1261,7 @@ std::optional<std::string> ModelBounds::CheckXml(const char* bytes, std::size_t 
                 stack.emplace_back(child, depth + 1, around);
         }
     }
-    return checkNodeGraph(nodes);
+    return checkNodeGraph(flatGraph(nodes));
 }
 
 std::optional<std::string> ModelBounds::CheckScene(const aiScene& scene)

@@ -97,25 +97,30 @@ QZMesh* readMesh(const aiMesh& source)
     }
     // The index buffer holds triangles only: points and lines, which triangulation leaves as
     // they are, would shift every triangle after them.
-    // One pass: room for every face as a triangle, cut back to the triangles written.
-    mesh->m_indexes.resize(static_cast<size_t>(3) * source.mNumFaces);
-    uint16_t* const first = mesh->m_indexes.data();
-    uint16_t* index = first;
-    for (uint32_t f = 0; f < source.mNumFaces; ++f)
+    // Written through a small buffer a block of faces at a time, so that the list is written
+    // once: a list sized first would be filled with zeros and then written again.
+    std::vector<uint16_t>& indexes = mesh->m_indexes;
+    indexes.reserve(static_cast<size_t>(3) * source.mNumFaces);
+    constexpr uint32_t kBlockFaces = 256;
+    uint16_t block[3 * kBlockFaces];
+    for (uint32_t f = 0; f < source.mNumFaces;)
     {
-        const aiFace& face = source.mFaces[f];
-        if (face.mNumIndices != 3)
-            continue;
-        index[0] = static_cast<uint16_t>(face.mIndices[0]);
-        index[1] = static_cast<uint16_t>(face.mIndices[1]);
-        index[2] = static_cast<uint16_t>(face.mIndices[2]);
-        index += 3;
+        const uint32_t end = std::min(source.mNumFaces, f + kBlockFaces);
+        uint16_t* index = block;
+        for (; f < end; ++f)
+        {
+            const aiFace& face = source.mFaces[f];
+            if (face.mNumIndices != 3)
+                continue;
+            index[0] = static_cast<uint16_t>(face.mIndices[0]);
+            index[1] = static_cast<uint16_t>(face.mIndices[1]);
+            index[2] = static_cast<uint16_t>(face.mIndices[2]);
+            index += 3;
+        }
+        indexes.insert(indexes.end(), block, index);
     }
-    if (index != first + mesh->m_indexes.size())
-    {
-        mesh->m_indexes.resize(static_cast<size_t>(index - first));
-        mesh->m_indexes.shrink_to_fit();
-    }
+    if (indexes.size() != indexes.capacity())
+        indexes.shrink_to_fit();
     mesh->m_nIndexCount = static_cast<uint32_t>(mesh->m_indexes.size());
     return mesh;
 }
@@ -394,7 +399,11 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
     catch (...)
     {
     }
-    importer.reset();
+    // The importer goes back to an import thread to be freed: its scene was made there, and
+    // freed on the asking thread each of its many small blocks crossed into another thread's
+    // memory.
+    if (!OwnStackRunner::Run(kImportStackBytes, [&] { importer.reset(); }))
+        importer.reset();
     if (!data)
     {
         logRefusal(file, "the import could not run");

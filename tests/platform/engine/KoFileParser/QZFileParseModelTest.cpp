@@ -1,4 +1,6 @@
 #include "HostileModels.h"
+#include "ModelBounds.h"
+#include "ModelFolderIOSystem.h"
 #include "SystemSupport.h"
 
 #include <KoBase/PltxColor.h>
@@ -351,6 +353,106 @@ TEST(QZFileParseModel, DeepHugeOrInconsistentModelsAreRefused)
         }
     }
 }
+// The check of a glTF document finds the entries that accessors, views and nodes name however the
+// document spells the name (an index, a number in a string, a name of the first version) and
+// reports the first fault in the order of the entries' names as text.
+TEST(QZFileParseModel, GltfCheckFindsNamedEntriesAndReportsTheFirstFault)
+{
+    gavrona::testsupport::TemporaryFolder folder("gavrona-model-check");
+    ASSERT_TRUE(folder.ok());
+    const std::string triangle = TriangleBytes(0);
+    const std::string view = R"("bufferViews":[{"buffer":0,"byteLength":36}])";
+    const std::string accessor = R"({"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"})";
+    const auto changed = [](const std::string& from, const std::string& to)
+    { return replaced(TriangleGltf(""), from, to); };
+    // The node carries `extras`, which nothing reads.
+    const auto extras = [&](const std::string& value)
+    { return changed(R"({"mesh":0})", R"({"mesh":0,"extras":)" + value + "}"); };
+    // Twelve accessors after the triangle's, the third and the eleventh ("3" and "11") faulty
+    // in different ways.
+    std::string twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve += "," + (i == 10  ? replaced(accessor, R"("count":3,)", "")
+                         : i == 2 ? replaced(accessor, "5126", "5127")
+                                  : accessor);
+    const std::string firstVersion =
+        R"({"asset":{"version":"1.0"},"buffers":{"binary_glTF":{"byteLength":36}},)"
+        R"("bufferViews":{"v":{"buffer":"binary_glTF","byteLength":36}},"accessors":{"a":)" +
+        replaced(accessor, R"("bufferView":0)", R"("bufferView":"v")") +
+        R"(},"nodes":{"n":{"children":["m"]},"m":{"children":[NODE]}}})";
+
+    const struct
+    {
+        const char* name;
+        std::string json;
+        const char* refusal; // empty: accepted
+    } cases[] = {
+        {"the triangle", TriangleGltf(""), ""},
+        {"an index in a string", changed(R"("bufferView":0)", R"("bufferView":"0")"), ""},
+        {"an index with a leading zero",
+         changed(R"("bufferView":0)", R"("bufferView":"00")"),
+         "an accessor names no buffer view"},
+        {"a fraction",
+         changed(R"("bufferView":0)", R"("bufferView":0.5)"),
+         "an accessor names no buffer view"},
+        {"a missing view",
+         changed(R"("bufferView":0)", R"("bufferView":1)"),
+         "an accessor names no buffer view"},
+        {"views by number names",
+         changed(view, R"("bufferViews":{"0":{"buffer":0,"byteLength":36}})"),
+         ""},
+        {"views by other names",
+         changed(view, R"("bufferViews":{"00":{"buffer":0,"byteLength":36}})"),
+         "an accessor names no buffer view"},
+        {"a view given twice",
+         changed(view, view + "," + R"("bufferViews":[{"byteLength":36}])"),
+         "a member is given twice"},
+        {"a view in two parts",
+         changed(view, R"("bufferViews":[{"buffer":0}],"bufferViews":[{"byteLength":36}])"),
+         ""},
+        {"a view past its buffer",
+         changed(R"("buffer":0,"byteLength":36)", R"("buffer":0,"byteLength":40)"),
+         "a buffer view reaches past its buffer"},
+        {"a buffer past the chunk",
+         changed(R"("byteLength":36}],"bufferViews")", R"("byteLength":40}],"bufferViews")"),
+         "a buffer declares more bytes than it holds"},
+        {"the first fault by name",
+         changed(accessor, accessor + twelve),
+         "an accessor has no count"},
+        {"the first version", replaced(firstVersion, "NODE", ""), ""},
+        {"a cycle of names",
+         replaced(firstVersion, "NODE", R"("n")"),
+         "a node is its own descendant"},
+        {"a cycle through an index in a string",
+         changed(R"("nodes":[{"mesh":0}])",
+                 R"("nodes":[{"mesh":0,"children":["1"]},{"children":[0]}])"),
+         "a node is its own descendant"},
+        {"numbers of every shape",
+         extras("[0,-1,2.5,-0.25,1e3,-2E-2,12345678901234567890,0.000001,-0]"),
+         ""},
+        {"arrays in arrays", extras("[[],[1,[2,3]],4,\"a\",5]"), ""},
+        {"a comma before the end", extras("[1,2,]"), "not a JSON document"},
+        {"numbers without a comma", extras("[1,2 3]"), "a value is followed by something else"},
+        {"a number out of range", extras("[1,1e999]"), "a malformed number"},
+        {"a minus alone", extras("[1,-]"), "a malformed number"},
+        {"an accessor of extremes alone",
+         changed(accessor, accessor + R"(,{"max":[ 1]})"),
+         "an accessor has no count"},
+        {"children nobody defines",
+         changed(R"("nodes":[{"mesh":0}])", R"("nodes":[{"mesh":0,"children":[7,"x",true]}])"),
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = Glb(c.json, triangle);
+        QZR::ModelFolderIOSystem files(folder.path());
+        const std::optional<std::string> refusal =
+            QZR::ModelBounds::CheckGltf(bytes.data(), bytes.size(), bytes.size(), files);
+        EXPECT_EQ(c.refusal, refusal.value_or(""));
+    }
+}
+
 // Download threads read models at the same time, their imports running side by side on the
 // import threads: the deep model is refused on each of them and the good one read on each.
 TEST(QZFileParseModel, ModelsAreReadOnManyThreadsAtOnce)
