@@ -129,9 +129,13 @@ std::map<PltxUnicodeString, PltxUnicodeString> SceneLoader::GetPendingConfigues(
 
 void SceneLoader::Forget()
 {
-    QZR::QZMutexLocker lock(m_loadMutex);
-    ++m_nOpenSerial;
-    m_waiting.Clear();
+    {
+        QZR::QZMutexLocker lock(m_loadMutex);
+        ++m_nOpenSerial;
+        m_waiting.Clear();
+    }
+    // A scene closed leaves its document saved.
+    SceneDocumentSaves::Finish();
 }
 
 bool SceneLoader::Open(OpeningScene& scene,
