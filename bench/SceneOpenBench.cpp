@@ -32,6 +32,7 @@
 #include <KoScene/QZRoot3D.h>
 #include <KoScene/QZScene3D.h>
 #include <KoSceneEditor/QZSceneEditorWnd.h>
+#include <Scene/SceneDocumentSaves.h>
 #include <Scene/VXScene.h>
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
@@ -274,6 +275,9 @@ void WarmOpen(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             const bool opened = viewer.open(g_world->service(), sceneName(layers), 1, layers);
             const double open = secondsSince(start);
+            // The open saves its rewritten document in the background: untimed, that save ends
+            // before the floor is measured, so that the floor never shares the machine with it.
+            SceneDocumentSaves::Finish();
             if (!floorFirst)
                 measureFloor();
             if (!floorDone || !opened)
@@ -316,6 +320,7 @@ void ColdOpen(benchmark::State& state)
             const bool opened =
                 viewer.open(g_world->service(), sceneName(kLargeScene), 1, kLargeScene);
             viewer.scene->Close();
+            SceneDocumentSaves::Finish();
             for (const fs::path& folder : listFolders(g_world->top / "cold-first"))
                 paths.push_back(folder);
             removeTree(g_world->top / "cold-first");
@@ -336,6 +341,9 @@ void ColdOpen(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             opened = viewer.open(g_world->service(), sceneName(kLargeScene), 1, kLargeScene);
             cold = secondsSince(start);
+            // Its document's background save ends, untimed, before the reference runs or the
+            // root goes.
+            SceneDocumentSaves::Finish();
             viewer.scene->Close();
             useCacheRoot(g_world->top / "cache");
         };

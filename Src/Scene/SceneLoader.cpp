@@ -15,6 +15,7 @@
 #include "Layers/VXTerrainLayers.h"
 #include "Requests/CacheConfigueFile.h"
 #include "Scene/OpeningScene.h"
+#include "Scene/SceneDocumentSaves.h"
 #include "Scene/SceneLoaderParts.h"
 #include "Services/CacheAccessKeys.h"
 #include "Services/LayerKinds.h"
@@ -74,6 +75,7 @@ SceneLoader::~SceneLoader()
         InstanceRegistry<SceneLoader>::Remove(m_nCallbackNumber);
     // Stopped before the members its completion reads go.
     m_pDownloadQueue.Reset(nullptr);
+    SceneDocumentSaves::Finish();
 }
 
 void SceneLoader::SetAttached(bool attached)
@@ -92,6 +94,7 @@ void SceneLoader::SetCollections(const boost::shared_ptr<VXLayer3Ds>& layers,
 void SceneLoader::StopQueue()
 {
     m_pDownloadQueue.Reset(nullptr);
+    SceneDocumentSaves::Finish();
 }
 
 QZR::QZDownloadQueue* SceneLoader::GetDownloadQueue()
@@ -126,9 +129,13 @@ std::map<PltxUnicodeString, PltxUnicodeString> SceneLoader::GetPendingConfigues(
 
 void SceneLoader::Forget()
 {
-    QZR::QZMutexLocker lock(m_loadMutex);
-    ++m_nOpenSerial;
-    m_waiting.Clear();
+    {
+        QZR::QZMutexLocker lock(m_loadMutex);
+        ++m_nOpenSerial;
+        m_waiting.Clear();
+    }
+    // A scene closed leaves its document saved.
+    SceneDocumentSaves::Finish();
 }
 
 bool SceneLoader::Open(OpeningScene& scene,
@@ -137,6 +144,9 @@ bool SceneLoader::Open(OpeningScene& scene,
 {
     if (!Engine())
         return false;
+    // A document an earlier opening still saves is whole in the cache before anything reads or
+    // replaces it.
+    SceneDocumentSaves::Finish();
     // Fetched once for both thresholds; an opening from the cache alone asks nothing of it.
     std::optional<VXSupportTools::ServerPluginVersion> version;
     if (m_downType != ConfigueDownType::CacheOnly)
@@ -193,9 +203,9 @@ bool SceneLoader::Open(OpeningScene& scene,
             result = ParseTerrains(markup, server, known) && result;
             markup.OutOfElem();
         }
-        if (!markup.SaveCache(document))
-            QZ_LOG(400,
-                   PltxUnicodeString("the rewritten scene document was not saved: ") + document);
+        // Nothing reads the rewritten document before the next opening: it is saved, and freed,
+        // while the scene fills.
+        SceneDocumentSaves::Start(std::move(fetched), document);
 
         bool pending = false;
         {

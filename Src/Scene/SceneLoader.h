@@ -77,7 +77,7 @@ public:
     /// A loader for the scene object `scene`, which owns it and outlives every use it makes of
     /// the scene while attached.
     explicit SceneLoader(const SceneHost& scene);
-    /// Stops and deletes the download queue.
+    /// Stops and deletes the download queue, and waits for a scene document still being saved.
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
@@ -89,7 +89,8 @@ public:
     /// The layer and terrain collections that get the wrappers of the layers an opening adds.
     void SetCollections(const boost::shared_ptr<VXLayer3Ds>& layers,
                         const boost::shared_ptr<VXTerrainLayers>& terrains);
-    /// Stops and deletes the download queue; a later opening makes a new one.
+    /// Stops and deletes the download queue, and waits for a scene document still being saved; a
+    /// later opening makes a new queue.
     void StopQueue();
 
     ConfigueDownType GetDownType() const { return m_downType; }
@@ -105,12 +106,14 @@ public:
     /// configuration path to configuration address, in path order.
     std::map<PLTX::PltxUnicodeString, PLTX::PltxUnicodeString> GetPendingConfigues() const;
 
-    /// Drops every configuration queued or pending for the current opening.
+    /// Drops every configuration queued or pending for the current opening, and waits for its
+    /// document still being saved.
     void Forget();
     /// Opens the scene `sceneName` of `server` (both trimmed) into `scene`, which it closes
     /// first once the document is there. False, with the current scene kept, when the document
     /// cannot be had; false after closing when the engine refuses the document's settings or a
-    /// layer entry has an unknown type.
+    /// layer entry has an unknown type. The document rewritten for the cache is saved in the
+    /// background once the layers are read (see SceneDocumentSaves).
     bool Open(OpeningScene& scene,
               const PLTX::PltxUnicodeString& server,
               const PLTX::PltxUnicodeString& sceneName);

@@ -15,6 +15,7 @@
 #include "Layers/VXTerrainLayer.h"
 #include "Layers/VXTerrainLayers.h"
 #include "Requests/CacheConfigueFile.h"
+#include "Scene/SceneDocumentSaves.h"
 #include "Scene/SceneLoader.h"
 #include "Scene/SceneLoaderParts.h"
 #include "Scene/VXScene.h"
@@ -146,6 +147,7 @@ PltxUnicodeString SceneLoader::FetchZippedSceneDocument(const PltxUnicodeString&
                                                         const PltxUnicodeString& sceneName,
                                                         std::unique_ptr<QZMarkup>* read)
 {
+    SceneDocumentSaves::Finish();
     const PltxUnicodeString folder = GetScenesFolder(server);
     if (folder.IsEmpty() || !IsSafeFileName(sceneName) || !VXSupportTools::LoginServer(server))
         return PltxUnicodeString();

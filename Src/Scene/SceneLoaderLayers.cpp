@@ -63,27 +63,35 @@ bool SceneLoader::ParseLayers(QZMarkup& markup,
                               FolderListing& known)
 {
     bool result = true;
+    // The entries of a scene mostly share their type: its kind is looked up when it changes.
     bool typeKnown = false;
-    PltxUnicodeString lastTypeName;
+    std::string lastType;
     const LayerKinds::LayerKind* lastKind = nullptr;
+    std::string spare;
     while (markup.FindChildElem(u"ovl:Layer"))
     {
         markup.IntoElem();
         // The children are searched in document order, each after the one found before.
         PltxUnicodeString layerName;
         PltxUnicodeString dataName;
-        PltxUnicodeString typeName;
         ReadChild(markup, u"ovl:LayerName", layerName);
         if (!ReadChild(markup, u"ovl:dataName", dataName))
         {
             ReadChild(markup, u"ovl:LayerDataName", dataName);
             markup.ResetChildPos();
         }
-        if (layerName.IsEmpty() || dataName.IsEmpty() ||
-            !ReadChild(markup, u"ovl:LayerType", typeName))
+        if (layerName.IsEmpty() || dataName.IsEmpty() || !markup.FindChildElem(u"ovl:LayerType"))
         {
             markup.OutOfElem();
             continue;
+        }
+        // Compared as read: the kind's name is made only when the type changes.
+        const std::string_view typeText = markup.GetChildDataUtf8View(spare);
+        if (!typeKnown || typeText != lastType)
+        {
+            lastType.assign(typeText);
+            lastKind = LayerKinds::ByDocumentName(PltxUnicodeString().FromStd(lastType));
+            typeKnown = true;
         }
         if (!IsSafeFileName(layerName) || !IsSafeFileName(dataName))
         {
@@ -91,35 +99,29 @@ bool SceneLoader::ParseLayers(QZMarkup& markup,
             markup.OutOfElem();
             continue;
         }
-        PltxUnicodeString dataSource;
         markup.ResetChildPos();
-        ReadChild(markup, u"ovl:DataSourceAlias", dataSource);
-
+        const std::string_view dataSource = markup.FindChildElem(u"ovl:DataSourceAlias")
+                                                ? markup.GetChildDataUtf8View(spare)
+                                                : std::string_view();
         if (SceneDocument::IsWebAddress(dataSource))
         {
+            const PltxUnicodeString address = PltxUnicodeString().FromStd(dataSource);
             markup.ResetChildPos();
             PltxUnicodeString typeCode;
             const int layerType =
                 ReadChild(markup, u"ovl:LayerDataType", typeCode) ? typeCode.Trim().ToInt() : 0;
             markup.ResetChildPos();
-            OpenLayerByURL(layerName, dataName, server, dataSource, layerType, markup);
+            OpenLayerByURL(layerName, dataName, server, address, layerType, markup);
             markup.OutOfElem();
             continue;
         }
 
-        // The entries of a scene mostly share their type: its kind is looked up when it changes.
-        if (!typeKnown || typeName != lastTypeName)
-        {
-            lastKind = LayerKinds::ByDocumentName(typeName);
-            lastTypeName = typeName;
-            typeKnown = true;
-        }
         const LayerKinds::LayerKind* kind = lastKind;
         if (!kind)
         {
             QZ_LOG(400,
-                   PltxUnicodeString("left a layer entry of unknown type ") + typeName + ": " +
-                       layerName);
+                   PltxUnicodeString("left a layer entry of unknown type ") +
+                       PltxUnicodeString().FromStd(lastType) + ": " + layerName);
             result = false;
             markup.OutOfElem();
             continue;
@@ -136,7 +138,7 @@ bool SceneLoader::ParseLayers(QZMarkup& markup,
         }
         const PltxUnicodeString remotePath =
             LayerKinds::RemotePath(*kind, dataName, layerName, extension);
-        if (markup.GetChildTagName() == PltxUnicodeString(u"ovl:DataSourceAlias"))
+        if (markup.GetChildTagNameUtf8() == "ovl:DataSourceAlias")
             markup.SetChildData(SceneDocument::LocalAlias(remotePath));
         markup.ResetChildPos();
         if (kind->route == LayerKinds::LoadRoute::Background)

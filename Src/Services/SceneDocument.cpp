@@ -29,6 +29,13 @@ bool IsWebAddress(const PltxUnicodeString& dataSource)
            text.find(u"https://") != std::u16string_view::npos;
 }
 
+bool IsWebAddress(std::string_view dataSource)
+{
+    // The marks are ASCII, which no other character's UTF-8 bytes hold.
+    return dataSource.find("http://") != std::string_view::npos ||
+           dataSource.find("https://") != std::string_view::npos;
+}
+
 PltxUnicodeString LocalAlias(const PltxUnicodeString& remotePath)
 {
     std::u16string alias;

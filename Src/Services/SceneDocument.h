@@ -17,6 +17,8 @@ PLTX::PltxUnicodeString CutSceneDescription(std::string_view document);
 /// True when a data source names a service on the web ("http://" or "https://" in it) rather
 /// than a path in the cache.
 bool IsWebAddress(const PLTX::PltxUnicodeString& dataSource);
+/// `IsWebAddress` for a data source in UTF-8.
+bool IsWebAddress(std::string_view dataSource);
 
 /// The text a rewritten "ovl:DataSourceAlias" holds: "../" followed by the remote path, which is
 /// also the configuration's path relative to the cached document's folder.

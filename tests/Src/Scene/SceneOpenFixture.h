@@ -16,6 +16,7 @@
 #include <KoScene/QZLayer3DManager.h>
 #include <KoScene/QZLayer3Ds.h>
 #include <KoToolkit/QZLogFile.h>
+#include <Scene/SceneDocumentSaves.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -168,8 +169,11 @@ protected:
     {
         return m_cache->root() / ("127_0_0_1_" + std::to_string(m_server->server().port()));
     }
+    /// The cached document of the scene, once the rewritten document an opening handed over is
+    /// saved.
     std::filesystem::path cachedDocument(const std::string& scene) const
     {
+        SceneDocumentSaves::Finish();
         return serverCache() / "Scenes" / (scene + ".xml");
     }
 

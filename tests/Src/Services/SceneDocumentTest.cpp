@@ -3,6 +3,7 @@
 #include <Services/SceneDocument.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -43,11 +44,28 @@ TEST(SceneDocumentTest, TheEngineGetsTheDocumentCutBeforeItsFirstList)
 
 TEST(SceneDocumentTest, WebDataSourcesAreThoseWithAWebScheme)
 {
-    EXPECT_TRUE(SceneDocument::IsWebAddress(u"http://h/wms"));
-    EXPECT_TRUE(SceneDocument::IsWebAddress(u"https://h/wms"));
-    EXPECT_TRUE(SceneDocument::IsWebAddress(u"proxy?to=http://h/"));
-    EXPECT_FALSE(SceneDocument::IsWebAddress(u"Images/d/l.tif"));
-    EXPECT_FALSE(SceneDocument::IsWebAddress(u"ftp://h/"));
+    struct Case
+    {
+        const char* source; // UTF-8
+        bool web;
+    };
+    const Case cases[] = {
+        {"http://h/wms", true},
+        {"https://h/wms", true},
+        {"proxy?to=http://h/", true},
+        {u8"Ädresse: https://地形/wms", true},
+        {"Images/d/l.tif", false},
+        {"ftp://h/", false},
+        {"HTTP://h/", false},
+        {u8"http:／／h/", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(c.web, SceneDocument::IsWebAddress(u(c.source)));
+        EXPECT_EQ(c.web, SceneDocument::IsWebAddress(std::string_view(c.source)));
+    }
 }
 
 TEST(SceneDocumentTest, TheServiceIsCutOnlyFromAddressesTheBuilderMakes)

@@ -898,13 +898,13 @@ struct QZMarkup::Impl
     // Where the tree's texts stand in `parsed` they stand in `source` too (no entity was
     // expanded), so that an element read can be found in the text read.
     bool sameOffsets = false;
-    // An element read whose text was set: the element as the writer writes it replaces
-    // [begin, end) of `source`, the element as read. Written when the document is, so that
-    // setting a text allocates nothing beside the tree's own.
+    // An element read whose text, read at `textBegin` in `source`, was set: the element as the
+    // writer writes it replaces the element as read. Where that stands in `source` is found when
+    // the document is written, so that setting a text allocates nothing beside the tree's own
+    // and reads nothing of the text read.
     struct Splice
     {
-        size_t begin;
-        size_t end;
+        size_t textBegin;
         pugi::xml_node element;
     };
     // The texts set since reading while every edit was one of them (`spliceable`); the root
@@ -1025,24 +1025,18 @@ struct QZMarkup::Impl
                                                                           : std::string::npos;
     }
 
-    // Notes an edit of `node`: setting its text (`textSet`) when it holds one text as read is
-    // kept as a splice of the text read; any other edit ends splicing.
-    void edited(pugi::xml_node node, bool textSet, size_t begin, size_t textBegin)
+    // Notes an edit of `node`: setting its text (`textSet`) when it held one text as read, at
+    // `textBegin`, is kept as a splice of the text read; any other edit ends splicing.
+    void edited(pugi::xml_node node, bool textSet, size_t textBegin)
     {
         modified = true;
-        size_t end = std::string::npos;
-        if (spliceable && textSet && begin != std::string::npos && textBegin != std::string::npos)
+        if (spliceable && textSet && node && textBegin != std::string::npos)
         {
-            const size_t close = source.find('<', textBegin);
-            end = close == std::string::npos ? close : source.find('>', close);
-        }
-        if (end == std::string::npos)
-        {
-            spliceable = false;
-            splices.clear();
+            splices.push_back(Splice{textBegin, node});
             return;
         }
-        splices.push_back(Splice{begin, end + 1, node});
+        spliceable = false;
+        splices.clear();
     }
 
     // Where the one text of `node` stands in `source`, when it holds one text as read; npos
@@ -1069,11 +1063,10 @@ struct QZMarkup::Impl
     // What `SetData` and `SetChildData` do to `node`.
     bool setData(pugi::xml_node node, const PLTX::PltxUnicodeString& text, int flags)
     {
-        const size_t begin = node ? offsetOf(node) : std::string::npos;
         const size_t textBegin = node ? textOffsetOf(node) : std::string::npos;
         const bool done = setDataOf(node, text, flags);
         if (done)
-            edited(node, true, begin, textBegin);
+            edited(node, true, textBegin);
         return done;
     }
 
@@ -1084,23 +1077,41 @@ struct QZMarkup::Impl
         const size_t begin = spliceable ? offsetOf(root) : std::string::npos;
         if (begin != std::string::npos && !rootEnd)
             rootEnd = writtenAsReadEnd(source, begin);
-        if (begin == std::string::npos || *rootEnd == std::string::npos)
+        // Each spliced element as read, [begin, end) of `source`: from its start tag to the end
+        // of the end tag after its text.
+        struct Placed
+        {
+            size_t begin;
+            size_t end;
+            pugi::xml_node element;
+        };
+        std::vector<Placed> placed;
+        bool asRead = begin != std::string::npos && *rootEnd != std::string::npos;
+        if (asRead)
+            placed.reserve(splices.size());
+        for (size_t i = 0; asRead && i < splices.size(); ++i)
+        {
+            const Splice& splice = splices[i];
+            const size_t elementBegin = offsetOf(splice.element);
+            const size_t close = source.find('<', splice.textBegin);
+            const size_t end = close == std::string::npos ? close : source.find('>', close);
+            asRead = elementBegin != std::string::npos && end != std::string::npos;
+            placed.push_back(Placed{elementBegin, end + 1, splice.element});
+        }
+        if (!asRead)
         {
             appendNode(text, root);
             return;
         }
-        std::vector<const Splice*> ordered;
-        for (const Splice& splice : splices)
-            ordered.push_back(&splice);
-        std::sort(ordered.begin(),
-                  ordered.end(),
-                  [](const Splice* a, const Splice* b) { return a->begin < b->begin; });
+        std::sort(placed.begin(),
+                  placed.end(),
+                  [](const Placed& a, const Placed& b) { return a.begin < b.begin; });
         size_t at = begin;
-        for (const Splice* splice : ordered)
+        for (const Placed& splice : placed)
         {
-            text.append(source, at, splice->begin - at);
-            appendNode(text, splice->element);
-            at = splice->end;
+            text.append(source, at, splice.begin - at);
+            appendNode(text, splice.element);
+            at = splice.end;
         }
         text.append(source, at, *rootEnd - at);
     }
@@ -1465,7 +1476,7 @@ bool QZMarkup::SetAttrib(const PLTX::PltxUnicodeString& name, const PLTX::PltxUn
 {
     const bool done = setAttribOf(m_impl->main, name, value);
     if (done)
-        m_impl->edited(m_impl->main, false, std::string::npos, std::string::npos);
+        m_impl->edited(m_impl->main, false, std::string::npos);
     return done;
 }
 
@@ -1474,7 +1485,7 @@ bool QZMarkup::SetChildAttrib(const PLTX::PltxUnicodeString& name,
 {
     const bool done = setAttribOf(m_impl->child, name, value);
     if (done)
-        m_impl->edited(m_impl->child, false, std::string::npos, std::string::npos);
+        m_impl->edited(m_impl->child, false, std::string::npos);
     return done;
 }
 
@@ -1501,7 +1512,7 @@ bool QZMarkup::AddElem(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnic
         added.append_child(pugi::node_pcdata).set_value(text.ToStd().c_str());
     impl.main = added;
     impl.child = kNoNode;
-    impl.edited(pugi::xml_node(), false, std::string::npos, std::string::npos);
+    impl.edited(pugi::xml_node(), false, std::string::npos);
     return true;
 }
 
@@ -1521,7 +1532,7 @@ bool QZMarkup::AddChildElem(const PLTX::PltxUnicodeString& name,
     if (!text.IsEmpty())
         added.append_child(pugi::node_pcdata).set_value(text.ToStd().c_str());
     impl.child = added;
-    impl.edited(pugi::xml_node(), false, std::string::npos, std::string::npos);
+    impl.edited(pugi::xml_node(), false, std::string::npos);
     return true;
 }
 
@@ -1534,7 +1545,7 @@ bool QZMarkup::RemoveElem()
     impl.parent.remove_child(impl.main);
     impl.main = previous;
     impl.child = kNoNode;
-    impl.edited(pugi::xml_node(), false, std::string::npos, std::string::npos);
+    impl.edited(pugi::xml_node(), false, std::string::npos);
     return true;
 }
 
@@ -1546,7 +1557,7 @@ bool QZMarkup::RemoveChildElem()
     const pugi::xml_node previous = previousElement(impl.child);
     impl.main.remove_child(impl.child);
     impl.child = previous;
-    impl.edited(pugi::xml_node(), false, std::string::npos, std::string::npos);
+    impl.edited(pugi::xml_node(), false, std::string::npos);
     return true;
 }
 
