@@ -81,27 +81,40 @@ template <class Visit> bool ForEachCoordinate(std::string_view text, Visit visit
 {
     const char* at = text.data();
     const char* const end = at + text.size();
+    const auto endsField = [&](const char* stop)
+    { return stop == end || *stop == ',' || IsTupleSpace(*stop); };
     for (;;)
     {
         while (at != end && IsTupleSpace(*at))
             ++at;
         if (at == end)
             return true;
-        const char* tupleEnd = at;
-        while (tupleEnd != end && !IsTupleSpace(*tupleEnd))
-            ++tupleEnd;
-        // Fields between commas; a comma closing the tuple opens no empty field.
+        // Fields between commas up to the white space that ends the tuple; a comma closing the
+        // tuple opens no empty field.
         double values[3] = {0.0, 0.0, 0.0};
         int count = 0;
-        while (at != tupleEnd)
+        for (;;)
         {
-            const char* comma = std::find(at, tupleEnd, ',');
-            const std::optional<double> number =
-                PLTX::ReadWholeNumber(std::string_view(at, static_cast<size_t>(comma - at)));
-            if (count == 3 || !number || !std::isfinite(*number))
+            // Plain decimals in one pass; any other form of number through the general reader.
+            double value = 0.0;
+            const char* stop = PLTX::ReadPlainDecimal(at, end, value);
+            if (!stop || !endsField(stop))
+            {
+                stop = at;
+                while (!endsField(stop))
+                    ++stop;
+                const std::optional<double> number =
+                    PLTX::ReadWholeNumber(std::string_view(at, static_cast<size_t>(stop - at)));
+                if (!number || !std::isfinite(*number))
+                    return false;
+                value = *number;
+            }
+            if (count == 3)
                 return false;
-            values[count++] = *number;
-            at = comma == tupleEnd ? tupleEnd : comma + 1;
+            values[count++] = value;
+            at = stop;
+            if (at == end || *at != ',' || ++at == end || IsTupleSpace(*at))
+                break;
         }
         if (count < 2)
             return false;
