@@ -188,14 +188,13 @@ bool IsNone(const KmlGeometry& geometry)
     return made && !*made;
 }
 
-/// The geometry of the KML geometry element at the child position (Point, LineString,
-/// LinearRing, Polygon, or the first of these in a MultiGeometry); none for another element or
-/// one without usable coordinates.
-KmlGeometry ReadKmlGeometry(KmlWalk& walk)
+/// The geometry of the KML geometry element at the child position, named `tag` (Point,
+/// LineString, LinearRing, Polygon, or the first of these in a MultiGeometry); none for another
+/// element or one without usable coordinates. The name stays in the tree while the walk moves
+/// into the element.
+KmlGeometry ReadKmlGeometry(KmlWalk& walk, std::string_view tag)
 {
     QZMarkup& markup = walk.markup;
-    // The name stays in the tree while the walk moves into the element.
-    const std::string_view tag = markup.GetChildTagNameUtf8();
     KmlGeometry geometry;
     if (tag != "Point" && tag != "LineString" && tag != "LinearRing" && tag != "Polygon" &&
         tag != "MultiGeometry")
@@ -239,7 +238,7 @@ KmlGeometry ReadKmlGeometry(KmlWalk& walk)
     else
     {
         while (IsNone(geometry) && markup.FindChildElem())
-            geometry = ReadKmlGeometry(walk);
+            geometry = ReadKmlGeometry(walk, markup.GetChildTagNameUtf8());
     }
     markup.OutOfElem();
     return geometry;
@@ -292,8 +291,8 @@ void ReadDescription(KmlWalk& walk, QZKmlFeature3D& placemark)
 }
 
 /// Reads what a feature element at the main position says of itself (name, description,
-/// visibility, view) into `object`, a folder or a placemark; `readOther` is called for every
-/// other child.
+/// visibility, view) into `object`, a folder or a placemark; `readOther` is called with the
+/// name of every other child.
 template <class Object, class ReadOther>
 void ReadKmlCommon(KmlWalk& walk, Object& object, ReadOther readOther)
 {
@@ -313,7 +312,7 @@ void ReadKmlCommon(KmlWalk& walk, Object& object, ReadOther readOther)
             object.SetCamera(&state);
         }
         else
-            readOther();
+            readOther(tag);
     }
 }
 
@@ -323,15 +322,15 @@ void ReadKmlPlacemark(KmlWalk& walk, QZKmlContainer3D& container)
     QZMarkup& markup = walk.markup;
     auto feature = std::make_unique<QZKmlFeature3D>();
     markup.IntoElem();
-    const int id = ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId);
+    const int id = ReadFeatureId(markup.GetAttribUtf8View("id", walk.text)).value_or(walk.nextId);
     walk.nextId = std::max(walk.nextId, id) + 1;
     KmlGeometry geometry;
     ReadKmlCommon(walk,
                   *feature,
-                  [&]
+                  [&](std::string_view tag)
                   {
                       if (IsNone(geometry))
-                          geometry = ReadKmlGeometry(walk);
+                          geometry = ReadKmlGeometry(walk, tag);
                   });
     markup.OutOfElem();
     if (auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&geometry); made && *made)
@@ -348,9 +347,8 @@ void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
     QZMarkup& markup = walk.markup;
     ReadKmlCommon(walk,
                   container,
-                  [&]
+                  [&](std::string_view tag)
                   {
-                      const std::string_view tag = markup.GetChildTagNameUtf8();
                       if (tag == "Placemark")
                       {
                           ReadKmlPlacemark(walk, container);

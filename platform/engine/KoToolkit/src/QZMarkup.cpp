@@ -1569,4 +1569,14 @@ std::string_view QZMarkup::GetChildDataUtf8View(std::string& spare) const
     return spare;
 }
 
+std::string_view QZMarkup::GetAttribUtf8View(const char* name, std::string& spare) const
+{
+    const std::string_view value = m_impl->main.attribute(name).value();
+    if (value.find(detail::kKeptReferenceStart) == std::string_view::npos)
+        return value;
+    spare.assign(value);
+    detail::ReadKeptReferences(spare, false);
+    return spare;
+}
+
 } // namespace QZR

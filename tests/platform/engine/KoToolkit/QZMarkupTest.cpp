@@ -973,6 +973,8 @@ TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
     EXPECT_EQ(markup.GetData().ToStd(), "&u; &u; &x; in &x; side&x;");
     EXPECT_EQ(markup.GetAttrib("a").ToStd(), "12"); // as a reader that skips them gives it
     EXPECT_EQ(markup.GetAttribUtf8("a"), "12");
+    std::string spare;
+    EXPECT_EQ(markup.GetAttribUtf8View("a", spare), "12");
     ASSERT_TRUE(markup.SetAttrib("b", "3"));
     ASSERT_TRUE(markup.Save(Path("saved.xml").c_str()));
     const std::string saved = ReadBytes(Path("saved.xml"));
@@ -994,6 +996,8 @@ TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
     ASSERT_TRUE(outer.SetDoc("<o v=\"h\xC3\xA9 &#x1F600;\"/>") && outer.FindElem("o"));
     EXPECT_EQ(outer.GetAttribUtf8("v"), "h\xC3\xA9 \xF0\x9F\x98\x80");
     EXPECT_EQ(outer.GetAttrib("v").ToStd(), outer.GetAttribUtf8("v"));
+    EXPECT_EQ(outer.GetAttribUtf8View("v", spare), outer.GetAttribUtf8("v"));
+    EXPECT_EQ(outer.GetAttribUtf8View("absent", spare), "");
 
     // Declarations after a parameter entity reference are left unread, as they may be
     // overridden; a standalone document reads them.
