@@ -663,6 +663,40 @@ TEST_F(VXLayer3DTest, PlacemarksReadBackTheirTextsAndIdsAsWritten)
     }
 }
 
+// Many descriptions, short and long, each read back as written, also after another placemark's
+// description was set.
+TEST_F(VXLayer3DTest, EveryPlacemarkOfALargeDocumentReadsBackItsOwnDescription)
+{
+    const auto description = [](int i)
+    {
+        return i == 1500 ? std::string(20000, 'L') + "ong"
+                         : "Placemark " + std::to_string(i) + std::string(i % 50, '.');
+    };
+    constexpr int kPlacemarks = 3000;
+    std::string document = "<kml><Document>";
+    for (int i = 0; i < kPlacemarks; ++i)
+    {
+        document += "<Placemark><description>" + (i % 7 == 3 ? "" : description(i)) +
+                    "</description></Placemark>";
+    }
+    const Layer kml = m_files.wrap(2, "many.kml", document + "</Document></kml>");
+    const auto features = Get(kml, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(features);
+    const auto folder =
+        Call(features, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(folder);
+    ASSERT_EQ(kPlacemarks, Get(folder, "Count").convert_cast<int>());
+    const auto item = [&](int i)
+    { return Call(folder, "get_Item", {i}).convert_cast<boost::shared_ptr<VXFeature3D>>(); };
+    Set(item(1001), "Description", std::string("set \xC3\xA9"));
+    for (int i = 0; i < kPlacemarks; ++i)
+    {
+        const std::string expected =
+            i == 1001 ? "set \xC3\xA9" : (i % 7 == 3 ? "" : description(i));
+        ASSERT_EQ(expected, Get(item(i), "Description").convert_cast<std::string>()) << i;
+    }
+}
+
 TEST_F(VXLayer3DTest, AttributesOfTheObjectSelectedLast)
 {
     const Layer vector = m_files.wrap(10, "roads.gcv", configue(kAttributes));

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -131,10 +133,37 @@ struct KmlWalk
     QZMarkup& markup;
     int nextId = 1;
     std::string text;
+    // The block descriptions are kept in, and how much of it is taken.
+    std::shared_ptr<char[]> block;
+    size_t blockUsed = 0;
     std::vector<PLTX::PltxPoint3D> points;
 
     /// The text of the child element in UTF-8, valid until the next text is read.
     std::string_view ChildText() { return markup.GetChildDataUtf8View(text); }
+
+    /// A copy of the text in the block the document's descriptions are kept in, which `store`
+    /// then holds: a new block when the text does not fit, one of its own for a long text.
+    std::string_view Keep(std::string_view text, std::shared_ptr<const char[]>& store)
+    {
+        constexpr size_t kBlock = 64 * 1024;
+        if (text.size() > kBlock / 4)
+        {
+            std::shared_ptr<char[]> own(new char[text.size()]);
+            std::memcpy(own.get(), text.data(), text.size());
+            store = own;
+            return std::string_view(own.get(), text.size());
+        }
+        if (!block || kBlock - blockUsed < text.size())
+        {
+            block.reset(new char[kBlock]);
+            blockUsed = 0;
+        }
+        char* const at = block.get() + blockUsed;
+        std::memcpy(at, text.data(), text.size());
+        blockUsed += text.size();
+        store = block;
+        return std::string_view(at, text.size());
+    }
 
     /// The text of the child element as an engine string, made in one step.
     PltxUnicodeString ChildString()
@@ -287,7 +316,15 @@ void ReadDescription(KmlWalk& walk, QZKmlContainer3D& folder)
 /// Gives a placemark the description text of the child element, kept as read.
 void ReadDescription(KmlWalk& walk, QZKmlFeature3D& placemark)
 {
-    placemark.SetDescriptionUtf8(walk.ChildText());
+    const std::string_view text = walk.ChildText();
+    if (text.empty())
+    {
+        placemark.SetDescriptionUtf8(text);
+        return;
+    }
+    std::shared_ptr<const char[]> store;
+    const std::string_view kept = walk.Keep(text, store);
+    placemark.SetDescriptionUtf8(std::move(store), kept);
 }
 
 /// Reads what a feature element at the main position says of itself (name, description,
