@@ -1018,6 +1018,44 @@ TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
     EXPECT_FALSE(reread.SetDoc(("<r>" + marks + "</r>").c_str()));
 }
 
+// Bytes holding U+FFFE or U+FFFF anywhere are refused by every load, with a log record; the
+// characters beside them are read.
+TEST_F(QZMarkupTest, LoadedBytesWithTheTwoReferenceMarksAreRefused)
+{
+    const struct
+    {
+        const char* bytes;
+        bool read;
+    } cases[] = {
+        {"<r>a\xEF\xBF\xBE</r>", false},
+        {"<r>\xEF\xBF\xBF</r>", false},
+        {"<r a=\"\xC3\xA9\xEF\xBF\xBE\"/>", false},
+        {"\xEF\xBB\xBF<r>\xEF\xBF\xBF</r>", false},
+        {"<r>\xF0\x9F\x98\x80 \xEF\xBF\xBE</r>", false},
+        {"<r><!--\xEF\xBF\xBF--></r>", false},
+        {"<r>\xEF\xBF\xBD\xEF\xBF\xBC\xEF\xBE\xBF\xEE\xBF\xBF</r>", true},
+        {"\xEF\xBB\xBF<r>\xC3\xA9</r>", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        for (int way = 0; way < 3; ++way)
+        {
+            SCOPED_TRACE(way);
+            QZR::QZLogFile::GetInstance()->ClearRecords();
+            QZMarkup markup;
+            const std::string bytes = c.bytes;
+            const bool read = way == 0   ? markup.LoadBytes(bytes, "bytes")
+                              : way == 1 ? markup.LoadBytesToRead(std::string(bytes), "bytes")
+                                         : (WriteBytes(Path("marks.xml"), bytes),
+                                            markup.Load(Path("marks.xml").c_str()));
+            EXPECT_EQ(c.read, read);
+            EXPECT_EQ(!c.read, LoggedFailure());
+            EXPECT_EQ(c.read, markup.FindElem("r"));
+        }
+    }
+}
+
 // A child's text read without a copy is the text read in UTF-8, whatever parts it is made of.
 TEST_F(QZMarkupTest, AChildTextReadInPlaceIsTheTextReadInUtf8)
 {
