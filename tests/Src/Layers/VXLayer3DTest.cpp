@@ -594,6 +594,15 @@ TEST_F(VXLayer3DTest, FeaturesOfKmlLayersComeFromTheirPlacemarks)
     EXPECT_TRUE(a->GetItems().empty());
 }
 
+/// The first folder of a KML layer's features, as a page reaches it; null without one.
+boost::shared_ptr<VXFeature3Ds> FirstFolder(const Layer& kml)
+{
+    const auto features = Get(kml, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    return features
+               ? Call(features, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>()
+               : nullptr;
+}
+
 // What a page reads of each placemark is what the document says, whatever form its texts take;
 // an "id" that is no whole number of at most nine digits counts on from the largest before it.
 TEST_F(VXLayer3DTest, PlacemarksReadBackTheirTextsAndIdsAsWritten)
@@ -645,10 +654,7 @@ TEST_F(VXLayer3DTest, PlacemarksReadBackTheirTextsAndIdsAsWritten)
     for (const auto& c : cases)
         document += std::string("<Placemark") + c.placemark + "</Placemark>";
     const Layer kml = m_files.wrap(2, "texts.kml", document + "</Document></kml>");
-    const auto features = Get(kml, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
-    ASSERT_TRUE(features);
-    const auto folder =
-        Call(features, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    const auto folder = FirstFolder(kml);
     ASSERT_TRUE(folder);
     ASSERT_EQ(static_cast<int>(std::size(cases)), Get(folder, "Count").convert_cast<int>());
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -680,10 +686,7 @@ TEST_F(VXLayer3DTest, EveryPlacemarkOfALargeDocumentReadsBackItsOwnDescription)
                     "</description></Placemark>";
     }
     const Layer kml = m_files.wrap(2, "many.kml", document + "</Document></kml>");
-    const auto features = Get(kml, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
-    ASSERT_TRUE(features);
-    const auto folder =
-        Call(features, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    const auto folder = FirstFolder(kml);
     ASSERT_TRUE(folder);
     ASSERT_EQ(kPlacemarks, Get(folder, "Count").convert_cast<int>());
     const auto item = [&](int i)
