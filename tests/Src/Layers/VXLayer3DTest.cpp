@@ -594,6 +594,15 @@ TEST_F(VXLayer3DTest, FeaturesOfKmlLayersComeFromTheirPlacemarks)
     EXPECT_TRUE(a->GetItems().empty());
 }
 
+/// The first folder of a KML layer's features, as a page reaches it; null without one.
+boost::shared_ptr<VXFeature3Ds> FirstFolder(const Layer& kml)
+{
+    const auto features = Get(kml, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    return features
+               ? Call(features, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>()
+               : nullptr;
+}
+
 // What a page reads of each placemark is what the document says, whatever form its texts take;
 // an "id" that is no whole number of at most nine digits counts on from the largest before it.
 TEST_F(VXLayer3DTest, PlacemarksReadBackTheirTextsAndIdsAsWritten)
@@ -645,10 +654,7 @@ TEST_F(VXLayer3DTest, PlacemarksReadBackTheirTextsAndIdsAsWritten)
     for (const auto& c : cases)
         document += std::string("<Placemark") + c.placemark + "</Placemark>";
     const Layer kml = m_files.wrap(2, "texts.kml", document + "</Document></kml>");
-    const auto features = Get(kml, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
-    ASSERT_TRUE(features);
-    const auto folder =
-        Call(features, "get_Item", {0}).convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    const auto folder = FirstFolder(kml);
     ASSERT_TRUE(folder);
     ASSERT_EQ(static_cast<int>(std::size(cases)), Get(folder, "Count").convert_cast<int>());
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -660,6 +666,37 @@ TEST_F(VXLayer3DTest, PlacemarksReadBackTheirTextsAndIdsAsWritten)
         EXPECT_EQ(cases[i].name, Get(feature, "Name").convert_cast<std::string>());
         EXPECT_EQ(cases[i].description, Get(feature, "Description").convert_cast<std::string>());
         EXPECT_EQ(cases[i].id, Get(feature, "ID").convert_cast<int>());
+    }
+}
+
+// Many descriptions, short and long, each read back as written, also after another placemark's
+// description was set.
+TEST_F(VXLayer3DTest, EveryPlacemarkOfALargeDocumentReadsBackItsOwnDescription)
+{
+    const auto description = [](int i)
+    {
+        return i == 1500 ? std::string(20000, 'L') + "ong"
+                         : "Placemark " + std::to_string(i) + std::string(i % 50, '.');
+    };
+    constexpr int kPlacemarks = 3000;
+    std::string document = "<kml><Document>";
+    for (int i = 0; i < kPlacemarks; ++i)
+    {
+        document += "<Placemark><description>" + (i % 7 == 3 ? "" : description(i)) +
+                    "</description></Placemark>";
+    }
+    const Layer kml = m_files.wrap(2, "many.kml", document + "</Document></kml>");
+    const auto folder = FirstFolder(kml);
+    ASSERT_TRUE(folder);
+    ASSERT_EQ(kPlacemarks, Get(folder, "Count").convert_cast<int>());
+    const auto item = [&](int i)
+    { return Call(folder, "get_Item", {i}).convert_cast<boost::shared_ptr<VXFeature3D>>(); };
+    Set(item(1001), "Description", std::string("set \xC3\xA9"));
+    for (int i = 0; i < kPlacemarks; ++i)
+    {
+        const std::string expected =
+            i == 1001 ? "set \xC3\xA9" : (i % 7 == 3 ? "" : description(i));
+        ASSERT_EQ(expected, Get(item(i), "Description").convert_cast<std::string>()) << i;
     }
 }
 

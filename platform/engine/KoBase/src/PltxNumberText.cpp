@@ -76,6 +76,11 @@ template <class T> std::optional<T> ReadWhole(std::u16string_view text)
 
 std::optional<double> ReadWholeNumber(std::string_view text)
 {
+    // Most numbers of a document are plain decimals, read here in one pass.
+    const char* const end = text.data() + text.size();
+    double value = 0.0;
+    if (ReadPlainDecimal(text.data(), end, value) == end)
+        return value;
     return ReadWhole<double>(text);
 }
 

@@ -53,42 +53,6 @@ bool IsBlank(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-/// A height written as plain decimals ("-1234.56": a minus sign or none, digits with a point or
-/// none) that ends at a blank or the end, read where the value is exact to work out: at most 19
-/// digits whose integer is at most 2^53. That integer and the power of ten are both exact doubles,
-/// so their quotient is the correctly rounded value, the one std::from_chars gives. False, `at`
-/// unmoved, for anything else, which the general reader takes.
-bool ReadPlainDecimal(const char*& at, const char* end, double& value)
-{
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                              1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                              1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-    const char* next = at;
-    const bool negative = next < end && *next == '-';
-    next += negative ? 1 : 0;
-    // Wraps past 19 digits, which are refused below.
-    uint64_t digits = 0;
-    const char* const whole = next;
-    while (next < end && static_cast<unsigned char>(*next - '0') < 10)
-        digits = digits * 10 + static_cast<unsigned char>(*next++ - '0');
-    const std::ptrdiff_t integer = next - whole;
-    std::ptrdiff_t places = 0;
-    if (next < end && *next == '.')
-    {
-        const char* const fraction = ++next;
-        while (next < end && static_cast<unsigned char>(*next - '0') < 10)
-            digits = digits * 10 + static_cast<unsigned char>(*next++ - '0');
-        places = next - fraction;
-    }
-    if (integer + places == 0 || integer + places > 19 || digits > (uint64_t{1} << 53) ||
-        (next < end && !IsBlank(*next)))
-        return false;
-    const double magnitude = static_cast<double>(digits) / kPowersOfTen[places];
-    value = negative ? -magnitude : magnitude;
-    at = next;
-    return true;
-}
-
 /// The `count` heights of a blank-separated list of numbers into `values`; false when the text
 /// holds fewer or more numbers than that or anything that is not a number.
 bool ReadHeights(std::string_view text, std::size_t count, std::vector<double>& values)
@@ -104,10 +68,13 @@ bool ReadHeights(std::string_view text, std::size_t count, std::vector<double>& 
             return values.size() == count;
         if (values.size() == count)
             return false;
+        // Plain decimals ending at a blank or the end are read in one pass.
         double value = 0;
-        if (ReadPlainDecimal(at, end, value))
+        if (const char* stop = PLTX::ReadPlainDecimal(at, end, value);
+            stop && (stop == end || IsBlank(*stop)))
         {
             values.push_back(value);
+            at = stop;
             continue;
         }
         // A leading "+" is a number to stod, which the heights have always been read with.

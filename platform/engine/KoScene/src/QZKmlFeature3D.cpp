@@ -2,6 +2,7 @@
 #include <KoGeometry3D/QZGeoLine3D.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoScene/QZKmlFeature3D.h>
+#include <cstring>
 
 namespace QZR
 {
@@ -80,7 +81,25 @@ PLTX::PltxUnicodeString QZKmlFeature3D::GetDescription() const
 
 void QZKmlFeature3D::SetDescription(PLTX::PltxUnicodeString text)
 {
-    m_description = text.ToStd();
+    SetDescriptionUtf8(text.ToStd());
+}
+
+void QZKmlFeature3D::SetDescriptionUtf8(std::string_view text)
+{
+    std::shared_ptr<char[]> store;
+    if (!text.empty())
+    {
+        store.reset(new char[text.size()]);
+        std::memcpy(store.get(), text.data(), text.size());
+    }
+    const std::string_view kept(store.get(), text.size());
+    SetDescriptionUtf8(std::move(store), kept);
+}
+
+void QZKmlFeature3D::SetDescriptionUtf8(std::shared_ptr<const char[]> store, std::string_view text)
+{
+    m_descriptionStore = std::move(store);
+    m_description = text;
 }
 
 void QZKmlFeature3D::SetCamera(const QZCameraState* camera)

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,27 +83,40 @@ template <class Visit> bool ForEachCoordinate(std::string_view text, Visit visit
 {
     const char* at = text.data();
     const char* const end = at + text.size();
+    const auto endsField = [&](const char* stop)
+    { return stop == end || *stop == ',' || IsTupleSpace(*stop); };
     for (;;)
     {
         while (at != end && IsTupleSpace(*at))
             ++at;
         if (at == end)
             return true;
-        const char* tupleEnd = at;
-        while (tupleEnd != end && !IsTupleSpace(*tupleEnd))
-            ++tupleEnd;
-        // Fields between commas; a comma closing the tuple opens no empty field.
+        // Fields between commas up to the white space that ends the tuple; a comma closing the
+        // tuple opens no empty field.
         double values[3] = {0.0, 0.0, 0.0};
         int count = 0;
-        while (at != tupleEnd)
+        for (;;)
         {
-            const char* comma = std::find(at, tupleEnd, ',');
-            const std::optional<double> number =
-                PLTX::ReadWholeNumber(std::string_view(at, static_cast<size_t>(comma - at)));
-            if (count == 3 || !number || !std::isfinite(*number))
+            // Plain decimals in one pass; any other form of number through the general reader.
+            double value = 0.0;
+            const char* stop = PLTX::ReadPlainDecimal(at, end, value);
+            if (!stop || !endsField(stop))
+            {
+                stop = at;
+                while (!endsField(stop))
+                    ++stop;
+                const std::optional<double> number =
+                    PLTX::ReadWholeNumber(std::string_view(at, static_cast<size_t>(stop - at)));
+                if (!number || !std::isfinite(*number))
+                    return false;
+                value = *number;
+            }
+            if (count == 3)
                 return false;
-            values[count++] = *number;
-            at = comma == tupleEnd ? tupleEnd : comma + 1;
+            values[count++] = value;
+            at = stop;
+            if (at == end || *at != ',' || ++at == end || IsTupleSpace(*at))
+                break;
         }
         if (count < 2)
             return false;
@@ -118,10 +133,37 @@ struct KmlWalk
     QZMarkup& markup;
     int nextId = 1;
     std::string text;
+    // The block descriptions are kept in, and how much of it is taken.
+    std::shared_ptr<char[]> block;
+    size_t blockUsed = 0;
     std::vector<PLTX::PltxPoint3D> points;
 
     /// The text of the child element in UTF-8, valid until the next text is read.
     std::string_view ChildText() { return markup.GetChildDataUtf8View(text); }
+
+    /// A copy of the text in the block the document's descriptions are kept in, which `store`
+    /// then holds: a new block when the text does not fit, one of its own for a long text.
+    std::string_view Keep(std::string_view text, std::shared_ptr<const char[]>& store)
+    {
+        constexpr size_t kBlock = 64 * 1024;
+        if (text.size() > kBlock / 4)
+        {
+            std::shared_ptr<char[]> own(new char[text.size()]);
+            std::memcpy(own.get(), text.data(), text.size());
+            store = own;
+            return std::string_view(own.get(), text.size());
+        }
+        if (!block || kBlock - blockUsed < text.size())
+        {
+            block.reset(new char[kBlock]);
+            blockUsed = 0;
+        }
+        char* const at = block.get() + blockUsed;
+        std::memcpy(at, text.data(), text.size());
+        blockUsed += text.size();
+        store = block;
+        return std::string_view(at, text.size());
+    }
 
     /// The text of the child element as an engine string, made in one step.
     PltxUnicodeString ChildString()
@@ -175,14 +217,13 @@ bool IsNone(const KmlGeometry& geometry)
     return made && !*made;
 }
 
-/// The geometry of the KML geometry element at the child position (Point, LineString,
-/// LinearRing, Polygon, or the first of these in a MultiGeometry); none for another element or
-/// one without usable coordinates.
-KmlGeometry ReadKmlGeometry(KmlWalk& walk)
+/// The geometry of the KML geometry element at the child position, named `tag` (Point,
+/// LineString, LinearRing, Polygon, or the first of these in a MultiGeometry); none for another
+/// element or one without usable coordinates. The name stays in the tree while the walk moves
+/// into the element.
+KmlGeometry ReadKmlGeometry(KmlWalk& walk, std::string_view tag)
 {
     QZMarkup& markup = walk.markup;
-    // The name stays in the tree while the walk moves into the element.
-    const std::string_view tag = markup.GetChildTagNameUtf8();
     KmlGeometry geometry;
     if (tag != "Point" && tag != "LineString" && tag != "LinearRing" && tag != "Polygon" &&
         tag != "MultiGeometry")
@@ -226,7 +267,7 @@ KmlGeometry ReadKmlGeometry(KmlWalk& walk)
     else
     {
         while (IsNone(geometry) && markup.FindChildElem())
-            geometry = ReadKmlGeometry(walk);
+            geometry = ReadKmlGeometry(walk, markup.GetChildTagNameUtf8());
     }
     markup.OutOfElem();
     return geometry;
@@ -275,12 +316,20 @@ void ReadDescription(KmlWalk& walk, QZKmlContainer3D& folder)
 /// Gives a placemark the description text of the child element, kept as read.
 void ReadDescription(KmlWalk& walk, QZKmlFeature3D& placemark)
 {
-    placemark.SetDescriptionUtf8(walk.ChildText());
+    const std::string_view text = walk.ChildText();
+    if (text.empty())
+    {
+        placemark.SetDescriptionUtf8(text);
+        return;
+    }
+    std::shared_ptr<const char[]> store;
+    const std::string_view kept = walk.Keep(text, store);
+    placemark.SetDescriptionUtf8(std::move(store), kept);
 }
 
 /// Reads what a feature element at the main position says of itself (name, description,
-/// visibility, view) into `object`, a folder or a placemark; `readOther` is called for every
-/// other child.
+/// visibility, view) into `object`, a folder or a placemark; `readOther` is called with the
+/// name of every other child.
 template <class Object, class ReadOther>
 void ReadKmlCommon(KmlWalk& walk, Object& object, ReadOther readOther)
 {
@@ -300,7 +349,7 @@ void ReadKmlCommon(KmlWalk& walk, Object& object, ReadOther readOther)
             object.SetCamera(&state);
         }
         else
-            readOther();
+            readOther(tag);
     }
 }
 
@@ -310,15 +359,15 @@ void ReadKmlPlacemark(KmlWalk& walk, QZKmlContainer3D& container)
     QZMarkup& markup = walk.markup;
     auto feature = std::make_unique<QZKmlFeature3D>();
     markup.IntoElem();
-    const int id = ReadFeatureId(markup.GetAttribUtf8("id")).value_or(walk.nextId);
+    const int id = ReadFeatureId(markup.GetAttribUtf8View("id", walk.text)).value_or(walk.nextId);
     walk.nextId = std::max(walk.nextId, id) + 1;
     KmlGeometry geometry;
     ReadKmlCommon(walk,
                   *feature,
-                  [&]
+                  [&](std::string_view tag)
                   {
                       if (IsNone(geometry))
-                          geometry = ReadKmlGeometry(walk);
+                          geometry = ReadKmlGeometry(walk, tag);
                   });
     markup.OutOfElem();
     if (auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&geometry); made && *made)
@@ -335,9 +384,8 @@ void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
     QZMarkup& markup = walk.markup;
     ReadKmlCommon(walk,
                   container,
-                  [&]
+                  [&](std::string_view tag)
                   {
-                      const std::string_view tag = markup.GetChildTagNameUtf8();
                       if (tag == "Placemark")
                       {
                           ReadKmlPlacemark(walk, container);

@@ -236,14 +236,18 @@ struct Decoded
     std::string name;
     int code = QZMarkup::EncodingUtf8;
     bool bom = false;
+    // The text was checked as UTF-8 and holds neither U+FFFE nor U+FFFF.
+    bool noNonCharacters = false;
 };
 
 // Turns the bytes of a file into its text in UTF-8, in place where they are UTF-8 already (a
 // byte-order mark is dropped), and tells the encoding they were in.
-// Whether the bytes are UTF-8. Runs of ASCII, which stand for themselves and end no sequence,
-// are passed over a word at a time; the rest is checked from the first byte beyond ASCII.
-bool isUtf8(const std::string& bytes)
+// Whether the bytes are UTF-8, and in `nonCharacters` whether they hold U+FFFE or U+FFFF. Runs
+// of ASCII, which stand for themselves and end no sequence, are passed over a word at a time; the
+// rest is checked from the first byte beyond ASCII.
+bool isUtf8(const std::string& bytes, bool& nonCharacters)
 {
+    nonCharacters = false;
     constexpr uint64_t kHighBits = 0x8080808080808080u;
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
@@ -261,6 +265,8 @@ bool isUtf8(const std::string& bytes)
         const char* next = at;
         if (utf8::internal::validate_next(next, end) != utf8::internal::UTF8_OK)
             return false;
+        nonCharacters = nonCharacters || (next - at == 3 && std::memcmp(at, "\xEF\xBF", 2) == 0 &&
+                                          (static_cast<unsigned char>(at[2]) & 0xFE) == 0xBE);
         at = next;
     }
     return true;
@@ -310,11 +316,13 @@ bool decode(std::string& bytes, Decoded& decoded, std::string& why)
         }
         decoded = {declared.empty() ? "UTF-8" : declared, QZMarkup::EncodingUtf8, false};
     }
-    if (!isUtf8(bytes))
+    bool nonCharacters = false;
+    if (!isUtf8(bytes, nonCharacters))
     {
         why = "the bytes are not UTF-8";
         return false;
     }
+    decoded.noNonCharacters = !nonCharacters;
     return true;
 }
 
@@ -961,14 +969,16 @@ struct QZMarkup::Impl
     // in place from a copy of its own (its names and values point into that copy), the one copy
     // of the document made; `copy`, when given, holds the same bytes as the text and is that
     // copy. Unless `keepText`, the text is parsed where it stands instead and not kept: the
-    // document is then written out from the tree, as after a change.
+    // document is then written out from the tree, as after a change. `checked` tells that the
+    // text is known to hold neither U+FFFE nor U+FFFF.
     bool parse(std::string&& text,
                std::string& why,
                std::unique_ptr<char[]> copy = nullptr,
-               bool keepText = true)
+               bool keepText = true,
+               bool checked = false)
     {
         clear();
-        if (holdsNonCharacters(text))
+        if (!checked && holdsNonCharacters(text))
         {
             why = "the text holds U+FFFE or U+FFFF, which are no XML characters";
             return false;
@@ -1132,7 +1142,7 @@ struct QZMarkup::Impl
             // A decoding that changed the text leaves the copy behind.
             if (bytes.size() != size || decoded.bom || decoded.code != EncodingUtf8)
                 copy.reset();
-            if (parse(std::move(bytes), why, std::move(copy), keepText))
+            if (parse(std::move(bytes), why, std::move(copy), keepText, decoded.noNonCharacters))
             {
                 encodingName = decoded.name;
                 encoding = decoded.code;
@@ -1577,6 +1587,16 @@ std::string_view QZMarkup::GetChildDataUtf8View(std::string& spare) const
         }
     }
     spare = dataUtf8Of(m_impl->child);
+    return spare;
+}
+
+std::string_view QZMarkup::GetAttribUtf8View(const char* name, std::string& spare) const
+{
+    const std::string_view value = m_impl->main.attribute(name).value();
+    if (value.find(detail::kKeptReferenceStart) == std::string_view::npos)
+        return value;
+    spare.assign(value);
+    detail::ReadKeptReferences(spare, false);
     return spare;
 }
 

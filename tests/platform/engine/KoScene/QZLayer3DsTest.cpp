@@ -567,20 +567,53 @@ TEST_F(QZLayer3DsTest, AKmzLayerReadsTheKmlDocumentOfItsArchive)
 
 TEST_F(QZLayer3DsTest, AKmlPointTakesOnlyFiniteNumbersAsItsCoordinates)
 {
+    // A point read holds the numbers as the C library reads them, bit for bit (the sign of a
+    // zero too): literals here are rounded as the library rounds.
     const struct
     {
         const char* coordinates;
         bool read;
+        double x = 0, y = 0, z = 0;
     } cases[] = {
-        {"1.5,-2,30", true},
-        {" 1e2,2 ", true},
+        {"1.5,-2,30", true, 1.5, -2, 30},
+        {" 1e2,2 ", true, 1e2, 2, 0},
+        {"-0,.5,-.5", true, -0.0, .5, -.5},
+        {"1.,007.50,-120.000000", true, 1, 7.5, -120},
+        {"0.1,0.30000000000000004,123456789.0123456789",
+         true,
+         0.1,
+         0.30000000000000004,
+         123456789.0123456789},
+        {"9007199254740993,-9007199254740992,0.9007199254740993",
+         true,
+         9007199254740993.0,
+         -9007199254740992.0,
+         0.9007199254740993},
+        {"1234567890123456789,12345678901234567890,0.00000000000000000001",
+         true,
+         1234567890123456789.0,
+         12345678901234567890.0,
+         0.00000000000000000001},
+        {"+1,0x10,2.5E-3", true, 1, 16, 2.5e-3},
+        {"1,2,", true, 1, 2, 0},
         {"nan,2", false},
         {"1,inf", false},
         {"1,2,-Infinity", false},
         {"1,2,NAN(1)", false},
         {"1e400,2", false},
         {"1,2x", false},
+        {"1,2.3.4", false},
+        {"-,2", false},
+        {"1,,2", false},
+        {",1,2", false},
         {"1,2,3,4", false},
+        {"1,2 3,4", false},
+    };
+    const auto bits = [](double value)
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
     };
     for (const auto& c : cases)
     {
@@ -596,8 +629,9 @@ TEST_F(QZLayer3DsTest, AKmlPointTakesOnlyFiniteNumbersAsItsCoordinates)
         EXPECT_EQ(c.read, geometry != nullptr);
         if (const auto* point = dynamic_cast<const QZR::QZGeoPoint3D*>(geometry))
         {
-            EXPECT_TRUE(std::isfinite(point->GetX()) && std::isfinite(point->GetY()) &&
-                        std::isfinite(point->GetZ()));
+            EXPECT_EQ(bits(c.x), bits(point->GetX())) << point->GetX();
+            EXPECT_EQ(bits(c.y), bits(point->GetY())) << point->GetY();
+            EXPECT_EQ(bits(c.z), bits(point->GetZ())) << point->GetZ();
         }
         ASSERT_TRUE(m_layers->RemoveAt(0, 1));
     }

@@ -973,6 +973,8 @@ TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
     EXPECT_EQ(markup.GetData().ToStd(), "&u; &u; &x; in &x; side&x;");
     EXPECT_EQ(markup.GetAttrib("a").ToStd(), "12"); // as a reader that skips them gives it
     EXPECT_EQ(markup.GetAttribUtf8("a"), "12");
+    std::string spare;
+    EXPECT_EQ(markup.GetAttribUtf8View("a", spare), "12");
     ASSERT_TRUE(markup.SetAttrib("b", "3"));
     ASSERT_TRUE(markup.Save(Path("saved.xml").c_str()));
     const std::string saved = ReadBytes(Path("saved.xml"));
@@ -994,6 +996,8 @@ TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
     ASSERT_TRUE(outer.SetDoc("<o v=\"h\xC3\xA9 &#x1F600;\"/>") && outer.FindElem("o"));
     EXPECT_EQ(outer.GetAttribUtf8("v"), "h\xC3\xA9 \xF0\x9F\x98\x80");
     EXPECT_EQ(outer.GetAttrib("v").ToStd(), outer.GetAttribUtf8("v"));
+    EXPECT_EQ(outer.GetAttribUtf8View("v", spare), outer.GetAttribUtf8("v"));
+    EXPECT_EQ(outer.GetAttribUtf8View("absent", spare), "");
 
     // Declarations after a parameter entity reference are left unread, as they may be
     // overridden; a standalone document reads them.
@@ -1012,6 +1016,44 @@ TEST_F(QZMarkupTest, UnexpandableReferencesAreKeptAndWrittenBack)
     EXPECT_FALSE(late.SetAttrib("m", marks.c_str()));
     EXPECT_FALSE(late.AddChildElem("m", marks.c_str()));
     EXPECT_FALSE(reread.SetDoc(("<r>" + marks + "</r>").c_str()));
+}
+
+// Bytes holding U+FFFE or U+FFFF anywhere are refused by every load, with a log record; the
+// characters beside them are read.
+TEST_F(QZMarkupTest, LoadedBytesWithTheTwoReferenceMarksAreRefused)
+{
+    const struct
+    {
+        const char* bytes;
+        bool read;
+    } cases[] = {
+        {"<r>a\xEF\xBF\xBE</r>", false},
+        {"<r>\xEF\xBF\xBF</r>", false},
+        {"<r a=\"\xC3\xA9\xEF\xBF\xBE\"/>", false},
+        {"\xEF\xBB\xBF<r>\xEF\xBF\xBF</r>", false},
+        {"<r>\xF0\x9F\x98\x80 \xEF\xBF\xBE</r>", false},
+        {"<r><!--\xEF\xBF\xBF--></r>", false},
+        {"<r>\xEF\xBF\xBD\xEF\xBF\xBC\xEF\xBE\xBF\xEE\xBF\xBF</r>", true},
+        {"\xEF\xBB\xBF<r>\xC3\xA9</r>", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        for (int way = 0; way < 3; ++way)
+        {
+            SCOPED_TRACE(way);
+            QZR::QZLogFile::GetInstance()->ClearRecords();
+            QZMarkup markup;
+            const std::string bytes = c.bytes;
+            const bool read = way == 0   ? markup.LoadBytes(bytes, "bytes")
+                              : way == 1 ? markup.LoadBytesToRead(std::string(bytes), "bytes")
+                                         : (WriteBytes(Path("marks.xml"), bytes),
+                                            markup.Load(Path("marks.xml").c_str()));
+            EXPECT_EQ(c.read, read);
+            EXPECT_EQ(!c.read, LoggedFailure());
+            EXPECT_EQ(c.read, markup.FindElem("r"));
+        }
+    }
 }
 
 // A child's text read without a copy is the text read in UTF-8, whatever parts it is made of.

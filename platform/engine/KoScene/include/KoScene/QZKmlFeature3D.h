@@ -57,7 +57,11 @@ public:
     PLTX::PltxUnicodeString GetDescription() const override;
     void SetDescription(PLTX::PltxUnicodeString text) override;
     /// Sets the description from well-formed UTF-8, as a document holds it.
-    void SetDescriptionUtf8(std::string_view text) { m_description.assign(text); }
+    void SetDescriptionUtf8(std::string_view text);
+    /// Sets the description to well-formed UTF-8 that stands in `store`, which the feature
+    /// shares from then on: a document's descriptions are kept in a few blocks, not one heap
+    /// block each.
+    void SetDescriptionUtf8(std::shared_ptr<const char[]> store, std::string_view text);
     void SetContainer(QZKmlContainer3D* container) override { m_container = container; }
     /// The folder that holds the feature; null when none told it.
     QZKmlContainer3D* GetContainer() const { return m_container; }
@@ -66,8 +70,10 @@ private:
     int m_featureType = 1;
     // The identifier of a placemark's render feature before it is made.
     int m_placemarkId = 0;
-    // Kept in UTF-8, as read, and converted when asked for: most descriptions are never read.
-    std::string m_description;
+    // Kept in UTF-8, as read, in a block it shares (with other features of its document), and
+    // converted when asked for: most descriptions are never read.
+    std::shared_ptr<const char[]> m_descriptionStore;
+    std::string_view m_description;
     std::unique_ptr<QZCameraState> m_camera;
     std::unique_ptr<QZRenderFeature> m_renderFeature;
     // A placemark's geometry before its render feature is made; nothing once made, or when

@@ -176,6 +176,10 @@ public:
     /// reads: a view into the tree, valid until the document changes, or into `spare`, which
     /// takes the text otherwise. For walks reading a text of every one of many elements.
     std::string_view GetChildDataUtf8View(std::string& spare) const;
+    /// The value `GetAttribUtf8` reads, without a copy where it holds no kept reference: a view
+    /// into the tree, valid until the document changes, or into `spare`, which takes the value
+    /// otherwise. For walks reading an attribute of every one of many elements.
+    std::string_view GetAttribUtf8View(const char* name, std::string& spare) const;
 
 private:
     struct Impl;
