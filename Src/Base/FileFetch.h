@@ -43,7 +43,7 @@ public:
     CacheWrite& operator=(const CacheWrite&) = delete;
 
     /// Waits for the write; false, with the file at the path as it was, when it failed, logged
-    /// as `Fetch` logs a failure for the address `url` the bytes came from.
+    /// as `Fetch` logs a failure for the address `url` the bytes came from. Called once.
     bool Finish(const PLTX::PltxUnicodeString& url);
 
 private:
