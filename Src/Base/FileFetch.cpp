@@ -5,6 +5,7 @@
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
+#include <system_error>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZHttpHelper;
@@ -46,6 +47,41 @@ bool FetchToCache(const PltxUnicodeString& url,
         return false;
     }
     return true;
+}
+
+CacheWrite::CacheWrite(const PltxUnicodeString& path, std::string&& bytes)
+    : m_path(path), m_bytes(std::move(bytes))
+{
+    try
+    {
+        m_writer = std::thread(&CacheWrite::Write, this);
+    }
+    catch (const std::system_error&)
+    {
+        Write(); // no thread to be had: written before the caller goes on
+    }
+}
+
+CacheWrite::~CacheWrite()
+{
+    if (m_writer.joinable())
+        m_writer.join();
+}
+
+void CacheWrite::Write()
+{
+    m_written = QZR::QZFile::WriteCacheFile(m_path, m_bytes);
+    // Freed here, off the caller's way.
+    std::string().swap(m_bytes);
+}
+
+bool CacheWrite::Finish(const PltxUnicodeString& url)
+{
+    if (m_writer.joinable())
+        m_writer.join();
+    if (!m_written)
+        LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(url));
+    return m_written;
 }
 
 bool FetchDocument(const PltxUnicodeString& url,

@@ -3,6 +3,7 @@
 #include <KoBase/PltxUnicodeString.h>
 #include <cstddef>
 #include <string>
+#include <thread>
 
 /// Fetching one file from a server: every download of a whole file to a path goes through here.
 /// Reaching a server that wants a login first is ServerAccess's.
@@ -28,6 +29,31 @@ bool FetchToCache(const PLTX::PltxUnicodeString& url,
                   const PLTX::PltxUnicodeString& path,
                   std::size_t maxBytes,
                   std::string& body);
+
+/// A cache file being replaced, whole or not at all, with bytes downloaded, on a thread of its
+/// own, so that the caller can read its own copy of the bytes meanwhile. It takes the bytes over
+/// and is waited for at its end at the latest.
+class CacheWrite
+{
+public:
+    /// Starts replacing the file at `path` with `bytes`.
+    CacheWrite(const PLTX::PltxUnicodeString& path, std::string&& bytes);
+    ~CacheWrite();
+    CacheWrite(const CacheWrite&) = delete;
+    CacheWrite& operator=(const CacheWrite&) = delete;
+
+    /// Waits for the write; false, with the file at the path as it was, when it failed, logged
+    /// as `Fetch` logs a failure for the address `url` the bytes came from. Called once.
+    bool Finish(const PLTX::PltxUnicodeString& url);
+
+private:
+    void Write();
+
+    PLTX::PltxUnicodeString m_path;
+    std::string m_bytes;
+    bool m_written = false;
+    std::thread m_writer;
+};
 
 /// Downloads `url` beside `document` and moves it over `document` only when `parses` accepts
 /// the downloaded file; otherwise the cached document stays, with a log record. True when the

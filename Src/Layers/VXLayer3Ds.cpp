@@ -485,17 +485,33 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
                                                                      PltxUnicodeString(),
                                                                      1.0);
             const bool arrived =
-                document ? ServerAccess::FetchToCache(
-                               url, configPath, QZR::QZLocalFile::kDefaultMaxBytes, fetched)
-                         : ServerAccess::Fetch(url, configPath);
+                document
+                    ? ServerAccess::FetchBytes(url, QZR::QZLocalFile::kDefaultMaxBytes, fetched)
+                    : ServerAccess::Fetch(url, configPath);
             if (!arrived)
                 return nullptr;
         }
         const bool fromBytes = document && hostValid;
         if (fromBytes || QZFile::IsExist(configPath))
         {
-            layer = fromBytes ? engine->AddLayer(configPath, std::move(fetched))
-                              : engine->AddLayer(configPath);
+            bool written = true;
+            if (fromBytes)
+            {
+                // The cache file is written while a copy of the bytes is read. A failed write
+                // fails the whole "Add", as a failed download does: what the read made and
+                // would have logged is dropped.
+                std::string copy(fetched);
+                written = false;
+                ServerAccess::CacheWrite write(configPath, std::move(fetched));
+                layer = engine->AddLayer(
+                    configPath, std::move(copy), [&] { return written = write.Finish(url); });
+            }
+            else
+            {
+                layer = engine->AddLayer(configPath);
+            }
+            if (!written)
+                return nullptr;
             if (!layer)
                 QZ_LOG(400, kLayerDidNotOpen, configPath);
         }

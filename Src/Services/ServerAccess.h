@@ -8,6 +8,7 @@
 /// fetching one file (FileFetch).
 namespace ServerAccess
 {
+using FileFetch::CacheWrite;
 using FileFetch::Fetch;
 using FileFetch::FetchBytes;
 using FileFetch::FetchDocument;

@@ -712,6 +712,82 @@ TEST_F(VXLayer3DsTest, AFailedDownloadKeepsTheCachedConfiguration)
     EXPECT_EQ(0, Get(m_layers, "Count").convert_cast<int>());
 }
 
+/// The log's records since it was last cleared, one "level code text" each, with `path`
+/// written as "PATH" and `address` as "ADDRESS".
+std::vector<std::string> RecordsSinceCleared(const std::string& path, const std::string& address)
+{
+    const auto replaced = [](std::string text, const std::string& from, const char* to)
+    {
+        for (size_t at = text.find(from); !from.empty() && at != std::string::npos;
+             at = text.find(from, at))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    std::vector<std::string> records;
+    for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+        records.push_back(std::to_string(record.level) + " " + record.code + " " +
+                          replaced(replaced(record.text, path, "PATH"), address, "ADDRESS"));
+    return records;
+}
+
+TEST_F(VXLayer3DsTest, AKmlDocumentIsCachedWholeOrItsAddFailsAsAFailedDownload)
+{
+    const std::string readable = "<kml><Document><Placemark><name>p</name><Point><coordinates>"
+                                 "1,2,3</coordinates></Point></Placemark></Document></kml>";
+    const std::string unreadable = "<kml><Document><Placemark><name>open";
+    const std::vector<std::string> nothing;
+    const std::vector<std::string> notRead = {
+        "400  QZMarkup: cannot load PATH: Start-end tags mismatch at byte 35",
+        "400  the layer's data could not be read, its streaming ends: PATH",
+        "400 EAe004 PATH",
+    };
+    // Nothing of the read is logged when the document cannot be kept.
+    const std::vector<std::string> notWritten = {
+        "400  QZFile::WriteCacheFile \"PATH\": the path is a folder",
+        "400 EAg034 Download failed: ADDRESS/data/path/doc.kml",
+    };
+    const struct
+    {
+        const char* name;
+        const std::string& served;
+        bool folderInTheWay; // else an older cached file is there
+        bool adds;
+        const std::vector<std::string>& records;
+    } cases[] = {
+        {"read and written", readable, false, true, nothing},
+        {"not read, written", unreadable, false, false, notRead},
+        {"read, not written", readable, true, false, notWritten},
+        {"neither read nor written", unreadable, true, false, notWritten},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string data = "cached" + std::to_string(++n);
+        const std::string served = "rest/orvalon/datas/" + data + "/data/path/doc.kml";
+        ASSERT_TRUE(serve(served, c.served));
+        const std::filesystem::path cached = configPath("OGC/KML", data, "doc.kml");
+        if (c.folderInTheWay)
+            std::filesystem::create_directories(cached / "kept");
+        else
+            writeText(cached, "older");
+        const int count = Get(m_layers, "Count").convert_cast<int>();
+        const int live = LiveLayers();
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        QZR::QZCallJournal::Clear();
+
+        EXPECT_EQ(c.adds, static_cast<bool>(add("doc", data, 2)));
+        EXPECT_EQ(count + c.adds, Get(m_layers, "Count").convert_cast<int>());
+        EXPECT_EQ(live + c.adds, LiveLayers());
+        EXPECT_EQ(!c.folderInTheWay, Journaled("QZLayer3Ds::AddLayer(" + cached.string() + ")"));
+        if (c.folderInTheWay)
+            EXPECT_TRUE(std::filesystem::is_directory(cached / "kept"));
+        else
+            EXPECT_EQ(c.served, readText(cached));
+        EXPECT_EQ(c.records, RecordsSinceCleared(cached.string(), server() + "/datas/" + data));
+    }
+}
+
 TEST_F(VXLayer3DsTest, AServerThatDoesNotAnswerLeavesTheLocalCache)
 {
     const std::string offline =

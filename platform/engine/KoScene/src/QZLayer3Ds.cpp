@@ -1,10 +1,14 @@
+#include "QZKmlReader.h"
+
 #include <KoBase/PltxArray.h>
 #include <KoBase/QZCallJournal.h>
 #include <KoBase/QZOpenTable.h>
+#include <KoScene/QZKmlContainer3D.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZLayer3DManager.h>
 #include <KoScene/QZLayer3Ds.h>
 #include <KoScene/QZLayerURLParameter.h>
+#include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -188,26 +192,55 @@ void QZLayer3Ds::Unindex(QZLayer3D* layer)
 
 QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path)
 {
-    return AddKmlLayer(path, nullptr);
+    return AddKmlLayer(path);
 }
 
 QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path, std::string&& bytes)
 {
-    return AddKmlLayer(path, &bytes);
+    return AddLayer(path, std::move(bytes), [] { return true; });
 }
 
-QZLayer3D* QZLayer3Ds::AddKmlLayer(const PltxUnicodeString& path, std::string* bytes)
+QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path,
+                                std::string&& bytes,
+                                const std::function<bool()>& keep)
+{
+    // The records of the read wait for the answer of `keep`, and then come where the read
+    // would have written them had it come after the layer was made.
+    QZLogFile::Hold held;
+    const bool document = EndsWithNoCase(path, u".kml");
+    std::unique_ptr<QZKmlContainer3D> kml =
+        document ? QZKmlReader::ReadBytes(std::move(bytes), path) : nullptr;
+    held.Stop();
+    if (!keep())
+    {
+        held.Drop();
+        return nullptr;
+    }
+    if (!document)
+        return AddKmlLayer(path);
+    QZCallJournal::Record("QZLayer3Ds::AddLayer(" + path.ToStd() + ")");
+    std::unique_ptr<QZLayer3D> layer(QZLayer3DManager::CreateLayer3D(2));
+    if (!layer)
+    {
+        held.Drop();
+        return nullptr;
+    }
+    QZCallJournal::Record("QZLayer3D::Open(" + path.ToStd() + ")");
+    held.Release();
+    if (!layer->OpenedKml(path, std::move(kml), PltxUnicodeString()))
+        return nullptr;
+    layer->SetName(TitleOf(path));
+    Lock lock(m_mutex);
+    return Adopt(layer.release(), 0);
+}
+
+QZLayer3D* QZLayer3Ds::AddKmlLayer(const PltxUnicodeString& path)
 {
     QZCallJournal::Record("QZLayer3Ds::AddLayer(" + path.ToStd() + ")");
     if (!EndsWithNoCase(path, u".kml") && !EndsWithNoCase(path, u".kmz"))
         return nullptr;
     std::unique_ptr<QZLayer3D> layer(QZLayer3DManager::CreateLayer3D(2));
-    if (!layer)
-        return nullptr;
-    const bool opened = bytes && EndsWithNoCase(path, u".kml")
-                            ? layer->OpenKmlBytes(path, std::move(*bytes))
-                            : layer->Open(path, PltxUnicodeString());
-    if (!opened)
+    if (!layer || !layer->Open(path, PltxUnicodeString()))
         return nullptr;
     layer->SetName(TitleOf(path));
     Lock lock(m_mutex);

@@ -105,7 +105,42 @@ const char* signalName(int signalNumber)
         return "signal";
     }
 }
+// The hold of this thread that takes its records; null while none does.
+thread_local QZLogFile::Hold* t_hold = nullptr;
 } // namespace
+
+QZLogFile::Hold::Hold() : m_outer(t_hold)
+{
+    t_hold = this;
+}
+
+QZLogFile::Hold::~Hold()
+{
+    Release();
+}
+
+void QZLogFile::Hold::Stop()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    t_hold = m_outer;
+}
+
+void QZLogFile::Hold::Release()
+{
+    Stop();
+    std::vector<Record> held = std::move(m_held);
+    m_held.clear();
+    for (Record& record : held)
+        GetInstance()->write(std::move(record));
+}
+
+void QZLogFile::Hold::Drop()
+{
+    Stop();
+    m_held.clear();
+}
 
 QZLogFile* QZLogFile::GetInstance(bool)
 {
@@ -138,6 +173,11 @@ void QZLogFile::RecordLog(int level,
 
 void QZLogFile::write(Record record)
 {
+    if (t_hold)
+    {
+        t_hold->m_held.push_back(std::move(record));
+        return;
+    }
     // Only the base name of the source file goes to the log.
     const auto slash = record.file.find_last_of("/\\");
     if (slash != std::string::npos)

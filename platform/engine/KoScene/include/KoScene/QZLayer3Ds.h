@@ -2,6 +2,7 @@
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoBase/QZObject.h>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,14 @@ public:
     /// Adds the KML file at `path` as `AddLayer(path)` does, reading a KML document (not a KMZ
     /// archive) from `bytes`, which hold that file and which it takes over, instead of the file.
     QZLayer3D* AddLayer(const PLTX::PltxUnicodeString& path, std::string&& bytes);
+    /// Adds the KML document at `path` from `bytes` as `AddLayer(path, bytes)` does, but reads
+    /// the bytes first and then asks `keep`, for a document whose layer is wanted only if
+    /// something done meanwhile succeeds: when `keep` answers false, null, and nothing of the
+    /// read stays, neither a layer nor a call journal entry nor a log record. `keep` is asked on
+    /// the calling thread, and what it logs is written at once.
+    QZLayer3D* AddLayer(const PLTX::PltxUnicodeString& path,
+                        std::string&& bytes,
+                        const std::function<bool()>& keep);
     /// Adds a layer of the kind named `name` that opens its cache configuration at `path` with
     /// `key`; null (nothing added) for a kind without a layer class or a configuration that does
     /// not open. With `open` false the layer is added unopened, as a placeholder that is opened
@@ -113,8 +122,8 @@ private:
     static size_t HashOf(const PLTX::PltxUnicodeString& name);
     int IndexOf(const QZLayer3D* layer) const;
     QZLayer3D* Adopt(QZLayer3D* layer, int index);
-    /// `AddLayer(path)`, reading a KML document from `bytes` when given.
-    QZLayer3D* AddKmlLayer(const PLTX::PltxUnicodeString& path, std::string* bytes);
+    /// `AddLayer(path)`, reading the file.
+    QZLayer3D* AddKmlLayer(const PLTX::PltxUnicodeString& path);
     /// Gives the layers stored from `first` on their store positions again.
     void Renumber(size_t first);
     /// Puts a layer of the collection into the name index under its name.

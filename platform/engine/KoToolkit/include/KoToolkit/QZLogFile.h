@@ -56,6 +56,34 @@ public:
     /// Path of the log file.
     static std::string GetLogFilePath();
 
+    /// Holds back the records the thread that makes it writes, for work whose records count
+    /// only once another outcome is known: from the hold's making until `Stop` (or `Release`,
+    /// `Drop`, its end) they are kept instead of written. `Release` then writes them in their
+    /// order, `Drop` forgets them; a hold that ends still holding writes them. Records of other
+    /// threads are written as they come. Holds on one thread nest and stop in the reverse order
+    /// of their making; the records an inner hold releases go to the hold around it.
+    class Hold
+    {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+        /// Ends the holding; what is held stays held until `Release` or `Drop`.
+        void Stop();
+        /// Writes what is held, oldest first, as if written now.
+        void Release();
+        /// Forgets what is held.
+        void Drop();
+
+    private:
+        friend class QZLogFile;
+        std::vector<Record> m_held;
+        Hold* m_outer;
+        bool m_holding = true;
+    };
+
 private:
     QZLogFile() = default;
     void write(Record record);
