@@ -203,10 +203,11 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
     // What it makes stale in its folder (the tile index, the tiles changed since its revision) is
     // dealt with when it arrives. The data-set folders there are known from one listing of
     // their kind's folder.
+    std::string key;
     const PltxUnicodeString configPath =
-        remotePath.IsEmpty()
-            ? PltxUnicodeString()
-            : VXSupportTools::GetServiceFileCachePath(server, remotePath, false, nullptr, &known);
+        remotePath.IsEmpty() ? PltxUnicodeString()
+                             : VXSupportTools::GetServiceFileCachePath(
+                                   server, remotePath, false, nullptr, &known, &key);
 
     PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
         server, dataName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
@@ -223,7 +224,6 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
 
     const bool eachFile = m_downType == ConfigueDownType::EachFile;
     {
-        const std::string key = configPath.ToStd();
         QZR::QZMutexLocker lock(m_loadMutex);
         m_waiting.Add(key, layerName, !eachFile, eachFile ? PltxUnicodeString() : std::move(url));
     }

@@ -54,40 +54,62 @@ const PltxUnicodeString kUpdateTileInfoFile(u"UpdateTileInfo.xml");
 using EngineCodes::kDegreesToRadians;
 using EngineCodes::kRadiansToDegrees;
 
-/// The server part of the cache: cache root + server folder, kept by the thread until its next
-/// call; null (logged) for a refused address or an unsettled root.
-const PltxUnicodeString* ServerCacheFolder(const PltxUnicodeString& url)
+/// The server part of the cache (cache root + server folder), as the paths below it are written
+/// and in UTF-8, as they are looked up.
+struct ServerFolder
+{
+    PltxUnicodeString text;
+    std::string utf8;
+};
+
+/// The server part of the cache, kept by the thread until its next call; null (logged) for a
+/// refused address or an unsettled root.
+const ServerFolder* ServerCacheFolder(const PltxUnicodeString& url)
 {
     // A scene asks for one server's folder once per layer: the folder a thread built last is
     // kept with the address and the root it was built from, and given in place. The root is
     // compared each time, as it may change.
-    thread_local PltxUnicodeString lastUrl;
-    thread_local PltxUnicodeString lastName;
-    thread_local PltxUnicodeString lastRoot;
-    thread_local PltxUnicodeString lastFolder;
-    const bool sameUrl = !lastName.IsEmpty() && url == lastUrl;
-    if (sameUrl && !lastFolder.IsEmpty() &&
-        g_strCachePath.With([](const PltxUnicodeString& root) { return root == lastRoot; }))
-        return &lastFolder;
+    struct Last
+    {
+        PltxUnicodeString url;
+        PltxUnicodeString name;
+        PltxUnicodeString root;
+        ServerFolder folder;
+    };
+    thread_local Last last;
+    const bool sameUrl = !last.name.IsEmpty() && url == last.url;
+    if (sameUrl && !last.folder.text.IsEmpty() &&
+        g_strCachePath.With([](const PltxUnicodeString& root) { return root == last.root; }))
+        return &last.folder;
     if (!sameUrl)
     {
-        lastFolder.Empty();
+        last.folder.text.Empty();
         const PltxUnicodeString name = VXSupportTools::ServiceURLToFolderName(url);
         if (name.IsEmpty())
             return nullptr;
-        lastUrl = url;
-        lastName = name;
+        last.url = url;
+        last.name = name;
     }
-    std::optional<PltxUnicodeString> folder = BuildCachePath(PltxUnicodeString(), {lastName});
+    std::optional<PltxUnicodeString> folder = BuildCachePath(PltxUnicodeString(), {last.name});
     if (!folder)
     {
-        lastFolder.Empty();
+        last.folder.text.Empty();
         return nullptr;
     }
     // The folder is the root it was built from followed by the name.
-    lastFolder = std::move(*folder);
-    lastRoot = lastFolder.Left(lastFolder.GetLength() - lastName.GetLength());
-    return &lastFolder;
+    last.folder.text = std::move(*folder);
+    last.folder.utf8 = last.folder.text.ToStd();
+    last.root = last.folder.text.Left(last.folder.text.GetLength() - last.name.GetLength());
+    return &last.folder;
+}
+
+/// Appends `text` to `utf8` in UTF-8.
+void AppendUtf8(std::string& utf8, std::u16string_view text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+        utf8.append(text.begin(), text.end());
+    else
+        utf8 += PltxUnicodeString(std::u16string(text)).ToStd();
 }
 
 /// True when every part of a path from a server, split at "/", is a safe name; empty parts
@@ -138,17 +160,16 @@ bool MakeFolder(const PltxUnicodeString& folder)
 }
 
 /// The same, asking `known` first: a folder it lists costs nothing, one it knows missing one
-/// make as spelled.
-bool MakeFolder(const PltxUnicodeString& folder, FolderListing& known)
+/// make as spelled. `path` is `folder` in UTF-8.
+bool MakeFolder(std::u16string_view folder, const std::string& path, FolderListing& known)
 {
-    const std::string path = folder.ToStd();
     const FolderListing::Look look = known.Find(path);
     if (look == FolderListing::Look::There)
         return false;
     // Its parent is there as spelled and holds nothing of its name in any case.
     bool made = look == FolderListing::Look::Missing && ::mkdir(path.c_str(), 0777) == 0;
     if (!made)
-        made = MakeFolder(folder);
+        made = MakeFolder(PltxUnicodeString(std::u16string(folder)));
     if (made)
         known.Made(path);
     return made;
@@ -337,11 +358,11 @@ PltxUnicodeString VXSupportTools::GetLayerCacheConfigPath(const PltxUnicodeStrin
         kind = nullptr;
     if (kind && (!IsSafeFileName(dataName) || !IsSafeFileName(layerName)))
         return PltxUnicodeString();
-    const PltxUnicodeString* serverFolder = ServerCacheFolder(url);
+    const ServerFolder* serverFolder = ServerCacheFolder(url);
     if (!serverFolder)
         return PltxUnicodeString();
 
-    PltxUnicodeString folder = *serverFolder;
+    PltxUnicodeString folder = serverFolder->text;
     if (kind)
         folder += PltxUnicodeString(kind->folder) + dataName + "/";
     const bool made = MakeFolder(folder);
@@ -356,28 +377,47 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
                                                           const PltxUnicodeString& serverPath,
                                                           bool dropIndex,
                                                           bool* madeFolder,
-                                                          FolderListing* known)
+                                                          FolderListing* known,
+                                                          std::string* utf8Path)
 {
     if (madeFolder)
         *madeFolder = false;
     if (!IsSafeServerPath(serverPath))
         return PltxUnicodeString();
-    const PltxUnicodeString* serverFolder = ServerCacheFolder(url);
+    const ServerFolder* serverFolder = ServerCacheFolder(url);
     if (!serverFolder)
         return PltxUnicodeString();
 
     // A safe server path has no "\": its folder part ends at its last "/". The path is written
-    // into room reserved for the whole of it, the folder part first.
+    // into room reserved for the whole of it, the folder part first; its UTF-8 form, which the
+    // listing is asked with, is written beside it.
     const std::u16string_view remote(serverPath.str());
     const size_t nameStart = static_cast<size_t>(serverPath.ReverseFind(u'/') + 1);
     std::u16string text;
-    text.reserve(serverFolder->str().size() + remote.size());
-    text.append(serverFolder->str()).append(remote.substr(0, nameStart));
+    text.reserve(serverFolder->text.str().size() + remote.size());
+    text.append(serverFolder->text.str()).append(remote.substr(0, nameStart));
+    text.append(remote.substr(nameStart));
     PltxUnicodeString path(std::move(text));
-    const bool made = known ? MakeFolder(path, *known) : MakeFolder(path);
+    const std::u16string_view folder =
+        std::u16string_view(path.str()).substr(0, serverFolder->text.str().size() + nameStart);
+    bool made = false;
+    if (known || utf8Path)
+    {
+        std::string local;
+        std::string& utf8 = utf8Path ? *utf8Path : local;
+        utf8.reserve(serverFolder->utf8.size() + remote.size());
+        utf8.assign(serverFolder->utf8);
+        AppendUtf8(utf8, remote.substr(0, nameStart));
+        made = known ? MakeFolder(folder, utf8, *known)
+                     : MakeFolder(PltxUnicodeString(std::u16string(folder)));
+        AppendUtf8(utf8, remote.substr(nameStart));
+    }
+    else
+    {
+        made = MakeFolder(PltxUnicodeString(std::u16string(folder)));
+    }
     if (madeFolder)
         *madeFolder = made;
-    path += PltxUnicodeString(std::u16string(remote.substr(nameStart)));
     if (dropIndex && !made)
         DropCacheIndex(path);
     return path;
