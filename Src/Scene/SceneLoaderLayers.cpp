@@ -203,7 +203,10 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
     // What it makes stale in its folder (the tile index, the tiles changed since its revision) is
     // dealt with when it arrives. The data-set folders there are known from one listing of
     // their kind's folder.
-    std::string key;
+    // The path in UTF-8, which keys the waiting configurations; its room is kept for the next
+    // layer.
+    thread_local std::string key;
+    key.clear();
     PltxUnicodeString configPath = remotePath.IsEmpty()
                                        ? PltxUnicodeString()
                                        : VXSupportTools::GetServiceFileCachePath(

@@ -133,7 +133,8 @@ bool IsSafeServerPath(const PltxUnicodeString& path)
             partStart = i + 1;
             continue;
         }
-        plain = IsSafeFileNameChar(c);
+        // Printable ASCII other than the separators and ':' is safe without a call.
+        plain = (c >= 0x20 && c < 0x7F && c != u'\\' && c != u':') || IsSafeFileNameChar(c);
     }
     if (plain && anyPart)
         return true;

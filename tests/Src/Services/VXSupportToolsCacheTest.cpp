@@ -223,6 +223,8 @@ TEST_F(VXSupportToolsCacheTest, HostileNamesAreRefusedAndNothingIsTouched)
                                    "/a\\b/c.gcm",
                                    "/c:/x.gcm",
                                    "/datas/d\t/x.gcm",
+                                   "/datas/d\x7f/x.gcm",
+                                   "/datas/d\xc2\x85/x.gcm",
                                    "",
                                    "/"})
     {
