@@ -22,6 +22,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -77,9 +78,19 @@ const ServerFolder* ServerCacheFolder(const PltxUnicodeString& url)
         ServerFolder folder;
     };
     thread_local Last last;
-    const bool sameUrl = !last.name.IsEmpty() && url == last.url;
+    // Compared as bytes: the character-wise comparison of UTF-16 strings costs more than the
+    // rest of a layer's path.
+    const auto same = [](const PltxUnicodeString& a, const PltxUnicodeString& b)
+    {
+        const std::u16string& x = a.str();
+        const std::u16string& y = b.str();
+        return x.size() == y.size() &&
+               std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+    };
+    const bool sameUrl = !last.name.IsEmpty() && same(url, last.url);
     if (sameUrl && !last.folder.text.IsEmpty() &&
-        g_strCachePath.With([](const PltxUnicodeString& root) { return root == last.root; }))
+        g_strCachePath.With([&same](const PltxUnicodeString& root)
+                            { return same(root, last.root); }))
         return &last.folder;
     if (!sameUrl)
     {
@@ -103,13 +114,22 @@ const ServerFolder* ServerCacheFolder(const PltxUnicodeString& url)
     return &last.folder;
 }
 
-/// Appends `text` to `utf8` in UTF-8.
+/// Appends `text` to `utf8` in UTF-8: ASCII is copied as it is checked.
 void AppendUtf8(std::string& utf8, std::u16string_view text)
 {
-    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
-        utf8.append(text.begin(), text.end());
-    else
-        utf8 += PltxUnicodeString(std::u16string(text)).ToStd();
+    const size_t start = utf8.size();
+    utf8.resize(start + text.size());
+    char* out = utf8.data() + start;
+    for (const char16_t c : text)
+    {
+        if (c >= 0x80)
+        {
+            utf8.resize(start);
+            utf8 += PltxUnicodeString(std::u16string(text)).ToStd();
+            return;
+        }
+        *out++ = static_cast<char>(c);
+    }
 }
 
 /// True when every part of a path from a server, split at "/", is a safe name; empty parts
@@ -118,23 +138,36 @@ bool IsSafeServerPath(const PltxUnicodeString& path)
 {
     // A scene asks this of every layer: a path of plain characters is judged in one pass, and
     // only one that may be refused is split, so that the refusal names the part.
-    const std::u16string_view text = path.str();
+    const char16_t* at = path.str().data();
+    const char16_t* const end = at + path.str().size();
+    const char16_t* partStart = at;
     bool plain = true;
     bool anyPart = false;
-    size_t partStart = 0;
-    for (size_t i = 0; plain && i <= text.size(); ++i)
+    for (;; ++at)
     {
-        const char16_t c = i < text.size() ? text[i] : u'/';
-        if (c == u'/')
+        if (at == end || *at == u'/')
         {
-            const std::u16string_view part = text.substr(partStart, i - partStart);
-            plain = part != u"." && part != u"..";
-            anyPart = anyPart || !part.empty();
-            partStart = i + 1;
+            const size_t length = static_cast<size_t>(at - partStart);
+            const bool dots = (length == 1 || length == 2) && partStart[0] == u'.' &&
+                              partStart[length - 1] == u'.';
+            if (dots)
+            {
+                plain = false;
+                break;
+            }
+            anyPart = anyPart || length > 0;
+            if (at == end)
+                break;
+            partStart = at + 1;
             continue;
         }
         // Printable ASCII other than the separators and ':' is safe without a call.
-        plain = (c >= 0x20 && c < 0x7F && c != u'\\' && c != u':') || IsSafeFileNameChar(c);
+        const char16_t c = *at;
+        if (!(c >= 0x20 && c < 0x7F && c != u'\\' && c != u':') && !IsSafeFileNameChar(c))
+        {
+            plain = false;
+            break;
+        }
     }
     if (plain && anyPart)
         return true;

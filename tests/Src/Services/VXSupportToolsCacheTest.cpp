@@ -220,6 +220,8 @@ TEST_F(VXSupportToolsCacheTest, HostileNamesAreRefusedAndNothingIsTouched)
 
     for (const char* serverPath : {"/../../outside.gcm",
                                    "/datas/../../x.gcm",
+                                   "/datas/./x.gcm",
+                                   "datas/x.gcm/..",
                                    "/a\\b/c.gcm",
                                    "/c:/x.gcm",
                                    "/datas/d\t/x.gcm",
