@@ -130,16 +130,16 @@ void FolderListing::Parent::PlaceAll(const std::vector<Entry>& read)
     }
 }
 
-FolderListing::Parent* FolderListing::ParentOf(const std::string& folder, std::string& name)
+FolderListing::Parent* FolderListing::ParentOf(std::string_view folder, std::string_view& name)
 {
     const size_t end = folder.find_last_not_of('/');
-    const size_t slash = end == std::string::npos ? end : folder.rfind('/', end);
-    if (slash == std::string::npos)
+    const size_t slash = end == std::string_view::npos ? end : folder.rfind('/', end);
+    if (slash == std::string_view::npos)
         return nullptr;
-    name.assign(folder, slash + 1, end - slash);
-    if (m_last && m_lastPath.size() == slash + 1 && folder.compare(0, slash + 1, m_lastPath) == 0)
+    name = folder.substr(slash + 1, end - slash);
+    if (m_last && folder.substr(0, slash + 1) == m_lastPath)
         return m_last;
-    std::string parent = folder.substr(0, slash + 1);
+    std::string parent(folder.substr(0, slash + 1));
     auto it = m_parents.find(parent);
     if (it == m_parents.end())
     {
@@ -185,9 +185,9 @@ void FolderListing::Add(Parent& parent, std::string_view name, bool folder)
         parent.Insert(name, hash, folder);
 }
 
-FolderListing::Look FolderListing::Find(const std::string& folder)
+FolderListing::Look FolderListing::Find(std::string_view folder)
 {
-    std::string name;
+    std::string_view name;
     Parent* parent = ParentOf(folder, name);
     if (!parent || name.empty() || name == "." || name == "..")
         return Look::Unknown;
@@ -200,9 +200,9 @@ FolderListing::Look FolderListing::Find(const std::string& folder)
     return Look::Unknown;
 }
 
-void FolderListing::Made(const std::string& folder)
+void FolderListing::Made(std::string_view folder)
 {
-    std::string name;
+    std::string_view name;
     if (Parent* parent = ParentOf(folder, name); parent && !name.empty())
     {
         Parent::Entry* entry = parent->Lookup(name, noCaseHash(name));

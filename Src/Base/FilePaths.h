@@ -34,9 +34,9 @@ public:
     };
 
     /// What the listing tells of `folder` (a path in UTF-8, with or without its closing "/").
-    Look Find(const std::string& folder);
+    Look Find(std::string_view folder);
     /// Tells the listing that the walk made `folder`.
-    void Made(const std::string& folder);
+    void Made(std::string_view folder);
 
 private:
     /// The entries of one listed parent: every name without regard to ASCII case once, spelled
@@ -75,9 +75,9 @@ private:
         /// False when the parent could not be listed whole or has a name beyond ASCII.
         bool plain = true;
     };
-    /// The parent of `folder` listed, and the folder's own name; null for a path without a
-    /// parent or a parent that cannot be listed.
-    Parent* ParentOf(const std::string& folder, std::string& name);
+    /// The parent of `folder` listed, and the folder's own name (a part of `folder`); null for a
+    /// path without a parent or a parent that cannot be listed.
+    Parent* ParentOf(std::string_view folder, std::string_view& name);
     /// Adds an entry to a parent's listing unless one of its name in another case is there.
     static void Add(Parent& parent, std::string_view name, bool folder);
 

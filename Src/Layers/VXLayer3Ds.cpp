@@ -186,7 +186,9 @@ void VXLayer3Ds::AddWrapperSeed(QZR::QZLayer3D* layer, WrapperSeed seed)
 {
     if (!layer || !seed.make)
         return;
-    const uint64_t serial = layer->GetObjectSerial();
+    // The layer is alive whenever its seed is taken (it is taken for a layer of the collection,
+    // under the engine lock): its serial need not enter the live-object record.
+    const uint64_t serial = layer->GetSerialUnlisted();
     std::lock_guard<std::mutex> lock(m_listMutex);
     m_seeds.push_back(Seeded{layer, serial, std::move(seed)});
 }
@@ -288,8 +290,8 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::WrapperOfLayer(QZR::QZLayer3D* layer)
         ForgetSeed(*found);
     }
     // The engine lock the caller holds keeps the layer in the collection meanwhile; the serial
-    // tells whether the seed was left by a layer that has gone.
-    if (!QZR::QZObject::IsAlive(layer, seeded.serial))
+    // tells whether the seed was left by a layer that has gone, whose address this one took.
+    if (!layer->HasSerial(seeded.serial))
         return nullptr;
     boost::shared_ptr<VXLayer3D> wrapper = seeded.seed.make();
     wrapper->SetCacheConfiguePath(seeded.seed.configPath);

@@ -200,7 +200,7 @@ private:
     PLTX::PltxUnicodeString AddLayerPlaceholder(const PLTX::PltxUnicodeString& layerName,
                                                 const PLTX::PltxUnicodeString& dataName,
                                                 PLTX::PltxUnicodeString url,
-                                                const PLTX::PltxUnicodeString& configPath,
+                                                PLTX::PltxUnicodeString configPath,
                                                 int layerType,
                                                 QZR::QZMarkup& entry);
     PLTX::PltxUnicodeString AddTerrainPlaceholder(const PLTX::PltxUnicodeString& layerName,

@@ -205,27 +205,36 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
     // What it makes stale in its folder (the tile index, the tiles changed since its revision) is
     // dealt with when it arrives. The data-set folders there are known from one listing of
     // their kind's folder.
-    const PltxUnicodeString configPath =
-        remotePath.IsEmpty()
-            ? PltxUnicodeString()
-            : VXSupportTools::GetServiceFileCachePath(server, remotePath, false, nullptr, &known);
+    // The path in UTF-8, which keys the waiting configurations; its room is kept for the next
+    // layer.
+    thread_local std::string key;
+    key.clear();
+    PltxUnicodeString configPath = remotePath.IsEmpty()
+                                       ? PltxUnicodeString()
+                                       : VXSupportTools::GetServiceFileCachePath(
+                                             server, remotePath, false, nullptr, &known, &key);
 
     PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
         server, dataName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    const bool noConfig = configPath.IsEmpty();
+    const bool eachFile = m_downType == ConfigueDownType::EachFile;
     if (layerType == LayerKinds::VXLayer3DTerrainFile)
         url = AddTerrainPlaceholder(layerName, dataName, url, entry.GetSubDoc());
     else
-        url =
-            AddLayerPlaceholder(layerName, dataName, std::move(url), configPath, layerType, entry);
-    if (configPath.IsEmpty())
+        // The placeholder keeps the path, which only a download of its own needs again.
+        url = AddLayerPlaceholder(layerName,
+                                  dataName,
+                                  std::move(url),
+                                  eachFile ? configPath : std::move(configPath),
+                                  layerType,
+                                  entry);
+    if (noConfig)
     {
         QZ_LOG(400, PltxUnicodeString("no configuration to load for ") + layerName);
         return;
     }
 
-    const bool eachFile = m_downType == ConfigueDownType::EachFile;
     {
-        const std::string key = configPath.ToStd();
         QZR::QZMutexLocker lock(m_loadMutex);
         m_waiting.Add(key, layerName, !eachFile, eachFile ? PltxUnicodeString() : std::move(url));
     }
@@ -236,7 +245,7 @@ void SceneLoader::AddDownloadedData(const PltxUnicodeString& layerName,
 PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& layerName,
                                                    const PltxUnicodeString& dataName,
                                                    PltxUnicodeString url,
-                                                   const PltxUnicodeString& configPath,
+                                                   PltxUnicodeString configPath,
                                                    int layerType,
                                                    QZMarkup& entry)
 {
@@ -276,7 +285,7 @@ PltxUnicodeString SceneLoader::AddLayerPlaceholder(const PltxUnicodeString& laye
                                           ? &MakeWrapper<VXLayer3DVolumeFile>
                                           : &MakeWrapper<VXLayer3D>,
                                       UnicodeToStdString(dataName),
-                                      configPath});
+                                      std::move(configPath)});
     return address();
 }
 

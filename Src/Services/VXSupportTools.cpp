@@ -22,6 +22,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -54,40 +55,81 @@ const PltxUnicodeString kUpdateTileInfoFile(u"UpdateTileInfo.xml");
 using EngineCodes::kDegreesToRadians;
 using EngineCodes::kRadiansToDegrees;
 
-/// The server part of the cache: cache root + server folder, kept by the thread until its next
-/// call; null (logged) for a refused address or an unsettled root.
-const PltxUnicodeString* ServerCacheFolder(const PltxUnicodeString& url)
+/// The server part of the cache (cache root + server folder), as the paths below it are written
+/// and in UTF-8, as they are looked up.
+struct ServerFolder
+{
+    PltxUnicodeString text;
+    std::string utf8;
+};
+
+/// The server part of the cache, kept by the thread until its next call; null (logged) for a
+/// refused address or an unsettled root.
+const ServerFolder* ServerCacheFolder(const PltxUnicodeString& url)
 {
     // A scene asks for one server's folder once per layer: the folder a thread built last is
     // kept with the address and the root it was built from, and given in place. The root is
     // compared each time, as it may change.
-    thread_local PltxUnicodeString lastUrl;
-    thread_local PltxUnicodeString lastName;
-    thread_local PltxUnicodeString lastRoot;
-    thread_local PltxUnicodeString lastFolder;
-    const bool sameUrl = !lastName.IsEmpty() && url == lastUrl;
-    if (sameUrl && !lastFolder.IsEmpty() &&
-        g_strCachePath.With([](const PltxUnicodeString& root) { return root == lastRoot; }))
-        return &lastFolder;
+    struct Last
+    {
+        PltxUnicodeString url;
+        PltxUnicodeString name;
+        PltxUnicodeString root;
+        ServerFolder folder;
+    };
+    thread_local Last last;
+    // Compared as bytes: the character-wise comparison of UTF-16 strings costs more than the
+    // rest of a layer's path.
+    const auto same = [](const PltxUnicodeString& a, const PltxUnicodeString& b)
+    {
+        const std::u16string& x = a.str();
+        const std::u16string& y = b.str();
+        return x.size() == y.size() &&
+               std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+    };
+    const bool sameUrl = !last.name.IsEmpty() && same(url, last.url);
+    if (sameUrl && !last.folder.text.IsEmpty() &&
+        g_strCachePath.With([&same](const PltxUnicodeString& root)
+                            { return same(root, last.root); }))
+        return &last.folder;
     if (!sameUrl)
     {
-        lastFolder.Empty();
+        last.folder.text.Empty();
         const PltxUnicodeString name = VXSupportTools::ServiceURLToFolderName(url);
         if (name.IsEmpty())
             return nullptr;
-        lastUrl = url;
-        lastName = name;
+        last.url = url;
+        last.name = name;
     }
-    std::optional<PltxUnicodeString> folder = BuildCachePath(PltxUnicodeString(), {lastName});
+    std::optional<PltxUnicodeString> folder = BuildCachePath(PltxUnicodeString(), {last.name});
     if (!folder)
     {
-        lastFolder.Empty();
+        last.folder.text.Empty();
         return nullptr;
     }
     // The folder is the root it was built from followed by the name.
-    lastFolder = std::move(*folder);
-    lastRoot = lastFolder.Left(lastFolder.GetLength() - lastName.GetLength());
-    return &lastFolder;
+    last.folder.text = std::move(*folder);
+    last.folder.utf8 = last.folder.text.ToStd();
+    last.root = last.folder.text.Left(last.folder.text.GetLength() - last.name.GetLength());
+    return &last.folder;
+}
+
+/// Appends `text` to `utf8` in UTF-8: ASCII is copied as it is checked.
+void AppendUtf8(std::string& utf8, std::u16string_view text)
+{
+    const size_t start = utf8.size();
+    utf8.resize(start + text.size());
+    char* out = utf8.data() + start;
+    for (const char16_t c : text)
+    {
+        if (c >= 0x80)
+        {
+            utf8.resize(start);
+            utf8 += PltxUnicodeString(std::u16string(text)).ToStd();
+            return;
+        }
+        *out++ = static_cast<char>(c);
+    }
 }
 
 /// True when every part of a path from a server, split at "/", is a safe name; empty parts
@@ -96,22 +138,36 @@ bool IsSafeServerPath(const PltxUnicodeString& path)
 {
     // A scene asks this of every layer: a path of plain characters is judged in one pass, and
     // only one that may be refused is split, so that the refusal names the part.
-    const std::u16string_view text = path.str();
+    const char16_t* at = path.str().data();
+    const char16_t* const end = at + path.str().size();
+    const char16_t* partStart = at;
     bool plain = true;
     bool anyPart = false;
-    size_t partStart = 0;
-    for (size_t i = 0; plain && i <= text.size(); ++i)
+    for (;; ++at)
     {
-        const char16_t c = i < text.size() ? text[i] : u'/';
-        if (c == u'/')
+        if (at == end || *at == u'/')
         {
-            const std::u16string_view part = text.substr(partStart, i - partStart);
-            plain = part != u"." && part != u"..";
-            anyPart = anyPart || !part.empty();
-            partStart = i + 1;
+            const size_t length = static_cast<size_t>(at - partStart);
+            const bool dots = (length == 1 || length == 2) && partStart[0] == u'.' &&
+                              partStart[length - 1] == u'.';
+            if (dots)
+            {
+                plain = false;
+                break;
+            }
+            anyPart = anyPart || length > 0;
+            if (at == end)
+                break;
+            partStart = at + 1;
             continue;
         }
-        plain = IsSafeFileNameChar(c);
+        // Printable ASCII other than the separators and ':' is safe without a call.
+        const char16_t c = *at;
+        if (!(c >= 0x20 && c < 0x7F && c != u'\\' && c != u':') && !IsSafeFileNameChar(c))
+        {
+            plain = false;
+            break;
+        }
     }
     if (plain && anyPart)
         return true;
@@ -138,17 +194,16 @@ bool MakeFolder(const PltxUnicodeString& folder)
 }
 
 /// The same, asking `known` first: a folder it lists costs nothing, one it knows missing one
-/// make as spelled.
-bool MakeFolder(const PltxUnicodeString& folder, FolderListing& known)
+/// make as spelled. `path` is `folder` in UTF-8.
+bool MakeFolder(std::u16string_view folder, const std::string& path, FolderListing& known)
 {
-    const std::string path = folder.ToStd();
     const FolderListing::Look look = known.Find(path);
     if (look == FolderListing::Look::There)
         return false;
     // Its parent is there as spelled and holds nothing of its name in any case.
     bool made = look == FolderListing::Look::Missing && ::mkdir(path.c_str(), 0777) == 0;
     if (!made)
-        made = MakeFolder(folder);
+        made = MakeFolder(PltxUnicodeString(std::u16string(folder)));
     if (made)
         known.Made(path);
     return made;
@@ -337,11 +392,11 @@ PltxUnicodeString VXSupportTools::GetLayerCacheConfigPath(const PltxUnicodeStrin
         kind = nullptr;
     if (kind && (!IsSafeFileName(dataName) || !IsSafeFileName(layerName)))
         return PltxUnicodeString();
-    const PltxUnicodeString* serverFolder = ServerCacheFolder(url);
+    const ServerFolder* serverFolder = ServerCacheFolder(url);
     if (!serverFolder)
         return PltxUnicodeString();
 
-    PltxUnicodeString folder = *serverFolder;
+    PltxUnicodeString folder = serverFolder->text;
     if (kind)
         folder += PltxUnicodeString(kind->folder) + dataName + "/";
     const bool made = MakeFolder(folder);
@@ -356,28 +411,47 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
                                                           const PltxUnicodeString& serverPath,
                                                           bool dropIndex,
                                                           bool* madeFolder,
-                                                          FolderListing* known)
+                                                          FolderListing* known,
+                                                          std::string* utf8Path)
 {
     if (madeFolder)
         *madeFolder = false;
     if (!IsSafeServerPath(serverPath))
         return PltxUnicodeString();
-    const PltxUnicodeString* serverFolder = ServerCacheFolder(url);
+    const ServerFolder* serverFolder = ServerCacheFolder(url);
     if (!serverFolder)
         return PltxUnicodeString();
 
     // A safe server path has no "\": its folder part ends at its last "/". The path is written
-    // into room reserved for the whole of it, the folder part first.
+    // into room reserved for the whole of it, the folder part first; its UTF-8 form, which the
+    // listing is asked with, is written beside it.
     const std::u16string_view remote(serverPath.str());
     const size_t nameStart = static_cast<size_t>(serverPath.ReverseFind(u'/') + 1);
     std::u16string text;
-    text.reserve(serverFolder->str().size() + remote.size());
-    text.append(serverFolder->str()).append(remote.substr(0, nameStart));
+    text.reserve(serverFolder->text.str().size() + remote.size());
+    text.append(serverFolder->text.str()).append(remote.substr(0, nameStart));
+    text.append(remote.substr(nameStart));
     PltxUnicodeString path(std::move(text));
-    const bool made = known ? MakeFolder(path, *known) : MakeFolder(path);
+    const std::u16string_view folder =
+        std::u16string_view(path.str()).substr(0, serverFolder->text.str().size() + nameStart);
+    bool made = false;
+    if (known || utf8Path)
+    {
+        std::string local;
+        std::string& utf8 = utf8Path ? *utf8Path : local;
+        utf8.reserve(serverFolder->utf8.size() + remote.size());
+        utf8.assign(serverFolder->utf8);
+        AppendUtf8(utf8, remote.substr(0, nameStart));
+        made = known ? MakeFolder(folder, utf8, *known)
+                     : MakeFolder(PltxUnicodeString(std::u16string(folder)));
+        AppendUtf8(utf8, remote.substr(nameStart));
+    }
+    else
+    {
+        made = MakeFolder(PltxUnicodeString(std::u16string(folder)));
+    }
     if (madeFolder)
         *madeFolder = made;
-    path += PltxUnicodeString(std::u16string(remote.substr(nameStart)));
     if (dropIndex && !made)
         DropCacheIndex(path);
     return path;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class FolderListing;
 
@@ -43,7 +44,8 @@ public:
     /// the server path. The folder is made, and for ".gcm" and ".gcv" files with `dropIndex` its
     /// "indexdata.index" is deleted (a folder made now holds none). `madeFolder`, when given,
     /// tells whether this call made the folder. `known`, when given, tells which folders are
-    /// there and which are missing without a look each. "" with nothing made when a part of the
+    /// there and which are missing without a look each. `utf8Path`, when given, receives the
+    /// path in UTF-8 (left as it was when "" is given). "" with nothing made when a part of the
     /// server path is no safe name (a "..", a "\\", a ":", a control character) or the root is
     /// unsettled.
     static PLTX::PltxUnicodeString
@@ -51,7 +53,8 @@ public:
                             const PLTX::PltxUnicodeString& serverPath,
                             bool dropIndex,
                             bool* madeFolder = nullptr,
-                            FolderListing* known = nullptr);
+                            FolderListing* known = nullptr,
+                            std::string* utf8Path = nullptr);
     /// Deletes the "indexdata.index" beside a ".gcm" or ".gcv" configuration, which a new
     /// configuration makes stale; nothing for other files or a missing index.
     static void DropCacheIndex(const PLTX::PltxUnicodeString& configPath);

@@ -220,9 +220,13 @@ TEST_F(VXSupportToolsCacheTest, HostileNamesAreRefusedAndNothingIsTouched)
 
     for (const char* serverPath : {"/../../outside.gcm",
                                    "/datas/../../x.gcm",
+                                   "/datas/./x.gcm",
+                                   "datas/x.gcm/..",
                                    "/a\\b/c.gcm",
                                    "/c:/x.gcm",
                                    "/datas/d\t/x.gcm",
+                                   "/datas/d\x7f/x.gcm",
+                                   "/datas/d\xc2\x85/x.gcm",
                                    "",
                                    "/"})
     {
@@ -472,14 +476,21 @@ TEST_F(VXSupportToolsCacheTest, AListingOfTheKindFoldersFindsWhatALookAtEachFind
         SCOPED_TRACE(path);
         bool madeLooking = false;
         bool madeListed = false;
+        // The UTF-8 form given beside the path is the path's own, with a listing or without.
+        std::string lookedUtf8 = "left from before";
+        std::string listedUtf8 = "left from before";
         const std::string byLook =
-            VXSupportTools::GetServiceFileCachePath(u(kServer), u(path), false, &madeLooking)
+            VXSupportTools::GetServiceFileCachePath(
+                u(kServer), u(path), false, &madeLooking, nullptr, &lookedUtf8)
                 .ToStd();
-        const std::string byListing = VXSupportTools::GetServiceFileCachePath(
-                                          u(kOtherServer), u(path), false, &madeListed, &known)
-                                          .ToStd();
+        const std::string byListing =
+            VXSupportTools::GetServiceFileCachePath(
+                u(kOtherServer), u(path), false, &madeListed, &known, &listedUtf8)
+                .ToStd();
         EXPECT_EQ(root() + kFolder + path, byLook);
         EXPECT_EQ(root() + "127_0_0_1_8091" + path, byListing);
+        EXPECT_EQ(byLook, lookedUtf8);
+        EXPECT_EQ(byListing, listedUtf8);
         EXPECT_EQ(madeLooking, madeListed);
     }
     std::vector<std::string> lookedTree = filesBelow(looked);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <new>
 #include <random>
 #include <thread>
 #include <vector>
@@ -90,6 +91,33 @@ TEST(QZObjectLiveRecord, ObjectsNeverAskedAboutAreCountedAndNeverMistaken)
     EXPECT_LT(first.GetObjectSerial(), later);
     quiet.clear();
     EXPECT_EQ(before + 2, QZObject::GetLiveCount());
+}
+
+// A serial read without the record is the one the record gives later, and tells a live object
+// from a gone one whose address it took; the record itself does not know it until asked.
+TEST(QZObjectLiveRecord, ASerialReadOutsideTheRecordTellsTheObjectAtAnAddress)
+{
+    alignas(Probe) unsigned char place[sizeof(Probe)];
+    std::vector<uint64_t> earlier;
+    for (int round = 0; round < 4; ++round)
+    {
+        // Every round's object stands at the same address.
+        Probe* object = new (place) Probe;
+        const uint64_t serial = object->GetSerialUnlisted();
+        EXPECT_TRUE(object->HasSerial(serial));
+        for (uint64_t old : earlier)
+            EXPECT_FALSE(object->HasSerial(old));
+        EXPECT_FALSE(QZObject::IsAlive(object, serial));
+        // Odd rounds ask the record, which then knows the object under the same serial.
+        if (round % 2 == 1)
+        {
+            EXPECT_EQ(serial, object->GetObjectSerial());
+            EXPECT_TRUE(QZObject::IsAlive(object, serial));
+            EXPECT_TRUE(object->HasSerial(serial));
+        }
+        earlier.push_back(serial);
+        object->~Probe();
+    }
 }
 
 // Threads make objects, hand them on to be asked about by several threads at once, and hand them

@@ -28,6 +28,21 @@ public:
         return serial & kListed ? serial & ~kListed : Enter();
     }
 
+    /// The serial without entering the record, for one who keeps the object's address and
+    /// will know the object alive when it looks again (it holds what keeps the object there):
+    /// `HasSerial` then tells whether the object at the address is still this one. `IsAlive`
+    /// does not know such a serial. Thread-safe.
+    uint64_t GetSerialUnlisted() const
+    {
+        return m_serial.load(std::memory_order_relaxed) & ~kListed;
+    }
+    /// True when this object, known to be alive, has the serial `serial`; asks nothing of the
+    /// record. Thread-safe.
+    bool HasSerial(uint64_t serial) const
+    {
+        return (m_serial.load(std::memory_order_relaxed) & ~kListed) == serial;
+    }
+
     /// True while the object with this address and serial exists. Thread-safe.
     static bool IsAlive(const QZObject* object, uint64_t serial);
 
