@@ -25,6 +25,7 @@
 namespace
 {
 namespace fs = std::filesystem;
+using gavrona::bench::InTurn;
 using gavrona::bench::Samples;
 using gavrona::bench::secondsSince;
 using gavrona::bench::Viewer;
@@ -155,23 +156,6 @@ template <class Read> double FetchParseAndRead(const std::string& url, Read read
     if (FetchAnnounced(url, body) && document.load_buffer(body.data(), body.size()))
         read(document);
     return secondsSince(start);
-}
-
-/// Runs the two in the order the round gives: the reference first in even rounds, so that
-/// neither always finds the heap and the caches as the other left them.
-template <class Reference, class Product>
-void InTurn(int& round, Reference reference, Product product)
-{
-    if (round++ % 2 == 0)
-    {
-        reference();
-        product();
-    }
-    else
-    {
-        product();
-        reference();
-    }
 }
 
 /// The KML layer added as a page adds it, and in turn the reference: the same document
