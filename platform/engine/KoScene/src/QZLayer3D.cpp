@@ -156,12 +156,6 @@ bool QZLayer3D::Open(const PltxUnicodeString& path, const PltxUnicodeString& key
     return OpenedKml(path, QZKmlReader::Read(path), key);
 }
 
-bool QZLayer3D::OpenKmlBytes(const PltxUnicodeString& path, std::string&& bytes)
-{
-    QZCallJournal::Record("QZLayer3D::Open(" + path.ToStd() + ")");
-    return OpenedKml(path, QZKmlReader::ReadBytes(std::move(bytes), path), PltxUnicodeString());
-}
-
 bool QZLayer3D::OpenedKml(const PltxUnicodeString& path,
                           std::unique_ptr<QZKmlContainer3D> kml,
                           const PltxUnicodeString& key)

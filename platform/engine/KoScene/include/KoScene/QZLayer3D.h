@@ -86,9 +86,6 @@ public:
     bool OpenDocument(const PLTX::PltxUnicodeString& path,
                       QZMarkup& document,
                       const PLTX::PltxUnicodeString& key);
-    /// Opens the layer as `Open` does on the KML document at `path` (not a KMZ archive), reading
-    /// it from `bytes`, which hold that file and which it takes over, instead of the file.
-    bool OpenKmlBytes(const PLTX::PltxUnicodeString& path, std::string&& bytes);
     /// True once `Open` succeeded.
     bool IsOpened() const;
     /// The key the tiles of the layer's cache open with.
