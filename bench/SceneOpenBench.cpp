@@ -319,8 +319,8 @@ void ColdOpen(benchmark::State& state)
             useCacheRoot(g_world->top / "cold-first");
             const bool opened =
                 viewer.open(g_world->service(), sceneName(kLargeScene), 1, kLargeScene);
+            // Closing waits for the open's background save, so the root holds all it made.
             viewer.scene->Close();
-            SceneDocumentSaves::Finish();
             for (const fs::path& folder : listFolders(g_world->top / "cold-first"))
                 paths.push_back(folder);
             removeTree(g_world->top / "cold-first");
@@ -341,9 +341,8 @@ void ColdOpen(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             opened = viewer.open(g_world->service(), sceneName(kLargeScene), 1, kLargeScene);
             cold = secondsSince(start);
-            // Its document's background save ends, untimed, before the reference runs or the
-            // root goes.
-            SceneDocumentSaves::Finish();
+            // Closing waits, untimed, for its document's background save, before the reference
+            // runs or the root goes.
             viewer.scene->Close();
             useCacheRoot(g_world->top / "cache");
         };

@@ -1,11 +1,11 @@
 #include "Base/FileFetch.h"
 
 #include "Base/MessageLog.h"
+#include "Base/RunBeside.h"
 
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
-#include <system_error>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZHttpHelper;
@@ -52,14 +52,7 @@ bool FetchToCache(const PltxUnicodeString& url,
 CacheWrite::CacheWrite(const PltxUnicodeString& path, std::string&& bytes)
     : m_path(path), m_bytes(std::move(bytes))
 {
-    try
-    {
-        m_writer = std::thread(&CacheWrite::Write, this);
-    }
-    catch (const std::system_error&)
-    {
-        Write(); // no thread to be had: written before the caller goes on
-    }
+    RunBeside(m_writer, [this] { Write(); });
 }
 
 CacheWrite::~CacheWrite()

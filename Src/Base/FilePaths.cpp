@@ -61,19 +61,23 @@ bool equalNoCase(std::string_view a, std::string_view b)
 constexpr size_t kFirstSlots = 64;
 } // namespace
 
-FolderListing::Parent::Entry* FolderListing::Parent::Lookup(std::string_view name, uint64_t hash)
+FolderListing::Parent::Entry& FolderListing::Parent::SlotFor(std::string_view name, uint64_t hash)
 {
-    if (slots.empty())
-        return nullptr;
     const size_t mask = slots.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask)
     {
         Entry& entry = slots[at];
-        if (entry.length == 0)
-            return nullptr;
-        if (entry.hash == hash && equalNoCase(NameOf(entry), name))
-            return &entry;
+        if (entry.length == 0 || (entry.hash == hash && equalNoCase(NameOf(entry), name)))
+            return entry;
     }
+}
+
+FolderListing::Parent::Entry* FolderListing::Parent::Lookup(std::string_view name, uint64_t hash)
+{
+    if (slots.empty())
+        return nullptr;
+    Entry& entry = SlotFor(name, hash);
+    return entry.length == 0 ? nullptr : &entry;
 }
 
 void FolderListing::Parent::Insert(std::string_view name, uint64_t hash, bool folder)
@@ -112,19 +116,15 @@ void FolderListing::Parent::PlaceAll(const std::vector<Entry>& read)
     while (size < read.size() * 2)
         size *= 2;
     slots.assign(size, Entry{0, 0, 0, 0});
-    const size_t mask = size - 1;
     for (const Entry& entry : read)
     {
         const std::string_view name = NameOf(entry);
         plain = plain && isAscii(name);
         // The first entry listed of a name keeps it.
-        size_t at = entry.hash & mask;
-        while (slots[at].length != 0 &&
-               !(slots[at].hash == entry.hash && equalNoCase(NameOf(slots[at]), name)))
-            at = (at + 1) & mask;
-        if (slots[at].length == 0)
+        Entry& slot = SlotFor(name, entry.hash);
+        if (slot.length == 0)
         {
-            slots[at] = entry;
+            slot = entry;
             ++count;
         }
     }

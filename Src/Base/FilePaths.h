@@ -56,6 +56,9 @@ private:
         };
         /// The entry equal to `name` without regard to ASCII case; null when there is none.
         Entry* Lookup(std::string_view name, uint64_t hash);
+        /// The slot of the entry equal to `name` without regard to ASCII case, else the free
+        /// slot where it would go; the table has slots.
+        Entry& SlotFor(std::string_view name, uint64_t hash);
         /// Adds an entry of a name no entry equals without regard to ASCII case.
         void Insert(std::string_view name, uint64_t hash, bool folder);
         /// Makes the table of an empty parent whose names were read into `names`, in the order

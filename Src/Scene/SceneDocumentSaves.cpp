@@ -1,5 +1,7 @@
 #include "Scene/SceneDocumentSaves.h"
 
+#include "Base/RunBeside.h"
+
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <mutex>
@@ -39,13 +41,16 @@ void SceneDocumentSaves::Start(std::unique_ptr<QZR::QZMarkup> document, PltxUnic
     std::lock_guard<std::mutex> lock(saves.mutex);
     if (saves.thread.joinable())
         saves.thread.join();
-    saves.thread = std::thread(
-        [document = std::move(document), path = std::move(path)]
-        {
-            if (!document->SaveCache(path))
-                QZ_LOG(400,
-                       PltxUnicodeString("the rewritten scene document was not saved: ") + path);
-        });
+    // Without a thread to be had, the document is saved before the opening goes on.
+    RunBeside(saves.thread,
+              [document = std::move(document), path = std::move(path)]() mutable
+              {
+                  if (!document->SaveCache(path))
+                      QZ_LOG(400,
+                             PltxUnicodeString("the rewritten scene document was not saved: ") +
+                                 path);
+                  document.reset();
+              });
 }
 
 void SceneDocumentSaves::Finish()

@@ -22,7 +22,6 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -78,19 +77,9 @@ const ServerFolder* ServerCacheFolder(const PltxUnicodeString& url)
         ServerFolder folder;
     };
     thread_local Last last;
-    // Compared as bytes: the character-wise comparison of UTF-16 strings costs more than the
-    // rest of a layer's path.
-    const auto same = [](const PltxUnicodeString& a, const PltxUnicodeString& b)
-    {
-        const std::u16string& x = a.str();
-        const std::u16string& y = b.str();
-        return x.size() == y.size() &&
-               std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
-    };
-    const bool sameUrl = !last.name.IsEmpty() && same(url, last.url);
+    const bool sameUrl = !last.name.IsEmpty() && url == last.url;
     if (sameUrl && !last.folder.text.IsEmpty() &&
-        g_strCachePath.With([&same](const PltxUnicodeString& root)
-                            { return same(root, last.root); }))
+        g_strCachePath.With([](const PltxUnicodeString& root) { return root == last.root; }))
         return &last.folder;
     if (!sameUrl)
     {
@@ -112,24 +101,6 @@ const ServerFolder* ServerCacheFolder(const PltxUnicodeString& url)
     last.folder.utf8 = last.folder.text.ToStd();
     last.root = last.folder.text.Left(last.folder.text.GetLength() - last.name.GetLength());
     return &last.folder;
-}
-
-/// Appends `text` to `utf8` in UTF-8: ASCII is copied as it is checked.
-void AppendUtf8(std::string& utf8, std::u16string_view text)
-{
-    const size_t start = utf8.size();
-    utf8.resize(start + text.size());
-    char* out = utf8.data() + start;
-    for (const char16_t c : text)
-    {
-        if (c >= 0x80)
-        {
-            utf8.resize(start);
-            utf8 += PltxUnicodeString(std::u16string(text)).ToStd();
-            return;
-        }
-        *out++ = static_cast<char>(c);
-    }
 }
 
 /// True when every part of a path from a server, split at "/", is a safe name; empty parts
@@ -441,10 +412,10 @@ PltxUnicodeString VXSupportTools::GetServiceFileCachePath(const PltxUnicodeStrin
         std::string& utf8 = utf8Path ? *utf8Path : local;
         utf8.reserve(serverFolder->utf8.size() + remote.size());
         utf8.assign(serverFolder->utf8);
-        AppendUtf8(utf8, remote.substr(0, nameStart));
+        PLTX::AppendUtf8(utf8, remote.substr(0, nameStart));
         made = known ? MakeFolder(folder, utf8, *known)
                      : MakeFolder(PltxUnicodeString(std::u16string(folder)));
-        AppendUtf8(utf8, remote.substr(nameStart));
+        PLTX::AppendUtf8(utf8, remote.substr(nameStart));
     }
     else
     {

@@ -102,26 +102,8 @@ void appendUtf8(std::u16string& text, std::string_view utf8)
 
 std::string utf16ToUtf8(const std::u16string& text)
 {
-    std::string result(text.size(), '\0');
-    if (copyAscii(text.data(), text.size(), result.data()))
-        return result;
-    result.clear();
-    auto out = std::back_inserter(result);
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        uint32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-        {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        else if (cp >= 0xD800 && cp <= 0xDFFF)
-        {
-            cp = 0xFFFD;
-        }
-        utf8::unchecked::append(cp, out);
-    }
+    std::string result;
+    AppendUtf8(result, text);
     return result;
 }
 
@@ -614,6 +596,31 @@ PltxUnicodeString& PltxUnicodeString::FromStd(std::string_view text, int charset
 std::string PltxUnicodeString::ToStd(int charset) const
 {
     return charset == PLTXCharset::UTF8 ? utf16ToUtf8(m_text) : utf16ToLatin1(m_text);
+}
+
+void AppendUtf8(std::string& utf8, std::u16string_view text)
+{
+    const size_t before = utf8.size();
+    utf8.resize(before + text.size());
+    if (copyAscii(text.data(), text.size(), utf8.data() + before))
+        return;
+    utf8.resize(before);
+    auto out = std::back_inserter(utf8);
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        uint32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+        {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        else if (cp >= 0xD800 && cp <= 0xDFFF)
+        {
+            cp = 0xFFFD;
+        }
+        utf8::unchecked::append(cp, out);
+    }
 }
 
 } // namespace PLTX

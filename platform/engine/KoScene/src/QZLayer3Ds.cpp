@@ -195,11 +195,6 @@ QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path)
     return AddKmlLayer(path);
 }
 
-QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path, std::string&& bytes)
-{
-    return AddLayer(path, std::move(bytes), [] { return true; });
-}
-
 QZLayer3D* QZLayer3Ds::AddLayer(const PltxUnicodeString& path,
                                 std::string&& bytes,
                                 const std::function<bool()>& keep)

@@ -2,6 +2,7 @@
 
 #include <KoBase/PltxCharset.h>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -80,13 +81,17 @@ public:
     }
 
     // Comparison.
+    // Equality compares the units as bytes: the character-wise comparison of UTF-16 strings
+    // costs more than the rest of a path built per layer.
     friend bool operator==(const PltxUnicodeString& a, const PltxUnicodeString& b)
     {
-        return a.m_text == b.m_text;
+        return a.m_text.size() == b.m_text.size() &&
+               std::memcmp(a.m_text.data(), b.m_text.data(), a.m_text.size() * sizeof(char16_t)) ==
+                   0;
     }
     friend bool operator!=(const PltxUnicodeString& a, const PltxUnicodeString& b)
     {
-        return a.m_text != b.m_text;
+        return !(a == b);
     }
     friend bool operator<(const PltxUnicodeString& a, const PltxUnicodeString& b)
     {
@@ -164,6 +169,10 @@ public:
 private:
     std::u16string m_text;
 };
+
+/// Appends UTF-16 text to `utf8` as `PltxUnicodeString::ToStd` converts it (unpaired surrogates
+/// become U+FFFD), ASCII text without a temporary: for paths built a part at a time.
+void AppendUtf8(std::string& utf8, std::u16string_view text);
 
 } // namespace PLTX
 

@@ -49,12 +49,10 @@ public:
     QZLayer3D* AddLayer(const PLTX::PltxUnicodeString& path);
     /// Adds the KML file at `path` as `AddLayer(path)` does, reading a KML document (not a KMZ
     /// archive) from `bytes`, which hold that file and which it takes over, instead of the file.
-    QZLayer3D* AddLayer(const PLTX::PltxUnicodeString& path, std::string&& bytes);
-    /// Adds the KML document at `path` from `bytes` as `AddLayer(path, bytes)` does, but reads
-    /// the bytes first and then asks `keep`, for a document whose layer is wanted only if
-    /// something done meanwhile succeeds: when `keep` answers false, null, and nothing of the
-    /// read stays, neither a layer nor a call journal entry nor a log record. `keep` is asked on
-    /// the calling thread, and what it logs is written at once.
+    /// The bytes are read first, and then `keep` is asked, for a document whose layer is wanted
+    /// only if something done meanwhile succeeds: when `keep` answers false, null, and nothing of
+    /// the read stays, neither a layer nor a call journal entry nor a log record. `keep` is asked
+    /// on the calling thread, and what it logs is written at once.
     QZLayer3D* AddLayer(const PLTX::PltxUnicodeString& path,
                         std::string&& bytes,
                         const std::function<bool()>& keep);
