@@ -240,11 +240,9 @@ struct Decoded
     bool noNonCharacters = false;
 };
 
-// Turns the bytes of a file into its text in UTF-8, in place where they are UTF-8 already (a
-// byte-order mark is dropped), and tells the encoding they were in.
 // Whether the bytes are UTF-8, and in `nonCharacters` whether they hold U+FFFE or U+FFFF. Runs
-// of ASCII, which stand for themselves and end no sequence, are passed over a word at a time; the
-// rest is checked from the first byte beyond ASCII.
+// of ASCII, which stand for themselves and end no sequence, are passed over four words at a time,
+// then a word at a time; the rest is checked from the first byte beyond ASCII.
 bool isUtf8(const std::string& bytes, bool& nonCharacters)
 {
     nonCharacters = false;
@@ -254,6 +252,10 @@ bool isUtf8(const std::string& bytes, bool& nonCharacters)
     const char* at = begin;
     while (at != end)
     {
+        uint64_t words[4];
+        while (end - at >= 32 && (std::memcpy(words, at, 32),
+                                  ((words[0] | words[1] | words[2] | words[3]) & kHighBits) == 0))
+            at += 32;
         uint64_t word = 0;
         while (end - at >= 8 && (std::memcpy(&word, at, 8), (word & kHighBits) == 0))
             at += 8;
@@ -272,6 +274,8 @@ bool isUtf8(const std::string& bytes, bool& nonCharacters)
     return true;
 }
 
+// Turns the bytes of a file into its text in UTF-8, in place where they are UTF-8 already (a
+// byte-order mark is dropped), and tells the encoding they were in.
 bool decode(std::string& bytes, Decoded& decoded, std::string& why)
 {
     if (startsWith(bytes, "\xEF\xBB\xBF", 3))
@@ -525,23 +529,80 @@ void appendNode(std::string& out, pugi::xml_node top)
     }
 }
 
-// Whether the document's elements nest at most kMaxDepth deep, the root element counting one.
-// The library walks the tree itself; the walk stops at the first element too deep.
-bool withinDepth(pugi::xml_document& doc)
+// A node handle is the pointer to its node and nothing else, so a null one is told from the
+// handle itself: the tree's own test is a call into the library, and a walk makes one a step.
+static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*) &&
+              std::is_trivially_copyable_v<pugi::xml_node>);
+bool isNull(const pugi::xml_node& node)
 {
-    struct DepthWalker : pugi::xml_tree_walker
+    pugi::xml_node_struct* pointer;
+    std::memcpy(&pointer, &node, sizeof pointer);
+    return pointer == nullptr;
+}
+
+// No node: positions are cleared by copying it, as making an empty handle is a call into the
+// tree's library.
+const pugi::xml_node kNoNode;
+
+// Whether the document's elements nest at most kMaxDepth deep, the root element counting one.
+// `text` and `size` are the text the tree was parsed from in place: its names and values stand
+// in it where they were read, in document order. Every level of nesting takes at least seven
+// bytes ("<a>" and "</a>"), so an element whose text, up to where the node after it stands, is
+// shorter than seven bytes for each level its children may still add holds no element too deep
+// and is passed over. The rest is walked down first children and along next siblings, a kind
+// asked only of the nodes one level below the deepest allowed; the walk stops at the first
+// element there. Most elements of a large document are passed over whole.
+bool withinDepth(const pugi::xml_document& doc, const char* text, size_t size)
+{
+    const auto first = reinterpret_cast<uintptr_t>(text);
+    // Where the node's name, else its value, stands in the text; 0 when neither does.
+    const auto placeOf = [first, size](pugi::xml_node node) -> uintptr_t
     {
-        bool within = true;
-        bool for_each(pugi::xml_node& node) override
+        auto at = reinterpret_cast<uintptr_t>(node.name());
+        if (at - first >= size)
+            at = reinterpret_cast<uintptr_t>(node.value());
+        return at - first < size ? at : 0;
+    };
+    pugi::xml_node node = doc.first_child();
+    uintptr_t place = placeOf(node);
+    int level = 1; // of `node`: 1 for the nodes of the top level
+    for (;;)
+    {
+        pugi::xml_node next = node.next_sibling();
+        const uintptr_t nextPlace = isNull(next) ? 0 : placeOf(next);
+        if (level > kMaxDepth)
         {
-            // `depth()` is 0 for the root element.
-            if (depth() >= kMaxDepth && node.type() == pugi::node_element)
-                within = false;
-            return within;
+            if (node.type() == pugi::node_element)
+                return false;
         }
-    } walker;
-    doc.traverse(walker);
-    return walker.within;
+        else if (place == 0 || nextPlace <= place ||
+                 nextPlace - place >= 7 * static_cast<uintptr_t>(kMaxDepth + 1 - level))
+        {
+            if (const pugi::xml_node inside = node.first_child(); !isNull(inside))
+            {
+                node = inside;
+                place = placeOf(node);
+                ++level;
+                continue;
+            }
+        }
+        if (!isNull(next))
+        {
+            node = next;
+            place = nextPlace;
+            continue;
+        }
+        // On to the node after the last parent left.
+        do
+        {
+            node = node.parent();
+            if (--level == 0)
+                return true;
+            next = node.next_sibling();
+        } while (isNull(next));
+        node = next;
+        place = placeOf(node);
+    }
 }
 
 PLTX::PltxUnicodeString toText(const char* utf8)
@@ -588,21 +649,6 @@ pugi::xml_node firstElement(pugi::xml_node parent)
         node = node.next_sibling();
     return node;
 }
-
-// A node handle is the pointer to its node and nothing else, so a null one is told from the
-// handle itself: the tree's own test is a call into the library, and a walk makes one a step.
-static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*) &&
-              std::is_trivially_copyable_v<pugi::xml_node>);
-bool isNull(const pugi::xml_node& node)
-{
-    pugi::xml_node_struct* pointer;
-    std::memcpy(&pointer, &node, sizeof pointer);
-    return pointer == nullptr;
-}
-
-// No node: positions are cleared by copying it, as making an empty handle is a call into the
-// tree's library.
-const pugi::xml_node kNoNode;
 
 // The last name beyond ASCII searched for, and the same in UTF-8.
 class Utf8Names
@@ -906,6 +952,9 @@ struct QZMarkup::Impl
     // Where the tree's texts stand in `parsed` they stand in `source` too (no entity was
     // expanded), so that an element read can be found in the text read.
     bool sameOffsets = false;
+    // The tree may hold references kept unexpanded (see `detail::ExpandDeclaredEntities`);
+    // without, every text and value reads as it stands.
+    bool keptReferences = false;
     // An element read whose text, read at `textBegin` in `source`, was set: the element as the
     // writer writes it replaces the element as read. Where that stands in `source` is found when
     // the document is written, so that setting a text allocates nothing beside the tree's own
@@ -960,6 +1009,7 @@ struct QZMarkup::Impl
         source.clear();
         modified = false;
         sameOffsets = false;
+        keptReferences = false;
         splices.clear();
         spliceable = false;
         rootEnd.reset();
@@ -984,7 +1034,8 @@ struct QZMarkup::Impl
             return false;
         }
         std::string expanded;
-        if (!detail::ExpandDeclaredEntities(text, expanded, why))
+        bool marks = false;
+        if (!detail::ExpandDeclaredEntities(text, expanded, why, marks))
             return false;
         const std::string& from = expanded.empty() ? text : expanded;
         char* buffer = nullptr;
@@ -1009,7 +1060,7 @@ struct QZMarkup::Impl
         int roots = 0;
         for (pugi::xml_node node = firstElement(doc); node; node = nextElement(node))
             ++roots;
-        if (!result || roots != 1 || !withinDepth(doc))
+        if (!result || roots != 1 || !withinDepth(doc, buffer, size))
         {
             why = !result ? std::string(result.description()) + " at byte " +
                                 std::to_string(result.offset)
@@ -1021,6 +1072,7 @@ struct QZMarkup::Impl
         if (keepText)
             source = std::move(text);
         modified = !keepText;
+        keptReferences = marks;
         // Offsets into the text read hold only when it is kept and no entity was expanded.
         sameOffsets = keepText && expanded.empty();
         spliceable = sameOffsets;
@@ -1573,27 +1625,31 @@ bool QZMarkup::RemoveChildElem()
 
 std::string_view QZMarkup::GetChildDataUtf8View(std::string& spare) const
 {
-    // One part without kept references reads as it stands, as `dataOf` takes it. Its length and
-    // the search for a kept reference are one pass each over a short text.
-    const pugi::xml_node part = m_impl->child.first_child();
-    if (part && !part.next_sibling())
+    // One part without kept references reads as it stands, as `dataOf` takes it; the search for
+    // a kept reference only where the tree may hold one. A step of a walk over many elements:
+    // nodes are told null from their handles, without a call into the tree's library.
+    const Impl& impl = *m_impl;
+    const pugi::xml_node part = impl.child.first_child();
+    if (!isNull(part) && isNull(part.next_sibling()))
     {
         const pugi::xml_node_type type = part.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata)
         {
             const std::string_view text = part.value();
-            if (text.find(detail::kKeptReferenceStart) == std::string_view::npos)
+            if (!impl.keptReferences ||
+                text.find(detail::kKeptReferenceStart) == std::string_view::npos)
                 return text;
         }
     }
-    spare = dataUtf8Of(m_impl->child);
+    spare = dataUtf8Of(impl.child);
     return spare;
 }
 
 std::string_view QZMarkup::GetAttribUtf8View(const char* name, std::string& spare) const
 {
     const std::string_view value = m_impl->main.attribute(name).value();
-    if (value.find(detail::kKeptReferenceStart) == std::string_view::npos)
+    if (!m_impl->keptReferences ||
+        value.find(detail::kKeptReferenceStart) == std::string_view::npos)
         return value;
     spare.assign(value);
     detail::ReadKeptReferences(spare, false);

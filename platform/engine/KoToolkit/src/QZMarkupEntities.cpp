@@ -480,13 +480,17 @@ private:
     size_t m_used = 0;
 };
 
-// Whether every '&' of the text starts a character reference or a predefined entity.
-bool onlyPlainReferences(const std::string& text)
+// Whether every '&' of the text starts a character reference or a predefined entity; whether
+// a character reference was met on the way in `characterReferences`.
+bool onlyPlainReferences(const std::string& text, bool& characterReferences)
 {
     for (size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1))
     {
         if (at + 1 < text.size() && text[at + 1] == '#')
+        {
+            characterReferences = true;
             continue;
+        }
         const std::string name = referenceName(text, at, text.size());
         if (!name.empty() && !isPredefined(name))
             return false;
@@ -515,11 +519,16 @@ size_t findDocumentType(const std::string& text)
 }
 } // namespace
 
-bool ExpandDeclaredEntities(const std::string& text, std::string& expanded, std::string& why)
+bool ExpandDeclaredEntities(const std::string& text,
+                            std::string& expanded,
+                            std::string& why,
+                            bool& marks)
 {
     expanded.clear();
-    if (onlyPlainReferences(text))
+    marks = false;
+    if (onlyPlainReferences(text, marks))
         return true;
+    marks = true;
 
     DocumentType type;
     type.standalone = declaredStandalone(text);

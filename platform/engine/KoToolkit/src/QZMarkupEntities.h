@@ -30,8 +30,13 @@ constexpr char kKeptReferenceEnd[] = "\xEF\xBF\xBE";
 /// with `expanded` empty when `text` holds no reference to expand or keep. False, with the reason
 /// in `why`, for a reference to an entity that is undeclared otherwise, unparsed, external in an
 /// attribute value, refers to itself, nests deeper than kEntityNestingLimit or expands beyond
-/// kEntityExpansionLimit bytes, or puts '<' into an attribute value.
-bool ExpandDeclaredEntities(const std::string& text, std::string& expanded, std::string& why);
+/// kEntityExpansionLimit bytes, or puts '<' into an attribute value. `marks` tells whether the
+/// text parsed may hold kKeptReferenceStart: false only when nothing was expanded or kept and
+/// the text holds no character reference (which may stand for U+FFFF).
+bool ExpandDeclaredEntities(const std::string& text,
+                            std::string& expanded,
+                            std::string& why,
+                            bool& marks);
 
 /// Reads the references ExpandDeclaredEntities kept in `text` as a reader that does not expand
 /// them reports them: as "&name;" when `asReferences` (in text), else as nothing (in attribute

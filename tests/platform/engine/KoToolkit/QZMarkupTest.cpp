@@ -1056,17 +1056,22 @@ TEST_F(QZMarkupTest, LoadedBytesWithTheTwoReferenceMarksAreRefused)
     }
 }
 
-// A child's text read without a copy is the text read in UTF-8, whatever parts it is made of.
+// A child's text and an attribute value read without a copy are the texts read in UTF-8,
+// whatever parts they are made of.
 TEST_F(QZMarkupTest, AChildTextReadInPlaceIsTheTextReadInUtf8)
 {
     const char* const documents[] = {
-        "<o><c>plain</c></o>",
+        "<o a=\"plain\"><c>plain</c></o>",
+        // Character references standing for the marks of a kept reference read as one.
+        "<o a=\"&#xFFFF;n&#xFFFE;\"><c>&#xFFFF;n&#xFFFE;</c></o>",
+        "<o a=\"1&#65535;n&#65534;2\"><c>1&#65535;n&#65534;2</c></o>",
         "<o><c>h\xC3\xA9 &amp; &#x1F600; and a text longer than a short string</c></o>",
         "<o><c><![CDATA[<&>]]></c></o>",
         "<o><c>text <![CDATA[and data]]> after</c></o>",
         "<o><c>one<!-- between -->two</c></o>",
         "<o><c>in <b>bold</b> out</c></o>",
         "<!DOCTYPE o [<!ENTITY x SYSTEM \"x.txt\">]><o><c>kept &x; here</c></o>",
+        "<!DOCTYPE o SYSTEM \"o.dtd\"><o a=\"1&u;2\"><c>&u;</c></o>",
         "<o><c/></o>",
         "<o><c><b/></c></o>",
         "<o/>",
@@ -1080,6 +1085,7 @@ TEST_F(QZMarkupTest, AChildTextReadInPlaceIsTheTextReadInUtf8)
         markup.FindChildElem();
         std::string spare = "left over";
         EXPECT_EQ(markup.GetChildDataUtf8View(spare), markup.GetChildDataUtf8());
+        EXPECT_EQ(markup.GetAttribUtf8View("a", spare), markup.GetAttribUtf8("a"));
     }
 }
 
@@ -1242,6 +1248,32 @@ TEST_F(QZMarkupTest, NestingIsBoundedWhereverTheDeepestElementStands)
         QZMarkup markup;
         EXPECT_EQ(markup.Load(Path("deep.xml").c_str()), accepted);
         EXPECT_EQ(markup.SetDoc(text.c_str()), accepted);
+    }
+
+    // The tightest nesting, seven bytes a level, with one sibling of each kind after the element
+    // at one level: the text from that element to its sibling is just long enough to hold the
+    // elements nested inside it.
+    const auto tightNesting = [](int depth, int siblingLevel, const std::string& sibling)
+    {
+        std::string text = "<e/>";
+        for (int level = depth - 1; level >= 1; --level)
+            text = "<e>" + text + (level + 1 == siblingLevel ? sibling : "") + "</e>";
+        return text;
+    };
+    for (const char* sibling : {"<s/>", "t", "<!--c-->", "<![CDATA[c]]>", "<?p?>"})
+    {
+        for (const int siblingLevel : {2, 256})
+        {
+            for (const auto& [depth, accepted] : {std::pair{256, true}, std::pair{257, false}})
+            {
+                SCOPED_TRACE(std::string(sibling) + " at " + std::to_string(siblingLevel) +
+                             ", depth " + std::to_string(depth));
+                const std::string text = tightNesting(depth, siblingLevel, sibling);
+                QZMarkup markup;
+                EXPECT_EQ(markup.SetDoc(text.c_str()), accepted);
+                EXPECT_EQ(markup.LoadBytesToRead(std::string(text), "tight"), accepted);
+            }
+        }
     }
 }
 
