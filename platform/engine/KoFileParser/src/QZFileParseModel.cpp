@@ -375,36 +375,24 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
     if (error || size == 0 || size > kMaxFileBytes)
         return false;
 
-    // The import runs where deep recursion has room, whichever thread asks.
-    std::unique_ptr<Assimp::Importer> importer;
+    // The import, the model data made of its scene and the freeing of the importer run where
+    // deep recursion has room, on the asking thread, whose memory keeps the model data.
     const int type = GetFileType();
     const std::string hint = GetFormatHint();
-    if (!OwnStackRunner::Run(kImportStackBytes, [&] { importer = importModel(file, type, hint); }))
-    {
-        logRefusal(file, "the import could not run");
-        return false;
-    }
-    if (!importer)
-        return false;
-    // The model data is made on the asking thread, which keeps it and frees it later. Made on
-    // the import thread, it stayed in that thread's memory between imports and split it up, so
-    // that each import's large buffers came from fresh pages and every read was slower than the
-    // one before.
     std::unique_ptr<ModelDataInfo> data;
     QZBoundingBox box;
-    try
+    bool refused = false;
+    const auto read = [&]
     {
-        data.reset(readScene(*importer->GetScene(), box));
-    }
-    catch (...)
-    {
-    }
-    // The importer goes back to an import thread to be freed: its scene was made there, and
-    // freed on the asking thread each of its many small blocks crossed into another thread's
-    // memory.
-    if (!OwnStackRunner::Run(kImportStackBytes, [&] { importer.reset(); }))
-        importer.reset();
-    if (!data)
+        const std::unique_ptr<Assimp::Importer> importer = importModel(file, type, hint);
+        refused = !importer;
+        if (importer)
+            data.reset(readScene(*importer->GetScene(), box));
+    };
+    const bool ran = OwnStackRunner::Run(kImportStackBytes, read);
+    if (refused)
+        return false;
+    if (!ran || !data)
     {
         logRefusal(file, "the import could not run");
         return false;
