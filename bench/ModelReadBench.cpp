@@ -39,8 +39,8 @@ const char* const kModel =
 std::string g_address;
 std::filesystem::path g_cachedFile;
 
-// Processor time of the whole process in seconds: the product reads on a thread of its own
-// while the asking thread waits, and a busy machine cannot stretch either.
+// Processor time of the whole process in seconds: work the product hands to threads of its own
+// counts as well, and a busy machine cannot stretch either.
 double processSeconds()
 {
     timespec now{};
@@ -57,7 +57,7 @@ bool pageRead(VXGeoModel& model)
 // The reference: Assimp's ReadFile of the cached file with the same steps and mesh split, the
 // importer and its scene let go as the product lets go of its own. It leaves out what only the
 // product must do: the cache lookup, the checks of the document before the import and of the
-// scene after it, reading through the model's own folder on a thread of its own, the copy into
+// scene after it, reading through the model's own folder on a stack of its own, the copy into
 // engine meshes and materials, the model's bounding box and the script call.
 bool assimpRead()
 {
@@ -121,9 +121,9 @@ std::optional<std::filesystem::path> cachedModel(const std::filesystem::path& do
 
 int main(int argc, char** argv)
 {
-    // The page's read runs on the model reader's own thread, the reference on this one: all of
-    // the process keeps to the processor it starts on (threads started later inherit it), so
-    // that both run on the same core and share its caches and neighbours alike.
+    // The page's read and the reference both run on this thread, the product's own threads
+    // beside it: all of the process keeps to the processor it starts on (threads started later
+    // inherit it), so that both run on the same core and share its caches and neighbours alike.
     cpu_set_t one;
     CPU_ZERO(&one);
     const int processor = ::sched_getcpu();

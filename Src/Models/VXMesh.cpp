@@ -9,16 +9,15 @@
 
 namespace
 {
-std::vector<double> readFloats(const std::vector<float>& values, uint32_t count, uint32_t width)
+template <class Floats>
+std::vector<double> readFloats(const Floats& values, uint32_t count, uint32_t width)
 {
     const std::size_t n = std::min<std::size_t>(values.size(), std::size_t(count) * width);
     return std::vector<double>(values.begin(), values.begin() + n);
 }
 
-void storeFloats(const std::vector<double>& values,
-                 uint32_t width,
-                 std::vector<float>& array,
-                 uint32_t& count)
+template <class Floats>
+void storeFloats(const std::vector<double>& values, uint32_t width, Floats& array, uint32_t& count)
 {
     array.assign(values.begin(), values.end());
     count = static_cast<uint32_t>(values.size() / width);

@@ -1,21 +1,35 @@
 #include "OwnStackRunner.h"
 
-#include <algorithm>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <pthread.h>
-#include <thread>
-#include <vector>
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#define OWN_STACK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/common_interface_defs.h>
+#define OWN_STACK_ASAN 1
+#endif
+#endif
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#define OWN_STACK_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#include <sanitizer/tsan_interface.h>
+#define OWN_STACK_TSAN 1
+#endif
+#endif
 
 namespace QZR
 {
 namespace
 {
-/// True on the runner's own threads.
-thread_local bool t_onRunnerThread = false;
-
-// Nothing may leave the thread's loop: an exception ends the work as a failure.
+// Nothing may leave the work: an exception ends it as a failure.
 bool runGuarded(const std::function<void()>& work)
 {
     try
@@ -29,151 +43,141 @@ bool runGuarded(const std::function<void()>& work)
     }
 }
 
-/// One thread with a stack of its own size, running one caller's work at a time.
-class Worker
+/// A thread's large stack: mapped on first use, with an unmapped page below it so that running
+/// off its end stops the process instead of writing over other memory.
+class Stack
 {
 public:
-    explicit Worker(std::size_t stackBytes)
+    explicit Stack(std::size_t bytes)
     {
-        pthread_attr_t attributes;
-        if (::pthread_attr_init(&attributes) != 0)
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        m_guardBytes = page;
+        m_bytes = (bytes + page - 1) / page * page;
+        void* mapped = ::mmap(nullptr,
+                              m_guardBytes + m_bytes,
+                              PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
+                              -1,
+                              0);
+        if (mapped == MAP_FAILED)
             return;
-        m_started = ::pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
-                    ::pthread_create(&m_thread, &attributes, &Worker::loop, this) == 0;
-        ::pthread_attr_destroy(&attributes);
-    }
-
-    ~Worker()
-    {
-        if (!m_started)
-            return;
+        if (::mprotect(mapped, m_guardBytes, PROT_NONE) != 0)
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
+            ::munmap(mapped, m_guardBytes + m_bytes);
+            return;
         }
-        m_wake.notify_one();
-        ::pthread_join(m_thread, nullptr);
+        m_mapped = static_cast<char*>(mapped);
     }
 
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-
-    bool Started() const { return m_started; }
-
-    /// Runs `work` on the thread and waits for it; one caller at a time (the pool sees to it).
-    bool Run(const std::function<void()>& work)
+    ~Stack()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_work = &work;
-        m_finished = false;
-        m_wake.notify_one();
-        m_done.wait(lock, [this] { return m_finished; });
-        m_work = nullptr;
-        return m_succeeded;
+        if (m_mapped)
+            ::munmap(m_mapped, m_guardBytes + m_bytes);
     }
+
+    Stack(const Stack&) = delete;
+    Stack& operator=(const Stack&) = delete;
+
+    bool Mapped() const { return m_mapped != nullptr; }
+    void* Bottom() const { return m_mapped + m_guardBytes; }
+    std::size_t Bytes() const { return m_bytes; }
 
 private:
-    static void* loop(void* self)
-    {
-        t_onRunnerThread = true;
-        auto& worker = *static_cast<Worker*>(self);
-        std::unique_lock<std::mutex> lock(worker.m_mutex);
-        for (;;)
-        {
-            worker.m_wake.wait(lock, [&] { return worker.m_stop || worker.m_work; });
-            if (worker.m_stop)
-                return nullptr;
-            const std::function<void()>* work = worker.m_work;
-            worker.m_work = nullptr;
-            lock.unlock();
-            const bool succeeded = runGuarded(*work);
-            lock.lock();
-            worker.m_succeeded = succeeded;
-            worker.m_finished = true;
-            worker.m_done.notify_one();
-        }
-    }
-
-    pthread_t m_thread{};
-    bool m_started = false;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    const std::function<void()>* m_work = nullptr;
-    bool m_finished = false;
-    bool m_succeeded = false;
-    bool m_stop = false;
+    char* m_mapped = nullptr;
+    std::size_t m_guardBytes = 0;
+    std::size_t m_bytes = 0;
 };
 
-/// The threads, started as callers need them up to the maximum, and those free for work.
-class Pool
+/// One call's switch to the large stack and back.
+struct Switch
 {
-public:
-    explicit Pool(std::size_t stackBytes) : m_stackBytes(stackBytes) {}
-
-    bool Run(const std::function<void()>& work)
-    {
-        Worker* worker = Take();
-        if (!worker)
-            return false;
-        const bool succeeded = worker->Run(work);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_free.push_back(worker);
-        }
-        m_freed.notify_one();
-        return succeeded;
-    }
-
-private:
-    /// A free thread, started when none is free and fewer than the maximum run; waits for one
-    /// otherwise. Null when none runs and none can be started.
-    Worker* Take()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_freed.wait(lock, [this] { return !m_free.empty() || m_workers.size() < m_maxThreads; });
-        if (!m_free.empty())
-        {
-            Worker* worker = m_free.back();
-            m_free.pop_back();
-            return worker;
-        }
-        auto worker = std::make_unique<Worker>(m_stackBytes);
-        if (!worker->Started())
-        {
-            // As many run as the system gives; with none, nothing can run.
-            if (m_workers.empty())
-                return nullptr;
-            m_maxThreads = m_workers.size();
-            m_freed.wait(lock, [this] { return !m_free.empty(); });
-            Worker* other = m_free.back();
-            m_free.pop_back();
-            return other;
-        }
-        m_workers.push_back(std::move(worker));
-        return m_workers.back().get();
-    }
-
-    const std::size_t m_stackBytes;
-    std::mutex m_mutex;
-    std::condition_variable m_freed;
-    std::size_t m_maxThreads = OwnStackRunner::MaxThreads();
-    std::vector<std::unique_ptr<Worker>> m_workers;
-    std::vector<Worker*> m_free;
+    const std::function<void()>* work = nullptr;
+    bool succeeded = false;
+    ucontext_t caller{};
+    ucontext_t callee{};
+#if defined(OWN_STACK_ASAN)
+    const void* callerBottom = nullptr;
+    std::size_t callerBytes = 0;
+#endif
+#if defined(OWN_STACK_TSAN)
+    void* callerFiber = nullptr;
+#endif
 };
-} // namespace
 
-unsigned OwnStackRunner::MaxThreads()
+/// The calling thread's large stack, kept between its calls.
+thread_local std::unique_ptr<Stack> t_stack;
+/// The call running on the thread's large stack; null while none does.
+thread_local Switch* t_switch = nullptr;
+
+// The first function on the large stack: runs the work and switches back to the caller, never to
+// return here.
+void runOnStack()
 {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    Switch& current = *t_switch;
+#if defined(OWN_STACK_ASAN)
+    __sanitizer_finish_switch_fiber(nullptr, &current.callerBottom, &current.callerBytes);
+#endif
+    current.succeeded = runGuarded(*current.work);
+#if defined(OWN_STACK_ASAN)
+    // Nothing comes back to this stack: the sanitizer lets go of what it kept for it.
+    __sanitizer_start_switch_fiber(nullptr, current.callerBottom, current.callerBytes);
+#endif
+#if defined(OWN_STACK_TSAN)
+    __tsan_switch_to_fiber(current.callerFiber, 0);
+#endif
+    ::setcontext(&current.caller);
 }
+
+Stack* stackOfThread(std::size_t bytes)
+{
+    if (!t_stack || t_stack->Bytes() < bytes)
+    {
+        t_stack.reset();
+        auto stack = std::make_unique<Stack>(bytes);
+        if (!stack->Mapped())
+            return nullptr;
+        t_stack = std::move(stack);
+    }
+    return t_stack.get();
+}
+} // namespace
 
 bool OwnStackRunner::Run(std::size_t stackBytes, const std::function<void()>& work)
 {
-    if (t_onRunnerThread)
+    if (t_switch)
         return runGuarded(work);
-    static Pool pool(stackBytes);
-    return pool.Run(work);
+    Stack* stack = stackOfThread(stackBytes);
+    if (!stack)
+        return false;
+    Switch current;
+    current.work = &work;
+    if (::getcontext(&current.callee) != 0)
+        return false;
+    current.callee.uc_stack.ss_sp = stack->Bottom();
+    current.callee.uc_stack.ss_size = stack->Bytes();
+    current.callee.uc_link = nullptr;
+    ::makecontext(&current.callee, &runOnStack, 0);
+    t_switch = &current;
+#if defined(OWN_STACK_TSAN)
+    current.callerFiber = __tsan_get_current_fiber();
+    void* fiber = __tsan_create_fiber(0);
+    __tsan_switch_to_fiber(fiber, 0);
+#endif
+#if defined(OWN_STACK_ASAN)
+    void* fakeStack = nullptr;
+    __sanitizer_start_switch_fiber(&fakeStack, stack->Bottom(), stack->Bytes());
+#endif
+    const bool switched = ::swapcontext(&current.caller, &current.callee) == 0;
+#if defined(OWN_STACK_ASAN)
+    __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+#endif
+#if defined(OWN_STACK_TSAN)
+    if (!switched)
+        __tsan_switch_to_fiber(current.callerFiber, 0);
+    __tsan_destroy_fiber(fiber);
+#endif
+    t_switch = nullptr;
+    return switched && current.succeeded;
 }
 
 } // namespace QZR

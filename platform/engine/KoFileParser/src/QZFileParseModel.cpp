@@ -48,41 +48,52 @@ uint32_t channel(float value)
     return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-// Copies the first `width` components of each vector into `target`, `width` floats a vertex.
-void copyVectors(const aiVector3D* source, uint32_t count, int width, std::vector<float>& target)
+// Copies the first two components of each vector into `target`, two floats a vertex.
+void copyPairs(const aiVector3D* source, uint32_t count, std::vector<float>& target)
 {
-    static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "vectors of three packed floats");
-    if (width == 3)
-    {
-        const auto* first = reinterpret_cast<const float*>(source);
-        target.assign(first, first + static_cast<size_t>(3) * count);
-        return;
-    }
-    target.resize(static_cast<size_t>(width) * count);
+    target.resize(static_cast<size_t>(2) * count);
     float* out = target.data();
-    for (uint32_t i = 0; i < count; ++i, out += width)
+    for (uint32_t i = 0; i < count; ++i, out += 2)
     {
         out[0] = source[i].x;
         out[1] = source[i].y;
     }
 }
 
-QZMesh* readMesh(const aiMesh& source)
+// Frees vectors the importer made, taken over by an engine mesh.
+void releaseVectors(float* vectors)
+{
+    delete[] reinterpret_cast<aiVector3D*>(vectors);
+}
+
+// The importer's vectors of three floats as an engine array that takes them over; the mesh no
+// longer holds them.
+QZFloatArray takeVectors(aiVector3D*& vectors, uint32_t count)
+{
+    static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "vectors of three packed floats");
+    QZFloatArray taken = QZFloatArray::Adopt(
+        reinterpret_cast<float*>(vectors), static_cast<size_t>(3) * count, &releaseVectors);
+    vectors = nullptr;
+    return taken;
+}
+
+// The engine mesh of an imported mesh, which takes over its positions and normals.
+QZMesh* readMesh(aiMesh& source)
 {
     auto* mesh = new QZMesh();
     mesh->m_nMaterialIndex = static_cast<int32_t>(source.mMaterialIndex);
     const uint32_t count = source.mNumVertices;
     mesh->m_nVertexCount = count;
-    copyVectors(source.mVertices, count, 3, mesh->m_vertices);
     if (source.HasNormals())
     {
         mesh->m_nNormalCount = count;
-        copyVectors(source.mNormals, count, 3, mesh->m_normals);
+        mesh->m_normals = takeVectors(source.mNormals, count);
     }
+    mesh->m_vertices = takeVectors(source.mVertices, count);
     if (source.HasTextureCoords(0))
     {
         mesh->m_nTexCoordCount = count;
-        copyVectors(source.mTextureCoords[0], count, 2, mesh->m_texCoords);
+        copyPairs(source.mTextureCoords[0], count, mesh->m_texCoords);
     }
     if (source.HasVertexColors(0))
     {
@@ -188,8 +199,8 @@ void readAnimation(const aiAnimation& source, ModelDataInfo& data)
 }
 
 // The whole scene as model data, and the box around its vertices; Assimp has checked its
-// structure.
-ModelDataInfo* readScene(const aiScene& scene, QZBoundingBox& box)
+// structure. The model data takes over the meshes' positions and normals.
+ModelDataInfo* readScene(aiScene& scene, QZBoundingBox& box)
 {
     auto* data = new ModelDataInfo();
     for (uint32_t i = 0; i < scene.mNumMaterials; ++i)
@@ -375,36 +386,26 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
     if (error || size == 0 || size > kMaxFileBytes)
         return false;
 
-    // The import runs where deep recursion has room, whichever thread asks.
-    std::unique_ptr<Assimp::Importer> importer;
+    // The import, the model data made of its scene and the freeing of the importer run where
+    // deep recursion has room, on the asking thread, whose memory keeps the model data.
     const int type = GetFileType();
     const std::string hint = GetFormatHint();
-    if (!OwnStackRunner::Run(kImportStackBytes, [&] { importer = importModel(file, type, hint); }))
-    {
-        logRefusal(file, "the import could not run");
-        return false;
-    }
-    if (!importer)
-        return false;
-    // The model data is made on the asking thread, which keeps it and frees it later. Made on
-    // the import thread, it stayed in that thread's memory between imports and split it up, so
-    // that each import's large buffers came from fresh pages and every read was slower than the
-    // one before.
     std::unique_ptr<ModelDataInfo> data;
     QZBoundingBox box;
-    try
+    bool refused = false;
+    const auto read = [&]
     {
-        data.reset(readScene(*importer->GetScene(), box));
-    }
-    catch (...)
-    {
-    }
-    // The importer goes back to an import thread to be freed: its scene was made there, and
-    // freed on the asking thread each of its many small blocks crossed into another thread's
-    // memory.
-    if (!OwnStackRunner::Run(kImportStackBytes, [&] { importer.reset(); }))
-        importer.reset();
-    if (!data)
+        const std::unique_ptr<Assimp::Importer> importer = importModel(file, type, hint);
+        refused = !importer;
+        if (!importer)
+            return;
+        const std::unique_ptr<aiScene> scene(importer->GetOrphanedScene());
+        data.reset(readScene(*scene, box));
+    };
+    const bool ran = OwnStackRunner::Run(kImportStackBytes, read);
+    if (refused)
+        return false;
+    if (!ran || !data)
     {
         logRefusal(file, "the import could not run");
         return false;

@@ -453,8 +453,9 @@ TEST(QZFileParseModel, GltfCheckFindsNamedEntriesAndReportsTheFirstFault)
     }
 }
 
-// Download threads read models at the same time, their imports running side by side on the
-// import threads: the deep model is refused on each of them and the good one read on each.
+// Download threads read models at the same time, their imports running side by side, each on a
+// large stack of its own thread: the deep model is refused on each of them and the good one read on
+// each.
 TEST(QZFileParseModel, ModelsAreReadOnManyThreadsAtOnce)
 {
     gavrona::testsupport::TemporaryFolder folder("gavrona-model-threads");

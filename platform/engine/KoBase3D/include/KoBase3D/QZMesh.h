@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/QZObject.h>
+#include <KoBase3D/QZFloatArray.h>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace QZR
 ///
 /// The arrays are the mesh's own; each count field tells how many entries the drawing uses
 /// (vertices and normals are x y z triples, texture coordinates u v pairs), which may be fewer
-/// than the array holds.
+/// than the array holds. Positions and normals may be memory taken over from the reader that made
+/// them.
 class QZMesh : public QZObject, public QZInstanceCounter<QZMesh>
 {
 public:
@@ -22,9 +24,9 @@ public:
     ~QZMesh() override = default;
 
     int32_t m_nMaterialIndex = -1;
-    std::vector<float> m_vertices;
+    QZFloatArray m_vertices;
     uint32_t m_nVertexCount = 0;
-    std::vector<float> m_normals;
+    QZFloatArray m_normals;
     uint32_t m_nNormalCount = 0;
     std::vector<float> m_texCoords;
     uint32_t m_nTexCoordCount = 0;
