@@ -739,6 +739,69 @@ findFrom(pugi::xml_node node, const char16_t* name, Utf8Names& utf8Names, pugi::
     return false;
 }
 
+// As `findFrom`, for a name given in UTF-8 (not empty).
+[[gnu::always_inline]] inline bool
+findUtf8From(pugi::xml_node node, const char* name, pugi::xml_node& found)
+{
+    for (; !isNull(node); node = node.next_sibling())
+    {
+        const char* const have = node.name();
+        if (have[0] == name[0] && std::strcmp(have, name) == 0 && node.type() == pugi::node_element)
+        {
+            found = node;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether two engine strings hold the same units, compared a word at a time: a call to compare
+// memory costs more than a short name.
+bool sameUnits(const std::u16string& left, const std::u16string& right)
+{
+    if (left.size() != right.size())
+        return false;
+    const char* a = reinterpret_cast<const char*>(left.data());
+    const char* b = reinterpret_cast<const char*>(right.data());
+    size_t bytes = left.size() * sizeof(char16_t);
+    for (; bytes >= 8; bytes -= 8, a += 8, b += 8)
+    {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; bytes > 0; --bytes, ++a, ++b)
+    {
+        if (*a != *b)
+            return false;
+    }
+    return true;
+}
+
+// The name searched for last, and the same in UTF-8 up to its first zero, converted only when
+// it differs: a walk asks for one name child after child, and a comparison of two C strings by
+// the C library beats one unit by unit. Null for the empty name, which stands for any element.
+class SearchName
+{
+public:
+    const char* of(const std::u16string& name)
+    {
+        if (!sameUnits(name, m_name))
+        {
+            m_name = name;
+            m_utf8 = PLTX::PltxUnicodeString(m_name.c_str()).ToStd();
+        }
+        return m_utf8.empty() ? nullptr : m_utf8.c_str();
+    }
+
+private:
+    std::u16string m_name;
+    std::string m_utf8;
+};
+
 // Every character of text directly inside the element, CDATA sections included, white space
 // beside child elements too, in UTF-8; a reference kept unexpanded reads "&name;".
 std::string dataUtf8Of(pugi::xml_node node)
@@ -973,7 +1036,8 @@ struct QZMarkup::Impl
     std::string encodingName = "UTF-8";
     int encoding = EncodingUtf8;
     bool utf8Bom = false;
-    Utf8Names utf8Names; // for searches by names beyond ASCII
+    Utf8Names utf8Names;   // for searches by names beyond ASCII
+    SearchName searchName; // for searches by engine strings
 
     Impl() : parent(doc) {}
 
@@ -996,6 +1060,18 @@ struct QZMarkup::Impl
         if (isNull(main) && !findElem(u""))
             return false;
         return findFrom(main.first_child(), name, utf8Names, child);
+    }
+
+    bool findChildElem(const PLTX::PltxUnicodeString& name)
+    {
+        const char* const utf8 = searchName.of(name.str());
+        if (!utf8)
+            return findChildElem(u"");
+        if (!isNull(child))
+            return findUtf8From(child.next_sibling(), utf8, child);
+        if (isNull(main) && !findElem(u""))
+            return false;
+        return findUtf8From(main.first_child(), utf8, child);
     }
 
     void clear()
@@ -1425,7 +1501,7 @@ bool QZMarkup::FindElem(const char16_t* name)
 
 bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
 {
-    return m_impl->findChildElem(name.c_str());
+    return m_impl->findChildElem(name);
 }
 
 bool QZMarkup::FindChildElem(const char16_t* name)

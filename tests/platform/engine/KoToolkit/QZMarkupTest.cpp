@@ -155,6 +155,8 @@ TEST_F(QZMarkupTest, SearchesCompareWholeNamesOfElementsOnly)
         {u"abc", nullptr},
         {u"A", nullptr},
         {u"b", nullptr},
+        // A name of the same length as the one before, which a search must not take for it.
+        {u"a", "2"},
     };
     ASSERT_TRUE(markup.FindElem(u"r"));
     // Each name is searched for as an engine string and as written in the code.
