@@ -650,17 +650,44 @@ pugi::xml_node firstElement(pugi::xml_node parent)
     return node;
 }
 
-// The last name beyond ASCII searched for, and the same in UTF-8.
+// Whether two engine strings hold the same units, compared a word at a time: a call to compare
+// memory costs more than a short name.
+bool sameUnits(std::u16string_view left, std::u16string_view right)
+{
+    if (left.size() != right.size())
+        return false;
+    const char* a = reinterpret_cast<const char*>(left.data());
+    const char* b = reinterpret_cast<const char*>(right.data());
+    size_t bytes = left.size() * sizeof(char16_t);
+    for (; bytes >= 8; bytes -= 8, a += 8, b += 8)
+    {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; bytes > 0; --bytes, ++a, ++b)
+    {
+        if (*a != *b)
+            return false;
+    }
+    return true;
+}
+
+// The last name searched for as an engine string or beyond ASCII, and the same in UTF-8.
 class Utf8Names
 {
 public:
-    // The name in UTF-8, converted only when it differs from the last name converted.
+    // The name in UTF-8 up to its first zero, converted only when it differs from the last name
+    // converted: a walk asks for one name child after child.
     const std::string& of(std::u16string_view name)
     {
-        if (name != m_name)
+        if (!sameUnits(name, m_name))
         {
             m_name = name;
-            m_utf8 = PLTX::PltxUnicodeString(m_name).ToStd();
+            m_utf8 = PLTX::PltxUnicodeString(m_name.c_str()).ToStd();
         }
         return m_utf8;
     }
@@ -754,53 +781,6 @@ findUtf8From(pugi::xml_node node, const char* name, pugi::xml_node& found)
     }
     return false;
 }
-
-// Whether two engine strings hold the same units, compared a word at a time: a call to compare
-// memory costs more than a short name.
-bool sameUnits(const std::u16string& left, const std::u16string& right)
-{
-    if (left.size() != right.size())
-        return false;
-    const char* a = reinterpret_cast<const char*>(left.data());
-    const char* b = reinterpret_cast<const char*>(right.data());
-    size_t bytes = left.size() * sizeof(char16_t);
-    for (; bytes >= 8; bytes -= 8, a += 8, b += 8)
-    {
-        uint64_t x;
-        uint64_t y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
-    }
-    for (; bytes > 0; --bytes, ++a, ++b)
-    {
-        if (*a != *b)
-            return false;
-    }
-    return true;
-}
-
-// The name searched for last, and the same in UTF-8 up to its first zero, converted only when
-// it differs: a walk asks for one name child after child, and a comparison of two C strings by
-// the C library beats one unit by unit. Null for the empty name, which stands for any element.
-class SearchName
-{
-public:
-    const char* of(const std::u16string& name)
-    {
-        if (!sameUnits(name, m_name))
-        {
-            m_name = name;
-            m_utf8 = PLTX::PltxUnicodeString(m_name.c_str()).ToStd();
-        }
-        return m_utf8.empty() ? nullptr : m_utf8.c_str();
-    }
-
-private:
-    std::u16string m_name;
-    std::string m_utf8;
-};
 
 // Every character of text directly inside the element, CDATA sections included, white space
 // beside child elements too, in UTF-8; a reference kept unexpanded reads "&name;".
@@ -1036,8 +1016,7 @@ struct QZMarkup::Impl
     std::string encodingName = "UTF-8";
     int encoding = EncodingUtf8;
     bool utf8Bom = false;
-    Utf8Names utf8Names;   // for searches by names beyond ASCII
-    SearchName searchName; // for searches by engine strings
+    Utf8Names utf8Names; // for searches by engine strings and by names beyond ASCII
 
     Impl() : parent(doc) {}
 
@@ -1052,26 +1031,33 @@ struct QZMarkup::Impl
         return true;
     }
 
-    bool findChildElem(const char16_t* name)
+    // The next child `find` finds into the child position, from the one after it, else from
+    // the first child of the main position (the first element of the level when there is none).
+    template <class Find> bool findChild(Find find)
     {
         // The walk's step, on the child position, comes first.
         if (!isNull(child))
-            return findFrom(child.next_sibling(), name, utf8Names, child);
+            return find(child.next_sibling());
         if (isNull(main) && !findElem(u""))
             return false;
-        return findFrom(main.first_child(), name, utf8Names, child);
+        return find(main.first_child());
     }
 
+    bool findChildElem(const char16_t* name)
+    {
+        return findChild([&](pugi::xml_node from)
+                         { return findFrom(from, name, utf8Names, child); });
+    }
+
+    // An engine string is converted to UTF-8 once for the walk, and each child's name is
+    // compared with it as a C string.
     bool findChildElem(const PLTX::PltxUnicodeString& name)
     {
-        const char* const utf8 = searchName.of(name.str());
-        if (!utf8)
+        const std::string& utf8 = utf8Names.of(name.str());
+        if (utf8.empty())
             return findChildElem(u"");
-        if (!isNull(child))
-            return findUtf8From(child.next_sibling(), utf8, child);
-        if (isNull(main) && !findElem(u""))
-            return false;
-        return findUtf8From(main.first_child(), utf8, child);
+        return findChild([&](pugi::xml_node from)
+                         { return findUtf8From(from, utf8.c_str(), child); });
     }
 
     void clear()
