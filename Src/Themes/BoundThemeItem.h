@@ -3,10 +3,10 @@
 #include "Themes/ThemeItemOwner.h"
 #include "Themes/ThemeItemRecord.h"
 
-#include <KoBase/PltxArray.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
+#include <cstddef>
 #include <firebreath/JSAPIAuto.h>
 #include <string>
 
@@ -177,19 +177,20 @@ private:
     mutable int m_indexHint = -1;
 };
 
-/// Position of this very item object in a map's list of bound items; -1 when absent. The
-/// position `hint` is tried first, so an item that has not moved is found without a walk.
-template <class Item>
-int PositionOfItem(const PLTX::PltxArray<boost::shared_ptr<Item>>& items,
-                   const Item* item,
-                   int hint)
+/// Position of this very item object in a map's list of items (not yet made ones null); -1 when
+/// absent. The position `hint` is tried first, so an item that has not moved is found without a
+/// walk.
+template <class Items, class Item>
+int PositionOfItem(const Items& items, const Item* item, int hint)
 {
-    if (hint >= 0 && static_cast<unsigned>(hint) < items.GetSize() &&
-        items.GetAt(static_cast<unsigned>(hint)).get() == item)
+    if (!item)
+        return -1;
+    if (hint >= 0 && static_cast<std::size_t>(hint) < items.size() &&
+        items[static_cast<std::size_t>(hint)].get() == item)
         return hint;
-    for (unsigned i = 0; i < items.GetSize(); ++i)
+    for (std::size_t i = 0; i < items.size(); ++i)
     {
-        if (items.GetAt(i).get() == item)
+        if (items[i].get() == item)
             return static_cast<int>(i);
     }
     return -1;

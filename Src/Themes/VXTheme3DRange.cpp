@@ -45,14 +45,10 @@ boost::shared_ptr<VXTheme3DRangeItem> VXTheme3DRange::NewBoundItem()
 
 void VXTheme3DRange::EngineMapReplaced()
 {
-    // One bound item per range of the page, keeping the objects still in place.
+    // One place per range of the page, keeping the objects still in place.
     const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
     const int values = theme ? theme->GetValueCount() : 0;
-    const unsigned count = values > 1 ? static_cast<unsigned>(values - 1) : 0u;
-    if (m_items.GetSize() > count)
-        m_items.RemoveAt(count, m_items.GetSize() - count);
-    while (m_items.GetSize() < count)
-        m_items.Add(NewBoundItem());
+    m_items.resize(values > 1 ? static_cast<std::size_t>(values - 1) : 0u);
 }
 
 int VXTheme3DRange::IndexOfItem(const VXTheme3DRangeItem* item, int hint) const
@@ -60,11 +56,14 @@ int VXTheme3DRange::IndexOfItem(const VXTheme3DRangeItem* item, int hint) const
     return PositionOfItem(m_items, item, hint);
 }
 
-boost::shared_ptr<VXTheme3DRangeItem> VXTheme3DRange::GetItem(int index) const
+boost::shared_ptr<VXTheme3DRangeItem> VXTheme3DRange::GetItem(int index)
 {
-    if (static_cast<unsigned>(index) < m_items.GetSize())
-        return m_items.GetAt(static_cast<unsigned>(index));
-    return boost::make_shared<VXTheme3DRangeItem>();
+    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size())
+        return boost::make_shared<VXTheme3DRangeItem>();
+    boost::shared_ptr<VXTheme3DRangeItem>& listed = m_items[static_cast<std::size_t>(index)];
+    if (!listed)
+        listed = NewBoundItem();
+    return listed;
 }
 
 void VXTheme3DRange::AddToHead(const boost::shared_ptr<VXTheme3DRangeItem>& item)
@@ -93,7 +92,7 @@ void VXTheme3DRange::AddToHead(const boost::shared_ptr<VXTheme3DRangeItem>& item
         theme->SetAt(0, second);
         theme->SetAt(1, first);
     }
-    m_items.InsertAt(0, NewBoundItem(), 1);
+    m_items.emplace_front();
 }
 
 void VXTheme3DRange::AddToTail(const boost::shared_ptr<VXTheme3DRangeItem>& item)
@@ -106,46 +105,34 @@ void VXTheme3DRange::AddToTail(const boost::shared_ptr<VXTheme3DRangeItem>& item
         QZ_LOG(300, PLTX::PltxUnicodeString("AddToTail: no item given; nothing changed"));
         return;
     }
-    const QZR::QZTheme3DItem record = RecordOf(*item);
-    theme->Add(item->GetEnd(), record);
-    if (theme->GetValueCount() == 1)
+    QZR::QZTheme3DItem record = RecordOf(*item);
+    if (theme->GetValueCount() == 0)
     {
+        theme->Add(item->GetEnd(), record);
         theme->InsertAt(0, item->GetStart(), record);
         theme->SetVisibleAt(0, true);
     }
-    else if (const int n = theme->GetCount(); n >= 2)
+    else
     {
-        // The last two records change places; the one moved to the end is made visible.
-        QZR::QZTheme3DItem moved = *theme->GetAt(n - 2);
-        moved.m_bVisible = true;
-        theme->SetAt(n - 2, *theme->GetAt(n - 1));
-        theme->SetAt(n - 1, moved);
+        // The record goes last, made visible, after the records there are; on a map without
+        // records it keeps its own visibility.
+        if (theme->GetCount() != 0)
+            record.m_bVisible = true;
+        theme->Append(item->GetEnd(), record);
     }
-    m_items.Add(NewBoundItem());
+    m_items.emplace_back();
 }
 
 int VXTheme3DRange::IndexOf(double value) const
 {
-    // Item i spans breakpoints i and i + 1 of the engine map, as its Start and End read them;
-    // each breakpoint is read once, as the end of one item and then the start of the next.
+    // Item i spans breakpoints i and i + 1 of the engine map, as its Start and End read them.
     const QZR::QZTheme3DRange* theme = GetQZTheme3DRange();
-    if (!theme)
-        return -1;
-    const int count = static_cast<int>(m_items.GetSize());
-    double start = theme->GetValueAt(0);
-    for (int i = 0; i < count; ++i)
-    {
-        const double end = theme->GetValueAt(i + 1);
-        if (start <= value && value < end)
-            return i;
-        start = end;
-    }
-    return -1;
+    return theme ? theme->FindRange(value, static_cast<int>(m_items.size())) : -1;
 }
 
 void VXTheme3DRange::Clear()
 {
     if (QZR::QZTheme3DRange* theme = GetQZTheme3DRange())
         theme->RemoveAll();
-    m_items.RemoveAll();
+    m_items.clear();
 }

@@ -4,8 +4,8 @@
 #include "Themes/ThemeItemOwner.h"
 #include "Themes/VXTheme3D.h"
 
-#include <KoBase/PltxArray.h>
 #include <boost/shared_ptr.hpp>
+#include <deque>
 
 namespace QZR
 {
@@ -29,7 +29,7 @@ public:
 
     /// The bound item at the index (the same object each time); outside the list, a new
     /// free-standing item. Never null.
-    boost::shared_ptr<VXTheme3DRangeItem> GetItem(int index) const;
+    boost::shared_ptr<VXTheme3DRangeItem> GetItem(int index);
     /// Adds the item's range before the first one (on a map with breakpoints only its start is
     /// used) and a bound item at the head of the list; null is refused (logged).
     void AddToHead(const boost::shared_ptr<VXTheme3DRangeItem>& item);
@@ -57,7 +57,9 @@ protected:
 private:
     boost::shared_ptr<VXTheme3DRangeItem> NewBoundItem();
 
-    PLTX::PltxArray<boost::shared_ptr<VXTheme3DRangeItem>> m_items;
+    // One place per range, in order: the bound item object once the page has read it, null
+    // before. A deque, so that a big map holds no single large block.
+    std::deque<boost::shared_ptr<VXTheme3DRangeItem>> m_items;
 
     friend class EngineRows<VXTheme3DRange, QZR::QZTheme3DRange>;
     QZR::QZTheme3DRange* GetEngine() const { return GetQZTheme3DRange(); }

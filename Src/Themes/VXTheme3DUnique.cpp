@@ -7,6 +7,7 @@
 
 #include <KoTheme3DBase/QZTheme3DUnique.h>
 #include <KoToolkit/QZLogFile.h>
+#include <algorithm>
 
 VXTheme3DUnique::VXTheme3DUnique() : VXTheme3D(new QZR::QZTheme3DUnique())
 {
@@ -43,11 +44,7 @@ QZR::QZTheme3DUnique* VXTheme3DUnique::GetQZTheme3DUnique() const
 void VXTheme3DUnique::InitItems()
 {
     const QZR::QZTheme3DUnique* theme = GetQZTheme3DUnique();
-    const unsigned count = theme ? static_cast<unsigned>(theme->GetCount()) : 0u;
-    if (m_items.GetSize() > count)
-        m_items.RemoveAt(count, m_items.GetSize() - count);
-    while (m_items.GetSize() < count)
-        m_items.Add(NewBoundItem());
+    m_items.resize(theme ? static_cast<std::size_t>(theme->GetCount()) : 0u);
 }
 
 boost::shared_ptr<VXTheme3DUniqueItem> VXTheme3DUnique::NewBoundItem()
@@ -89,11 +86,14 @@ void VXTheme3DUnique::SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& sty
     *target = *given;
 }
 
-boost::shared_ptr<VXTheme3DUniqueItem> VXTheme3DUnique::GetItem(int index) const
+boost::shared_ptr<VXTheme3DUniqueItem> VXTheme3DUnique::GetItem(int index)
 {
-    if (static_cast<unsigned>(index) < m_items.GetSize())
-        return m_items.GetAt(static_cast<unsigned>(index));
-    return boost::make_shared<VXTheme3DUniqueItem>();
+    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size())
+        return boost::make_shared<VXTheme3DUniqueItem>();
+    boost::shared_ptr<VXTheme3DUniqueItem>& listed = m_items[static_cast<std::size_t>(index)];
+    if (!listed)
+        listed = NewBoundItem();
+    return listed;
 }
 
 int VXTheme3DUnique::Add(const boost::shared_ptr<VXTheme3DUniqueItem>& item)
@@ -115,6 +115,6 @@ bool VXTheme3DUnique::Insert(int index, const boost::shared_ptr<VXTheme3DUniqueI
     // The engine refuses a value it lists already.
     if (!theme->InsertItem(index, StdStringToUnicode(item->GetUnique()), RecordOf(*item)))
         return false;
-    m_items.InsertAt(static_cast<unsigned>(index), NewBoundItem(), 1);
+    m_items.emplace(m_items.begin() + std::min(static_cast<std::size_t>(index), m_items.size()));
     return true;
 }

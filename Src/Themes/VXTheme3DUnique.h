@@ -4,8 +4,8 @@
 #include "Themes/ThemeItemOwner.h"
 #include "Themes/VXTheme3D.h"
 
-#include <KoBase/PltxArray.h>
 #include <boost/shared_ptr.hpp>
+#include <deque>
 
 namespace QZR
 {
@@ -38,7 +38,7 @@ public:
 
     /// The bound item at the index (the same object each time); outside the list, a new
     /// free-standing item. Never null.
-    boost::shared_ptr<VXTheme3DUniqueItem> GetItem(int index) const;
+    boost::shared_ptr<VXTheme3DUniqueItem> GetItem(int index);
     /// Appends a copy of the item; its index, or -1 when its value is listed already, the
     /// engine refuses it or the item is null (logged).
     int Add(const boost::shared_ptr<VXTheme3DUniqueItem>& item);
@@ -56,11 +56,13 @@ protected:
     void EngineMapReplaced() override;
 
 private:
-    /// Makes the list one bound object per engine item, keeping the objects still in place.
+    /// Makes the list one place per engine item, keeping the objects still in place.
     void InitItems();
     boost::shared_ptr<VXTheme3DUniqueItem> NewBoundItem();
 
-    PLTX::PltxArray<boost::shared_ptr<VXTheme3DUniqueItem>> m_items;
+    // One place per engine item, in order: the bound item object once the page has read it,
+    // null before. A deque, so that a big map holds no single large block.
+    std::deque<boost::shared_ptr<VXTheme3DUniqueItem>> m_items;
     boost::shared_ptr<VXGeoStyle3D> m_defaultStyle;
 
     friend class EngineRows<VXTheme3DUnique, QZR::QZTheme3DUnique>;

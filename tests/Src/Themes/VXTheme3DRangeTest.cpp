@@ -1,9 +1,11 @@
+#include "Conversions.h"
 #include "ThemeTestSupport.h"
 
 #include <KoTheme3DBase/QZTheme3DRange.h>
 #include <Styles/VXGeoStyle3D.h>
 #include <Themes/VXTheme3DRange.h>
 #include <Themes/VXTheme3DRangeItem.h>
+#include <memory>
 
 using namespace gavrona::testsupport;
 
@@ -100,4 +102,87 @@ TEST(VXTheme3DRange, HeadAndTailAddsListBoundItemsInRangeOrder)
     EXPECT_EQ(-1, ObjectAs<VXTheme3DRangeItem>(Call(theme, "get_Item", {0}))->GetIndex());
     EXPECT_EQ(-1, middle->GetIndex());
     EXPECT_DOUBLE_EQ(0.0, Get(middle, "End").convert_cast<double>());
+}
+
+// A range added at the tail after others is made visible; the first one and one added to a map
+// that has breakpoints but no records keep their own visibility.
+TEST(VXTheme3DRange, TailAddsMakeTheRangeVisibleOnlyAfterOthers)
+{
+    auto hidden = [](double start, const std::string& caption)
+    {
+        Item item = NewRange(start, start + 10, caption);
+        Set(item, "IsVisible", false);
+        return item;
+    };
+    auto theme = boost::make_shared<VXTheme3DRange>();
+    for (int i = 0; i < 3; ++i)
+        Call(theme, "AddToTail", {hidden(10.0 * i, "r" + std::to_string(i))});
+    const QZR::QZTheme3DRange* engine = theme->GetQZTheme3DRange();
+    ASSERT_EQ(4, engine->GetCount());
+    const struct
+    {
+        bool visible;
+        const char* caption;
+    } records[] = {{true, "r0"}, {false, "r0"}, {true, "r1"}, {true, "r2"}};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].visible, engine->IsVisibleAt(i));
+        EXPECT_EQ(records[i].caption, UnicodeToStdString(engine->GetCaptionAt(i)));
+    }
+    Item second = ObjectAs<VXTheme3DRangeItem>(Call(theme, "get_Item", {1}));
+    EXPECT_TRUE(Get(second, "IsVisible").convert_cast<bool>());
+    EXPECT_EQ(1, Call(theme, "IndexOf", {15.0}).convert_cast<int>());
+
+    // Breakpoints without records, read from XML: the tail range is the only record.
+    std::string xml = Call(theme, "ToXML", {1}).convert_cast<std::string>();
+    const std::size_t items = xml.find("<Items>");
+    ASSERT_NE(std::string::npos, items);
+    xml.erase(items, xml.find("</Items>") + 8 - items);
+    auto read = boost::make_shared<VXTheme3DRange>();
+    ASSERT_TRUE(Call(read, "FromXML", {xml, 1}).convert_cast<bool>());
+    ASSERT_EQ(0, read->GetQZTheme3DRange()->GetCount());
+    Call(read, "AddToTail", {hidden(30, "r3")});
+    EXPECT_EQ(1, read->GetQZTheme3DRange()->GetCount());
+    EXPECT_FALSE(read->GetQZTheme3DRange()->IsVisibleAt(0));
+    EXPECT_EQ(5, Get(read, "Count").convert_cast<int>());
+    EXPECT_EQ(3, Call(read, "IndexOf", {35.0}).convert_cast<int>());
+}
+
+TEST(VXTheme3DRange, ManyRangesAreFoundAfterClearingAndCopying)
+{
+    constexpr int kRanges = 2000;
+    auto theme = boost::make_shared<VXTheme3DRange>();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        Call(theme, "Clear");
+        for (int i = 0; i < kRanges; ++i)
+            Call(theme, "AddToTail", {NewRange(i, i + 1, "r" + std::to_string(i))});
+        ASSERT_EQ(kRanges + 1, Get(theme, "Count").convert_cast<int>());
+        for (int i : {0, 1, kRanges / 2, kRanges - 1})
+        {
+            EXPECT_EQ(i, Call(theme, "IndexOf", {i + 0.5}).convert_cast<int>());
+            Item item = ObjectAs<VXTheme3DRangeItem>(Call(theme, "get_Item", {i}));
+            EXPECT_EQ("r" + std::to_string(i), Get(item, "Caption").convert_cast<std::string>());
+        }
+        EXPECT_EQ(-1, Call(theme, "IndexOf", {-0.5}).convert_cast<int>());
+        EXPECT_EQ(-1, Call(theme, "IndexOf", {kRanges + 0.5}).convert_cast<int>());
+    }
+
+    // A copy keeps records of its own: changing it leaves the map as it was.
+    QZR::QZTheme3DRange* engine = theme->GetQZTheme3DRange();
+    std::unique_ptr<QZR::QZTheme3D> clone(engine->Clone());
+    auto* copy = dynamic_cast<QZR::QZTheme3DRange*>(clone.get());
+    ASSERT_NE(nullptr, copy);
+    EXPECT_TRUE(copy->SetCaptionAt(kRanges, PLTX::PltxUnicodeString("changed")));
+    EXPECT_EQ(u"r1999", engine->GetCaptionAt(kRanges).str());
+    QZR::QZTheme3DRange assigned;
+    assigned.Append(5, QZR::QZTheme3DItem());
+    assigned = *copy;
+    clone.reset();
+    EXPECT_EQ(kRanges + 1, assigned.GetCount());
+    EXPECT_EQ(u"changed", assigned.GetCaptionAt(kRanges).str());
+    EXPECT_EQ(7, assigned.FindRange(7.5, kRanges));
+    EXPECT_EQ(-1, assigned.FindRange(7.5, 7)) << "only the ranges asked for";
 }

@@ -4,6 +4,7 @@
 #include <Styles/VXGeoStyle3D.h>
 #include <Themes/VXTheme3DUnique.h>
 #include <Themes/VXTheme3DUniqueItem.h>
+#include <memory>
 
 using namespace gavrona::testsupport;
 
@@ -152,4 +153,99 @@ TEST(VXTheme3DUnique, AValueFreedByRenamingOrReadingIsFreeAndATakenOneIsRefused)
                     .convert_cast<bool>());
     EXPECT_EQ(-1, Call(read, "Add", {NewItem("Quay")}).convert_cast<int>());
     EXPECT_EQ(3, Call(read, "Add", {NewItem("Old")}).convert_cast<int>());
+}
+
+TEST(VXTheme3DUnique, ValuesBeyondAsciiAreDistinctAndListedOnce)
+{
+    auto theme = boost::make_shared<VXTheme3DUnique>();
+    const std::vector<std::string> values = {"Stra\xC3\x9F"
+                                             "e",
+                                             "Strasse",
+                                             "\xE6\xB8\xAF",
+                                             "\xF0\x9F\x97\xBA",
+                                             "\xF0\x9F\x97\xBB",
+                                             ""};
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(static_cast<int>(i),
+                  Call(theme, "Add", {NewItem(values[i])}).convert_cast<int>());
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(-1, Call(theme, "Add", {NewItem(values[i])}).convert_cast<int>());
+        Item bound = ObjectAs<VXTheme3DUniqueItem>(Call(theme, "get_Item", {static_cast<int>(i)}));
+        EXPECT_EQ(values[i], Get(bound, "Unique").convert_cast<std::string>());
+    }
+}
+
+// Thousands of values, renamed and added again: every value stays found (refused when added
+// twice) and every freed one is free, whatever the values around it went through.
+TEST(VXTheme3DUnique, ManyValuesRenamedAndAddedAgainStayFoundExactlyOnce)
+{
+    constexpr int kItems = 3000;
+    auto theme = boost::make_shared<VXTheme3DUnique>();
+    for (int i = 0; i < kItems; ++i)
+        ASSERT_EQ(i, Call(theme, "Add", {NewItem("v" + std::to_string(i))}).convert_cast<int>());
+
+    // Every third item takes a new value, which frees its old one.
+    for (int i = 0; i < kItems; i += 3)
+    {
+        Item bound = ObjectAs<VXTheme3DUniqueItem>(Call(theme, "get_Item", {i}));
+        Set(bound, "Unique", "renamed " + std::to_string(i));
+    }
+    for (int i = 0; i < kItems; ++i)
+    {
+        const bool renamed = i % 3 == 0;
+        const std::string now = renamed ? "renamed " + std::to_string(i) : "v" + std::to_string(i);
+        ASSERT_EQ(-1, Call(theme, "Add", {NewItem(now)}).convert_cast<int>()) << now;
+        Item bound = ObjectAs<VXTheme3DUniqueItem>(Call(theme, "get_Item", {i}));
+        ASSERT_EQ(now, Get(bound, "Unique").convert_cast<std::string>());
+    }
+    int count = kItems;
+    for (int i = 0; i < kItems; i += 3)
+    {
+        ASSERT_EQ(count, Call(theme, "Add", {NewItem("v" + std::to_string(i))}).convert_cast<int>())
+            << "freed v" << i;
+        ++count;
+    }
+    EXPECT_EQ(count, Get(theme, "Count").convert_cast<int>());
+
+    // Inserted at the front, everything shifts and stays found.
+    EXPECT_TRUE(Call(theme, "Insert", {0, NewItem("front")}).convert_cast<bool>());
+    Item last = ObjectAs<VXTheme3DUniqueItem>(Call(theme, "get_Item", {count}));
+    EXPECT_EQ("v" + std::to_string(kItems - 3), Get(last, "Unique").convert_cast<std::string>());
+    EXPECT_EQ(-1, Call(theme, "Add", {NewItem("v1")}).convert_cast<int>());
+}
+
+TEST(VXTheme3DUnique, CopiesOfTheEngineMapListTheirOwnValues)
+{
+    auto theme = boost::make_shared<VXTheme3DUnique>();
+    for (const char* value : {"Pier", "Quay", "Sheds"})
+        Call(theme, "Add", {NewItem(value)});
+    QZR::QZTheme3DUnique* engine = theme->GetQZTheme3DUnique();
+    std::unique_ptr<QZR::QZTheme3D> clone(engine->Clone());
+    auto* copy = dynamic_cast<QZR::QZTheme3DUnique*>(clone.get());
+    ASSERT_NE(nullptr, copy);
+
+    EXPECT_TRUE(copy->SetValueAt(0, PLTX::PltxUnicodeString("Dock")));
+    EXPECT_TRUE(copy->IsExist(PLTX::PltxUnicodeString("Dock")));
+    EXPECT_FALSE(copy->IsExist(PLTX::PltxUnicodeString("Pier")));
+    EXPECT_TRUE(engine->IsExist(PLTX::PltxUnicodeString("Pier")));
+    EXPECT_FALSE(engine->IsExist(PLTX::PltxUnicodeString("Dock")));
+    EXPECT_FALSE(copy->Add(PLTX::PltxUnicodeString("Quay"), QZR::QZTheme3DItem()));
+    EXPECT_TRUE(copy->Add(PLTX::PltxUnicodeString("Pier"), QZR::QZTheme3DItem()));
+
+    // Assigned over a map with values of its own, a map lists only the values it took.
+    QZR::QZTheme3DUnique assigned;
+    assigned.Add(PLTX::PltxUnicodeString("Old"), QZR::QZTheme3DItem());
+    assigned = *copy;
+    EXPECT_EQ(4, assigned.GetCount());
+    EXPECT_FALSE(assigned.IsExist(PLTX::PltxUnicodeString("Old")));
+    EXPECT_TRUE(assigned.IsExist(PLTX::PltxUnicodeString("Dock")));
+    EXPECT_FALSE(assigned.Add(PLTX::PltxUnicodeString("Pier"), QZR::QZTheme3DItem()));
+    EXPECT_EQ(u"Pier", assigned.GetValueAt(3).str());
+    clone.reset();
+    EXPECT_TRUE(assigned.SetValueAt(3, PLTX::PltxUnicodeString("Pier again")));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoScene/QZTheme3D.h>
+#include <KoTheme3DBase/QZEntryBlocks.h>
 #include <KoTheme3DBase/QZTheme3DItem.h>
 #include <deque>
 #include <vector>
@@ -14,6 +15,8 @@ class QZTheme3DRange : public QZTheme3D
 {
 public:
     QZTheme3DRange();
+    QZTheme3DRange(const QZTheme3DRange& other);
+    QZTheme3DRange& operator=(const QZTheme3DRange& other);
     ~QZTheme3DRange() override;
 
     int GetType() const override { return Theme3DRange; }
@@ -34,10 +37,16 @@ public:
                    : 0.0;
     }
     bool SetValueAt(int index, double value);
+    /// Position of the first of the ranges 0 to `ranges` - 1 (range i runs from breakpoint i to
+    /// breakpoint i + 1) with start <= value < end; -1 when none. Only ranges between two
+    /// breakpoints are looked at.
+    int FindRange(double value, int ranges) const;
     /// Number of item records.
     int GetCount() const { return static_cast<int>(m_items.size()); }
     /// Appends the breakpoint; the record goes in before the last record, which stays last.
     bool Add(double value, const QZTheme3DItem& item);
+    /// Appends the breakpoint and the record, each at the end.
+    bool Append(double value, const QZTheme3DItem& item);
     /// Puts the breakpoint and the record at the index (0 to the count of each); false outside.
     bool InsertAt(int index, double value, const QZTheme3DItem& item);
     /// The record at the index, to read and write; null outside.
@@ -58,8 +67,10 @@ public:
 
 private:
     std::vector<double> m_values;
-    // A deque: records stay where they are while more are added, so adding does not copy them.
-    std::deque<QZTheme3DItem> m_items;
+    // The records, each staying where it was made: adding one moves no other.
+    QZEntryBlocks<QZTheme3DItem> m_records;
+    // The records in order; a deque of pointers holds no single large block in a big map.
+    std::deque<QZTheme3DItem*> m_items;
     int m_classType = Class3DCustom;
 };
 

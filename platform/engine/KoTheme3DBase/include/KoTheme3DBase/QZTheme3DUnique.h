@@ -1,14 +1,10 @@
 #pragma once
 
 #include <KoScene/QZTheme3D.h>
+#include <KoTheme3DBase/QZEntryBlocks.h>
 #include <KoTheme3DBase/QZTheme3DItem.h>
-#include <cstddef>
+#include <KoTheme3DBase/QZValueIndex.h>
 #include <deque>
-#include <functional>
-#include <string>
-#include <unordered_set>
-#include <utility>
-#include <vector>
 
 namespace QZR
 {
@@ -19,6 +15,8 @@ class QZTheme3DUnique : public QZTheme3D
 {
 public:
     QZTheme3DUnique();
+    QZTheme3DUnique(const QZTheme3DUnique& other);
+    QZTheme3DUnique& operator=(const QZTheme3DUnique& other);
     ~QZTheme3DUnique() override;
 
     int GetType() const override { return Theme3DUnique; }
@@ -56,22 +54,23 @@ public:
     void SetDefaultModellingStyleEnabled(bool enabled) { m_defaultModellingStyle = enabled; }
 
 private:
-    // Hashes a value as its text. The call is not declared noexcept, so the set keeps each
-    // value's hash beside it: finding a place for a value and growing the set then compare and
-    // move hashes and never read the other values' texts, which lie all over the heap in a big
-    // map.
-    struct ValueHash
+    struct Entry
     {
-        std::size_t operator()(const PLTX::PltxUnicodeString& value) const
+        Entry(const PLTX::PltxUnicodeString& value, const QZTheme3DItem& record)
+            : m_value(value), m_record(record)
         {
-            return std::hash<std::u16string>()(value.str());
         }
+
+        PLTX::PltxUnicodeString m_value;
+        QZTheme3DItem m_record;
     };
 
-    // A deque: records stay where they are while more are added, so adding does not copy them.
-    std::deque<std::pair<PLTX::PltxUnicodeString, QZTheme3DItem>> m_items;
-    // The values of m_items, for finding one without a walk.
-    std::unordered_set<PLTX::PltxUnicodeString, ValueHash> m_values;
+    // The items, each staying where it was made, so that the index can point at it.
+    QZEntryBlocks<Entry> m_entries;
+    // The items in order; a deque of pointers holds no single large block in a big map.
+    std::deque<Entry*> m_items;
+    // The items by value, for finding one without a walk.
+    QZValueIndex<Entry> m_values;
     QZStyle m_defaultStyle;
     bool m_defaultModellingStyle = false;
 };
