@@ -692,6 +692,10 @@ public:
         return m_utf8;
     }
 
+    // Whether `name` is the last name converted, whose UTF-8 form `utf8` then gives.
+    bool holds(std::u16string_view name) const { return sameUnits(name, m_name); }
+    const std::string& utf8() const { return m_utf8; }
+
 private:
     std::u16string m_name;
     std::string m_utf8;
@@ -766,14 +770,16 @@ findFrom(pugi::xml_node node, const char16_t* name, Utf8Names& utf8Names, pugi::
     return false;
 }
 
-// As `findFrom`, for a name given in UTF-8 (not empty).
+// As `findFrom`, for a name given in UTF-8 (not empty), from the first node carrying it as the
+// tree's own search by name gives it (or none) and on with that search, which walks the siblings
+// within the tree's library: one call a step of a walk instead of one for each sibling's link,
+// name and comparison. Processing instructions carry names too and are passed over.
 [[gnu::always_inline]] inline bool
 findUtf8From(pugi::xml_node node, const char* name, pugi::xml_node& found)
 {
-    for (; !isNull(node); node = node.next_sibling())
+    for (; !isNull(node); node = node.next_sibling(name))
     {
-        const char* const have = node.name();
-        if (have[0] == name[0] && std::strcmp(have, name) == 0 && node.type() == pugi::node_element)
+        if (node.type() == pugi::node_element)
         {
             found = node;
             return true;
@@ -1032,32 +1038,53 @@ struct QZMarkup::Impl
     }
 
     // The next child `find` finds into the child position, from the one after it, else from
-    // the first child of the main position (the first element of the level when there is none).
+    // the first child of the main position (the first element of the level when there is none):
+    // `find(node, true)` searches the siblings after `node`, `find(node, false)` its children.
     template <class Find> bool findChild(Find find)
     {
         // The walk's step, on the child position, comes first.
         if (!isNull(child))
-            return find(child.next_sibling());
+            return find(child, true);
         if (isNull(main) && !findElem(u""))
             return false;
-        return find(main.first_child());
+        return find(main, false);
     }
 
     bool findChildElem(const char16_t* name)
     {
-        return findChild([&](pugi::xml_node from)
-                         { return findFrom(from, name, utf8Names, child); });
+        return findChild(
+            [&](pugi::xml_node at, bool after) {
+                return findFrom(
+                    after ? at.next_sibling() : at.first_child(), name, utf8Names, child);
+            });
     }
 
-    // An engine string is converted to UTF-8 once for the walk, and each child's name is
-    // compared with it as a C string.
+    // An engine string is converted to UTF-8 once for the walk, and the tree's own search by
+    // name finds the children carrying it. The walk's step, on from the child position with the
+    // name of the step before, is kept to a few instructions; the rest is done apart.
     bool findChildElem(const PLTX::PltxUnicodeString& name)
+    {
+        const bool step =
+            !isNull(child) && utf8Names.holds(name.str()) && !utf8Names.utf8().empty();
+        if (__builtin_expect(step, 1))
+        {
+            const char* const wanted = utf8Names.utf8().c_str();
+            return findUtf8From(child.next_sibling(wanted), wanted, child);
+        }
+        return findChildElemInFull(name);
+    }
+
+    [[gnu::noinline]] bool findChildElemInFull(const PLTX::PltxUnicodeString& name)
     {
         const std::string& utf8 = utf8Names.of(name.str());
         if (utf8.empty())
             return findChildElem(u"");
-        return findChild([&](pugi::xml_node from)
-                         { return findUtf8From(from, utf8.c_str(), child); });
+        const char* const wanted = utf8.c_str();
+        return findChild(
+            [&](pugi::xml_node at, bool after) {
+                return findUtf8From(
+                    after ? at.next_sibling(wanted) : at.child(wanted), wanted, child);
+            });
     }
 
     void clear()
@@ -1485,7 +1512,8 @@ bool QZMarkup::FindElem(const char16_t* name)
     return m_impl->findElem(name ? name : u"");
 }
 
-bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
+// Begins a cache line: the few instructions of a walk's step then span the fewest lines.
+[[gnu::aligned(64)]] bool QZMarkup::FindChildElem(const PLTX::PltxUnicodeString& name)
 {
     return m_impl->findChildElem(name);
 }

@@ -126,17 +126,29 @@ TEST_F(QZMarkupTest, FindChildElemSearchesOnlyAfterTheChildPosition)
     }
     // Without a main position the first element of the level became the main position.
     EXPECT_EQ(markup.GetTagName().ToStd(), "root");
+
+    // One engine string changed in place between the steps of a walk: each step searches for
+    // what it holds then.
+    markup.ResetChildPos();
+    PltxUnicodeString name("b");
+    ASSERT_TRUE(markup.FindChildElem(name));
+    name.SetAt(0, u'c');
+    ASSERT_TRUE(markup.FindChildElem(name));
+    EXPECT_EQ(markup.GetChildData().ToStd(), "4");
+    name.SetAt(0, u'a');
+    EXPECT_FALSE(markup.FindChildElem(name));
+    EXPECT_EQ(markup.GetChildData().ToStd(), "4");
 }
 
 TEST_F(QZMarkupTest, SearchesCompareWholeNamesOfElementsOnly)
 {
     // Texts, a comment and processing instructions bearing the names searched for lie between
-    // the elements; "\u00C3\u00A9" is two characters whose codes are the bytes of "\u00E9" in
-    // UTF-8.
+    // the elements and after the last; "\u00C3\u00A9" is two characters whose codes are the
+    // bytes of "\u00E9" in UTF-8.
     QZMarkup markup;
     ASSERT_TRUE(markup.SetDoc("<?r pi?><r>\n <ab>1</ab> <?a pi?><!--a--><a>2</a>"
                               "<\u00E9>3</\u00E9><\u00C3\u00A9>4</\u00C3\u00A9><a:b>5</a:b>"
-                              "<\u540D\u524D>6</\u540D\u524D>\n</r>"));
+                              "<\u540D\u524D>6</\u540D\u524D>\n<?ab pi?></r>"));
     struct Case
     {
         const char16_t* name;
@@ -179,6 +191,7 @@ TEST_F(QZMarkupTest, SearchesCompareWholeNamesOfElementsOnly)
             if (!name.IsEmpty())
             {
                 EXPECT_FALSE(findChild()); // each name is there once
+                EXPECT_EQ(markup.GetChildData().ToStd(), c.data);
             }
             // A search of the level finds the same element.
             ASSERT_TRUE(markup.IntoElem());
