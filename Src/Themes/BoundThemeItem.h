@@ -4,6 +4,7 @@
 #include "Themes/ThemeItemRecord.h"
 
 #include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
 #include <cstddef>
@@ -176,6 +177,19 @@ private:
     // Where the item was found last; looked at first next time.
     mutable int m_indexHint = -1;
 };
+
+/// The bound item at `index` of a map's list of items, made by `make` when first read there and
+/// the same object each time after; outside the list, a new free-standing item. Never null.
+template <class Item, class Items, class Make>
+boost::shared_ptr<Item> ItemAt(Items& items, int index, Make make)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
+        return boost::make_shared<Item>();
+    boost::shared_ptr<Item>& listed = items[static_cast<std::size_t>(index)];
+    if (!listed)
+        listed = make();
+    return listed;
+}
 
 /// Position of this very item object in a map's list of items (not yet made ones null); -1 when
 /// absent. The position `hint` is tried first, so an item that has not moved is found without a

@@ -58,12 +58,7 @@ int VXTheme3DRange::IndexOfItem(const VXTheme3DRangeItem* item, int hint) const
 
 boost::shared_ptr<VXTheme3DRangeItem> VXTheme3DRange::GetItem(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size())
-        return boost::make_shared<VXTheme3DRangeItem>();
-    boost::shared_ptr<VXTheme3DRangeItem>& listed = m_items[static_cast<std::size_t>(index)];
-    if (!listed)
-        listed = NewBoundItem();
-    return listed;
+    return ItemAt<VXTheme3DRangeItem>(m_items, index, [this] { return NewBoundItem(); });
 }
 
 void VXTheme3DRange::AddToHead(const boost::shared_ptr<VXTheme3DRangeItem>& item)

@@ -88,12 +88,7 @@ void VXTheme3DUnique::SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& sty
 
 boost::shared_ptr<VXTheme3DUniqueItem> VXTheme3DUnique::GetItem(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size())
-        return boost::make_shared<VXTheme3DUniqueItem>();
-    boost::shared_ptr<VXTheme3DUniqueItem>& listed = m_items[static_cast<std::size_t>(index)];
-    if (!listed)
-        listed = NewBoundItem();
-    return listed;
+    return ItemAt<VXTheme3DUniqueItem>(m_items, index, [this] { return NewBoundItem(); });
 }
 
 int VXTheme3DUnique::Add(const boost::shared_ptr<VXTheme3DUniqueItem>& item)
