@@ -1,28 +1,15 @@
 #include "OwnStackRunner.h"
 
+#include <KoBase/QZSanitizers.h>
 #include <memory>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
+#if QZ_ASAN
 #include <sanitizer/common_interface_defs.h>
-#define OWN_STACK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/common_interface_defs.h>
-#define OWN_STACK_ASAN 1
 #endif
-#endif
-
-#if defined(__SANITIZE_THREAD__)
+#if QZ_TSAN
 #include <sanitizer/tsan_interface.h>
-#define OWN_STACK_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#include <sanitizer/tsan_interface.h>
-#define OWN_STACK_TSAN 1
-#endif
 #endif
 
 namespace QZR
@@ -95,11 +82,11 @@ struct Switch
     bool succeeded = false;
     ucontext_t caller{};
     ucontext_t callee{};
-#if defined(OWN_STACK_ASAN)
+#if QZ_ASAN
     const void* callerBottom = nullptr;
     std::size_t callerBytes = 0;
 #endif
-#if defined(OWN_STACK_TSAN)
+#if QZ_TSAN
     void* callerFiber = nullptr;
 #endif
 };
@@ -114,15 +101,15 @@ thread_local Switch* t_switch = nullptr;
 void runOnStack()
 {
     Switch& current = *t_switch;
-#if defined(OWN_STACK_ASAN)
+#if QZ_ASAN
     __sanitizer_finish_switch_fiber(nullptr, &current.callerBottom, &current.callerBytes);
 #endif
     current.succeeded = runGuarded(*current.work);
-#if defined(OWN_STACK_ASAN)
+#if QZ_ASAN
     // Nothing comes back to this stack: the sanitizer lets go of what it kept for it.
     __sanitizer_start_switch_fiber(nullptr, current.callerBottom, current.callerBytes);
 #endif
-#if defined(OWN_STACK_TSAN)
+#if QZ_TSAN
     __tsan_switch_to_fiber(current.callerFiber, 0);
 #endif
     ::setcontext(&current.caller);
@@ -158,20 +145,20 @@ bool OwnStackRunner::Run(std::size_t stackBytes, const std::function<void()>& wo
     current.callee.uc_link = nullptr;
     ::makecontext(&current.callee, &runOnStack, 0);
     t_switch = &current;
-#if defined(OWN_STACK_TSAN)
+#if QZ_TSAN
     current.callerFiber = __tsan_get_current_fiber();
     void* fiber = __tsan_create_fiber(0);
     __tsan_switch_to_fiber(fiber, 0);
 #endif
-#if defined(OWN_STACK_ASAN)
+#if QZ_ASAN
     void* fakeStack = nullptr;
     __sanitizer_start_switch_fiber(&fakeStack, stack->Bottom(), stack->Bytes());
 #endif
     const bool switched = ::swapcontext(&current.caller, &current.callee) == 0;
-#if defined(OWN_STACK_ASAN)
+#if QZ_ASAN
     __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
 #endif
-#if defined(OWN_STACK_TSAN)
+#if QZ_TSAN
     if (!switched)
         __tsan_switch_to_fiber(current.callerFiber, 0);
     __tsan_destroy_fiber(fiber);

@@ -1,3 +1,4 @@
+#include <KoBase/QZSanitizers.h>
 #include <KoTheme3DBase/QZBlockSpares.h>
 #include <mutex>
 #include <new>
@@ -7,17 +8,9 @@ namespace QZR
 {
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kKeptBlocks = 0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kKeptBlocks = 0;
-#else
-constexpr std::size_t kKeptBlocks = (std::size_t{4} << 20) / QZBlockSpares::kBlockBytes;
-#endif
-#else
-constexpr std::size_t kKeptBlocks = (std::size_t{4} << 20) / QZBlockSpares::kBlockBytes;
-#endif
+// A build with AddressSanitizer keeps none, so that a read of a dropped entry is still caught.
+constexpr std::size_t kKeptBlocks =
+    QZ_ASAN ? 0 : (std::size_t{4} << 20) / QZBlockSpares::kBlockBytes;
 
 struct Kept
 {

@@ -38,9 +38,6 @@ public:
         return std::hash<std::u16string>()(value.str());
     }
 
-    /// Number of listed entries.
-    std::size_t GetCount() const { return m_count; }
-
     /// The listed entry whose value is `value` (of hash `hash`); null when none.
     Entry* Find(const PLTX::PltxUnicodeString& value, std::size_t hash) const
     {
@@ -112,13 +109,6 @@ public:
             [](const Slot& slot) { return slot.entry != nullptr; },
             [this](const Slot& slot) { return slot.hash & m_mask; });
         --m_count;
-    }
-
-    /// Lists nothing and frees the slots.
-    void Clear() noexcept
-    {
-        QZValueIndex empty;
-        Swap(empty);
     }
 
 private:
