@@ -300,7 +300,8 @@ void KmlPlacemarkNames(const pugi::xml_node& node,
 /// many of them have a geometry.
 void PagePlacemarkNames(const boost::shared_ptr<VXFeature3Ds>& folder,
                         std::vector<std::string>& names,
-                        int& withGeometry)
+                        int& withGeometry,
+                        std::vector<std::string>* descriptions = nullptr)
 {
     for (int i = 0; i < Get(folder, "Count").convert_cast<int>(); ++i)
     {
@@ -309,10 +310,12 @@ void PagePlacemarkNames(const boost::shared_ptr<VXFeature3Ds>& folder,
         if (Get(item, "Type").convert_cast<int>() == 3)
         {
             PagePlacemarkNames(
-                boost::dynamic_pointer_cast<VXFeature3Ds>(item), names, withGeometry);
+                boost::dynamic_pointer_cast<VXFeature3Ds>(item), names, withGeometry, descriptions);
             continue;
         }
         names.push_back(Get(item, "Name").convert_cast<std::string>());
+        if (descriptions)
+            descriptions->push_back(Get(item, "Description").convert_cast<std::string>());
         withGeometry += !Get(item, "Geometry").is_null();
     }
 }
@@ -343,6 +346,9 @@ TEST_F(VXLayer3DsTest, RealKmlAndKmzLayersShowEveryPlacemarkOfTheirDocument)
         KmlPlacemarkNames(doc.child("kml"), expected, expectedGeometries);
         ASSERT_EQ(static_cast<size_t>(c.placemarks), expected.size()) << c.file;
 
+        // A KML document is read from the bytes fetched, a KMZ archive from its file: the
+        // descriptions (text, CDATA sections and the white space around them) read the same.
+        std::vector<std::string> descriptions[2];
         for (const int kind : {2, 102})
         {
             SCOPED_TRACE(std::string(c.file) + " as kind " + std::to_string(kind));
@@ -357,10 +363,11 @@ TEST_F(VXLayer3DsTest, RealKmlAndKmzLayersShowEveryPlacemarkOfTheirDocument)
             ASSERT_TRUE(root);
             std::vector<std::string> names;
             int withGeometry = 0;
-            PagePlacemarkNames(root, names, withGeometry);
+            PagePlacemarkNames(root, names, withGeometry, &descriptions[kind == 2 ? 0 : 1]);
             EXPECT_EQ(expected, names);
             EXPECT_EQ(expectedGeometries, withGeometry);
         }
+        EXPECT_EQ(descriptions[0], descriptions[1]) << c.file;
     }
 
     // What a page reads of a placemark with a LookAt and a line.

@@ -225,10 +225,10 @@ KmlGeometry ReadKmlGeometry(KmlWalk& walk, std::string_view tag)
 {
     QZMarkup& markup = walk.markup;
     KmlGeometry geometry;
-    if (tag != "Point" && tag != "LineString" && tag != "LinearRing" && tag != "Polygon" &&
-        tag != "MultiGeometry")
+    if ((tag != "Point" && tag != "LineString" && tag != "LinearRing" && tag != "Polygon" &&
+         tag != "MultiGeometry") ||
+        !markup.IntoElem())
         return geometry;
-    markup.IntoElem();
     if (tag == "Point")
     {
         if (const std::optional<PLTX::PltxPoint3D> position = walk.ReadOnePosition())
@@ -248,12 +248,10 @@ KmlGeometry ReadKmlGeometry(KmlWalk& walk, std::string_view tag)
         for (const char16_t* boundary : {u"outerBoundaryIs", u"innerBoundaryIs"})
         {
             markup.ResetChildPos();
-            while (markup.FindChildElem(boundary))
+            while (markup.FindChildElem(boundary) && markup.IntoElem())
             {
-                markup.IntoElem();
-                if (markup.FindChildElem(u"LinearRing"))
+                if (markup.FindChildElem(u"LinearRing") && markup.IntoElem())
                 {
-                    markup.IntoElem();
                     const std::vector<PLTX::PltxPoint3D>& ring = walk.ReadCoordinates();
                     region->AddSub(ring.data(), static_cast<int>(ring.size()));
                     markup.OutOfElem();
@@ -278,7 +276,8 @@ QZCameraState ReadKmlView(QZMarkup& markup)
 {
     const bool lookAt = markup.GetChildTagNameUtf8() == "LookAt";
     QZCameraState state;
-    markup.IntoElem();
+    if (!markup.IntoElem())
+        return state;
     while (markup.FindChildElem())
     {
         const std::string_view tag = markup.GetChildTagNameUtf8();
@@ -357,8 +356,9 @@ void ReadKmlCommon(KmlWalk& walk, Object& object, ReadOther readOther)
 void ReadKmlPlacemark(KmlWalk& walk, QZKmlContainer3D& container)
 {
     QZMarkup& markup = walk.markup;
+    if (!markup.IntoElem())
+        return;
     auto feature = std::make_unique<QZKmlFeature3D>();
-    markup.IntoElem();
     const int id = ReadFeatureId(markup.GetAttribUtf8View("id", walk.text)).value_or(walk.nextId);
     walk.nextId = std::max(walk.nextId, id) + 1;
     KmlGeometry geometry;
@@ -392,8 +392,9 @@ void ReadKmlFolder(KmlWalk& walk, QZKmlContainer3D& container)
                       }
                       else if (tag == "Folder" || tag == "Document")
                       {
+                          if (!markup.IntoElem())
+                              return;
                           auto folder = std::make_unique<QZKmlContainer3D>();
-                          markup.IntoElem();
                           ReadKmlFolder(walk, *folder);
                           markup.OutOfElem();
                           container.Add(folder.release());
@@ -477,7 +478,11 @@ std::unique_ptr<QZKmlContainer3D> QZKmlReader::ReadBytes(std::string&& bytes,
                                                          const PltxUnicodeString& source)
 {
     QZMarkup markup;
-    return ReadKmlMarkup(markup, markup.LoadBytesToRead(std::move(bytes), source));
+    std::unique_ptr<QZKmlContainer3D> features;
+    if (!markup.WalkBytes(
+            std::move(bytes), source, [&] { features = ReadKmlMarkup(markup, true); }))
+        return nullptr;
+    return features;
 }
 
 } // namespace QZR

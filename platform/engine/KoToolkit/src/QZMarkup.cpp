@@ -18,6 +18,8 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utf8.h>
 #include <vector>
@@ -29,6 +31,9 @@ namespace
 // All text, whitespace-only text included, declarations, comments, processing instructions and
 // the document type are kept, so that a document writes back meaning what it meant.
 constexpr unsigned int kParseFlags = pugi::parse_full | pugi::parse_ws_pcdata;
+// For a document read to be walked: a text that comes first inside its element is kept in the
+// element itself, which spares a node for most texts of a document.
+constexpr unsigned int kWalkFlags = kParseFlags | pugi::parse_embed_pcdata;
 // Deepest nesting of elements a document may have; deeper documents are refused on reading.
 constexpr int kMaxDepth = 256;
 
@@ -792,7 +797,8 @@ findUtf8From(pugi::xml_node node, const char* name, pugi::xml_node& found)
 // beside child elements too, in UTF-8; a reference kept unexpanded reads "&name;".
 std::string dataUtf8Of(pugi::xml_node node)
 {
-    std::string text;
+    // A text first inside an element of a document read to be walked stands in the element.
+    std::string text = node.type() == pugi::node_element ? node.value() : "";
     for (pugi::xml_node part = node.first_child(); part; part = part.next_sibling())
     {
         if (part.type() == pugi::node_cdata || part.type() == pugi::node_pcdata)
@@ -804,12 +810,18 @@ std::string dataUtf8Of(pugi::xml_node node)
 
 PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
 {
-    // Most texts are one part without kept references: converted straight from the tree.
+    // Most texts are one part without kept references: converted straight from the tree. In a
+    // document read to be walked, that part may stand in the element itself.
     const pugi::xml_node part = node.first_child();
-    if (part && !part.next_sibling() &&
-        (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) &&
-        !std::strstr(part.value(), detail::kKeptReferenceStart))
-        return toText(part.value());
+    const char* const own = node.type() == pugi::node_element ? node.value() : "";
+    const char* only = nullptr;
+    if (!part)
+        only = own;
+    else if (!*own && !part.next_sibling() &&
+             (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata))
+        only = part.value();
+    if (only && !std::strstr(only, detail::kKeptReferenceStart))
+        return toText(only);
     return toText(dataUtf8Of(node).c_str());
 }
 
@@ -1023,6 +1035,11 @@ struct QZMarkup::Impl
     int encoding = EncodingUtf8;
     bool utf8Bom = false;
     Utf8Names utf8Names; // for searches by engine strings and by names beyond ASCII
+    // While a document read to be walked is walked (see `WalkBytes`): its texts may stand in
+    // their elements, nothing may change it, and the walk goes at most kMaxDepth levels down,
+    // `walkLevel` being the level of `parent` (0 for the document).
+    bool walking = false;
+    int walkLevel = 0;
 
     Impl() : parent(doc) {}
 
@@ -1095,6 +1112,7 @@ struct QZMarkup::Impl
         parent = doc;
         main = kNoNode;
         child = kNoNode;
+        walkLevel = 0;
         source.clear();
         modified = false;
         sameOffsets = false;
@@ -1110,11 +1128,15 @@ struct QZMarkup::Impl
     // copy. Unless `keepText`, the text is parsed where it stands instead and not kept: the
     // document is then written out from the tree, as after a change. `checked` tells that the
     // text is known to hold neither U+FFFE nor U+FFFF.
+    //
+    // For a document read to be walked (`walk`), which is never kept, texts are kept in their
+    // elements where they can be, and the depth of nesting is left to the caller to check.
     bool parse(std::string&& text,
                std::string& why,
                std::unique_ptr<char[]> copy = nullptr,
                bool keepText = true,
-               bool checked = false)
+               bool checked = false,
+               bool walk = false)
     {
         clear();
         if (!checked && holdsNonCharacters(text))
@@ -1144,12 +1166,12 @@ struct QZMarkup::Impl
             buffer = parsed.get();
         }
         const size_t size = keepText ? from.size() : parsedText.size();
-        const pugi::xml_parse_result result =
-            doc.load_buffer_inplace(buffer, size, kParseFlags, pugi::encoding_utf8);
+        const pugi::xml_parse_result result = doc.load_buffer_inplace(
+            buffer, size, walk ? kWalkFlags : kParseFlags, pugi::encoding_utf8);
         int roots = 0;
         for (pugi::xml_node node = firstElement(doc); node; node = nextElement(node))
             ++roots;
-        if (!result || roots != 1 || !withinDepth(doc, buffer, size))
+        if (!result || roots != 1 || (!walk && !withinDepth(doc, buffer, size)))
         {
             why = !result ? std::string(result.description()) + " at byte " +
                                 std::to_string(result.offset)
@@ -1269,11 +1291,12 @@ struct QZMarkup::Impl
 
     // What `LoadBytes` does; `copy`, when given, holds the same bytes and becomes the copy the
     // tree is parsed in. Unless `keepText`, the bytes are parsed where they stand, as `parse`
-    // says.
+    // says, and read to be walked when `walk`.
     bool load(std::string&& bytes,
               const PLTX::PltxUnicodeString& source,
               std::unique_ptr<char[]> copy,
-              bool keepText = true)
+              bool keepText = true,
+              bool walk = false)
     {
         Decoded decoded;
         std::string why;
@@ -1283,7 +1306,12 @@ struct QZMarkup::Impl
             // A decoding that changed the text leaves the copy behind.
             if (bytes.size() != size || decoded.bom || decoded.code != EncodingUtf8)
                 copy.reset();
-            if (parse(std::move(bytes), why, std::move(copy), keepText, decoded.noNonCharacters))
+            if (parse(std::move(bytes),
+                      why,
+                      std::move(copy),
+                      keepText,
+                      decoded.noNonCharacters,
+                      walk))
             {
                 encodingName = decoded.name;
                 encoding = decoded.code;
@@ -1323,6 +1351,8 @@ QZMarkup::~QZMarkup() = default;
 
 bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
 {
+    if (m_impl->walking)
+        return false;
     // The file is read into what becomes the tree's copy, and the text kept is taken from it:
     // neither buffer is filled twice.
     std::unique_ptr<char[]> copy;
@@ -1341,17 +1371,69 @@ bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
 
 bool QZMarkup::LoadBytes(const std::string& bytes, const PLTX::PltxUnicodeString& source)
 {
+    if (m_impl->walking)
+        return false;
     return load(std::string(bytes), source);
 }
 
 bool QZMarkup::LoadBytes(std::string&& bytes, const PLTX::PltxUnicodeString& source)
 {
+    if (m_impl->walking)
+        return false;
     return load(std::move(bytes), source);
 }
 
 bool QZMarkup::LoadBytesToRead(std::string&& bytes, const PLTX::PltxUnicodeString& source)
 {
+    if (m_impl->walking)
+        return false;
     return m_impl->load(std::move(bytes), source, nullptr, false);
+}
+
+bool QZMarkup::WalkBytes(std::string&& bytes,
+                         const PLTX::PltxUnicodeString& source,
+                         const std::function<void()>& walk)
+{
+    Impl& impl = *m_impl;
+    if (impl.walking || !impl.load(std::move(bytes), source, nullptr, false, true))
+        return false;
+    // The tree is parsed where the bytes stood, in `parsedText`. Its depth is checked on a
+    // thread of its own while the walk reads it, or here first when no thread can be had.
+    bool within = true;
+    std::thread checking;
+    const auto check = [&impl, &within]
+    { within = withinDepth(impl.doc, impl.parsedText.data(), impl.parsedText.size()); };
+    try
+    {
+        checking = std::thread(check);
+    }
+    catch (const std::system_error&)
+    {
+        check();
+    }
+    // The check is waited for and the tree dropped however the walk ends.
+    struct Finish
+    {
+        Impl& impl;
+        std::thread& checking;
+        ~Finish()
+        {
+            if (checking.joinable())
+                checking.join();
+            impl.walking = false;
+            impl.clear();
+        }
+    } finish{impl, checking};
+    impl.walking = true;
+    impl.walkLevel = 0;
+    walk();
+    if (checking.joinable())
+        checking.join();
+    if (!within)
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source +
+                   ": elements nest deeper than " + std::to_string(kMaxDepth).c_str());
+    return within;
 }
 
 bool QZMarkup::load(std::string&& bytes, const PLTX::PltxUnicodeString& source)
@@ -1371,6 +1453,8 @@ bool QZMarkup::SaveCache(const PLTX::PltxUnicodeString& path)
 
 bool QZMarkup::write(const PLTX::PltxUnicodeString& path, bool flushToDisk)
 {
+    if (m_impl->walking)
+        return false;
     std::string bytes;
     std::string why;
     const detail::Flush flush = flushToDisk ? detail::Flush::ToDisk : detail::Flush::Skip;
@@ -1437,6 +1521,8 @@ int QZMarkup::GetEncoding() const
 
 bool QZMarkup::SetEncoding(int encoding)
 {
+    if (m_impl->walking)
+        return false;
     if (encoding == m_impl->encoding)
         return true;
     const EncodingName* known = encodingOfCode(encoding);
@@ -1455,6 +1541,8 @@ bool QZMarkup::SetEncoding(int encoding)
 
 bool QZMarkup::SetDoc(const PLTX::PltxUnicodeString& text)
 {
+    if (m_impl->walking)
+        return false;
     std::string utf8 = text.ToStd();
     if (utf8.empty())
     {
@@ -1479,12 +1567,16 @@ bool QZMarkup::SetDoc(const PLTX::PltxUnicodeString& text)
 PLTX::PltxUnicodeString QZMarkup::GetDoc() const
 {
     PLTX::PltxUnicodeString text;
+    if (m_impl->walking)
+        return text;
     text.FromStd(m_impl->modified ? m_impl->write() : m_impl->source);
     return text;
 }
 
 std::string_view QZMarkup::GetDocUtf8View(std::string& spare) const
 {
+    if (m_impl->walking)
+        return std::string_view();
     if (!m_impl->modified)
         return m_impl->source;
     spare = m_impl->write();
@@ -1493,7 +1585,7 @@ std::string_view QZMarkup::GetDocUtf8View(std::string& spare) const
 
 PLTX::PltxUnicodeString QZMarkup::GetSubDoc() const
 {
-    if (!m_impl->main)
+    if (!m_impl->main || m_impl->walking)
         return PLTX::PltxUnicodeString();
     std::string sub;
     appendNode(sub, m_impl->main);
@@ -1537,14 +1629,17 @@ void QZMarkup::ResetMainPos()
 void QZMarkup::ResetPos()
 {
     m_impl->parent = m_impl->doc;
+    m_impl->walkLevel = 0;
     ResetMainPos();
 }
 
 bool QZMarkup::IntoElem()
 {
     Impl& impl = *m_impl;
-    if (!impl.main)
+    // A walk of a document whose depth is being checked goes no deeper than any document may.
+    if (!impl.main || (impl.walking && impl.walkLevel >= kMaxDepth))
         return false;
+    impl.walkLevel += impl.walking ? 1 : 0;
     impl.parent = impl.main;
     impl.main = impl.child;
     impl.child = kNoNode;
@@ -1556,6 +1651,7 @@ bool QZMarkup::OutOfElem()
     Impl& impl = *m_impl;
     if (impl.parent.type() != pugi::node_element)
         return false;
+    impl.walkLevel -= impl.walking ? 1 : 0;
     impl.child = impl.main;
     impl.main = impl.parent;
     impl.parent = impl.parent.parent();
@@ -1616,16 +1712,22 @@ PLTX::PltxUnicodeString QZMarkup::GetChildAttrib(const PLTX::PltxUnicodeString& 
 
 bool QZMarkup::SetData(const PLTX::PltxUnicodeString& text, int flags)
 {
+    if (m_impl->walking)
+        return false;
     return m_impl->setData(m_impl->main, text, flags);
 }
 
 bool QZMarkup::SetChildData(const PLTX::PltxUnicodeString& text, int flags)
 {
+    if (m_impl->walking)
+        return false;
     return m_impl->setData(m_impl->child, text, flags);
 }
 
 bool QZMarkup::SetAttrib(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnicodeString& value)
 {
+    if (m_impl->walking)
+        return false;
     const bool done = setAttribOf(m_impl->main, name, value);
     if (done)
         m_impl->edited(m_impl->main, false, std::string::npos);
@@ -1635,6 +1737,8 @@ bool QZMarkup::SetAttrib(const PLTX::PltxUnicodeString& name, const PLTX::PltxUn
 bool QZMarkup::SetChildAttrib(const PLTX::PltxUnicodeString& name,
                               const PLTX::PltxUnicodeString& value)
 {
+    if (m_impl->walking)
+        return false;
     const bool done = setAttribOf(m_impl->child, name, value);
     if (done)
         m_impl->edited(m_impl->child, false, std::string::npos);
@@ -1643,6 +1747,8 @@ bool QZMarkup::SetChildAttrib(const PLTX::PltxUnicodeString& name,
 
 bool QZMarkup::AddElem(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnicodeString& text)
 {
+    if (m_impl->walking)
+        return false;
     Impl& impl = *m_impl;
     const std::string narrow = name.ToStd();
     if (!isXmlName(narrow) || holdsNonCharacters(text.ToStd()))
@@ -1671,6 +1777,8 @@ bool QZMarkup::AddElem(const PLTX::PltxUnicodeString& name, const PLTX::PltxUnic
 bool QZMarkup::AddChildElem(const PLTX::PltxUnicodeString& name,
                             const PLTX::PltxUnicodeString& text)
 {
+    if (m_impl->walking)
+        return false;
     Impl& impl = *m_impl;
     const std::string narrow = name.ToStd();
     if (!impl.main || !isXmlName(narrow) || holdsNonCharacters(text.ToStd()))
@@ -1690,6 +1798,8 @@ bool QZMarkup::AddChildElem(const PLTX::PltxUnicodeString& name,
 
 bool QZMarkup::RemoveElem()
 {
+    if (m_impl->walking)
+        return false;
     Impl& impl = *m_impl;
     if (!impl.main)
         return false;
@@ -1703,6 +1813,8 @@ bool QZMarkup::RemoveElem()
 
 bool QZMarkup::RemoveChildElem()
 {
+    if (m_impl->walking)
+        return false;
     Impl& impl = *m_impl;
     if (!impl.child)
         return false;
@@ -1720,7 +1832,16 @@ std::string_view QZMarkup::GetChildDataUtf8View(std::string& spare) const
     // nodes are told null from their handles, without a call into the tree's library.
     const Impl& impl = *m_impl;
     const pugi::xml_node part = impl.child.first_child();
-    if (!isNull(part) && isNull(part.next_sibling()))
+    if (isNull(part) && impl.walking)
+    {
+        // Nothing inside but a text, which a document read to be walked keeps in the element.
+        const std::string_view text = impl.child.value();
+        if (!impl.keptReferences ||
+            text.find(detail::kKeptReferenceStart) == std::string_view::npos)
+            return text;
+    }
+    else if (!isNull(part) && isNull(part.next_sibling()) &&
+             (!impl.walking || !*impl.child.value()))
     {
         const pugi::xml_node_type type = part.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata)

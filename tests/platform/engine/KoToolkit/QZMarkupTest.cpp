@@ -1,6 +1,7 @@
 #include "TempFolder.h"
 
 #include <KoToolkit/QZMarkup.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -1174,6 +1175,15 @@ void expectReadAs(QZMarkup& markup, const std::vector<ReadElement>& expected)
             for (const auto& [name, value] : element.attributes)
                 EXPECT_EQ(markup.GetAttrib(name.c_str()).ToStd(), value) << name;
             EXPECT_EQ(markup.GetData().ToStd(), element.text);
+            // Each child's text reads the same whichever way it is asked for.
+            markup.ResetChildPos();
+            while (markup.FindChildElem())
+            {
+                std::string spare;
+                const std::string text = markup.GetChildDataUtf8();
+                EXPECT_EQ(markup.GetChildDataUtf8View(spare), text);
+                EXPECT_EQ(markup.GetChildData().ToStd(), text);
+            }
             markup.ResetChildPos();
             ASSERT_TRUE(markup.IntoElem());
             walk(depth + 1);
@@ -1208,9 +1218,84 @@ TEST_F(QZMarkupTest, ConformanceDocumentsReadAsAnotherReaderReadsThem)
         expectReadAs(markup, elements);
         EXPECT_TRUE(markup.Save(saved.c_str()));
         EXPECT_TRUE(reread.Load(saved.c_str()));
-        SCOPED_TRACE("saved");
-        expectReadAs(reread, elements);
+        {
+            SCOPED_TRACE("saved");
+            expectReadAs(reread, elements);
+        }
+        // Read to be walked, where texts stand in their elements.
+        SCOPED_TRACE("walked");
+        QZMarkup walked;
+        bool ran = false;
+        EXPECT_TRUE(walked.WalkBytes(ReadBytes(Path("xmlconf/" + file)),
+                                     file.c_str(),
+                                     [&]
+                                     {
+                                         ran = true;
+                                         expectReadAs(walked, elements);
+                                     }));
+        EXPECT_TRUE(ran);
     }
+}
+
+TEST_F(QZMarkupTest, AWalkedDocumentIsOnlyReadAndIsDroppedAfterTheWalk)
+{
+    QZMarkup markup;
+    bool ran = false;
+    const auto walk = [&]
+    {
+        ran = true;
+        ASSERT_TRUE(markup.FindElem("r"));
+        ASSERT_TRUE(markup.FindChildElem("a"));
+        EXPECT_EQ(markup.GetChildData().ToStd(), "text");
+        // Nothing loads, changes or writes the document while it is walked.
+        EXPECT_FALSE(markup.SetChildData("changed"));
+        EXPECT_FALSE(markup.SetAttrib("n", "1"));
+        EXPECT_FALSE(markup.AddChildElem("b"));
+        EXPECT_FALSE(markup.RemoveChildElem());
+        EXPECT_FALSE(markup.LoadBytes(std::string("<other/>"), "other"));
+        EXPECT_FALSE(markup.SetDoc("<other/>"));
+        EXPECT_FALSE(markup.Save(Path("walked.xml").c_str()));
+        EXPECT_TRUE(markup.GetDoc().IsEmpty());
+        EXPECT_TRUE(markup.GetSubDoc().IsEmpty());
+        std::string spare;
+        EXPECT_TRUE(markup.GetDocUtf8View(spare).empty());
+        EXPECT_FALSE(markup.WalkBytes(std::string("<other/>"), "other", [] {}));
+        EXPECT_EQ(markup.GetChildData().ToStd(), "text");
+        // A text that stands in its element comes before the parts after it.
+        for (const char* name : {"b", "c"})
+        {
+            ASSERT_TRUE(markup.FindChildElem(name));
+            EXPECT_EQ(markup.GetChildDataUtf8View(spare), "onetwo");
+            EXPECT_EQ(markup.GetChildData().ToStd(), "onetwo");
+        }
+    };
+    ASSERT_TRUE(markup.WalkBytes(
+        std::string("<r><a>text</a><b>one<![CDATA[two]]></b><c>one<!--x-->two</c></r>"),
+        "walked",
+        walk));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(std::filesystem::exists(Path("walked.xml")));
+    markup.ResetPos();
+    EXPECT_FALSE(markup.FindElem());
+    // Usable as ever afterwards.
+    ASSERT_TRUE(markup.LoadBytes(std::string("<r><a>text</a></r>"), "loaded"));
+    ASSERT_TRUE(markup.FindElem("r"));
+    EXPECT_TRUE(markup.SetAttrib("n", "1"));
+
+    // Bytes that do not read are not walked.
+    ran = false;
+    EXPECT_FALSE(markup.WalkBytes(std::string("<r><a>"), "broken", [&] { ran = true; }));
+    EXPECT_FALSE(ran);
+}
+
+// How many levels of elements a walk into the first element of each level reaches.
+int walkDown(QZMarkup& markup)
+{
+    int levels = 0;
+    markup.ResetPos();
+    while (markup.FindElem() && markup.IntoElem())
+        ++levels;
+    return levels;
 }
 
 TEST_F(QZMarkupTest, NestingIsBoundedAndWritingStaysLinear)
@@ -1228,6 +1313,13 @@ TEST_F(QZMarkupTest, NestingIsBoundedAndWritingStaysLinear)
         const std::string text = nested(c.depth);
         WriteBytes(Path("deep.xml"), text);
         QZMarkup markup;
+        // A walk beside the check of the depth gets no deeper than any document may nest.
+        int deepest = 0;
+        QZMarkup walked;
+        EXPECT_EQ(walked.WalkBytes(std::string(text), "deep", [&] { deepest = walkDown(walked); }),
+                  c.accepted);
+        EXPECT_EQ(deepest, std::min(c.depth, 256));
+        QZR::QZLogFile::GetInstance()->ClearRecords();
         EXPECT_EQ(markup.Load(Path("deep.xml").c_str()), c.accepted);
         EXPECT_EQ(markup.SetDoc(text.c_str()), c.accepted);
         EXPECT_EQ(LoggedFailure(), !c.accepted);
@@ -1263,6 +1355,7 @@ TEST_F(QZMarkupTest, NestingIsBoundedWhereverTheDeepestElementStands)
         QZMarkup markup;
         EXPECT_EQ(markup.Load(Path("deep.xml").c_str()), accepted);
         EXPECT_EQ(markup.SetDoc(text.c_str()), accepted);
+        EXPECT_EQ(markup.WalkBytes(std::string(text), "late", [] {}), accepted);
     }
 
     // The tightest nesting, seven bytes a level, with one sibling of each kind after the element
@@ -1287,6 +1380,7 @@ TEST_F(QZMarkupTest, NestingIsBoundedWhereverTheDeepestElementStands)
                 QZMarkup markup;
                 EXPECT_EQ(markup.SetDoc(text.c_str()), accepted);
                 EXPECT_EQ(markup.LoadBytesToRead(std::string(text), "tight"), accepted);
+                EXPECT_EQ(markup.WalkBytes(std::string(text), "tight", [] {}), accepted);
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,18 @@ public:
     /// document is made, and the text read is not kept. `GetDoc` then writes the document out
     /// as after a change.
     bool LoadBytesToRead(std::string&& bytes, const PLTX::PltxUnicodeString& source);
+    /// Reads a document from bytes it takes over, as `LoadBytesToRead` does, and gives it to
+    /// `walk`, for a large document that is read once, element by element, and then dropped.
+    /// How deep its elements nest is checked beside the walk, on a thread of its own, and a text
+    /// that comes first inside its element is kept in the element, which spares a node for most
+    /// texts. While `walk` runs, the document is only walked and read: `IntoElem` goes no deeper
+    /// than any document may nest, and what would load, change or write a document does nothing
+    /// and answers false (an empty text for `GetDoc` and `GetSubDoc`). The document is empty
+    /// afterwards. False, with the log record `LoadBytesToRead` writes, when the bytes do not
+    /// read (`walk` is then not called) or nest too deep: what `walk` made is then to be dropped.
+    bool WalkBytes(std::string&& bytes,
+                   const PLTX::PltxUnicodeString& source,
+                   const std::function<void()>& walk);
     /// Writes the document to the file in the current encoding, with an XML declaration naming
     /// it (a byte-order mark too for UTF-16), and everything else as read, white space included,
     /// so that it means what was read. The file is replaced only once the new one is written
