@@ -160,10 +160,12 @@ template <class Read> double FetchParseAndRead(const std::string& url, Read read
 
 /// The KML layer added as a page adds it, and in turn the reference: the same document
 /// downloaded with libcurl into memory made ready for the announced length, as the product
-/// does, and parsed with pugixml, the name and coordinates text of every placemark read. The
-/// reference leaves out what the product alone must do: keeping the document in the cache, reading
-/// the numbers of the coordinates and making the features, their geometries and the layer. The
-/// scene is closed, untimed, before each add.
+/// does, and parsed with pugixml's default options, the name and coordinates text of every
+/// placemark read. The reference leaves out what the product alone must do: keeping the document
+/// in the cache, refusing what a hostile document may hold (characters XML forbids, entities
+/// beyond their limit, elements nested deeper than any document may nest), reading the numbers
+/// of the coordinates and making the features, their geometries and the layer. The scene is
+/// closed, untimed, before each add.
 void KmlLayerLoad(benchmark::State& state)
 {
     Viewer& viewer = *g_world->viewer;
