@@ -655,6 +655,18 @@ pugi::xml_node firstElement(pugi::xml_node parent)
     return node;
 }
 
+// Why a document nesting too deep is refused.
+std::string tooDeep()
+{
+    return "elements nest deeper than " + std::to_string(kMaxDepth);
+}
+
+// The log record of a document that was not read from `source`, and why.
+void logNotLoaded(const PLTX::PltxUnicodeString& source, const std::string& why)
+{
+    QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source + ": " + why.c_str());
+}
+
 // Whether two engine strings hold the same units, compared a word at a time: a call to compare
 // memory costs more than a short name.
 bool sameUnits(std::u16string_view left, std::u16string_view right)
@@ -795,10 +807,11 @@ findUtf8From(pugi::xml_node node, const char* name, pugi::xml_node& found)
 
 // Every character of text directly inside the element, CDATA sections included, white space
 // beside child elements too, in UTF-8; a reference kept unexpanded reads "&name;".
+// `node` is an element or none, as every position is; a text first inside an element of a
+// document read to be walked stands in the element itself.
 std::string dataUtf8Of(pugi::xml_node node)
 {
-    // A text first inside an element of a document read to be walked stands in the element.
-    std::string text = node.type() == pugi::node_element ? node.value() : "";
+    std::string text = node.value();
     for (pugi::xml_node part = node.first_child(); part; part = part.next_sibling())
     {
         if (part.type() == pugi::node_cdata || part.type() == pugi::node_pcdata)
@@ -808,18 +821,26 @@ std::string dataUtf8Of(pugi::xml_node node)
     return text;
 }
 
-PLTX::PltxUnicodeString dataOf(pugi::xml_node node)
+// The text of `node` (an element or none) when it is one part, as the tree holds it: the text
+// the element holds itself when nothing is inside it, in a document read to be walked
+// (`textsInElements`), else its one text or CDATA node; null for a text of other parts or of
+// several. Nodes are told null from their handles, without a call into the tree's library: a
+// walk over many elements reads a text of each.
+const char* onePart(pugi::xml_node node, bool textsInElements)
 {
-    // Most texts are one part without kept references: converted straight from the tree. In a
-    // document read to be walked, that part may stand in the element itself.
     const pugi::xml_node part = node.first_child();
-    const char* const own = node.type() == pugi::node_element ? node.value() : "";
-    const char* only = nullptr;
-    if (!part)
-        only = own;
-    else if (!*own && !part.next_sibling() &&
-             (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata))
-        only = part.value();
+    if (isNull(part))
+        return textsInElements ? node.value() : nullptr;
+    if (!isNull(part.next_sibling()) || (textsInElements && *node.value()))
+        return nullptr;
+    const pugi::xml_node_type type = part.type();
+    return type == pugi::node_pcdata || type == pugi::node_cdata ? part.value() : nullptr;
+}
+
+PLTX::PltxUnicodeString dataOf(pugi::xml_node node, bool textsInElements)
+{
+    // Most texts are one part without kept references: converted straight from the tree.
+    const char* const only = onePart(node, textsInElements);
     if (only && !std::strstr(only, detail::kKeptReferenceStart))
         return toText(only);
     return toText(dataUtf8Of(node).c_str());
@@ -1036,10 +1057,9 @@ struct QZMarkup::Impl
     bool utf8Bom = false;
     Utf8Names utf8Names; // for searches by engine strings and by names beyond ASCII
     // While a document read to be walked is walked (see `WalkBytes`): its texts may stand in
-    // their elements, nothing may change it, and the walk goes at most kMaxDepth levels down,
-    // `walkLevel` being the level of `parent` (0 for the document).
+    // their elements, nothing may change it, and the walk goes at most kMaxDepth levels down.
     bool walking = false;
-    int walkLevel = 0;
+    int level = 0; // of `parent`: 0 for the document
 
     Impl() : parent(doc) {}
 
@@ -1112,7 +1132,7 @@ struct QZMarkup::Impl
         parent = doc;
         main = kNoNode;
         child = kNoNode;
-        walkLevel = 0;
+        level = 0;
         source.clear();
         modified = false;
         sameOffsets = false;
@@ -1176,7 +1196,7 @@ struct QZMarkup::Impl
             why = !result ? std::string(result.description()) + " at byte " +
                                 std::to_string(result.offset)
                   : roots != 1 ? std::string("the document needs exactly one root element")
-                               : "elements nest deeper than " + std::to_string(kMaxDepth);
+                               : tooDeep();
             clear();
             return false;
         }
@@ -1320,8 +1340,7 @@ struct QZMarkup::Impl
             }
         }
         clear();
-        QZ_LOG(400,
-               PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source + ": " + why.c_str());
+        logNotLoaded(source, why);
         return false;
     }
 
@@ -1360,9 +1379,7 @@ bool QZMarkup::Load(const PLTX::PltxUnicodeString& path)
     if (!QZLocalFile::Read(path, copy, size))
     {
         m_impl->clear();
-        QZ_LOG(400,
-               PLTX::PltxUnicodeString("QZMarkup: cannot load ") + path +
-                   ": the file cannot be read");
+        logNotLoaded(path, "the file cannot be read");
         return false;
     }
     std::string bytes(copy.get(), size);
@@ -1425,14 +1442,11 @@ bool QZMarkup::WalkBytes(std::string&& bytes,
         }
     } finish{impl, checking};
     impl.walking = true;
-    impl.walkLevel = 0;
     walk();
     if (checking.joinable())
         checking.join();
     if (!within)
-        QZ_LOG(400,
-               PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source +
-                   ": elements nest deeper than " + std::to_string(kMaxDepth).c_str());
+        logNotLoaded(source, tooDeep());
     return within;
 }
 
@@ -1629,7 +1643,7 @@ void QZMarkup::ResetMainPos()
 void QZMarkup::ResetPos()
 {
     m_impl->parent = m_impl->doc;
-    m_impl->walkLevel = 0;
+    m_impl->level = 0;
     ResetMainPos();
 }
 
@@ -1637,9 +1651,9 @@ bool QZMarkup::IntoElem()
 {
     Impl& impl = *m_impl;
     // A walk of a document whose depth is being checked goes no deeper than any document may.
-    if (!impl.main || (impl.walking && impl.walkLevel >= kMaxDepth))
+    if (!impl.main || (impl.walking && impl.level >= kMaxDepth))
         return false;
-    impl.walkLevel += impl.walking ? 1 : 0;
+    ++impl.level;
     impl.parent = impl.main;
     impl.main = impl.child;
     impl.child = kNoNode;
@@ -1651,7 +1665,7 @@ bool QZMarkup::OutOfElem()
     Impl& impl = *m_impl;
     if (impl.parent.type() != pugi::node_element)
         return false;
-    impl.walkLevel -= impl.walking ? 1 : 0;
+    --impl.level;
     impl.child = impl.main;
     impl.main = impl.parent;
     impl.parent = impl.parent.parent();
@@ -1680,12 +1694,12 @@ std::string_view QZMarkup::GetChildTagNameUtf8() const
 
 PLTX::PltxUnicodeString QZMarkup::GetData() const
 {
-    return dataOf(m_impl->main);
+    return dataOf(m_impl->main, m_impl->walking);
 }
 
 PLTX::PltxUnicodeString QZMarkup::GetChildData() const
 {
-    return dataOf(m_impl->child);
+    return dataOf(m_impl->child, m_impl->walking);
 }
 
 std::string QZMarkup::GetChildDataUtf8() const
@@ -1828,29 +1842,14 @@ bool QZMarkup::RemoveChildElem()
 std::string_view QZMarkup::GetChildDataUtf8View(std::string& spare) const
 {
     // One part without kept references reads as it stands, as `dataOf` takes it; the search for
-    // a kept reference only where the tree may hold one. A step of a walk over many elements:
-    // nodes are told null from their handles, without a call into the tree's library.
+    // a kept reference only where the tree may hold one.
     const Impl& impl = *m_impl;
-    const pugi::xml_node part = impl.child.first_child();
-    if (isNull(part) && impl.walking)
+    if (const char* const only = onePart(impl.child, impl.walking))
     {
-        // Nothing inside but a text, which a document read to be walked keeps in the element.
-        const std::string_view text = impl.child.value();
+        const std::string_view text = only;
         if (!impl.keptReferences ||
             text.find(detail::kKeptReferenceStart) == std::string_view::npos)
             return text;
-    }
-    else if (!isNull(part) && isNull(part.next_sibling()) &&
-             (!impl.walking || !*impl.child.value()))
-    {
-        const pugi::xml_node_type type = part.type();
-        if (type == pugi::node_pcdata || type == pugi::node_cdata)
-        {
-            const std::string_view text = part.value();
-            if (!impl.keptReferences ||
-                text.find(detail::kKeptReferenceStart) == std::string_view::npos)
-                return text;
-        }
     }
     spare = dataUtf8Of(impl.child);
     return spare;
