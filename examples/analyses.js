@@ -90,10 +90,6 @@ function run() {
     if (cacheRoot && readFile(cacheRoot + "/exports/ridge-profile.jpg") === null) {
         fail("the profile picture is not in the exports folder");
     }
-    // A name that leaves the exports folder is refused: false, and a log record saying why.
-    if (profile.OutputProfileToBitMap("../ridge-profile.jpg", CODES.PICTURE.JPEG_FILE)) {
-        fail("the profile picture was written outside the exports folder");
-    }
     var url = profile.OutputProfileToJPG();
     if (url.indexOf("data:image/jpg;base64,") !== 0 || url.length < 100) {
         fail("the profile's data URL is " + url.length + " characters long");

@@ -18,6 +18,7 @@ function where(camera) {
 
 var control = embedReady({width: 1024, height: 768});
 var scene = control.Scene;
+/** @type {number} set by the listener */
 var flown = 0;
 control.addEventListener("onFlownEnd", function () {
     ++flown;

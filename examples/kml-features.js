@@ -64,6 +64,7 @@ function showFeatures() {
     print("3. bubble \"" + bubble.Title + "\" shown, " + bubble.Width + " x " + bubble.Height +
           " pixels, client area " + bubble.ClientWidth + " x " + bubble.ClientHeight);
 
+    /** @type {any} set by the listener */
     var clicked = null;
     control.addEventListener("onBubbleEvent", function (code, view) {
         clicked = {code: code, title: view.Title};

@@ -41,11 +41,12 @@ function openScene() {
     var layers = scene.Layer3Ds;
     for (var i = 0; i < layers.Count; ++i) {
         var layer = layers.get_Item(i);
-        items.push({what: "layer", object: layer, type: layer.Type});
+        items.push({what: "layer", object: layer, type: layer.Type, done: false});
     }
     var terrains = scene.TerrainLayers;
     for (var t = 0; t < terrains.Count; ++t) {
-        items.push({what: "terrain", object: terrains.get_Item(t), type: CODES.LAYER.TERRAIN});
+        items.push({what: "terrain", object: terrains.get_Item(t), type: CODES.LAYER.TERRAIN,
+                    done: false});
     }
     var waiting = 0;
     for (var n = 0; n < items.length; ++n) {

@@ -5,7 +5,7 @@ GAVRONA_PACKAGES=(
     libboost-dev libboost-thread-dev
     libpugixml-dev libcurl4-openssl-dev libzip-dev libssl-dev
     libutfcpp-dev duktape-dev libcpp-httplib-dev libstb-dev libassimp-dev assimp-testmodels
-    zip unzip curl libxml2-utils python3
+    zip unzip curl libxml2-utils python3 node-typescript
 )
 
 # Installs whatever of GAVRONA_PACKAGES is missing.

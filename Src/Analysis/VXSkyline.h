@@ -47,8 +47,8 @@ public:
     void LocateToViewerPosition();
     /// "GetLimitModel": a view of the limit body's model; null without one.
     boost::shared_ptr<VXGeometry> GetLimitModel(int index) const;
-    /// "GetSkyline": a view of the skyline line the engine traces now; null without a live
-    /// analysis.
+    /// "GetSkyline": a view of the skyline line the engine traces now, one point per degree of
+    /// direction; null without a live analysis. Its class is `VXGeoLine3D`.
     boost::shared_ptr<VXGeometry> GetSkyline();
 
     /// "Color": a packed colour.

@@ -17,8 +17,8 @@ public:
 
     /// "DisplayStyle": the engine's display mode number.
     /// "Opacity": the slope map's opacity, 0 to 1.
-    /// "MinVisibleSlope": the smallest slope drawn, in the engine's units.
-    /// "MaxVisibleSlope": the largest slope drawn, in the engine's units.
+    /// "MinVisibleSlope": the smallest slope drawn, in degrees (0 flat to 90).
+    /// "MaxVisibleSlope": the largest slope drawn, in degrees (0 flat to 90).
     /// "BorderColor": a packed colour.
     /// "BorderVisible": whether the area's border is drawn.
     /// "GetSlopeValue": the slope at the point in degrees; -1 for null.

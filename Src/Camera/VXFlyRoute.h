@@ -55,10 +55,11 @@ public:
     /// The route takes the list's engine list as its own (no copy); nothing for no list or a
     /// list another route holds.
     void SetRouteStops(const boost::shared_ptr<VXRouteStops>& stops);
-    /// "FromXML": replaces the route by the "Route" element of the XML; false, with the route kept,
-    /// for bad XML.
+    /// "FromXML": replaces the route by the "FlyRoute" element of the XML (the route file format
+    /// of the reference); false, with the route kept and a log record, for bad XML or a stop
+    /// angle out of range.
     bool FromXML(const std::string& xml);
-    /// "ToXML": the route as a "Route" element of the route file format; "" without a route.
+    /// "ToXML": the route as a "FlyRoute" element of the route file format; "" without a route.
     std::string ToXML() const;
     /// A new owning line through the stops; null for a route without stops.
     boost::shared_ptr<VXGeoLine3D> ToGeoLine3D() const;

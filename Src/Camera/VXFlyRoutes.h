@@ -55,7 +55,8 @@ public:
     bool Contains(const std::string& name) const;
     /// "ToXML": the routes as a route file; "" without a list.
 
-    /// Replaces the routes by those of the XML; false, with the routes kept, for bad XML.
+    /// Replaces the routes by those of the XML (the route file format); false, with the routes
+    /// kept and a log record, for bad XML or a stop's camera angle out of range for radians.
     bool FromXML(const std::string& xml);
     /// Replaces the routes by those of the route file at the local path or the web address
     /// ("http:" or "https:", any case, fetched into the cache); false, with the routes kept,

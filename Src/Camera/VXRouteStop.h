@@ -44,8 +44,8 @@ public:
     void SetCamera(const boost::shared_ptr<VXCamera>& camera);
     /// "WaitTime": how long the camera stays at the stop, in seconds.
     /// "Duration", "DurationToNextStop": how long the flight to the next stop takes, in seconds:
-    /// the value set, else the distance over the speed once the stop is in a route; setting 0 or
-    /// less lets the route work it out.
+    /// the value set, else the distance over the speed once the stop is in a route. Only
+    /// "Duration" can be set; setting it to 0 or less lets the route work it out.
     /// "RotationDuration": how long the camera takes to turn towards the next stop's heading, in
     /// seconds.
     /// "IsExcluded": whether flights pass the stop by.
@@ -60,8 +60,9 @@ public:
     /// "CompleteRouteTurnEnd": the time from the start of the route at which the turn towards the
     /// next stop ends, in seconds.
     /// "ToXML": the stop as a "RouteStop" element of the route file format; "" without a stop.
-    /// "FromXML": reads a document whose root is "RouteStop"; false, with nothing changed, for
-    /// malformed XML, another root or a value that is no finite number.
+    /// "FromXML": reads a document whose root is "RouteStop"; false, with nothing changed and a
+    /// log record, for malformed XML, another root, a value that is no finite number or a camera
+    /// angle out of range for radians.
     bool FromXML(const std::string& xml);
 
     /// The engine stop; null when there is none any more.

@@ -60,7 +60,9 @@ class VXSceneServicesList;
 /// Event "onSceneInitialized"(identifier: string): the element's scene started; the argument is
 /// the control's "Identifier".
 /// Event "onObjectSelected"(id: number): the engine selected a geometry; its id, always above 0.
-/// Event "onFlownEnd"(): the camera ended a flight ("FlyTo", "FlyToCamera", a route tour stop).
+/// Event "onFlownEnd"(): the camera ended a one-shot flight of the scene's "FlyingOperator"
+/// ("FlyTo", "FlyToLookAt", "FlyToBounds", "FlyToGeometry", "FlyCircle"); a route tour fires
+/// nothing at its stops (the flight manager's "IsArrivedNewStop" tells them).
 /// Event "onMeasureDistance"(value1: number, value2: number, line: VXGeoLine3D): distance measuring
 /// ("SceneUserAction" 31, 37 or 39) moved on: the engine's two measured values, in metres, and a
 /// copy of the measured line (null when the engine drew no line).

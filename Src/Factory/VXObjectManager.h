@@ -176,12 +176,13 @@ public:
     /// "CreateTheme3D": a thematic map of the kind (1 unique values, 2 ranges, 3 labels, 4
     /// graphs) over a new engine map it frees; null for another kind.
     boost::shared_ptr<VXTheme3D> CreateTheme3D(int kind);
-    /// "CreateTheme3DUniqueItem": a new unique-values item, for "AddItem" of a unique-values map;
-    /// never null.
+    /// "CreateTheme3DUniqueItem": a new unique-values item, for "Add" or "Insert" of a
+    /// unique-values map; never null.
     boost::shared_ptr<VXTheme3DUniqueItem> CreateTheme3DUniqueItem();
-    /// "CreateTheme3DGraphItem": a new graph item, for "AddItem" of a graph map; never null.
+    /// "CreateTheme3DGraphItem": a new graph item, for "Add" of a graph map; never null.
     boost::shared_ptr<VXTheme3DGraphItem> CreateTheme3DGraphItem();
-    /// "CreateTheme3DRangeItem": a new range item, for "AddItem" of a range map; never null.
+    /// "CreateTheme3DRangeItem": a new range item, for "AddToHead" or "AddToTail" of a range map;
+    /// never null.
     boost::shared_ptr<VXTheme3DRangeItem> CreateTheme3DRangeItem();
     /// "CreateDownRequest": a new empty tile download request; never null.
     boost::shared_ptr<VXDownloadRequest> CreateDownRequest();

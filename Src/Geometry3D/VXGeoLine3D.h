@@ -11,7 +11,7 @@ class VXGeoLine3D : public VXGeoParts3D<QZR::QZGeoLine3D>
 public:
     VXGeoLine3D();
 
-    /// The 3D length of all sub-lines, in the engine's units.
+    /// The 3D length of all sub-lines, in coordinate units (see Units).
     double GetLength() const;
     /// True with no sub-line or fewer than two points in all.
     bool IsEmpty() const override;

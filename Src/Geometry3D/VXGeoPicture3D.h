@@ -13,9 +13,9 @@ class VXGeoPicture3D : public ShapeOf<QZR::QZGeoGroundOverlay>
 public:
     VXGeoPicture3D();
 
-    /// "Height": the picture's height, in the engine's units.
+    /// "Height": the picture's height, in coordinate units (see Units).
     /// The engine refuses a negative height; nothing is reported.
-    /// "Width": the picture's width, in the engine's units.
+    /// "Width": the picture's width, in coordinate units (see Units).
     /// The engine refuses a negative width; nothing is reported.
     /// "DataName": the name of the data the picture came from ("" for a picture made by the page).
     std::string GetDataName() const { return m_dataName; }

@@ -11,9 +11,9 @@ class VXGeoRegion3D : public VXGeoParts3D<QZR::QZGeoRegion3D>
 public:
     VXGeoRegion3D();
 
-    /// The 3D length of all rings, each closed, in the engine's units.
+    /// The 3D length of all rings, each closed, in coordinate units (see Units).
     double GetPerimeter() const;
-    /// The plane area, holes taken off, in the engine's units.
+    /// The plane area, holes taken off, in square coordinate units (see Units).
     double GetArea() const;
     /// True with no ring or fewer than three points in all.
     bool IsEmpty() const override;

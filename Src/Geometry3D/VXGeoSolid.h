@@ -41,25 +41,25 @@ public:
         return model;
     }
 
-    /// "Radius": the radius of a sphere, half sphere, cone or disc, in the engine's units; 0
+    /// "Radius": the radius of a sphere, half sphere, cone or disc, in coordinate units; 0
     /// without an engine solid.
-    /// "Length": the length of a box, along its x axis, in the engine's units.
-    /// "Width": the width of a box, along its y axis, in the engine's units.
-    /// "Height": the height of a box, cylinder, cone or raised sector, in the engine's units.
-    /// "RadiusTop": the radius of a cylinder's top face, in the engine's units.
-    /// "RadiusBottom": the radius of a cylinder's bottom face, in the engine's units.
-    /// "PyramidLength": the length of a pyramid's base, in the engine's units.
-    /// "PyramidWidth": the width of a pyramid's base, in the engine's units.
-    /// "PyramidHeight": the height of a pyramid, in the engine's units.
-    /// "SemiMajorAxis": the semi-major axis of a sector's ellipse, in the engine's units.
-    /// "SemiMinorAxis": the semi-minor axis of a sector's ellipse, in the engine's units.
-    /// "StartAngle": the angle at which a sector begins, in the engine's units.
-    /// "EndAngle": the angle at which a sector ends, in the engine's units.
-    /// "RotationAngle": the rotation of a sector's ellipse, in the engine's units.
-    /// "PriAxis": the first semi-axis of an ellipsoid, in the engine's units.
-    /// "SecAxis": the second semi-axis of an ellipsoid, in the engine's units.
-    /// "ThiAxis": the third semi-axis of an ellipsoid, in the engine's units.
-    /// "Angle": the rotation of an ellipsoid about its vertical axis, in the engine's units.
+    /// "Length": the length of a box, along its x axis, in coordinate units.
+    /// "Width": the width of a box, along its y axis, in coordinate units.
+    /// "Height": the height of a box, cylinder, cone or raised sector, in coordinate units.
+    /// "RadiusTop": the radius of a cylinder's top face, in coordinate units.
+    /// "RadiusBottom": the radius of a cylinder's bottom face, in coordinate units.
+    /// "PyramidLength": the length of a pyramid's base, in coordinate units.
+    /// "PyramidWidth": the width of a pyramid's base, in coordinate units.
+    /// "PyramidHeight": the height of a pyramid, in coordinate units.
+    /// "SemiMajorAxis": the semi-major axis of a sector's ellipse, in coordinate units.
+    /// "SemiMinorAxis": the semi-minor axis of a sector's ellipse, in coordinate units.
+    /// "StartAngle": the angle at which a sector begins, in degrees.
+    /// "EndAngle": the angle at which a sector ends, in degrees.
+    /// "RotationAngle": the rotation of a sector's ellipse, in degrees.
+    /// "PriAxis": the first semi-axis of an ellipsoid, in coordinate units.
+    /// "SecAxis": the second semi-axis of an ellipsoid, in coordinate units.
+    /// "ThiAxis": the third semi-axis of an ellipsoid, in coordinate units.
+    /// "Angle": the rotation of an ellipsoid about its vertical axis, in degrees.
 
 protected:
     /// Gives the solid class C its script names (the parameter rows `rows` adds, then

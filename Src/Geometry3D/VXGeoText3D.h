@@ -20,7 +20,7 @@ public:
     VXTextPart3D();
     ~VXTextPart3D() override;
 
-    /// "Rotation": the part's turn, in the engine's units.
+    /// "Rotation": the part's turn, kept as given (nothing here draws text, so no unit applies).
     double GetRotation() const;
     void SetRotation(double angle);
     /// "Text": the part's string.

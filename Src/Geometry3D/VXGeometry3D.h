@@ -15,7 +15,7 @@ class VXPoint3D;
 class VXVector3D;
 
 /// The base of every 3D shape of the page: the 3D style, the box, the placement (position,
-/// rotation and scale about the three axes, in the engine's units) and the 3D edits of an
+/// rotation in degrees and scale about the three axes) and the 3D edits of an
 /// engine QZGeometry3D. Never made on its own.
 ///
 /// Its names act only on an engine geometry that really is 3D; on any other (a compound's, or
@@ -64,8 +64,8 @@ public:
     /// "ScaleZ": the scale factor along z; 0 without a 3D engine geometry.
     virtual double GetScaleZ() const;
     virtual void SetScaleZ(double scale);
-    /// "Volume": the geometry's volume, in the engine's units; 0 for a flat geometry or without
-    /// one.
+    /// "Volume": the geometry's volume, in cubic coordinate units (see Units); 0 for a flat
+    /// geometry or without one.
 
     /// A copy of the same class reflected in the plane through the three points; null when a
     /// point is missing, or the engine cannot copy or reflect. This geometry is unchanged.

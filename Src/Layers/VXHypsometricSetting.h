@@ -43,11 +43,11 @@ public:
                                            const boost::shared_ptr<VXHypsometricSetting>& given);
 
     // Script properties.
-    /// "Interval": the height step between two colours, in the engine's units.
+    /// "Interval": the height step between two colours, in metres.
     /// "Opacity": the colouring's opacity, 0 to 1.
 
-    /// "MinVisibleValue": the lowest height coloured, in the engine's units.
-    /// "MaxVisibleValue": the highest height coloured, in the engine's units.
+    /// "MinVisibleValue": the lowest height coloured, in metres.
+    /// "MaxVisibleValue": the highest height coloured, in metres.
     /// "LineColor": the packed 32-bit colour, read as a signed integer (negative with the top
     /// bit set); the setter takes the low 32 bits of the number.
 

@@ -31,8 +31,8 @@ public:
     boost::shared_ptr<VXPoint3D> GetLocalCenterPos() const;
     /// Sets the start point from the point's x, y and z; null changes nothing.
     void SetLocalCenterPos(const boost::shared_ptr<VXPoint3D>& center);
-    /// "ParticleWidth": the width of one particle, in the engine's units.
-    /// "ParticleHeight": the height of one particle, in the engine's units.
+    /// "ParticleWidth": the width of one particle, in coordinate units (see Units).
+    /// "ParticleHeight": the height of one particle, in coordinate units (see Units).
 
     /// "ParticleCountPerSecond": how many particles are emitted per second.
 

@@ -211,7 +211,8 @@ PltxUnicodeString PluginSettings::ResolveCacheRoot(const PltxUnicodeString& conf
             {
                 // No home: a relative folder would follow the process's current folder around,
                 // and beside the temporary folder may well be the root of the file system.
-                QZ_LOG(400,
+                // A documented fallback, not a failure: a warning.
+                QZ_LOG(300,
                        "no local application-data folder; the cache goes below the "
                        "temporary folder");
                 root = temporaryCacheFolder(false);

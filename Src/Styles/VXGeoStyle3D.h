@@ -31,8 +31,8 @@ public:
     ~VXGeoStyle3D() override;
 
     /// "AltitudeMode": how heights are measured: 0 on the ground, 1 above the ground, 2 absolute.
-    /// "BottomAltitude": the altitude of an extruded shape's bottom, in the engine's units.
-    /// "ExtendHeight": the height a shape is extruded by, in the engine's units.
+    /// "BottomAltitude": the altitude of an extruded shape's bottom, in metres.
+    /// "ExtendHeight": the height a shape is extruded by, in metres.
     /// "FillForeColor": the fill colour, a packed colour (read back signed).
     /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
     /// "Fill3DMode": how an extruded shape is drawn: 0 outline, 1 faces, 2 both.

@@ -30,17 +30,18 @@ public:
     /// Takes the low 32 bits of the integer, so signed and unsigned spellings give one colour.
     /// "BackOpaque": whether the background is drawn.
     /// "Bold": whether the text is bold.
-    /// "FontHeight": the font height, in the engine's units (passed unchanged).
+    /// "FontHeight": the font height, kept as given (nothing here draws text, so no unit applies).
     /// "FontName": the font's name.
     /// "FontScale": the factor the font size is scaled by.
-    /// "FontWidth": the font width, in the engine's units (passed unchanged).
+    /// "FontWidth": the font width, kept as given (no unit applies here).
     /// "IsSizeFixed": whether the text keeps its size on screen whatever the distance.
-    /// "FixedSize": the size the text keeps while "IsSizeFixed" is true, in the engine's units.
+    /// "FixedSize": the size the text keeps while "IsSizeFixed" is true, kept as given (no unit
+    /// applies here).
     /// "Italic": whether the text is italic.
-    /// "ItalicAngle": the slant of italic text, in the engine's units (passed unchanged).
+    /// "ItalicAngle": the slant of italic text, in degrees (passed unchanged).
     /// "OpaqueRate": the text's opacity in percent, 0 to 100.
     /// "Outline": whether the text is drawn with an outline.
-    /// "Rotation": the text's rotation, in the engine's units (passed unchanged).
+    /// "Rotation": the text's rotation, in degrees (passed unchanged).
     /// "Shadow": whether the text casts a shadow.
     /// "Strikeout": whether the text is struck out.
     /// "Underline": whether the text is underlined.

@@ -24,9 +24,10 @@ public:
     ~VXTheme3DGraph() override;
 
     /// "Count": the number of series; 0 without an engine map.
-    /// "BarWidth": the width of a bar, in the engine's units.
-    /// "MinGraphSize": the smallest size a graph is drawn at, in the engine's units.
-    /// "MaxGraphSize": the largest size a graph is drawn at, in the engine's units.
+    /// "BarWidth": the width of a bar, a number kept as given (nothing here draws graphs, so no
+    /// unit applies).
+    /// "MinGraphSize": the smallest size a graph is drawn at, kept as given (no unit applies here).
+    /// "MaxGraphSize": the largest size a graph is drawn at, kept as given (no unit applies here).
 
     /// The engine's graph type code, passed through.
     void SetGraph3DType(int type);

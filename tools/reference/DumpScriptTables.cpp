@@ -183,6 +183,42 @@ void dumpGeometryTypes(std::ostream& out)
     }
 }
 
+// Kinds above this are not tried on the factory's kind-taking creators.
+constexpr int kHighestKind = 64;
+
+// The class each kind of a kind-taking creator of the factory makes, by kind.
+template <class Made>
+void dumpKinds(std::ostream& out,
+               const char* name,
+               boost::shared_ptr<Made> (VXObjectManager::*create)(int),
+               const char*& separator)
+{
+    VXObjectManager factory;
+    out << separator << "  " << quoted(name) << ": [";
+    const char* comma = "";
+    for (int kind = 0; kind <= kHighestKind; ++kind)
+    {
+        const boost::shared_ptr<Made> object = (factory.*create)(kind);
+        if (!object)
+            continue;
+        const Made& made = *object;
+        out << comma << "{\"code\": " << kind
+            << ", \"class\": " << quoted(FB::detail::className(typeid(made))) << "}";
+        comma = ", ";
+    }
+    out << "]";
+    separator = ",\n";
+}
+
+// The kind-taking creators of the factory other than "CreateGeometry" (the geometry table gives
+// its codes) and the class each kind makes.
+void dumpKindClasses(std::ostream& out)
+{
+    const char* separator = "\n";
+    dumpKinds(out, "CreateFeature3D", &VXObjectManager::CreateFeature3D, separator);
+    dumpKinds(out, "CreateTheme3D", &VXObjectManager::CreateTheme3D, separator);
+}
+
 std::string text(const char16_t* name)
 {
     // The kinds' names are ASCII.
@@ -327,6 +363,8 @@ int main()
     dumpGeometryTypes(out);
     out << "\n],\n\"layerKinds\": [";
     dumpLayerKinds(out);
-    out << "\n]}\n";
+    out << "\n],\n\"kindClasses\": {";
+    dumpKindClasses(out);
+    out << "\n}}\n";
     return 0;
 }

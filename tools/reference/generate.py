@@ -26,14 +26,21 @@ import sys
 SOURCE_FOLDERS = ["Src", "plugin", "common"]
 ENGINE_FOLDER = "platform/engine"
 
-# The code tables a page passes or reads that live as C++ enumerations: title, enumeration name,
-# what the codes are for.
+# The code tables a page passes or reads that live as C++ enumerations: title, enumeration (its
+# name, or "Class::Name" for one declared inside a class, or a list of (enumeration, the value
+# names taken) when a table gathers values of several), what the codes are for. A bare name must
+# name one enumeration of the sources.
 ENUM_TABLES = [
     ("Layer type codes", "VXLayer3DType", "the \"Type\" of a layer and the kind argument of \"CreateLayer3D\""),
     ("Thematic map kinds", "QZTheme3DType", "the kind argument of \"CreateTheme3D\" and a theme's \"Type\""),
     ("Range map breakpoint placing", "QZClass3DType", "a range map's class type"),
-    ("Picture types of exports", "QZExportFileType", "the picture type argument of the picture and scene exports"),
-    ("File types", "Type", "model file types by extension, and the JPEG picture type 122"),
+    ("Picture types of exports", [("QZExportFileType", None), ("QZFileType::Type", ["PictureJPG"])],
+     "the picture type argument of \"OutputProfileToBitMap\" and \"OutputSceneToFile\"; any other "
+     "code gives false with a log record"),
+    ("Model file types", [("QZFileType::Type", ["Model3DS", "ModelGGM", "ModelOBJ", "ModelDAE",
+                                                "ModelGLTF", "ModelGLB", "ModelAttached"])],
+     "telling which model files \"FromModelFile\" and \"AsyncFetchModel\" read: the engine picks "
+     "the type by the file's extension; no call takes these codes"),
     ("Altitude modes", "AltitudeMode", "\"AltitudeMode\" of cameras, styles and geometries"),
     ("Display styles of extruded shapes", "QZFill3DMode", "the fill mode of a style"),
     ("Stereo modes", "StereoMode", "the stereo object's mode"),
@@ -50,14 +57,41 @@ CONSTANT_TABLES = [
 ]
 
 UNITS = [
-    ("Camera, look-at and route-stop angles (longitude, latitude, heading, tilt)", "degrees; the engine gets a converted copy"),
+    ("Camera and look-at angles (longitude, latitude, heading, tilt), and a route stop's \"Camera\"", "degrees; the engine gets a converted copy"),
+    ("Route-stop angles in the route file and in the XML of routes and stops (\"ToXML\", \"FromXML\", \"ToFile\", \"FromFile\")", "radians (see the route file format); degrees there are refused"),
     ("Positions a page gives as points (longitude, latitude, altitude)", "degrees, degrees, metres"),
-    ("Geometry, style, analysis and theme parameters", "the engine's units, passed unchanged (no conversion, no range check)"),
+    ("Coordinate units: sizes of solids, pictures and particles, and the lengths, areas and volumes geometries compute (a skyline's \"Length\" among them)", "the units of the geometry's own x, y and z as they stand: metres in a planar scene; where x and y are degrees of longitude and latitude, a length mixes those degrees with metres of z and is no distance on the ground (\"ComputeSphericalDistance\" gives one)"),
+    ("Analysis angles and distances (viewshed, skyline, slope map)", "degrees (directions clockwise from north) and metres"),
+    ("Geometry, style, analysis and theme parameters", "passed to the engine unchanged (no conversion, no range check); each row of the classes gives its unit"),
     ("Durations of the one-shot flights (\"FlyingOperator\") and a particle's life", "milliseconds (ms)"),
     ("Route stops' wait, flight and turn times; animation and track times", "seconds (s)"),
     ("The shadow query's \"StartTime\" and \"EndTime\"", "days, as engine day numbers; its \"TimeInterval\" in whole minutes"),
     ("Colours", "packed integers 0xAABBGGRR (red in the low byte, alpha in the high byte); read back as signed 32-bit numbers, written in either spelling"),
 ]
+
+
+# The route file format: the header that names each element and attribute with its meaning, and
+# the sources that read and write them (every name they use must come from that header).
+ROUTE_FORMAT_HEADER = "platform/engine/KoScene/src/FlyRouteXml.h"
+ROUTE_FORMAT_SOURCES = ["platform/engine/KoScene/src/QZFlyRoutes.cpp",
+                        "platform/engine/KoScene/src/QZFlyRoute.cpp",
+                        "platform/engine/KoScene/src/QZFlyRouteStop.cpp"]
+
+# Statements no description may make: a C++ name (a page cannot see it) and a unit left to the
+# engine without saying which.
+FORBIDDEN_TEXTS = [
+    (re.compile(r"\b\w+::\w+"), "names C++"),
+    (re.compile(r"engine's units", re.I), "gives no unit"),
+]
+
+# The description sentence that names the classes a result can have, where the declaration gives
+# only their base ("Its class is `VXGeoLine3D`.").
+RESULT_CLASSES_RE = re.compile(r"Its class is ([^.]*)\.")
+
+# The page's globals of the browser stand-in: the sources that define them and the declaration
+# file that must declare each of them.
+BROWSER_GLOBALS_SOURCE = "platform/browser/src/ScriptEngine.cpp"
+BROWSER_GLOBALS_DECLARATIONS = "docs/browser.d.ts"
 
 
 _texts = {}
@@ -287,15 +321,37 @@ def event_docs(headers):
 ENUM_RE = r"enum\s+(?:class\s+)?%s\s*(?::\s*[\w:]+\s*)?\{([^}]*)\}"
 
 
-def enum_values(root, name):
-    """The values of the enumeration name, with their comments, from the first header having it."""
-    pattern = re.compile(ENUM_RE % re.escape(name))
+def enum_bodies(root, name):
+    """The bodies of the enumerations called name ("Class::Name": the one inside that class) in
+    the product's and the engine's headers."""
+    cls, _, enum = name.rpartition("::")
+    pattern = re.compile(ENUM_RE % re.escape(enum))
+    bodies = []
     for path in list(source_files(root, SOURCE_FOLDERS, ".h")) + list(source_files(root, [ENGINE_FOLDER], ".h")):
-        m = pattern.search(read(path))
-        if not m:
-            continue
+        text = read(path)
+        if cls:
+            m = re.search(r"\b(?:class|struct)\s+%s\b[^;{]*\{" % re.escape(cls), text)
+            if not m:
+                continue
+            text = text[m.end():]
+        for m in pattern.finditer(text):
+            bodies.append(m.group(1))
+            if cls:
+                break
+    return bodies
+
+
+def enum_values(root, name, failures=None):
+    """The values of the enumeration name with their comments; None when no header has it, or
+    when several do (a failure is noted then)."""
+    bodies = enum_bodies(root, name)
+    if len(bodies) > 1 and failures is not None:
+        failures.append("the enumeration %s is declared %d times; name its class" % (name, len(bodies)))
+    if len(bodies) != 1:
+        return None
+    for body in bodies:
         values, pending = [], []
-        for line in m.group(1).split("\n"):
+        for line in body.split("\n"):
             s = line.strip()
             if s.startswith("///"):
                 pending.append(s[3:].strip())
@@ -326,16 +382,16 @@ def constant_values(root, cls, opening):
     return None
 
 
-def ts_type(t, classes):
+def ts_type(t, classes, nullable=True):
     if not t or t == "any":
         return "any"
     if t.endswith("[]"):
-        return ts_type(t[:-2], classes) + "[]"
+        return ts_type(t[:-2], classes, nullable) + "[]"
     if t in ("number", "boolean", "string", "void", "object"):
         return t
     name = plain_class(t)
     if name in classes:
-        return name + " | null"
+        return name + (" | null" if nullable else "")
     return "any"
 
 
@@ -355,8 +411,10 @@ class Reference:
         self.classes = {plain_class(c["class"]): c["rows"] for c in dump["classes"]}
         self.geometry_types = dump.get("geometryTypes", [])
         self.layer_kinds = dump.get("layerKinds", [])
+        self.kind_classes = dict(dump.get("kindClasses", {}), CreateGeometry=self.geometry_types)
         self.missing = []
         self.untyped = []
+        self.failures = []
         self.described = {}
 
     def describe(self, cls, row):
@@ -442,10 +500,74 @@ class Reference:
             self.event_rows.append((name, sorted(events[name]), args, text))
         md = self.markdown()
         ts = self.typescript()
+        self.check_texts()
+        self.check_browser_globals()
         os.makedirs(outdir, exist_ok=True)
         for name, text in (("reference.md", md), ("gavrona.d.ts", ts)):
             with open(os.path.join(outdir, name), "w", encoding="utf-8") as f:
                 f.write(text)
+
+    def table_values(self, sources):
+        """The values of a code table: one enumeration, or the named values of several."""
+        if isinstance(sources, str):
+            return enum_values(self.root, sources, self.failures)
+        values = []
+        for enum, names in sources:
+            found = enum_values(self.root, enum, self.failures) or []
+            values += [v for v in found if names is None or v[1] in names]
+        return values or None
+
+    def route_format(self):
+        """The route file format's elements, each (element, what it is, [(attribute, meaning)]),
+        from the header that names them; a failure for a name the readers and writers use
+        that it does not document."""
+        text = read(os.path.join(self.root, ROUTE_FORMAT_HEADER))
+        elements = []
+        documented = set()
+        for m in re.finditer(r"((?:^///[^\n]*\n)+)namespace\s+\w+\s*\n\{\n(.*?)^\}", text, re.M | re.S):
+            about = " ".join(line[3:].strip() for line in m.group(1).strip().split("\n"))
+            attributes, pending, element = [], [], None
+            for line in m.group(2).split("\n"):
+                s = line.strip()
+                if s.startswith("///"):
+                    pending.append(s[3:].strip())
+                    continue
+                n = re.match(r'inline\s.*?\bk\w+(?:\[\])?\s*(?:=\s*|\()"(\w+)"', s)
+                if not n:
+                    continue
+                documented.add(n.group(1))
+                if element is None:
+                    element = n.group(1)
+                elif pending:
+                    attributes.append((n.group(1), " ".join(pending)))
+                else:
+                    self.failures.append("the route file attribute %s has no description" % n.group(1))
+                pending = []
+            if element:
+                elements.append((element, about, attributes))
+        call = re.compile(r'\b(?:AddElem|FindElem|SetAttrib|GetAttrib|GetAttribUtf8|WriteNumber|'
+                          r'WriteInteger|WriteFlag|ReadNumber|ReadInteger|ReadFlag)\(\s*(?:markup,\s*)?"(\w+)"')
+        for source in ROUTE_FORMAT_SOURCES:
+            for m in call.finditer(read(os.path.join(self.root, source))):
+                if m.group(1) not in documented:
+                    self.failures.append("%s uses the route file name \"%s\", which %s does not document"
+                                         % (source, m.group(1), ROUTE_FORMAT_HEADER))
+        if not elements:
+            self.failures.append("%s documents no route file element" % ROUTE_FORMAT_HEADER)
+        return elements
+
+    def check_texts(self):
+        """Failures for descriptions that make a forbidden statement."""
+        for (cls, name, _), (text, _) in sorted(self.described.items()):
+            for pattern, what in FORBIDDEN_TEXTS:
+                m = pattern.search(text)
+                if m:
+                    self.failures.append("%s.%s %s: \"%s\"" % (cls, name, what, m.group(0)))
+        for name, _, _, text in self.event_rows:
+            for pattern, what in FORBIDDEN_TEXTS:
+                m = pattern.search(text)
+                if m:
+                    self.failures.append("event %s %s: \"%s\"" % (name, what, m.group(0)))
 
     def markdown(self):
         out = []
@@ -457,7 +579,8 @@ class Reference:
         w("")
         w("A page reaches everything from the element's object, a `VXSceneControl`. Script names "
           "are case-sensitive. A failing call gives its failure value (false, \"\", 0, -1 or null) "
-          "and writes the reason to the log file (`$GAVRONA_LOG_FILE`). A call with the wrong "
+          "and writes the reason to the log file (`$GAVRONA_LOG_FILE`), unless its description here "
+          "says the failure is silent. A call with the wrong "
           "number or type of arguments raises a script error naming the script name. After the "
           "element shut down, every call of its objects gives its failure value and changes nothing.")
         w("")
@@ -524,7 +647,7 @@ class Reference:
             for k in self.layer_kinds:
                 w("| %d | %s | %s |" % (k["code"], ", ".join(k["listNames"]) or "-", k["documentName"] or "-"))
             w("")
-        tables = [(title, use, enum_values(self.root, enum)) for title, enum, use in ENUM_TABLES]
+        tables = [(title, use, self.table_values(enum)) for title, enum, use in ENUM_TABLES]
         tables += [(title, use, constant_values(self.root, cls, opening))
                    for title, cls, opening, use in CONSTANT_TABLES]
         for title, use, values in tables:
@@ -540,6 +663,27 @@ class Reference:
             for value, name, note in values:
                 w("| %d | %s | %s |" % (value, name, escape(note)))
             w("")
+        w("### Route file format")
+        w("")
+        w("Route files (extension \"fpf\", read by a route list's \"FromFile\" and written by its "
+          "\"ToFile\") and the XML of \"ToXML\" and \"FromXML\" of route lists, routes and stops "
+          "are UTF-8 XML documents of these elements, each inside the one above it. Numbers are "
+          "decimal text; flags are \"1\" or \"0\". A missing attribute keeps the value a new "
+          "object has; a value that is no finite number, an unknown element at the root or a "
+          "camera angle out of range refuses the whole document with a log record, and nothing "
+          "changes.")
+        w("")
+        for element, about, attributes in self.route_format():
+            w("#### %s" % element)
+            w("")
+            w(about)
+            w("")
+            if attributes:
+                w("| attribute | meaning |")
+                w("|---|---|")
+                for name, meaning in attributes:
+                    w("| %s | %s |" % (name, escape(meaning)))
+                w("")
         w("### Units")
         w("")
         w("| quantity | unit |")
@@ -549,18 +693,34 @@ class Reference:
         w("")
         return "\n".join(out)
 
+    def result_type(self, text, result, names):
+        """The declared type of a row's value: the classes its description names, else the
+        script type; null left out where the description says never null."""
+        nullable = "never null" not in text
+        m = RESULT_CLASSES_RE.search(text)
+        if m:
+            classes = [c for c in re.findall(r"`(VX\w+)`", m.group(1)) if c in names]
+            if classes:
+                return " | ".join(classes + (["null"] if nullable else []))
+        return ts_type(result, names, nullable)
+
     def typescript(self):
         out = []
         w = out.append
         w("// Declarations of the plug-in's object model for page scripts. Generated by")
         w("// tools/write-reference from the plug-in's script tables; do not edit by hand.")
+        w("// The browser stand-in's page globals are in browser.d.ts.")
         w("")
         names = set(self.classes)
         for cls in sorted(self.classes):
             w("interface %s {" % cls)
-            methods = {r["name"] for r in self.classes[cls] if r["kind"] == "method"}
+            properties = {r["name"] for r in self.classes[cls] if r["kind"] != "method"}
             for r in self.classes[cls]:
                 text, args = self.describe(cls, r)
+                if r["kind"] == "method" and r["name"] in properties:
+                    # A read of the name gives the property; the method is reached only by
+                    # callMethod(object, name, ...).
+                    continue
                 if text:
                     w("    /** %s */" % text.replace("*/", "* /"))
                 if r["kind"] == "method":
@@ -572,33 +732,58 @@ class Reference:
                             sig.append("%s?: %s" % (n, ts_type(t[:-1], names)))
                         else:
                             sig.append("%s: %s" % (n, ts_type(t, names)))
-                    w("    %s(%s): %s;" % (r["name"], ", ".join(sig), ts_type(r["result"], names)))
-                elif r["name"] not in methods:
+                    if cls == "VXObjectManager" and len(args) == 1:
+                        for kind in self.kind_classes.get(r["name"], []):
+                            made = plain_class(kind["class"])
+                            if made in names:
+                                w("    %s(%s: %d): %s;" % (r["name"], args[0][0], kind["code"], made))
+                    w("    %s(%s): %s;" % (r["name"], ", ".join(sig), self.result_type(text, r["result"], names)))
+                else:
                     ro = "" if r["kind"] == "getset" else "readonly "
-                    w("    %s%s: %s;" % (ro, r["name"], ts_type(r["result"], names)))
+                    w("    %s%s: %s;" % (ro, r["name"], self.result_type(text, r["result"], names)))
             fired = [e for e in self.event_rows if cls in e[1]]
             if fired:
-                w("    addEventListener<K extends keyof GavronaEvents>(name: K, listener: GavronaEvents[K]): void;")
-                w("    removeEventListener<K extends keyof GavronaEvents>(name: K, listener: GavronaEvents[K]): void;")
+                events = "%sEvents" % cls
+                w("    addEventListener<K extends keyof %s>(name: K, listener: %s[K]): void;" % (events, events))
+                w("    removeEventListener<K extends keyof %s>(name: K, listener: %s[K]): void;" % (events, events))
             w("}")
             w("")
-        w("/** The events a page can listen to, with their arguments. */")
-        w("interface GavronaEvents {")
-        for name, _, args, text in self.event_rows:
-            if text:
-                w("    /** %s */" % text.replace("*/", "* /"))
-            ts_args = []
-            for i, a in enumerate(split_top(args)):
-                a = a.strip()
-                if ":" in a:
-                    n, t = a.split(":", 1)
-                    ts_args.append("%s: %s" % (n.strip(), ts_type(t.strip(), names)))
-                elif a:
-                    ts_args.append("%s: any" % re.sub(r"\W", "_", a))
-            w("    %s: (%s) => void;" % (name, ", ".join(ts_args)))
-        w("}")
-        w("")
+        for cls in sorted(self.classes):
+            fired = [e for e in self.event_rows if cls in e[1]]
+            if not fired:
+                continue
+            w("/** The events a %s fires, with their arguments. */" % cls)
+            w("interface %sEvents {" % cls)
+            for name, _, args, text in fired:
+                if text:
+                    w("    /** %s */" % text.replace("*/", "* /"))
+                ts_args = []
+                for a in split_top(args):
+                    a = a.strip()
+                    if ":" in a:
+                        n, t = a.split(":", 1)
+                        ts_args.append("%s: %s" % (n.strip(), ts_type(t.strip(), names)))
+                    elif a:
+                        ts_args.append("%s: any" % re.sub(r"\W", "_", a))
+                w("    %s: (%s) => void;" % (name, ", ".join(ts_args)))
+            w("}")
+            w("")
         return "\n".join(out)
+
+    def check_browser_globals(self):
+        """Failures for a page global of the browser stand-in that its declaration file lacks, or
+        a declared one it does not define."""
+        source = read(os.path.join(self.root, BROWSER_GLOBALS_SOURCE))
+        defined = set(re.findall(r'\{"(\w+)",\s*ScriptHeap::native<', source))
+        defined |= set(re.findall(r'duk_put_global_string\(ctx,\s*"(\w+)"\)', source))
+        path = os.path.join(self.root, BROWSER_GLOBALS_DECLARATIONS)
+        text = read(path) if os.path.exists(path) else ""
+        declared = set(re.findall(r"^declare\s+(?:function|const|var|let)\s+(\w+)", text, re.M))
+        for name in sorted(defined - declared):
+            self.failures.append("the page global %s is not declared in %s" % (name, BROWSER_GLOBALS_DECLARATIONS))
+        for name in sorted(declared - defined):
+            self.failures.append("%s declares %s, which the browser stand-in does not define"
+                                 % (BROWSER_GLOBALS_DECLARATIONS, name))
 
 
 def main(argv):
@@ -619,6 +804,7 @@ def main(argv):
         failures.append("no description: %s" % name)
     for name in reference.untyped:
         failures.append("no script types: %s" % name)
+    failures += reference.failures
     for name in reference.headers.scripting_classes() - set(reference.classes):
         failures.append("scripting class missing from the dump: %s" % name)
     if check_dir is not None:

@@ -7,6 +7,7 @@
 #include <browser/ValueBridge.h>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <firebreath/BrowserThread.h>
 #include <firebreath/JSAPI.h>
@@ -210,6 +211,7 @@ void ScriptEngine::defineGlobals(const std::vector<std::string>& args)
         {"windowInfo", ScriptHeap::native<windowInfo>, 1},
         {"now", ScriptHeap::native<now>, 0},
         {"readFile", ScriptHeap::native<readFile>, 1},
+        {"readBytes", ScriptHeap::native<readBytes>, 1},
         {"load", ScriptHeap::native<load>, 1},
     };
     duk_context* ctx = m_heap.context();
@@ -553,7 +555,36 @@ duk_ret_t ScriptEngine::readFile(duk_context* ctx)
         duk_push_null(ctx);
         return 1;
     }
-    ScriptHeap::pushString(ctx, *content);
+    if (ScriptText::isUtf8(*content))
+    {
+        ScriptHeap::pushString(ctx, *content);
+    }
+    else
+    {
+        const std::string text = ScriptText::fromBytes(*content);
+        duk_push_lstring(ctx, text.data(), text.size());
+    }
+    return 1;
+}
+
+duk_ret_t ScriptEngine::readBytes(duk_context* ctx)
+{
+    if (!duk_is_string(ctx, 0))
+    {
+        throw std::invalid_argument("readBytes needs a path");
+    }
+    const std::optional<std::string> content = readWhole(ScriptHeap::stringAt(ctx, 0));
+    if (!content)
+    {
+        duk_push_null(ctx);
+        return 1;
+    }
+    void* buffer = duk_push_fixed_buffer(ctx, content->size());
+    if (!content->empty())
+    {
+        std::memcpy(buffer, content->data(), content->size());
+    }
+    duk_push_buffer_object(ctx, -1, 0, content->size(), DUK_BUFOBJ_UINT8ARRAY);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include <browser/ScriptText.h>
 #include <cstdint>
+#include <utf8.h>
 
 namespace gavrona::browser
 {
@@ -66,6 +67,29 @@ std::string ScriptText::fromUtf8(const std::string& utf8)
         ++i;
     }
     return out;
+}
+
+std::string ScriptText::fromBytes(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+        {
+            out += c;
+            continue;
+        }
+        out += static_cast<char>(0xC0 | (byte >> 6));
+        out += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+    return out;
+}
+
+bool ScriptText::isUtf8(const std::string& bytes)
+{
+    return utf8::is_valid(bytes.begin(), bytes.end());
 }
 
 std::string ScriptText::toUtf8(const std::string& scriptText)

@@ -10,6 +10,7 @@
 #include <KoBase3D/QZMathEngine.h>
 #include <KoScene/QZFlyRoute.h>
 #include <KoScene/QZFlyRouteStop.h>
+#include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZStyle.h>
 #include <Styles/VXGeoStyle3D.h>
 #include <filesystem>
@@ -334,6 +335,79 @@ TEST_F(VXFlyRoutesTest, XmlRoundTripsAndBadDocumentsLoadNothing)
         EXPECT_FALSE(Call(stop, "FromXML", {std::string(text)}).convert_cast<bool>());
     }
     EXPECT_EQ("Pier", Get(stop, "Name").convert_cast<std::string>());
+}
+
+// Stop cameras are radians in route files and XML: a document holding degrees (latitude 59.9 is
+// 3431 degrees) is refused whole with a log record naming the angle, by a route list's
+// "FromXML" and "FromFile", a route's "FromXML" and a stop's "FromXML"; nothing changes.
+TEST_F(VXFlyRoutesTest, StopAnglesOutOfRangeForRadiansRefuseTheWholeDocument)
+{
+    TemporaryCacheRoot cache;
+    struct Case
+    {
+        const char* camera; // attributes of the second stop's camera
+        int sceneType;
+        const char* refusedAngle; // "" when the document loads
+    };
+    const Case cases[] = {
+        {"longitude=\"0.187\" latitude=\"59.9\"", 0, "latitude"},
+        {"longitude=\"10.7\" latitude=\"1.04\"", 0, "longitude"},
+        {"latitude=\"1.04\" tilt=\"45\"", 0, "tilt"},
+        {"latitude=\"1.04\" heading=\"-180\"", 0, "heading"},
+        {"longitude=\"-6.28\" latitude=\"-1.57\" tilt=\"1.5\" heading=\"6.2\"", 0, ""},
+        // In a planar scene longitude and latitude are plain coordinates.
+        {"longitude=\"500000\" latitude=\"6600000\"", 2, ""},
+        {"longitude=\"500000\" latitude=\"6600000\" heading=\"90\"", 2, "heading"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.camera);
+        QZR::QZMathEngine::m_msSceneType = c.sceneType;
+        const std::string stops = std::string("<RouteStop name=\"A\"><Camera latitude=\"1\"/>") +
+                                  "</RouteStop><RouteStop name=\"B\"><Camera " + c.camera +
+                                  "/></RouteStop>";
+        const std::string route = "<FlyRoute name=\"Read\">" + stops + "</FlyRoute>";
+        const std::string list = "<FlyRoutes>" + route + "</FlyRoutes>";
+        WriteFile(cache.root() / "tour.fpf", list);
+        const std::string stop =
+            std::string("<RouteStop name=\"B\"><Camera ") + c.camera + "/></RouteStop>";
+
+        auto routes = boost::make_shared<VXFlyRoutes>();
+        Call(routes, "Add", {NamedRoute("Kept")});
+        auto single = NamedRoute("Kept");
+        auto onlyStop = boost::make_shared<VXRouteStop>();
+        Set(onlyStop, "Name", std::string("Kept"));
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        const bool loads = *c.refusedAngle == '\0';
+        EXPECT_EQ(loads, Call(routes, "FromXML", {list}).convert_cast<bool>());
+        EXPECT_EQ(
+            loads ? "Read" : "Kept",
+            Get(Call(routes, "GetItem", {0}).convert_cast<boost::shared_ptr<VXFlyRoute>>(), "Name")
+                .convert_cast<std::string>());
+        Call(routes, "Clear");
+        Call(routes, "Add", {NamedRoute("Kept")});
+        EXPECT_EQ(
+            loads,
+            Call(routes, "FromFile", {(cache.root() / "tour.fpf").string()}).convert_cast<bool>());
+        EXPECT_EQ(loads ? -1 : 0,
+                  Call(routes, "IndexOf", {std::string("Kept")}).convert_cast<int>());
+        EXPECT_EQ(loads, Call(single, "FromXML", {route}).convert_cast<bool>());
+        EXPECT_EQ(loads ? "Read" : "Kept", Get(single, "Name").convert_cast<std::string>());
+        EXPECT_EQ(loads, Call(onlyStop, "FromXML", {stop}).convert_cast<bool>());
+        EXPECT_EQ(loads ? "B" : "Kept", Get(onlyStop, "Name").convert_cast<std::string>());
+
+        int refusals = 0;
+        for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+        {
+            if (record.level < 400)
+                continue;
+            ++refusals;
+            EXPECT_NE(std::string::npos, record.text.find(std::string("camera ") + c.refusedAngle))
+                << record.text;
+        }
+        EXPECT_EQ(loads ? 0 : 4, refusals);
+    }
+    QZR::QZMathEngine::m_msSceneType = 0;
 }
 
 TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToTheExportsFolderAndReadBack)

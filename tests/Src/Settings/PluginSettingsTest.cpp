@@ -2,6 +2,7 @@
 
 #include <Control/VXSceneControl.h>
 #include <GlobalConstants.h>
+#include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <KoToolkit/QZRegistry.h>
 #include <Settings/PluginSettings.h>
@@ -150,10 +151,19 @@ TEST_F(PluginSettingsTest, DefaultCacheRootNeverLandsAtTheRoot)
             setEnv("TMPDIR", Path("tmp").string());
         else
             unsetEnv("TMPDIR");
+        QZR::QZLogFile::GetInstance()->ClearRecords();
         EXPECT_EQ(
             c.expected,
             PluginSettings::ResolveCacheRoot(PLTX::PltxUnicodeString(u"default"), c.windowsVersion)
                 .ToStd());
+        // The fallback without a home is documented, so it is a warning and no error.
+        int warnings = 0;
+        for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+        {
+            EXPECT_LT(record.level, 400) << record.text;
+            warnings += record.level == 300 ? 1 : 0;
+        }
+        EXPECT_EQ(c.withHome || c.windowsVersion < 6 ? 0 : 1, warnings);
     }
 
     // Through a start-up, with a home but neither variable: the cache root, below which downloads

@@ -439,3 +439,51 @@ TEST_F(ScriptEngineTest, LoadRunsAScriptOfThePagesFolderInItsGlobalScope)
 }
 
 } // namespace
+
+// Every byte of a file reaches the page: text files as their text, other files (a JPEG's first
+// byte, 0xFF, would otherwise make the text a symbol) one character per byte, and "readBytes"
+// as a Uint8Array whatever the file holds.
+TEST_F(ScriptEngineTest, FilesReadBackEveryByte)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "read-files";
+    fs::create_directories(folder);
+    const auto write = [&folder](const char* name, const std::string& bytes)
+    {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return (folder / name).string();
+    };
+    const std::string jpeg =
+        write("picture.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
+    const std::string png = write("picture.png", std::string("\x89PNG\r\n\x1A\n\x00\x80\xC3", 11));
+    const std::string text = write("text.txt", "t\xC3\xA9\xF0\x9F\x98\x80");
+    const std::string empty = write("empty.bin", "");
+
+    const Outcome outcome = run(R"JS(
+        function codes(s) {
+            var out = [];
+            for (var i = 0; i < s.length; ++i) { out.push(s.charCodeAt(i)); }
+            return out.join(",");
+        }
+        function bytes(a) {
+            var out = [];
+            for (var i = 0; i < a.length; ++i) { out.push(a[i]); }
+            return out.join(",");
+        }
+        var jpeg = readFile(args[0]);
+        expect(typeof jpeg, "string", "a JPEG reads as a string");
+        expect(codes(jpeg), "255,216,255,224,0,16,74,70,73,70,0", "the JPEG's bytes");
+        expect(codes(readFile(args[1])), "137,80,78,71,13,10,26,10,0,128,195", "the PNG's bytes");
+        expect(readFile(args[2]), "t\u00e9\ud83d\ude00", "UTF-8 text reads as its text");
+        expect(readFile(args[3]), "", "an empty file");
+        var raw = readBytes(args[0]);
+        expect(raw instanceof Uint8Array, true, "readBytes gives a Uint8Array");
+        expect(bytes(raw), "255,216,255,224,0,16,74,70,73,70,0", "readBytes of the JPEG");
+        expect(bytes(readBytes(args[2])), "116,195,169,240,159,152,128", "readBytes of the text");
+        expect(readBytes(args[3]).length, 0, "readBytes of an empty file");
+        expect(readFile(args[4]), null, "readFile of a missing file");
+        expect(readBytes(args[4]), null, "readBytes of a missing file");
+    )JS",
+                                {jpeg, png, text, empty, (folder / "missing").string()});
+    EXPECT_EQ(ScriptEngine::kPassed, outcome.code) << outcome.err;
+}

@@ -56,6 +56,7 @@ private:
     static duk_ret_t windowInfo(duk_context* ctx);
     static duk_ret_t now(duk_context* ctx);
     static duk_ret_t readFile(duk_context* ctx);
+    static duk_ret_t readBytes(duk_context* ctx);
     static duk_ret_t load(duk_context* ctx);
 
     void defineGlobals(const std::vector<std::string>& args);

@@ -19,6 +19,14 @@ public:
     /// UTF-8 of the script engine's text: a surrogate pair becomes one four-byte sequence, a lone
     /// surrogate becomes U+FFFD; all other bytes are kept.
     static std::string toUtf8(const std::string& scriptText);
+
+    /// The script engine's form of bytes that are no UTF-8 text: one character per byte, the
+    /// byte's value as its code (0 to 255), so that the page reads every byte back.
+    static std::string fromBytes(const std::string& bytes);
+
+    /// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or codes beyond
+    /// U+10FFFF).
+    static bool isUtf8(const std::string& bytes);
 };
 
 } // namespace gavrona::browser

@@ -10,29 +10,98 @@
 
 namespace QZR::FlyRouteXml
 {
-/// The names of a stop's elements and attributes, made once: every stop read or written uses
-/// each of them. Attributes are read by their UTF-8 names.
+// The route file format: one namespace per element, its name first, then its attributes, each
+// with its meaning and unit. The page authors' reference prints this format from here, so every
+// name the readers and writers use is one of these.
+
+/// The root of a route file ("fpf") and of a route list's XML; holds "FlyRoute" elements.
+namespace ListNames
+{
+inline constexpr char kRoutes[] = "FlyRoutes";
+/// "1"; absent reads as "1", any other version is refused.
+inline constexpr char kVersion[] = "version";
+/// The index of the current route, from 0; an index outside the routes makes the first current.
+inline constexpr char kCurrent[] = "current";
+/// The camera's distance along x, in metres.
+inline constexpr char kCameraDistanceX[] = "cameraDistanceX";
+/// The camera's distance along y, in metres.
+inline constexpr char kCameraDistanceY[] = "cameraDistanceY";
+/// The camera's distance along z, in metres.
+inline constexpr char kCameraDistanceZ[] = "cameraDistanceZ";
+} // namespace ListNames
+
+/// One route, the whole document of a route's "ToXML"; holds "RouteStop" elements.
+namespace RouteNames
+{
+inline constexpr char kRoute[] = "FlyRoute";
+/// The route's name.
+inline constexpr char kName[] = "name";
+/// Metres per second (scene units per second in a planar scene) for stops without a speed of
+/// their own; 100 when absent.
+inline constexpr char kSpeed[] = "speed";
+/// Flag: the route's "IsStopsVisible"; "1" when absent.
+inline constexpr char kStopsVisible[] = "stopsVisible";
+/// Flag: the route's "IsLinesVisible"; "1" when absent.
+inline constexpr char kLinesVisible[] = "linesVisible";
+/// Flag: the route's "IsAltitudeFixed".
+inline constexpr char kAltitudeFixed[] = "altitudeFixed";
+/// Flag: the route's "IsHeadingFixed".
+inline constexpr char kHeadingFixed[] = "headingFixed";
+/// Flag: the route's "IsTiltFixed".
+inline constexpr char kTiltFixed[] = "tiltFixed";
+/// Flag: the route's "IsFlyingLoop": the tour starts again after the last stop.
+inline constexpr char kLoop[] = "loop";
+/// Flag: the route's "IsFlyAlongTheRoute".
+inline constexpr char kAlongRoute[] = "alongRoute";
+/// The index of the stop a tour starts at, from 0.
+inline constexpr char kStartStop[] = "startStop";
+} // namespace RouteNames
+
+/// One stop, the whole document of a stop's "ToXML"; holds one "Camera" element.
 namespace StopNames
 {
 inline const PLTX::PltxUnicodeString kRouteStop("RouteStop");
-inline const PLTX::PltxUnicodeString kCamera("Camera");
+/// The stop's name.
 inline const PLTX::PltxUnicodeString kName("name");
+/// Metres per second towards the next stop; 0 takes the route's speed.
 inline constexpr char kSpeed[] = "speed";
+/// Seconds the camera waits at the stop.
 inline constexpr char kWaitTime[] = "waitTime";
+/// Seconds of the flight to the next stop; 0 works it out from the distance and the speed.
 inline constexpr char kDuration[] = "duration";
+/// Flag: the stop's "IsExcluded": the tour passes the stop by.
 inline constexpr char kExcluded[] = "excluded";
+/// Seconds the camera takes to turn at the stop.
 inline constexpr char kTurnTime[] = "turnTime";
+/// Flag: the stop's "IsSlowTurning".
 inline constexpr char kSlowTurning[] = "slowTurning";
+/// Degrees per second the camera turns towards the next stop's heading; 0 does not turn.
 inline constexpr char kAngularSpeed[] = "angularSpeed";
-inline constexpr char kLongitude[] = "longitude";
-inline constexpr char kLatitude[] = "latitude";
-inline constexpr char kAltitude[] = "altitude";
-inline constexpr char kTilt[] = "tilt";
-inline constexpr char kHeading[] = "heading";
-inline constexpr char kReserved[] = "reserved";
-inline constexpr char kAltitudeMode[] = "altitudeMode";
-inline constexpr char kSecondAltitude[] = "secondAltitude";
 } // namespace StopNames
+
+/// The stop's camera; its angles are radians. A stop whose longitude, tilt or
+/// heading lies outside -2π to 2π, or whose latitude lies outside -π/2 to π/2, is refused, and
+/// with it the whole document (degrees written where radians belong are caught so).
+namespace CameraNames
+{
+inline const PLTX::PltxUnicodeString kCamera("Camera");
+/// Radians east; in a planar scene a plain x coordinate, unchecked.
+inline constexpr char kLongitude[] = "longitude";
+/// Radians north; in a planar scene a plain y coordinate, unchecked.
+inline constexpr char kLatitude[] = "latitude";
+/// Metres.
+inline constexpr char kAltitude[] = "altitude";
+/// Radians.
+inline constexpr char kTilt[] = "tilt";
+/// Radians clockwise from north.
+inline constexpr char kHeading[] = "heading";
+/// Kept for the engine; 0.
+inline constexpr char kReserved[] = "reserved";
+/// An altitude mode code (the reference's "Altitude modes").
+inline constexpr char kAltitudeMode[] = "altitudeMode";
+/// Metres; the altitude again.
+inline constexpr char kSecondAltitude[] = "secondAltitude";
+} // namespace CameraNames
 
 /// Reads a number attribute of the main element into `value`: absent keeps it; false for text
 /// that is not wholly one finite number. The text is read as it stands in the document, with no

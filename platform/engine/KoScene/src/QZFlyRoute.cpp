@@ -18,6 +18,7 @@
 namespace QZR
 {
 using namespace FlyRouteXml;
+using namespace FlyRouteXml::RouteNames;
 
 namespace
 {
@@ -144,7 +145,7 @@ PLTX::PltxUnicodeString QZFlyRoute::ToXML() const
 bool QZFlyRoute::FromXML(const PLTX::PltxUnicodeString& xml)
 {
     QZMarkup markup;
-    if (!markup.SetDoc(xml) || !markup.FindElem("FlyRoute"))
+    if (!markup.SetDoc(xml) || !markup.FindElem(kRoute))
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("a route's XML is no \"FlyRoute\" document"));
         return false;
@@ -154,17 +155,17 @@ bool QZFlyRoute::FromXML(const PLTX::PltxUnicodeString& xml)
 
 void QZFlyRoute::WriteElement(QZMarkup& markup) const
 {
-    markup.AddElem("FlyRoute");
-    markup.SetAttrib("name", m_name);
-    WriteNumber(markup, "speed", m_speed);
-    WriteFlag(markup, "stopsVisible", m_stopsVisible);
-    WriteFlag(markup, "linesVisible", m_linesVisible);
-    WriteFlag(markup, "altitudeFixed", m_altitudeFixed);
-    WriteFlag(markup, "headingFixed", m_headingFixed);
-    WriteFlag(markup, "tiltFixed", m_tiltFixed);
-    WriteFlag(markup, "loop", m_loop);
-    WriteFlag(markup, "alongRoute", m_alongTheRoute);
-    WriteInteger(markup, "startStop", m_stops->GetStartStopIndex());
+    markup.AddElem(kRoute);
+    markup.SetAttrib(kName, m_name);
+    WriteNumber(markup, kSpeed, m_speed);
+    WriteFlag(markup, kStopsVisible, m_stopsVisible);
+    WriteFlag(markup, kLinesVisible, m_linesVisible);
+    WriteFlag(markup, kAltitudeFixed, m_altitudeFixed);
+    WriteFlag(markup, kHeadingFixed, m_headingFixed);
+    WriteFlag(markup, kTiltFixed, m_tiltFixed);
+    WriteFlag(markup, kLoop, m_loop);
+    WriteFlag(markup, kAlongRoute, m_alongTheRoute);
+    WriteInteger(markup, kStartStop, m_stops->GetStartStopIndex());
     markup.IntoElem();
     for (int i = 0; i < m_stops->GetCount(); ++i)
         m_stops->GetItem(i)->WriteElement(markup);
@@ -177,12 +178,14 @@ bool QZFlyRoute::ReadElement(QZMarkup& markup)
     bool flags[7] = {true, true, false, false, false, false, false};
     int startStop = 0;
     bool read =
-        ReadNumber(markup, "speed", speed) && ReadFlag(markup, "stopsVisible", flags[0]) &&
-        ReadFlag(markup, "linesVisible", flags[1]) && ReadFlag(markup, "altitudeFixed", flags[2]) &&
-        ReadFlag(markup, "headingFixed", flags[3]) && ReadFlag(markup, "tiltFixed", flags[4]) &&
-        ReadFlag(markup, "loop", flags[5]) && ReadFlag(markup, "alongRoute", flags[6]) &&
-        ReadInteger(markup, "startStop", startStop);
-    const PLTX::PltxUnicodeString name = markup.GetAttrib("name");
+        ReadNumber(markup, kSpeed, speed) && ReadFlag(markup, kStopsVisible, flags[0]) &&
+        ReadFlag(markup, kLinesVisible, flags[1]) && ReadFlag(markup, kAltitudeFixed, flags[2]) &&
+        ReadFlag(markup, kHeadingFixed, flags[3]) && ReadFlag(markup, kTiltFixed, flags[4]) &&
+        ReadFlag(markup, kLoop, flags[5]) && ReadFlag(markup, kAlongRoute, flags[6]) &&
+        ReadInteger(markup, kStartStop, startStop);
+    if (!read)
+        QZ_LOG(400, PLTX::PltxUnicodeString("a route holds a value that is no number"));
+    const PLTX::PltxUnicodeString name = markup.GetAttrib(kName);
     std::vector<std::unique_ptr<QZFlyRouteStop>> stops;
     if (read && markup.IntoElem())
     {
@@ -200,6 +203,7 @@ bool QZFlyRoute::ReadElement(QZMarkup& markup)
         }
         markup.OutOfElem();
     }
+    // A stop that was refused has said why.
     if (!read)
         return false;
     m_name = name;

@@ -1,14 +1,38 @@
 #include "FlyRouteXml.h"
 
+#include <KoBase3D/QZMathEngine.h>
 #include <KoScene/QZFlyRouteStop.h>
 #include <KoScene/QZFlyRouteStops.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZStyle.h>
+#include <cmath>
 
 namespace QZR
 {
 using namespace FlyRouteXml;
 using namespace FlyRouteXml::StopNames;
+using namespace FlyRouteXml::CameraNames;
+
+namespace
+{
+// The name of the first camera angle outside its range in radians, or null when all lie within:
+// longitude, tilt and heading -2π to 2π, latitude -π/2 to π/2; longitude and latitude are plain
+// coordinates in a planar scene.
+const char* AngleOutOfRange(const QZCameraState& camera)
+{
+    constexpr double kTurn = 6.283185307179586;
+    const bool globe = QZMathEngine::m_msSceneType != 2;
+    if (globe && std::fabs(camera.dLongitude) > kTurn)
+        return kLongitude;
+    if (globe && std::fabs(camera.dLatitude) > kTurn / 4.0)
+        return kLatitude;
+    if (std::fabs(camera.dTilt) > kTurn)
+        return kTilt;
+    if (std::fabs(camera.dHeading) > kTurn)
+        return kHeading;
+    return nullptr;
+}
+} // namespace
 
 QZFlyRouteStop::QZFlyRouteStop() : m_style(std::make_unique<QZStyle>()) {}
 
@@ -199,6 +223,13 @@ bool QZFlyRouteStop::ReadElement(QZMarkup& markup)
     if (!read)
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("a route stop holds a value that is no number"));
+        return false;
+    }
+    if (const char* angle = AngleOutOfRange(camera))
+    {
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("a route stop's camera ") + PLTX::PltxUnicodeString(angle) +
+                   PLTX::PltxUnicodeString(" is out of range for radians"));
         return false;
     }
     m_name = name;

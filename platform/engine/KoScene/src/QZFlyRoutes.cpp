@@ -9,6 +9,7 @@
 namespace QZR
 {
 using namespace FlyRouteXml;
+using namespace FlyRouteXml::ListNames;
 
 QZFlyRoutes::QZFlyRoutes() = default;
 
@@ -90,12 +91,12 @@ bool QZFlyRoutes::SetCurrentRouteIndex(int index)
 PLTX::PltxUnicodeString QZFlyRoutes::ToXML() const
 {
     QZMarkup markup;
-    markup.AddElem("FlyRoutes");
-    markup.SetAttrib("version", "1");
-    WriteInteger(markup, "current", m_current);
-    WriteNumber(markup, "cameraDistanceX", m_dCameraDistanceX);
-    WriteNumber(markup, "cameraDistanceY", m_dCameraDistanceY);
-    WriteNumber(markup, "cameraDistanceZ", m_dCameraDistanceZ);
+    markup.AddElem(kRoutes);
+    markup.SetAttrib(kVersion, "1");
+    WriteInteger(markup, kCurrent, m_current);
+    WriteNumber(markup, kCameraDistanceX, m_dCameraDistanceX);
+    WriteNumber(markup, kCameraDistanceY, m_dCameraDistanceY);
+    WriteNumber(markup, kCameraDistanceZ, m_dCameraDistanceZ);
     markup.IntoElem();
     for (int i = 0; i < GetCount(); ++i)
         m_routes[i]->WriteElement(markup);
@@ -127,12 +128,12 @@ bool QZFlyRoutes::FromFile(const PLTX::PltxUnicodeString& path)
 
 bool QZFlyRoutes::ReadDocument(QZMarkup& markup)
 {
-    if (!markup.FindElem("FlyRoutes"))
+    if (!markup.FindElem(kRoutes))
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("a route list is no \"FlyRoutes\" document"));
         return false;
     }
-    const PLTX::PltxUnicodeString version = markup.GetAttrib("version");
+    const PLTX::PltxUnicodeString version = markup.GetAttrib(kVersion);
     if (!version.IsEmpty() && version != PLTX::PltxUnicodeString("1"))
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("a route list of an unknown version: ") + version);
@@ -140,14 +141,16 @@ bool QZFlyRoutes::ReadDocument(QZMarkup& markup)
     }
     int current = 0;
     double distances[3] = {0.0, 0.0, 0.0};
-    bool read = ReadInteger(markup, "current", current) &&
-                ReadNumber(markup, "cameraDistanceX", distances[0]) &&
-                ReadNumber(markup, "cameraDistanceY", distances[1]) &&
-                ReadNumber(markup, "cameraDistanceZ", distances[2]);
+    bool read = ReadInteger(markup, kCurrent, current) &&
+                ReadNumber(markup, kCameraDistanceX, distances[0]) &&
+                ReadNumber(markup, kCameraDistanceY, distances[1]) &&
+                ReadNumber(markup, kCameraDistanceZ, distances[2]);
+    if (!read)
+        QZ_LOG(400, PLTX::PltxUnicodeString("a route list holds a value that is no number"));
     std::vector<std::unique_ptr<QZFlyRoute>> routes;
     if (read && markup.IntoElem())
     {
-        while (read && markup.FindElem("FlyRoute"))
+        while (read && markup.FindElem(RouteNames::kRoute))
         {
             if (static_cast<int>(routes.size()) >= kMaxRoutes)
             {
@@ -161,11 +164,9 @@ bool QZFlyRoutes::ReadDocument(QZMarkup& markup)
         }
         markup.OutOfElem();
     }
+    // A route or stop that was refused has said why.
     if (!read)
-    {
-        QZ_LOG(400, PLTX::PltxUnicodeString("a route list holds a value that is no number"));
         return false;
-    }
     RemoveAll();
     for (auto& route : routes)
         Add(route.release());

@@ -8,10 +8,10 @@ namespace QZR
 /// The image formats the engine exports to.
 enum QZExportFileType : int
 {
-    ExportBMP = 1,
-    ExportJPG = 2,
-    ExportPNG = 3,
-    ExportTIF = 4
+    ExportBMP = 1, ///< a BMP picture
+    ExportJPG = 2, ///< a JPEG picture
+    ExportPNG = 3, ///< a PNG picture
+    ExportTIF = 4  ///< TIF: refused when saving; nothing is written, with a log record
 };
 
 /// What one export writes or one import reads: the export's format and the file. Made by

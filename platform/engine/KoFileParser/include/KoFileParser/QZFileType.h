@@ -20,13 +20,13 @@ public:
         Unknown = 0,
         /// A JPEG picture; export parameters made for it write JPEG.
         PictureJPG = 122,
-        Model3DS = 501,
-        ModelGGM = 502,
-        ModelOBJ = 503,
-        ModelDAE = 504,
-        ModelGLTF = 505,
-        ModelGLB = 506,
-        ModelAttached = 510
+        Model3DS = 501,     ///< ".3ds"
+        ModelGGM = 502,     ///< ".ggm", the engine's own model format (binary glTF content)
+        ModelOBJ = 503,     ///< ".obj"
+        ModelDAE = 504,     ///< ".dae"
+        ModelGLTF = 505,    ///< ".gltf"
+        ModelGLB = 506,     ///< ".glb"
+        ModelAttached = 510 ///< ".osgb", attached by path without parsing
     };
 
     /// The type for a file extension, with or without its leading dot, in any case; Unknown

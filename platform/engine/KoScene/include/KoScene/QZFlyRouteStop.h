@@ -73,7 +73,8 @@ public:
     /// The stop as an element "RouteStop" of the route file format.
     PLTX::PltxUnicodeString ToXML() const;
     /// Reads a whole document whose root is "RouteStop"; false, with nothing changed, for
-    /// anything else (malformed XML, another root, a value that is no finite number).
+    /// anything else (malformed XML, another root, a value that is no finite number, a camera
+    /// angle out of range for radians).
     bool FromXML(const PLTX::PltxUnicodeString& xml);
 
     /// Writes the stop as a "RouteStop" element at the markup's main position (added after it).

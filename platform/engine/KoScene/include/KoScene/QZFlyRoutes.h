@@ -32,8 +32,9 @@ class QZMarkup;
 /// Numbers are decimal text that reads back exactly; flags are "1" or "0"; a duration of 0
 /// means "worked out from the speed". The camera holds engine units (radians for angles, and
 /// for longitude and latitude unless the scene is a plane). Styles are not written. A missing
-/// attribute keeps the value a new object has; an attribute that is no finite number, an
-/// unknown version, more than `kMaxRoutes` routes or malformed XML loads nothing.
+/// attribute keeps the value a new object has; an attribute that is no finite number, a camera
+/// angle out of range for radians (FlyRouteXml.h gives the ranges), an unknown version, more
+/// than `kMaxRoutes` routes or malformed XML loads nothing, with a log record.
 class QZFlyRoutes : public QZObject, public QZInstanceCounter<QZFlyRoutes>
 {
 public:

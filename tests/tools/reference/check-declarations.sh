@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Checks the page declarations (docs/gavrona.d.ts, docs/browser.d.ts) with TypeScript as the page
+# authors' guide says: alone with --strict, then every example page and the guide's own code
+# blocks against them, each page in a program of its own with the helpers of examples/lib/page.js.
+#   check-declarations.sh ROOT
+# tsc comes from Debian's node-typescript (tools/packages.sh installs it).
+set -euo pipefail
+root=$1
+if ! command -v tsc >/dev/null; then
+    echo "tsc is missing: install node-typescript (tools/packages.sh lists it)" >&2
+    exit 1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+declarations=("$root/docs/gavrona.d.ts" "$root/docs/browser.d.ts")
+options=(--noEmit --target es5 --lib es5)
+status=0
+tsc "${options[@]}" --strict "${declarations[@]}" || status=1
+
+# The guide's code blocks, in order, as one page.
+awk '/^```js$/ {inside = 1; next} /^```$/ {inside = 0} inside' "$root/docs/page-authors.md" \
+    > guide.js
+pages=(guide.js "$root"/examples/*.js)
+# The pages check side by side; each writes its errors to a file of its own.
+for page in "${pages[@]}"; do
+    (tsc "${options[@]}" --allowJs --checkJs "${declarations[@]}" "$root/examples/lib/page.js" \
+        "$page" >"$(basename "$page").out" 2>&1 ||
+        echo "== $(basename "$page") does not check against the declarations" \
+            >>"$(basename "$page").out") &
+done
+wait
+for page in "${pages[@]}"; do
+    if grep -q . "$(basename "$page").out"; then
+        cat "$(basename "$page").out" >&2
+        status=1
+    fi
+done
+exit $status
