@@ -18,12 +18,15 @@ function where(camera) {
 
 var control = embedReady({width: 1024, height: 768});
 var scene = control.Scene;
-/** @type {number} set by the listener */
 var flown = 0;
 control.addEventListener("onFlownEnd", function () {
     ++flown;
     print("   event onFlownEnd at " + now() + " ms");
 });
+// How many flights have ended so far (the listener counts them while browser time runs).
+function flightsEnded() {
+    return flown;
+}
 
 // 1. A viewpoint east of the harbour, looking west over it. "scene.Camera" gives the scene's
 // camera object filled from the camera as it is now; changing it moves nothing until the page
@@ -41,7 +44,7 @@ for (var step = 0; step < 4; ++step) {
     pump(300);
     print("   at " + now() + " ms: " + where(scene.Camera));
 }
-if (flown !== 1) {
+if (flightsEnded() !== 1) {
     fail("the flight ended " + flown + " times");
 }
 if (Math.abs(scene.Camera.Longitude - goal.longitude) > 1e-9 ||
@@ -59,7 +62,7 @@ print("2. framing the harbour's bounds in 500 ms");
 scene.FlyingOperator.FlyToBounds(bounds, 500);
 pump(600);
 print("   framed: " + where(scene.Camera));
-if (flown !== 2) {
+if (flightsEnded() !== 2) {
     fail("the framing flight did not end once");
 }
 if (Math.abs(scene.Camera.Longitude - 10.73) > 0.01 ||
