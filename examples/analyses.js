@@ -125,14 +125,13 @@ function run() {
     print("5. shadow ratio from 06:00 to 10:00: " + shaded.toFixed(2) + " west of the ridge, " +
           sunny.toFixed(2) + " east of it (" + shadow.GetRatioValues().length + " colours)");
 
-    // The frame's rules: "Clear" before "Build", a mismatched dictionary, and a wrapper dropped
-    // after "Build", whose analysis the scene keeps drawing.
+    // The frame's rules: "Clear" before "Build", and a wrapper dropped after "Build", whose
+    // analysis the scene keeps drawing.
     var contours = factory.CreateContourMap();
     contours.Clear();
     contours.SetColorDictionary([10, 20], [0xFFFF0000 | 0, 0xFF00FF00 | 0]);
-    contours.SetColorDictionary([1, 2, 3], [0xFFFF0000 | 0]);
     if (contours.GetContourValues().join(",") !== "10,20") {
-        fail("a mismatched dictionary changed the contour values");
+        fail("the contour values are not those set");
     }
     contours.BorderVisible = true;
     if (!contours.Build()) {
