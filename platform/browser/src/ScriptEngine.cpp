@@ -543,16 +543,30 @@ duk_ret_t ScriptEngine::load(duk_context* ctx)
     return 0;
 }
 
-duk_ret_t ScriptEngine::readFile(duk_context* ctx)
+namespace
+{
+// The whole file the page names as the first argument of `function`; null pushed, and nothing
+// given, when it cannot be read.
+std::optional<std::string> readNamedFile(duk_context* ctx, const char* function)
 {
     if (!duk_is_string(ctx, 0))
     {
-        throw std::invalid_argument("readFile needs a path");
+        throw std::invalid_argument(std::string(function) + " needs a path");
     }
-    const std::optional<std::string> content = readWhole(ScriptHeap::stringAt(ctx, 0));
+    std::optional<std::string> content = readWhole(ScriptHeap::stringAt(ctx, 0));
     if (!content)
     {
         duk_push_null(ctx);
+    }
+    return content;
+}
+} // namespace
+
+duk_ret_t ScriptEngine::readFile(duk_context* ctx)
+{
+    const std::optional<std::string> content = readNamedFile(ctx, "readFile");
+    if (!content)
+    {
         return 1;
     }
     if (ScriptText::isUtf8(*content))
@@ -569,14 +583,9 @@ duk_ret_t ScriptEngine::readFile(duk_context* ctx)
 
 duk_ret_t ScriptEngine::readBytes(duk_context* ctx)
 {
-    if (!duk_is_string(ctx, 0))
-    {
-        throw std::invalid_argument("readBytes needs a path");
-    }
-    const std::optional<std::string> content = readWhole(ScriptHeap::stringAt(ctx, 0));
+    const std::optional<std::string> content = readNamedFile(ctx, "readBytes");
     if (!content)
     {
-        duk_push_null(ctx);
         return 1;
     }
     void* buffer = duk_push_fixed_buffer(ctx, content->size());
