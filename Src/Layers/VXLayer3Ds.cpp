@@ -42,6 +42,7 @@
 #include <KoToolkit/QZMarkup.h>
 #include <KoToolkit/QZStringEx.h>
 #include <algorithm>
+#include <atomic>
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 #include <cctype>
