@@ -162,7 +162,7 @@ interface VXContourMap {
     GetColorTable(): number[];
     /** the dictionary's values. */
     GetContourValues(): number[];
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -297,7 +297,7 @@ interface VXFlyManager {
     readonly FlyStatus: number;
     /** the flight manager's play rate, passed to the engine unchanged. */
     PlayRate: number;
-    /** Plays unless already flying. */
+    /** Plays unless already flying; without a current route with stops the camera does not move (logged). */
     Play(): void;
     /** Pauses unless already paused. */
     Pause(): void;
@@ -2669,7 +2669,7 @@ interface VXLayer3DServicesList {
     ServerRootAddress: string;
     /** the name of the scene whose layers the list holds. */
     SceneName: string;
-    /** A string: the first entry of exactly that name; another value: the entry at that index. Null for a missing name or an index outside 0 to Count - 1. */
+    /** A string: the first entry of exactly that name; another value: the entry at that index. Null for a missing name or an index outside 0 to Count - 1 (logged). */
     get_Item(key: any): VXLayer3DServiceInfo | null;
     /** Empties the list, then reads the layer list of the scene `sceneName` of `server` (both trimmed). False when the scene name is no file name, the login, the list or a style download fails, there is no list file, the service answers "isSucceed" "false", the list does not read as XML, or the scene document holds no layer or terrain entry; the entries read before a failure stay. */
     Load(server: string, sceneName: string): boolean;
@@ -2890,7 +2890,7 @@ interface VXLayer3Ds {
     readonly Count: number;
     /** whether the collection as a whole is drawn. */
     IsVisible: boolean;
-    /** The wrapper of a layer by name (a text) or index (anything else), made on the first request for a scene's layer; null for an empty name, an index outside the collection, or a layer that neither has a wrapper nor a seed. */
+    /** The wrapper of a layer by name (a text) or index (anything else), made on the first request for a scene's layer; null for an empty name, an index outside the collection (these two logged; names are case-sensitive), or a layer that neither has a wrapper nor a seed. */
     get_Item(key: any): VXLayer3D | null;
     /** Adds a layer from a data service (or, when the server does not answer, from the local cache) by layer kind (1, 4, 7, 10 from a cache configuration; 2 KML and 102 KMZ from a file); null when no layer is made. A layer of that name whose wrapper has the same data name is given back instead. */
     Add(server: string, layerName: string, dataName: string, layerType: number): VXLayer3D | null;
@@ -2912,7 +2912,7 @@ interface VXLayer3Ds {
     MoveUp(index: number): boolean;
     /** moves the layer at the index to the target index, to the top, to the bottom, one up or one down in the drawing order; false for an index outside the collection, a move past an end, or while detached. */
     MoveDown(index: number): boolean;
-    /** A vector layer (kind 10) opened from the cached configuration, named after the data name ("#n" appended while the name is taken), drawing a copy of the thematic map; not in the scene and owned by the returned wrapper until "Insert". Null otherwise. */
+    /** A vector layer (kind 10) opened from the cached configuration, named after the data name ("#n" appended while the name is taken), drawing a copy of the thematic map; not in the scene and owned by the returned wrapper until "Insert". Null otherwise. A map on a field the layer lacks is logged (the layer is made, and no object of it is themed). */
     CreateLayer3DWithTheme3D(server: string, layerName: string, dataName: string, layerType: number, theme: VXTheme3D | null): VXLayer3D | null;
     /** Adds the layer the parameter object describes (kind 17: a custom map-service layer, not yet in the scene); null when none is made. */
     CreateLayer3D(param: VXLayer3DURLParam | null): VXLayer3D | null;
@@ -3031,7 +3031,7 @@ interface VXObjectManager {
     CreateRectangle2D(): VXRectangle2D;
     /** a new pixel point at 0, 0; never null. */
     CreatePoint(): VXPoint;
-    /** the geometry class of the type code, owning a new engine geometry; null for a code of no class. */
+    /** the geometry class of the type code, owning a new engine geometry; null for a code of no class (logged). */
     CreateGeometry(type: 101): VXGeoPoint3D;
     CreateGeometry(type: 103): VXGeoLine3D;
     CreateGeometry(type: 105): VXGeoRegion3D;
@@ -3069,7 +3069,7 @@ interface VXObjectManager {
     CreateGeoStyle3D(): VXGeoStyle3D;
     /** a new feature with no geometry and no fields; never null. */
     CreateFeature(): VXFeature;
-    /** a new KML feature (kind 2) or KML folder (kind 3), each owning its engine object; null for any other kind. */
+    /** a new KML feature (kind 2) or KML folder (kind 3), each owning its engine object; null for any other kind (logged). */
     CreateFeature3D(kind: 2): VXFeature3D;
     CreateFeature3D(kind: 3): VXFeature3Ds;
     CreateFeature3D(kind: number): VXFeature3D | null;
@@ -3103,7 +3103,7 @@ interface VXObjectManager {
     CreateProfile(): VXProfile | null;
     /** an analysis over a new engine analysis it frees, given the owner control's scene (none for a factory without a control, or while the control has no scene). */
     CreateShadowQuery(): VXShadowQuery | null;
-    /** a thematic map of the kind (1 unique values, 2 ranges, 3 labels, 4 graphs) over a new engine map it frees; null for another kind. */
+    /** a thematic map of the kind (1 unique values, 2 ranges, 3 labels, 4 graphs) over a new engine map it frees; null for another kind (logged). */
     CreateTheme3D(kind: 1): VXTheme3DUnique;
     CreateTheme3D(kind: 2): VXTheme3DRange;
     CreateTheme3D(kind: 3): VXTheme3DLabel;
@@ -3238,11 +3238,11 @@ interface VXProfile {
     GetLeftTopPosition(): VXPoint3D | null;
     /** the picture's corners as the engine places them; null without an analysis. */
     GetRightBottomPosition(): VXPoint3D | null;
-    /** writes the picture in the file type (the engine's export codes, 122 JPEG) to the file the name gives under the cache root's "exports/" folder; false, with a log record, for any other place, an unknown type, no picture or a failed write. */
+    /** writes the picture in the file type (the engine's export codes, 122 JPEG) to the file the name gives under the cache root's "exports/" folder; false, with a log record, for any other place, an unknown type, a picture extension (".png", ".jpg", ...) of another type, no picture or a failed write. */
     OutputProfileToBitMap(path: string, fileType: number): boolean;
     /** "data:image/jpg;base64," followed by the picture as Base64 JPEG text; the prefix alone when there is no picture or it cannot be written. The temporary file it writes under the cache root is always removed. */
     OutputProfileToJPG(): string;
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -3439,7 +3439,7 @@ interface VXScene {
     SetAutoLockTarget(model: VXGeometry | null): void;
     /** the camera follows nothing. */
     UnLockTarget(): void;
-    /** writes the scene's image in the export format to the file, which must lie in the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused. False when refused or when the engine cannot export. */
+    /** writes the scene's image in the export format to the file, which must lie in the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type than the export format. False, with a log record, when refused or when the engine cannot export. */
     OutputSceneToFile(path: string, exportType: number, backBuffer: boolean): boolean;
     /** 0, 1 or 2 (see GetConfigueDownType); other values are ignored. */
     SetConfigueDownType(type: number): void;
@@ -3541,7 +3541,7 @@ interface VXSceneServicesList {
     readonly ServerRootAddress: string;
     /** the number of scenes the list holds. */
     readonly Count: number;
-    /** A string: the first entry of exactly that name; another value: the entry at that index. Null for a missing name or an index outside 0 to Count - 1. */
+    /** A string: the first entry of exactly that name; another value: the entry at that index. Null for a missing name or an index outside 0 to Count - 1 (logged). */
     get_Item(key: any): VXSceneServiceInfo | null;
     /** Appends the scenes of the list of `server` (trimmed). True also for a list without "list"; false when the login or the download fails, there is no list file or it does not read as XML. */
     Load(server: string): boolean;
@@ -3634,7 +3634,7 @@ interface VXShadowQuery {
     GetRatioValues(): number[];
     /** the ratio (0 to 1) of the query point at column x and row y; -1 for null, without a region, or outside it. */
     GetShadowRatio(point: VXPoint | null): number;
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -3663,7 +3663,7 @@ interface VXSightline {
     RemoveAllTargetPoints(): void;
     /** the sight to the target now; null outside the list. */
     GetSightlineResult(index: number): VXSightlineResult | null;
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -3717,7 +3717,7 @@ interface VXSkyline {
     GetLimitModel(index: number): VXGeometry | null;
     /** a view of the skyline line the engine traces now, one point per degree of direction; null without a live analysis. Its class is `VXGeoLine3D`. */
     GetSkyline(): VXGeoLine3D | null;
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -3750,7 +3750,7 @@ interface VXSlopeMap {
     GetColorTable(): number[];
     /** the dictionary's values. */
     GetSlopValues(): number[];
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -3973,7 +3973,7 @@ interface VXTheme3DGraph {
     get_Item(index: number): VXTheme3DGraphItem | null;
     /** Adds a copy of the item (through its memory values when it has them); the engine's index of the new series, or -1 when the engine refuses it or the item is null (logged). */
     Add(item: VXTheme3DGraphItem | null): number;
-    /** Swaps two series; false for an index outside [0, Count). */
+    /** Swaps two series; false for an index outside [0, Count) (logged). */
     ExchangeItem(first: number, second: number): boolean;
     /** Removes one series; false for an index outside [0, Count). The removed item object, if the page holds it, gives failure values from then on. */
     Remove(index: number): boolean;
@@ -4195,7 +4195,7 @@ interface VXViewShed3D {
     HintLineColor: number;
     /** the engine's viewport number; 0 without an analysis. */
     InViewport: number;
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;

@@ -29,6 +29,11 @@ QZR::QZScene3D* EngineScene(const boost::shared_ptr<VXScene>& scene)
     return scene ? scene->GetQZScene3D() : nullptr;
 }
 
+void LogBuildProblem(const char* reason, bool refused)
+{
+    QZ_LOG(refused ? 400 : 300, PLTX::PltxUnicodeString("Build: ") + reason);
+}
+
 bool IsNameTaken(const QZR::QZAnalysis3D& analysis, const QZR::QZScene3D& scene)
 {
     const QZR::QZRenderObject* listed = scene.GetRenderAnalyst3DList().GetAt(analysis.GetName());

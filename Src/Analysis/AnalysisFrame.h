@@ -37,6 +37,10 @@ namespace AnalysisFrame
 /// The engine scene of the analysis's scene object; null without one, or once it detached.
 QZR::QZScene3D* EngineScene(const boost::shared_ptr<VXScene>& scene);
 
+/// Logs why "Build" computes nothing: `reason` follows "Build: ". `refused` tells whether the
+/// call gives false (an error) or goes on (a warning).
+void LogBuildProblem(const char* reason, bool refused);
+
 /// True, with a log record, when the scene's analysis list holds another object of the
 /// analysis's name.
 bool IsNameTaken(const QZR::QZAnalysis3D& analysis, const QZR::QZScene3D& scene);

@@ -47,12 +47,19 @@ public:
 
     /// "Build": shows the analysis and puts it in its scene's analysis list; false, with the
     /// analysis unchanged, without a live analysis, scene or engine scene, or when another
-    /// object of its name stands in the list.
+    /// object of its name stands in the list (logged). An analysis with nothing to compute yet
+    /// (a sightline without targets, a shadow query without a query area) is shown, with a
+    /// warning.
     bool Build()
     {
         Engine* engine = GetEngine();
         QZR::QZScene3D* scene = AnalysisFrame::EngineScene(m_scene);
-        if (!engine || !scene || AnalysisFrame::IsNameTaken(*engine, *scene))
+        if (!engine || !scene)
+        {
+            AnalysisFrame::LogBuildProblem("the analysis's scene is gone; nothing is shown", true);
+            return false;
+        }
+        if (AnalysisFrame::IsNameTaken(*engine, *scene))
             return false;
         engine->SetVisible(true);
         BuildStep(*engine);

@@ -6,7 +6,6 @@
 #include <Base64.h>
 #include <Conversions.h>
 #include <KoFileParser/QZExchangeParams.h>
-#include <KoFileParser/QZExchangeParamsManager.h>
 #include <KoFileParser/QZFileParseToolkit.h>
 #include <KoFileParser/QZFileType.h>
 #include <KoRender/QZImageData.h>
@@ -91,14 +90,9 @@ bool VXProfile::SavePicture(const PLTX::PltxUnicodeString& file, int fileType)
     E* e = GetEngine();
     if (!e)
         return false;
-    EngineHolder<QZR::QZExchangeParams> params(
-        QZR::QZExchangeParamsManager::MakeExportParams(fileType));
+    EngineHolder<QZR::QZExchangeParams> params(MakePictureExport(fileType, file));
     if (!params)
-    {
-        QZ_LOG(400, PLTX::PltxUnicodeString().Format("no export parameters for type %d", fileType));
         return false;
-    }
-    params->SetFilePathName(file);
     const QZR::QZImageData* picture = e->OutputProfileToImageData();
     if (!picture)
     {

@@ -38,6 +38,14 @@ VXShadowQuery::VXShadowQuery()
 
 VXShadowQuery::~VXShadowQuery() = default;
 
+void VXShadowQuery::BuildStep(QZR::QZShadowQueryPoints& engine)
+{
+    engine.SetInitialized(false);
+    if (!engine.GetQueryRegion())
+        AnalysisFrame::LogBuildProblem("the shadow query has no query area; nothing is computed",
+                                       false);
+}
+
 int VXShadowQuery::GetBaseUtcOffset() const
 {
     return ReadEngine(0, [](const E& e) { return -static_cast<int64_t>(e.GetTimeZone().nBias); });

@@ -41,5 +41,5 @@ public:
     /// "InViewport": the engine's viewport number; 0 without an analysis.
 
 protected:
-    void BuildStep(QZR::QZShadowQueryPoints& engine) override { engine.SetInitialized(false); }
+    void BuildStep(QZR::QZShadowQueryPoints& engine) override;
 };

@@ -42,6 +42,13 @@ VXSightline::VXSightline()
 
 VXSightline::~VXSightline() = default;
 
+void VXSightline::BuildStep(QZR::QZSightline& engine)
+{
+    if (engine.GetTargetPointCount() == 0)
+        AnalysisFrame::LogBuildProblem("the sightline has no target point; no sight is computed",
+                                       false);
+}
+
 void VXSightline::ClearSecondStep(QZR::QZSightline& engine)
 {
     engine.RemoveAllTargetPoints();

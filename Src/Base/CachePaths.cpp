@@ -3,6 +3,9 @@
 #include "Conversions.h"
 #include "GlobalConstants.h"
 
+#include <KoFileParser/QZExchangeParams.h>
+#include <KoFileParser/QZExchangeParamsManager.h>
+#include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <filesystem>
@@ -113,4 +116,43 @@ std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PLTX::PltxUnicodeSt
         return path;
     QZ_LOG(400, PLTX::PltxUnicodeString("a page may write files only to the exports folder"));
     return std::nullopt;
+}
+
+QZR::QZExchangeParams* MakePictureExport(int type, const PLTX::PltxUnicodeString& file)
+{
+    QZR::QZExchangeParams* params = QZR::QZExchangeParamsManager::MakeExportParams(type);
+    if (!params)
+    {
+        QZ_LOG(400, PLTX::PltxUnicodeString().Format("no export parameters for type %d", type));
+        return nullptr;
+    }
+    struct NamedType
+    {
+        const char* extension;
+        QZR::QZExportFileType type;
+    };
+    static const NamedType kNamedTypes[] = {{".jpg", QZR::ExportJPG},
+                                            {".jpeg", QZR::ExportJPG},
+                                            {".png", QZR::ExportPNG},
+                                            {".bmp", QZR::ExportBMP},
+                                            {".tif", QZR::ExportTIF},
+                                            {".tiff", QZR::ExportTIF}};
+    const PLTX::PltxUnicodeString extension = QZR::QZFile::GetExt(file);
+    for (const NamedType& named : kNamedTypes)
+    {
+        if (extension.CompareNoCase(PLTX::PltxUnicodeString(named.extension)) == 0 &&
+            named.type != params->GetExportType())
+        {
+            QZ_LOG(400,
+                   PLTX::PltxUnicodeString().Format(
+                       "the file name's extension \"%s\" names another picture type than %d; "
+                       "nothing is written",
+                       named.extension,
+                       type));
+            delete params;
+            return nullptr;
+        }
+    }
+    params->SetFilePathName(file);
+    return params;
 }

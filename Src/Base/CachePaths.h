@@ -4,6 +4,11 @@
 #include <initializer_list>
 #include <optional>
 
+namespace QZR
+{
+class QZExchangeParams;
+}
+
 /// True when `name` may become one file or folder name inside a cache folder: not empty, not
 /// "." or "..", and without a path separator ('/' or '\\'), a drive letter or other ':', a NUL
 /// or another control character. A refused name is logged.
@@ -31,3 +36,9 @@ BuildCachePath(const PLTX::PltxUnicodeString& folder,
 /// nothing, with a log record, for anything else and while the cache root is not settled. The
 /// folder itself is not made.
 std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PLTX::PltxUnicodeString& name);
+
+/// Export parameters that write a picture of the export type (the engine's export codes, 122
+/// JPEG) to `file`, for the caller to delete; null, with a log record, for a type the engine
+/// does not export and for a file whose extension names another picture type (".jpg" or
+/// ".jpeg", ".png", ".bmp", ".tif" or ".tiff", in any letter case). Other extensions are kept.
+QZR::QZExchangeParams* MakePictureExport(int type, const PLTX::PltxUnicodeString& file);

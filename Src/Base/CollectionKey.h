@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Base/MessageLog.h"
+
+#include <KoToolkit/QZLogFile.h>
 #include <firebreath/variant.h>
 #include <optional>
 #include <string>
@@ -33,3 +36,19 @@ struct CollectionKey
         }
     }
 };
+
+/// Logs, as a warning, that the collection's "get_Item" found nothing for `key`: a name (names
+/// are case-sensitive), a position, or a value that is neither.
+inline void LogNoEntry(const char* collection, const FB::variant& key)
+{
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    PLTX::PltxUnicodeString text = PLTX::PltxUnicodeString("get_Item: ") + collection;
+    if (!parsed)
+        text += " has no entry for a key that is neither a name nor a position";
+    else if (parsed->IsName())
+        text += PLTX::PltxUnicodeString(" has no entry named \"") +
+                LoggablePageText(*parsed->name) + "\" (names are case-sensitive)";
+    else
+        text += PLTX::PltxUnicodeString().Format(" has no entry at %d", parsed->index);
+    QZ_LOG(300, text);
+}

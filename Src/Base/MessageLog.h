@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <string>
 
 /// Records a message-code record in the engine log: `code` ("EAg034" and the like) as the
 /// record's code, its resource text followed by `argument` as the text, and the caller's `file`
@@ -15,3 +16,7 @@ void LogMessageCode(int level,
 /// Records a message code with this source file and line (see LogMessageCode).
 #define LOG_MESSAGE_CODE(level, code, argument)                                                    \
     ::LogMessageCode(level, PLTX::PltxUnicodeString(code), argument, __FILE__, __LINE__)
+
+/// A text a page gave (a name, a key), as a log record may quote it: at most 200 bytes of it,
+/// each control character shown as "?", so that no page can forge log lines.
+PLTX::PltxUnicodeString LoggablePageText(const std::string& text);

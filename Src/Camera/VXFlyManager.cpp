@@ -2,6 +2,10 @@
 
 #include "Camera/VXFlyRoutes.h"
 
+#include <KoScene/QZFlyRoute.h>
+#include <KoScene/QZFlyRouteStops.h>
+#include <KoScene/QZFlyRoutes.h>
+#include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
 
 VXFlyManager::VXFlyManager() : m_pQZFlyManager(new QZR::QZFlyManager())
@@ -91,8 +95,14 @@ void VXFlyManager::SetPlayRate(double rate)
 
 void VXFlyManager::Play()
 {
-    if (m_pQZFlyManager->GetFlyStatus() != QZR::QZFlyManager::kFlying)
-        m_pQZFlyManager->Play();
+    if (m_pQZFlyManager->GetFlyStatus() == QZR::QZFlyManager::kFlying)
+        return;
+    const QZR::QZFlyRoute* route = m_pQZFlyManager->GetRoutes()->GetCurrentRoute();
+    if (!route || !route->GetStops() || route->GetStops()->GetCount() == 0)
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString("Play: the current route has no stops; the camera "
+                                       "does not move"));
+    m_pQZFlyManager->Play();
 }
 
 void VXFlyManager::Pause()

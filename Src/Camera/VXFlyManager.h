@@ -47,7 +47,8 @@ public:
     /// "PlayRate": the flight manager's play rate, passed to the engine unchanged.
     double GetPlayRate() const;
     void SetPlayRate(double rate);
-    /// Plays unless already flying.
+    /// Plays unless already flying; without a current route with stops the camera does not
+    /// move (logged).
     void Play();
     /// Pauses unless already paused.
     void Pause();

@@ -9,6 +9,7 @@
 
 #include <KoScene/QZCameraWorld.h>
 #include <KoScene/QZScene3D.h>
+#include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 
 VXFlyingOperator::VXFlyingOperator(const SceneLink& scene) : m_scene(scene)
@@ -50,18 +51,27 @@ void VXFlyingOperator::FlyTo(const boost::shared_ptr<VXCamera>& camera, int dura
 {
     if (camera)
         FlyToState(camera->GetCameraState(), duration);
+    else
+        QZ_LOG(300, PLTX::PltxUnicodeString("FlyTo: no camera given; nothing flies"));
 }
 
 void VXFlyingOperator::FlyToLookAt(const boost::shared_ptr<VXLookAt>& lookAt, int duration)
 {
     if (lookAt)
         FlyToState(lookAt->GetCameraState(), duration);
+    else
+        QZ_LOG(300, PLTX::PltxUnicodeString("FlyToLookAt: no look-at given; nothing flies"));
 }
 
 void VXFlyingOperator::FlyToBounds(const boost::shared_ptr<VXRectangle2D>& bounds, int duration)
 {
+    if (!bounds)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("FlyToBounds: no rectangle given; nothing flies"));
+        return;
+    }
     QZR::QZCameraWorld* camera = GetCamera();
-    if (!camera || !bounds)
+    if (!camera)
         return;
     camera->FlyToBounds(&bounds->GetValue(), std::max(duration, 0), 0);
 }
@@ -71,8 +81,13 @@ void VXFlyingOperator::FlyToGeometry(const boost::shared_ptr<VXGeometry>& geomet
                                      int secondDuration)
 {
     const QZR::QZGeometry* engineGeometry = geometry ? geometry->GetQZGeometry() : nullptr;
+    if (!engineGeometry)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("FlyToGeometry: no geometry given; nothing flies"));
+        return;
+    }
     QZR::QZCameraWorld* camera = GetCamera();
-    if (!engineGeometry || !camera)
+    if (!camera)
         return;
     camera->FlyToGeometry(engineGeometry, duration < 0 ? secondDuration : duration);
 }
@@ -82,7 +97,11 @@ void VXFlyingOperator::Play(const FB::variant&, double, double) {}
 void VXFlyingOperator::FlyCircle(const boost::shared_ptr<VXGeometry3D>& geometry, double speed)
 {
     const QZR::QZGeometry* engineGeometry = geometry ? geometry->GetQZGeometry() : nullptr;
-    QZR::QZCameraWorld* camera = GetCamera();
-    if (engineGeometry && camera)
+    if (!engineGeometry)
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("FlyCircle: no geometry given; nothing turns"));
+        return;
+    }
+    if (QZR::QZCameraWorld* camera = GetCamera())
         camera->RotateTo(engineGeometry, speed);
 }

@@ -21,8 +21,8 @@ class VXRectangle2D;
 /// The page's one-shot camera flights on its scene, reached through the scene's
 /// "FlyingOperator". It reaches the engine scene through the scene object, so once the scene
 /// has detached it touches nothing. Every method returns nothing; a missing scene, camera or
-/// engine geometry makes it do nothing. Durations are milliseconds; the end of a flight reaches
-/// the page as the control's "onFlownEnd".
+/// engine geometry makes it do nothing, and a missing argument is logged. Durations are
+/// milliseconds; the end of a flight reaches the page as the control's "onFlownEnd".
 class VXFlyingOperator : public FB::JSAPIAuto
 {
 public:

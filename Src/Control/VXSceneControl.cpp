@@ -9,6 +9,7 @@
 #include <Base/EngineRoot.h>
 #include <Base/InstanceRegistry.h>
 #include <Base/MessageLog.h>
+#include <Base/PageEvents.h>
 #include <Bubbles/VXBubble.h>
 #include <Bubbles/VXBubbles.h>
 #include <Conversions.h>
@@ -436,6 +437,39 @@ void VXSceneControl::Render()
     QZR::QZRoot3D* root = TheEngineRoot().root.Get();
     if (m_pQZScene3D && root)
         root->Render();
+}
+
+void VXSceneControl::addEventListener(const std::string& name, const FB::JSObjectPtr& listener)
+{
+    if (IsPageEvent({"onSceneInitialized",
+                     "onObjectSelected",
+                     "onFlownEnd",
+                     "onMeasureDistance",
+                     "onMeasureArea",
+                     "onMeasureHeight",
+                     "onMeasureDistanceFinished",
+                     "onMeasureAreaFinished",
+                     "onMeasureHeightFinished",
+                     "onBubbleEvent",
+                     "onFetchModelFinished",
+                     "onFetchPicture3DFinished",
+                     "onFetchLayer3DFinished",
+                     "onLButtonDown",
+                     "onLButtonDblClick",
+                     "onLButtonUp",
+                     "onRButtonDown",
+                     "onRButtonDblClick",
+                     "onRButtonUp",
+                     "onMButtonDown",
+                     "onMButtonUp",
+                     "onMouseWheel",
+                     "onMouseMove",
+                     "onFocusChanged",
+                     "onSceneAntialiasFailed",
+                     "onGeometryModified"},
+                    name,
+                    "the control"))
+        FB::JSAPIAuto::addEventListener(name, listener);
 }
 
 void VXSceneControl::shutdown()

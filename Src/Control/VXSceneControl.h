@@ -119,6 +119,9 @@ public:
     /// and joining its fetch worker), deletes the editor window, destroys the engine scene and,
     /// when no element of the process has one left, the engine root. A second call does nothing.
     void shutdown() override;
+    /// Adds the page's listener of one of the events above; any other name, or one in another
+    /// letter case, adds nothing (logged).
+    void addEventListener(const std::string& name, const FB::JSObjectPtr& listener) override;
 
     // Life cycle.
     /// The process-wide engine root, made and initialised (no window, graphics type 3) on first

@@ -258,7 +258,11 @@ boost::shared_ptr<VXPoint> VXObjectManager::CreatePoint()
 
 boost::shared_ptr<VXGeometry> VXObjectManager::CreateGeometry(int type)
 {
-    return ::CreateGeometryByType(type);
+    boost::shared_ptr<VXGeometry> geometry = ::CreateGeometryByType(type);
+    if (!geometry)
+        QZ_LOG(300,
+               PltxUnicodeString().Format("CreateGeometry: no geometry class has type %d", type));
+    return geometry;
 }
 
 boost::shared_ptr<VXPoint3Ds> VXObjectManager::CreatePoint3Ds()
@@ -307,6 +311,8 @@ boost::shared_ptr<VXFeature3D> VXObjectManager::CreateFeature3D(int kind)
         return boost::make_shared<VXFeature3D>();
     if (kind == 3)
         return boost::make_shared<VXFeature3Ds>();
+    QZ_LOG(300,
+           PltxUnicodeString().Format("CreateFeature3D: %d is no feature kind (2 or 3)", kind));
     return {};
 }
 
@@ -396,6 +402,9 @@ boost::shared_ptr<VXTheme3D> VXObjectManager::CreateTheme3D(int kind)
     case 4:
         return boost::make_shared<VXTheme3DGraph>();
     default:
+        QZ_LOG(
+            300,
+            PltxUnicodeString().Format("CreateTheme3D: %d is no thematic map kind (1 to 4)", kind));
         return {};
     }
 }

@@ -113,7 +113,7 @@ public:
     /// "CreatePoint": a new pixel point at 0, 0; never null.
     boost::shared_ptr<VXPoint> CreatePoint();
     /// "CreateGeometry": the geometry class of the type code, owning a new engine geometry;
-    /// null for a code of no class.
+    /// null for a code of no class (logged).
     boost::shared_ptr<VXGeometry> CreateGeometry(int type);
     /// "CreatePoint3Ds": a new empty list of 3D points; never null.
     boost::shared_ptr<VXPoint3Ds> CreatePoint3Ds();
@@ -132,7 +132,7 @@ public:
     /// "CreateFeature": a new feature with no geometry and no fields; never null.
     boost::shared_ptr<VXFeature> CreateFeature();
     /// "CreateFeature3D": a new KML feature (kind 2) or KML folder (kind 3), each owning its
-    /// engine object; null for any other kind.
+    /// engine object; null for any other kind (logged).
     boost::shared_ptr<VXFeature3D> CreateFeature3D(int kind);
     /// "AsyncFetchModel": fetches a zipped model (".zip" in any case) by its "http://" or
     /// "https://" address, unpacks it beside itself and sends the model event with the first
@@ -174,7 +174,7 @@ public:
     boost::shared_ptr<VXProfile> CreateProfile();
     boost::shared_ptr<VXShadowQuery> CreateShadowQuery();
     /// "CreateTheme3D": a thematic map of the kind (1 unique values, 2 ranges, 3 labels, 4
-    /// graphs) over a new engine map it frees; null for another kind.
+    /// graphs) over a new engine map it frees; null for another kind (logged).
     boost::shared_ptr<VXTheme3D> CreateTheme3D(int kind);
     /// "CreateTheme3DUniqueItem": a new unique-values item, for "Add" or "Insert" of a
     /// unique-values map; never null.

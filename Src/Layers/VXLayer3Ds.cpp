@@ -5,6 +5,7 @@
 #include "Base/EngineCodes.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
+#include "Base/PageEvents.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
 #include "Layers/VXLayer3D.h"
@@ -44,6 +45,7 @@
 #include <atomic>
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
+#include <cctype>
 #include <firebreath/BrowserThread.h>
 #include <map>
 #include <memory>
@@ -110,6 +112,12 @@ VXLayer3Ds::VXLayer3Ds()
             r.Method("CreateLayer3D", &S::CreateLayer3D);
             r.Method("AddOnlineMap", &S::AddOnlineMap);
         });
+}
+
+void VXLayer3Ds::addEventListener(const std::string& name, const FB::JSObjectPtr& listener)
+{
+    if (IsPageEvent({"onGenerateURL"}, name, "the layer collection"))
+        FB::JSAPIAuto::addEventListener(name, listener);
 }
 
 VXLayer3Ds::~VXLayer3Ds()
@@ -406,7 +414,10 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::get_Item(const FB::variant& key)
     if (!engine)
         return nullptr;
     QZR::SyncLayer3Ds sync(engine);
-    return WrapperOfLayer(engine->GetLayerAt(IndexOfKey(key)));
+    const int index = IndexOfKey(key);
+    if (index < 0)
+        LogNoEntry("the layer collection", key);
+    return WrapperOfLayer(engine->GetLayerAt(index));
 }
 
 int VXLayer3Ds::IndexOf(const std::string& name) const
@@ -582,6 +593,31 @@ VXLayer3Ds::CreateLayer3D(const boost::shared_ptr<VXLayer3DURLParam>& param)
     return WrapListed(layer, wrapper, UnicodeToStdString(record.m_strDataName));
 }
 
+namespace
+{
+// Logs, as a warning, a thematic map whose expression is a plain field name (letters, digits and
+// "_") the layer does not have: the map then themes no object of it.
+void WarnOfMissingThemeField(const QZR::QZLayer3D& layer, const QZR::QZTheme3D& theme)
+{
+    const std::string expression = UnicodeToStdString(theme.GetExpression());
+    const bool plainName =
+        !expression.empty() &&
+        std::all_of(expression.begin(),
+                    expression.end(),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    std::vector<QZR::QZLayerField> fields;
+    if (!plainName || !layer.GetFieldInfos(fields))
+        return;
+    const PltxUnicodeString field = theme.GetExpression();
+    if (std::none_of(fields.begin(),
+                     fields.end(),
+                     [&field](const QZR::QZLayerField& f) { return f.name == field; }))
+        QZ_LOG(300,
+               PltxUnicodeString("CreateLayer3DWithTheme3D: the layer has no field \"") + field +
+                   "\" (names are case-sensitive); the thematic map themes no object of it");
+}
+} // namespace
+
 boost::shared_ptr<VXLayer3D>
 VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
                                      const std::string& layerName,
@@ -634,6 +670,7 @@ VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
     layer->SetName(name);
     layer->SetCaption(name);
 
+    WarnOfMissingThemeField(*layer, *theme->GetQZTheme3D());
     QZR::QZTheme3DBaseFactory factory;
     if (QZR::QZTheme3D* copy = factory.CloneTheme3D(theme->GetQZTheme3D()))
     {

@@ -50,6 +50,8 @@ class VXLayer3Ds : public FB::JSAPIAuto,
 public:
     VXLayer3Ds();
     ~VXLayer3Ds() override;
+    /// Adds the page's listener of "onGenerateURL"; any other name adds nothing (logged).
+    void addEventListener(const std::string& name, const FB::JSObjectPtr& listener) override;
 
     /// The engine scene whose layers the collection fronts; null while detached.
     QZR::QZScene3D* GetQZScene3D() const { return m_scene.GetQZScene3D(); }
@@ -60,8 +62,9 @@ public:
     // Script properties and methods.
 
     /// The wrapper of a layer by name (a text) or index (anything else), made on the first
-    /// request for a scene's layer; null for an empty name, an index outside the collection, or
-    /// a layer that neither has a wrapper nor a seed.
+    /// request for a scene's layer; null for an empty name, an index outside the collection
+    /// (these two logged; names are case-sensitive), or a layer that neither has a wrapper nor a
+    /// seed.
     boost::shared_ptr<VXLayer3D> get_Item(const FB::variant& key);
     /// Adds a layer from a data service (or, when the server does not answer, from the local
     /// cache) by layer kind (1, 4, 7, 10 from a cache configuration; 2 KML and 102 KMZ from
@@ -92,7 +95,8 @@ public:
     bool MoveDown(int index);
     /// A vector layer (kind 10) opened from the cached configuration, named after the data
     /// name ("#n" appended while the name is taken), drawing a copy of the thematic map; not in
-    /// the scene and owned by the returned wrapper until "Insert". Null otherwise.
+    /// the scene and owned by the returned wrapper until "Insert". Null otherwise. A map on a
+    /// field the layer lacks is logged (the layer is made, and no object of it is themed).
     boost::shared_ptr<VXLayer3D>
     CreateLayer3DWithTheme3D(const std::string& server,
                              const std::string& layerName,

@@ -39,27 +39,25 @@ bool RefreshAndLoad(const PLTX::PltxUnicodeString& server,
 
 /// The entry a page asks a list for by "get_Item": by name when `key` is a text (the first entry
 /// `isNamed` accepts), else by position; null for a missing name, a position outside the list or
-/// a key that is neither.
+/// a key that is neither (logged).
 template <class Info, class IsNamed>
 boost::shared_ptr<Info> FindEntry(const PLTX::PltxArray<boost::shared_ptr<Info>>& entries,
                                   const FB::variant& key,
                                   IsNamed isNamed)
 {
     const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
-    if (!parsed)
-        return nullptr;
-    if (parsed->IsName())
+    if (parsed && parsed->IsName())
     {
         for (const boost::shared_ptr<Info>& entry : entries)
         {
             if (isNamed(*entry, *parsed->name))
                 return entry;
         }
-        return nullptr;
     }
-    const int index = parsed->index;
-    if (index < 0 || static_cast<uint32_t>(index) >= entries.GetSize())
-        return nullptr;
-    return entries[static_cast<uint32_t>(index)];
+    else if (parsed && parsed->index >= 0 &&
+             static_cast<uint32_t>(parsed->index) < entries.GetSize())
+        return entries[static_cast<uint32_t>(parsed->index)];
+    LogNoEntry("the service list", key);
+    return nullptr;
 }
 } // namespace ServiceListFiles

@@ -35,7 +35,7 @@ public:
     std::string GetSceneName() const { return m_strSceneName; }
     void SetSceneName(const std::string& sceneName) { m_strSceneName = sceneName; }
     /// A string: the first entry of exactly that name; another value: the entry at that index.
-    /// Null for a missing name or an index outside 0 to Count - 1.
+    /// Null for a missing name or an index outside 0 to Count - 1 (logged).
     boost::shared_ptr<VXLayer3DServiceInfo> get_Item(const FB::variant& key) const;
     /// Empties the list, then reads the layer list of the scene `sceneName` of `server` (both
     /// trimmed). False when the scene name is no file name, the login, the list or a style

@@ -26,7 +26,7 @@ public:
     /// "Count": the number of scenes the list holds.
     int GetCount() const { return static_cast<int>(m_arrServiceInfos.GetSize()); }
     /// A string: the first entry of exactly that name; another value: the entry at that index.
-    /// Null for a missing name or an index outside 0 to Count - 1.
+    /// Null for a missing name or an index outside 0 to Count - 1 (logged).
     boost::shared_ptr<VXSceneServiceInfo> get_Item(const FB::variant& key) const;
     /// Appends the scenes of the list of `server` (trimmed). True also for a list without
     /// "list"; false when the login or the download fails, there is no list file or it does not

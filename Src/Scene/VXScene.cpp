@@ -35,7 +35,6 @@
 #include <KoBase3D/QZVector3d.h>
 #include <KoCacheFile/QZMapCacheFile.h>
 #include <KoFileParser/QZExchangeParams.h>
-#include <KoFileParser/QZExchangeParamsManager.h>
 #include <KoFileParser/QZFileParseToolkit.h>
 #include <KoGeometry/QZGeometry.h>
 #include <KoGeometry3D/QZGeoModel.h>
@@ -667,14 +666,9 @@ bool VXScene::OutputSceneToFile(const std::string& path, int exportType, bool ba
     }
 
     // Both holders release what they hold on every way out.
-    EngineHolder<QZR::QZExchangeParams> params(
-        QZR::QZExchangeParamsManager::MakeExportParams(exportType));
+    EngineHolder<QZR::QZExchangeParams> params(MakePictureExport(exportType, *file));
     if (!params)
-    {
-        QZ_LOG(400, PltxUnicodeString().Format("no export parameters for type %d", exportType));
         return false;
-    }
-    params->SetFilePathName(*file);
     EngineHolder<QZR::QZImageData> image(m_pQZScene3D->GetBufferData(backBuffer));
     if (!image)
     {

@@ -210,7 +210,9 @@ public:
     void UnLockTarget();
     /// "OutputSceneToFile": writes the scene's image in the export format to the file, which
     /// must lie in the cache root's "exports/" folder: a plain file name is put there, a path
-    /// elsewhere is refused. False when refused or when the engine cannot export.
+    /// elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type
+    /// than the export format. False, with a log record, when refused or when the engine cannot
+    /// export.
     bool OutputSceneToFile(const std::string& path, int exportType, bool backBuffer);
     /// "SetConfigueDownType": 0, 1 or 2 (see GetConfigueDownType); other values are ignored.
     void SetConfigueDownType(int type);

@@ -1,6 +1,7 @@
 #include "Scene/VXSplitter.h"
 
 #include "Base/InstanceRegistry.h"
+#include "Base/PageEvents.h"
 
 #include <KoRender/QZSplitter.h>
 #include <KoScene/QZScene3D.h>
@@ -25,6 +26,12 @@ VXSplitter::VXSplitter(const SceneLink& scene, QZR::QZSplitter* splitter)
                      &S::Write<&E::SetOrientation, &Converted<QZR::SplitterOrientation, int>>);
             r.Method("CallBack", &S::CallBack);
         });
+}
+
+void VXSplitter::addEventListener(const std::string& name, const FB::JSObjectPtr& listener)
+{
+    if (IsPageEvent({"onSplitterChange"}, name, "the splitter"))
+        FB::JSAPIAuto::addEventListener(name, listener);
 }
 
 VXSplitter::~VXSplitter()

@@ -35,6 +35,8 @@ public:
     explicit VXSplitter(const SceneLink& scene = SceneLink(), QZR::QZSplitter* splitter = nullptr);
     /// Takes the ratio callback back from the splitter when this object installed it.
     ~VXSplitter() override;
+    /// Adds the page's listener of "onSplitterChange"; any other name adds nothing (logged).
+    void addEventListener(const std::string& name, const FB::JSObjectPtr& listener) override;
 
     /// "IsVisible": whether the splitter is shown; false when detached or the splitter is gone.
 

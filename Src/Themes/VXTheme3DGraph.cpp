@@ -150,7 +150,15 @@ bool VXTheme3DGraph::ExchangeItem(int first, int second)
     QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
     const int n = theme ? theme->GetCount() : 0;
     if (first < 0 || first >= n || second < 0 || second >= n)
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString().Format(
+                   "ExchangeItem: %d or %d is outside the list of %d; nothing changed",
+                   first,
+                   second,
+                   n));
         return false;
+    }
     const bool exchanged = theme->ExchangeItem(first, second);
     if (exchanged)
     {

@@ -46,7 +46,7 @@ public:
     /// Adds a copy of the item (through its memory values when it has them); the engine's index
     /// of the new series, or -1 when the engine refuses it or the item is null (logged).
     int Add(const boost::shared_ptr<VXTheme3DGraphItem>& item);
-    /// Swaps two series; false for an index outside [0, Count).
+    /// Swaps two series; false for an index outside [0, Count) (logged).
     bool ExchangeItem(int first, int second);
     /// Removes one series; false for an index outside [0, Count). The removed item object, if
     /// the page holds it, gives failure values from then on.

@@ -109,7 +109,13 @@ bool VXTheme3DUnique::Insert(int index, const boost::shared_ptr<VXTheme3DUniqueI
     }
     // The engine refuses a value it lists already.
     if (!theme->InsertItem(index, StdStringToUnicode(item->GetUnique()), RecordOf(*item)))
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString().Format("Add: the item's value is listed already or %d "
+                                                "is outside the list; nothing changed",
+                                                index));
         return false;
+    }
     m_items.emplace(m_items.begin() + std::min(static_cast<std::size_t>(index), m_items.size()));
     return true;
 }

@@ -1230,6 +1230,36 @@ TEST_F(VXLayer3DsTest, CreateLayer3DMakesTheWrapperOfTheKind)
     EXPECT_EQ(1, unsafe->GetParameter().m_bFlag);
 }
 
+TEST_F(VXLayer3DsTest, AThemeOnAFieldTheLayerLacksIsLogged)
+{
+    ASSERT_TRUE(serveConfigue("city",
+                              configue("<ovl:Version>5.0</ovl:Version>"
+                                       "<ovl:CacheName>roads</ovl:CacheName>"
+                                       "<ovl:Fields><ovl:Field name=\"NAME\" type=\"10\"/>"
+                                       "</ovl:Fields>")));
+    ASSERT_TRUE(add("roads", "city", 10)); // caches the configuration
+    const struct
+    {
+        const char* expression;
+        bool logged;
+    } cases[] = {{"NAME", false}, {"name", true}, {"LANES", true}, {"NAME + 1", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.expression);
+        auto* engine = new QZR::QZTheme3DUnique();
+        engine->SetExpression(PLTX::PltxUnicodeString(c.expression));
+        auto theme = boost::make_shared<VXTheme3D>(engine);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_TRUE(
+            Call(m_layers, "CreateLayer3DWithTheme3D", {server(), "roads", "city", 10, theme})
+                .convert_cast<Layer>());
+        bool logged = false;
+        for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+            logged = logged || record.text.find("has no field") != std::string::npos;
+        EXPECT_EQ(c.logged, logged);
+    }
+}
+
 TEST_F(VXLayer3DsTest, AThemedLayerIsOwnedByItsWrapperUntilInserted)
 {
     ASSERT_TRUE(serveConfigue("city"));
