@@ -1,5 +1,7 @@
 #pragma once
 
+#include <KoBase/PltxUnicodeString.h>
+#include <KoToolkit/QZLogFile.h>
 #include <firebreath/variant.h>
 #include <optional>
 #include <string>
@@ -33,3 +35,16 @@ struct CollectionKey
         }
     }
 };
+
+/// True when `index` is the position of an entry of a collection of `count` entries (0 to
+/// `count` - 1). Any other position, a negative one above all (which the engine may take for
+/// "every entry"), is logged with the name of the call, which then removes or changes nothing.
+inline bool IsEntryPosition(int index, int count, const char* call)
+{
+    if (index >= 0 && index < count)
+        return true;
+    QZ_LOG(
+        300,
+        PLTX::PltxUnicodeString().Format("%s: no entry at position %d of %d", call, index, count));
+    return false;
+}
