@@ -38,25 +38,22 @@ namespace
 {
 using RemoveByPositionTest = SceneFixture;
 
-// One collection that removes by position: made holding two entries, and what its removal call
-// answers when it removes nothing.
+// One collection that removes by position: how it is made empty and given its entries, and what
+// its removal call answers when it removes nothing.
 struct Collection
 {
     const char* what;
     std::function<FB::JSAPIPtr()> make;
+    // The call that adds an entry, given the arguments for the entry of a number; null when the
+    // arguments function adds the entry itself.
+    const char* add;
+    std::function<FB::VariantList(int)> entry;
     const char* remove;
     // The arguments after the position ("RemoveAt" of the point lists and the selection also
     // take a count).
     FB::VariantList after;
     FB::variant failure;
 };
-
-template <class T> boost::shared_ptr<T> Named(const std::string& name)
-{
-    auto object = boost::make_shared<T>();
-    Set(object, "Name", name);
-    return object;
-}
 
 bool LoggedNoEntry()
 {
@@ -120,57 +117,57 @@ TEST_F(RemoveByPositionTest, PositionsOutsideTheCollectionRemoveNothing)
     };
     std::vector<boost::shared_ptr<VXLayer3D>> keptLayers;
 
+    const auto named = [](auto made)
+    {
+        return [made](int n) -> FB::VariantList
+        {
+            auto object = made();
+            Set(object, "Name", std::string(1, static_cast<char>('a' + n)));
+            return {object};
+        };
+    };
+    const auto tagged = [point](int n) -> FB::VariantList {
+        return {point(n), std::string(1, static_cast<char>('a' + n))};
+    };
     const Collection collections[] = {
         {"bubbles",
-         [&]
-         {
-             Call(bubbles, "Add", {Named<VXBubble>("a")});
-             Call(bubbles, "Add", {Named<VXBubble>("b")});
-             return bubbles;
-         },
+         [&] { return bubbles; },
+         "Add",
+         named([] { return boost::make_shared<VXBubble>(); }),
          "RemoveAt",
          {},
          false},
         {"layers",
-         [&]
+         [&] { return Part<VXLayer3Ds>("Layer3Ds"); },
+         nullptr,
+         [&](int n) -> FB::VariantList
          {
-             layer("a");
-             layer("b");
-             return Part<VXLayer3Ds>("Layer3Ds");
+             layer(std::string(1, static_cast<char>('a' + n)));
+             return {};
          },
          "RemoveAt",
          {},
          false},
         {"terrain layers",
-         [&]
-         {
-             auto terrains = Part<VXTerrainLayers>("TerrainLayers");
-             Call(terrains, "Insert", {terrain("a"), 0});
-             Call(terrains, "Insert", {terrain("b"), 1});
-             return terrains;
+         [&] { return Part<VXTerrainLayers>("TerrainLayers"); },
+         "Insert",
+         [&](int n) -> FB::VariantList {
+             return {terrain(std::string(1, static_cast<char>('a' + n))), n};
          },
          "RemoveAt",
          {},
          false},
         {"tracking layer",
-         [&]
-         {
-             auto tracking = Part<VXTrackingLayer3D>("TrackingLayer3D");
-             Call(tracking, "Add", {point(1), std::string("a")});
-             Call(tracking, "Add", {point(2), std::string("b")});
-             return tracking;
-         },
+         [&] { return Part<VXTrackingLayer3D>("TrackingLayer3D"); },
+         "Add",
+         tagged,
          "RemoveAt",
          {},
          false},
         {"screen layer",
-         [&]
-         {
-             auto screen = Part<VXScreenLayer3D>("ScreenLayer3D");
-             Call(screen, "Add", {point(1), std::string("a")});
-             Call(screen, "Add", {point(2), std::string("b")});
-             return screen;
-         },
+         [&] { return Part<VXScreenLayer3D>("ScreenLayer3D"); },
+         "Add",
+         tagged,
          "RemoveAt",
          {},
          false},
@@ -178,89 +175,64 @@ TEST_F(RemoveByPositionTest, PositionsOutsideTheCollectionRemoveNothing)
          [&]
          {
              keptLayers.push_back(vectorLayer());
-             auto selection = Get(keptLayers.back(), "Selection3D")
-                                  .convert_cast<boost::shared_ptr<VXSelection3D>>();
-             Call(selection, "Append", {FB::VariantList{40u, 41u}});
-             return selection;
+             return Get(keptLayers.back(), "Selection3D")
+                 .convert_cast<boost::shared_ptr<VXSelection3D>>();
          },
+         "Add",
+         [](int n) -> FB::VariantList { return {40 + n}; },
          "RemoveAt",
          {1},
          FB::variant()},
         {"features",
-         [&]
-         {
-             auto folder = boost::make_shared<VXFeature3Ds>();
-             Call(folder, "Add", {Named<VXFeature3D>("a")});
-             Call(folder, "Add", {Named<VXFeature3D>("b")});
-             return folder;
-         },
+         [] { return boost::make_shared<VXFeature3Ds>(); },
+         "Add",
+         named([] { return boost::make_shared<VXFeature3D>(); }),
          "RemoveAt",
          {},
          false},
         {"3D point list",
-         [&]
-         {
-             auto points = boost::make_shared<VXPoint3Ds>();
-             Call(points, "Add", {boost::make_shared<VXPoint3D>()});
-             Call(points, "Add", {boost::make_shared<VXPoint3D>()});
-             return points;
-         },
+         [] { return boost::make_shared<VXPoint3Ds>(); },
+         "Add",
+         [](int) -> FB::VariantList { return {boost::make_shared<VXPoint3D>()}; },
          "RemoveAt",
          {1},
          0},
         {"2D point list",
-         [&]
-         {
-             auto points = boost::make_shared<VXPoint2Ds>();
-             Call(points, "Add", {boost::make_shared<VXPoint2D>()});
-             Call(points, "Add", {boost::make_shared<VXPoint2D>()});
-             return points;
-         },
+         [] { return boost::make_shared<VXPoint2Ds>(); },
+         "Add",
+         [](int) -> FB::VariantList { return {boost::make_shared<VXPoint2D>()}; },
          "RemoveAt",
          {1},
          0},
         {"graph theme items",
-         [&]
-         {
-             auto theme = boost::make_shared<VXTheme3DGraph>();
-             Call(theme, "Add", {series("Area")});
-             Call(theme, "Add", {series("Population")});
-             return theme;
-         },
+         [] { return boost::make_shared<VXTheme3DGraph>(); },
+         "Add",
+         [series](int n) -> FB::VariantList { return {series(n ? "Population" : "Area")}; },
          "Remove",
          {},
          false},
         {"meshes",
-         [&]
+         []
          {
-             auto meshes = Get(boost::make_shared<VXGeoModel>(), "Meshes")
-                               .convert_cast<boost::shared_ptr<VXMeshes>>();
-             Call(meshes, "Add", {mesh()});
-             Call(meshes, "Add", {mesh()});
-             return meshes;
+             return Get(boost::make_shared<VXGeoModel>(), "Meshes")
+                 .convert_cast<boost::shared_ptr<VXMeshes>>();
          },
+         "Add",
+         [mesh](int) -> FB::VariantList { return {mesh()}; },
          "Remove",
          {},
          FB::variant()},
         {"route lists",
-         [&]
-         {
-             auto routes = boost::make_shared<VXFlyRoutes>();
-             Call(routes, "Add", {Named<VXFlyRoute>("a")});
-             Call(routes, "Add", {Named<VXFlyRoute>("b")});
-             return routes;
-         },
+         [] { return boost::make_shared<VXFlyRoutes>(); },
+         "Add",
+         named([] { return boost::make_shared<VXFlyRoute>(); }),
          "Remove",
          {},
          false},
         {"route stops",
-         [&]
-         {
-             auto stops = boost::make_shared<VXRouteStops>();
-             Call(stops, "Add", {Named<VXRouteStop>("a")});
-             Call(stops, "Add", {Named<VXRouteStop>("b")});
-             return stops;
-         },
+         [] { return boost::make_shared<VXRouteStops>(); },
+         "Add",
+         named([] { return boost::make_shared<VXRouteStop>(); }),
          "Remove",
          {},
          false},
@@ -269,6 +241,12 @@ TEST_F(RemoveByPositionTest, PositionsOutsideTheCollectionRemoveNothing)
     {
         SCOPED_TRACE(c.what);
         const FB::JSAPIPtr collection = c.make();
+        for (int n = 0; n < 2; ++n)
+        {
+            const FB::VariantList arguments = c.entry(n);
+            if (c.add)
+                Call(collection, c.add, arguments);
+        }
         ASSERT_EQ(2, Get(collection, "Count").convert_cast<int>());
         for (const int position : {-1, -2, INT_MIN, 2, 3, INT_MAX})
         {
