@@ -369,7 +369,7 @@ interface VXFlyRoutes {
     ToXML(): string;
     /** Replaces the routes by those of the XML (the route file format); false, with the routes kept and a log record, for bad XML or a stop's camera angle out of range for radians. */
     FromXML(xml: string): boolean;
-    /** Replaces the routes by those of the route file at the local path or the web address ("http:" or "https:", any case, fetched into the cache); false, with the routes kept, when the file cannot be had or read. */
+    /** Replaces the routes by those of the route file at the web address ("http:" or "https:", any case, fetched into the cache) or of a regular file of at most 64 MiB in the cache root's "exports/" folder, where "ToFile" writes (a plain or relative name, or a full path there; "..", other folders and links out of it are refused with a log record); false, with the routes kept, when the file cannot be had or read. */
     FromFile(path: string): boolean;
     /** Writes the routes to a file of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record. */
     ToFile(path: string): void;

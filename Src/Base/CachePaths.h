@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 
@@ -42,3 +43,15 @@ std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PLTX::PltxUnicodeSt
 /// does not export and for a file whose extension names another picture type (".jpg" or
 /// ".jpeg", ".png", ".bmp", ".tif" or ".tiff", in any letter case). Other extensions are kept.
 QZR::QZExchangeParams* MakePictureExport(int type, const PLTX::PltxUnicodeString& file);
+/// The local file a page may have read under the name, for every call where a page names a local
+/// file: a bare or relative name ("tour.fpf", "./tour.fpf", "tours/harbour.fpf") resolves in the
+/// cache root's "exports/" folder, where the page's own files are written, and a full path only
+/// when it lies in that folder. Gives the file's real path (links resolved, case found as the
+/// file functions find it).
+///
+/// Gives nothing, with one log record, for a name with "..", an empty or unsafe part, a full path
+/// elsewhere, a name that leaves the folder through a link, anything but a regular file, a file
+/// larger than `maxBytes` bytes, and while the cache root is not settled. Web addresses are not
+/// names for it: they are fetched through the download cache.
+std::optional<PLTX::PltxUnicodeString> BuildPageReadPath(const PLTX::PltxUnicodeString& name,
+                                                         uint64_t maxBytes);

@@ -2,6 +2,7 @@
 
 #include "Base/MessageLog.h"
 
+#include <KoBase/PltxUnicodeString.h>
 #include <KoToolkit/QZLogFile.h>
 #include <firebreath/variant.h>
 #include <optional>
@@ -51,4 +52,17 @@ inline void LogNoEntry(const char* collection, const FB::variant& key)
     else
         text += PLTX::PltxUnicodeString().Format(" has no entry at %d", parsed->index);
     QZ_LOG(300, text);
+}
+
+/// True when `index` is the position of an entry of a collection of `count` entries (0 to
+/// `count` - 1). Any other position, a negative one above all (which the engine may take for
+/// "every entry"), is logged with the name of the call, which then removes or changes nothing.
+inline bool IsEntryPosition(int index, int count, const char* call)
+{
+    if (index >= 0 && index < count)
+        return true;
+    QZ_LOG(
+        300,
+        PLTX::PltxUnicodeString().Format("%s: no entry at position %d of %d", call, index, count));
+    return false;
 }

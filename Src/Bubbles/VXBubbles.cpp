@@ -79,6 +79,9 @@ bool VXBubbles::RemoveAt(int index)
     if (!scene)
         return false;
     const int before = scene->GetBubbleCount();
+    // The engine takes -1 for every bubble.
+    if (!IsEntryPosition(index, before, "RemoveAt"))
+        return false;
     scene->RemoveBubble(index);
     return scene->GetBubbleCount() == before - 1;
 }

@@ -7,6 +7,7 @@
 #include "Services/DownloadCache.h"
 
 #include <KoStream/QZFile.h>
+#include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
 
@@ -139,7 +140,7 @@ bool VXFlyRoutes::Remove(const FB::variant& key)
         throw FB::invalid_arguments("Remove: a route name or position is expected");
     const int index =
         parsed->IsName() ? routes->IndexOf(StdStringToUnicode(*parsed->name)) : parsed->index;
-    return routes->Remove(index);
+    return IsEntryPosition(index, routes->GetCount(), "Remove") && routes->Remove(index);
 }
 
 void VXFlyRoutes::Clear()
@@ -179,6 +180,15 @@ bool VXFlyRoutes::FromFile(const std::string& path)
             QZ_LOG(400, PLTX::PltxUnicodeString("FromFile: the route file could not be fetched"));
             return false;
         }
+    }
+    else
+    {
+        // A page reads back only what it wrote: a local name is one of the exports folder.
+        const std::optional<PLTX::PltxUnicodeString> local =
+            BuildPageReadPath(file, QZR::QZLocalFile::kDefaultMaxBytes);
+        if (!local)
+            return false;
+        file = *local;
     }
     return routes->FromFile(file);
 }

@@ -99,7 +99,7 @@ bool VXRouteStops::Remove(const FB::variant& key)
         throw FB::invalid_arguments("Remove: a stop name or position is expected");
     const int index =
         parsed->IsName() ? stops->IndexOf(StdStringToUnicode(*parsed->name)) : parsed->index;
-    return stops->Remove(index);
+    return IsEntryPosition(index, stops->GetCount(), "Remove") && stops->Remove(index);
 }
 
 void VXRouteStops::Clear()

@@ -314,7 +314,7 @@ void VXFeature3Ds::RemoveAll()
 
 bool VXFeature3Ds::RemoveAt(int index)
 {
-    if (index < 0 || index >= GetCount())
+    if (!IsEntryPosition(index, GetCount(), "RemoveAt"))
         return false;
     QZR::QZKmlContainer3D* container = GetQZContainer();
     const QZR::QZRenderObject3D* object =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/CollectionKey.h"
+
 #include <KoBase/PltxArray.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
@@ -51,6 +53,8 @@ public:
     /// Removes up to count points from the index on; returns how many went.
     int RemoveAt(int index, int count)
     {
+        if (!IsEntryPosition(index, static_cast<int>(m_points.GetSize()), "RemoveAt"))
+            return 0;
         return static_cast<int>(
             m_points.RemoveAt(static_cast<uint32_t>(index), static_cast<uint32_t>(count)));
     }

@@ -1,5 +1,6 @@
 #include "Geometry3D/VXGeoParticle.h"
 
+#include "Base/CachePaths.h"
 #include "Conversions.h"
 #include "Models/VXParticleSystem.h"
 #include "Services/DownloadCache.h"
@@ -47,11 +48,24 @@ void VXGeoParticle::SetParticleFilePath(const std::string& path)
         return;
     const bool web = boost::algorithm::istarts_with(path, "http://") ||
                      boost::algorithm::istarts_with(path, "https://");
-    const PLTX::PltxUnicodeString file = web ? DownloadToCache(path) : StdStringToUnicode(path);
-    if (file.IsEmpty())
+    PLTX::PltxUnicodeString file;
+    if (web)
     {
-        QZ_LOG(300, PLTX::PltxUnicodeString("ParticleFilePath: no effect file for the name"));
-        return;
+        file = DownloadToCache(path);
+        if (file.IsEmpty())
+        {
+            QZ_LOG(300, PLTX::PltxUnicodeString("ParticleFilePath: no effect file for the name"));
+            return;
+        }
+    }
+    else
+    {
+        // A local name is one of the page's own files, in the exports folder.
+        const std::optional<PLTX::PltxUnicodeString> local =
+            BuildPageReadPath(StdStringToUnicode(path), QZR::QZParticleEffect::kMaxFileSize);
+        if (!local)
+            return;
+        file = *local;
     }
     if (!particle->SetCurrentParticleEffectResFileName(file))
         return; // the engine logged why; the previous effect stays

@@ -22,8 +22,9 @@ public:
     /// from this wrapper; "" without an effect.
     std::string GetParticleFilePath() const;
     /// Reads the effect file (a web address through the download cache, any other text as a
-    /// local path) into a new current effect; a file that cannot be fetched or read is logged
-    /// and the previous effect stays.
+    /// file of the cache root's "exports/" folder: a plain or relative name, or a full path
+    /// there, a regular file of at most 1 MiB) into a new current effect; a name refused, or a
+    /// file that cannot be fetched or read, is logged and the previous effect stays.
     void SetParticleFilePath(const std::string& path);
     /// A new view of the current effect's particle system at the index; null without an effect
     /// or for an index out of range.

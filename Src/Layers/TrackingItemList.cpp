@@ -144,7 +144,7 @@ void TrackingItemList::Set(QZR::QZTrackingLayer3D* layer,
 
 bool TrackingItemList::RemoveAt(QZR::QZTrackingLayer3D* layer, int position)
 {
-    if (!layer || position < 0 || position >= Size())
+    if (!layer || !IsEntryPosition(position, Size(), "RemoveAt"))
         return false;
     ReleaseItem(layer, position);
     layer->RemoveAt(position, 1);

@@ -753,6 +753,8 @@ bool VXLayer3Ds::RemoveAt(const FB::variant& key)
         return false;
     QZR::SyncLayer3Ds sync(engine);
     const int index = IndexOfKey(key);
+    if (!IsEntryPosition(index, engine->GetCount(), "RemoveAt"))
+        return false;
     QZR::QZLayer3D* layer = engine->GetLayerAt(index);
     if (!layer)
         return false;

@@ -1,5 +1,6 @@
 #include "Layers/VXSelection3D.h"
 
+#include "Base/CollectionKey.h"
 #include "Styles/VXGeoStyle3D.h"
 #include "Styles/VXTextStyle.h"
 
@@ -152,7 +153,7 @@ void VXSelection3D::RemoveAll()
 
 void VXSelection3D::RemoveAt(int index, int count)
 {
-    if (index < 0 || index >= GetCount())
+    if (!IsEntryPosition(index, GetCount(), "RemoveAt"))
         return;
     m_selection->RemoveAt(index, count);
 }

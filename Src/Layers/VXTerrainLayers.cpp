@@ -326,6 +326,8 @@ bool VXTerrainLayers::RemoveAt(const FB::variant& key)
         return false;
     QZR::SyncTerrainManager lock(manager);
     const int index = parsed->IsName() ? IndexOf(*parsed->name) : parsed->index;
+    if (!IsEntryPosition(index, manager->GetAccessorCount(), "RemoveAt"))
+        return false;
     const QZR::QZTerrainAccessor* accessor = manager->GetAccessorAt(index);
     if (!accessor)
         return false;

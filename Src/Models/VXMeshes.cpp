@@ -1,5 +1,6 @@
 #include "Models/VXMeshes.h"
 
+#include "Base/CollectionKey.h"
 #include "Models/VXMaterial.h"
 #include "Models/VXMesh.h"
 
@@ -126,7 +127,7 @@ void VXMeshes::Insert(int index, const boost::shared_ptr<VXMesh>& mesh)
 
 void VXMeshes::Remove(int index)
 {
-    if (index < 0 || index >= GetCount())
+    if (!IsEntryPosition(index, GetCount(), "Remove"))
         return;
     PLTX::PltxArray<QZR::QZMesh*>& meshes = *m_model->GetMesh();
     QZR::QZMesh* mesh = meshes[static_cast<uint32_t>(index)];

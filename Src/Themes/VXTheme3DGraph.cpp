@@ -1,5 +1,6 @@
 #include "Themes/VXTheme3DGraph.h"
 
+#include "Base/CollectionKey.h"
 #include "Conversions.h"
 #include "Geometry/VXRectangle2D.h"
 #include "Styles/VXGeoStyle3D.h"
@@ -172,7 +173,7 @@ bool VXTheme3DGraph::Remove(int index)
 {
     QZR::QZTheme3DGraph* theme = GetQZTheme3DGraph();
     const int n = theme ? theme->GetCount() : 0;
-    if (index < 0 || index >= n)
+    if (!IsEntryPosition(index, n, "Remove"))
         return false;
     theme->RemoveAt(index);
     if (theme->GetCount() != n - 1)

@@ -1,3 +1,4 @@
+#include "PageReadFiles.h"
 #include "PluginTestEnvironment.h"
 #include "ScriptNames.h"
 #include "TemporaryCacheRoot.h"
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
 
 namespace
 {
@@ -368,7 +368,8 @@ TEST_F(VXFlyRoutesTest, StopAnglesOutOfRangeForRadiansRefuseTheWholeDocument)
                                   "/></RouteStop>";
         const std::string route = "<FlyRoute name=\"Read\">" + stops + "</FlyRoute>";
         const std::string list = "<FlyRoutes>" + route + "</FlyRoutes>";
-        WriteFile(cache.root() / "tour.fpf", list);
+        std::filesystem::create_directories(cache.root() / "exports");
+        WriteFile(cache.root() / "exports" / "tour.fpf", list);
         const std::string stop =
             std::string("<RouteStop name=\"B\"><Camera ") + c.camera + "/></RouteStop>";
 
@@ -388,7 +389,7 @@ TEST_F(VXFlyRoutesTest, StopAnglesOutOfRangeForRadiansRefuseTheWholeDocument)
         Call(routes, "Add", {NamedRoute("Kept")});
         EXPECT_EQ(
             loads,
-            Call(routes, "FromFile", {(cache.root() / "tour.fpf").string()}).convert_cast<bool>());
+            Call(routes, "FromFile", {std::string("tour.fpf")}).convert_cast<bool>());
         EXPECT_EQ(loads ? -1 : 0,
                   Call(routes, "IndexOf", {std::string("Kept")}).convert_cast<int>());
         EXPECT_EQ(loads, Call(single, "FromXML", {route}).convert_cast<bool>());
@@ -410,7 +411,7 @@ TEST_F(VXFlyRoutesTest, StopAnglesOutOfRangeForRadiansRefuseTheWholeDocument)
     QZR::QZMathEngine::m_msSceneType = 0;
 }
 
-TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToTheExportsFolderAndReadBack)
+TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToTheExportsFolderAndReadBackByTheirName)
 {
     TemporaryCacheRoot cache;
     auto routes = boost::make_shared<VXFlyRoutes>();
@@ -426,44 +427,58 @@ TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToTheExportsFolderAndReadBack)
         Call(routes, "ToFile", {refused});
         EXPECT_FALSE(std::filesystem::exists(cache.root() / "tour.fpf"));
     }
+    WriteFile(cache.root() / "exports" / "tours" / "harbour.fpf", ReadFile(written));
 
+    // The name "ToFile" was given reads the routes back, as do the other ways of naming a file
+    // of the exports folder.
+    for (const std::string& name : {std::string("tour.fpf"),
+                                    std::string("./tour.fpf"),
+                                    std::string("tours/harbour.fpf"),
+                                    std::string("tours\\harbour.fpf"),
+                                    written.string()})
+    {
+        SCOPED_TRACE(name);
+        auto loaded = boost::make_shared<VXFlyRoutes>();
+        Call(loaded, "Add", {NamedRoute("Kept")});
+        EXPECT_TRUE(Call(loaded, "FromFile", {name}).convert_cast<bool>());
+        EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Harbour")}).convert_cast<int>());
+        EXPECT_EQ(1, Get(loaded, "Count").convert_cast<int>());
+    }
+
+    // A broken file keeps the routes.
     auto loaded = boost::make_shared<VXFlyRoutes>();
     Call(loaded, "Add", {NamedRoute("Kept")});
-    // A missing file and a broken one keep the routes.
-    EXPECT_FALSE(
-        Call(loaded, "FromFile", {(cache.root() / "none.fpf").string()}).convert_cast<bool>());
-    WriteFile(cache.root() / "broken.fpf", "<FlyRoutes><FlyRoute name=\"x\">");
-    EXPECT_FALSE(
-        Call(loaded, "FromFile", {(cache.root() / "broken.fpf").string()}).convert_cast<bool>());
+    WriteFile(cache.root() / "exports" / "broken.fpf", "<FlyRoutes><FlyRoute name=\"x\">");
+    EXPECT_FALSE(Call(loaded, "FromFile", {std::string("broken.fpf")}).convert_cast<bool>());
     EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Kept")}).convert_cast<int>());
-    EXPECT_TRUE(Call(loaded, "FromFile", {written.string()}).convert_cast<bool>());
-    EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Harbour")}).convert_cast<int>());
-    EXPECT_EQ(1, Get(loaded, "Count").convert_cast<int>());
 }
 
-// A page names any local path: only a regular file of at most 64 MiB is read, and nothing else
-// is waited for or read whole.
-TEST_F(VXFlyRoutesTest, RouteFilesAreReadOnlyFromRegularFilesOfBoundedSize)
+// A page reads no local file but its own, in the exports folder: a regular file of at most
+// 64 MiB, named there and not reached through "..", a link or a full path elsewhere.
+TEST_F(VXFlyRoutesTest, RouteFilesAreReadOnlyFromTheExportsFolder)
 {
     TemporaryCacheRoot cache;
-    const std::filesystem::path fifo = cache.root() / "routes.fifo";
-    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const std::string list = "<FlyRoutes><FlyRoute name=\"Far\"/></FlyRoutes>";
     // A well-formed list just beyond the bound; a comment makes up the size.
     const std::string routes = "<FlyRoute name=\"Far\"/></FlyRoutes>";
-    const std::filesystem::path large = cache.root() / "large.fpf";
-    WriteFile(large,
-              "<FlyRoutes><!--" + std::string((64u << 20) - 15 - 3 - routes.size() + 1, ' ') +
-                  "-->" + routes);
-    ASSERT_EQ((64u << 20) + 1, std::filesystem::file_size(large));
+    const std::string large = "<FlyRoutes><!--" +
+                              std::string((64u << 20) - 15 - 3 - routes.size() + 1, ' ') + "-->" +
+                              routes;
+    ASSERT_EQ((64u << 20) + 1, large.size());
+    const auto refused = MakeRefusedPageFiles(cache.root(), "far.fpf", list, large);
 
     auto loaded = boost::make_shared<VXFlyRoutes>();
     Call(loaded, "Add", {NamedRoute("Kept")});
-    for (const std::string& path :
-         {std::string("/dev/zero"), fifo.string(), large.string(), cache.root().string()})
+    for (const RefusedPageFile& name : refused)
     {
-        SCOPED_TRACE(path);
-        EXPECT_FALSE(Call(loaded, "FromFile", {path}).convert_cast<bool>());
+        SCOPED_TRACE(name.what);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(Call(loaded, "FromFile", {name.name}).convert_cast<bool>());
         EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Kept")}).convert_cast<int>());
+        EXPECT_EQ(-1, Call(loaded, "IndexOf", {std::string("Far")}).convert_cast<int>());
+        EXPECT_TRUE(LoggedPageReadRefusal());
     }
+    EXPECT_TRUE(Call(loaded, "FromFile", {std::string("far.fpf")}).convert_cast<bool>());
+    EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Far")}).convert_cast<int>());
 }
 } // namespace

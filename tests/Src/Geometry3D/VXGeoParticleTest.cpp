@@ -1,5 +1,6 @@
 #include "Geometry3DTesting.h"
 #include "MapServerFixture.h"
+#include "PageReadFiles.h"
 #include "TemporaryCacheRoot.h"
 
 #include <Geometry/GeometryClasses.h>
@@ -43,9 +44,11 @@ const char kOneSystem[] = "GavronaParticleEffect 1\ntype 1\nsystem\nend\nendeffe
 class VXGeoParticleTest : public MapServerFixture
 {
 protected:
+    // A page names its own files, in the exports folder; the full path is one way of naming them.
     std::string writeEffect(const std::string& name, const std::string& text)
     {
-        const std::filesystem::path file = m_cache.root() / name;
+        std::filesystem::create_directories(m_cache.root() / "exports");
+        const std::filesystem::path file = m_cache.root() / "exports" / name;
         std::ofstream(file, std::ios::binary) << text;
         return file.string();
     }
@@ -237,8 +240,38 @@ TEST_F(VXGeoParticleTest, ABadEffectFileLoadsNothingAndKeepsThePreviousEffect)
         EXPECT_EQ(2, count(particle));
         EXPECT_EQ(first, Get(particle, "ParticleFilePath").convert_cast<std::string>());
     }
-    Set(particle, "ParticleFilePath", (m_cache.root() / "missing.pef").string());
+    Set(particle, "ParticleFilePath", (m_cache.root() / "exports" / "missing.pef").string());
     EXPECT_EQ(2, count(particle));
+}
+
+// A page reads no local effect file but its own, in the exports folder, of at most 1 MiB: the
+// texture name of any other would come back to it.
+TEST_F(VXGeoParticleTest, EffectFilesAreReadOnlyFromTheExportsFolder)
+{
+    const std::string large = "# " + std::string(1u << 20, 'x') + "\n" + kTwoSystems;
+    const auto refused = MakeRefusedPageFiles(m_cache.root(), "smoke.pef", kTwoSystems, large);
+    Particle particle = withEffect(kOneSystem);
+    const std::string first = Get(particle, "ParticleFilePath").convert_cast<std::string>();
+    for (const RefusedPageFile& name : refused)
+    {
+        SCOPED_TRACE(name.what);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        Set(particle, "ParticleFilePath", name.name);
+        EXPECT_EQ(1, count(particle));
+        EXPECT_EQ(first, Get(particle, "ParticleFilePath").convert_cast<std::string>());
+        EXPECT_TRUE(LoggedPageReadRefusal());
+    }
+    for (const std::string& name : {std::string("smoke.pef"), std::string("./smoke.pef")})
+    {
+        SCOPED_TRACE(name);
+        Particle read = withEffect(kOneSystem);
+        Set(read, "ParticleFilePath", name);
+        EXPECT_EQ(2, count(read));
+        EXPECT_EQ(name, Get(read, "ParticleFilePath").convert_cast<std::string>());
+        const System system = systemAt(read, 0);
+        ASSERT_TRUE(system);
+        EXPECT_EQ("smoke.png", Get(system, "TexturePath").convert_cast<std::string>());
+    }
 }
 
 TEST_F(VXGeoParticleTest, AnEffectByWebAddressComesThroughTheDownloadCache)

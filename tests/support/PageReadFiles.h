@@ -1,0 +1,72 @@
+#pragma once
+
+#include <KoToolkit/QZLogFile.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace gavrona::testsupport
+{
+/// A local file name a page gives for reading that must be refused, and what makes it so.
+struct RefusedPageFile
+{
+    std::string what;
+    std::string name;
+};
+
+/// Makes, around the cache root `root`, files a page names for reading: "<file>" in the exports
+/// folder holding `content` (the one name to be read), and beside it the shapes a page must not
+/// read through, each of which would be read were it not refused (the same content, outside the
+/// exports folder or through a link), plus a folder, a FIFO and a file of `large` (the content
+/// padded beyond the bound). Gives the refused names.
+inline std::vector<RefusedPageFile> MakeRefusedPageFiles(const std::filesystem::path& root,
+                                                         const std::string& file,
+                                                         const std::string& content,
+                                                         const std::string& large)
+{
+    namespace fs = std::filesystem;
+    const fs::path exports = root / "exports";
+    const fs::path outside = root.parent_path() / "outside";
+    fs::create_directories(exports);
+    fs::create_directories(outside);
+    const auto write = [](const fs::path& path, const std::string& bytes)
+    { std::ofstream(path, std::ios::binary) << bytes; };
+    write(exports / file, content);
+    write(root / file, content);
+    write(outside / file, content);
+    write(exports / ("large-" + file), large);
+    fs::create_directories(exports / ("folder-" + file));
+    ::mkfifo((exports / ("fifo-" + file)).c_str(), 0600);
+    fs::create_symlink(outside / file, exports / ("link-" + file));
+    fs::create_directory_symlink(outside, exports / "linked");
+    return {
+        {"a full path outside the cache", (outside / file).string()},
+        {"a full path in the cache root beside the exports folder", (root / file).string()},
+        {"a relative name going up", "../" + file},
+        {"a full path going up out of the exports folder", (exports / ".." / file).string()},
+        {"a name going up and back", "linked/../" + file},
+        {"a link in the exports folder to a file outside", "link-" + file},
+        {"a link in the exports folder to a folder outside", "linked/" + file},
+        {"a folder", "folder-" + file},
+        {"a FIFO", "fifo-" + file},
+        {"a device", "/dev/zero"},
+        {"a file beyond the bound", "large-" + file},
+        {"a file address", "file://" + (outside / file).string()},
+        {"a missing file", "missing-" + file},
+    };
+}
+
+/// True when a record of level 400 or more was written by the one check of the names a page
+/// gives for reading.
+inline bool LoggedPageReadRefusal()
+{
+    for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+    {
+        if (record.level >= 400 && record.file.find("CachePaths.cpp") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+} // namespace gavrona::testsupport
