@@ -16,8 +16,9 @@ public:
     ~VXModel() override;
 
     /// Reads the model file that the address names (fetched through the download cache) into
-    /// the node; false when it cannot be fetched, has no reader or cannot be read, and the node
-    /// then keeps what it had.
+    /// the node; a model fetched as one file reads no other file, one from a zip archive only
+    /// what came in its archive, beside it or below. False when it cannot be fetched, has no
+    /// reader or cannot be read, and the node then keeps what it had.
     bool FromFile(const std::string& path);
 
     /// The node; null when there is none.
