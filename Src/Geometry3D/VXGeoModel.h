@@ -46,9 +46,10 @@ public:
     /// engine model that takes over the base data (identifier, style, placement) of the current
     /// one; ".osgb" files are attached by path without reading. A model fetched as one file
     /// reads no other file; one from a zip archive reads only what came in its archive, beside
-    /// it or below. False, leaving the model empty ("IsEmpty" true; its style and placement
-    /// stay), when the file cannot be fetched, has no reader or cannot be read. "DataName"
-    /// holds the address afterwards either way.
+    /// it or below. It loads without a material library or picture it may not read or lacks
+    /// (logged), not without a buffer. False, leaving the model empty ("IsEmpty" true; its
+    /// style and placement stay), when the file cannot be fetched, has no reader or cannot be
+    /// read. "DataName" holds the address afterwards either way.
     bool FromModelFile(const std::string& path);
 
     /// True unless the model has a mesh or a material.
