@@ -1141,7 +1141,7 @@ interface VXGeoModel {
     readonly Meshes: VXMeshes | null;
     /** The model's node animation, made on the first read; null without model data. */
     readonly NodeAnimationState: VXNodeAnimation | null;
-    /** Loads the model file that the address names (through the download cache) into a new engine model that takes over the base data (identifier, style, placement) of the current one; ".osgb" files are attached by path without reading. False, keeping the current model, when the file cannot be fetched, has no reader or cannot be read. "DataName" holds the address afterwards either way. */
+    /** Loads the model file that the address names (through the download cache) into a new engine model that takes over the base data (identifier, style, placement) of the current one; ".osgb" files are attached by path without reading. A model fetched as one file reads no other file; one from a zip archive reads only what came in its archive, beside it or below. It loads without a material library or picture it may not read or lacks (logged), not without a buffer. False, leaving the model empty ("IsEmpty" true; its style and placement stay), when the file cannot be fetched, has no reader or cannot be read. "DataName" holds the address afterwards either way. */
     FromModelFile(path: string): boolean;
 }
 
@@ -2991,7 +2991,7 @@ interface VXMeshes {
 }
 
 interface VXModel {
-    /** Reads the model file that the address names (fetched through the download cache) into the node; false when it cannot be fetched, has no reader or cannot be read, and the node then keeps what it had. */
+    /** Reads the model file that the address names (fetched through the download cache) into the node; a model fetched as one file reads no other file, one from a zip archive only what came in its archive, beside it or below, and it loads without a material library or picture it may not read or lacks (logged), not without a buffer. False when it cannot be fetched, has no reader or cannot be read, and the node then keeps what it had. */
     FromFile(path: string): boolean;
 }
 

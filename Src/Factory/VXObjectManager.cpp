@@ -505,10 +505,10 @@ void VXObjectManager::FetchIntoDownloads(const std::string& text, FetchKind kind
     PltxUnicodeString bare = *extension;
     bare.TrimLeft(u'.');
     const auto imageExtensions = g_listImageExtensions.Get();
-    // Models come zipped (".zip" in any case) and are unpacked in a folder of their own; pictures
-    // of a type of the image list (as written) lie in the downloads folder itself.
+    // Models come as archives and are unpacked in a folder of their own; pictures of a type of
+    // the image list (as written) lie in the downloads folder itself.
     std::optional<PltxUnicodeString> localFile;
-    if (kind == FetchKind::Model && extension->CompareNoCase(PltxUnicodeString(u".zip")) == 0)
+    if (kind == FetchKind::Model && IsModelArchive(*extension))
         localFile = CachedFilePath(url, *extension, true);
     else if (kind == FetchKind::Picture && !imageExtensions.IsEOF(imageExtensions.Find(bare)))
         localFile = CachedFilePath(url, *extension, false);
@@ -678,8 +678,8 @@ FetchProcessor::Delivery VXObjectManager::FetchedFileEvent(uint64_t ownerControl
 
 QZR::QZGeoModel* VXObjectManager::CreateFetchedModel(const PltxUnicodeString& archive)
 {
-    const PltxUnicodeString modelFile = UnpackModelArchive(archive);
-    return modelFile.IsEmpty() ? nullptr : VXGeoModel::LoadEngineModel(modelFile);
+    const CachedModel model = UnpackModelArchive(archive);
+    return model.file.IsEmpty() ? nullptr : VXGeoModel::LoadEngineModel(model);
 }
 
 QZR::QZGeoGroundOverlay* VXObjectManager::CreateFetchedPicture(const PltxUnicodeString& file)

@@ -11,6 +11,7 @@
 #include <KoFileParser/QZFileParseManager.h>
 #include <KoFileParser/QZFileParseModel.h>
 #include <KoFileParser/QZFileType.h>
+#include <KoFileParser/QZImportParams.h>
 #include <KoGeometry3D/QZGeoModel.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
@@ -22,17 +23,19 @@ namespace
 // The model data read from the file and the box around its vertices; null when it has no reader
 // or cannot be read.
 std::unique_ptr<QZR::ModelDataInfo>
-readModelFile(int type, const PLTX::PltxUnicodeString& file, QZR::QZBoundingBox& box)
+readModelFile(int type, const CachedModel& model, QZR::QZBoundingBox& box)
 {
     std::unique_ptr<QZR::QZExchangeParams> params(
         QZR::QZExchangeParamsManager::MakeImportParams(type, PLTX::PltxUnicodeString()));
+    auto* import = dynamic_cast<QZR::QZImportParams*>(params.get());
     QZR::QZFileParser* parser = QZR::QZFileParseManager::CreateFileParser(type, 0);
     auto* modelParser = dynamic_cast<QZR::QZFileParseModel*>(parser);
     std::unique_ptr<QZR::ModelDataInfo> data;
-    if (params && modelParser)
+    if (import && modelParser)
     {
-        params->SetFilePathName(file);
-        if (modelParser->Open(params.get()))
+        import->SetFilePathName(model.file);
+        import->SetCompanionFolder(model.companions);
+        if (modelParser->Open(import))
         {
             data.reset(modelParser->GetModelDataInfo());
             box = modelParser->GetModelBox();
@@ -60,20 +63,20 @@ VXGeoModel::VXGeoModel()
 
 VXGeoModel::~VXGeoModel() = default;
 
-QZR::QZGeoModel* VXGeoModel::LoadEngineModel(const PLTX::PltxUnicodeString& file)
+QZR::QZGeoModel* VXGeoModel::LoadEngineModel(const CachedModel& cached)
 {
     auto model = std::make_unique<QZR::QZGeoModel>();
-    const int type = QZR::QZFileType::ExtNameToFileType(QZR::QZFile::GetExt(file));
+    const int type = QZR::QZFileType::ExtNameToFileType(QZR::QZFile::GetExt(cached.file));
     if (type == QZR::QZFileType::ModelAttached)
     {
-        model->SetAttachedFilePath(file);
+        model->SetAttachedFilePath(cached.file);
         return model.release();
     }
     QZR::QZBoundingBox box;
-    std::unique_ptr<QZR::ModelDataInfo> data = readModelFile(type, file, box);
+    std::unique_ptr<QZR::ModelDataInfo> data = readModelFile(type, cached, box);
     if (!data)
     {
-        QZ_LOG(300, PLTX::PltxUnicodeString("not a model file the engine reads: ") + file);
+        QZ_LOG(300, PLTX::PltxUnicodeString("not a model file the engine reads: ") + cached.file);
         return nullptr;
     }
     model->SetModelDataInfo(data.release(), box);
@@ -134,16 +137,16 @@ boost::shared_ptr<VXNodeAnimation> VXGeoModel::GetNodeAnimationState()
 bool VXGeoModel::FromModelFile(const std::string& path)
 {
     m_dataName = path;
-    const PLTX::PltxUnicodeString file = DownloadToCache(path);
-    if (file.IsEmpty())
+    const CachedModel cached = DownloadModelToCache(path);
+    std::unique_ptr<QZR::QZGeoModel> model(cached.file.IsEmpty() ? nullptr
+                                                                 : LoadEngineModel(cached));
+    if (!model)
     {
-        QZ_LOG(300, PLTX::PltxUnicodeString("FromModelFile: no file for the address"));
+        // A failed load leaves the model empty, its base data in place.
+        QZ_LOG(300, PLTX::PltxUnicodeString("FromModelFile: no model read for the address"));
+        ClearModel();
         return false;
     }
-    // A file that cannot be read leaves the current model in place.
-    std::unique_ptr<QZR::QZGeoModel> model(LoadEngineModel(file));
-    if (!model)
-        return false;
     if (const QZR::QZGeoModel* current = GetEngine())
     {
         const bool ownBox = model->HasOwnBoundingBox();
@@ -152,7 +155,7 @@ bool VXGeoModel::FromModelFile(const std::string& path)
         if (ownBox)
             model->SetBoundingBox(box);
     }
-    model->SetGGMName(file);
+    model->SetGGMName(cached.file);
     return SetQZGeometry(model.release());
 }
 
@@ -173,6 +176,17 @@ void VXGeoModel::SetEmpty()
             data->Clear();
     }
     m_dataName.clear();
+}
+
+void VXGeoModel::ClearModel()
+{
+    QZR::QZGeoModel* model = GetEngine();
+    if (!model)
+        return;
+    if (QZR::ModelDataInfo* data = model->GetModelDataInfo())
+        data->Clear();
+    model->SetAttachedFilePath(PLTX::PltxUnicodeString());
+    model->SetGGMName(PLTX::PltxUnicodeString());
 }
 
 boost::shared_ptr<VXGeometry> VXGeoModel::Clone()

@@ -9,6 +9,7 @@
 class VXAnimation;
 class VXMeshes;
 class VXNodeAnimation;
+struct CachedModel;
 
 /// A model placed in the scene (type 1201) over an engine QZGeoModel, which a new wrapper makes
 /// and owns; a fetched model arrives in one. Its model data (meshes, materials, animation state
@@ -24,9 +25,10 @@ public:
     VXGeoModel();
     ~VXGeoModel() override;
 
-    /// A new engine model read from the local model file (attached by path for the types the
-    /// engine attaches); null, with a log record, for a file no reader can read.
-    static QZR::QZGeoModel* LoadEngineModel(const PLTX::PltxUnicodeString& file);
+    /// A new engine model read from the cached model file, which reads companion files only from
+    /// the folder the cache gives with it (attached by path for the types the engine attaches);
+    /// null, with a log record, for a file no reader can read.
+    static QZR::QZGeoModel* LoadEngineModel(const CachedModel& model);
 
     /// "DataName": the name of the data the model came from ("" for a model made by the page).
     std::string GetDataName() const { return m_dataName; }
@@ -42,9 +44,12 @@ public:
     boost::shared_ptr<VXNodeAnimation> GetNodeAnimationState();
     /// Loads the model file that the address names (through the download cache) into a new
     /// engine model that takes over the base data (identifier, style, placement) of the current
-    /// one; ".osgb" files are attached by path without reading. False, keeping the current
-    /// model, when the file cannot be fetched, has no reader or cannot be read. "DataName"
-    /// holds the address afterwards either way.
+    /// one; ".osgb" files are attached by path without reading. A model fetched as one file
+    /// reads no other file; one from a zip archive reads only what came in its archive, beside
+    /// it or below. It loads without a material library or picture it may not read or lacks
+    /// (logged), not without a buffer. False, leaving the model empty ("IsEmpty" true; its
+    /// style and placement stay), when the file cannot be fetched, has no reader or cannot be
+    /// read. "DataName" holds the address afterwards either way.
     bool FromModelFile(const std::string& path);
 
     /// True unless the model has a mesh or a material.
@@ -55,6 +60,9 @@ public:
     boost::shared_ptr<VXGeometry> Clone() override;
 
 private:
+    // Drops the model data and the attached file of the engine model, which stays.
+    void ClearModel();
+
     std::string m_dataName;
     boost::shared_ptr<VXAnimation> m_animationState;
     boost::shared_ptr<VXNodeAnimation> m_nodeAnimationState;

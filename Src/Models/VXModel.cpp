@@ -20,9 +20,11 @@ bool VXModel::FromFile(const std::string& path)
     QZR::QZModelNode* node = m_node.Get();
     if (!node)
         return false;
-    const PLTX::PltxUnicodeString file = DownloadToCache(path);
+    const CachedModel cached = DownloadModelToCache(path);
+    const PLTX::PltxUnicodeString& file = cached.file;
     QZR::QZModelImportParams params;
     params.SetFilePathName(file);
+    params.SetCompanionFolder(cached.companions);
     params.SetImportMode(0);
     QZR::QZFileParser* parser =
         file.IsEmpty() ? nullptr

@@ -16,8 +16,10 @@ public:
     ~VXModel() override;
 
     /// Reads the model file that the address names (fetched through the download cache) into
-    /// the node; false when it cannot be fetched, has no reader or cannot be read, and the node
-    /// then keeps what it had.
+    /// the node; a model fetched as one file reads no other file, one from a zip archive only
+    /// what came in its archive, beside it or below, and it loads without a material library or
+    /// picture it may not read or lacks (logged), not without a buffer. False when it cannot be
+    /// fetched, has no reader or cannot be read, and the node then keeps what it had.
     bool FromFile(const std::string& path);
 
     /// The node; null when there is none.

@@ -110,21 +110,32 @@ CachedFilePath(const PltxUnicodeString& url, const PltxUnicodeString& extension,
                    : BuildCachePath(g_strDownloadsFolder, {name + extension});
 }
 
-PltxUnicodeString UnpackModelArchive(const PltxUnicodeString& archive)
+bool IsModelArchive(const PltxUnicodeString& extension)
+{
+    const PltxUnicodeString zip(u"zip");
+    return extension.CompareNoCase(PltxUnicodeString(u".") + zip) == 0 &&
+           isOneOf(zip, g_listModelExtensions.Get(), true);
+}
+
+CachedModel UnpackModelArchive(const PltxUnicodeString& archive)
 {
     if (!QZR::QZCompress::MiniUnZip(archive, true))
     {
         QZ_LOG(400, PltxUnicodeString("a model archive does not unpack: ") + archive);
         QZR::QZFile::Delete(archive);
-        return PltxUnicodeString();
+        return {};
     }
     const PltxUnicodeString model = FindModelFileIn(QZR::QZFile::GetDir(archive));
     if (model.IsEmpty())
+    {
         QZ_LOG(400, PltxUnicodeString("a model archive holds no model: ") + archive);
-    return model;
+        return {};
+    }
+    // What came in the archive, and only that, lies in the model's folder and below it.
+    return {model, QZR::QZFile::GetDir(model)};
 }
 
-PltxUnicodeString DownloadToCache(const std::string& text)
+CachedModel DownloadModelToCache(const std::string& text)
 {
     PltxUnicodeString url = StdStringToUnicode(text);
     url.Trim();
@@ -133,7 +144,7 @@ PltxUnicodeString DownloadToCache(const std::string& text)
     if (!extension)
     {
         QZ_LOG(300, PltxUnicodeString("DownloadToCache: not a web address"));
-        return PltxUnicodeString();
+        return {};
     }
     PltxUnicodeString bare = *extension;
     bare.TrimLeft(u'.');
@@ -142,26 +153,23 @@ PltxUnicodeString DownloadToCache(const std::string& text)
         QZ_LOG(300,
                PltxUnicodeString("DownloadToCache: no usable file extension for ") +
                    QZR::QZHttpHelper::LoggableAddress(url));
-        return PltxUnicodeString();
+        return {};
     }
 
-    const auto modelExtensions = g_listModelExtensions.Get();
-    const auto imageExtensions = g_listImageExtensions.Get();
-    const bool archive = extension->CompareNoCase(PltxUnicodeString(u".zip")) == 0 &&
-                         isOneOf(bare, modelExtensions, false);
+    const bool archive = IsModelArchive(*extension);
     // Only files the plug-in can use are fetched; anything else would just fill the cache.
-    if (!archive && !isOneOf(bare, imageExtensions, true) &&
-        !isOneOf(bare, modelExtensions, true) &&
+    if (!archive && !isOneOf(bare, g_listImageExtensions.Get(), true) &&
+        !isOneOf(bare, g_listModelExtensions.Get(), true) &&
         bare.CompareNoCase(PltxUnicodeString(u"fpf")) != 0 &&
         bare.CompareNoCase(PltxUnicodeString(u"pef")) != 0)
     {
         QZ_LOG(300, PltxUnicodeString("DownloadToCache: unsupported file type ") + *extension);
-        return PltxUnicodeString();
+        return {};
     }
 
     const std::optional<PltxUnicodeString> localFile = CachedFilePath(url, *extension, archive);
     if (!localFile)
-        return PltxUnicodeString();
+        return {};
     // The transfer lands under a temporary name and is renamed when whole, so a file found
     // here is always complete, and its folder is there.
     if (!QZR::QZFile::IsExist(*localFile))
@@ -170,15 +178,20 @@ PltxUnicodeString DownloadToCache(const std::string& text)
         if (!QZR::QZFile::MkDirEx(folder))
         {
             QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot make ") + folder);
-            return PltxUnicodeString();
+            return {};
         }
         if (!ServerAccess::Fetch(url, *localFile))
         {
             QZ_LOG(400,
                    PltxUnicodeString("DownloadToCache: the download failed for ") +
                        QZR::QZHttpHelper::LoggableAddress(url));
-            return PltxUnicodeString();
+            return {};
         }
     }
-    return archive ? UnpackModelArchive(*localFile) : *localFile;
+    return archive ? UnpackModelArchive(*localFile) : CachedModel{*localFile, PltxUnicodeString()};
+}
+
+PltxUnicodeString DownloadToCache(const std::string& text)
+{
+    return DownloadModelToCache(text).file;
 }

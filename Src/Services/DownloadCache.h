@@ -4,6 +4,16 @@
 #include <optional>
 #include <string>
 
+/// A model file in the cache and the folder its companion files (buffers, material libraries,
+/// pictures) may be read from: the model's own folder for a model unpacked from an archive,
+/// empty for a model fetched as one file, which reads no other file, since every other download
+/// lies beside it.
+struct CachedModel
+{
+    PLTX::PltxUnicodeString file;
+    PLTX::PltxUnicodeString companions;
+};
+
 /// The local path of the file that the web address names, fetched into the cache folder
 /// "./resource/downloads/" of the cache root on the first call and taken from there later;
 /// "" on any failure. Blocks the calling thread for the whole download (within the download
@@ -12,11 +22,19 @@
 /// The file is named by the SHA-256 of the trimmed address (64 lower-case hex digits), so two
 /// different addresses never share a file, followed by the address's extension, which must be
 /// 1 to 8 ASCII letters or digits of a supported image or model type, "fpf" (flight routes) or
-/// "pef" (particle effects). A zip archive whose extension is spelt as in the model list goes into
-/// a folder of its own, is unpacked there, and gives its first file of a model type (model list
-/// order). A failed or short transfer leaves no file behind, and an archive that cannot be unpacked
-/// (one whose entries would leave its folder among them) is deleted.
+/// "pef" (particle effects). A model archive (IsModelArchive) goes into a folder of its own, is
+/// unpacked there, and gives its first file of a model type (model list order). A failed or
+/// short transfer leaves no file behind, and an archive that cannot be unpacked (one whose
+/// entries would leave its folder among them) is deleted.
 PLTX::PltxUnicodeString DownloadToCache(const std::string& url);
+
+/// DownloadToCache of a model's address, with the folder the model may read its companion files
+/// from (CachedModel); an empty file on any failure.
+CachedModel DownloadModelToCache(const std::string& url);
+
+/// Whether an address's extension (with its dot) names a model archive: ".zip" in any letter
+/// case, while the model list holds "zip" in any letter case.
+bool IsModelArchive(const PLTX::PltxUnicodeString& extension);
 
 /// The name the cache gives the file of a web address: the SHA-256 of the address as UTF-8, in
 /// 64 lower-case hex digits; "" when it cannot be computed.
@@ -39,6 +57,6 @@ std::optional<PLTX::PltxUnicodeString> CachedFilePath(const PLTX::PltxUnicodeStr
                                                       bool archive);
 
 /// Unpacks a model archive in its own folder and gives the folder's first model file
-/// (FindModelFileIn); "" when the archive does not unpack whole, which deletes it, or holds no
-/// model, both logged.
-PLTX::PltxUnicodeString UnpackModelArchive(const PLTX::PltxUnicodeString& archive);
+/// (FindModelFileIn), whose companion files are those of its own folder; an empty file when the
+/// archive does not unpack whole, which deletes it, or holds no model, both logged.
+CachedModel UnpackModelArchive(const PLTX::PltxUnicodeString& archive);

@@ -69,6 +69,11 @@ if (layers.length !== 1) {
 // A zipped model arrives read, whatever the case of its extension; a model that is not zipped,
 // and an archive whose entry would leave its folder, raise nothing.
 var base = server.replace(/\/rest\/orvalon$/, "");
+// "FromModelFile" takes an archive by the same rule.
+var capitals = factory.CreateGeometry(1201);
+if (!capitals.FromModelFile(server + "/fetch/CUBE.ZIP?read") || capitals.IsEmpty) {
+    fail("the archive in capitals did not load through FromModelFile");
+}
 factory.AsyncFetchModel(base + "/models/rotating-cube.zip");
 factory.AsyncFetchModel(server + "/fetch/CUBE.ZIP");
 if (!waitFor(function () { return models.length === 2; }, 10000)) {

@@ -63,6 +63,18 @@ inline std::string Glb(std::string json, std::string binary = "")
     return "glTF" + word(2) + word(static_cast<uint32_t>(12 + chunks.size())) + chunks;
 }
 
+/// Binary glTF of the triangle of TriangleGltf whose corners are in a second buffer, the file
+/// `bufferUri` names; its binary chunk holds four bytes of a first buffer nobody reads.
+inline std::string GlbWithBufferBeside(const std::string& bufferUri)
+{
+    std::string json = TriangleGltf(bufferUri);
+    const std::string buffers = R"("buffers":[{)";
+    json.replace(json.find(buffers), buffers.size(), R"("buffers":[{"byteLength":4},{)");
+    const std::string view = R"({"buffer":0)";
+    json.replace(json.find(view), view.size(), R"({"buffer":1)");
+    return Glb(json, std::string(4, '\0'));
+}
+
 /// A glTF 2.0 document of `depth` nodes, each the only child of the one before, the last
 /// holding the triangle of the binary chunk.
 inline std::string NestedNodesGltf(int depth)

@@ -242,16 +242,39 @@ TEST_F(DownloadToCacheTest, AnArchiveYieldsItsModelFile)
     }
 }
 
-// The model list holds "zip" in lower case: an archive spelt otherwise is handed out whole.
-TEST_F(DownloadToCacheTest, AnArchiveSpeltInCapitalsIsNotUnpacked)
+// ".zip" in any letter case names a model archive while the model list holds "zip" in any
+// letter case, for every door that fetches models; an archive is unpacked in its own folder.
+TEST_F(DownloadToCacheTest, AnArchiveInAnyLetterCaseIsUnpacked)
 {
     ASSERT_TRUE(writeZip(fixtureRoot() / "m/B.ZIP", {{"b.3ds", "3ds"}}));
     const std::string address = url("/m/B.ZIP");
-    const std::string local = download(address);
-    EXPECT_EQ((m_cache.downloads() / cacheName(address, ".ZIP")).string(),
-              fs::path(local).lexically_normal().string());
-    EXPECT_EQ(std::vector<std::string>{cacheName(address, ".ZIP")},
-              filesBelow(m_cache.downloads()));
+    const fs::path folder = m_cache.downloads() / cacheName(address, "");
+    EXPECT_EQ((folder / "b.3ds").string(), fs::path(download(address)).lexically_normal().string());
+    std::vector<std::string> unpacked{"b.3ds", cacheName(address, ".ZIP")};
+    std::sort(unpacked.begin(), unpacked.end());
+    EXPECT_EQ(unpacked, filesBelow(folder));
+
+    const struct
+    {
+        const char* extension;
+        std::initializer_list<const char*> models;
+        bool archive;
+    } cases[] = {
+        {".zip", {"3ds", "zip"}, true},
+        {".ZIP", {"3ds", "zip"}, true},
+        {".Zip", {"3ds", "zip"}, true},
+        {".zip", {"3ds", "ZIP"}, true},
+        {".zip", {"3ds", "ggm"}, false},
+        {".zipx", {"zip"}, false},
+        {"zip", {"zip"}, false},
+        {".3ds", {"3ds", "zip"}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.extension) + (c.archive ? " archive" : " no archive"));
+        TemporaryCacheRoot settings(c.models);
+        EXPECT_EQ(c.archive, IsModelArchive(PLTX::PltxUnicodeString(c.extension)));
+    }
 }
 
 // Archives that cannot be unpacked safely are deleted and give nothing; nothing lands outside.

@@ -134,7 +134,7 @@ TEST_F(VXGeoPicture3DTest, AFailedLoadKeepsThePreviousImage)
         {"a missing file", url("/img/missing.png")},
         {"no picture inside", url("/img/text.png")},
         {"a model", url("/img/model.3ds")},
-        {"an archive in capitals, fetched but not unpacked", url("/img/pack.ZIP")},
+        {"an archive in capitals that does not unpack", url("/img/pack.ZIP")},
         {"empty", ""},
     };
     for (const auto& f : failures)
@@ -150,5 +150,5 @@ TEST_F(VXGeoPicture3DTest, AFailedLoadKeepsThePreviousImage)
         EXPECT_TRUE(Get(fresh, "IsEmpty").convert_cast<bool>());
     }
     EXPECT_EQ(0u, mapServer().requestCount("/img/notes.txt")) << "unusable types are not fetched";
-    EXPECT_EQ(1u, mapServer().requestCount("/img/pack.ZIP"));
+    EXPECT_EQ(2u, mapServer().requestCount("/img/pack.ZIP")) << "a bad archive is not kept";
 }

@@ -2,6 +2,7 @@
 #include "HostileModels.h"
 #include "ModelTesting.h"
 
+#include <Conversions.h>
 #include <Geometry/GeometryClasses.h>
 #include <Geometry/VXBoundingBox.h>
 #include <Geometry/VXPoint3D.h>
@@ -11,13 +12,17 @@
 #include <KoBase3D/QZAnimation.h>
 #include <KoBase3D/QZMaterial.h>
 #include <KoBase3D/QZMesh.h>
+#include <KoBase3D/QZModelNode.h>
 #include <KoBase3D/QZNodeAnimationInfo.h>
 #include <KoFileParser/QZFileParseModel.h>
 #include <KoGeometry3D/QZGeoModel.h>
+#include <KoToolkit/QZLogFile.h>
 #include <Models/VXAnimation.h>
 #include <Models/VXMesh.h>
 #include <Models/VXMeshes.h>
+#include <Models/VXModel.h>
 #include <Models/VXNodeAnimation.h>
+#include <Services/DownloadCache.h>
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
 #include <assimp/scene.h>
@@ -79,6 +84,20 @@ Counts pageCounts(const Model& model)
                           .convert_cast<boost::shared_ptr<VXAnimation>>()
                           ->GetQZAnimation() != nullptr;
     return counts;
+}
+
+// The log records made since the first `from` records that hold both texts.
+std::vector<std::string> recordsSince(size_t from, const std::string& text, const std::string& also)
+{
+    std::vector<std::string> found;
+    const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+    for (size_t i = from; i < records.size(); ++i)
+    {
+        if (records[i].text.find(text) != std::string::npos &&
+            records[i].text.find(also) != std::string::npos)
+            found.push_back(records[i].text);
+    }
+    return found;
 }
 
 class VXGeoModelTest : public ModelServerFixture
@@ -148,16 +167,77 @@ TEST_F(VXGeoModelTest, RealModelFilesLoadWithAssimpsCounts)
     }
 }
 
-// A load that fails in any way keeps the model the page had; "DataName" holds the address.
-TEST_F(VXGeoModelTest, AFailedLoadAnswersFalseAndKeepsThePreviousModel)
+// Real models whose pictures' names leave their folder, or whose material library is missing,
+// load without them, as the importer reads them: one log record names each file not read,
+// however often the importer asks for it.
+TEST_F(VXGeoModelTest, RealModelsLoadWithoutWhatTheyMayNotReadOrLack)
+{
+    // The figures of Assimp's own raw reading, from `assimp info -r` (Debian's assimp-utils
+    // 5.2.5) on each file alone in a folder: meshes, vertices, faces, materials.
+    const struct
+    {
+        const char* file;
+        int meshes;
+        int vertices;
+        int faces;
+        int materials;
+    } files[] = {
+        {"teapots.DAE", 3, 8928, 2976, 3},
+        {"kwxport_test_vcolors.dae", 3, 36, 12, 3},
+        {"earthCylindrical.DAE", 2, 5760, 1920, 1},
+        {"cube_mtllib_after_g.obj", 1, 36, 12, 2},
+        {"cube_usemtl.obj", 4, 36, 12, 4},
+        {"spider.obj", 19, 4104, 1368, 5},
+    };
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.file);
+        const std::string address =
+            ServeZipped(std::string(f.file) + ".zip", f.file, FileBytes(TestModelsDir() / f.file));
+        const size_t recordsBefore = QZR::QZLogFile::GetInstance()->GetRecords().size();
+        auto model = boost::make_shared<VXGeoModel>();
+        ASSERT_TRUE(Call(model, "FromModelFile", {address}).convert_cast<bool>());
+
+        auto meshes = Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>();
+        const int count = Get(meshes, "Count").convert_cast<int>();
+        int vertices = 0;
+        int faces = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            auto mesh = Call(meshes, "GetItem", {i}).convert_cast<boost::shared_ptr<VXMesh>>();
+            vertices +=
+                static_cast<int>(Get(mesh, "Vertices").convert_cast<FB::VariantList>().size());
+            faces += static_cast<int>(Get(mesh, "Indexes").convert_cast<FB::VariantList>().size());
+        }
+        EXPECT_EQ(f.meshes, count);
+        EXPECT_EQ(f.vertices, vertices / 3);
+        EXPECT_EQ(f.faces, faces / 3);
+        EXPECT_EQ(f.materials, pageCounts(model).materials);
+
+        // One record for each file not read, named by its last step.
+        std::vector<std::string> named;
+        for (const std::string& record :
+             recordsSince(recordsBefore, "a model file names a file", ""))
+        {
+            const size_t open = record.find('"');
+            const std::string name = record.substr(open + 1, record.find('"', open + 1) - open - 1);
+            named.push_back(name.substr(name.find_last_of("/\\") + 1));
+        }
+        EXPECT_FALSE(named.empty());
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named.end(), std::adjacent_find(named.begin(), named.end()))
+            << ::testing::PrintToString(named);
+    }
+}
+
+// A load that fails in any way answers false and leaves the model empty, "IsEmpty" being the
+// page's signal; the engine model stays with its placement, and "DataName" holds the address.
+TEST_F(VXGeoModelTest, AFailedLoadAnswersFalseAndLeavesTheModelEmpty)
 {
     const std::string box = FileBytes(TestModelsDir() / "box.obj");
     const std::string glb = FileBytes(TestModelsDir() / "BoxTextured.glb");
+    const std::string good = ServeZipped("good.zip", "box.obj", box);
     auto model = boost::make_shared<VXGeoModel>();
-    ASSERT_TRUE(Call(model, "FromModelFile", {ServeZipped("good.zip", "box.obj", box)})
-                    .convert_cast<bool>());
-    QZR::QZGeometry* before = model->GetQZGeometry();
-
     const struct
     {
         const char* what;
@@ -173,10 +253,21 @@ TEST_F(VXGeoModelTest, AFailedLoadAnswersFalseAndKeepsThePreviousModel)
     for (const auto& f : failures)
     {
         SCOPED_TRACE(f.what);
+        ASSERT_TRUE(Call(model, "FromModelFile", {good}).convert_cast<bool>());
+        ASSERT_FALSE(Get(model, "IsEmpty").convert_cast<bool>());
+        Set(model, "Position", boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(100, -50, 20)));
+        QZR::QZGeometry* before = model->GetQZGeometry();
+
         EXPECT_FALSE(Call(model, "FromModelFile", {f.address}).convert_cast<bool>());
         EXPECT_EQ(f.address, Get(model, "DataName").convert_cast<std::string>());
+        EXPECT_TRUE(Get(model, "IsEmpty").convert_cast<bool>());
+        auto meshes = Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>();
+        EXPECT_EQ(0, Get(meshes, "Count").convert_cast<int>());
         EXPECT_EQ(before, model->GetQZGeometry());
-        EXPECT_FALSE(Get(model, "IsEmpty").convert_cast<bool>());
+        auto at = Get(model, "Position").convert_cast<boost::shared_ptr<VXPoint3D>>();
+        EXPECT_EQ(100.0, Get(at, "X").convert_cast<double>());
+        EXPECT_EQ(-50.0, Get(at, "Y").convert_cast<double>());
+        EXPECT_EQ(20.0, Get(at, "Z").convert_cast<double>());
     }
 }
 
@@ -417,11 +508,29 @@ std::vector<float> firstMeshVertices(const Model& model)
 }
 } // namespace
 
-// A model reads only what its archive or its own folder holds: a buffer or material library
-// named by ".." steps up to a file elsewhere makes the load fail, whether the model came plain
-// or zipped, and the page never reads the file's bytes; a buffer beside the model loads.
-TEST_F(VXGeoModelTest, AModelNamingAFileOutsideItsFolderDoesNotLoad)
+// A model reads only what came with it. One fetched as one file lies among every other plain
+// download and reads no other file: a binary glTF naming another site's cached route file, or a
+// glTF naming a file inside another site's unpacked archive, does not load through
+// "FromModelFile" nor through "FromFile", and the page never reads those bytes. A zipped model
+// reads its own folder only: a buffer named by ".." steps to another archive or elsewhere
+// makes it fail; a material library elsewhere is taken as missing and the model loads without
+// it. Each refused file has a log record.
+TEST_F(VXGeoModelTest, AModelReadsOnlyWhatCameWithIt)
 {
+    // What other sites' pages had fetched: a route file among the plain downloads, and an
+    // archive unpacked in its folder.
+    ASSERT_TRUE(writeFixture("other/tour.fpf", TriangleBytes(100)));
+    ASSERT_TRUE(
+        writeZip(fixtureRoot() / "other" / "house.zip",
+                 {{"house.gltf", TriangleGltf("house.bin")}, {"house.bin", TriangleBytes(200)}}));
+    const std::string tourAddress = url("/other/tour.fpf");
+    const std::string houseAddress = url("/other/house.zip");
+    ASSERT_FALSE(DownloadToCache(tourAddress).IsEmpty());
+    ASSERT_FALSE(DownloadToCache(houseAddress).IsEmpty());
+    const std::string tour = CachedFileName(StdStringToUnicode(tourAddress)).ToStd() + ".fpf";
+    const std::string house =
+        CachedFileName(StdStringToUnicode(houseAddress)).ToStd() + "/house.bin";
+
     TemporaryFolder elsewhere("gavrona-secret");
     ASSERT_TRUE(elsewhere.ok());
     const std::filesystem::path secret = elsewhere.path() / "secret.bin";
@@ -432,33 +541,73 @@ TEST_F(VXGeoModelTest, AModelNamingAFileOutsideItsFolderDoesNotLoad)
         up += "../";
     up += secret.relative_path().string();
     const std::string upMtl = up.substr(0, up.size() - 3) + "mtl";
-    std::ofstream(fixtureRoot() / "models" / "up.gltf") << TriangleGltf(up);
     const std::string obj = "mtllib " + upMtl + "\nv 0 1 2\nv 3 4 5\nv 6 7 8\nf 1 2 3\n";
+    auto served = [&](const std::string& name, const std::string& content)
+    {
+        EXPECT_TRUE(writeFixture("models/" + name, content));
+        return url("/models/" + name);
+    };
+    ASSERT_TRUE(writeZip(fixtureRoot() / "models" / "beside.zip",
+                         {{"m.gltf", TriangleGltf("m.bin")}, {"m.bin", TriangleBytes(0)}}));
 
     const struct
     {
         const char* what;
         std::string address;
         bool loads;
+        std::string refused; // the file a log record names as one the model may not read
     } cases[] = {
-        {"a plain glTF", url("/models/up.gltf"), false},
-        {"a zipped glTF", ServeZipped("up-gltf.zip", "m.gltf", TriangleGltf(up)), false},
-        {"a zipped glTF with its picture elsewhere",
-         ServeZipped("up-picture.zip", "m.gltf", TriangleGltf(up, up)),
-         false},
-        {"a zipped OBJ", ServeZipped("up-obj.zip", "m.obj", obj), false},
-        {"a zipped glTF with its buffer beside it", url("/models/beside.zip"), true},
+        {"a plain ggm naming a cached route file",
+         served("tour.ggm", GlbWithBufferBeside(tour)),
+         false,
+         tour},
+        {"a plain glTF naming a file of another archive",
+         served("house.gltf", TriangleGltf(house)),
+         false,
+         "house.bin"},
+        {"a plain glTF naming a file elsewhere", served("up.gltf", TriangleGltf(up)), false, up},
+        {"a zipped glTF naming a file of another archive",
+         ServeZipped("house-up.zip", "m.gltf", TriangleGltf("../" + house)),
+         false,
+         "house.bin"},
+        {"a zipped glTF naming a file elsewhere",
+         ServeZipped("up-gltf.zip", "m.gltf", TriangleGltf(up, up)),
+         false,
+         up},
+        {"a zipped OBJ with its material library elsewhere",
+         ServeZipped("up-obj.zip", "m.obj", obj),
+         true,
+         "secret.mtl"},
+        {"a zipped glTF with its buffer beside it", url("/models/beside.zip"), true, ""},
+        {"a plain glb with its buffer in its own chunk",
+         served("chunk.glb", Glb(TriangleGltf(""), TriangleBytes(0))),
+         true,
+         ""},
     };
-    ASSERT_TRUE(writeZip(fixtureRoot() / "models" / "beside.zip",
-                         {{"m.gltf", TriangleGltf("m.bin")}, {"m.bin", TriangleBytes(0)}}));
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
+        const size_t recordsBefore = QZR::QZLogFile::GetInstance()->GetRecords().size();
         auto model = boost::make_shared<VXGeoModel>();
         EXPECT_EQ(c.loads, Call(model, "FromModelFile", {c.address}).convert_cast<bool>());
+        EXPECT_EQ(!c.loads, Get(model, "IsEmpty").convert_cast<bool>());
         const std::vector<float> expected =
             c.loads ? std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8} : std::vector<float>();
         EXPECT_EQ(expected, firstMeshVertices(model));
+        auto* engine = dynamic_cast<QZR::QZGeoModel*>(model->GetQZGeometry());
+        for (uint32_t m = 0; c.loads && m < engine->GetModelDataInfo()->GetMaterials().GetSize();
+             ++m)
+            EXPECT_NE("secret",
+                      engine->GetModelDataInfo()->GetMaterials().GetAt(m)->GetName().ToStd());
+
+        auto node = boost::make_shared<VXModel>();
+        EXPECT_EQ(c.loads, Call(node, "FromFile", {c.address}).convert_cast<bool>());
+        EXPECT_EQ(c.loads ? 1u : 0u, node->GetModelNode()->GetModelData().GetMeshes().GetSize());
+
+        const size_t refusals = c.refused.empty() ? 0u : 2u; // one for each of the two reads
+        EXPECT_EQ(
+            refusals,
+            recordsSince(recordsBefore, "may not read", c.refused.empty() ? "" : c.refused).size());
     }
 }
 

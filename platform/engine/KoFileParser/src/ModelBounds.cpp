@@ -865,7 +865,7 @@ uint64_t componentsOf(const std::string& type)
 }
 
 // The bytes the data of a buffer has: the binary chunk for the buffer without an address, the
-// decoded length of a "data:" address, else the size of the file beside the model.
+// decoded length of a "data:" address, else the size of the companion file it names.
 uint64_t availableBytes(const GltfId& id,
                         const GltfBuffer& buffer,
                         std::optional<uint64_t> body,

@@ -149,10 +149,23 @@ ModelFolderIOSystem::ModelFolderIOSystem(std::filesystem::path folder)
         m_folderText.pop_back();
 }
 
+std::shared_ptr<HeldFile> ModelFolderIOSystem::OpenModel(const std::filesystem::path& file)
+{
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info
+    {
+    };
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return nullptr;
+    return std::make_shared<HeldFile>(fd.release(), static_cast<uint64_t>(info.st_size));
+}
+
 std::optional<std::vector<std::string>> ModelFolderIOSystem::StepsOf(const std::string& name) const
 {
+    if (m_folderText.empty())
+        return std::nullopt;
     std::string rest = name;
-    if (!m_folderText.empty() && name.size() > m_folderText.size() &&
+    if (name.size() > m_folderText.size() &&
         name.compare(0, m_folderText.size(), m_folderText) == 0 &&
         isSeparator(name[m_folderText.size()]))
         rest = name.substr(m_folderText.size() + 1);
@@ -210,21 +223,32 @@ int ModelFolderIOSystem::openSteps(const std::vector<std::string>& steps, bool* 
     return folder.release();
 }
 
-void ModelFolderIOSystem::refuse(const std::string& name, const char* why) const
+void ModelFolderIOSystem::refuse(const std::string& name, const char* why, bool report) const
 {
     if (m_refusal.empty())
         m_refusal = "\"" + name + "\": " + why;
-    QZ_LOG(400,
-           PLTX::PltxUnicodeString(
-               ("a model file names a file it may not read, \"" + name + "\": " + why).c_str()));
+    if (report && firstReportOf(name))
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString(("a model file names a file it may not read, taken as "
+                                        "missing, \"" +
+                                        name + "\": " + why)
+                                           .c_str()));
+}
+
+bool ModelFolderIOSystem::firstReportOf(const std::string& name) const
+{
+    const size_t slash = name.find_last_of("/\\");
+    return m_reported.insert(slash == std::string::npos ? name : name.substr(slash + 1)).second;
 }
 
 bool ModelFolderIOSystem::Exists(const char* file) const
 {
     if (m_served && file && m_servedName == file)
         return true;
+    // The importer looks for a file it misses under many other paths before it gives up: only
+    // its reads are reported.
     bool missing = false;
-    const int fd = file ? openChecked(file, &missing) : -1;
+    const int fd = file ? openChecked(file, &missing, false) : -1;
     if (fd < 0)
         return false;
     ::close(fd);
@@ -239,7 +263,7 @@ Assimp::IOStream* ModelFolderIOSystem::Open(const char* file, const char* mode)
     if (m_served && m_servedName == file)
         return new HeldFileStream(m_served);
     bool missing = false;
-    const int fd = openChecked(file, &missing);
+    const int fd = openChecked(file, &missing, true);
     if (fd < 0)
         return nullptr;
     FILE* stream = ::fdopen(fd, "rb");
@@ -256,19 +280,30 @@ void ModelFolderIOSystem::Close(Assimp::IOStream* stream)
     delete stream;
 }
 
-int ModelFolderIOSystem::openChecked(const std::string& name, bool* missing) const
+int ModelFolderIOSystem::openChecked(const std::string& name, bool* missing, bool report) const
 {
     *missing = false;
+    if (m_folderText.empty())
+    {
+        refuse(name, "the model came as one file and reads no other", report);
+        return -1;
+    }
     const std::optional<std::vector<std::string>> steps = StepsOf(name);
     if (!steps)
     {
-        refuse(name, "it is not a name inside the model's folder");
+        refuse(name, "it is not a name inside the model's folder", report);
         return -1;
     }
     const int fd = openSteps(*steps, missing);
-    if (fd < 0 && !*missing)
-        refuse(name, "it is reached through a link or is no regular file");
-    return fd;
+    if (fd >= 0)
+        return fd;
+    if (!*missing)
+        refuse(name, "it is reached through a link or is no regular file", report);
+    else if (report && firstReportOf(name))
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString(
+                   ("a model file names a file that is missing, \"" + name + "\"").c_str()));
+    return -1;
 }
 
 bool ModelFolderIOSystem::CheckNamedFile(const std::string& name)
@@ -276,7 +311,7 @@ bool ModelFolderIOSystem::CheckNamedFile(const std::string& name)
     if (name.empty() || name[0] == '*' || startsWithNoCase(name, "data:"))
         return true;
     bool missing = false;
-    const int fd = openChecked(name, &missing);
+    const int fd = openChecked(name, &missing, true);
     if (fd >= 0)
         ::close(fd);
     return fd >= 0 || missing;
@@ -285,25 +320,13 @@ bool ModelFolderIOSystem::CheckNamedFile(const std::string& name)
 std::optional<uint64_t> ModelFolderIOSystem::SizeOf(const std::string& name)
 {
     bool missing = false;
-    Descriptor fd(openChecked(name, &missing));
+    Descriptor fd(openChecked(name, &missing, true));
     struct stat info
     {
     };
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
         return std::nullopt;
     return static_cast<uint64_t>(info.st_size);
-}
-
-std::shared_ptr<HeldFile> ModelFolderIOSystem::OpenHeld(const std::string& file)
-{
-    bool missing = false;
-    Descriptor fd(openChecked(file, &missing));
-    struct stat info
-    {
-    };
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || info.st_size < 0)
-        return nullptr;
-    return std::make_shared<HeldFile>(fd.release(), static_cast<uint64_t>(info.st_size));
 }
 
 void ModelFolderIOSystem::Serve(std::string name, std::shared_ptr<const HeldFile> file)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,24 @@ private:
     std::size_t m_headSize = 0;
 };
 
-/// The only way the model importer reaches files: it opens regular files inside the folder the
-/// model came in, and nothing reached through a symbolic link, an absolute name, an address
-/// ("file:" or any other scheme, a drive letter) or a ".." step. A name the folder refuses is
-/// remembered with the reason, so that the read can fail as a whole.
+/// The only way the model importer reaches files: the model file itself, served from what was
+/// opened of it, and regular files inside the folder of its companion files when it has one,
+/// never reached through a symbolic link, an absolute name, an address ("file:" or any other
+/// scheme, a drive letter) or a ".." step. A model without a companion folder reads no other
+/// file. A name it may not read is answered as a missing file, so that the import goes on
+/// without it where it can. Each file refused or missing that the importer opens has one log
+/// record, however often it is asked for (its probes under other paths are not reported), and
+/// the first refusal is remembered for an import that cannot do without the file.
 class ModelFolderIOSystem : public Assimp::IOSystem
 {
 public:
-    /// Files are read from `folder` and the folders below it; `folder` itself is taken as given.
+    /// Companion files are read from `folder` and the folders below it; `folder` itself is taken
+    /// as given. An empty folder: the model has no companion files.
     explicit ModelFolderIOSystem(std::filesystem::path folder);
+
+    /// Opens the model file itself to be held: a regular file, not a link; null when it is
+    /// neither or cannot be opened.
+    static std::shared_ptr<HeldFile> OpenModel(const std::filesystem::path& file);
 
     bool Exists(const char* file) const override;
     char getOsSeparator() const override { return '/'; }
@@ -56,14 +66,14 @@ public:
     void Close(Assimp::IOStream* stream) override;
 
     /// The steps below the folder for a name the importer asks for (relative to the folder, or
-    /// a path that starts with it); empty when the name leaves the folder or is an address.
+    /// a path that starts with it); empty when the name leaves the folder, is an address or
+    /// the model has no companion folder.
     std::optional<std::vector<std::string>> StepsOf(const std::string& name) const;
-    /// Checks a name the model gives for a file beside it (a texture): true when it stays in the
-    /// folder and, where that file exists, is reached without a link; an embedded picture
-    /// ("*0") or a "data:" address is always fine. A refusal is remembered.
+    /// Checks a name the model gives for a file beside it (a picture): true when it may be read
+    /// or names nothing in the folder (then logged as missing); false when it may not be read
+    /// (logged, and remembered). An embedded picture ("*0") or a "data:" address is always
+    /// fine.
     bool CheckNamedFile(const std::string& name);
-    /// Opens `file` (as Open does) to be held; null when it is refused or cannot be opened.
-    std::shared_ptr<HeldFile> OpenHeld(const std::string& file);
     /// From now on Exists and Open answer for `name` with `file`, whatever the folder holds:
     /// the name the importer is given for the model itself.
     void Serve(std::string name, std::shared_ptr<const HeldFile> file);
@@ -80,9 +90,13 @@ private:
     int openSteps(const std::vector<std::string>& steps, bool* missing) const;
     // openSteps for a name the importer or the model gives; a name that leaves the folder, a
     // link or something other than a regular file is refused. `missing` tells a name inside
-    // the folder that names nothing.
-    int openChecked(const std::string& name, bool* missing) const;
-    void refuse(const std::string& name, const char* why) const;
+    // the folder that names nothing. With `report`, a name refused or missing is logged.
+    int openChecked(const std::string& name, bool* missing, bool report) const;
+    // Remembers the first refusal, and logs it with `report`.
+    void refuse(const std::string& name, const char* why, bool report) const;
+    // Whether a name is to be logged: once for each file, the last step of the name standing
+    // for it however it is reached.
+    bool firstReportOf(const std::string& name) const;
 
     std::string m_servedName;
     std::shared_ptr<const HeldFile> m_served;
@@ -90,6 +104,7 @@ private:
     std::string m_folderText;
     // Exists, which the importer calls as a const member, refuses names too.
     mutable std::string m_refusal;
+    mutable std::set<std::string> m_reported;
 };
 
 } // namespace QZR

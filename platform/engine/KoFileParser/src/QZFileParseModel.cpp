@@ -14,6 +14,7 @@
 #include <KoFileParser/QZExchangeParams.h>
 #include <KoFileParser/QZFileParseModel.h>
 #include <KoFileParser/QZFileType.h>
+#include <KoFileParser/QZImportParams.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <assimp/Importer.hpp>
@@ -252,13 +253,16 @@ bool readByExpectedImporter(const Assimp::Importer& importer, const std::string&
     return extensions.find(" " + extension + " ") != std::string::npos;
 }
 
-// Every texture the materials name stays beside the model.
-bool texturesStayInFolder(const aiScene& scene, ModelFolderIOSystem& files)
+// Drops every picture the materials name that the model may not read, as if the material
+// named none; a picture missing from the folder keeps its name, as the importer gives it.
+void dropUnreadablePictures(aiScene& scene, ModelFolderIOSystem& files)
 {
     for (unsigned int m = 0; m < scene.mNumMaterials; ++m)
     {
-        const aiMaterial& material = *scene.mMaterials[m];
-        // One walk of the material's properties finds every texture of every type.
+        aiMaterial& material = *scene.mMaterials[m];
+        // One walk of the material's properties finds every picture of every type; they are
+        // dropped after it, since a dropped one leaves the list.
+        std::vector<std::pair<unsigned int, unsigned int>> unreadable;
         for (unsigned int p = 0; p < material.mNumProperties; ++p)
         {
             const aiMaterialProperty* property = material.mProperties[p];
@@ -270,36 +274,45 @@ bool texturesStayInFolder(const aiScene& scene, ModelFolderIOSystem& files)
                                     property->mIndex,
                                     &path) == aiReturn_SUCCESS &&
                 !files.CheckNamedFile(path.C_Str()))
-                return false;
+                unreadable.emplace_back(property->mSemantic, property->mIndex);
         }
+        for (const auto& [semantic, index] : unreadable)
+            material.RemoveProperty(_AI_MATKEY_TEXTURE_BASE, semantic, index);
     }
-    return true;
 }
 
-// Imports the model on the calling thread: checks of the document, the import through the
-// model's folder, checks of the scene, then the processing steps. The importer holding the
-// processed scene; null when any step refuses the file, the reason logged.
-std::unique_ptr<Assimp::Importer>
-importModel(const std::string& file, int type, const std::string& hint)
+// Imports the model on the calling thread: checks of the document, the import (the model file
+// itself, held, and its companion files from `companions`), checks of the scene, then the
+// processing steps. The processed scene; null when any step refuses the file, the reason
+// logged.
+std::unique_ptr<aiScene> importModel(const std::string& file,
+                                     const std::string& companions,
+                                     int type,
+                                     const std::string& hint)
 {
-    const std::filesystem::path path = std::filesystem::u8path(file);
-    auto* files = new ModelFolderIOSystem(path.parent_path());
+    auto* files = new ModelFolderIOSystem(std::filesystem::u8path(companions));
     auto owner = std::make_unique<Assimp::Importer>();
     Assimp::Importer& importer = *owner;
     importer.SetIOHandler(files);
     importer.SetPropertyInteger(AI_CONFIG_PP_SLM_VERTEX_LIMIT, kMaxVerticesPerMesh);
 
-    const bool gltf = type == QZFileType::ModelGLTF || type == QZFileType::ModelGLB ||
-                      type == QZFileType::ModelGGM;
-    // A checked file is opened once and held: the importer reads the very bytes checked, and
+    // The model file is opened once and held: the importer reads the very bytes checked, and
     // what the check does not read (the binary chunk of binary glTF) through the same
     // descriptor.
-    std::shared_ptr<HeldFile> held;
-    if (gltf || type == QZFileType::ModelDAE || type == QZFileType::Model3DS || !hint.empty())
+    const bool gltf = type == QZFileType::ModelGLTF || type == QZFileType::ModelGLB ||
+                      type == QZFileType::ModelGGM;
+    const bool checked =
+        gltf || type == QZFileType::ModelDAE || type == QZFileType::Model3DS || !hint.empty();
+    const std::shared_ptr<HeldFile> held =
+        ModelFolderIOSystem::OpenModel(std::filesystem::u8path(file));
+    if (!held || held->Size() == 0)
     {
-        held = files->OpenHeld(file);
-        const bool readable = held && held->Size() > 0 &&
-                              held->ReadHead(gltf ? ModelBounds::kGltfHeaderBytes : held->Size()) &&
+        logRefusal(file, "it cannot be read");
+        return nullptr;
+    }
+    if (checked)
+    {
+        const bool readable = held->ReadHead(gltf ? ModelBounds::kGltfHeaderBytes : held->Size()) &&
                               (!gltf || held->ReadHead(ModelBounds::GltfHeadBytes(
                                             held->Head(), held->HeadSize(), held->Size())));
         if (!readable)
@@ -314,7 +327,7 @@ importModel(const std::string& file, int type, const std::string& hint)
             : type == QZFileType::ModelDAE ? ModelBounds::CheckXml(head, size)
             : type == QZFileType::Model3DS ? ModelBounds::Check3ds(head, size)
                                            : std::nullopt;
-        if (refusal || !files->Refusal().empty())
+        if (refusal)
         {
             logRefusal(file, files->Refusal().empty() ? *refusal : files->Refusal());
             return nullptr;
@@ -322,22 +335,21 @@ importModel(const std::string& file, int type, const std::string& hint)
     }
 
     // The structure is validated first; the other steps wait until the scene is within bounds.
-    // A held file is given to the importer under the name it gives content read from memory,
-    // which carries the extension to read it as.
+    // A checked file is given to the importer under the name it gives content read from
+    // memory, which carries the extension to read it as; any other under its own name.
     const unsigned int firstSteps = aiProcess_ValidateDataStructure;
     const std::string extension = expectedExtension(file, hint);
-    const std::string served = std::string(AI_MEMORYIO_MAGIC_FILENAME) + "." + extension;
-    if (held)
-        files->Serve(served, held);
-    const aiScene* scene = importer.ReadFile(held ? served : file, firstSteps);
-    if (!files->Refusal().empty())
-    {
-        logRefusal(file, files->Refusal());
-        return nullptr;
-    }
+    const std::string served =
+        checked ? std::string(AI_MEMORYIO_MAGIC_FILENAME) + "." + extension : file;
+    files->Serve(served, held);
+    const aiScene* scene = importer.ReadFile(served, firstSteps);
     if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0)
     {
-        logRefusal(file, std::string("the importer refuses it: ") + importer.GetErrorString());
+        // A file the model cannot do without tells more than the importer's complaint.
+        logRefusal(file,
+                   files->Refusal().empty()
+                       ? std::string("the importer refuses it: ") + importer.GetErrorString()
+                       : files->Refusal());
         return nullptr;
     }
     if (!readByExpectedImporter(importer, extension))
@@ -350,18 +362,15 @@ importModel(const std::string& file, int type, const std::string& hint)
         logRefusal(file, *refusal);
         return nullptr;
     }
-    if (!texturesStayInFolder(*scene, *files))
-    {
-        logRefusal(file, files->Refusal());
-        return nullptr;
-    }
     scene = importer.ApplyPostProcessing(QZFileParseModel::ImportSteps() & ~firstSteps);
     if (!scene)
     {
         logRefusal(file, std::string("the importer refuses it: ") + importer.GetErrorString());
         return nullptr;
     }
-    return owner;
+    std::unique_ptr<aiScene> taken(importer.GetOrphanedScene());
+    dropUnreadablePictures(*taken, *files);
+    return taken;
 }
 } // namespace
 
@@ -390,17 +399,17 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
     // deep recursion has room, on the asking thread, whose memory keeps the model data.
     const int type = GetFileType();
     const std::string hint = GetFormatHint();
+    const auto* import = dynamic_cast<const QZImportParams*>(params);
+    const std::string companions = import ? import->GetCompanionFolder().ToStd() : std::string();
     std::unique_ptr<ModelDataInfo> data;
     QZBoundingBox box;
     bool refused = false;
     const auto read = [&]
     {
-        const std::unique_ptr<Assimp::Importer> importer = importModel(file, type, hint);
-        refused = !importer;
-        if (!importer)
-            return;
-        const std::unique_ptr<aiScene> scene(importer->GetOrphanedScene());
-        data.reset(readScene(*scene, box));
+        const std::unique_ptr<aiScene> scene = importModel(file, companions, type, hint);
+        refused = !scene;
+        if (scene)
+            data.reset(readScene(*scene, box));
     };
     const bool ran = OwnStackRunner::Run(kImportStackBytes, read);
     if (refused)

@@ -80,9 +80,20 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// Reads `file` with the reader of its extension; the meshes' positions, or nothing when the
-// reader refuses the file.
-std::optional<std::vector<float>> readPositions(const std::filesystem::path& file)
+// What the reader made of a model file: the meshes' positions, the materials' names, diffuse
+// colours and diffuse pictures.
+struct ReadModel
+{
+    std::vector<float> positions;
+    std::vector<std::string> materials;
+    std::vector<QZR::QZMaterial::Color> colours;
+    std::vector<std::string> pictures;
+};
+
+// Reads `file` with the reader of its extension, its companion files from `companions` (none
+// when empty); nothing when the reader refuses the file.
+std::optional<ReadModel> readModel(const std::filesystem::path& file,
+                                   const std::filesystem::path& companions)
 {
     const PLTX::PltxUnicodeString path(file.string().c_str());
     const int type = QZR::QZFileType::ExtNameToFileType(QZR::QZFile::GetExt(path));
@@ -92,16 +103,32 @@ std::optional<std::vector<float>> readPositions(const std::filesystem::path& fil
         return std::nullopt;
     QZR::QZModelImportParams params(type);
     params.SetFilePathName(path);
+    params.SetCompanionFolder(PLTX::PltxUnicodeString(companions.string().c_str()));
     if (!model->Open(&params))
         return std::nullopt;
     const std::unique_ptr<QZR::ModelDataInfo> data(model->GetModelDataInfo());
-    std::vector<float> positions;
+    ReadModel read;
     for (uint32_t m = 0; m < data->GetMeshes().GetSize(); ++m)
     {
         const QZR::QZMesh& mesh = *data->GetMeshes().GetAt(m);
-        positions.insert(positions.end(), mesh.m_vertices.begin(), mesh.m_vertices.end());
+        read.positions.insert(read.positions.end(), mesh.m_vertices.begin(), mesh.m_vertices.end());
     }
-    return positions;
+    for (uint32_t m = 0; m < data->GetMaterials().GetSize(); ++m)
+    {
+        const QZR::QZMaterial& material = *data->GetMaterials().GetAt(m);
+        read.materials.push_back(material.GetName().ToStd());
+        read.colours.push_back(material.GetDiffuse());
+        for (int t = 0; t < material.GetTexPathCount(); ++t)
+            read.pictures.push_back(material.GetTexPath(t).ToStd());
+    }
+    return read;
+}
+
+// The meshes' positions of a model read with the files of its own folder.
+std::optional<std::vector<float>> readPositions(const std::filesystem::path& file)
+{
+    const std::optional<ReadModel> read = readModel(file, file.parent_path());
+    return read ? std::optional<std::vector<float>>(read->positions) : std::nullopt;
 }
 
 bool loggedAbout(const std::filesystem::path& file)
@@ -149,17 +176,33 @@ std::string colladaTriangle(const std::string& image)
 )";
 }
 
-// A model reads only regular files inside its own folder: a buffer, material library or picture
-// it names elsewhere (a ".." step, an absolute name, a "file:" address, a link) makes the whole
-// file fail with a log record, in every format; the same model naming a file beside it loads.
-TEST(QZFileParseModel, ModelsReadOnlyFilesInsideTheirFolder)
+// The log records made since the first `from` records, which hold `text`.
+std::vector<std::string> recordsSince(size_t from, const std::string& text)
+{
+    std::vector<std::string> found;
+    const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+    for (size_t i = from; i < records.size(); ++i)
+    {
+        if (records[i].text.find(text) != std::string::npos)
+            found.push_back(records[i].text);
+    }
+    return found;
+}
+
+// A model reads only regular files inside its companion folder, and none when it has none: a
+// buffer, material library or picture it names elsewhere (a ".." step, an absolute name, a
+// "file:" address, a link, or any file for a model without a folder) is taken as missing with
+// one log record. The model loads without a material library or picture, whose name the
+// material drops, and fails, logged, without a buffer; in every format, and never with the
+// bytes of the file it may not read.
+TEST(QZFileParseModel, ModelsReadOnlyTheirCompanionFolderAndGoOnWithoutWhatTheyMayNotRead)
 {
     gavrona::testsupport::TemporaryFolder root("gavrona-model-folder");
     ASSERT_TRUE(root.ok());
     const std::filesystem::path folder = root.path() / "model";
     std::filesystem::create_directories(folder / "sub");
     writeFile(root.path() / "secret.bin", TriangleBytes(100));
-    writeFile(root.path() / "secret.mtl", "newmtl secret\nKd 0.1 0.2 0.3\n");
+    writeFile(root.path() / "secret.mtl", "newmtl secret\nKd 1 0 0\n");
     writeFile(root.path() / "secret.png", "not shown");
     writeFile(root.path() / "outside.gltf", TriangleGltf("inside.bin"));
     writeFile(folder / "inside.bin", TriangleBytes(0));
@@ -167,74 +210,167 @@ TEST(QZFileParseModel, ModelsReadOnlyFilesInsideTheirFolder)
     writeFile(folder / "inside.png", "a picture");
     // Pictures of every kind a material holds, not only its colour's.
     writeFile(folder / "slots.mtl",
-              "newmtl inside\nmap_Kd inside.png\nmap_Ks inside.png\nmap_bump inside.png\n");
+              "newmtl inside\nKd 0.1 0.2 0.3\nmap_Kd inside.png\nmap_Ks inside.png\nmap_bump "
+              "inside.png\n");
     writeFile(folder / "slots-up.mtl",
-              "newmtl inside\nmap_Kd inside.png\nmap_Ks inside.png\nmap_bump ../secret.png\n");
+              "newmtl inside\nKd 0.1 0.2 0.3\nmap_Kd inside.png\nmap_Ks inside.png\nmap_bump "
+              "../secret.png\n");
     std::filesystem::create_symlink(root.path() / "secret.bin", folder / "link.bin");
     std::filesystem::create_symlink(root.path() / "secret.png", folder / "link.png");
     std::filesystem::create_symlink(root.path() / "outside.gltf", folder / "linked.gltf");
     std::filesystem::create_symlink(root.path(), folder / "up");
     const std::string secret = (root.path() / "secret.bin").string();
-    // Binary glTF whose triangle is in a second buffer, the file `uri` names.
-    auto besideChunk = [](const std::string& uri)
-    {
-        std::string json =
-            replaced(TriangleGltf(uri), R"("buffers":[{)", R"("buffers":[{"byteLength":4},{)");
-        return Glb(replaced(json, R"({"buffer":0)", R"({"buffer":1)"), std::string(4, '\0'));
-    };
+    const auto besideChunk = &gavrona::testsupport::GlbWithBufferBeside;
     const std::string obj = "v 0 1 2\nv 3 4 5\nv 6 7 8\nusemtl inside\nf 1 2 3\n";
+    const std::filesystem::path none;
 
     const struct
     {
         const char* file;
         std::string content;
+        const std::filesystem::path& companions;
         bool loads;
+        const char* refused; // a name logged as one the model may not read; "" for none
+        bool library;        // whether a material of the folder's own library is read
+        const char* picture; // the one picture the materials keep, "" for none
     } cases[] = {
-        {"beside.gltf", TriangleGltf("inside.bin"), true},
-        {"dotted.gltf", TriangleGltf("./sub/../inside.bin"), false},
-        {"up.gltf", TriangleGltf("../secret.bin"), false},
-        {"deep-up.gltf", TriangleGltf("../../../../../../../../.." + secret), false},
-        {"absolute.gltf", TriangleGltf(secret), false},
-        {"address.gltf", TriangleGltf("file://" + secret), false},
-        {"link.gltf", TriangleGltf("link.bin"), false},
-        {"linked-folder.gltf", TriangleGltf("up/secret.bin"), false},
-        {"picture.gltf", TriangleGltf("inside.bin", "inside.png"), true},
-        {"picture-up.gltf", TriangleGltf("inside.bin", "../secret.png"), false},
-        {"picture-link.gltf", TriangleGltf("inside.bin", "link.png"), false},
-        {"linked.gltf", "", false},
-        {"chunk.glb", Glb(TriangleGltf(""), TriangleBytes(0)), true},
-        {"beside.glb", besideChunk("inside.bin"), true},
-        {"up.glb", besideChunk("../secret.bin"), false},
-        {"beside.ggm", besideChunk("inside.bin"), true},
-        {"up.ggm", besideChunk("../secret.bin"), false},
-        {"beside.obj", "mtllib inside.mtl\n" + obj, true},
-        {"up.obj", "mtllib ../secret.mtl\n" + obj, false},
-        {"slots.obj", "mtllib slots.mtl\n" + obj, true},
-        {"slots-up.obj", "mtllib slots-up.mtl\n" + obj, false},
-        {"absolute.obj", "mtllib " + (root.path() / "secret.mtl").string() + "\n" + obj, false},
-        {"beside.dae", colladaTriangle("inside.png"), true},
-        {"up.dae", colladaTriangle("../secret.png"), false},
-        {"address.dae", colladaTriangle("file://" + (root.path() / "secret.png").string()), false},
-        {"beside.3ds", Triangle3ds("inside.png"), true},
-        {"up.3ds", Triangle3ds("..\\secret.png"), false},
+        {"beside.gltf", TriangleGltf("inside.bin"), folder, true, "", false, ""},
+        {"dotted.gltf",
+         TriangleGltf("./sub/../inside.bin"),
+         folder,
+         false,
+         "sub/../inside",
+         false,
+         ""},
+        {"up.gltf", TriangleGltf("../secret.bin"), folder, false, "secret.bin", false, ""},
+        {"deep-up.gltf",
+         TriangleGltf("../../../../../../../../.." + secret),
+         folder,
+         false,
+         "secret.bin",
+         false,
+         ""},
+        {"absolute.gltf", TriangleGltf(secret), folder, false, "secret.bin", false, ""},
+        {"address.gltf", TriangleGltf("file://" + secret), folder, false, "secret.bin", false, ""},
+        {"link.gltf", TriangleGltf("link.bin"), folder, false, "link.bin", false, ""},
+        {"linked-folder.gltf",
+         TriangleGltf("up/secret.bin"),
+         folder,
+         false,
+         "secret.bin",
+         false,
+         ""},
+        {"picture.gltf",
+         TriangleGltf("inside.bin", "inside.png"),
+         folder,
+         true,
+         "",
+         false,
+         "inside.png"},
+        {"picture-up.gltf",
+         TriangleGltf("inside.bin", "../secret.png"),
+         folder,
+         true,
+         "secret.png",
+         false,
+         ""},
+        {"picture-link.gltf",
+         TriangleGltf("inside.bin", "link.png"),
+         folder,
+         true,
+         "link.png",
+         false,
+         ""},
+        {"linked.gltf", "", folder, false, "", false, ""},
+        {"chunk.glb", Glb(TriangleGltf(""), TriangleBytes(0)), folder, true, "", false, ""},
+        {"beside.glb", besideChunk("inside.bin"), folder, true, "", false, ""},
+        {"up.glb", besideChunk("../secret.bin"), folder, false, "secret.bin", false, ""},
+        {"beside.ggm", besideChunk("inside.bin"), folder, true, "", false, ""},
+        {"up.ggm", besideChunk("../secret.bin"), folder, false, "secret.bin", false, ""},
+        {"beside.obj", "mtllib inside.mtl\n" + obj, folder, true, "", true, ""},
+        {"up.obj", "mtllib ../secret.mtl\n" + obj, folder, true, "secret.mtl", false, ""},
+        {"slots.obj", "mtllib slots.mtl\n" + obj, folder, true, "", true, "inside.png"},
+        {"slots-up.obj",
+         "mtllib slots-up.mtl\n" + obj,
+         folder,
+         true,
+         "secret.png",
+         true,
+         "inside.png"},
+        {"absolute.obj",
+         "mtllib " + (root.path() / "secret.mtl").string() + "\n" + obj,
+         folder,
+         true,
+         "secret.mtl",
+         false,
+         ""},
+        {"beside.dae", colladaTriangle("inside.png"), folder, true, "", false, "inside.png"},
+        {"up.dae", colladaTriangle("../secret.png"), folder, true, "secret.png", false, ""},
+        {"address.dae",
+         colladaTriangle("file://" + (root.path() / "secret.png").string()),
+         folder,
+         true,
+         "secret.png",
+         false,
+         ""},
+        {"beside.3ds", Triangle3ds("inside.png"), folder, true, "", false, "inside.png"},
+        {"up.3ds", Triangle3ds("..\\secret.png"), folder, true, "secret.png", false, ""},
+        // A model fetched as one file: nothing beside it is read.
+        {"beside.gltf", "", none, false, "inside.bin", false, ""},
+        {"beside.glb", "", none, false, "inside.bin", false, ""},
+        {"beside.ggm", "", none, false, "inside.bin", false, ""},
+        {"chunk.glb", "", none, true, "", false, ""},
+        {"picture-chunk.glb",
+         Glb(TriangleGltf("", "inside.png"), TriangleBytes(0)),
+         none,
+         true,
+         "inside.png",
+         false,
+         ""},
+        {"beside.obj", "", none, true, "inside.mtl", false, ""},
+        {"beside.dae", "", none, true, "inside.png", false, ""},
+        {"beside.3ds", "", none, true, "inside.png", false, ""},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (c.companions.empty() ? " alone" : ""));
         const std::filesystem::path file = folder / c.file;
         if (!c.content.empty())
             writeFile(file, c.content);
-        const std::optional<std::vector<float>> positions = readPositions(file);
-        if (c.loads)
+        const size_t recordsBefore = QZR::QZLogFile::GetInstance()->GetRecords().size();
+        const std::optional<ReadModel> read = readModel(file, c.companions);
+        const std::vector<std::string> refusals = recordsSince(recordsBefore, "may not read");
+        if (*c.refused)
         {
-            ASSERT_TRUE(positions);
-            EXPECT_EQ((std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8}), *positions);
+            EXPECT_EQ(1,
+                      std::count_if(refusals.begin(),
+                                    refusals.end(),
+                                    [&](const std::string& record)
+                                    { return record.find(c.refused) != std::string::npos; }))
+                << "one record for the file, however often the importer asks";
         }
         else
         {
-            EXPECT_FALSE(positions);
-            EXPECT_TRUE(loggedAbout(file));
+            EXPECT_EQ(std::vector<std::string>(), refusals);
         }
+        if (!c.loads)
+        {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(1u, recordsSince(recordsBefore, "a model file is not read").size());
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ((std::vector<float>{0, 1, 2, 3, 4, 5, 6, 7, 8}), read->positions);
+        const auto& materials = read->materials;
+        const auto& colours = read->colours;
+        EXPECT_EQ(materials.end(), std::find(materials.begin(), materials.end(), "secret"));
+        const QZR::QZMaterial::Color secretColour{1, 0, 0, 1};
+        const QZR::QZMaterial::Color libraryColour{0.1f, 0.2f, 0.3f, 1};
+        EXPECT_EQ(colours.end(), std::find(colours.begin(), colours.end(), secretColour));
+        EXPECT_EQ(c.library,
+                  std::find(colours.begin(), colours.end(), libraryColour) != colours.end());
+        EXPECT_EQ(*c.picture ? std::vector<std::string>{c.picture} : std::vector<std::string>(),
+                  read->pictures);
     }
 }
 
@@ -607,6 +743,7 @@ TEST(QZFileParseModel, EngineMeshesAndMaterialsHoldWhatTheImporterReads)
         ASSERT_NE(nullptr, model);
         QZR::QZModelImportParams params(type);
         params.SetFilePathName(path);
+        params.SetCompanionFolder(PLTX::PltxUnicodeString(file.parent_path().string().c_str()));
         ASSERT_TRUE(model->Open(&params));
         const std::unique_ptr<QZR::ModelDataInfo> data(model->GetModelDataInfo());
         ASSERT_TRUE(data);

@@ -17,11 +17,15 @@ class QZModelNode;
 /// file as the animation state (length, start 0 and end in seconds) and, where that animation
 /// moves a node, the node's key positions as the node animation.
 ///
-/// Files above 256 MiB are refused. A model reads only regular files inside its own folder,
-/// never through a link, an absolute name, an address or a ".." step, and is held to bounds of
-/// node depth (256) and of node, mesh, vertex and face counts, checked in its document before
-/// the import and in the scene after it; a model that names anything else or exceeds a bound is
-/// refused with a log record. Imports run on one kept thread with a large stack, whichever
+/// Files above 256 MiB are refused. Besides itself and "data:" addresses, a model reads only
+/// regular files inside the companion folder its import parameters give (none when they give
+/// none; QZImportParams::SetCompanionFolder), never through a link, an absolute name, an address
+/// or a ".." step. A file it names that it may not read is taken as missing, with a log record:
+/// the model loads without it where the importer can (a material library, a picture, whose
+/// name the material then drops) and is refused where it cannot (a buffer). A model is held to
+/// bounds of node depth (256) and of node, mesh, vertex and face counts, checked in its document
+/// before the import and in the scene after it; a model that exceeds a bound is refused with a
+/// log record. Imports run on one kept thread with a large stack, whichever
 /// thread opens the file; the model data is made from the imported scene on the thread that
 /// opens the file, which keeps it. The model types differ only in how the file's content is
 /// recognised (`GetFormatHint`).
