@@ -434,11 +434,11 @@ interface VXGeoBox {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -517,11 +517,11 @@ interface VXGeoCircle3D {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -596,11 +596,11 @@ interface VXGeoCompound {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -685,11 +685,11 @@ interface VXGeoCone {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -766,11 +766,11 @@ interface VXGeoCylinder {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -849,11 +849,11 @@ interface VXGeoEllipsoid {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -934,11 +934,11 @@ interface VXGeoHemiSphere {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1013,11 +1013,11 @@ interface VXGeoLine3D {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1102,11 +1102,11 @@ interface VXGeoModel {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1185,11 +1185,11 @@ interface VXGeoModel3D {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1264,11 +1264,11 @@ interface VXGeoParticle {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1347,11 +1347,11 @@ interface VXGeoPicture3D {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1383,7 +1383,7 @@ interface VXGeoPicture3D {
     Width: number;
     /** the name of the data the picture came from ("" for a picture made by the page). */
     DataName: string;
-    /** Loads the image that the web address names, through the download cache. When it cannot be fetched or is no image the engine can read, the picture keeps the image it had. */
+    /** Loads the image that the web address names, through the download cache. When it cannot be fetched or is no image the engine can read, the picture is left without an image ("IsEmpty" reads true) and the reason is logged; its size stays. */
     FromImageFile(address: string): void;
 }
 
@@ -1428,11 +1428,11 @@ interface VXGeoPie3D {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1515,11 +1515,11 @@ interface VXGeoPieCylinder {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1604,11 +1604,11 @@ interface VXGeoPlacemark {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1683,11 +1683,11 @@ interface VXGeoPoint3D {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1762,11 +1762,11 @@ interface VXGeoPyramid {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1845,11 +1845,11 @@ interface VXGeoRegion3D {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -1936,11 +1936,11 @@ interface VXGeoSphere {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -2074,11 +2074,11 @@ interface VXGeoText3D {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -2206,11 +2206,11 @@ interface VXGeometry3D {
     GetAutoRelease(): boolean;
     /** The view of the engine geometry's style; null without a 3D engine geometry. */
     Style3D: VXGeoStyle3D | null;
-    /** A new box holding the engine geometry's box. */
+    /** A new box holding the engine geometry's box (a compound's: around its parts). */
     readonly BoundingBox: VXBoundingBox | null;
-    /** A new point holding the engine's inner point; default coordinates for an invalid geometry. */
+    /** A new point holding the engine's inner point; default coordinates for an invalid geometry; null on a compound. */
     readonly InnerPoint3D: VXPoint3D | null;
-    /** A new point holding the position. */
+    /** A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0) without parts; writing it moves the parts). */
     Position: VXPoint3D | null;
     /** the rotation about the x axis, in the engine's angle unit; 0 without a 3D engine geometry. */
     RotationX: number;
@@ -3313,7 +3313,7 @@ interface VXRouteStops {
     readonly Count: number;
     /** Puts the stop in place of the one at the index; nothing for an index outside the list or a stop a list holds already. */
     SetItem(index: number, stop: VXRouteStop | null): void;
-    /** A new view of the stop at the index; null (with a log record) outside 0 to Count-1. */
+    /** A new view of the stop at the index; outside 0 to Count-1 (with a log record) a new wrapper that owns a new stop of no list. */
     GetItem(index: number): VXRouteStop | null;
     /** Appends the stop, which the list holds from then on; its index, or -1 for no stop or a stop a list holds already. */
     Add(stop: VXRouteStop | null): number;
@@ -3533,7 +3533,7 @@ interface VXScreenLayer3D {
     YUnit: number;
     /** the object at the position or with the tag; null when there is none. */
     get_Item(reference: any): VXGeometry | null;
-    /** puts the geometry in place of the object at the position or with the tag; a reference to no object changes nothing. */
+    /** writes the item's own object (read with "get_Item" and changed) back, so that the item shows the change; any other object (one that owns its geometry, another item's, one held elsewhere) or a reference to no item changes nothing and is logged. */
     set_Item(reference: any, object: VXGeometry | null): void;
     /** Adds the geometry with the tag; its position, or -1. */
     Add(object: VXGeometry | null, tag: string): number;
@@ -4100,7 +4100,7 @@ interface VXTrackingLayer3D {
     IsEditable: boolean;
     /** The listed object an item reference (tag or position) names; null when none. */
     get_Item(reference: any): VXGeometry | null;
-    /** See TrackingItemList::Set. */
+    /** writes the item's own object (read with "get_Item" and changed) back, so that the item shows the change; any other object (one that owns its geometry, another item's, one held elsewhere) or a reference to no item changes nothing and is logged. */
     set_Item(reference: any, object: VXGeometry | null): void;
     /** Whether the engine item at the position is shown; false outside the items. */
     get_ItemVisible(position: number): boolean;

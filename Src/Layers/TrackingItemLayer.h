@@ -28,7 +28,8 @@ public:
         const Engine* layer = Layer();
         return layer ? m_items.Get(TrackingItemList::Position(layer, reference)) : nullptr;
     }
-    /// See TrackingItemList::Set.
+    /// Writes the item's own object back after the page changed it; anything else changes
+    /// nothing and is logged.
     void SetItem(const FB::variant& reference, const boost::shared_ptr<VXGeometry>& object)
     {
         Engine* layer = Layer();
