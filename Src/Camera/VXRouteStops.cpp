@@ -60,12 +60,10 @@ boost::shared_ptr<VXRouteStop> VXRouteStops::GetItem(int index)
 {
     const QZR::QZFlyRouteStops* stops = m_stops.Get();
     QZR::QZFlyRouteStop* stop = stops ? stops->GetItem(index) : nullptr;
-    if (!stop)
-    {
-        QZ_LOG(300, PLTX::PltxUnicodeString().Format("GetItem: no route stop at %d", index));
-        return {};
-    }
-    return boost::make_shared<VXRouteStop>(stop, shared_from_this());
+    if (stop)
+        return boost::make_shared<VXRouteStop>(stop, shared_from_this());
+    QZ_LOG(300, PLTX::PltxUnicodeString().Format("GetItem: no route stop at %d", index));
+    return boost::make_shared<VXRouteStop>();
 }
 
 int VXRouteStops::Add(const boost::shared_ptr<VXRouteStop>& stop)

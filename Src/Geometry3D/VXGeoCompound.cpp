@@ -1,9 +1,14 @@
 #include "Geometry3D/VXGeoCompound.h"
 
 #include "Geometry/GeometryClasses.h"
+#include "Geometry/VXBoundingBox.h"
+#include "Geometry/VXPoint3D.h"
 
 #include <KoGeometry/QZGeoCompound.h>
+#include <KoGeometry3D/QZGeometry3D.h>
 #include <KoToolkit/QZLogFile.h>
+#include <boost/make_shared.hpp>
+#include <cmath>
 
 VXGeoCompound::VXGeoCompound()
 {
@@ -112,4 +117,55 @@ void VXGeoCompound::TakeOver(const boost::shared_ptr<VXGeometry>& part)
 {
     part->HandOverQZGeometry();
     part->SetHolder(Self());
+}
+
+QZR::QZBoundingBox VXGeoCompound::PartsBox() const
+{
+    QZR::QZBoundingBox box;
+    if (const QZR::QZGeoCompound* compound = GetEngine())
+    {
+        QZR::QZGeometry3D::ForEachPoint3DOf(*compound,
+                                            [&box](const PLTX::PltxPoint3D& p)
+                                            {
+                                                // Points of parts without valid coordinates take no
+                                                // room.
+                                                if (!std::isnan(p.x) && !std::isnan(p.y) &&
+                                                    !std::isnan(p.z))
+                                                    box.Extend(QZR::QZVector3d(p.x, p.y, p.z));
+                                            });
+    }
+    return box;
+}
+
+boost::shared_ptr<VXBoundingBox> VXGeoCompound::GetBoundingBox() const
+{
+    if (!GetEngine())
+        return {};
+    return boost::make_shared<VXBoundingBox>(PartsBox());
+}
+
+boost::shared_ptr<VXPoint3D> VXGeoCompound::GetPosition() const
+{
+    if (!GetEngine())
+        return {};
+    const QZR::QZVector3d center = PartsBox().GetCenter();
+    return boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(center.x, center.y, center.z));
+}
+
+void VXGeoCompound::SetPosition(const boost::shared_ptr<VXPoint3D>& position)
+{
+    QZR::QZGeoCompound* compound = GetEngine();
+    const QZR::QZBoundingBox box = PartsBox();
+    if (!compound || !position || box.IsNULL())
+    {
+        QZ_LOG(300, PLTX::PltxUnicodeString("Position: no point, or no part to move"));
+        return;
+    }
+    const PLTX::PltxPoint3D to = position->GetValue();
+    const QZR::QZVector3d from = box.GetCenter();
+    const QZR::QZVector3d by(to.x - from.x, to.y - from.y, to.z - from.z);
+    QZR::QZGeometry3D::MapPoints3DOf(
+        *compound,
+        [&by](const PLTX::PltxPoint3D& p)
+        { return PLTX::PltxPoint3D(p.x + by.x, p.y + by.y, p.z + by.z); });
 }

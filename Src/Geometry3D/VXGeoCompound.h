@@ -2,6 +2,7 @@
 
 #include "Geometry3D/ShapeOf.h"
 
+#include <KoBase3D/QZBoundingBox.h>
 #include <KoGeometry/QZGeoCompound.h>
 
 /// A compound geometry of the page (type 1000) over an engine QZGeoCompound, which a new
@@ -10,7 +11,8 @@
 /// A geometry object given as a part is taken over: the compound holds its engine geometry and
 /// the object becomes a view of it that keeps the compound alive; only an object that owns its
 /// engine geometry can be given. "GetPart" makes a new view each call. The engine compound is a
-/// plane geometry: the 3D names of VXGeometry3D give their failure values on it.
+/// plane geometry: its box and position are those of its parts taken together (plane parts at
+/// height 0), and the other 3D names of VXGeometry3D give their failure values on it.
 class VXGeoCompound : public ShapeOf<QZR::QZGeoCompound>
 {
 public:
@@ -37,6 +39,14 @@ public:
     /// True without parts.
     bool IsEmpty() const override;
 
+    /// A new box around the parts; a null box without parts.
+    boost::shared_ptr<VXBoundingBox> GetBoundingBox() const override;
+    /// A new point at the centre of the parts' box; (0, 0, 0) without parts.
+    boost::shared_ptr<VXPoint3D> GetPosition() const override;
+    /// Moves every part so that the centre of their box is at the point (plane parts keep
+    /// height 0); without parts, or for null, nothing changes and the reason is logged.
+    void SetPosition(const boost::shared_ptr<VXPoint3D>& position) override;
+
     /// "Adjust": tidies the parts: nested compounds give up their parts to this one; with true,
     /// parts without valid coordinates go as well.
 
@@ -45,4 +55,6 @@ private:
     QZR::QZGeometry* Takeable(const boost::shared_ptr<VXGeometry>& part) const;
     /// Makes the given part object a view of what the compound now holds.
     void TakeOver(const boost::shared_ptr<VXGeometry>& part);
+    /// The box around the defining points of the parts.
+    QZR::QZBoundingBox PartsBox() const;
 };

@@ -28,15 +28,14 @@ void VXGeoPicture3D::FromImageFile(const std::string& address)
     if (!overlay)
         return;
     const PLTX::PltxUnicodeString path = DownloadToCache(address);
-    // A failed load leaves the picture as it was rather than without its image.
-    if (path.IsEmpty())
-    {
-        QZ_LOG(300, PLTX::PltxUnicodeString("FromImageFile: no file for the address"));
+    if (!path.IsEmpty() && overlay->SetImagePath(path))
         return;
-    }
-    if (!overlay->SetImagePath(path))
-        QZ_LOG(300,
-               PLTX::PltxUnicodeString("FromImageFile: not a picture the engine reads: ") + path);
+    QZ_LOG(300,
+           path.IsEmpty()
+               ? PLTX::PltxUnicodeString("FromImageFile: no file for the address")
+               : PLTX::PltxUnicodeString("FromImageFile: not a picture the engine reads: ") + path);
+    // A failed load leaves the picture without an image, so that "IsEmpty" tells the page.
+    overlay->SetImagePath(PLTX::PltxUnicodeString());
 }
 
 bool VXGeoPicture3D::IsEmpty() const

@@ -21,7 +21,8 @@ public:
     std::string GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }
     /// Loads the image that the web address names, through the download cache. When it cannot
-    /// be fetched or is no image the engine can read, the picture keeps the image it had.
+    /// be fetched or is no image the engine can read, the picture is left without an image
+    /// ("IsEmpty" reads true) and the reason is logged; its size stays.
     void FromImageFile(const std::string& address);
 
     /// True while the picture has no image.

@@ -19,7 +19,8 @@ class VXVector3D;
 /// engine QZGeometry3D. Never made on its own.
 ///
 /// Its names act only on an engine geometry that really is 3D; on any other (a compound's, or
-/// none) numbers read 0, objects null, and edits and writes do nothing.
+/// none) numbers read 0, objects null, and edits and writes do nothing, except that a compound
+/// gives the box and position of its parts taken together and moves them (VXGeoCompound).
 ///
 /// "Style3D" hands out a view of the engine geometry's own style: the same object while the page
 /// holds it, keeping this wrapper alive. When the engine geometry is replaced the view is
@@ -36,14 +37,16 @@ public:
     /// given object becomes one (it no longer owns a style of its own); after that it stays an
     /// independent owning style. A style that does not own its engine style changes nothing.
     virtual void SetStyle3D(const boost::shared_ptr<VXGeoStyle3D>& style);
-    /// A new box holding the engine geometry's box.
+    /// A new box holding the engine geometry's box (a compound's: around its parts).
     virtual boost::shared_ptr<VXBoundingBox> GetBoundingBox() const;
     /// A new point holding the engine's inner point; default coordinates for an invalid
-    /// geometry.
+    /// geometry; null on a compound.
     virtual boost::shared_ptr<VXPoint3D> GetInnerPoint3D() const;
-    /// A new point holding the position.
+    /// A new point holding the position (a compound's: the centre of its parts' box, (0, 0, 0)
+    /// without parts; writing it moves the parts).
     virtual boost::shared_ptr<VXPoint3D> GetPosition() const;
-    /// Moves the geometry to the point's coordinates; null changes nothing.
+    /// Moves the geometry to the point's coordinates (a compound: every part, so that the centre
+    /// of their box is there); null, or a compound without parts, changes nothing.
     virtual void SetPosition(const boost::shared_ptr<VXPoint3D>& position);
     /// "RotationX": the rotation about the x axis, in the engine's angle unit; 0 without a 3D
     /// engine geometry.

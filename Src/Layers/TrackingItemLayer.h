@@ -28,10 +28,8 @@ public:
         const Engine* layer = Layer();
         return layer ? m_items.Get(TrackingItemList::Position(layer, reference)) : nullptr;
     }
-    /// "set_Item": an object that owns its 3D geometry takes the place of the item at the
-    /// position or with the tag, and the layer takes its geometry over; the item's own object
-    /// written back re-sets the item; any other object, or a reference to no item, changes
-    /// nothing.
+    /// Writes the item's own object back after the page changed it; anything else changes
+    /// nothing and is logged.
     void SetItem(const FB::variant& reference, const boost::shared_ptr<VXGeometry>& object)
     {
         Engine* layer = Layer();

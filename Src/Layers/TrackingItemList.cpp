@@ -11,6 +11,7 @@
 #include <KoGeometry3D/QZGeoPlacemark.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZTrackingLayer3D.h>
+#include <KoToolkit/QZLogFile.h>
 #include <string>
 
 namespace
@@ -119,27 +120,33 @@ void TrackingItemList::Set(QZR::QZTrackingLayer3D* layer,
                            int position,
                            const boost::shared_ptr<VXGeometry>& object)
 {
-    if (!layer || !object || position < 0 || position >= Size())
+    if (!layer)
         return;
+    const auto refuse = [](const char* why)
+    { QZ_LOG(300, PLTX::PltxUnicodeString("set_Item: ") + why + "; nothing changed"); };
+    if (!object)
+        return refuse("no geometry given");
+    // A free object is added with "Add"; only the item's own object, changed by the page, is
+    // written back.
+    if (object->GetAutoRelease())
+        return refuse("a geometry that owns itself is added with Add, not set");
     QZR::QZGeometry* geometry = object->GetQZGeometry();
     if (!geometry || !geometry->Is3D() || !geometry->IsValid())
-        return;
-    const boost::shared_ptr<VXGeometry>& listed = m_items[static_cast<uint32_t>(position)];
-    QZR::QZFeature* feature = FeatureAt(layer, position);
-    if (!object->GetAutoRelease())
-    {
-        // Only the item's own object, still showing the item's geometry, may be written back.
-        if (object != listed || !feature || feature->GetGeometry() != geometry)
-            return;
-        feature->SetAutoReleaseGeometry(true);
-        return;
-    }
+        return refuse("the geometry is missing, not 3D or not valid");
+    if (position < 0 || position >= Size())
+        return refuse("no item at the reference");
+    // Another item's object, or a geometry something else holds, would give the engine item a
+    // geometry that has another owner.
+    const QZR::QZFeature* feature = FeatureAt(layer, position);
+    if (object != m_items[static_cast<uint32_t>(position)] || !feature ||
+        feature->GetGeometry() != geometry)
+        return refuse("only the item's own object can be written back");
+    // The item takes its geometry again, so that the engine draws what the page changed.
     ReleaseItem(layer, position);
     layer->SetGeometryAt(position, geometry);
     if (QZR::QZFeature* updated = FeatureAt(layer, position))
         updated->SetAutoReleaseGeometry(true);
     HandToItem(*object);
-    m_items[static_cast<uint32_t>(position)] = object;
 }
 
 bool TrackingItemList::RemoveAt(QZR::QZTrackingLayer3D* layer, int position)

@@ -52,9 +52,10 @@ public:
             const AfterAdd& afterAdd = {});
     /// The listed object at the position; null outside 0 to Size() - 1.
     boost::shared_ptr<VXGeometry> Get(int position) const;
-    /// Gives the item at the position the geometry of a free object (the former object gets its
-    /// geometry back), or keeps the item's own object written back; anything else, or a
-    /// position outside the list, changes nothing.
+    /// Re-sets the item at the position with the geometry of its own object, written back after
+    /// the page changed it; the object stays non-owning. Anything else (a free object, another
+    /// item's object, a geometry held elsewhere, a position outside the list) changes nothing
+    /// and is logged.
     void
     Set(QZR::QZTrackingLayer3D* layer, int position, const boost::shared_ptr<VXGeometry>& object);
     /// Removes the item at the position; false when nothing was removed.

@@ -44,8 +44,9 @@ public:
     VXScreenCoordinateUnit GetYUnit() const;
     void SetYUnit(int unit);
     /// "get_Item": the object at the position or with the tag; null when there is none.
-    /// "set_Item": puts the geometry in place of the object at the position or with the tag; a
-    /// reference to no object changes nothing.
+    /// "set_Item": writes the item's own object (read with "get_Item" and changed) back, so that
+    /// the item shows the change; any other object (one that owns its geometry, another item's,
+    /// one held elsewhere) or a reference to no item changes nothing and is logged.
     /// "RemoveAll": removes every object from the screen layer.
     /// "GetTag": the tag of the object at the position; "" for a position outside the layer.
     /// "SetTag": gives the object at the position a new tag; a position outside the layer changes

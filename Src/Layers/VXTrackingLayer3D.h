@@ -53,6 +53,9 @@ public:
     void SetItemVisible(int position, bool visible);
     /// Adds the geometry with the tag, loading its symbols; its position, or -1.
     int Add(const boost::shared_ptr<VXGeometry>& object, const std::string& tag);
+    /// "set_Item": writes the item's own object (read with "get_Item" and changed) back, so that
+    /// the item shows the change; any other object (one that owns its geometry, another item's,
+    /// one held elsewhere) or a reference to no item changes nothing and is logged.
     /// "RemoveAll": removes every item from the tracking layer.
 
     /// "Refresh": redraws the tracking layer.

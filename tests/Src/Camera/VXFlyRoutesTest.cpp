@@ -1,4 +1,5 @@
 #include "PageReadFiles.h"
+#include "LogRecords.h"
 #include "PluginTestEnvironment.h"
 #include "ScriptNames.h"
 #include "TemporaryCacheRoot.h"
@@ -290,11 +291,41 @@ TEST_F(VXFlyRoutesTest, StopListsWorkOutTheWayOnAndRefuseMissingStops)
     EXPECT_TRUE(Call(stops, "IsContains", {std::string("B")}).convert_cast<bool>());
     EXPECT_EQ(1, Call(stops, "GetIndexByName", {std::string("B")}).convert_cast<int>());
     EXPECT_FALSE(Call(stops, "Remove", {std::string("C")}).convert_cast<bool>());
-    EXPECT_TRUE(Call(stops, "GetItem", {2}).is_null());
     EXPECT_EQ(2, Get(stops, "Count").convert_cast<int>());
     EXPECT_TRUE(Call(stops, "Remove", {std::string("A")}).convert_cast<bool>());
     EXPECT_EQ("", Get(first, "Name").convert_cast<std::string>());
     EXPECT_TRUE(Get(first, "Camera").is_null());
+}
+
+// Outside the list a stop of its own, in no list: the page can read and set it, and add it.
+TEST_F(VXFlyRoutesTest, StopListsGiveAStopOfItsOwnOutsideTheList)
+{
+    auto stops = boost::make_shared<VXRouteStops>();
+    for (const char* name : {"A", "B"})
+    {
+        auto stop = boost::make_shared<VXRouteStop>();
+        Set(stop, "Name", std::string(name));
+        Call(stops, "Add", {stop});
+    }
+    std::vector<boost::shared_ptr<VXRouteStop>> strays;
+    for (int index : {-1, 2, 1000})
+    {
+        SCOPED_TRACE(index);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        auto stray = Call(stops, "GetItem", {index}).convert_cast<boost::shared_ptr<VXRouteStop>>();
+        ASSERT_TRUE(stray);
+        EXPECT_TRUE(LogHolds("GetItem: no route stop"));
+        EXPECT_EQ("", Get(stray, "Name").convert_cast<std::string>());
+        EXPECT_TRUE(Get(stray, "Camera").convert_cast<boost::shared_ptr<VXCamera>>());
+        Set(stray, "Name", std::string("Stray"));
+        EXPECT_EQ("Stray", Get(stray, "Name").convert_cast<std::string>());
+        EXPECT_FALSE(Call(stops, "IsContains", {std::string("Stray")}).convert_cast<bool>());
+        EXPECT_EQ(2, Get(stops, "Count").convert_cast<int>());
+        strays.push_back(stray);
+    }
+    EXPECT_NE(strays[0]->GetQZFlyRouteStop(), strays[1]->GetQZFlyRouteStop());
+    EXPECT_EQ(2, Call(stops, "Add", {strays[2]}).convert_cast<int>());
+    EXPECT_EQ(2, Call(stops, "GetIndexByName", {std::string("Stray")}).convert_cast<int>());
 }
 
 TEST_F(VXFlyRoutesTest, XmlRoundTripsAndBadDocumentsLoadNothing)

@@ -1,5 +1,7 @@
 #include "Geometry3DTesting.h"
+#include "LogRecords.h"
 
+#include <Geometry/VXBoundingBox.h>
 #include <Geometry/VXRectangle2D.h>
 #include <Geometry3D/VXGeoCompound.h>
 #include <Geometry3D/VXGeoLine3D.h>
@@ -168,6 +170,50 @@ TEST_F(VXGeoCompoundTest, BoundsFollowPartsMovedThroughTheirViews)
     Call(part, "Offset", {-5.0, 0.0});
     bounds = Get(compound, "Bounds").convert_cast<boost::shared_ptr<VXRectangle2D>>();
     EXPECT_EQ(PLTX::PltxRect2D(-4, 2, 3, 1), bounds->GetValue());
+}
+
+// A compound's box and position are those of its parts taken together; a written position
+// moves every part.
+TEST_F(VXGeoCompoundTest, BoxAndPositionAreThoseOfThePartsTogether)
+{
+    using Box = boost::shared_ptr<VXBoundingBox>;
+    using Point = boost::shared_ptr<VXPoint3D>;
+    const auto coordinates = [](const Point& point)
+    {
+        return PLTX::PltxPoint3D(Get(point, "X").convert_cast<double>(),
+                                 Get(point, "Y").convert_cast<double>(),
+                                 Get(point, "Z").convert_cast<double>());
+    };
+    auto compound = boost::make_shared<VXGeoCompound>();
+    const Box none = Get(compound, "BoundingBox").convert_cast<Box>();
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(Get(none, "IsEmpty").convert_cast<bool>());
+    EXPECT_EQ(PLTX::PltxPoint3D(0, 0, 0),
+              coordinates(Get(compound, "Position").convert_cast<Point>()));
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    Set(compound, "Position", Point3D(5, 5, 5));
+    EXPECT_TRUE(LogHolds("Position:")) << "nothing to move";
+
+    auto low = pointAt(1, 1);
+    Set(low, "Z", 1.0);
+    auto high = pointAt(3, 5);
+    Set(high, "Z", -1.0);
+    Call(compound, "AddPart", {low});
+    Call(compound, "AddPart", {high});
+    const Box box = Get(compound, "BoundingBox").convert_cast<Box>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(QZR::QZBoundingBox(QZR::QZVector3d(1, 1, -1), QZR::QZVector3d(3, 5, 1)),
+              box->GetValue());
+    EXPECT_EQ(PLTX::PltxPoint3D(2, 3, 0),
+              coordinates(Get(compound, "Position").convert_cast<Point>()));
+
+    Set(compound, "Position", Point3D(12, 13, 10));
+    EXPECT_EQ(PLTX::PltxPoint3D(12, 13, 10),
+              coordinates(Get(compound, "Position").convert_cast<Point>()));
+    EXPECT_EQ(11.0, Get(low, "X").convert_cast<double>());
+    EXPECT_EQ(9.0, Get(high, "Z").convert_cast<double>());
+    auto bounds = Get(compound, "Bounds").convert_cast<boost::shared_ptr<VXRectangle2D>>();
+    EXPECT_EQ(PLTX::PltxRect2D(11, 15, 13, 11), bounds->GetValue());
 }
 
 // A clone copies every part; Adjust lets nested compounds give up their parts.

@@ -1,5 +1,6 @@
 #include "Geometry3DTesting.h"
 #include "ImageBytes.h"
+#include "LogRecords.h"
 #include "MapServerFixture.h"
 #include "TemporaryCacheRoot.h"
 
@@ -109,19 +110,15 @@ TEST_F(VXGeoPicture3DTest, LoadsAnImageByAddressOnce)
     }
 }
 
-// Whatever cannot be fetched, or is no picture, leaves the picture with the image it had.
-TEST_F(VXGeoPicture3DTest, AFailedLoadKeepsThePreviousImage)
+// Whatever cannot be fetched, or is no picture, leaves the picture without an image: "IsEmpty"
+// is how the page learns that the load failed.
+TEST_F(VXGeoPicture3DTest, AFailedLoadEmptiesThePicture)
 {
     ASSERT_TRUE(writeFixture("img/good.png", images::Png(8, 6)));
     ASSERT_TRUE(writeFixture("img/notes.txt", "text"));
     ASSERT_TRUE(writeFixture("img/text.png", "no picture in here, only words and words"));
     ASSERT_TRUE(writeFixture("img/model.3ds", std::string(64, 'M')));
     ASSERT_TRUE(writeFixture("img/pack.ZIP", "PK not really"));
-
-    auto picture = boost::make_shared<VXGeoPicture3D>();
-    Call(picture, "FromImageFile", {url("/img/good.png")});
-    const std::string good = imagePathOf(picture);
-    ASSERT_FALSE(good.empty());
 
     const struct
     {
@@ -140,15 +137,20 @@ TEST_F(VXGeoPicture3DTest, AFailedLoadKeepsThePreviousImage)
     for (const auto& f : failures)
     {
         SCOPED_TRACE(f.what);
-        Call(picture, "FromImageFile", {f.address});
-        EXPECT_EQ(good, imagePathOf(picture));
-        EXPECT_FALSE(Get(picture, "IsEmpty").convert_cast<bool>());
-        EXPECT_EQ(8.0, number(picture, "Width"));
+        auto picture = boost::make_shared<VXGeoPicture3D>();
+        Call(picture, "FromImageFile", {url("/img/good.png")});
+        ASSERT_FALSE(Get(picture, "IsEmpty").convert_cast<bool>());
+        QZR::QZLogFile::GetInstance()->ClearRecords();
 
-        auto fresh = boost::make_shared<VXGeoPicture3D>();
-        Call(fresh, "FromImageFile", {f.address});
-        EXPECT_TRUE(Get(fresh, "IsEmpty").convert_cast<bool>());
+        Call(picture, "FromImageFile", {f.address});
+        EXPECT_TRUE(Get(picture, "IsEmpty").convert_cast<bool>());
+        EXPECT_EQ("", imagePathOf(picture));
+        EXPECT_EQ(8.0, number(picture, "Width")) << "the size stays";
+        EXPECT_TRUE(LogHolds("FromImageFile:"));
+        // A good address loads the image again.
+        Call(picture, "FromImageFile", {url("/img/good.png")});
+        EXPECT_FALSE(Get(picture, "IsEmpty").convert_cast<bool>());
     }
     EXPECT_EQ(0u, mapServer().requestCount("/img/notes.txt")) << "unusable types are not fetched";
-    EXPECT_EQ(2u, mapServer().requestCount("/img/pack.ZIP")) << "a bad archive is not kept";
+    EXPECT_EQ(1u, mapServer().requestCount("/img/pack.ZIP"));
 }

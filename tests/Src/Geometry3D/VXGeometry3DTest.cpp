@@ -366,12 +366,13 @@ TEST_F(VXGeometry3DTest, Mirror3DGivesANewOwningCopyOfTheSameClass)
     EXPECT_EQ(2, Added().geometries);
 }
 
-// The engine compound is a plane geometry: the 3D names give their failure values on it.
+// The engine compound is a plane geometry: the 3D names but its box and position give their
+// failure values on it.
 TEST_F(VXGeometry3DTest, ThreeDNamesOnACompoundGiveTheirFailureValues)
 {
     auto compound = boost::make_shared<VXGeoCompound>();
     Call(compound, "AddPart", {lineThrough({{0, 0, 0}, {1, 1, 1}})});
-    for (const char* name : {"Style3D", "BoundingBox", "InnerPoint3D", "Position"})
+    for (const char* name : {"Style3D", "InnerPoint3D"})
     {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Get(compound, name).is_null());

@@ -1,3 +1,4 @@
+#include "LogRecords.h"
 #include "SceneFixture.h"
 
 #include <Geometry3D/VXGeoPoint3D.h>
@@ -83,6 +84,26 @@ TEST_F(VXScreenLayer3DTest, SelectsOneItemAtATime)
     EXPECT_TRUE(Call(layer, "RemoveAt", {"overlay0"}).convert_cast<bool>());
     EXPECT_TRUE(Journaled("QZScreenLayer3D::RemoveAt(0,1)"));
     EXPECT_TRUE(Call(items[0], "GetAutoRelease").convert_cast<bool>());
+}
+
+// The screen layer keeps its items as the tracking layer does; its own engine call re-sets one.
+TEST_F(VXScreenLayer3DTest, SetItemWritesBackOnlyTheItemsOwnObject)
+{
+    auto layer = Part<VXScreenLayer3D>("ScreenLayer3D");
+    const GeometryPtr own = boost::make_shared<VXGeoPoint3D>();
+    ASSERT_EQ(0, Call(layer, "Add", {own, "item"}).convert_cast<int>());
+    QZR::QZCallJournal::Clear();
+    Call(layer, "set_Item", {0, own});
+    EXPECT_TRUE(Journaled("QZScreenLayer3D::SetGeometryAt(0)"));
+    EXPECT_FALSE(Call(own, "GetAutoRelease").convert_cast<bool>());
+
+    const GeometryPtr free = boost::make_shared<VXGeoPoint3D>();
+    QZR::QZCallJournal::Clear();
+    Call(layer, "set_Item", {0, free});
+    EXPECT_FALSE(Journaled("QZScreenLayer3D::SetGeometryAt(0)"));
+    EXPECT_EQ(own, Call(layer, "get_Item", {0}).convert_cast<GeometryPtr>());
+    EXPECT_TRUE(Call(free, "GetAutoRelease").convert_cast<bool>());
+    EXPECT_TRUE(LogHolds("set_Item:"));
 }
 
 TEST_F(VXScreenLayer3DTest, ViewportsAndUnitsPassThrough)

@@ -1,3 +1,4 @@
+#include "LogRecords.h"
 #include "SceneFixture.h"
 
 #include <Geometry/VXPoint.h>
@@ -132,39 +133,61 @@ TEST_F(VXTrackingLayer3DTest, ObjectsOwnTheirGeometriesAgainWhenTheyLeave)
     EXPECT_EQ(0, Call(layer, "Add", {objects[0], "back"}).convert_cast<int>());
 }
 
-TEST_F(VXTrackingLayer3DTest, SetItemTakesFreeObjectsAndKeepsTheItemsOwn)
+TEST_F(VXTrackingLayer3DTest, SetItemWritesBackOnlyTheItemsOwnObject)
 {
     auto layer = Part<VXTrackingLayer3D>("TrackingLayer3D");
-    const GeometryPtr first = NewPoint();
-    ASSERT_EQ(0, Call(layer, "Add", {first, "item"}).convert_cast<int>());
-    auto* engine = m_engineScene->GetTrackingLayer3D();
-    auto* item = static_cast<QZR::QZRenderFeature*>(engine->GetAt(0));
+    const GeometryPtr own = NewPoint();
+    const GeometryPtr other = NewPoint();
+    ASSERT_EQ(0, Call(layer, "Add", {own, "item"}).convert_cast<int>());
+    ASSERT_EQ(1, Call(layer, "Add", {other, "other"}).convert_cast<int>());
+    auto* item = static_cast<QZR::QZRenderFeature*>(m_engineScene->GetTrackingLayer3D()->GetAt(0));
+    QZR::QZGeometry* geometry = own->GetQZGeometry();
 
-    // The item's own object written back keeps it, the engine item owning the geometry.
-    Call(layer, "set_Item", {0, first});
-    EXPECT_EQ(first, Call(layer, "get_Item", {0}).convert_cast<GeometryPtr>());
-    EXPECT_FALSE(Owns(first));
+    // The item's own object, changed by the page and written back, re-sets the item.
+    Call(own, "Offset3D", {1.0, 2.0, 3.0});
+    QZR::QZCallJournal::Clear();
+    Call(layer, "set_Item", {"item", own});
+    EXPECT_TRUE(Journaled("QZTrackingLayer3D::SetGeometryAt(0)"));
+    EXPECT_EQ(own, Call(layer, "get_Item", {0}).convert_cast<GeometryPtr>());
+    EXPECT_EQ(geometry, item->GetGeometry());
     EXPECT_TRUE(item->GetFeature()->GetAutoReleaseGeometry());
+    EXPECT_FALSE(Owns(own));
 
-    // A free object takes the item's place; the former object owns its geometry again.
-    const GeometryPtr second = NewLine();
-    Call(layer, "set_Item", {"item", second});
-    EXPECT_EQ(second, Call(layer, "get_Item", {0}).convert_cast<GeometryPtr>());
-    EXPECT_EQ(second->GetQZGeometry(), item->GetGeometry());
-    EXPECT_FALSE(Owns(second));
-    EXPECT_TRUE(Owns(first));
-    EXPECT_TRUE(first->GetQZGeometry());
-
-    // A geometry something else owns is never given a second owner.
+    // Anything else changes nothing, and the log says why.
     auto placemark = boost::make_shared<VXGeoPlacemark>();
     placemark->SetGeometry(NewPoint());
-    Call(layer, "set_Item", {0, placemark->GetGeometry()});
-    EXPECT_EQ(second, Call(layer, "get_Item", {0}).convert_cast<GeometryPtr>());
-    // Nor does another item's object move.
-    const GeometryPtr third = NewPoint();
-    ASSERT_EQ(1, Call(layer, "Add", {third, "other"}).convert_cast<int>());
-    Call(layer, "set_Item", {0, third});
-    EXPECT_EQ(second, Call(layer, "get_Item", {0}).convert_cast<GeometryPtr>());
+    const struct
+    {
+        const char* what;
+        GeometryPtr object;
+        FB::variant reference;
+    } refused[] = {
+        {"a free object", NewLine(), 0},
+        {"a free object by tag", NewPoint(), "item"},
+        {"another item's object", other, 0},
+        {"a geometry a placemark holds", placemark->GetGeometry(), 0},
+        {"no object", GeometryPtr(), 0},
+        {"the own object at a position with no item", own, 2},
+        {"the own object under an unknown tag", own, "no such tag"},
+    };
+    for (const auto& r : refused)
+    {
+        SCOPED_TRACE(r.what);
+        const bool owned = r.object && Owns(r.object);
+        QZR::QZCallJournal::Clear();
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        Call(layer, "set_Item", {r.reference, r.object ? FB::variant(r.object) : FB::variant()});
+        EXPECT_FALSE(Journaled("QZTrackingLayer3D::SetGeometryAt(0)"));
+        EXPECT_EQ(own, Call(layer, "get_Item", {0}).convert_cast<GeometryPtr>());
+        EXPECT_EQ(other, Call(layer, "get_Item", {1}).convert_cast<GeometryPtr>());
+        EXPECT_EQ(geometry, item->GetGeometry());
+        EXPECT_FALSE(Owns(own));
+        if (r.object)
+        {
+            EXPECT_EQ(owned, Owns(r.object));
+        }
+        EXPECT_TRUE(LogHolds("set_Item:"));
+    }
 }
 
 TEST_F(VXTrackingLayer3DTest, PlacemarkInnerGeometryStaysWithThePlacemark)
