@@ -999,7 +999,7 @@ FB::variant VXLayer3D::GetFieldValue(const FB::variant& key) const
     const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
     if (!parsed)
     {
-        QZ_LOG(300, PltxUnicodeString("GetFieldValue: the key is no field name or position"));
+        QZ_LOG(400, PltxUnicodeString("GetFieldValue: the key is no field name or position"));
         return FB::variant();
     }
     PLTX::PltxVariant value;
@@ -1021,7 +1021,7 @@ FB::variant VXLayer3D::GetFieldValue(const FB::variant& key) const
         const PltxUnicodeString field =
             parsed->IsName() ? PltxUnicodeString("\"") + name + "\""
                              : PltxUnicodeString::From(static_cast<long long>(parsed->index));
-        QZ_LOG(300,
+        QZ_LOG(400,
                hasField ? PltxUnicodeString("GetFieldValue: no object is selected, or the one "
                                             "selected last has no value for the field ") +
                               field
@@ -1049,7 +1049,7 @@ boost::shared_ptr<VXFeature3D> VXLayer3D::FindFeature3DByID(int id)
         type != LayerKinds::VXLayer3DVector)
     {
         if (type != 0)
-            QZ_LOG(300,
+            QZ_LOG(400,
                    PltxUnicodeString("FindFeature3DByID: layers of type ") +
                        PltxUnicodeString::From(static_cast<long long>(type)) +
                        u" hold no features");
@@ -1058,7 +1058,7 @@ boost::shared_ptr<VXFeature3D> VXLayer3D::FindFeature3DByID(int id)
     QZR::QZRenderObject3D* feature = m_layer->GetFeatureByID(id);
     if (!feature)
     {
-        QZ_LOG(300,
+        QZ_LOG(400,
                PltxUnicodeString("FindFeature3DByID: the layer holds no feature ") +
                    PltxUnicodeString::From(static_cast<long long>(id)));
         return nullptr;

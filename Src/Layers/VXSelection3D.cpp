@@ -137,7 +137,7 @@ int VXSelection3D::Add(int id)
         return -1;
     if (selection->Add(static_cast<uint32_t>(id)) < 0)
     {
-        QZ_LOG(300,
+        QZ_LOG(400,
                PLTX::PltxUnicodeString("Add: the layer holds no object ") +
                    PLTX::PltxUnicodeString::From(static_cast<long long>(id)) +
                    u"; the selection is unchanged");
@@ -182,7 +182,7 @@ int VXSelection3D::Append(const std::vector<unsigned int>& ids)
         return -1;
     const int taken = selection->Append(PLTX::PltxArray<unsigned int>(ids));
     if (taken < static_cast<int>(ids.size()))
-        QZ_LOG(300,
+        QZ_LOG(400,
                PLTX::PltxUnicodeString("Append: ") +
                    PLTX::PltxUnicodeString::From(static_cast<long long>(ids.size()) - taken) +
                    u" of the identifiers name no object of the layer and are not selected");

@@ -735,14 +735,16 @@ TEST_F(VXLayer3DTest, AttributesOfTheObjectSelectedLast)
     EXPECT_EQ(FB::variant(2.5), values[2]);
 }
 
-/// True when a record written since the log was last cleared holds the text.
+/// True when an error record written since the log was last cleared holds the text.
 bool LoggedSinceCleared(const std::string& text)
 {
     const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
     return std::any_of(records.begin(),
                        records.end(),
-                       [&text](const QZR::QZLogFile::Record& record)
-                       { return record.text.find(text) != std::string::npos; });
+                       [&text](const QZR::QZLogFile::Record& record) {
+                           return record.level == 400 &&
+                                  record.text.find(text) != std::string::npos;
+                       });
 }
 
 // A vector layer's features are the objects of its data: each found by its id with its line as
