@@ -2369,7 +2369,7 @@ interface VXLayer3D {
     AddVisibleSubLayer(name: string): void;
     /** Gives the page's visible list to the layer and reads it back. */
     CommitVisibleSubLayers(): void;
-    /** A new feature object over the layer's feature with the identifier (types 2, 7 and 10); null when there is none. */
+    /** A new feature object over the layer's feature with the identifier (KML, model and vector layers): a KML placemark, or an object of the layer's data, whose "Geometry" is its line (null for an object without one). Null (logged) when the layer holds no such feature, and for other layer types. */
     FindFeature3DByID(id: number): VXFeature3D | null;
     /** Reads the layer's settings from XML. */
     FromXML(xml: string): void;
@@ -2387,7 +2387,7 @@ interface VXLayer3D {
     UpdateData(): boolean;
     /** clears the layer's selection. */
     ReleaseSelection(): void;
-    /** A field value of the object selected last: by name for a text key, else by position. Empty when there is none. */
+    /** A field value of the object selected last (selected through "Selection3D"): by name for a text key (also one of digits), else by position from 0; an integer, a number or a text, while a value of another kind (a boolean) reads empty. Empty (logged) for a field the layer lacks and while no object with values is selected. */
     GetFieldValue(key: any): any;
     /** Reloads what the layer draws. */
     Refresh(): void;
@@ -2530,7 +2530,7 @@ interface VXLayer3DOSGBFile {
     AddVisibleSubLayer(name: string): void;
     /** Gives the page's visible list to the layer and reads it back. */
     CommitVisibleSubLayers(): void;
-    /** A new feature object over the layer's feature with the identifier (types 2, 7 and 10); null when there is none. */
+    /** A new feature object over the layer's feature with the identifier (KML, model and vector layers): a KML placemark, or an object of the layer's data, whose "Geometry" is its line (null for an object without one). Null (logged) when the layer holds no such feature, and for other layer types. */
     FindFeature3DByID(id: number): VXFeature3D | null;
     /** Reads the layer's settings from XML. */
     FromXML(xml: string): void;
@@ -2548,7 +2548,7 @@ interface VXLayer3DOSGBFile {
     UpdateData(): boolean;
     /** clears the layer's selection. */
     ReleaseSelection(): void;
-    /** A field value of the object selected last: by name for a text key, else by position. Empty when there is none. */
+    /** A field value of the object selected last (selected through "Selection3D"): by name for a text key (also one of digits), else by position from 0; an integer, a number or a text, while a value of another kind (a boolean) reads empty. Empty (logged) for a field the layer lacks and while no object with values is selected. */
     GetFieldValue(key: any): any;
     /** Reloads what the layer draws. */
     Refresh(): void;
@@ -2780,7 +2780,7 @@ interface VXLayer3DVolumeFile {
     AddVisibleSubLayer(name: string): void;
     /** Gives the page's visible list to the layer and reads it back. */
     CommitVisibleSubLayers(): void;
-    /** A new feature object over the layer's feature with the identifier (types 2, 7 and 10); null when there is none. */
+    /** A new feature object over the layer's feature with the identifier (KML, model and vector layers): a KML placemark, or an object of the layer's data, whose "Geometry" is its line (null for an object without one). Null (logged) when the layer holds no such feature, and for other layer types. */
     FindFeature3DByID(id: number): VXFeature3D | null;
     /** Reads the layer's settings from XML. */
     FromXML(xml: string): void;
@@ -2798,7 +2798,7 @@ interface VXLayer3DVolumeFile {
     UpdateData(): boolean;
     /** clears the layer's selection. */
     ReleaseSelection(): void;
-    /** A field value of the object selected last: by name for a text key, else by position. Empty when there is none. */
+    /** A field value of the object selected last (selected through "Selection3D"): by name for a text key (also one of digits), else by position from 0; an integer, a number or a text, while a value of another kind (a boolean) reads empty. Empty (logged) for a field the layer lacks and while no object with values is selected. */
     GetFieldValue(key: any): any;
     /** Reloads what the layer draws. */
     Refresh(): void;
@@ -3572,7 +3572,7 @@ interface VXSelection3D {
     TextStyle: VXTextStyle | null;
     /** The identifier at the position; -1 outside 0 to Count - 1. */
     get_Item(index: number): number;
-    /** Selects the identifier and redraws the layer's selection; Count - 1. */
+    /** Selects the identifier and redraws the layer's selection; Count - 1. Only objects the layer holds can be selected: -1 (logged), with nothing changed, for any other identifier. */
     Add(id: number): number;
     /** Lets the layer drop what it draws for the selection, then empties it. */
     RemoveAll(): void;
@@ -3580,7 +3580,7 @@ interface VXSelection3D {
     RemoveAt(index: number, count: number): void;
     /** Removes the identifier; a negative or unselected one changes nothing. */
     Remove(id: number): void;
-    /** Selects every identifier in order; the engine's result (the number taken), -1 without a selection. */
+    /** Selects every identifier in order; the number taken, which leaves out (logged) the identifiers of objects the layer does not hold; -1 without a selection. */
     Append(ids: number[]): number;
 }
 

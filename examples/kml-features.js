@@ -1,7 +1,8 @@
-// KML features and a bubble: the page opens the scene "harbour", walks the folders and placemarks
+// Features and a bubble: the page opens the scene "harbour", walks the folders and placemarks
 // of its KML layer "buoys" (two buoys in the harbour), reads one placemark as a page that clicked
 // it would, and shows a bubble over it, which a click in the window reports back through
-// "onBubbleEvent".
+// "onBubbleEvent"; then it reads the roads of the vector layer "roads" by their ids, each with
+// its line and its fields NAME and LANES.
 // Arguments (tools/demo passes them): the settings folder, the cache root and the service
 // address of the example map server.
 load("lib/page.js");
@@ -76,7 +77,29 @@ function showFeatures() {
     }
     print("4. a click on the bubble: onBubbleEvent " + clicked.code + " for \"" + clicked.title +
           "\"");
+    showRoads(scene);
     unembed(control);
+}
+
+// The example roads hold the ids 101 to 105. A road's field values are those of the road
+// selected last, so each is selected before its fields are read.
+function showRoads(scene) {
+    var roads = scene.Layer3Ds.get_Item("roads");
+    if (!roads || roads.Type !== CODES.LAYER.VECTOR) {
+        fail("the scene has no vector layer \"roads\"");
+    }
+    print("5. the roads of the vector layer \"" + roads.Caption + "\":");
+    for (var id = 101; id <= 105; ++id) {
+        var road = roads.FindFeature3DByID(id);
+        if (!road || roads.Selection3D.Add(id) < 0) {
+            fail("the roads hold no road " + id);
+        }
+        var line = road.Geometry;
+        print("   road " + road.ID + " \"" + roads.GetFieldValue("NAME") + "\", " +
+              roads.GetFieldValue("LANES") + " lane(s), a line of " + line.GetPart(0).Count +
+              " positions");
+    }
+    roads.Selection3D.RemoveAll();
 }
 
 if (server) {

@@ -32,7 +32,9 @@
 #include <KoScene/QZLayer3D.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZColorValue3D.h>
+#include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 #include <cmath>
@@ -996,12 +998,36 @@ FB::variant VXLayer3D::GetFieldValue(const FB::variant& key) const
         return FB::variant();
     const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
     if (!parsed)
+    {
+        QZ_LOG(400, PltxUnicodeString("GetFieldValue: the key is no field name or position"));
         return FB::variant();
+    }
     PLTX::PltxVariant value;
-    if (parsed->IsName())
-        layer->GetFieldValue(StdStringToUnicode(*parsed->name), value);
-    else
-        layer->GetFieldValue(parsed->index, value);
+    const PltxUnicodeString name =
+        parsed->IsName() ? StdStringToUnicode(*parsed->name) : PltxUnicodeString();
+    const bool found = parsed->IsName() ? layer->GetFieldValue(name, value)
+                                        : layer->GetFieldValue(parsed->index, value);
+    if (!found)
+    {
+        std::vector<QZR::QZLayerField> fields;
+        layer->GetFieldInfos(fields);
+        const bool hasField =
+            parsed->IsName()
+                ? std::any_of(fields.begin(),
+                              fields.end(),
+                              [&name](const QZR::QZLayerField& field)
+                              { return field.name == name; })
+                : parsed->index >= 0 && static_cast<size_t>(parsed->index) < fields.size();
+        const PltxUnicodeString field =
+            parsed->IsName() ? PltxUnicodeString("\"") + name + "\""
+                             : PltxUnicodeString::From(static_cast<long long>(parsed->index));
+        QZ_LOG(400,
+               hasField ? PltxUnicodeString("GetFieldValue: no object is selected, or the one "
+                                            "selected last has no value for the field ") +
+                              field
+                        : PltxUnicodeString("GetFieldValue: the layer has no field ") + field);
+        return FB::variant();
+    }
     switch (value.GetType())
     {
     case PLTX::PltxVariant::Int:
@@ -1021,10 +1047,22 @@ boost::shared_ptr<VXFeature3D> VXLayer3D::FindFeature3DByID(int id)
     const int type = LayerType();
     if (type != LayerKinds::VXLayer3DModel && type != LayerKinds::VXLayer3DKML &&
         type != LayerKinds::VXLayer3DVector)
+    {
+        if (type != 0)
+            QZ_LOG(400,
+                   PltxUnicodeString("FindFeature3DByID: layers of type ") +
+                       PltxUnicodeString::From(static_cast<long long>(type)) +
+                       u" hold no features");
         return nullptr;
+    }
     QZR::QZRenderObject3D* feature = m_layer->GetFeatureByID(id);
     if (!feature)
+    {
+        QZ_LOG(400,
+               PltxUnicodeString("FindFeature3DByID: the layer holds no feature ") +
+                   PltxUnicodeString::From(static_cast<long long>(id)));
         return nullptr;
+    }
     auto result = boost::make_shared<VXFeature3D>();
     result->ViewQZRenderObject(feature);
     result->SetLayer3D(m_layer.Get(), id);

@@ -256,11 +256,15 @@ public:
     /// "FieldInfos" (vector and oblique-photography layers): the one field list object, filled
     /// from the layer on every read; null for other types.
     boost::shared_ptr<VXFieldInfos> GetFieldInfos();
-    /// A field value of the object selected last: by name for a text key, else by position.
-    /// Empty when there is none.
+    /// A field value of the object selected last (selected through "Selection3D"): by name for
+    /// a text key (also one of digits), else by position from 0; an integer, a number or a
+    /// text, while a value of another kind (a boolean) reads empty. Empty (logged) for a field
+    /// the layer lacks and while no object with values is selected.
     FB::variant GetFieldValue(const FB::variant& key) const;
-    /// A new feature object over the layer's feature with the identifier (types 2, 7 and 10);
-    /// null when there is none.
+    /// A new feature object over the layer's feature with the identifier (KML, model and vector
+    /// layers): a KML placemark, or an object of the layer's data, whose "Geometry" is its line
+    /// (null for an object without one). Null (logged) when the layer holds no such feature,
+    /// and for other layer types.
     boost::shared_ptr<VXFeature3D> FindFeature3DByID(int id);
     /// Shrinks the layer's cached tile files (types 1, 7, 10) or deletes its KML file (type
     /// 2); the space freed in KiB, rounded up.

@@ -7,6 +7,7 @@
 #include <KoBase/PltxArray.h>
 #include <KoScene/QZLayer3D.h>
 #include <KoScene/QZSelection3D.h>
+#include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
 
 namespace
@@ -135,7 +136,14 @@ int VXSelection3D::Add(int id)
     QZR::QZSelection3D* selection = m_selection.Get();
     if (!selection)
         return -1;
-    selection->Add(static_cast<uint32_t>(id));
+    if (selection->Add(static_cast<uint32_t>(id)) < 0)
+    {
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("Add: the layer holds no object ") +
+                   PLTX::PltxUnicodeString::From(static_cast<long long>(id)) +
+                   u"; the selection is unchanged");
+        return -1;
+    }
     if (m_layer)
         UpdateLayer3DSelection(*m_layer);
     return GetCount() - 1;
@@ -173,5 +181,11 @@ int VXSelection3D::Append(const std::vector<unsigned int>& ids)
     QZR::QZSelection3D* selection = m_selection.Get();
     if (!selection)
         return -1;
-    return selection->Append(PLTX::PltxArray<unsigned int>(ids));
+    const int taken = selection->Append(PLTX::PltxArray<unsigned int>(ids));
+    if (taken < static_cast<int>(ids.size()))
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("Append: ") +
+                   PLTX::PltxUnicodeString::From(static_cast<long long>(ids.size()) - taken) +
+                   u" of the identifiers name no object of the layer and are not selected");
+    return taken;
 }

@@ -47,7 +47,8 @@ public:
     void SetTextStyle(const boost::shared_ptr<VXTextStyle>& style);
     /// The identifier at the position; -1 outside 0 to Count - 1.
     int get_Item(int index) const;
-    /// Selects the identifier and redraws the layer's selection; Count - 1.
+    /// Selects the identifier and redraws the layer's selection; Count - 1. Only objects the
+    /// layer holds can be selected: -1 (logged), with nothing changed, for any other identifier.
     int Add(int id);
     /// Lets the layer drop what it draws for the selection, then empties it.
     void RemoveAll();
@@ -55,8 +56,8 @@ public:
     void RemoveAt(int index, int count);
     /// Removes the identifier; a negative or unselected one changes nothing.
     void Remove(int id);
-    /// Selects every identifier in order; the engine's result (the number taken), -1 without a
-    /// selection.
+    /// Selects every identifier in order; the number taken, which leaves out (logged) the
+    /// identifiers of objects the layer does not hold; -1 without a selection.
     int Append(const std::vector<unsigned int>& ids);
 
 private:

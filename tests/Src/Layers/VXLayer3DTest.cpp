@@ -14,6 +14,7 @@
 #include <KoLayer3DFile/QZLayer3DFile.h>
 #include <KoLayer3DFile/QZLayer3DOSGBFile.h>
 #include <KoScene/QZSelection3D.h>
+#include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZStyle.h>
 #include <Layers/VXSelection3D.h>
 #include <Layers/VXVolume3D.h>
@@ -21,6 +22,7 @@
 #include <Styles/VXGeoStyle3D.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace gavrona::testsupport;
 using gavrona::layerstest::configue;
@@ -38,12 +40,13 @@ bool Journaled(const std::string& entry)
     return std::find(entries.begin(), entries.end(), entry) != entries.end();
 }
 
-// An attribute table of three fields and two objects.
+// An attribute table of three fields and two objects, the first with a line of three positions.
 const std::string kAttributes = "<ovl:Fields><ovl:Field name=\"Open\" type=\"1\"/>"
                                 "<ovl:Field name=\"NAME\" type=\"9\"/>"
                                 "<ovl:Field name=\"Floors\" type=\"3\"/></ovl:Fields>"
                                 "<ovl:Objects><ovl:Object id=\"7\"><ovl:Value>1</ovl:Value>"
                                 "<ovl:Value>Town hall</ovl:Value><ovl:Value>4</ovl:Value>"
+                                "<ovl:Line>10.7,59.9 10.71,59.9,12 10.72,59.91</ovl:Line>"
                                 "</ovl:Object><ovl:Object id=\"9\"><ovl:Value>0</ovl:Value>"
                                 "<ovl:Value>Mill</ovl:Value><ovl:Value>2.5</ovl:Value>"
                                 "</ovl:Object></ovl:Objects>";
@@ -730,6 +733,111 @@ TEST_F(VXLayer3DTest, AttributesOfTheObjectSelectedLast)
     EXPECT_EQ(FB::variant(false), values[0]) << "a boolean field gives a boolean";
     EXPECT_EQ(FB::variant(std::string("Mill")), values[1]);
     EXPECT_EQ(FB::variant(2.5), values[2]);
+}
+
+/// True when an error record written since the log was last cleared holds the text.
+bool LoggedSinceCleared(const std::string& text)
+{
+    const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+    return std::any_of(records.begin(),
+                       records.end(),
+                       [&text](const QZR::QZLogFile::Record& record) {
+                           return record.level == 400 &&
+                                  record.text.find(text) != std::string::npos;
+                       });
+}
+
+// A vector layer's features are the objects of its data: each found by its id with its line as
+// the geometry, its values read once it is selected.
+TEST_F(VXLayer3DTest, AVectorLayersFeaturesAreTheObjectsOfItsData)
+{
+    const Layer vector = m_files.wrap(10, "roads.gcv", configue(kAttributes));
+    const auto feature = [&](int id) {
+        return Call(vector, "FindFeature3DByID", {id})
+            .convert_cast<boost::shared_ptr<VXFeature3D>>();
+    };
+    const auto hall = feature(7);
+    ASSERT_TRUE(hall);
+    EXPECT_EQ(7, Get(hall, "ID").convert_cast<int>());
+    EXPECT_FALSE(hall->GetAutoRelease());
+    const auto line = Get(hall, "Geometry").convert_cast<boost::shared_ptr<VXGeometry>>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(103, Get(line, "Type").convert_cast<int>());
+    const FB::variant points = Call(line, "GetPart", {0});
+    ASSERT_EQ(
+        3, Get(points.convert_cast<boost::shared_ptr<FB::JSAPI>>(), "Count").convert_cast<int>());
+    const auto third = Call(points.convert_cast<boost::shared_ptr<FB::JSAPI>>(), "get_Item", {2})
+                           .convert_cast<boost::shared_ptr<VXPoint3D>>();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(59.91, Get(third, "Y").convert_cast<double>());
+    const auto mill = feature(9);
+    ASSERT_TRUE(mill);
+    EXPECT_TRUE(Get(mill, "Geometry").is_null()) << "an object without a line";
+
+    const auto selection =
+        Get(vector, "Selection3D").convert_cast<boost::shared_ptr<VXSelection3D>>();
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(0, Call(selection, "Add", {7}).convert_cast<int>());
+    EXPECT_EQ("Town hall", Call(vector, "GetFieldValue", {"NAME"}).convert_cast<std::string>());
+    EXPECT_EQ(4, Call(vector, "GetFieldValue", {"Floors"}).convert_cast<int>());
+}
+
+// What the layer lacks is refused with the call's failure value and a record of the reason, and
+// changes nothing.
+TEST_F(VXLayer3DTest, LookupsOfWhatAVectorLayerLacksAreRefusedWithARecord)
+{
+    const Layer vector = m_files.wrap(10, "roads.gcv", configue(kAttributes));
+    const auto selection =
+        Get(vector, "Selection3D").convert_cast<boost::shared_ptr<VXSelection3D>>();
+    ASSERT_TRUE(selection);
+    const struct
+    {
+        const char* call;
+        std::function<FB::variant()> run;
+        FB::variant expected;
+        const char* logged;
+    } cases[] = {
+        {"FindFeature3DByID(8)",
+         [&] { return Call(vector, "FindFeature3DByID", {8}); },
+         FB::variant(),
+         "holds no feature 8"},
+        {"GetFieldValue before a selection",
+         [&] { return Call(vector, "GetFieldValue", {"NAME"}); },
+         FB::variant(),
+         "no object is selected"},
+        {"Selection3D.Add(8)",
+         [&] { return Call(selection, "Add", {8}); },
+         -1,
+         "holds no object 8"},
+        {"Selection3D.Append([9, 8])",
+         [&] {
+             return Call(selection, "Append", {FB::VariantList{9u, 8u}});
+         },
+         1,
+         "1 of the identifiers"},
+        {"GetFieldValue(\"Missing\")",
+         [&] { return Call(vector, "GetFieldValue", {"Missing"}); },
+         FB::variant(),
+         "has no field \"Missing\""},
+        {"GetFieldValue(3)",
+         [&] { return Call(vector, "GetFieldValue", {3}); },
+         FB::variant(),
+         "has no field 3"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        const FB::variant result = c.run();
+        if (c.expected.empty())
+            EXPECT_TRUE(result.empty() || result.is_null());
+        else
+            EXPECT_EQ(c.expected.convert_cast<int>(), result.convert_cast<int>());
+        EXPECT_TRUE(LoggedSinceCleared(c.logged));
+    }
+    EXPECT_EQ(1, Get(selection, "Count").convert_cast<int>()) << "only 9 was taken";
+    EXPECT_EQ(9, Call(selection, "get_Item", {0}).convert_cast<int>());
+    EXPECT_EQ("Mill", Call(vector, "GetFieldValue", {"NAME"}).convert_cast<std::string>());
 }
 
 TEST_F(VXLayer3DTest, SettingsGoToXmlAndBack)

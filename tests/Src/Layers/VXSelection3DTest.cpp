@@ -33,14 +33,21 @@ TEST(VXSelection3DTest, RegistersItsScriptNamesInOrder)
                        {"Append", kMethod}});
 }
 
-// The selection of one vector layer, reached as a page reaches it.
+// The selection of one vector layer whose data holds the objects 12, 30, 40 and 41, reached as a
+// page reaches it.
 class VXSelection3DLayerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         QZR::QZCallJournal::Clear();
-        m_layer = m_files.wrap(10);
+        std::string objects;
+        for (const char* id : {"12", "30", "40", "41"})
+            objects += std::string("<ovl:Object id=\"") + id + "\"/>";
+        m_layer = m_files.wrap(
+            10,
+            "roads.gcv",
+            gavrona::layerstest::configue("<ovl:Objects>" + objects + "</ovl:Objects>"));
         m_selection = Get(m_layer, "Selection3D").convert_cast<Selection>();
         ASSERT_TRUE(m_selection);
     }

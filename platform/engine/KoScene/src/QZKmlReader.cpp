@@ -485,4 +485,10 @@ std::unique_ptr<QZKmlContainer3D> QZKmlReader::ReadBytes(std::string&& bytes,
     return features;
 }
 
+bool QZKmlReader::ReadCoordinates(std::string_view text, std::vector<PLTX::PltxPoint3D>& points)
+{
+    return ForEachCoordinate(
+        text, [&points](const PLTX::PltxPoint3D& point) { points.push_back(point); });
+}
+
 } // namespace QZR

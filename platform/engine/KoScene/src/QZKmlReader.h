@@ -1,8 +1,11 @@
 #pragma once
 
+#include <KoBase/PltxPoint3D.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace QZR
 {
@@ -26,6 +29,11 @@ public:
     /// failure.
     static std::unique_ptr<QZKmlContainer3D> ReadBytes(std::string&& bytes,
                                                        const PLTX::PltxUnicodeString& source);
+    /// The positions of a coordinates text (UTF-8) as KML writes them: "longitude,latitude" or
+    /// "longitude,latitude,altitude" tuples separated by white space, appended to `points`.
+    /// False, after the positions before it, at the first tuple that is not two or three finite
+    /// numbers.
+    static bool ReadCoordinates(std::string_view text, std::vector<PLTX::PltxPoint3D>& points);
 };
 
 } // namespace QZR

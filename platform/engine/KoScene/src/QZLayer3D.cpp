@@ -32,6 +32,14 @@ using PLTX::PltxVariant;
 
 namespace QZR
 {
+/// One object of a configuration: its attribute values in field order and the positions of
+/// its line (none for an object without geometry).
+struct QZLayer3D::Object
+{
+    std::vector<PltxVariant> values;
+    std::vector<PLTX::PltxPoint3D> line;
+};
+
 /// What a layer learns from the file it was opened on.
 struct QZLayer3D::Config
 {
@@ -40,7 +48,7 @@ struct QZLayer3D::Config
     int dataType = 0;
     PLTX::PltxRect2D bounds;
     std::vector<QZLayerField> fields;
-    std::map<int, std::vector<PltxVariant>> objects;
+    std::map<int, Object> objects;
     PLTX::PltxArray<PltxUnicodeString> subLayers;
     std::unique_ptr<QZKmlContainer3D> kml;
 };
@@ -243,19 +251,7 @@ bool QZLayer3D::ReadConfigueFile(QZMarkup& markup, Config& config)
     if (markup.FindChildElem(u"ovl:Objects") && markup.IntoElem())
     {
         while (markup.FindChildElem(u"ovl:Object"))
-        {
-            const int id = markup.GetChildAttrib(u"id").ToInt();
-            std::vector<PltxVariant> values;
-            markup.IntoElem();
-            while (markup.FindChildElem(u"ovl:Value"))
-            {
-                const size_t index = values.size();
-                const int type = index < config.fields.size() ? config.fields[index].type : 0;
-                values.push_back(ParseValue(markup.GetChildData(), type));
-            }
-            markup.OutOfElem();
-            config.objects[id] = std::move(values);
-        }
+            ReadObject(markup, config);
         markup.OutOfElem();
     }
     markup.ResetChildPos();
@@ -266,6 +262,42 @@ bool QZLayer3D::ReadConfigueFile(QZMarkup& markup, Config& config)
         markup.OutOfElem();
     }
     return true;
+}
+
+void QZLayer3D::ReadObject(QZMarkup& markup, Config& config)
+{
+    const PltxUnicodeString idText = markup.GetChildAttrib(u"id");
+    const std::optional<int> id = ReadSmallInteger(idText);
+    if (!id || config.objects.count(*id))
+    {
+        QZ_LOG(400,
+               PltxUnicodeString("an object of the configuration is left out: its id is no "
+                                 "whole number of at most nine digits or is taken already: ") +
+                   idText);
+        return;
+    }
+    Object object;
+    markup.IntoElem();
+    while (markup.FindChildElem(nullptr))
+    {
+        const std::string_view tag = markup.GetChildTagNameUtf8();
+        if (tag == "ovl:Value")
+        {
+            const size_t index = object.values.size();
+            const int type = index < config.fields.size() ? config.fields[index].type : 0;
+            object.values.push_back(ParseValue(markup.GetChildData(), type));
+        }
+        else if (tag == "ovl:Line" &&
+                 !QZKmlReader::ReadCoordinates(markup.GetChildData().ToStd(), object.line))
+        {
+            QZ_LOG(400,
+                   PltxUnicodeString("the line of object ") + idText +
+                       u" is left out: a position is not two or three numbers");
+            object.line.clear();
+        }
+    }
+    markup.OutOfElem();
+    config.objects.emplace(*id, std::move(object));
 }
 
 void QZLayer3D::ReadConfigue(QZMarkup&) {}
@@ -444,9 +476,9 @@ const std::vector<PltxVariant>* QZLayer3D::LastSelectedValues() const
 {
     if (!m_selection || m_selection->IsEmpty())
         return nullptr;
-    const std::map<int, std::vector<PltxVariant>>& objects = Configured().objects;
+    const std::map<int, Object>& objects = Configured().objects;
     const auto it = objects.find(static_cast<int>(m_selection->GetAt(m_selection->GetSize() - 1)));
-    return it == objects.end() ? nullptr : &it->second;
+    return it == objects.end() ? nullptr : &it->second.values;
 }
 
 bool QZLayer3D::GetLastSelectedValues(std::vector<PltxVariant>& values) const
@@ -495,15 +527,31 @@ QZRenderObject3D* QZLayer3D::GetFeatureByID(int id)
     const Config& config = Configured();
     if (config.kml)
         return FindKmlFeature(*config.kml, id);
-    if (!config.objects.count(id))
+    const auto object = config.objects.find(id);
+    if (object == config.objects.end())
         return nullptr;
     std::unique_ptr<QZRenderFeature>& feature = m_features[id];
     if (!feature)
     {
         feature = std::make_unique<QZRenderFeature>();
         feature->SetID(id);
+        const std::vector<PLTX::PltxPoint3D>& line = object->second.line;
+        if (!line.empty())
+        {
+            auto geometry = std::make_unique<QZGeoLine3D>();
+            geometry->AddSub(line.data(), static_cast<int>(line.size()));
+            geometry->SetID(id);
+            feature->TakeGeometry(geometry.release());
+        }
     }
     return feature.get();
+}
+
+bool QZLayer3D::HoldsObject(int id) const
+{
+    std::lock_guard<std::mutex> lock(m_configMutex);
+    const Config& config = Configured();
+    return config.kml ? FindKmlFeature(*config.kml, id) != nullptr : config.objects.count(id) > 0;
 }
 
 QZKmlContainer3D* QZLayer3D::GetFeatureContainer()

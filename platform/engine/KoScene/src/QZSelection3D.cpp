@@ -1,3 +1,4 @@
+#include <KoScene/QZLayer3D.h>
 #include <KoScene/QZSelection3D.h>
 #include <algorithm>
 
@@ -16,6 +17,8 @@ uint32_t QZSelection3D::GetAt(int index) const
 
 int QZSelection3D::Add(uint32_t id)
 {
+    if (m_layer && !m_layer->HoldsObject(static_cast<int>(id)))
+        return -1;
     m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), id), m_ids.end());
     m_ids.push_back(id);
     return GetSize() - 1;
@@ -23,9 +26,10 @@ int QZSelection3D::Add(uint32_t id)
 
 int QZSelection3D::Append(const PLTX::PltxArray<unsigned int>& ids)
 {
+    int taken = 0;
     for (const unsigned int id : ids)
-        Add(id);
-    return static_cast<int>(ids.GetSize());
+        taken += Add(id) >= 0 ? 1 : 0;
+    return taken;
 }
 
 int QZSelection3D::FindID(uint32_t id, int start) const

@@ -3,6 +3,7 @@
 #include <KoGeometry/QZGeometry.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZTrackingLayer3D.h>
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 
@@ -48,6 +49,17 @@ QZRenderObject* QZTrackingLayer3D::GetAt(int index) const
     if (index < 0 || index >= GetCount())
         return nullptr;
     return m_items[static_cast<size_t>(index)].get();
+}
+
+bool QZTrackingLayer3D::HoldsObject(int id) const
+{
+    return std::any_of(m_items.begin(),
+                       m_items.end(),
+                       [id](const std::unique_ptr<QZRenderFeature>& item)
+                       {
+                           const QZGeometry* geometry = item->GetGeometry();
+                           return geometry && geometry->GetID() == id;
+                       });
 }
 
 int QZTrackingLayer3D::Find(const PLTX::PltxUnicodeString& tag, int start) const

@@ -181,8 +181,12 @@ public:
     virtual bool GetFieldValue(const PLTX::PltxUnicodeString& name, PLTX::PltxVariant& value) const;
     virtual bool GetFieldValue(int index, PLTX::PltxVariant& value) const;
     /// The feature of the object with the identifier (a placemark of a KML layer, an object of
-    /// the configuration's "ovl:Objects" otherwise), owned by the layer; null when there is none.
+    /// the configuration's "ovl:Objects" otherwise, with its line as a 3D line geometry when it
+    /// has one), owned by the layer; null when there is none.
     virtual QZRenderObject3D* GetFeatureByID(int id);
+    /// True when the layer holds an object with the identifier (what `GetFeatureByID` finds);
+    /// only such objects can be selected.
+    virtual bool HoldsObject(int id) const;
     /// The folder of a KML layer's placemarks; null for other layers and before opening.
     virtual QZKmlContainer3D* GetFeatureContainer();
 
@@ -280,8 +284,14 @@ protected:
 private:
     friend class QZLayer3Ds;
 
+    struct Object;
     struct Config;
     static bool ReadConfigueFile(QZMarkup& markup, Config& config);
+    /// Reads the "ovl:Object" at the child position into `config.objects`: its "ovl:Value"
+    /// children in field order and its "ovl:Line" positions. An object whose id is no whole
+    /// number of at most nine digits, or is taken, is left out, and a line that does not read,
+    /// each with a log record.
+    static void ReadObject(QZMarkup& markup, Config& config);
     /// Marks the layer's data unreadable and logs it; false.
     bool Unreadable(const PLTX::PltxUnicodeString& path);
     /// Takes the features read from the KML document or archive at `path`; false

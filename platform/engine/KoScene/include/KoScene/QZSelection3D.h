@@ -12,7 +12,8 @@ namespace QZR
 class QZLayer3D;
 
 /// The selected objects of one layer, by identifier in the order they were selected, and the
-/// styles selected objects are drawn with. The layer owns its selection.
+/// styles selected objects are drawn with. Only objects the layer holds can be selected. The
+/// layer owns its selection.
 class QZSelection3D : public QZObject, public QZInstanceCounter<QZSelection3D>
 {
 public:
@@ -25,9 +26,11 @@ public:
     bool IsEmpty() const { return m_ids.empty(); }
     /// The identifier at the position; 0 out of range.
     uint32_t GetAt(int index) const;
-    /// Selects the identifier (again at the end when it was selected); its position.
+    /// Selects the identifier (again at the end when it was selected); its position. -1, with
+    /// nothing changed, for an identifier of no object the layer holds.
     int Add(uint32_t id);
-    /// Selects each identifier in order as Add does; the number selected.
+    /// Selects each identifier in order as Add does; the number selected (those the layer
+    /// holds).
     int Append(const PLTX::PltxArray<unsigned int>& ids);
     /// Position of the identifier searching from `start`; -1 when absent.
     int FindID(uint32_t id, int start) const;
