@@ -68,7 +68,7 @@ public:
     /// full path there); anything else is refused with a log record.
     void ToFile(const std::string& path);
     /// A new view of the route at the index; outside 0 to Count-1 (with a log record) a new
-    /// wrapper that owns a new, empty route of no list.
+    /// wrapper that owns a new, empty route of no list; never null.
     boost::shared_ptr<VXFlyRoute> GetItem(int index);
     /// Puts the route in place of the one at the index; nothing for an index outside the list
     /// or a route a list holds already.

@@ -34,7 +34,7 @@ public:
     /// or a stop a list holds already.
     void SetItem(int index, const boost::shared_ptr<VXRouteStop>& stop);
     /// A new view of the stop at the index; outside 0 to Count-1 (with a log record) a new
-    /// wrapper that owns a new stop of no list.
+    /// wrapper that owns a new stop of no list; never null.
     boost::shared_ptr<VXRouteStop> GetItem(int index);
     /// Appends the stop, which the list holds from then on; its index, or -1 for no stop or a
     /// stop a list holds already.

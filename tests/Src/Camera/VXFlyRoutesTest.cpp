@@ -1,5 +1,5 @@
-#include "PageReadFiles.h"
 #include "LogRecords.h"
+#include "PageReadFiles.h"
 #include "PluginTestEnvironment.h"
 #include "ScriptNames.h"
 #include "TemporaryCacheRoot.h"
@@ -418,9 +418,7 @@ TEST_F(VXFlyRoutesTest, StopAnglesOutOfRangeForRadiansRefuseTheWholeDocument)
                 .convert_cast<std::string>());
         Call(routes, "Clear");
         Call(routes, "Add", {NamedRoute("Kept")});
-        EXPECT_EQ(
-            loads,
-            Call(routes, "FromFile", {std::string("tour.fpf")}).convert_cast<bool>());
+        EXPECT_EQ(loads, Call(routes, "FromFile", {std::string("tour.fpf")}).convert_cast<bool>());
         EXPECT_EQ(loads ? -1 : 0,
                   Call(routes, "IndexOf", {std::string("Kept")}).convert_cast<int>());
         EXPECT_EQ(loads, Call(single, "FromXML", {route}).convert_cast<bool>());

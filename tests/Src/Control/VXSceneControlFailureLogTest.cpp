@@ -82,7 +82,9 @@ TEST_F(VXSceneControlFailureLogTest, EveryFailingCallLeavesARecordOfItsReason)
         {"CreateGeometry(4242)",
          [&] { Call(factory, "CreateGeometry", {4242}); },
          "CreateGeometry: no geometry class has type 4242"},
-        {"CreateFeature3D(7)", [&] { Call(factory, "CreateFeature3D", {7}); }, "CreateFeature3D: 7"},
+        {"CreateFeature3D(7)",
+         [&] { Call(factory, "CreateFeature3D", {7}); },
+         "CreateFeature3D: 7"},
         {"a unique value added twice",
          [&]
          {
@@ -94,22 +96,34 @@ TEST_F(VXSceneControlFailureLogTest, EveryFailingCallLeavesARecordOfItsReason)
          },
          "listed already"},
         {"graph ExchangeItem outside",
-         [&] { Call(Made(factory, "CreateTheme3D", {4}), "ExchangeItem", {0, 5}); },
+         [&] {
+             Call(Made(factory, "CreateTheme3D", {4}), "ExchangeItem", {0, 5});
+         },
          "ExchangeItem: 0 or 5"},
         {"FlyTo(null)",
-         [&] { Call(Read(scene, "FlyingOperator"), "FlyTo", {FB::FBNull(), 1000, 0}); },
+         [&] {
+             Call(Read(scene, "FlyingOperator"), "FlyTo", {FB::FBNull(), 1000, 0});
+         },
          "FlyTo: no camera given"},
         {"FlyToLookAt(null)",
-         [&] { Call(Read(scene, "FlyingOperator"), "FlyToLookAt", {FB::FBNull(), 1000}); },
+         [&] {
+             Call(Read(scene, "FlyingOperator"), "FlyToLookAt", {FB::FBNull(), 1000});
+         },
          "FlyToLookAt: no look-at given"},
         {"FlyToBounds(null)",
-         [&] { Call(Read(scene, "FlyingOperator"), "FlyToBounds", {FB::FBNull(), 1000}); },
+         [&] {
+             Call(Read(scene, "FlyingOperator"), "FlyToBounds", {FB::FBNull(), 1000});
+         },
          "FlyToBounds: no rectangle given"},
         {"FlyToGeometry(null)",
-         [&] { Call(Read(scene, "FlyingOperator"), "FlyToGeometry", {FB::FBNull(), 1, 1}); },
+         [&] {
+             Call(Read(scene, "FlyingOperator"), "FlyToGeometry", {FB::FBNull(), 1, 1});
+         },
          "FlyToGeometry: no geometry given"},
         {"FlyCircle(null)",
-         [&] { Call(Read(scene, "FlyingOperator"), "FlyCircle", {FB::FBNull(), 10.0}); },
+         [&] {
+             Call(Read(scene, "FlyingOperator"), "FlyCircle", {FB::FBNull(), 10.0});
+         },
          "FlyCircle: no geometry given"},
         {"FlyManager.Play with no stops",
          [&] { Call(Read(scene, "FlyManager"), "Play"); },
@@ -121,8 +135,7 @@ TEST_F(VXSceneControlFailureLogTest, EveryFailingCallLeavesARecordOfItsReason)
          [&] { Call(Made(factory, "CreateShadowQuery"), "Build"); },
          "Build: the shadow query has no query area"},
         {"OutputSceneToFile of a JPEG named .png",
-         [&]
-         {
+         [&] {
              ASSERT_FALSE(
                  Call(scene, "OutputSceneToFile", {"shot.png", 122, false}).convert_cast<bool>());
          },
@@ -130,8 +143,9 @@ TEST_F(VXSceneControlFailureLogTest, EveryFailingCallLeavesARecordOfItsReason)
         {"OutputProfileToBitMap of a PNG named .JPG",
          [&]
          {
-             ASSERT_FALSE(Call(Made(factory, "CreateProfile"), "OutputProfileToBitMap", {"p.JPG", 3})
-                              .convert_cast<bool>());
+             ASSERT_FALSE(
+                 Call(Made(factory, "CreateProfile"), "OutputProfileToBitMap", {"p.JPG", 3})
+                     .convert_cast<bool>());
          },
          "names another picture type"},
     };
