@@ -1,9 +1,10 @@
 // A first page, start to end: it opens the harbour scene and lists its layers with their kinds,
 // puts a placemark and a 3D text into the scene's tracking layer, loads a model from the map
 // server and places it on a quay, runs a sightline across the ridge and writes the profile
-// across it as a PNG picture into the exports folder, themes the roads by their number of lanes
-// and prints the map's legend, frames the harbour with the camera and waits for the flight to
-// end, plays a three-stop tour of the harbour, and shuts the element down. Read it beside
+// across it as a PNG picture into the exports folder and reads it back, reads the roads' features
+// and their numbers of lanes and themes the roads by the values it read, frames the harbour with
+// the camera and waits for the flight to end, plays a three-stop tour of the harbour, writes the
+// tour to a route file and reads it back, and shuts the element down. Read it beside
 // docs/page-authors.md, which explains each step. Arguments (tools/demo passes them): the
 // settings folder, the cache root and the service address of the example map server.
 load("lib/page.js");
@@ -116,51 +117,62 @@ function lookAcrossTheRidge(control, scene) {
     if (!profile.OutputProfileToBitMap("first-page-ridge.png", CODES.PICTURE.PNG)) {
         fail("the profile picture was not written");
     }
-    var picture = readFile(cacheRoot + "/exports/first-page-ridge.png");
-    if (picture === null || picture.substr(1, 3) !== "PNG") {
+    // readBytes gives the file's bytes; a PNG starts with 137 and "PNG".
+    var picture = readBytes(cacheRoot + "/exports/first-page-ridge.png");
+    if (picture === null || picture[0] !== 137 ||
+        String.fromCharCode(picture[1], picture[2], picture[3]) !== "PNG") {
         fail("no PNG picture in the exports folder");
     }
     print("   profile written as PNG to exports/first-page-ridge.png (" + picture.length +
-          " characters read back)");
+          " bytes read back)");
 }
 
-// 5. A range map over the roads' field LANES, and its legend.
+// 5. The roads' features and their lanes, and a unique-value map over the values read.
 function themeTheRoads(control, scene) {
     var factory = control.ObjectManager;
     var roads = scene.Layer3Ds.get_Item("roads");
-    var fields = [];
-    for (var f = 0; f < roads.FieldInfos.Count; ++f) {
-        fields.push(roads.FieldInfos.get_Item(f).Name);
+    // A vector layer gives its objects by identifier; a field is read from the object selected
+    // last. The example roads are 101 to 105.
+    var lanesOf = {};
+    var values = [];
+    for (var id = 101; id <= 105; ++id) {
+        var road = roads.FindFeature3DByID(id);
+        if (!road || roads.Selection3D.Add(id) < 0) {
+            fail("road " + id + " was not found");
+        }
+        var lanes = roads.GetFieldValue("LANES");
+        lanesOf[roads.GetFieldValue("NAME")] = lanes;
+        if (values.indexOf(lanes) < 0) {
+            values.push(lanes);
+        }
     }
-    if (fields.indexOf("LANES") < 0) {
-        fail("the roads have no field LANES: " + fields.join(", "));
-    }
-    var range = factory.CreateTheme3D(CODES.THEME.RANGE);
-    range.RangeExpression = "LANES";
-    var bands = [[1, 2, "one lane"], [2, 4, "two or three lanes"], [4, 9, "four lanes or more"]];
-    for (var b = 0; b < bands.length; ++b) {
-        var item = factory.CreateTheme3DRangeItem();
-        item.Start = bands[b][0];
-        item.End = bands[b][1];
-        item.Caption = bands[b][2];
-        range.AddToTail(item);
+    roads.Selection3D.RemoveAll();
+    values.sort(function (a, b) { return a - b; });
+    var unique = factory.CreateTheme3D(CODES.THEME.UNIQUE);
+    unique.UniqueExpression = "LANES";
+    for (var v = 0; v < values.length; ++v) {
+        var item = factory.CreateTheme3DUniqueItem();
+        item.Unique = String(values[v]);
+        item.Caption = values[v] + (values[v] === 1 ? " lane" : " lanes");
+        if (unique.Add(item) < 0) {
+            fail("the map refused the value " + values[v]);
+        }
     }
     // The themed layer reads the same cached data, so it takes the layer's own name; the
     // plain one is hidden beneath it.
     var themed = scene.Layer3Ds.CreateLayer3DWithTheme3D(server, roads.Name, roads.DataName,
-                                                         CODES.LAYER.VECTOR, range);
+                                                         CODES.LAYER.VECTOR, unique);
     if (!themed || !scene.Layer3Ds.Insert(themed, 0)) {
         fail("the themed layer was not added");
     }
     roads.IsVisible = false;
-    print("5. the roads (fields " + fields.join(", ") + ") themed by LANES; legend:");
-    // A range map's "Count" counts its breakpoints (1, 2, 4 and 9): one more than its ranges.
-    for (var i = 0; i < range.Count - 1; ++i) {
-        var band = range.get_Item(i);
-        print("   " + band.Start + " to " + band.End + ": " + band.Caption);
+    var names = [];
+    for (var name in lanesOf) {
+        names.push(name + " " + lanesOf[name]);
     }
-    if (range.IndexOf(2) !== 1) {
-        fail("two lanes fall into band " + range.IndexOf(2));
+    print("5. the roads' lanes: " + names.join(", ") + "; themed by LANES, legend:");
+    for (var i = 0; i < unique.Count; ++i) {
+        print("   " + unique.get_Item(i).Unique + ": " + unique.get_Item(i).Caption);
     }
 }
 
@@ -183,7 +195,7 @@ function frameTheHarbour(control, scene) {
 }
 
 // 7. A three-stop tour of the harbour, with its arrivals.
-function tourTheHarbour(scene) {
+function tourTheHarbour(control, scene) {
     var manager = scene.FlyManager;
     var routes = manager.Routes;
     if (!routes.FromXML('<FlyRoutes version="1"><FlyRoute name="Harbour tour">' +
@@ -216,6 +228,16 @@ function tourTheHarbour(scene) {
     }
     print("7. toured \"" + routes.CurrentRoute.Name + "\" in " + manager.Duration + " s: " +
           arrivals.join(", "));
+    // The tour goes to a route file in the exports folder, and comes back from it by the same
+    // name into a new route list.
+    routes.ToFile("harbour-tour.fpf");
+    var again = control.ObjectManager.CreateFlyRoutes();
+    if (!again || !again.FromFile("harbour-tour.fpf") || again.Count !== 1 ||
+        again.GetItem(0).RouteStops.Count !== 3) {
+        fail("the route file did not read back");
+    }
+    print("   written to exports/harbour-tour.fpf and read back: \"" + again.GetItem(0).Name +
+          "\" with " + again.GetItem(0).RouteStops.Count + " stops");
 }
 
 function main() {
@@ -226,7 +248,7 @@ function main() {
     lookAcrossTheRidge(control, scene);
     themeTheRoads(control, scene);
     frameTheHarbour(control, scene);
-    tourTheHarbour(scene);
+    tourTheHarbour(control, scene);
     // 8. Shut down once nothing is downloading; what the page still holds then gives its
     // failure values.
     shutDown(control);

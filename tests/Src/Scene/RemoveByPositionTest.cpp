@@ -1,4 +1,5 @@
 #include "SceneFixture.h"
+#include "TestSupport.h"
 
 #include <Bubbles/VXBubble.h>
 #include <Bubbles/VXBubbles.h>
@@ -30,6 +31,7 @@
 #include <Themes/VXTheme3DGraph.h>
 #include <Themes/VXTheme3DGraphItem.h>
 #include <climits>
+#include <filesystem>
 #include <functional>
 
 using namespace gavrona::testsupport;
@@ -109,10 +111,19 @@ TEST_F(RemoveByPositionTest, PositionsOutsideTheCollectionRemoveNothing)
         Set(item, "GraphExpression", expression);
         return item;
     };
-    const auto vectorLayer = []
+    // A vector layer whose data holds the objects 40 and 41, the only ones its selection takes.
+    const auto vectorLayer = [this]
     {
+        const std::filesystem::path file = PluginTestEnvironment::m_root / "roads.gcv";
+        EXPECT_TRUE(gavrona::testsupport::writeText(
+            file,
+            gavrona::testsupport::configue(
+                "<ovl:Objects><ovl:Object id=\"40\"/><ovl:Object id=\"41\"/></ovl:Objects>")));
+        auto* layer = QZR::QZLayer3DManager::CreateLayer3D(10);
+        EXPECT_TRUE(
+            layer->Open(gavrona::testsupport::u(file.string()), gavrona::testsupport::u("key")));
         auto wrapper = boost::make_shared<VXLayer3D>();
-        wrapper->SetQZLayer3D(QZR::QZLayer3DManager::CreateLayer3D(10));
+        wrapper->SetQZLayer3D(layer);
         return wrapper;
     };
     std::vector<boost::shared_ptr<VXLayer3D>> keptLayers;
