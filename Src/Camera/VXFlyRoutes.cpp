@@ -11,16 +11,6 @@
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
 
-namespace
-{
-// True for a web address: "http:" or "https:" in any case.
-bool IsWebAddress(const PLTX::PltxUnicodeString& text)
-{
-    return text.Left(5).CompareNoCase(PLTX::PltxUnicodeString("http:")) == 0 ||
-           text.Left(6).CompareNoCase(PLTX::PltxUnicodeString("https:")) == 0;
-}
-} // namespace
-
 VXFlyRoutes::VXFlyRoutes() : VXFlyRoutes(nullptr, {})
 {
     m_routes.Reset(new QZR::QZFlyRoutes());
@@ -171,26 +161,10 @@ bool VXFlyRoutes::FromFile(const std::string& path)
     QZR::QZFlyRoutes* routes = m_routes.Get();
     if (!routes)
         return false;
-    PLTX::PltxUnicodeString file = StdStringToUnicode(path);
-    if (IsWebAddress(file))
-    {
-        file = DownloadToCache(path);
-        if (file.IsEmpty())
-        {
-            QZ_LOG(400, PLTX::PltxUnicodeString("FromFile: the route file could not be fetched"));
-            return false;
-        }
-    }
-    else
-    {
-        // A page reads back only what it wrote: a local name is one of the exports folder.
-        const std::optional<PLTX::PltxUnicodeString> local =
-            BuildPageReadPath(file, QZR::QZLocalFile::kDefaultMaxBytes);
-        if (!local)
-            return false;
-        file = *local;
-    }
-    return routes->FromFile(file);
+    // A page reads back only what it wrote: a local name is one of the exports folder.
+    const std::optional<PLTX::PltxUnicodeString> file =
+        PageFileToRead(path, QZR::QZLocalFile::kDefaultMaxBytes);
+    return file && routes->FromFile(*file);
 }
 
 void VXFlyRoutes::ToFile(const std::string& path)

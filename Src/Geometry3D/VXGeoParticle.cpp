@@ -1,6 +1,5 @@
 #include "Geometry3D/VXGeoParticle.h"
 
-#include "Base/CachePaths.h"
 #include "Conversions.h"
 #include "Models/VXParticleSystem.h"
 #include "Services/DownloadCache.h"
@@ -8,7 +7,6 @@
 #include <KoParticleSystem/QZGeoParticle.h>
 #include <KoParticleSystem/QZParticleEffect.h>
 #include <KoToolkit/QZLogFile.h>
-#include <boost/algorithm/string/predicate.hpp>
 #include <boost/make_shared.hpp>
 
 VXGeoParticle::VXGeoParticle()
@@ -46,27 +44,12 @@ void VXGeoParticle::SetParticleFilePath(const std::string& path)
     QZR::QZGeoParticle* particle = GetEngine();
     if (!particle)
         return;
-    const bool web = boost::algorithm::istarts_with(path, "http://") ||
-                     boost::algorithm::istarts_with(path, "https://");
-    PLTX::PltxUnicodeString file;
-    if (web)
-    {
-        file = DownloadToCache(path);
-        if (file.IsEmpty())
-        {
-            QZ_LOG(300, PLTX::PltxUnicodeString("ParticleFilePath: no effect file for the name"));
-            return;
-        }
-    }
-    else
-    {
-        // A local name is one of the page's own files, in the exports folder.
-        const std::optional<PLTX::PltxUnicodeString> local =
-            BuildPageReadPath(StdStringToUnicode(path), QZR::QZParticleEffect::kMaxFileSize);
-        if (!local)
-            return;
-        file = *local;
-    }
+    // A local name is one of the page's own files, in the exports folder.
+    const std::optional<PLTX::PltxUnicodeString> local =
+        PageFileToRead(path, QZR::QZParticleEffect::kMaxFileSize);
+    if (!local)
+        return;
+    const PLTX::PltxUnicodeString& file = *local;
     if (!particle->SetCurrentParticleEffectResFileName(file))
         return; // the engine logged why; the previous effect stays
     m_filePath = path;

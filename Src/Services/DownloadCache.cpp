@@ -10,6 +10,7 @@
 #include <KoToolkit/QZCompress.h>
 #include <KoToolkit/QZHashCode.h>
 #include <KoToolkit/QZLogFile.h>
+#include <boost/algorithm/string/predicate.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -194,4 +195,15 @@ CachedModel DownloadModelToCache(const std::string& text)
 PltxUnicodeString DownloadToCache(const std::string& text)
 {
     return DownloadModelToCache(text).file;
+}
+
+std::optional<PltxUnicodeString> PageFileToRead(const std::string& text, uint64_t maxBytes)
+{
+    if (!boost::algorithm::istarts_with(text, "http://") &&
+        !boost::algorithm::istarts_with(text, "https://"))
+        return BuildPageReadPath(StdStringToUnicode(text), maxBytes);
+    const PltxUnicodeString file = DownloadToCache(text);
+    if (file.IsEmpty())
+        return std::nullopt;
+    return file;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,12 @@ struct CachedModel
 /// short transfer leaves no file behind, and an archive that cannot be unpacked (one whose
 /// entries would leave its folder among them) is deleted.
 PLTX::PltxUnicodeString DownloadToCache(const std::string& url);
+
+/// The local file behind a text a page gives for a file to read: a web address ("http://" or
+/// "https://", in any letter case) through DownloadToCache, any other text as a file of the
+/// exports folder (BuildPageReadPath, at most `maxBytes` bytes). Nothing, logged, when the file
+/// cannot be had.
+std::optional<PLTX::PltxUnicodeString> PageFileToRead(const std::string& text, uint64_t maxBytes);
 
 /// DownloadToCache of a model's address, with the folder the model may read its companion files
 /// from (CachedModel); an empty file on any failure.
