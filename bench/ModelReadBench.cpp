@@ -33,8 +33,8 @@ namespace
 using gavrona::bench::FigureKeeper;
 using gavrona::bench::printFigure;
 
-const char* const kModel =
-    "/usr/share/assimp/models/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb";
+const std::filesystem::path kModel = gavrona::testsupport::AssimpTestModelsDir() /
+                                     "glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb";
 
 std::string g_address;
 std::filesystem::path g_cachedFile;

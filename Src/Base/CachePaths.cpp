@@ -1,5 +1,6 @@
 #include "Base/CachePaths.h"
 
+#include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
 
@@ -27,19 +28,8 @@ bool IsSafeFileName(const PLTX::PltxUnicodeString& name)
         safe = IsSafeFileNameChar(name.GetAt(i));
     }
     if (!safe)
-    {
-        // Control characters are shown escaped so a hostile name cannot forge log lines.
-        PLTX::PltxUnicodeString shown;
-        for (int i = 0; i < length && i < 200; ++i)
-        {
-            const char16_t c = name.GetAt(i);
-            if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F))
-                shown += PLTX::PltxUnicodeString().Format("\\x%02X", static_cast<unsigned>(c));
-            else
-                shown += c;
-        }
-        QZ_LOG(400, PLTX::PltxUnicodeString("refused file name \"") + shown + "\"");
-    }
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("refused file name \"") + LoggablePageText(name) + "\"");
     return safe;
 }
 

@@ -4,7 +4,6 @@
 
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZStringEx.h>
-#include <algorithm>
 
 void LogMessageCode(int level,
                     const PLTX::PltxUnicodeString& code,
@@ -16,10 +15,21 @@ void LogMessageCode(int level,
         level, code, QZR::QZStringEx::LoadResString(code) + argument, file, line);
 }
 
+PLTX::PltxUnicodeString LoggablePageText(const PLTX::PltxUnicodeString& text)
+{
+    PLTX::PltxUnicodeString shown;
+    for (int i = 0; i < text.GetLength() && i < 200; ++i)
+    {
+        const char16_t c = text.GetAt(i);
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F))
+            shown += PLTX::PltxUnicodeString().Format("\\x%02X", static_cast<unsigned>(c));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 PLTX::PltxUnicodeString LoggablePageText(const std::string& text)
 {
-    std::string shown = text.substr(0, 200);
-    std::replace_if(
-        shown.begin(), shown.end(), [](char c) { return c >= 0 && c < 0x20; }, '?');
-    return StdStringToUnicode(shown);
+    return LoggablePageText(StdStringToUnicode(text));
 }

@@ -14,6 +14,12 @@
 // variables for a scope and a closed loopback port.
 namespace gavrona::testsupport
 {
+/// Where Debian's assimp-testmodels package (which tools/packages.sh installs) puts its models.
+inline std::filesystem::path AssimpTestModelsDir()
+{
+    return "/usr/share/assimp/models";
+}
+
 /// A new empty folder under the temporary folder ($TMPDIR, else /tmp), named from the prefix;
 /// empty when it cannot be made. The caller removes it; TemporaryFolder does so itself.
 inline std::filesystem::path makeTempFolder(const std::string& prefix)

@@ -558,16 +558,13 @@ class Reference:
 
     def check_texts(self):
         """Failures for descriptions that make a forbidden statement."""
-        for (cls, name, _), (text, _) in sorted(self.described.items()):
+        texts = [("%s.%s" % (cls, name), text) for (cls, name, _), (text, _) in sorted(self.described.items())]
+        texts += [("event %s" % name, text) for name, _, _, text in self.event_rows]
+        for where, text in texts:
             for pattern, what in FORBIDDEN_TEXTS:
                 m = pattern.search(text)
                 if m:
-                    self.failures.append("%s.%s %s: \"%s\"" % (cls, name, what, m.group(0)))
-        for name, _, _, text in self.event_rows:
-            for pattern, what in FORBIDDEN_TEXTS:
-                m = pattern.search(text)
-                if m:
-                    self.failures.append("event %s %s: \"%s\"" % (name, what, m.group(0)))
+                    self.failures.append("%s %s: \"%s\"" % (where, what, m.group(0)))
 
     def markdown(self):
         out = []

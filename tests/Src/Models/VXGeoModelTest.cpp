@@ -172,8 +172,11 @@ TEST_F(VXGeoModelTest, RealModelFilesLoadWithAssimpsCounts)
 // however often the importer asks for it.
 TEST_F(VXGeoModelTest, RealModelsLoadWithoutWhatTheyMayNotReadOrLack)
 {
-    // The figures of Assimp's own raw reading, from `assimp info -r` (Debian's assimp-utils
-    // 5.2.5) on each file alone in a folder: meshes, vertices, faces, materials.
+    // Files of Debian's assimp-testmodels, each served zipped alone: the Collada files' pictures
+    // have names that leave their folder, "cube_mtllib_after_g.obj" names a material library the
+    // package lacks, and the other two come without theirs. The figures are those of Assimp's own
+    // raw reading, from `assimp info -r` (Debian's assimp-utils 5.2.5) on each file alone in a
+    // folder: meshes, vertices, faces, materials.
     const struct
     {
         const char* file;
@@ -182,18 +185,19 @@ TEST_F(VXGeoModelTest, RealModelsLoadWithoutWhatTheyMayNotReadOrLack)
         int faces;
         int materials;
     } files[] = {
-        {"teapots.DAE", 3, 8928, 2976, 3},
-        {"kwxport_test_vcolors.dae", 3, 36, 12, 3},
-        {"earthCylindrical.DAE", 2, 5760, 1920, 1},
-        {"cube_mtllib_after_g.obj", 1, 36, 12, 2},
-        {"cube_usemtl.obj", 4, 36, 12, 4},
-        {"spider.obj", 19, 4104, 1368, 5},
+        {"Collada/teapots.DAE", 3, 8928, 2976, 3},
+        {"Collada/kwxport_test_vcolors.dae", 3, 36, 12, 3},
+        {"Collada/earthCylindrical.DAE", 2, 5760, 1920, 1},
+        {"OBJ/cube_mtllib_after_g.obj", 1, 36, 12, 2},
+        {"OBJ/cube_usemtl.obj", 4, 36, 12, 4},
+        {"OBJ/spider.obj", 19, 4104, 1368, 5},
     };
     for (const auto& f : files)
     {
         SCOPED_TRACE(f.file);
-        const std::string address =
-            ServeZipped(std::string(f.file) + ".zip", f.file, FileBytes(TestModelsDir() / f.file));
+        const std::filesystem::path source = AssimpTestModelsDir() / f.file;
+        const std::string entry = source.filename().string();
+        const std::string address = ServeZipped(entry + ".zip", entry, FileBytes(source));
         const size_t recordsBefore = QZR::QZLogFile::GetInstance()->GetRecords().size();
         auto model = boost::make_shared<VXGeoModel>();
         ASSERT_TRUE(Call(model, "FromModelFile", {address}).convert_cast<bool>());

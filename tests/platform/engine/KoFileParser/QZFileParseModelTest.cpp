@@ -717,7 +717,7 @@ void expectMaterialAsImported(const aiMaterial& source, const QZR::QZMaterial& m
 // normals, texture coordinates, vertex colours, textures, and several meshes and materials.
 TEST(QZFileParseModel, EngineMeshesAndMaterialsHoldWhatTheImporterReads)
 {
-    const std::filesystem::path models = "/usr/share/assimp/models";
+    const std::filesystem::path models = gavrona::testsupport::AssimpTestModelsDir();
     const char* const files[] = {
         "OBJ/cube_with_vertexcolors.obj",
         "OBJ/spider.obj",
