@@ -17,16 +17,7 @@ void LogMessageCode(int level,
 
 PLTX::PltxUnicodeString LoggablePageText(const PLTX::PltxUnicodeString& text)
 {
-    PLTX::PltxUnicodeString shown;
-    for (int i = 0; i < text.GetLength() && i < 200; ++i)
-    {
-        const char16_t c = text.GetAt(i);
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F))
-            shown += PLTX::PltxUnicodeString().Format("\\x%02X", static_cast<unsigned>(c));
-        else
-            shown += c;
-    }
-    return shown;
+    return text.GetLength() > 200 ? text.Left(200) : text;
 }
 
 PLTX::PltxUnicodeString LoggablePageText(const std::string& text)

@@ -18,8 +18,8 @@ void LogMessageCode(int level,
     ::LogMessageCode(level, PLTX::PltxUnicodeString(code), argument, __FILE__, __LINE__)
 
 /// A text a page or a server gave (a name, a key), as a log record may quote it: at most its
-/// first 200 characters, each control character shown escaped ("\\x0A"), so that no such text
-/// can forge log lines.
+/// first 200 characters (the log writes its control characters escaped, so that no such text
+/// can forge log lines).
 PLTX::PltxUnicodeString LoggablePageText(const PLTX::PltxUnicodeString& text);
 /// LoggablePageText of a text in UTF-8.
 PLTX::PltxUnicodeString LoggablePageText(const std::string& text);

@@ -105,6 +105,29 @@ const char* signalName(int signalNumber)
         return "signal";
     }
 }
+// The text as it stands on its line of the file: each control character written as "\xNN",
+// so that no text a record quotes (a name a page, a server or a file gave) starts a line of its
+// own.
+std::string oneLine(const std::string& text)
+{
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
+        {
+            line += c;
+            continue;
+        }
+        static const char kDigits[] = "0123456789ABCDEF";
+        line += "\\x";
+        line += kDigits[byte >> 4];
+        line += kDigits[byte & 0xF];
+    }
+    return line;
+}
+
 // The hold of this thread that takes its records; null while none does.
 thread_local QZLogFile::Hold* t_hold = nullptr;
 } // namespace
@@ -190,8 +213,8 @@ void QZLogFile::write(Record record)
         std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     std::string line = std::string(stamp) + " [" + std::to_string(record.level) + "] ";
     if (!record.code.empty())
-        line += record.code + " ";
-    line += record.text + " (" + record.file + ":" + std::to_string(record.line) + ")\n";
+        line += oneLine(record.code) + " ";
+    line += oneLine(record.text) + " (" + record.file + ":" + std::to_string(record.line) + ")\n";
 
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_fd < 0)

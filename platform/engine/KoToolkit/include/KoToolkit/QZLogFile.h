@@ -9,7 +9,9 @@ namespace QZR
 {
 /// The engine's process-wide log.
 ///
-/// Records go to a text file, one line each: time, level, code, text, source file and line.
+/// Records go to a text file, one line each: time, level, code, text, source file and line; a
+/// control character of the code or the text is written as "\xNN", so a record never spans
+/// lines.
 /// The file is `$GAVRONA_LOG_FILE` when that is set, else "Gavrona/Orvalon.log" in the
 /// temporary folder (`$TMPDIR`, else "/tmp"); the path is fixed when the library loads. The last
 /// records are also kept in memory for inspection. Levels: 300 warning, 400 error, 500 fatal.
