@@ -53,7 +53,8 @@ function showFeatures() {
     if (!bubble) {
         fail("the object factory made no bubble");
     }
-    var point = chosen.Geometry;
+    // A feature's "Geometry" is declared as any geometry; a KML placemark's is a 3D one.
+    var point = /** @type {VXGeometry3D | null} */ (chosen.Geometry);
     bubble.Title = chosen.Name;
     bubble.Name = "buoy";
     bubble.Width = 200;

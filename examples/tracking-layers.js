@@ -35,7 +35,8 @@ function showLayers() {
     buoy.Y = 59.90;
     buoy.Z = 2;
     var at = tracking.Add(buoy, "buoy");
-    var listed = tracking.get_Item(at);
+    // "get_Item" is declared to give any geometry; this one is the point added above.
+    var listed = /** @type {VXGeoPoint3D} */ (tracking.get_Item(at));
     print("   the buoy was added at " + at + "; the layer now holds " + tracking.Count +
           " items; item " + at + " carries the tag \"" + tracking.GetTag(at) + "\" and lies at " +
           listed.X + " E, " + listed.Y + " N");

@@ -1,11 +1,14 @@
 // What the example pages share: the plug-in's MIME type, one table of the numeric codes the
 // object model speaks, and the start, waits and end every page needs. A page runs it first with
 // load("lib/page.js") (a path relative to the page's own file), as a web page would include it
-// with a script element.
+// with a script element. Its JSDoc types let TypeScript check the pages that use it (see
+// docs/page-authors.md): the MIME type and every code are literal types, so "embed" and
+// "CreateGeometry" pick the overloads that give the element's and the geometry's classes.
 
+/** @type {"application/x-gavronaorvalon"} */
 var MIME = "application/x-gavronaorvalon";
 
-var CODES = {
+var CODES = /** @type {const} */ ({
     // A layer's "Type" (also of the service lists' layer infos); terrains are of kind 8.
     LAYER: {
         IMAGE_FILE: 1, KML: 2, GLOBAL_IMAGE: 4, MODEL: 7, TERRAIN: 8, IMAGE_CACHE: 9, VECTOR: 10,
@@ -28,9 +31,14 @@ var CODES = {
     FLY_STATUS: {STOPPED: 0, PAUSED: 1, FLYING: 2},
     // A KML feature's "Type" for a folder (placemarks have other types).
     FEATURE: {FOLDER: 3}
-};
+});
 
 // The name of a code in one of the tables above ("VECTOR"), or "code N" for one it lacks.
+/**
+ * @param {{readonly [name: string]: number}} table
+ * @param {number} code
+ * @returns {string}
+ */
 function codeName(table, code) {
     for (var name in table) {
         if (table[name] === code) {
@@ -42,6 +50,13 @@ function codeName(table, code) {
 
 // A new point (a "VXPoint3D" of the element's object factory) at x, y and z: degrees east,
 // degrees north and metres up where it names a place.
+/**
+ * @param {VXObjectManager} factory
+ * @param {number} x
+ * @param {number} y
+ * @param {number} z
+ * @returns {VXPoint3D}
+ */
 function point3D(factory, x, y, z) {
     var point = factory.CreatePoint3D();
     point.X = x;
@@ -53,6 +68,10 @@ function point3D(factory, x, y, z) {
 // Embeds an element (options as "embed" takes them; 800 x 600 by default) and waits up to ten
 // seconds for its "onSceneInitialized"; fails the page when it does not come. Returns the
 // element's root object, the "VXSceneControl".
+/**
+ * @param {EmbedOptions} [options]
+ * @returns {VXSceneControl}
+ */
 function embedReady(options) {
     var control = embed(MIME, options || {width: 800, height: 600});
     var ready = false;
@@ -63,13 +82,20 @@ function embedReady(options) {
     return control;
 }
 
-// The scene's layers and terrains that still load their configurations in the background.
+// The names of the scene's layers and terrains that still load their configurations in the
+// background; none without a scene.
+/**
+ * @param {VXScene | null} scene
+ * @returns {string[]}
+ */
 function stillStreaming(scene) {
+    /** @type {string[]} */
     var loading = [];
-    var collections = [scene.Layer3Ds, scene.TerrainLayers];
+    var collections = scene ? [scene.Layer3Ds, scene.TerrainLayers] : [];
     for (var c = 0; c < collections.length; ++c) {
-        for (var i = 0; i < collections[c].Count; ++i) {
-            var item = collections[c].get_Item(i);
+        var collection = collections[c];
+        for (var i = 0; collection && i < collection.Count; ++i) {
+            var item = collection.get_Item(i);
             if (item && item.GetDataStreamingProgress() < 1) {
                 loading.push(item.Name);
             }
@@ -81,6 +107,10 @@ function stillStreaming(scene) {
 // Waits (real time: the configurations come over the network) until every layer and terrain
 // of the scene has its configuration; fails the page, naming the ones still loading, after ms
 // (10000 by default).
+/**
+ * @param {VXScene | null} scene
+ * @param {number} [ms]
+ */
 function waitForStreaming(scene, ms) {
     if (!waitFor(function () { return stillStreaming(scene).length === 0; }, ms || 10000)) {
         fail("still loading after " + (ms || 10000) + " ms: " + stillStreaming(scene).join(", "));
@@ -90,6 +120,11 @@ function waitForStreaming(scene, ms) {
 // Moves browser time on in steps of 50 ms, delivering page events, until done() gives a truthy
 // value; false when ms of browser time passed first. Flights and animations run on browser
 // time, which this moves as fast as the machine allows (waitFor keeps pace with real time).
+/**
+ * @param {() => unknown} done
+ * @param {number} ms
+ * @returns {boolean}
+ */
 function pumpUntil(done, ms) {
     var end = now() + ms;
     while (!done()) {
@@ -103,6 +138,7 @@ function pumpUntil(done, ms) {
 
 // Takes the element off the page once no configuration is under way; the objects the page
 // still holds then give their failure values.
+/** @param {VXSceneControl} control */
 function shutDown(control) {
     waitForStreaming(control.Scene);
     if (!unembed(control)) {

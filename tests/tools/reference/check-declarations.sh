@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the page declarations (docs/gavrona.d.ts, docs/browser.d.ts) with TypeScript as the page
-# authors' guide says: alone with --strict, then every example page and the guide's own code
-# blocks against them, each page in a program of its own with the helpers of examples/lib/page.js.
+# authors' guide says: alone and with the helpers of examples/lib/page.js with --strict, then
+# every example page and the guide's own code blocks against them, each page in a program of its
+# own with the helpers; and the check bites: the guide's code with one member misspelt fails it.
 #   check-declarations.sh ROOT
 # tsc comes from Debian's node-typescript (tools/packages.sh installs it).
 set -euo pipefail
@@ -17,6 +18,8 @@ declarations=("$root/docs/gavrona.d.ts" "$root/docs/browser.d.ts")
 options=(--noEmit --target es5 --lib es5)
 status=0
 tsc "${options[@]}" --strict "${declarations[@]}" || status=1
+tsc "${options[@]}" --allowJs --checkJs --strict "${declarations[@]}" "$root/examples/lib/page.js" ||
+    status=1
 
 # The guide's code blocks, in order, as one page.
 awk '/^```js$/ {inside = 1; next} /^```$/ {inside = 0} inside' "$root/docs/page-authors.md" \
@@ -33,6 +36,32 @@ wait
 for page in "${pages[@]}"; do
     if grep -q . "$(basename "$page").out"; then
         cat "$(basename "$page").out" >&2
+        status=1
+    fi
+done
+
+# The check bites: a misspelt member in the guide's code fails it. Each case: a code block of the
+# guide (counted from 1), a text of it, the same text misspelt, and the error it must give: the
+# class named is the one the helpers and the codes lead to.
+misspellings=(
+    "1|control.Scene;|control.Scen;|Property 'Scen' does not exist on type 'VXSceneControl'"
+    "1|scene.Open(|scene.Opne(|Property 'Opne' does not exist on type 'VXScene'"
+)
+for misspelling in "${misspellings[@]}"; do
+    IFS='|' read -r block right wrong error <<<"$misspelling"
+    code=$(awk -v n="$block" '/^```js$/ {count++; inside = count == n; next} /^```$/ {inside = 0}
+        inside' "$root/docs/page-authors.md")
+    if [[ "$code" != *"$right"* ]]; then
+        echo "== the guide's code block $block no longer holds \"$right\"" >&2
+        status=1
+        continue
+    fi
+    printf '%s\n' "${code/"$right"/"$wrong"}" >misspelt.js
+    if tsc "${options[@]}" --allowJs --checkJs "${declarations[@]}" "$root/examples/lib/page.js" \
+        misspelt.js >misspelt.out 2>&1 || ! grep -qF "$error" misspelt.out
+    then
+        echo "== the guide's code block $block with \"$wrong\" passes the check:" >&2
+        cat misspelt.out >&2
         status=1
     fi
 done
