@@ -425,7 +425,7 @@ interface VXGeoBox {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -508,7 +508,7 @@ interface VXGeoCircle3D {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -587,7 +587,7 @@ interface VXGeoCompound {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -676,7 +676,7 @@ interface VXGeoCone {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -757,7 +757,7 @@ interface VXGeoCylinder {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -840,7 +840,7 @@ interface VXGeoEllipsoid {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -925,7 +925,7 @@ interface VXGeoHemiSphere {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1004,7 +1004,7 @@ interface VXGeoLine3D {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1093,7 +1093,7 @@ interface VXGeoModel {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1176,7 +1176,7 @@ interface VXGeoModel3D {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1255,7 +1255,7 @@ interface VXGeoParticle {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1338,7 +1338,7 @@ interface VXGeoPicture3D {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1419,7 +1419,7 @@ interface VXGeoPie3D {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1506,7 +1506,7 @@ interface VXGeoPieCylinder {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1595,7 +1595,7 @@ interface VXGeoPlacemark {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1674,7 +1674,7 @@ interface VXGeoPoint3D {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1753,7 +1753,7 @@ interface VXGeoPyramid {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1836,7 +1836,7 @@ interface VXGeoRegion3D {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -1927,7 +1927,7 @@ interface VXGeoSphere {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -2065,7 +2065,7 @@ interface VXGeoText3D {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -2156,7 +2156,7 @@ interface VXGeometry {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -2197,7 +2197,7 @@ interface VXGeometry3D {
     SetEmpty(): void;
     /** The engine geometry's handle; 0 for none. */
     GetQZGeoObject(): number;
-    /** Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
+    /** Replaces the engine geometry by the one behind the handle, deleting the old one when this object owns it; a geometry that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle changes nothing. */
     SetQZGeoObject(handle: number): void;
     /** A new owning wrapper of the same class over an engine copy; null when the type code has no wrapper class or the engine cannot copy. */
     Clone(): VXGeometry | null;
@@ -3133,7 +3133,7 @@ interface VXObjectManager {
     CreateModel3D(model: VXModel | null): VXGeoModel3D | null;
     /** a new hypsometric setting with the engine's defaults; never null. */
     CreateHypsometricSetting(): VXHypsometricSetting;
-    /** a new empty layer description, for "CreateLayer3D" and "CreateCustomServiceLayer"; never null. */
+    /** a new empty layer description, for the layer collection's "CreateLayer3D"; never null. */
     CreateLayer3DURLParam(): VXLayer3DURLParam;
 }
 
@@ -3441,7 +3441,7 @@ interface VXScene {
     UnLockTarget(): void;
     /** writes the scene's image in the export format to the file, which must lie in the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type than the export format. False, with a log record, when refused or when the engine cannot export. */
     OutputSceneToFile(path: string, exportType: number, backBuffer: boolean): boolean;
-    /** 0, 1 or 2 (see GetConfigueDownType); other values are ignored. */
+    /** how the scene downloads layer configurations from now on, one of the configuration download types 0, 1 and 2 (0 until set); another value changes nothing and is logged. */
     SetConfigueDownType(type: number): void;
     /** the splitter object kept under the name; null when there is none. */
     GetSplitter(name: string): VXSplitter | null;

@@ -1,7 +1,7 @@
 # The example map server: the plain files of examples/harbour-server/, with each scene's
 # "scene.xml" zipped into the "<scene>.scenezip" a server of plug-in version 7.1.2 or later
-# publishes, and a model of Debian's assimp-testmodels zipped under "models/", served by
-# gavrona-mapserver on 127.0.0.1. Source this file, then:
+# publishes, a model of Debian's assimp-testmodels zipped under "models/" and two pictures under
+# "pictures/", served by gavrona-mapserver on 127.0.0.1. Source this file, then:
 #
 #   harbour_server_start MAPSERVER WORKDIR   # prints the steps; sets HARBOUR_SERVER_URL (the
 #                                            # service address) and HARBOUR_SERVER_PID
@@ -36,6 +36,15 @@ harbour_server_start() {
         (cd "$work/cube" && zip -q -X "$work/root/models/rotating-cube.zip" rotating-cube.3ds)
         echo "zipped $model into models/rotating-cube.zip"
     fi
+
+    # A PNG and a JPEG picture, for the guide's picture steps: real files of Debian packages'
+    # test data that the engine's tests read too (tests/platform/engine/KoGeometry3D/pictures/,
+    # where SOURCES.md names each one's package).
+    local pictures="$here/../tests/platform/engine/KoGeometry3D/pictures"
+    mkdir -p "$work/root/pictures"
+    cp "$pictures/yellow_rose-small-v5.png" "$work/root/pictures/rose.png"
+    cp "$pictures/video-001.q50.420.progressive.jpeg" "$work/root/pictures/harbour.jpg"
+    echo "copied pictures/rose.png and pictures/harbour.jpg"
 
     rm -f "$work/port"
     "$mapserver" --root "$work/root" --port-file "$work/port" > "$work/mapserver.out" 2>&1 &

@@ -202,8 +202,8 @@ public:
     /// "CreateHypsometricSetting": a new hypsometric setting with the engine's defaults; never
     /// null.
     boost::shared_ptr<VXHypsometricSetting> CreateHypsometricSetting();
-    /// "CreateLayer3DURLParam": a new empty layer description, for "CreateLayer3D" and
-    /// "CreateCustomServiceLayer"; never null.
+    /// "CreateLayer3DURLParam": a new empty layer description, for the layer collection's
+    /// "CreateLayer3D"; never null.
     boost::shared_ptr<VXLayer3DURLParam> CreateLayer3DURLParam();
 
     /// The fetch queue's completion: `userValue` is the factory's registry number; a number of

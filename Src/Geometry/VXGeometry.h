@@ -69,9 +69,10 @@ public:
     virtual bool GetAutoRelease() const;
     /// The engine geometry's handle; 0 for none.
     virtual int32_t GetQZGeoObject() const;
-    /// Replaces the engine geometry by the one behind the handle, as `SetQZGeometry`: a geometry
-    /// that is not free-standing, or that another wrapper owns, is only shown. 0 leaves the
-    /// wrapper without one. An unknown, stale or unfitting handle changes nothing.
+    /// Replaces the engine geometry by the one behind the handle, deleting the old one when this
+    /// object owns it; a geometry that is not free-standing, or that another wrapper owns, is
+    /// only shown. 0 leaves the wrapper without one. An unknown, stale or unfitting handle
+    /// changes nothing.
     virtual void SetQZGeoObject(int32_t handle);
     /// Replaces the engine geometry (null allowed): the old one is deleted when owned, and the
     /// new one is owned while the flag is up unless something else keeps it (then the flag goes

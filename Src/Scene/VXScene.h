@@ -214,7 +214,9 @@ public:
     /// than the export format. False, with a log record, when refused or when the engine cannot
     /// export.
     bool OutputSceneToFile(const std::string& path, int exportType, bool backBuffer);
-    /// "SetConfigueDownType": 0, 1 or 2 (see GetConfigueDownType); other values are ignored.
+    /// "SetConfigueDownType": how the scene downloads layer configurations from now on, one of
+    /// the configuration download types 0, 1 and 2 (0 until set); another value changes nothing
+    /// and is logged.
     void SetConfigueDownType(int type);
     /// "GetSplitter": the splitter object kept under the name; null when there is none.
     boost::shared_ptr<VXSplitter> GetSplitter(const std::string& name) const;

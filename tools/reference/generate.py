@@ -47,7 +47,7 @@ ENUM_TABLES = [
     ("Parallax modes", "ParallaxMode", "the stereo object's parallax"),
     ("Splitter orientations", "SplitterOrientation", "the splitter's orientation"),
     ("Configuration download types", "ConfigueDownType",
-     "the argument of \"SetConfigueDownType\" and what \"GetConfigueDownType\" gives"),
+     "the argument of \"SetConfigueDownType\""),
 ]
 
 # Code tables kept as constants of a class: title, class, the comment line that opens the group,
@@ -83,6 +83,10 @@ FORBIDDEN_TEXTS = [
     (re.compile(r"\b\w+::\w+"), "names C++"),
     (re.compile(r"engine's units", re.I), "gives no unit"),
 ]
+
+# A word shaped like a call ("GetName", "SetName", "CreateName") that a description names must be
+# a script name a page can call: a C++ member of the same shape is no part of the object model.
+CALL_NAME_RE = re.compile(r"\b(?:Get|Set|Create)[A-Z]\w*")
 
 # The description sentence that names the classes a result can have, where the declaration gives
 # only their base ("Its class is `VXGeoLine3D`.").
@@ -560,11 +564,17 @@ class Reference:
         """Failures for descriptions that make a forbidden statement."""
         texts = [("%s.%s" % (cls, name), text) for (cls, name, _), (text, _) in sorted(self.described.items())]
         texts += [("event %s" % name, text) for name, _, _, text in self.event_rows]
+        texts += [("table %s" % title, use) for title, _, use in ENUM_TABLES]
+        texts += [("table %s" % title, use) for title, _, _, use in CONSTANT_TABLES]
+        script_names = {row["name"] for rows in self.classes.values() for row in rows}
         for where, text in texts:
             for pattern, what in FORBIDDEN_TEXTS:
                 m = pattern.search(text)
                 if m:
                     self.failures.append("%s %s: \"%s\"" % (where, what, m.group(0)))
+            for name in CALL_NAME_RE.findall(text):
+                if name not in script_names:
+                    self.failures.append("%s names \"%s\", which is no script name" % (where, name))
 
     def markdown(self):
         out = []

@@ -22,8 +22,7 @@ tsc "${options[@]}" --allowJs --checkJs --strict "${declarations[@]}" "$root/exa
     status=1
 
 # The guide's code blocks, in order, as one page.
-awk '/^```js$/ {inside = 1; next} /^```$/ {inside = 0} inside' "$root/docs/page-authors.md" \
-    > guide.js
+"$root/tests/tools/reference/guide-code.sh" "$root/docs/page-authors.md" >guide.js
 pages=(guide.js "$root"/examples/*.js)
 # The pages check side by side; each writes its errors to a file of its own.
 for page in "${pages[@]}"; do
@@ -40,19 +39,19 @@ for page in "${pages[@]}"; do
     fi
 done
 
-# The check bites: a misspelt member in the guide's code fails it. Each case: a code block of the
-# guide (counted from 1), a text of it, the same text misspelt, and the error it must give: the
-# class named is the one the helpers and the codes lead to.
+# The check bites: the guide's code with one member misspelt fails it. Each case: a text of the
+# guide's code (its first place is misspelt), the same text misspelt, and the error it must give:
+# the class named is the one the helpers and the codes lead to.
 misspellings=(
-    "1|control.Scene;|control.Scen;|Property 'Scen' does not exist on type 'VXSceneControl'"
-    "1|scene.Open(|scene.Opne(|Property 'Opne' does not exist on type 'VXScene'"
+    "control.Scene;|control.Scen;|Property 'Scen' does not exist on type 'VXSceneControl'"
+    "scene.Open(|scene.Opne(|Property 'Opne' does not exist on type 'VXScene'"
+    "sign.FromImageFile(|sign.FromImageFil(|Property 'FromImageFil' does not exist on type 'VXGeoPicture3D'"
 )
+code=$(<guide.js)
 for misspelling in "${misspellings[@]}"; do
-    IFS='|' read -r block right wrong error <<<"$misspelling"
-    code=$(awk -v n="$block" '/^```js$/ {count++; inside = count == n; next} /^```$/ {inside = 0}
-        inside' "$root/docs/page-authors.md")
+    IFS='|' read -r right wrong error <<<"$misspelling"
     if [[ "$code" != *"$right"* ]]; then
-        echo "== the guide's code block $block no longer holds \"$right\"" >&2
+        echo "== the guide's code no longer holds \"$right\"" >&2
         status=1
         continue
     fi
@@ -60,7 +59,7 @@ for misspelling in "${misspellings[@]}"; do
     if tsc "${options[@]}" --allowJs --checkJs "${declarations[@]}" "$root/examples/lib/page.js" \
         misspelt.js >misspelt.out 2>&1 || ! grep -qF "$error" misspelt.out
     then
-        echo "== the guide's code block $block with \"$wrong\" passes the check:" >&2
+        echo "== the guide's code with \"$wrong\" passes the check:" >&2
         cat misspelt.out >&2
         status=1
     fi
