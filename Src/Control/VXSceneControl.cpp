@@ -1132,12 +1132,10 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
         LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());
         return std::string();
     }
+    // A failed download is logged by the fetch ("EAg034" with the address).
     const auto fetched = PluginVersionFile::Fetch(server);
     if (!fetched)
-    {
-        LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(server));
         return std::string();
-    }
     const PltxUnicodeString localVersion =
         PluginVersionFile::Read(QZR::QZFile::GetActualPath(localFile)).packageVersion;
     if (fetched->packageVersion.IsEmpty() || localVersion.IsEmpty())

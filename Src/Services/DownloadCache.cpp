@@ -181,13 +181,9 @@ CachedModel DownloadModelToCache(const std::string& text)
             QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot make ") + folder);
             return {};
         }
+        // A failed download is logged by the fetch ("EAg034" with the address).
         if (!ServerAccess::Fetch(url, *localFile))
-        {
-            QZ_LOG(400,
-                   PltxUnicodeString("DownloadToCache: the download failed for ") +
-                       QZR::QZHttpHelper::LoggableAddress(url));
             return {};
-        }
     }
     return archive ? UnpackModelArchive(*localFile) : CachedModel{*localFile, PltxUnicodeString()};
 }

@@ -30,7 +30,7 @@ public:
 
     /// Downloads `url` (blocking, within the download time-outs, FileFetch::Fetch) into the
     /// version file and reads it; nothing when the download fails, logged "EAg034" with the
-    /// address as every fetch logs it (the update check records its own as well).
+    /// address as every fetch logs it (the one record of that failure).
     static std::optional<Contents> Fetch(const PLTX::PltxUnicodeString& url);
 
     /// Deletes a version file left in the config folder, under the same locks.

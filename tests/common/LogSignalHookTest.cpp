@@ -10,11 +10,17 @@
 
 namespace
 {
+// The previous log file and the log file, in the order they were written (the log may roll over
+// while a test runs).
 std::string readLog()
 {
-    std::ifstream in(QZR::QZLogFile::GetLogFilePath());
     std::stringstream text;
-    text << in.rdbuf();
+    for (const std::string& path :
+         {QZR::QZLogFile::GetPreviousLogFilePath(), QZR::QZLogFile::GetLogFilePath()})
+    {
+        std::ifstream in(path);
+        text << in.rdbuf();
+    }
     return text.str();
 }
 } // namespace
@@ -41,7 +47,10 @@ TEST(LogSignalHook, ChildLogsAndStillDiesBySignal)
     for (int signalNumber : LogSignalHook::kSignals)
     {
         SCOPED_TRACE(signalNumber);
-        const std::string before = readLog();
+        // A record of this process's own before the child's, after which the child's comes.
+        const std::string before =
+            "a child of " + std::to_string(getpid()) + " raises " + std::to_string(signalNumber);
+        QZ_LOG(300, PLTX::PltxUnicodeString(before.c_str()));
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
@@ -57,9 +66,10 @@ TEST(LogSignalHook, ChildLogsAndStillDiesBySignal)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited normally";
         EXPECT_EQ(signalNumber, WTERMSIG(status));
         const std::string after = readLog();
-        ASSERT_GT(after.size(), before.size());
+        const size_t at = after.rfind(before);
+        ASSERT_NE(std::string::npos, at);
         EXPECT_NE(std::string::npos,
-                  after.find("fatal signal " + std::to_string(signalNumber), before.size()));
+                  after.find("fatal signal " + std::to_string(signalNumber), at));
     }
 }
 

@@ -409,7 +409,8 @@ TEST_F(VXSceneControlScriptTest, SnapModeRefreshesOnlyTheLayersSnappingReads)
     element.control->shutdown();
 }
 
-// "CheckPluginUpdate" against the loopback map server: every path leaves no downloaded file.
+// "CheckPluginUpdate" against the loopback map server: every path leaves no downloaded file,
+// and a failure one record of a message code.
 class CheckPluginUpdateTest : public VXSceneControlScriptTest
 {
 protected:
@@ -478,11 +479,11 @@ TEST_F(CheckPluginUpdateTest, AnswersTheUpdateAddressOnlyForAGreaterServerVersio
         EXPECT_EQ(static_cast<std::size_t>(c.requests),
                   m_server.server().requestCount("/update/version.xml"));
         EXPECT_FALSE(std::filesystem::exists(Path("config/PluginVersionFromServer.xml")));
-        // The control's own record (the download itself may log its failure too).
+        // One record of a message code for the failure, whoever writes it.
         std::vector<std::string> codes;
         for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
         {
-            if (record.file.find("VXSceneControl") != std::string::npos)
+            if (!record.code.empty())
                 codes.push_back(record.code + "@" + std::to_string(record.level));
         }
         std::vector<std::string> expectedCodes;

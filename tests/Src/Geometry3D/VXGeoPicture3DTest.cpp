@@ -7,6 +7,7 @@
 #include <Conversions.h>
 #include <Geometry3D/VXGeoPicture3D.h>
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -153,4 +154,24 @@ TEST_F(VXGeoPicture3DTest, AFailedLoadEmptiesThePicture)
     }
     EXPECT_EQ(0u, mapServer().requestCount("/img/notes.txt")) << "unusable types are not fetched";
     EXPECT_EQ(1u, mapServer().requestCount("/img/pack.ZIP"));
+}
+
+// A failed download is one record of the plug-in ("EAg034" with the address, from the fetch)
+// beside the transfer's record of the answer; the cache it was for quotes the address no more.
+TEST_F(VXGeoPicture3DTest, AFailedDownloadIsLoggedOnce)
+{
+    const std::string address = url("/img/missing.png");
+    auto picture = boost::make_shared<VXGeoPicture3D>();
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    Call(picture, "FromImageFile", {address});
+
+    std::vector<std::string> quoting; // the code, or the text of a record without one
+    for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+    {
+        if (record.text.find(address) != std::string::npos)
+            quoting.push_back(record.code.empty() ? record.text : record.code);
+    }
+    ASSERT_EQ(2u, quoting.size()) << ::testing::PrintToString(quoting);
+    EXPECT_EQ(1, std::count(quoting.begin(), quoting.end(), "EAg034"));
+    EXPECT_NE(std::string::npos, (quoting[0] + quoting[1]).find("404"));
 }

@@ -83,10 +83,11 @@ public:
     std::filesystem::path tmp() const { return m_top / "tmp"; }
     std::filesystem::path tempXml() const { return m_top / "Cache/Temp/temp.xml"; }
 
-    /// True when no record of the engine log, and no line of its file, holds any of `secrets`.
+    /// True when no record of the engine log, and no line of its files, holds any of `secrets`.
     static ::testing::AssertionResult logHoldsNone(const std::vector<std::string>& secrets)
     {
-        const std::string file = readText(QZR::QZLogFile::GetLogFilePath());
+        const std::string file = readText(QZR::QZLogFile::GetPreviousLogFilePath()) +
+                                 readText(QZR::QZLogFile::GetLogFilePath());
         for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
         {
             for (const std::string& secret : secrets)

@@ -1,4 +1,5 @@
 #include <KoToolkit/QZLogFile.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +14,13 @@ namespace QZR
 namespace
 {
 constexpr size_t kKeptRecords = 4096;
+// The mark a cut text ends in, "…[cut N bytes]", takes at most this many bytes.
+constexpr size_t kCutMarkBytes = 40;
+static_assert(QZLogFile::kMaxCodeBytes > kCutMarkBytes && QZLogFile::kMaxTextBytes > kCutMarkBytes);
 
-// The path is fixed at load so that the signal routine needs no allocation.
+// The paths are fixed at load so that the signal routine needs no allocation.
 char g_logPath[4096];
+char g_previousPath[4096 + 2];
 
 struct LogPathInit
 {
@@ -33,14 +38,59 @@ struct LogPathInit
             path = std::string(tmp && *tmp ? tmp : "/tmp") + "/Gavrona/Orvalon.log";
         }
         std::strncpy(g_logPath, path.c_str(), sizeof g_logPath - 1);
+        std::strcpy(g_previousPath, g_logPath);
+        std::strcat(g_previousPath, ".1");
     }
 } g_logPathInit;
 
-int openLog()
+// Opens the log file to append a line of `lineBytes` bytes, first rolling it over to the
+// previous file when the line would take it past its size; -1 when it cannot be opened. Safe in
+// a signal handler: it only calls open, fstat, stat, rename, close and ftruncate.
+int openForLine(size_t lineBytes)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(g_logPath).parent_path(), ec);
-    return ::open(g_logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
+    // A second turn when another process sharing the log rolled it over meanwhile.
+    for (int turn = 0; turn < 2; ++turn)
+    {
+        const int fd = ::open(g_logPath, flags, 0600);
+        struct stat opened = {};
+        if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_size == 0 ||
+            static_cast<unsigned long long>(opened.st_size) + lineBytes <= QZLogFile::kMaxFileBytes)
+            return fd;
+        struct stat named = {};
+        if (::stat(g_logPath, &named) == 0 &&
+            (named.st_ino != opened.st_ino || named.st_dev != opened.st_dev))
+        {
+            ::close(fd);
+            continue;
+        }
+        if (::rename(g_logPath, g_previousPath) == 0)
+        {
+            ::close(fd);
+            return ::open(g_logPath, flags, 0600);
+        }
+        // A file that cannot be moved aside starts over, so that it stays within its size.
+        if (::ftruncate(fd, 0) == 0)
+            return fd;
+        ::close(fd);
+        return -1;
+    }
+    return ::open(g_logPath, flags, 0600);
+}
+
+// `text` cut to at most `maxBytes` bytes: a longer one keeps as many whole UTF-8 characters of
+// its start as leave room for the mark "…[cut N bytes]", N the bytes left out.
+void cut(std::string& text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return;
+    size_t kept = maxBytes - kCutMarkBytes;
+    // Never inside a character: back to the first byte of the one the cut falls in.
+    while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80)
+        --kept;
+    const std::string mark = "\u2026[cut " + std::to_string(text.size() - kept) + " bytes]";
+    text.resize(kept);
+    text += mark;
 }
 
 void writeAll(int fd, const char* data, size_t size)
@@ -105,25 +155,39 @@ const char* signalName(int signalNumber)
         return "signal";
     }
 }
-// The text as it stands on its line of the file: each control character written as "\xNN",
-// so that no text a record quotes (a name a page, a server or a file gave) starts a line of its
-// own.
+// The text as it stands on its line of the file: each control character written as "\xNN" and
+// each Unicode line separator (U+0085, U+2028, U+2029) as "\uNNNN", so that no text a record
+// quotes (a name a page, a server or a file gave) starts a line of its own for any reader.
 std::string oneLine(const std::string& text)
 {
+    static const char kDigits[] = "0123456789ABCDEF";
     std::string line;
     line.reserve(text.size());
-    for (const char c : text)
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F)
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = [&](size_t n)
+        { return i + n < text.size() ? static_cast<unsigned char>(text[i + n]) : 0; };
+        if (byte == 0xC2 && next(1) == 0x85)
         {
-            line += c;
-            continue;
+            line += "\\u0085";
+            i += 1;
         }
-        static const char kDigits[] = "0123456789ABCDEF";
-        line += "\\x";
-        line += kDigits[byte >> 4];
-        line += kDigits[byte & 0xF];
+        else if (byte == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9))
+        {
+            line += next(2) == 0xA8 ? "\\u2028" : "\\u2029";
+            i += 2;
+        }
+        else if (byte >= 0x20 && byte != 0x7F)
+        {
+            line += text[i];
+        }
+        else
+        {
+            line += "\\x";
+            line += kDigits[byte >> 4];
+            line += kDigits[byte & 0xF];
+        }
     }
     return line;
 }
@@ -155,14 +219,23 @@ void QZLogFile::Hold::Release()
     Stop();
     std::vector<Record> held = std::move(m_held);
     m_held.clear();
+    const size_t left = m_left;
+    m_left = 0;
     for (Record& record : held)
         GetInstance()->write(std::move(record));
+    if (left > 0)
+        GetInstance()->write(Record{300,
+                                    std::string(),
+                                    std::to_string(left) + " further records were not kept",
+                                    __FILE__,
+                                    __LINE__});
 }
 
 void QZLogFile::Hold::Drop()
 {
     Stop();
     m_held.clear();
+    m_left = 0;
 }
 
 QZLogFile* QZLogFile::GetInstance(bool)
@@ -196,9 +269,14 @@ void QZLogFile::RecordLog(int level,
 
 void QZLogFile::write(Record record)
 {
+    cut(record.code, kMaxCodeBytes);
+    cut(record.text, kMaxTextBytes);
     if (t_hold)
     {
-        t_hold->m_held.push_back(std::move(record));
+        if (t_hold->m_held.size() < kKeptRecords)
+            t_hold->m_held.push_back(std::move(record));
+        else
+            ++t_hold->m_left;
         return;
     }
     // Only the base name of the source file goes to the log.
@@ -217,10 +295,19 @@ void QZLogFile::write(Record record)
     line += oneLine(record.text) + " (" + record.file + ":" + std::to_string(record.line) + ")\n";
 
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_fd < 0)
-        m_fd = openLog();
-    if (m_fd >= 0)
-        writeAll(m_fd, line.data(), line.size());
+    // Opened for each record, so that a file rolled over or removed meanwhile (by another
+    // process sharing it) is never written on.
+    int fd = openForLine(line.size());
+    if (fd < 0 && errno == ENOENT)
+    {
+        PrepareDump();
+        fd = openForLine(line.size());
+    }
+    if (fd >= 0)
+    {
+        writeAll(fd, line.data(), line.size());
+        ::close(fd);
+    }
     if (m_records.size() >= kKeptRecords)
         m_records.erase(m_records.begin(), m_records.begin() + kKeptRecords / 4);
     m_records.push_back(std::move(record));
@@ -235,8 +322,8 @@ void QZLogFile::Dump(int signalNumber)
     used = append(buffer, used, sizeof buffer, " (");
     used = append(buffer, used, sizeof buffer, signalName(signalNumber));
     used = append(buffer, used, sizeof buffer, ")\n");
-    // A fresh descriptor: the one the log keeps may be in use by the interrupted thread.
-    int fd = ::open(g_logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // A descriptor of its own, as every record has.
+    int fd = openForLine(used);
     if (fd >= 0)
     {
         writeAll(fd, buffer, used);
@@ -265,6 +352,11 @@ void QZLogFile::ClearRecords()
 std::string QZLogFile::GetLogFilePath()
 {
     return g_logPath;
+}
+
+std::string QZLogFile::GetPreviousLogFilePath()
+{
+    return g_previousPath;
 }
 
 } // namespace QZR

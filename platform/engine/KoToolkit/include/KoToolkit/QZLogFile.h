@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -9,12 +10,21 @@ namespace QZR
 {
 /// The engine's process-wide log.
 ///
-/// Records go to a text file, one line each: time, level, code, text, source file and line; a
-/// control character of the code or the text is written as "\xNN", so a record never spans
-/// lines.
+/// Records go to a text file, one line each: time, level, code, text, source file and line.
 /// The file is `$GAVRONA_LOG_FILE` when that is set, else "Gavrona/Orvalon.log" in the
 /// temporary folder (`$TMPDIR`, else "/tmp"); the path is fixed when the library loads. The last
 /// records are also kept in memory for inspection. Levels: 300 warning, 400 error, 500 fatal.
+///
+/// The log bounds itself, whatever a record quotes:
+/// - a record's text is at most `kMaxTextBytes` (4096) bytes of UTF-8 and its code at most
+///   `kMaxCodeBytes` (64): a longer one keeps the whole characters of its start that leave room
+///   for the mark "…[cut N bytes]" (N the bytes left out), in the file and in memory alike;
+/// - a record is one line for every reader: a control character of the code or the text is
+///   written as "\xNN", and the line separators U+0085, U+2028 and U+2029 as "\u0085",
+///   "\u2028" and "\u2029";
+/// - a record that would take the file past `kMaxFileBytes` (1 MiB) first rolls it over: the
+///   file becomes the previous file, its path with ".1" appended (replacing the one there), and
+///   a new file starts. The two files never hold more than 2 MiB together.
 class QZLogFile
 {
 public:
@@ -27,6 +37,13 @@ public:
         std::string file;
         int line = 0;
     };
+
+    /// Bytes a record's text keeps at most, its cut mark included.
+    static constexpr size_t kMaxTextBytes = 4096;
+    /// Bytes a record's code keeps at most, its cut mark included.
+    static constexpr size_t kMaxCodeBytes = 64;
+    /// Bytes the log file holds at most before it rolls over to the previous file.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     /// The one log of the process; the flag is accepted for the engine's signature and ignored.
     static QZLogFile* GetInstance(bool create = false);
@@ -57,13 +74,16 @@ public:
     void ClearRecords();
     /// Path of the log file.
     static std::string GetLogFilePath();
+    /// Path of the previous log file, the one the log file rolls over to.
+    static std::string GetPreviousLogFilePath();
 
     /// Holds back the records the thread that makes it writes, for work whose records count
     /// only once another outcome is known: from the hold's making until `Stop` (or `Release`,
     /// `Drop`, its end) they are kept instead of written. `Release` then writes them in their
     /// order, `Drop` forgets them; a hold that ends still holding writes them. Records of other
     /// threads are written as they come. Holds on one thread nest and stop in the reverse order
-    /// of their making; the records an inner hold releases go to the hold around it.
+    /// of their making; the records an inner hold releases go to the hold around it. A hold
+    /// keeps at most the first 4096 records; `Release` then adds one record counting the rest.
     class Hold
     {
     public:
@@ -83,6 +103,7 @@ public:
         friend class QZLogFile;
         std::vector<Record> m_held;
         Hold* m_outer;
+        size_t m_left = 0; ///< records not kept
         bool m_holding = true;
     };
 
@@ -92,7 +113,6 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<Record> m_records;
-    int m_fd = -1;
 };
 
 } // namespace QZR
