@@ -338,7 +338,7 @@ interface VXFlyRoute {
     ToXML(): string;
     /** A new owning line through the stops; null for a route without stops. */
     ToGeoLine3D(): VXGeoLine3D | null;
-    /** Replaces the stops by the line's points; false without a valid engine line. */
+    /** Replaces the stops by the line's points, their cameras brought into range as a stop's "Camera" brings them; false without a valid engine line, and false with a log record, the stops kept, for a point that is not finite. */
     FromGeoLine3D(line: VXGeoLine3D | null): boolean;
 }
 
@@ -3301,7 +3301,7 @@ interface VXRouteStop {
     Speed: number;
     /** a new view of the stop's own style on every read. */
     Style: VXGeoStyle3D | null;
-    /** a new camera in degrees on every read. */
+    /** a new camera in degrees on every read. Set, the stop keeps a copy in the range route files take, so that a route file written reads back: heading wrapped into 0 to below 360 and longitude into -180 to below 180, tilt held to 0 to 180 and latitude to -90 to 90 (in a planar scene longitude and latitude are coordinates, kept as given). A camera with a number that is not finite is refused with a log record, and the stop keeps its camera. */
     Camera: VXCamera | null;
     /** how long the camera stays at the stop, in seconds. */
     WaitTime: number;

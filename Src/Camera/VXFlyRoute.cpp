@@ -1,5 +1,7 @@
 #include "Camera/VXFlyRoute.h"
 
+#include "Base/EngineCodes.h"
+#include "Camera/VXRouteStop.h"
 #include "Camera/VXRouteStops.h"
 #include "Conversions.h"
 #include "Geometry3D/VXGeoLine3D.h"
@@ -7,8 +9,31 @@
 
 #include <KoGeometry3D/QZGeoLine3D.h>
 #include <KoScene/QZFlyManager.h>
+#include <KoScene/QZFlyRouteStop.h>
+#include <KoScene/QZFlyRouteStops.h>
 #include <KoScene/QZScene3D.h>
+#include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
+#include <cmath>
+
+namespace
+{
+// True when no coordinate of the line is infinite or not a number.
+bool IsFinite(const QZR::QZGeoLine3D& line)
+{
+    for (int part = 0; part < line.GetSubCount(); ++part)
+    {
+        const PLTX::PltxPoint3D* points = line.GetPoints(part);
+        for (int i = 0; points && i < line.GetSubPntCount(part); ++i)
+        {
+            if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) ||
+                !std::isfinite(points[i].z))
+                return false;
+        }
+    }
+    return true;
+}
+} // namespace
 
 VXFlyRoute::VXFlyRoute() : VXFlyRoute(nullptr, {})
 {
@@ -158,5 +183,26 @@ bool VXFlyRoute::FromGeoLine3D(const boost::shared_ptr<VXGeoLine3D>& line)
     QZR::QZFlyRoute* route = m_route.Get();
     const auto* engineLine =
         line ? dynamic_cast<const QZR::QZGeoLine3D*>(line->GetQZGeometry()) : nullptr;
-    return route && engineLine && route->FromGeoLine3D(engineLine);
+    if (!route || !engineLine)
+        return false;
+    if (!IsFinite(*engineLine))
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString(
+                   "FromGeoLine3D: a point of the line is not finite; the route keeps its stops"));
+        return false;
+    }
+    if (!route->FromGeoLine3D(engineLine))
+        return false;
+    // The engine makes the stops from the points as they stand; they keep their cameras in range
+    // as "Camera" keeps them.
+    QZR::QZFlyRouteStops* stops = route->GetStops();
+    for (int i = 0; i < stops->GetCount(); ++i)
+    {
+        QZR::QZFlyRouteStop* stop = stops->GetItem(i);
+        QZR::QZCameraState camera = *stop->GetCamera();
+        if (VXRouteStop::BringIntoRange(camera, 180.0 * EngineCodes::kDegreesToRadians))
+            stop->SetCamera(&camera);
+    }
+    return true;
 }

@@ -63,7 +63,9 @@ public:
     std::string ToXML() const;
     /// A new owning line through the stops; null for a route without stops.
     boost::shared_ptr<VXGeoLine3D> ToGeoLine3D() const;
-    /// Replaces the stops by the line's points; false without a valid engine line.
+    /// Replaces the stops by the line's points, their cameras brought into range as a stop's
+    /// "Camera" brings them; false without a valid engine line, and false with a log record, the
+    /// stops kept, for a point that is not finite.
     bool FromGeoLine3D(const boost::shared_ptr<VXGeoLine3D>& line);
 
     /// The engine route; null when there is none any more.

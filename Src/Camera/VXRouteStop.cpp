@@ -6,14 +6,38 @@
 #include "Styles/VXGeoStyle3D.h"
 
 #include <KoBase3D/QZMathEngine.h>
+#include <KoToolkit/QZLogFile.h>
+#include <algorithm>
 #include <boost/make_shared.hpp>
+#include <cmath>
 
 namespace
 {
+bool IsPlane()
+{
+    return QZR::QZMathEngine::m_msSceneType == EngineCodes::kPlaneSceneType;
+}
+
 // Longitude and latitude are converted unless the scene is a plane.
 double PlaceFactor(double factor)
 {
-    return QZR::QZMathEngine::m_msSceneType == EngineCodes::kPlaneSceneType ? 1.0 : factor;
+    return IsPlane() ? 1.0 : factor;
+}
+
+// The angle less whole turns, from minus half a turn to below half a turn.
+double WrappedAroundZero(double angle, double turn)
+{
+    const double rest = std::remainder(angle, turn);
+    return rest >= turn / 2.0 ? rest - turn : rest;
+}
+
+// The angle less whole turns, from 0 to below a turn.
+double WrappedFromZero(double angle, double turn)
+{
+    const double rest = std::fmod(angle, turn);
+    const double up = rest < 0.0 ? rest + turn : rest;
+    // A negative rest too small to count rounds up to a whole turn.
+    return up < turn ? up : 0.0;
 }
 } // namespace
 
@@ -101,6 +125,30 @@ boost::shared_ptr<VXCamera> VXRouteStop::GetCamera() const
     return camera;
 }
 
+bool VXRouteStop::BringIntoRange(QZR::QZCameraState& camera, double halfTurn)
+{
+    for (double number : {camera.dLongitude,
+                          camera.dLatitude,
+                          camera.dAltitude,
+                          camera.dTilt,
+                          camera.dHeading,
+                          camera.dReserved,
+                          camera.dSecondAltitude})
+    {
+        if (!std::isfinite(number))
+            return false;
+    }
+    const double turn = 2.0 * halfTurn;
+    camera.dHeading = WrappedFromZero(camera.dHeading, turn);
+    camera.dTilt = std::clamp(camera.dTilt, 0.0, halfTurn);
+    if (!IsPlane())
+    {
+        camera.dLongitude = WrappedAroundZero(camera.dLongitude, turn);
+        camera.dLatitude = std::clamp(camera.dLatitude, -halfTurn / 2.0, halfTurn / 2.0);
+    }
+    return true;
+}
+
 void VXRouteStop::SetCamera(const boost::shared_ptr<VXCamera>& camera)
 {
     QZR::QZFlyRouteStop* stop = m_stop.Get();
@@ -108,6 +156,13 @@ void VXRouteStop::SetCamera(const boost::shared_ptr<VXCamera>& camera)
         return;
     QZR::QZCameraState state = camera->GetCameraState();
     state.dSecondAltitude = state.dAltitude;
+    if (!BringIntoRange(state, 180.0))
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString(
+                   "Camera: a number of the camera is not finite; the stop keeps its camera"));
+        return;
+    }
     state.dTilt *= EngineCodes::kDegreesToRadians;
     state.dHeading *= EngineCodes::kDegreesToRadians;
     state.dLongitude *= PlaceFactor(EngineCodes::kDegreesToRadians);

@@ -37,10 +37,15 @@ public:
     boost::shared_ptr<VXGeoStyle3D> GetStyle() const;
     /// Copies the style's engine style into the stop's; no style or none behind it: nothing.
     void SetStyle(const boost::shared_ptr<VXGeoStyle3D>& style);
-    /// "Camera": a new camera in degrees on every read.
+    /// "Camera": a new camera in degrees on every read. Set, the stop keeps a copy in the range
+    /// route files take, so that a route file written reads back: heading wrapped into 0 to below
+    /// 360 and longitude into -180 to below 180, tilt held to 0 to 180 and latitude to -90 to 90
+    /// (in a planar scene longitude and latitude are coordinates, kept as given). A camera with a
+    /// number that is not finite is refused with a log record, and the stop keeps its camera.
     boost::shared_ptr<VXCamera> GetCamera() const;
-    /// Stores a converted copy with the altitude also as the second altitude; the camera given
-    /// keeps its values. No camera: nothing.
+    /// Stores a converted copy, its angles brought into range (`BringIntoRange`), with the
+    /// altitude also as the second altitude; the camera given keeps its values. No camera, or a
+    /// number that is not finite: nothing.
     void SetCamera(const boost::shared_ptr<VXCamera>& camera);
     /// "WaitTime": how long the camera stays at the stop, in seconds.
     /// "Duration", "DurationToNextStop": how long the flight to the next stop takes, in seconds:
@@ -64,6 +69,14 @@ public:
     /// log record, for malformed XML, another root, a value that is no finite number or a camera
     /// angle out of range for radians.
     bool FromXML(const std::string& xml);
+
+    /// Brings a stop camera's angles into the range route files take, in units of which a half
+    /// turn is `halfTurn` (180 for degrees, π for radians): heading wrapped into 0 to below a
+    /// turn, tilt held to 0 to a half turn and, unless the global scene type is 2 (a plane),
+    /// longitude wrapped into minus to below a half turn and latitude held to minus to plus a
+    /// quarter turn. Exact for every finite angle. False, with nothing changed, when a number of
+    /// the camera is not finite.
+    static bool BringIntoRange(QZR::QZCameraState& camera, double halfTurn);
 
     /// The engine stop; null when there is none any more.
     QZR::QZFlyRouteStop* GetQZFlyRouteStop() const { return m_stop.Get(); }

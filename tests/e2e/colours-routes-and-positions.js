@@ -1,7 +1,8 @@
 // Values a page writes the way pages write them: every colour property and colour list takes a
 // colour with its top bit set, written as a number above 2^31 (0xFF0000FF) or as a negative
 // one, and reads it back as a signed 32-bit integer; a route list read outside its range gives
-// a route of its own; "Position" moves a model read from a file, a placemark and a particle
+// a route of its own, and a tour it writes reads back whatever angles its stops were given;
+// "Position" moves a model read from a file, a placemark and a particle
 // effect, and "Bounds" moves as far.
 // args: settings folder, cache root, service address of the example map server.
 load("../../examples/lib/page.js");
@@ -78,6 +79,31 @@ expect(routes.IndexOf("Stray"), -1, "the route read at Count is in no list");
 expect(routes.Count, 1, "Count after reading outside the list");
 expect(routes.Add(stray), 1, "the route read at Count added");
 print("a route list read outside its range gives routes of their own");
+
+// A tour with angles past their range reads back from the file the page wrote: the stop keeps
+// them wrapped (heading, longitude) or held (tilt, latitude), and refuses NaN.
+var tour = factory.CreateRouteStop();
+tour.Name = "Past the range";
+var wide = factory.CreateCamera();
+wide.Heading = 720;
+wide.Longitude = 540;
+wide.Latitude = 91;
+wide.Tilt = 370;
+tour.Camera = wide;
+var broken = factory.CreateCamera();
+broken.Heading = NaN;
+tour.Camera = broken;
+quay.RouteStops.Add(tour);
+routes.ToFile("angles.fpf");
+var readBack = factory.CreateFlyRoutes();
+expect(readBack.FromFile("angles.fpf"), true, "the route file the page wrote reads back");
+expect(readBack.Count, 2, "routes read back");
+var kept = readBack.GetItem(0).RouteStops.GetItem(0).Camera;
+expectNear(kept.Heading, 0, "the heading read back");
+expectNear(kept.Longitude, -180, "the longitude read back");
+expectNear(kept.Latitude, 90, "the latitude read back");
+expectNear(kept.Tilt, 180, "the tilt read back");
+print("a tour with angles past their range reads back from its route file");
 
 // 3. Positions.
 function moves(what, geometry) {

@@ -59,6 +59,7 @@ CONSTANT_TABLES = [
 UNITS = [
     ("Camera and look-at angles (longitude, latitude, heading, tilt), and a route stop's \"Camera\"", "degrees; the engine gets a converted copy"),
     ("Route-stop angles in the route file and in the XML of routes and stops (\"ToXML\", \"FromXML\", \"ToFile\", \"FromFile\")", "radians (see the route file format); degrees there are refused"),
+    ("Angles a route stop keeps (\"Camera\" set, \"FromGeoLine3D\")", "brought into range where they are set: heading wrapped into 0 to below 360 degrees and longitude into -180 to below 180; tilt held to 0 to 180 and latitude to -90 to 90 (a value beyond goes to the nearer end); in a planar scene longitude and latitude are coordinates, kept; a number that is not finite is refused with a log record, and nothing changes"),
     ("Positions a page gives as points (longitude, latitude, altitude)", "degrees, degrees, metres"),
     ("Coordinate units: sizes of solids, pictures and particles, and the lengths, areas and volumes geometries compute (a skyline's \"Length\" among them)", "the units of the geometry's own x, y and z as they stand: metres in a planar scene; where x and y are degrees of longitude and latitude, a length mixes those degrees with metres of z and is no distance on the ground (\"ComputeSphericalDistance\" gives one)"),
     ("Analysis angles and distances (viewshed, skyline, slope map)", "degrees (directions clockwise from north) and metres"),
@@ -678,7 +679,9 @@ class Reference:
           "decimal text; flags are \"1\" or \"0\". A missing attribute keeps the value a new "
           "object has; a value that is no finite number, an unknown element at the root or a "
           "camera angle out of range refuses the whole document with a log record, and nothing "
-          "changes.")
+          "changes. A file the plug-in writes always reads back: a stop's \"Camera\" and a "
+          "route's \"FromGeoLine3D\" bring the angles into range where they are set (see "
+          "Units).")
         w("")
         for element, about, attributes in self.route_format():
             w("#### %s" % element)

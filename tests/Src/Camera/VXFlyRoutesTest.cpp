@@ -9,6 +9,8 @@
 #include <Camera/VXFlyRoutes.h>
 #include <Camera/VXRouteStop.h>
 #include <Camera/VXRouteStops.h>
+#include <Geometry/VXPoint3Ds.h>
+#include <Geometry3D/VXGeoLine3D.h>
 #include <KoBase3D/QZMathEngine.h>
 #include <KoScene/QZFlyRoute.h>
 #include <KoScene/QZFlyRouteStop.h>
@@ -17,7 +19,9 @@
 #include <Styles/VXGeoStyle3D.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -31,6 +35,20 @@ boost::shared_ptr<VXFlyRoute> NamedRoute(const std::string& name)
     auto route = boost::make_shared<VXFlyRoute>();
     Set(route, "Name", name);
     return route;
+}
+
+// The stop list of a route the page holds as a script value.
+boost::shared_ptr<VXRouteStops> StopsOf(const FB::variant& route)
+{
+    return Get(route.convert_cast<boost::shared_ptr<VXFlyRoute>>(), "RouteStops")
+        .convert_cast<boost::shared_ptr<VXRouteStops>>();
+}
+
+// The camera of a stop the page holds as a script value.
+boost::shared_ptr<VXCamera> CameraOf(const FB::variant& stop)
+{
+    return Get(stop.convert_cast<boost::shared_ptr<VXRouteStop>>(), "Camera")
+        .convert_cast<boost::shared_ptr<VXCamera>>();
 }
 
 TEST(VXFlyRouteNames, EachClassRegistersItsScriptNamesInOrder)
@@ -438,6 +456,174 @@ TEST_F(VXFlyRoutesTest, StopAnglesOutOfRangeForRadiansRefuseTheWholeDocument)
         EXPECT_EQ(loads ? 0 : 4, refusals);
     }
     QZR::QZMathEngine::m_msSceneType = 0;
+}
+
+// What a page sets on a stop's "Camera" is kept in the range route files take, so the file the
+// plug-in writes reads back whole: heading wraps into 0 to below 360 and longitude into -180 to
+// below 180, tilt and latitude go to the nearer end of 0 to 180 and -90 to 90 (in a planar scene
+// longitude and latitude are coordinates, kept). Expected values of 1e308 are 1e308 mod 360 = 296,
+// worked out in whole numbers.
+TEST_F(VXFlyRoutesTest, StopCamerasSetByThePageReadBackFromRouteFilesAndXml)
+{
+    TemporaryCacheRoot cache;
+    struct Case
+    {
+        const char* name; // the camera property set
+        double set;
+        double kept; // what "Camera" reads, before writing and after reading back
+    };
+    const struct
+    {
+        int sceneType;
+        std::vector<Case> cases;
+    } scenes[] = {
+        {0,
+         {
+             {"Heading", 361.0, 1.0},
+             {"Heading", -361.0, 359.0},
+             {"Heading", 720.0, 0.0},
+             {"Heading", -0.5, 359.5},
+             {"Heading", 1e308, 296.0},
+             {"Heading", -1e308, 64.0},
+             {"Longitude", 540.0, -180.0},
+             {"Longitude", 180.0, -180.0},
+             {"Longitude", -181.0, 179.0},
+             {"Longitude", 1e308, -64.0},
+             {"Longitude", -1e308, 64.0},
+             {"Tilt", 370.0, 180.0},
+             {"Tilt", -10.0, 0.0},
+             {"Tilt", 1e308, 180.0},
+             {"Latitude", 91.0, 90.0},
+             {"Latitude", -1e308, -90.0},
+             {"Latitude", 45.5, 45.5},
+         }},
+        {2,
+         {
+             {"Longitude", 500000.0, 500000.0},
+             {"Latitude", -1e308, -1e308},
+             {"Heading", 450.0, 90.0},
+             {"Tilt", 200.0, 180.0},
+         }},
+    };
+    for (const auto& scene : scenes)
+    {
+        SCOPED_TRACE(scene.sceneType);
+        QZR::QZMathEngine::m_msSceneType = scene.sceneType;
+        auto routes = boost::make_shared<VXFlyRoutes>();
+        auto route = NamedRoute("Angles");
+        auto stops = StopsOf(route);
+        for (const Case& c : scene.cases)
+        {
+            auto camera = boost::make_shared<VXCamera>();
+            Set(camera, c.name, c.set);
+            Set(camera, "Altitude", 250.0);
+            auto stop = boost::make_shared<VXRouteStop>();
+            Set(stop, "Name", std::string(c.name) + " " + std::to_string(c.set));
+            Set(stop, "Camera", camera);
+            EXPECT_EQ(c.set, Get(camera, c.name).convert_cast<double>());
+            Call(stops, "Add", {stop});
+        }
+        Call(routes, "Add", {route});
+        Call(routes, "Add", {NamedRoute("Empty")});
+        Call(routes, "ToFile", {std::string("angles.fpf")});
+
+        auto fromFile = boost::make_shared<VXFlyRoutes>();
+        ASSERT_TRUE(Call(fromFile, "FromFile", {std::string("angles.fpf")}).convert_cast<bool>());
+        auto fromXml = boost::make_shared<VXFlyRoutes>();
+        ASSERT_TRUE(Call(fromXml, "FromXML", {Call(routes, "ToXML")}).convert_cast<bool>());
+        for (const auto& read : {routes, fromFile, fromXml})
+        {
+            ASSERT_EQ(2, Get(read, "Count").convert_cast<int>());
+            EXPECT_EQ(1, Call(read, "IndexOf", {std::string("Empty")}).convert_cast<int>());
+            auto readStops = StopsOf(Call(read, "GetItem", {0}));
+            ASSERT_EQ(static_cast<int>(scene.cases.size()),
+                      Get(readStops, "Count").convert_cast<int>());
+            for (std::size_t i = 0; i < scene.cases.size(); ++i)
+            {
+                const Case& c = scene.cases[i];
+                SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.set));
+                auto camera = CameraOf(Call(readStops, "GetItem", {static_cast<int>(i)}));
+                EXPECT_NEAR(c.kept, Get(camera, c.name).convert_cast<double>(), 1e-9);
+                EXPECT_EQ(250.0, Get(camera, "Altitude").convert_cast<double>());
+            }
+        }
+    }
+    QZR::QZMathEngine::m_msSceneType = 0;
+}
+
+// A camera holding a number that is not finite is refused with a log record; the stop keeps the
+// camera it had.
+TEST_F(VXFlyRoutesTest, StopCamerasRefuseNumbersThatAreNotFinite)
+{
+    const double notFinite[] = {std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
+    for (int sceneType : {0, 2})
+    {
+        QZR::QZMathEngine::m_msSceneType = sceneType;
+        auto stop = boost::make_shared<VXRouteStop>();
+        auto before = boost::make_shared<VXCamera>();
+        Set(before, "Longitude", 10.0);
+        Set(before, "Latitude", 20.0);
+        Set(before, "Heading", 30.0);
+        Set(before, "Tilt", 40.0);
+        Set(before, "Altitude", 50.0);
+        Set(stop, "Camera", before);
+        const std::string xml = Call(stop, "ToXML").convert_cast<std::string>();
+        for (const char* name : {"Longitude", "Latitude", "Heading", "Tilt", "Altitude"})
+        {
+            for (double value : notFinite)
+            {
+                SCOPED_TRACE(std::string(name) + " " + std::to_string(value) + " scene " +
+                             std::to_string(sceneType));
+                auto camera = boost::make_shared<VXCamera>();
+                Set(camera, name, value);
+                QZR::QZLogFile::GetInstance()->ClearRecords();
+                Set(stop, "Camera", camera);
+                EXPECT_TRUE(LogHolds("Camera: a number of the camera is not finite"));
+                EXPECT_EQ(xml, Call(stop, "ToXML").convert_cast<std::string>());
+            }
+        }
+    }
+    QZR::QZMathEngine::m_msSceneType = 0;
+}
+
+// A route made from a line keeps its stops' cameras in range as "Camera" does, and reads back; a
+// line with a coordinate that is not finite is refused with a log record, the stops kept.
+TEST_F(VXFlyRoutesTest, RoutesFromLinesKeepTheirStopsInRange)
+{
+    auto line = boost::make_shared<VXGeoLine3D>();
+    auto points = boost::make_shared<VXPoint3Ds>();
+    points->GetArray().Add(PLTX::PltxPoint3D(540.0, 91.0, 10.0));
+    points->GetArray().Add(PLTX::PltxPoint3D(-190.0, -95.0, 20.0));
+    Call(line, "AddPart", {points});
+    auto route = NamedRoute("Line");
+    ASSERT_TRUE(Call(route, "FromGeoLine3D", {line}).convert_cast<bool>());
+    auto copy = boost::make_shared<VXFlyRoute>();
+    ASSERT_TRUE(Call(copy, "FromXML", {Call(route, "ToXML")}).convert_cast<bool>());
+    auto stops = StopsOf(copy);
+    ASSERT_EQ(2, Get(stops, "Count").convert_cast<int>());
+    const double kept[][2] = {{-180.0, 90.0}, {170.0, -90.0}};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        auto camera = CameraOf(Call(stops, "GetItem", {i}));
+        EXPECT_NEAR(kept[i][0], Get(camera, "Longitude").convert_cast<double>(), 1e-9);
+        EXPECT_NEAR(kept[i][1], Get(camera, "Latitude").convert_cast<double>(), 1e-9);
+        const double heading = Get(camera, "Heading").convert_cast<double>();
+        EXPECT_TRUE(heading >= 0.0 && heading < 360.0) << heading;
+    }
+
+    const std::string xml = Call(route, "ToXML").convert_cast<std::string>();
+    auto infinite = boost::make_shared<VXGeoLine3D>();
+    auto far = boost::make_shared<VXPoint3Ds>();
+    far->GetArray().Add(PLTX::PltxPoint3D(0.0, 0.0, 0.0));
+    far->GetArray().Add(PLTX::PltxPoint3D(std::numeric_limits<double>::infinity(), 0.0, 0.0));
+    Call(infinite, "AddPart", {far});
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    EXPECT_FALSE(Call(route, "FromGeoLine3D", {infinite}).convert_cast<bool>());
+    EXPECT_TRUE(LogHolds("FromGeoLine3D: a point of the line is not finite"));
+    EXPECT_EQ(xml, Call(route, "ToXML").convert_cast<std::string>());
 }
 
 TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToTheExportsFolderAndReadBackByTheirName)
