@@ -679,7 +679,7 @@ FetchProcessor::Delivery VXObjectManager::FetchedFileEvent(uint64_t ownerControl
 QZR::QZGeoModel* VXObjectManager::CreateFetchedModel(const PltxUnicodeString& archive)
 {
     const CachedModel model = UnpackModelArchive(archive);
-    return model.file.IsEmpty() ? nullptr : VXGeoModel::LoadEngineModel(model);
+    return model.file.IsEmpty() ? nullptr : VXGeoModel::LoadEngineModel(model).model.release();
 }
 
 QZR::QZGeoGroundOverlay* VXObjectManager::CreateFetchedPicture(const PltxUnicodeString& file)
