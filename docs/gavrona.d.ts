@@ -1133,7 +1133,7 @@ interface VXGeoModel {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the name of the data the model came from ("" for a model made by the page). */
+    /** the address last given to "FromModelFile", or the text the page set; "" for a new model and for one from "onFetchModelFinished". Only this wrapper keeps it. */
     DataName: string;
     /** The model's animation clip; null without model data. */
     AnimationState: VXAnimation | null;
@@ -1141,7 +1141,7 @@ interface VXGeoModel {
     readonly Meshes: VXMeshes | null;
     /** The model's node animation, made on the first read; null without model data. */
     readonly NodeAnimationState: VXNodeAnimation | null;
-    /** Loads the model file that the address names (through the download cache) into a new engine model that takes over the base data (identifier, style, placement) of the current one; ".osgb" files are attached by path without reading. A model fetched as one file reads no other file; one from a zip archive reads only what came in its archive, beside it or below. It loads without a material library or picture it may not read or lacks (logged), not without a buffer. False, leaving the model empty ("IsEmpty" true; its style and placement stay), when the file cannot be fetched, has no reader or cannot be read. "DataName" holds the address afterwards either way. */
+    /** Loads the model file that the address names (through the download cache) into a new engine model that takes over the base data (identifier, style, placement) of the current one; ".osgb" files are attached by path without reading. A model fetched as one file reads no other file; one from a zip archive reads only what came in its archive, beside it or below. It loads without a material library or picture it may not read or lacks (logged), not without a buffer. False, the model unchanged, when nothing arrives to read (no web address, a type the cache does not fetch, a failed download, an archive that does not unpack or holds no model) or the engine reads no file of its type; false, leaving the model empty ("IsEmpty" true; its style and placement stay), when the file came but cannot be read. Each failure is logged. "DataName" holds the address afterwards either way. */
     FromModelFile(path: string): boolean;
 }
 
@@ -1382,7 +1382,7 @@ interface VXGeoPicture3D {
     Height: number;
     /** the picture's width, in coordinate units (see Units). The engine refuses a negative width; nothing is reported. */
     Width: number;
-    /** the name of the data the picture came from ("" for a picture made by the page). */
+    /** the text the page set; "" for a new picture and for one from "onFetchPicture3DFinished" ("FromImageFile" does not set it). Only this wrapper keeps it. */
     DataName: string;
     /** Loads the image that the web address names, through the download cache. When it cannot be fetched or is no image the engine can read, the picture is left without an image ("IsEmpty" reads true) and the reason is logged; its size stays. */
     FromImageFile(address: string): void;
@@ -1992,7 +1992,7 @@ interface VXGeoStyle3D {
     LineWidth: number;
     /** the marker colour, a packed colour (read back signed). */
     MarkerColor: number;
-    /** The text last given, else the engine's icon path. */
+    /** The text last given, else the engine's icon path (so a clone, which starts with no text, reads the cached file, or "" once an address that could not be fetched cleared it). */
     MarkerFile: string;
     /** the factor the marker is scaled by. */
     MarkerScale: number;
@@ -3073,11 +3073,11 @@ interface VXObjectManager {
     CreateFeature3D(kind: 2): VXFeature3D;
     CreateFeature3D(kind: 3): VXFeature3Ds;
     CreateFeature3D(kind: number): VXFeature3D | null;
-    /** fetches a zipped model (".zip" in any case) by its "http://" or "https://" address, unpacks it beside itself and sends the model event with the first file of a model type; another extension sends the failure event at once, an address that does not parse does nothing. */
+    /** fetches a zipped model (".zip" in any case) by its "http://" or "https://" address, unpacks it beside itself and raises "onFetchModelFinished" with a model read from its first file of a model type; one already in the cache is read at once. No event tells of a failure: another extension, no web address, a failed download or a model that does not read raise nothing and leave one log record with the reason. */
     AsyncFetchModel(url: string): void;
-    /** fetches an image (an extension of the image list, as written) by its "http://" or "https://" address and sends the picture event; another extension sends the failure event at once, an address that does not parse does nothing. */
+    /** fetches an image (an extension of the image list, as written: "PNG" is not "png") by its "http://" or "https://" address and raises "onFetchPicture3DFinished" with a ground picture of it; one already in the cache comes at once. No event tells of a failure: another extension, no web address, a failed download or a file that is no picture raise nothing and leave one log record with the reason. */
     AsyncFetchPicture3D(url: string): void;
-    /** fetches the cache configuration (types 1, 4, 7, 10) or KML file (2, 102) of a layer of a data server into the cache and sends the layer event with the layer opened on it; offline the cached file is opened. Another type while online, or names the cache refuses, send the failure event at once; a server that is no web address does nothing. */
+    /** fetches the cache configuration (types 1, 4, 7, 10) or KML file (2, 102) of a layer of a data server into the cache and raises "onFetchLayer3DFinished" with the layer opened on it; while the server does not answer, the cached file is opened at once. No event tells of a failure: another type, names the cache refuses, a server that is no web address, a failed download or a layer that does not open raise nothing and leave one log record with the reason. */
     AsyncFetchLayer3D(server: string, layerName: string, dataName: string, layerType: number): void;
     /** a new animation owning its engine animation; never null. */
     CreateAnimation(): VXAnimation;
@@ -4230,11 +4230,11 @@ interface VXNodeAnimationEvents {
 interface VXSceneControlEvents {
     /** the engine reports an event of a bubble of the scene: the event type and a view of the bubble. */
     onBubbleEvent: (type: number, bubble: VXBubble | null) => void;
-    /** a layer fetch ("AsyncFetchLayer3D") arrived, its data name set; a failed fetch fires nothing. */
+    /** a layer fetch ("AsyncFetchLayer3D") arrived; its "DataName" is the data name asked for and its "Name" the layer name. Comes in order, as "onFetchModelFinished"; a failed fetch fires nothing. */
     onFetchLayer3DFinished: (layer: VXLayer3D | null) => void;
-    /** a model fetch of "ObjectManager" ("AsyncFetchModel") arrived; a failed fetch fires nothing. */
+    /** a model fetch of "ObjectManager" ("AsyncFetchModel") arrived; the model's "DataName" is "" and nothing names its address. The events of fetches that download, of all three kinds, come in the order the page asked for them; a fetch served from the cache raises its event at once, ahead of earlier ones still under way; a failed fetch fires nothing (the log tells why). A page that must know which address an event answers asks for one fetch at a time and waits for it with a time-out. */
     onFetchModelFinished: (model: VXGeoModel | null) => void;
-    /** a picture fetch ("AsyncFetchPicture3D") arrived; a failed fetch fires nothing. */
+    /** a picture fetch ("AsyncFetchPicture3D") arrived; the picture's "DataName" is "". Matched to its request by order, as "onFetchModelFinished"; a failed fetch fires nothing. */
     onFetchPicture3DFinished: (picture: VXGeoPicture3D | null) => void;
     /** the camera ended a one-shot flight of the scene's "FlyingOperator" ("FlyTo", "FlyToLookAt", "FlyToBounds", "FlyToGeometry", "FlyCircle"); a route tour fires nothing at its stops (the flight manager's "IsArrivedNewStop" tells them). */
     onFlownEnd: () => void;

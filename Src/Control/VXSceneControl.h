@@ -79,11 +79,17 @@ class VXSceneServicesList;
 /// Event "onBubbleEvent"(type: number, bubble: VXBubble): the engine reports an event of a bubble
 /// of the scene: the event type and a view of the bubble.
 /// Event "onFetchModelFinished"(model: VXGeoModel): a model fetch of "ObjectManager"
-/// ("AsyncFetchModel") arrived; a failed fetch fires nothing.
+/// ("AsyncFetchModel") arrived; the model's "DataName" is "" and nothing names its address. The
+/// events of fetches that download, of all three kinds, come in the order the page asked for
+/// them; a fetch served from the cache raises its event at once, ahead of earlier ones still
+/// under way; a failed fetch fires nothing (the log tells why). A page that must know which
+/// address an event answers asks for one fetch at a time and waits for it with a time-out.
 /// Event "onFetchPicture3DFinished"(picture: VXGeoPicture3D): a picture fetch
-/// ("AsyncFetchPicture3D") arrived; a failed fetch fires nothing.
+/// ("AsyncFetchPicture3D") arrived; the picture's "DataName" is "". Matched to its request by
+/// order, as "onFetchModelFinished"; a failed fetch fires nothing.
 /// Event "onFetchLayer3DFinished"(layer: VXLayer3D): a layer fetch ("AsyncFetchLayer3D")
-/// arrived, its data name set; a failed fetch fires nothing.
+/// arrived; its "DataName" is the data name asked for and its "Name" the layer name. Comes in
+/// order, as "onFetchModelFinished"; a failed fetch fires nothing.
 /// Event "onLButtonDown"(x: number, y: number, button: number): the left button went down;
 /// button is 1. Not fired while the engine shows its busy cursor.
 /// Event "onLButtonUp"(x: number, y: number, button: number): the left button went up; button 1.

@@ -125,6 +125,51 @@ template <class Event> void SendFetchEvent(uint64_t ownerControl, std::shared_pt
         FB::BrowserThread::Post(send);
 }
 
+/// Logs why a fetch the page asked for is not made or brings nothing: no page event tells it.
+void LogFetchFailure(const char* scriptName, const PltxUnicodeString& reason)
+{
+    QZ_LOG(300, PltxUnicodeString(scriptName) + u": " + reason + u"; no event is sent to the page");
+}
+
+/// The address a layer fetch downloads: the cache configuration of a layer of types 1, 4, 7 and
+/// 10, the KML file of one of types 2 and 102; nothing for a type that is not fetched.
+std::optional<PltxUnicodeString> LayerFetchAddress(const PltxUnicodeString& server,
+                                                   const PltxUnicodeString& layerName,
+                                                   const PltxUnicodeString& dataName,
+                                                   int layerType)
+{
+    switch (layerType)
+    {
+    case LayerKinds::VXLayer3DImageFile:
+    case LayerKinds::VXLayer3DGEImage:
+    case LayerKinds::VXLayer3DModel:
+    case LayerKinds::VXLayer3DVector:
+        return QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
+            server, dataName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    case LayerKinds::VXLayer3DKML:
+    case LayerKinds::VXLayer3DKMZ:
+        return QZR::QZGeoSpatialDownloadRequest::UrlGetDataByPath(
+            server,
+            dataName,
+            layerName + (layerType == LayerKinds::VXLayer3DKML ? u".kml" : u".kmz"),
+            0,
+            PltxUnicodeString(),
+            PltxUnicodeString(),
+            1.0);
+    default:
+        return std::nullopt;
+    }
+}
+
+/// The record of a layer type that is not fetched.
+void LogLayerTypeNotFetched(int layerType)
+{
+    LogFetchFailure("AsyncFetchLayer3D",
+                    PltxUnicodeString().Format("layer type %d is not fetched (1, 2, 4, 7, 10 and "
+                                               "102 are)",
+                                               layerType));
+}
+
 /// The sending of a fetch event, to be run later; the event goes with it when it is dropped.
 template <class Event>
 FetchProcessor::Delivery SendingOf(uint64_t ownerControl, std::shared_ptr<Event> evt)
@@ -496,25 +541,41 @@ void VXObjectManager::FetchIntoDownloads(const std::string& text, FetchKind kind
 {
     if (RefusesFetches())
         return;
+    const bool model = kind == FetchKind::Model;
+    const char* scriptName = model ? "AsyncFetchModel" : "AsyncFetchPicture3D";
     const PltxUnicodeString url = Trimmed(text);
-    if (!SceneDocument::IsWebAddress(url))
-        return;
-    const std::optional<PltxUnicodeString> extension = AddressExtension(url);
+    const std::optional<PltxUnicodeString> extension =
+        SceneDocument::IsWebAddress(url) ? AddressExtension(url) : std::nullopt;
     if (!extension)
+    {
+        LogFetchFailure(scriptName,
+                        PltxUnicodeString(u"no web address: \"") +
+                            QZR::QZHttpHelper::LoggableAddress(url) + u"\"");
         return;
+    }
     PltxUnicodeString bare = *extension;
     bare.TrimLeft(u'.');
     const auto imageExtensions = g_listImageExtensions.Get();
     // Models come as archives and are unpacked in a folder of their own; pictures of a type of
     // the image list (as written) lie in the downloads folder itself.
     std::optional<PltxUnicodeString> localFile;
-    if (kind == FetchKind::Model && IsModelArchive(*extension))
-        localFile = CachedFilePath(url, *extension, true);
-    else if (kind == FetchKind::Picture && !imageExtensions.IsEOF(imageExtensions.Find(bare)))
-        localFile = CachedFilePath(url, *extension, false);
+    if (model ? IsModelArchive(*extension) : !imageExtensions.IsEOF(imageExtensions.Find(bare)))
+        localFile = CachedFilePath(url, *extension, model);
+    else
+        LogFetchFailure(scriptName,
+                        PltxUnicodeString(u"the extension \"") + LoggablePageText(*extension) +
+                            (model ? u"\" is no model archive (\".zip\")"
+                                   : u"\" is not one of the image list, as written") +
+                            u": " + QZR::QZHttpHelper::LoggableAddress(url));
     // A folder made just now holds no file: only one that was there is looked into.
     bool madeFolder = false;
-    if (!localFile || !QZFile::MkDirEx(QZFile::GetDir(*localFile), &madeFolder))
+    if (localFile && !QZFile::MkDirEx(QZFile::GetDir(*localFile), &madeFolder))
+    {
+        LogFetchFailure(scriptName,
+                        PltxUnicodeString(u"cannot make the folder ") + QZFile::GetDir(*localFile));
+        localFile.reset();
+    }
+    if (!localFile)
         ProcessFetchedFile(m_nOwnerControl, kind, PltxUnicodeString(), url, 0, false);
     else if (!madeFolder && QZFile::IsExist(*localFile))
         ProcessFetchedFile(m_nOwnerControl, kind, *localFile, url, 0, true);
@@ -533,53 +594,46 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
     const PltxUnicodeString layerText = Trimmed(layerName);
     const PltxUnicodeString dataText = Trimmed(dataName);
     if (!SceneDocument::IsWebAddress(serverText))
+    {
+        LogFetchFailure("AsyncFetchLayer3D",
+                        PltxUnicodeString(u"no web address: \"") +
+                            QZR::QZHttpHelper::LoggableAddress(serverText) + u"\"");
         return;
+    }
+    const std::optional<PltxUnicodeString> url =
+        LayerFetchAddress(serverText, layerText, dataText, layerType);
     const bool online = ServerAccess::IsOnline(serverText);
-    // Refused names and kinds without a configuration give no path.
+    // Refused names (logged where they are refused) and kinds without a configuration give no
+    // path.
     const PltxUnicodeString localFile =
         VXSupportTools::GetLayerCacheConfigPath(serverText, layerText, dataText, layerType, online);
     if (localFile.IsEmpty())
     {
+        if (!url)
+            LogLayerTypeNotFetched(layerType);
         SendFetchEvent(m_nOwnerControl, std::make_shared<FetchLayer3DFinishEvent>());
         return;
     }
     if (!online)
     {
-        ProcessFetchedFile(m_nOwnerControl,
-                           FetchKind::Layer,
-                           localFile,
-                           PltxUnicodeString(),
-                           layerType,
-                           QZFile::IsExist(localFile));
+        const bool cached = QZFile::IsExist(localFile);
+        if (!cached)
+            LogFetchFailure("AsyncFetchLayer3D",
+                            PltxUnicodeString(u"the server does not answer and no configuration "
+                                              u"is cached: ") +
+                                localFile);
+        ProcessFetchedFile(
+            m_nOwnerControl, FetchKind::Layer, localFile, PltxUnicodeString(), layerType, cached);
         return;
     }
-    // A cached file stays until the new one has arrived whole.
-    PltxUnicodeString url;
-    switch (layerType)
+    if (!url)
     {
-    case LayerKinds::VXLayer3DImageFile:
-    case LayerKinds::VXLayer3DGEImage:
-    case LayerKinds::VXLayer3DModel:
-    case LayerKinds::VXLayer3DVector:
-        url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
-            serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-        break;
-    case LayerKinds::VXLayer3DKML:
-    case LayerKinds::VXLayer3DKMZ:
-        url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataByPath(
-            serverText,
-            dataText,
-            layerText + (layerType == LayerKinds::VXLayer3DKML ? u".kml" : u".kmz"),
-            0,
-            PltxUnicodeString(),
-            PltxUnicodeString(),
-            1.0);
-        break;
-    default:
+        LogLayerTypeNotFetched(layerType);
         SendFetchEvent(m_nOwnerControl, std::make_shared<FetchLayer3DFinishEvent>());
         return;
     }
-    QueueFetch(url, localFile, FetchKind::Layer, layerType);
+    // A cached file stays until the new one has arrived whole.
+    QueueFetch(*url, localFile, FetchKind::Layer, layerType);
 }
 
 void VXObjectManager::QueueFetch(const PltxUnicodeString& url,
@@ -622,6 +676,9 @@ void VXObjectManager::OnFetchQueueComplete(
     // still go out in the order of the requests.
     for (QZR::QZGeoSpatialDownloadRequest& request : finished)
     {
+        // The page hears nothing of a failed download: the log is told, once.
+        if (!request.GetSuccess())
+            LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(request.GetURL()));
         factory->m_fetchProcessor.Submit(
             [ownerControl,
              kind = static_cast<FetchKind>(request.GetKind()),
@@ -679,7 +736,7 @@ FetchProcessor::Delivery VXObjectManager::FetchedFileEvent(uint64_t ownerControl
 QZR::QZGeoModel* VXObjectManager::CreateFetchedModel(const PltxUnicodeString& archive)
 {
     const CachedModel model = UnpackModelArchive(archive);
-    return model.file.IsEmpty() ? nullptr : VXGeoModel::LoadEngineModel(model);
+    return model.file.IsEmpty() ? nullptr : VXGeoModel::LoadEngineModel(model).model.release();
 }
 
 QZR::QZGeoGroundOverlay* VXObjectManager::CreateFetchedPicture(const PltxUnicodeString& file)

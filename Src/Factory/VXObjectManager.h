@@ -135,19 +135,24 @@ public:
     /// engine object; null for any other kind (logged).
     boost::shared_ptr<VXFeature3D> CreateFeature3D(int kind);
     /// "AsyncFetchModel": fetches a zipped model (".zip" in any case) by its "http://" or
-    /// "https://" address, unpacks it beside itself and sends the model event with the first
-    /// file of a model type; another extension sends the failure event at once, an address
-    /// that does not parse does nothing.
+    /// "https://" address, unpacks it beside itself and raises "onFetchModelFinished" with a
+    /// model read from its first file of a model type; one already in the cache is read at once.
+    /// No event tells of a failure: another extension, no web address, a failed download or a
+    /// model that does not read raise nothing and leave one log record with the reason.
     void AsyncFetchModel(const std::string& url);
-    /// "AsyncFetchPicture3D": fetches an image (an extension of the image list, as written) by
-    /// its "http://" or "https://" address and sends the picture event; another extension sends
-    /// the failure event at once, an address that does not parse does nothing.
+    /// "AsyncFetchPicture3D": fetches an image (an extension of the image list, as written: "PNG"
+    /// is not "png") by its "http://" or "https://" address and raises
+    /// "onFetchPicture3DFinished" with a ground picture of it; one already in the cache comes
+    /// at once. No event tells of a failure: another extension, no web address, a failed
+    /// download or a file that is no picture raise nothing and leave one log record with the
+    /// reason.
     void AsyncFetchPicture3D(const std::string& url);
     /// "AsyncFetchLayer3D": fetches the cache configuration (types 1, 4, 7, 10) or KML file (2,
-    /// 102) of a layer of a data server into the cache and sends the layer event with the layer
-    /// opened on it; offline the cached file is opened. Another type while online, or names
-    /// the cache refuses, send the failure event at once; a server that is no web address does
-    /// nothing.
+    /// 102) of a layer of a data server into the cache and raises "onFetchLayer3DFinished" with
+    /// the layer opened on it; while the server does not answer, the cached file is opened at
+    /// once. No event tells of a failure: another type, names the cache refuses, a server that
+    /// is no web address, a failed download or a layer that does not open raise nothing and
+    /// leave one log record with the reason.
     void AsyncFetchLayer3D(const std::string& server,
                            const std::string& layerName,
                            const std::string& dataName,

@@ -20,18 +20,19 @@
 
 namespace
 {
-// The model data read from the file and the box around its vertices; null when it has no reader
-// or cannot be read.
+// The model data read from the file and the box around its vertices; null when it cannot be
+// read, and `hasReader` false when the engine has no reader for the type.
 std::unique_ptr<QZR::ModelDataInfo>
-readModelFile(int type, const CachedModel& model, QZR::QZBoundingBox& box)
+readModelFile(int type, const CachedModel& model, QZR::QZBoundingBox& box, bool& hasReader)
 {
     std::unique_ptr<QZR::QZExchangeParams> params(
         QZR::QZExchangeParamsManager::MakeImportParams(type, PLTX::PltxUnicodeString()));
     auto* import = dynamic_cast<QZR::QZImportParams*>(params.get());
     QZR::QZFileParser* parser = QZR::QZFileParseManager::CreateFileParser(type, 0);
     auto* modelParser = dynamic_cast<QZR::QZFileParseModel*>(parser);
+    hasReader = import && modelParser;
     std::unique_ptr<QZR::ModelDataInfo> data;
-    if (import && modelParser)
+    if (hasReader)
     {
         import->SetFilePathName(model.file);
         import->SetCompanionFolder(model.companions);
@@ -63,24 +64,34 @@ VXGeoModel::VXGeoModel()
 
 VXGeoModel::~VXGeoModel() = default;
 
-QZR::QZGeoModel* VXGeoModel::LoadEngineModel(const CachedModel& cached)
+VXGeoModel::LoadedModel VXGeoModel::LoadEngineModel(const CachedModel& cached)
 {
+    LoadedModel loaded;
     auto model = std::make_unique<QZR::QZGeoModel>();
     const int type = QZR::QZFileType::ExtNameToFileType(QZR::QZFile::GetExt(cached.file));
     if (type == QZR::QZFileType::ModelAttached)
     {
         model->SetAttachedFilePath(cached.file);
-        return model.release();
+        loaded.hasReader = true;
+        loaded.model = std::move(model);
+        return loaded;
     }
     QZR::QZBoundingBox box;
-    std::unique_ptr<QZR::ModelDataInfo> data = readModelFile(type, cached, box);
+    std::unique_ptr<QZR::ModelDataInfo> data = readModelFile(type, cached, box, loaded.hasReader);
+    if (!loaded.hasReader)
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString("the engine reads no model of this type: ") + cached.file);
+        return loaded;
+    }
     if (!data)
     {
         QZ_LOG(300, PLTX::PltxUnicodeString("not a model file the engine reads: ") + cached.file);
-        return nullptr;
+        return loaded;
     }
     model->SetModelDataInfo(data.release(), box);
-    return model.release();
+    loaded.model = std::move(model);
+    return loaded;
 }
 
 boost::shared_ptr<VXAnimation> VXGeoModel::GetAnimationState()
@@ -137,13 +148,18 @@ boost::shared_ptr<VXNodeAnimation> VXGeoModel::GetNodeAnimationState()
 bool VXGeoModel::FromModelFile(const std::string& path)
 {
     m_dataName = path;
+    // Nothing to read (the cache logged why): the model stays as it is.
     const CachedModel cached = DownloadModelToCache(path);
-    std::unique_ptr<QZR::QZGeoModel> model(cached.file.IsEmpty() ? nullptr
-                                                                 : LoadEngineModel(cached));
+    if (cached.file.IsEmpty())
+        return false;
+    LoadedModel loaded = LoadEngineModel(cached);
+    if (!loaded.hasReader)
+        return false;
+    std::unique_ptr<QZR::QZGeoModel> model = std::move(loaded.model);
     if (!model)
     {
-        // A failed load leaves the model empty, its base data in place.
-        QZ_LOG(300, PLTX::PltxUnicodeString("FromModelFile: no model read for the address"));
+        // A file that came but does not read leaves the model empty, its base data in place.
+        QZ_LOG(300, PLTX::PltxUnicodeString("FromModelFile: the model is left empty"));
         ClearModel();
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoGeometry3D/QZGeoModel.h>
+#include <memory>
 #include <string>
 
 class VXAnimation;
@@ -25,12 +26,21 @@ public:
     VXGeoModel();
     ~VXGeoModel() override;
 
+    /// What reading a cached model file gave.
+    struct LoadedModel
+    {
+        /// The new engine model; null, with a log record, when there is none.
+        std::unique_ptr<QZR::QZGeoModel> model;
+        /// False when the engine reads no file of this type, true when it has a reader (or
+        /// attaches the type by path), whether or not the file read.
+        bool hasReader = false;
+    };
     /// A new engine model read from the cached model file, which reads companion files only from
-    /// the folder the cache gives with it (attached by path for the types the engine attaches);
-    /// null, with a log record, for a file no reader can read.
-    static QZR::QZGeoModel* LoadEngineModel(const CachedModel& model);
+    /// the folder the cache gives with it (attached by path for the types the engine attaches).
+    static LoadedModel LoadEngineModel(const CachedModel& model);
 
-    /// "DataName": the name of the data the model came from ("" for a model made by the page).
+    /// "DataName": the address last given to "FromModelFile", or the text the page set; "" for a
+    /// new model and for one from "onFetchModelFinished". Only this wrapper keeps it.
     std::string GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }
     /// The model's animation clip; null without model data.
@@ -47,9 +57,12 @@ public:
     /// one; ".osgb" files are attached by path without reading. A model fetched as one file
     /// reads no other file; one from a zip archive reads only what came in its archive, beside
     /// it or below. It loads without a material library or picture it may not read or lacks
-    /// (logged), not without a buffer. False, leaving the model empty ("IsEmpty" true; its
-    /// style and placement stay), when the file cannot be fetched, has no reader or cannot be
-    /// read. "DataName" holds the address afterwards either way.
+    /// (logged), not without a buffer. False, the model unchanged, when nothing arrives to read
+    /// (no web address, a type the cache does not fetch, a failed download, an archive that
+    /// does not unpack or holds no model) or the engine reads no file of its type; false,
+    /// leaving the model empty ("IsEmpty" true; its style and placement stay), when the file
+    /// came but cannot be read. Each failure is logged. "DataName" holds the address afterwards
+    /// either way.
     bool FromModelFile(const std::string& path);
 
     /// True unless the model has a mesh or a material.

@@ -17,7 +17,8 @@ public:
     /// The engine refuses a negative height; nothing is reported.
     /// "Width": the picture's width, in coordinate units (see Units).
     /// The engine refuses a negative width; nothing is reported.
-    /// "DataName": the name of the data the picture came from ("" for a picture made by the page).
+    /// "DataName": the text the page set; "" for a new picture and for one from
+    /// "onFetchPicture3DFinished" ("FromImageFile" does not set it). Only this wrapper keeps it.
     std::string GetDataName() const { return m_dataName; }
     void SetDataName(const std::string& name) { m_dataName = name; }
     /// Loads the image that the web address names, through the download cache. When it cannot

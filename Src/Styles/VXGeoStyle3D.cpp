@@ -24,15 +24,13 @@ float toFloat(double value)
     return static_cast<float>(value);
 }
 
-// The local file for a page's text, or "" when it cannot be fetched (the download logs why).
+// The local file for a page's text, or "" when it cannot be fetched (the download logs why); a
+// blank text is no file and no failure.
 PltxUnicodeString resolve(const std::string& file)
 {
+    if (StdStringToUnicode(file).Trim().IsEmpty())
+        return PltxUnicodeString();
     return DownloadToCache(file);
-}
-
-bool isBlank(const std::string& text)
-{
-    return StdStringToUnicode(text).Trim().IsEmpty();
 }
 
 PltxUnicodeString joinPaths(const PLTX::PltxArray<PltxUnicodeString>& paths)
@@ -126,17 +124,8 @@ std::string VXGeoStyle3D::GetMarkerFile()
 void VXGeoStyle3D::SetMarkerFile(const std::string& file)
 {
     m_markerFile = file;
-    QZR::QZStyle* style = GetQZStyle();
-    if (!style)
-        return;
-    if (isBlank(file))
-    {
-        style->SetIconName(PltxUnicodeString());
-        return;
-    }
-    const PltxUnicodeString local = resolve(file);
-    if (!local.IsEmpty())
-        style->SetIconName(local);
+    if (QZR::QZStyle* style = GetQZStyle())
+        style->SetIconName(resolve(file));
 }
 
 std::string VXGeoStyle3D::GetTopTextureFile()
@@ -150,17 +139,8 @@ std::string VXGeoStyle3D::GetTopTextureFile()
 void VXGeoStyle3D::SetTopTextureFile(const std::string& file)
 {
     m_topTextureFile = file;
-    QZR::QZStyle* style = GetQZStyle();
-    if (!style)
-        return;
-    if (isBlank(file))
-    {
-        style->SetTopTexture(PltxUnicodeString());
-        return;
-    }
-    const PltxUnicodeString local = resolve(file);
-    if (!local.IsEmpty())
-        style->SetTopTexture(local);
+    if (QZR::QZStyle* style = GetQZStyle())
+        style->SetTopTexture(resolve(file));
 }
 
 std::vector<std::string> VXGeoStyle3D::GetSideTextureFiles()

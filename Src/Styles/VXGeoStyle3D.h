@@ -40,10 +40,11 @@ public:
     /// "LineWidth": the line width, passed to the engine unchanged.
     /// "MarkerColor": the marker colour, a packed colour (read back signed).
     void SetLineWidth(double width);
-    /// The text last given, else the engine's icon path.
+    /// The text last given, else the engine's icon path (so a clone, which starts with no text,
+    /// reads the cached file, or "" once an address that could not be fetched cleared it).
     std::string GetMarkerFile();
-    /// Gives the engine the cached file of the address; an address that cannot be fetched keeps
-    /// the engine's icon, and "" clears it.
+    /// Gives the engine the cached file of the address; an address that cannot be fetched (the
+    /// log tells why) and "" clear the engine's icon, while the text given is still read back.
     void SetMarkerFile(const std::string& file);
     /// "MarkerScale": the factor the marker is scaled by.
     /// "MarkerSize": the marker size, kept by the engine as a 32-bit float.

@@ -36,12 +36,14 @@ if (pictures.length !== 3) {
     fail("the cached picture did not come at once");
 }
 
-// Failures raise no page event: a missing file, a cut transfer, a file that is no picture, an
-// extension the image list does not hold as written, an address without a scheme.
+// Failures raise no page event: a missing file, a cut transfer, a file that is no picture,
+// extensions the image list does not hold as written, an address without a web scheme.
 factory.AsyncFetchPicture3D(server + "/fetch/missing.jpg");
 factory.AsyncFetchPicture3D(server + "/fetch/cut.jpg");
 factory.AsyncFetchPicture3D(server + "/fetch/junk.jpg");
 factory.AsyncFetchPicture3D(server + "/fetch/sphere.JPG");
+factory.AsyncFetchPicture3D(server + "/fetch/sphere.PNG");
+factory.AsyncFetchPicture3D(server + "/fetch/sphere.gif");
 factory.AsyncFetchPicture3D("ftp://127.0.0.1/fetch/sphere.jpg");
 pump(1500);
 if (pictures.length !== 3) {
@@ -89,6 +91,32 @@ factory.AsyncFetchModel(base + "/models/rotating-cube.3ds");
 pump(1500);
 if (models.length !== 2) {
     fail("a failed model fetch raised an event");
+}
+
+// The page hears nothing of a failure, so each refused or failed fetch leaves one log record
+// with its reason. run-page.sh keeps the log in the temporary home, the cache root's top folder.
+var log = readFile(args[1].replace(/\/\.local\/share\/AppData\/LocalLow\/Gavrona\/Cache$/,
+                                   "/gavrona.log")) || "";
+var failures = [
+    ["a missing picture", ["EAg034", server + "/fetch/missing.jpg "]],
+    ["a cut transfer", ["EAg034", server + "/fetch/cut.jpg "]],
+    ["a file that is no picture", ["a fetched picture does not load"]],
+    ["capitals the image list does not hold", ["AsyncFetchPicture3D", "\".JPG\""]],
+    ["\".PNG\" while the list holds \"png\"", ["AsyncFetchPicture3D", "\".PNG\""]],
+    ["a type of no list", ["AsyncFetchPicture3D", "\".gif\""]],
+    ["no web address", ["AsyncFetchPicture3D", "no web address", "ftp://127.0.0.1/fetch/sphere.jpg"]],
+    ["a layer type that is not fetched", ["AsyncFetchLayer3D", "layer type 8 "]],
+    ["a missing data set", ["EAg034", "/datas/missing/config"]],
+    ["a model that is no archive", ["AsyncFetchModel", "\".3ds\"", "rotating-cube.3ds"]],
+];
+var lines = log.split("\n");
+for (var f = 0; f < failures.length; ++f) {
+    var found = lines.filter(function (line) {
+        return failures[f][1].every(function (text) { return line.indexOf(text) >= 0; });
+    });
+    if (found.length !== 1) {
+        fail(failures[f][0] + " left " + found.length + " records:\n" + found.join("\n"));
+    }
 }
 
 // Taken off the page while a fetch is under way: nothing is raised, nothing leaks.

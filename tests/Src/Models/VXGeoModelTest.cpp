@@ -234,25 +234,32 @@ TEST_F(VXGeoModelTest, RealModelsLoadWithoutWhatTheyMayNotReadOrLack)
     }
 }
 
-// A load that fails in any way answers false and leaves the model empty, "IsEmpty" being the
-// page's signal; the engine model stays with its placement, and "DataName" holds the address.
-TEST_F(VXGeoModelTest, AFailedLoadAnswersFalseAndLeavesTheModelEmpty)
+// A load that fails answers false, "DataName" holding the address. When nothing arrives that the
+// engine could read, the model stays as it was; a file that came but does not read leaves the
+// model empty, "IsEmpty" being the page's signal. The engine model stays with its placement.
+TEST_F(VXGeoModelTest, AFailedLoadAnswersFalseAndKeepsOrEmptiesTheModel)
 {
     const std::string box = FileBytes(TestModelsDir() / "box.obj");
     const std::string glb = FileBytes(TestModelsDir() / "BoxTextured.glb");
     const std::string good = ServeZipped("good.zip", "box.obj", box);
+    ASSERT_TRUE(writeFixture("models/picture.png", "a picture is no model"));
     auto model = boost::make_shared<VXGeoModel>();
     const struct
     {
         const char* what;
         std::string address;
+        bool arrives; // a file of a type the engine reads came
     } failures[] = {
-        {"no web address", "just some words"},
-        {"missing file", url("/models/nothing-here.zip")},
-        {"truncated glb", ServeZipped("cut.zip", "cut.glb", glb.substr(0, glb.size() / 2))},
-        {"malformed 3ds", ServeZipped("junk.zip", "junk.3ds", std::string(512, 'M'))},
-        {"glb bytes as ggm cut short", ServeZipped("cut-ggm.zip", "m.ggm", glb.substr(0, 40))},
-        {"empty obj", ServeZipped("empty.zip", "empty.obj", "")},
+        {"no web address", "just some words", false},
+        {"missing file", url("/models/nothing-here.zip"), false},
+        {"archive without a model", ServeZipped("none.zip", "readme.txt", "no model"), false},
+        {"a picture: no model reader", url("/models/picture.png"), false},
+        {"truncated glb", ServeZipped("cut.zip", "cut.glb", glb.substr(0, glb.size() / 2)), true},
+        {"malformed 3ds", ServeZipped("junk.zip", "junk.3ds", std::string(512, 'M')), true},
+        {"glb bytes as ggm cut short",
+         ServeZipped("cut-ggm.zip", "m.ggm", glb.substr(0, 40)),
+         true},
+        {"empty obj", ServeZipped("empty.zip", "empty.obj", ""), true},
     };
     for (const auto& f : failures)
     {
@@ -260,14 +267,21 @@ TEST_F(VXGeoModelTest, AFailedLoadAnswersFalseAndLeavesTheModelEmpty)
         ASSERT_TRUE(Call(model, "FromModelFile", {good}).convert_cast<bool>());
         ASSERT_FALSE(Get(model, "IsEmpty").convert_cast<bool>());
         Set(model, "Position", boost::make_shared<VXPoint3D>(PLTX::PltxPoint3D(100, -50, 20)));
-        QZR::QZGeometry* before = model->GetQZGeometry();
+        auto* before = dynamic_cast<QZR::QZGeoModel*>(model->GetQZGeometry());
+        ASSERT_NE(nullptr, before);
+        const PLTX::PltxUnicodeString loadedName = before->GetGGMName();
+        const int loadedMeshes =
+            Get(Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>(), "Count")
+                .convert_cast<int>();
+        ASSERT_LT(0, loadedMeshes);
 
         EXPECT_FALSE(Call(model, "FromModelFile", {f.address}).convert_cast<bool>());
         EXPECT_EQ(f.address, Get(model, "DataName").convert_cast<std::string>());
-        EXPECT_TRUE(Get(model, "IsEmpty").convert_cast<bool>());
+        EXPECT_EQ(f.arrives, Get(model, "IsEmpty").convert_cast<bool>());
         auto meshes = Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>();
-        EXPECT_EQ(0, Get(meshes, "Count").convert_cast<int>());
+        EXPECT_EQ(f.arrives ? 0 : loadedMeshes, Get(meshes, "Count").convert_cast<int>());
         EXPECT_EQ(before, model->GetQZGeometry());
+        EXPECT_EQ(f.arrives ? PLTX::PltxUnicodeString() : loadedName, before->GetGGMName());
         auto at = Get(model, "Position").convert_cast<boost::shared_ptr<VXPoint3D>>();
         EXPECT_EQ(100.0, Get(at, "X").convert_cast<double>());
         EXPECT_EQ(-50.0, Get(at, "Y").convert_cast<double>());

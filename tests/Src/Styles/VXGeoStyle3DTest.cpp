@@ -226,24 +226,39 @@ TEST_F(VXGeoStyle3DFilesTest, MarkerFileGivesTheEngineTheCachedFile)
     EXPECT_EQ(local(pin), Get(clone, "MarkerFile").convert_cast<std::string>())
         << "a clone reads the engine's local path";
 
-    // An address that cannot be fetched keeps the icon; an empty text clears it.
-    const std::string missing = url("/icons/missing.png");
-    Set(m_style, "MarkerFile", missing);
-    EXPECT_EQ(missing, Get(m_style, "MarkerFile").convert_cast<std::string>());
-    EXPECT_EQ(local(pin), engineIcon(m_style));
-    Set(m_style, "MarkerFile", std::string(""));
-    EXPECT_EQ("", engineIcon(m_style));
+    // An address that cannot be fetched clears the icon, and is still read back; so does "".
+    for (const std::string& unresolved : {url("/icons/missing.png"), std::string("")})
+    {
+        SCOPED_TRACE(unresolved);
+        Set(m_style, "MarkerFile", pin);
+        ASSERT_EQ(local(pin), engineIcon(m_style));
+        Set(m_style, "MarkerFile", unresolved);
+        EXPECT_EQ(unresolved, Get(m_style, "MarkerFile").convert_cast<std::string>());
+        EXPECT_EQ("", engineIcon(m_style));
+        auto cleared = Call(m_style, "Clone").convert_cast<Style>();
+        EXPECT_EQ("", Get(cleared, "MarkerFile").convert_cast<std::string>())
+            << "the engine's icon was cleared";
+    }
     EXPECT_EQ(1u, mapServer().requestCount("/icons/pin.png"));
 }
 
 TEST_F(VXGeoStyle3DFilesTest, TopTextureFileGivesTheEngineTheCachedFile)
 {
     const std::string flag = url("/icons/flag.png");
-    Set(m_style, "TopTextureFile", flag);
-    EXPECT_EQ(flag, Get(m_style, "TopTextureFile").convert_cast<std::string>());
-    EXPECT_EQ(local(flag), UnicodeToStdString(m_style->GetQZStyle()->GetTopTexture()));
-    Set(m_style, "TopTextureFile", std::string("no address"));
-    EXPECT_EQ(local(flag), UnicodeToStdString(m_style->GetQZStyle()->GetTopTexture()));
+    for (const std::string& unresolved :
+         {url("/icons/missing.png"), std::string("no address"), std::string("")})
+    {
+        SCOPED_TRACE(unresolved);
+        Set(m_style, "TopTextureFile", flag);
+        EXPECT_EQ(flag, Get(m_style, "TopTextureFile").convert_cast<std::string>());
+        EXPECT_EQ(local(flag), UnicodeToStdString(m_style->GetQZStyle()->GetTopTexture()));
+        Set(m_style, "TopTextureFile", unresolved);
+        EXPECT_EQ(unresolved, Get(m_style, "TopTextureFile").convert_cast<std::string>());
+        EXPECT_EQ("", UnicodeToStdString(m_style->GetQZStyle()->GetTopTexture()));
+        auto cleared = Call(m_style, "Clone").convert_cast<Style>();
+        EXPECT_EQ("", Get(cleared, "TopTextureFile").convert_cast<std::string>())
+            << "the engine's top texture was cleared";
+    }
 }
 
 // Side textures: the engine gets the files that resolve, each followed by ";".
