@@ -21,8 +21,11 @@ class VXRectangle2D;
 /// The page's one-shot camera flights on its scene, reached through the scene's
 /// "FlyingOperator". It reaches the engine scene through the scene object, so once the scene
 /// has detached it touches nothing. Every method returns nothing; a missing scene, camera or
-/// engine geometry makes it do nothing, and a missing argument is logged. Durations are
-/// milliseconds; the end of a flight reaches the page as the control's "onFlownEnd".
+/// engine geometry makes it do nothing, and a missing argument is logged. A target the engine
+/// camera cannot take flies nothing either and is logged with its reason: a value that is not a
+/// finite number, a latitude outside -90 to 90 in a globe scene, a geometry without valid
+/// coordinates, a turn speed that is not above 0. Durations are milliseconds; the end of a
+/// flight reaches the page as the control's "onFlownEnd" (none when nothing flies).
 class VXFlyingOperator : public FB::JSAPIAuto
 {
 public:
@@ -50,7 +53,9 @@ public:
     QZR::QZScene3D* GetQZScene3D() const { return m_scene.GetQZScene3D(); }
 
 private:
-    void FlyToState(const QZR::QZCameraState& state, int duration);
+    /// Flies to the viewpoint (degrees); a viewpoint the engine cannot take (a value that is not
+    /// a finite number; in a globe scene a latitude outside -90 to 90) is logged under `call`.
+    void FlyToState(const char* call, const QZR::QZCameraState& state, int duration);
     QZR::QZCameraWorld* GetCamera() const;
 
     SceneLink m_scene;
