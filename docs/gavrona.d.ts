@@ -380,17 +380,17 @@ interface VXFlyRoutes {
 }
 
 interface VXFlyingOperator {
-    /** flies to the camera's viewpoint (degrees, converted as a copy); a duration of 0 or less becomes 0; the third number is accepted and ignored. */
+    /** flies to the camera's viewpoint (degrees, converted as a copy); a duration of 0 or less becomes 0; the third number is accepted and ignored. A viewpoint the camera cannot take (a number that is not finite; in a globe scene a latitude outside -90 to 90) flies nothing and is logged, and no "onFlownEnd" follows. */
     FlyTo(camera: VXCamera | null, duration: number, unused: number): void;
-    /** as "FlyTo" with a look-at (its range in the altitude slot). */
+    /** as "FlyTo" with a look-at (its range in the altitude slot), refused alike. */
     FlyToLookAt(lookAt: VXLookAt | null, duration: number): void;
-    /** frames the rectangle (no unit conversion); a negative duration becomes 0. */
+    /** frames the rectangle (no unit conversion); a negative duration becomes 0. Edges as "FlyTo" refuses them fly nothing and are logged. */
     FlyToBounds(bounds: VXRectangle2D | null, duration: number): void;
-    /** frames the geometry; a negative first duration gives way to the second, passed unchanged. */
+    /** frames the geometry; a negative first duration gives way to the second, passed unchanged. A geometry without valid coordinates, or whose bounds "FlyToBounds" refuses, flies nothing and is logged. */
     FlyToGeometry(geometry: VXGeometry | null, duration: number, secondDuration: number): void;
     /** never moves the camera. */
     Play(line: any, first: number, second: number): void;
-    /** circles the geometry; the number is the turn's speed in degrees per second. */
+    /** circles the geometry; the number is the turn's speed in degrees per second. A speed that is not a finite number above 0, or a geometry "FlyToGeometry" refuses, turns nothing and is logged. */
     FlyCircle(geometry: VXGeometry3D | null, speed: number): void;
 }
 
