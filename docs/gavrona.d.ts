@@ -162,7 +162,7 @@ interface VXContourMap {
     GetColorTable(): number[];
     /** the dictionary's values. */
     GetContourValues(): number[];
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet is shown and gives true, with one warning saying why: a sightline without targets; a viewshed without distance or field of view; a profile whose start and end are one place; a contour map or slope map without a coverage area, or with its lowest value shown above its highest (a contour interval not above 0 too); a shadow query without a query area or spacing, or that ends before it starts; and any of them whose viewer, start or end is no place (a coordinate that is not a finite number). */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -380,17 +380,17 @@ interface VXFlyRoutes {
 }
 
 interface VXFlyingOperator {
-    /** flies to the camera's viewpoint (degrees, converted as a copy); a duration of 0 or less becomes 0; the third number is accepted and ignored. */
+    /** flies to the camera's viewpoint (degrees, converted as a copy); a duration of 0 or less becomes 0; the third number is accepted and ignored. A viewpoint the camera cannot take (a number that is not finite; in a globe scene a latitude outside -90 to 90) flies nothing and is logged, and no "onFlownEnd" follows. */
     FlyTo(camera: VXCamera | null, duration: number, unused: number): void;
-    /** as "FlyTo" with a look-at (its range in the altitude slot). */
+    /** as "FlyTo" with a look-at (its range in the altitude slot), refused alike. */
     FlyToLookAt(lookAt: VXLookAt | null, duration: number): void;
-    /** frames the rectangle (no unit conversion); a negative duration becomes 0. */
+    /** frames the rectangle (no unit conversion); a negative duration becomes 0. Edges as "FlyTo" refuses them fly nothing and are logged. */
     FlyToBounds(bounds: VXRectangle2D | null, duration: number): void;
-    /** frames the geometry; a negative first duration gives way to the second, passed unchanged. */
+    /** frames the geometry; a negative first duration gives way to the second, passed unchanged. A geometry without valid coordinates, or whose bounds "FlyToBounds" refuses, flies nothing and is logged. */
     FlyToGeometry(geometry: VXGeometry | null, duration: number, secondDuration: number): void;
     /** never moves the camera. */
     Play(line: any, first: number, second: number): void;
-    /** circles the geometry; the number is the turn's speed in degrees per second. */
+    /** circles the geometry; the number is the turn's speed in degrees per second. A speed that is not a finite number above 0, or a geometry "FlyToGeometry" refuses, turns nothing and is logged. */
     FlyCircle(geometry: VXGeometry3D | null, speed: number): void;
 }
 
@@ -2292,7 +2292,7 @@ interface VXLayer3D {
     readonly Name: string;
     /** the layer type; 102 for a KML layer whose data file is a ".kmz" (any case); 0 without a layer. */
     readonly Type: number;
-    /** the layer's extent, written into one rectangle object that both return. */
+    /** the layer's extent (a KML layer's: the box of its placemarks as they stand), written into one rectangle object that both return; all 0 for a layer without data. */
     readonly Bounds: VXRectangle2D | null;
     /** for a KML layer the one collection over its placemarks, refreshed on every read; for other layers a new empty collection. */
     readonly Feature3Ds: VXFeature3Ds | null;
@@ -2342,7 +2342,7 @@ interface VXLayer3D {
     readonly DPI: number;
     /** whether the editor snaps to the layer's objects. */
     Snap: boolean;
-    /** the layer's extent, written into one rectangle object that both return. */
+    /** the layer's extent (a KML layer's: the box of its placemarks as they stand), written into one rectangle object that both return; all 0 for a layer without data. */
     readonly EndlevelCenterBounds: VXRectangle2D | null;
     /** the farthest distance from the camera at which the layer's objects are drawn, in metres. */
     MaxObjectVisibleDistance: number;
@@ -2404,8 +2404,8 @@ interface VXLayer3D {
     SetCustomClipPlane(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): void;
     /** removes the clip plane "SetCustomClipPlane" set. */
     ClearCustomClipPlane(): void;
-    /** Clips the layer by the box's engine geometry; `mode` is passed through. */
-    ClipByBox(box: VXGeometry | null, mode: number): void;
+    /** Clips the layer by the box; `mode` is passed through. Anything but a box (another geometry, null) clips nothing and is logged. */
+    ClipByBox(box: VXGeoBox | null, mode: number): void;
     /** Viewports 0 to 15; others nothing. */
     SetViewportVisible(viewport: number, visible: boolean): void;
     /** Viewports 0 to 15; false for others. */
@@ -2444,7 +2444,7 @@ interface VXLayer3D {
     ClearObjectsColor(): void;
     /** a new volume object bound to this layer; null without a layer. */
     GetVolume3D(): VXVolume3D | null;
-    /** The attribute values of the object selected last; a boolean field gives a boolean. */
+    /** Oblique-photography layers only: the attribute values of the object selected last (selected through "Selection3D"), in field order; a boolean field gives a boolean. [] (logged) on any other layer and while no object with values is selected. */
     GetAllFieldValueOfLastSelectedObject(): any[];
 }
 
@@ -2453,7 +2453,7 @@ interface VXLayer3DOSGBFile {
     readonly Name: string;
     /** the layer type; 102 for a KML layer whose data file is a ".kmz" (any case); 0 without a layer. */
     readonly Type: number;
-    /** the layer's extent, written into one rectangle object that both return. */
+    /** the layer's extent (a KML layer's: the box of its placemarks as they stand), written into one rectangle object that both return; all 0 for a layer without data. */
     readonly Bounds: VXRectangle2D | null;
     /** for a KML layer the one collection over its placemarks, refreshed on every read; for other layers a new empty collection. */
     readonly Feature3Ds: VXFeature3Ds | null;
@@ -2503,7 +2503,7 @@ interface VXLayer3DOSGBFile {
     readonly DPI: number;
     /** whether the editor snaps to the layer's objects. */
     Snap: boolean;
-    /** the layer's extent, written into one rectangle object that both return. */
+    /** the layer's extent (a KML layer's: the box of its placemarks as they stand), written into one rectangle object that both return; all 0 for a layer without data. */
     readonly EndlevelCenterBounds: VXRectangle2D | null;
     /** the farthest distance from the camera at which the layer's objects are drawn, in metres. */
     MaxObjectVisibleDistance: number;
@@ -2565,8 +2565,8 @@ interface VXLayer3DOSGBFile {
     SetCustomClipPlane(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): void;
     /** removes the clip plane "SetCustomClipPlane" set. */
     ClearCustomClipPlane(): void;
-    /** Clips the layer by the box's engine geometry; `mode` is passed through. */
-    ClipByBox(box: VXGeometry | null, mode: number): void;
+    /** Clips the layer by the box; `mode` is passed through. Anything but a box (another geometry, null) clips nothing and is logged. */
+    ClipByBox(box: VXGeoBox | null, mode: number): void;
     /** Viewports 0 to 15; others nothing. */
     SetViewportVisible(viewport: number, visible: boolean): void;
     /** Viewports 0 to 15; false for others. */
@@ -2605,7 +2605,7 @@ interface VXLayer3DOSGBFile {
     ClearObjectsColor(): void;
     /** a new volume object bound to this layer; null without a layer. */
     GetVolume3D(): VXVolume3D | null;
-    /** The attribute values of the object selected last; a boolean field gives a boolean. */
+    /** Oblique-photography layers only: the attribute values of the object selected last (selected through "Selection3D"), in field order; a boolean field gives a boolean. [] (logged) on any other layer and while no object with values is selected. */
     GetAllFieldValueOfLastSelectedObject(): any[];
     /** the factor heights are exaggerated by. */
     Exaggeration: number;
@@ -2703,7 +2703,7 @@ interface VXLayer3DVolumeFile {
     readonly Name: string;
     /** the layer type; 102 for a KML layer whose data file is a ".kmz" (any case); 0 without a layer. */
     readonly Type: number;
-    /** the layer's extent, written into one rectangle object that both return. */
+    /** the layer's extent (a KML layer's: the box of its placemarks as they stand), written into one rectangle object that both return; all 0 for a layer without data. */
     readonly Bounds: VXRectangle2D | null;
     /** for a KML layer the one collection over its placemarks, refreshed on every read; for other layers a new empty collection. */
     readonly Feature3Ds: VXFeature3Ds | null;
@@ -2753,7 +2753,7 @@ interface VXLayer3DVolumeFile {
     readonly DPI: number;
     /** whether the editor snaps to the layer's objects. */
     Snap: boolean;
-    /** the layer's extent, written into one rectangle object that both return. */
+    /** the layer's extent (a KML layer's: the box of its placemarks as they stand), written into one rectangle object that both return; all 0 for a layer without data. */
     readonly EndlevelCenterBounds: VXRectangle2D | null;
     /** the farthest distance from the camera at which the layer's objects are drawn, in metres. */
     MaxObjectVisibleDistance: number;
@@ -2815,8 +2815,8 @@ interface VXLayer3DVolumeFile {
     SetCustomClipPlane(first: VXPoint3D | null, second: VXPoint3D | null, third: VXPoint3D | null): void;
     /** removes the clip plane "SetCustomClipPlane" set. */
     ClearCustomClipPlane(): void;
-    /** Clips the layer by the box's engine geometry; `mode` is passed through. */
-    ClipByBox(box: VXGeometry | null, mode: number): void;
+    /** Clips the layer by the box; `mode` is passed through. Anything but a box (another geometry, null) clips nothing and is logged. */
+    ClipByBox(box: VXGeoBox | null, mode: number): void;
     /** Viewports 0 to 15; others nothing. */
     SetViewportVisible(viewport: number, visible: boolean): void;
     /** Viewports 0 to 15; false for others. */
@@ -2855,7 +2855,7 @@ interface VXLayer3DVolumeFile {
     ClearObjectsColor(): void;
     /** a new volume object bound to this layer; null without a layer. */
     GetVolume3D(): VXVolume3D | null;
-    /** The attribute values of the object selected last; a boolean field gives a boolean. */
+    /** Oblique-photography layers only: the attribute values of the object selected last (selected through "Selection3D"), in field order; a boolean field gives a boolean. [] (logged) on any other layer and while no object with values is selected. */
     GetAllFieldValueOfLastSelectedObject(): any[];
     /** the lowest data value of the volume. */
     readonly MinDataValue: number;
@@ -3242,7 +3242,7 @@ interface VXProfile {
     OutputProfileToBitMap(path: string, fileType: number): boolean;
     /** "data:image/jpg;base64," followed by the picture as Base64 JPEG text; the prefix alone when there is no picture or it cannot be written. The temporary file it writes under the cache root is always removed. */
     OutputProfileToJPG(): string;
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet is shown and gives true, with one warning saying why: a sightline without targets; a viewshed without distance or field of view; a profile whose start and end are one place; a contour map or slope map without a coverage area, or with its lowest value shown above its highest (a contour interval not above 0 too); a shadow query without a query area or spacing, or that ends before it starts; and any of them whose viewer, start or end is no place (a coordinate that is not a finite number). */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -3634,7 +3634,7 @@ interface VXShadowQuery {
     GetRatioValues(): number[];
     /** the ratio (0 to 1) of the query point at column x and row y; -1 for null, without a region, or outside it. */
     GetShadowRatio(point: VXPoint | null): number;
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet is shown and gives true, with one warning saying why: a sightline without targets; a viewshed without distance or field of view; a profile whose start and end are one place; a contour map or slope map without a coverage area, or with its lowest value shown above its highest (a contour interval not above 0 too); a shadow query without a query area or spacing, or that ends before it starts; and any of them whose viewer, start or end is no place (a coordinate that is not a finite number). */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -3663,7 +3663,7 @@ interface VXSightline {
     RemoveAllTargetPoints(): void;
     /** the sight to the target now; null outside the list. */
     GetSightlineResult(index: number): VXSightlineResult | null;
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet is shown and gives true, with one warning saying why: a sightline without targets; a viewshed without distance or field of view; a profile whose start and end are one place; a contour map or slope map without a coverage area, or with its lowest value shown above its highest (a contour interval not above 0 too); a shadow query without a query area or spacing, or that ends before it starts; and any of them whose viewer, start or end is no place (a coordinate that is not a finite number). */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -3717,7 +3717,7 @@ interface VXSkyline {
     GetLimitModel(index: number): VXGeometry | null;
     /** a view of the skyline line the engine traces now, one point per degree of direction; null without a live analysis. Its class is `VXGeoLine3D`. */
     GetSkyline(): VXGeoLine3D | null;
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet is shown and gives true, with one warning saying why: a sightline without targets; a viewshed without distance or field of view; a profile whose start and end are one place; a contour map or slope map without a coverage area, or with its lowest value shown above its highest (a contour interval not above 0 too); a shadow query without a query area or spacing, or that ends before it starts; and any of them whose viewer, start or end is no place (a coordinate that is not a finite number). */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -3750,7 +3750,7 @@ interface VXSlopeMap {
     GetColorTable(): number[];
     /** the dictionary's values. */
     GetSlopValues(): number[];
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet is shown and gives true, with one warning saying why: a sightline without targets; a viewshed without distance or field of view; a profile whose start and end are one place; a contour map or slope map without a coverage area, or with its lowest value shown above its highest (a contour interval not above 0 too); a shadow query without a query area or spacing, or that ends before it starts; and any of them whose viewer, start or end is no place (a coordinate that is not a finite number). */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;
@@ -4195,7 +4195,7 @@ interface VXViewShed3D {
     HintLineColor: number;
     /** the engine's viewport number; 0 without an analysis. */
     InViewport: number;
-    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet (a sightline without targets, a shadow query without a query area) is shown, with a warning. */
+    /** shows the analysis and puts it in its scene's analysis list; false, with the analysis unchanged, without a live analysis, scene or engine scene, or when another object of its name stands in the list (logged). An analysis with nothing to compute yet is shown and gives true, with one warning saying why: a sightline without targets; a viewshed without distance or field of view; a profile whose start and end are one place; a contour map or slope map without a coverage area, or with its lowest value shown above its highest (a contour interval not above 0 too); a shadow query without a query area or spacing, or that ends before it starts; and any of them whose viewer, start or end is no place (a coordinate that is not a finite number). */
     Build(): boolean;
     /** hides the analysis, runs the class's clean-up and takes it out of its scene's analysis list, after which the wrapper owns it again. */
     Clear(): void;

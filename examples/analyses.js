@@ -25,6 +25,15 @@ function rectangleRegion(factory, left, top, right, bottom) {
     return region;
 }
 
+function rectangle(factory, left, top, right, bottom) {
+    var r = factory.CreateRectangle2D();
+    r.Left = left;
+    r.Top = top;
+    r.Right = right;
+    r.Bottom = bottom;
+    return r;
+}
+
 function run() {
     var control = embedReady();
     var scene = control.Scene;
@@ -66,8 +75,9 @@ function run() {
         fail("Clear left target points");
     }
 
-    // Slopes: on the ridge's west flank and on the flat ground before it.
+    // Slopes, shaded over the ridge: on its west flank and on the flat ground before it.
     var slopes = factory.CreateSlopeMap();
+    slopes.CoverageArea = rectangle(factory, 10.70, 59.91, 10.72, 59.90);
     slopes.Build();
     var flank = slopes.GetSlopeValue(point3D(factory, 10.7095, 59.905, 0));
     var flat = slopes.GetSlopeValue(point3D(factory, 10.703, 59.905, 0));
@@ -129,6 +139,7 @@ function run() {
     // analysis the scene keeps drawing.
     var contours = factory.CreateContourMap();
     contours.Clear();
+    contours.CoverageArea = rectangle(factory, 10.70, 59.91, 10.72, 59.90);
     contours.SetColorDictionary([10, 20], [0xFFFF0000 | 0, 0xFF00FF00 | 0]);
     if (contours.GetContourValues().join(",") !== "10,20") {
         fail("the contour values are not those set");

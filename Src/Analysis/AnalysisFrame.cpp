@@ -68,6 +68,11 @@ bool RemoveFromScene(QZR::QZAnalysis3D& analysis, QZR::QZScene3D& scene)
     return list.RemoveAt(index);
 }
 
+bool IsPlace(const PLTX::PltxPoint3D& point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
 boost::shared_ptr<VXPoint3D> NewPoint(const PLTX::PltxPoint3D& point)
 {
     return boost::make_shared<VXPoint3D>(point);

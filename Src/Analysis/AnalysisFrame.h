@@ -51,6 +51,8 @@ void AddToScene(QZR::QZAnalysis3D& analysis, QZR::QZScene3D& scene, bool activat
 /// when it is no longer in the list afterwards.
 bool RemoveFromScene(QZR::QZAnalysis3D& analysis, QZR::QZScene3D& scene);
 
+/// True when every coordinate of the point is a finite number.
+bool IsPlace(const PLTX::PltxPoint3D& point);
 /// A new point holding the value.
 boost::shared_ptr<VXPoint3D> NewPoint(const PLTX::PltxPoint3D& point);
 

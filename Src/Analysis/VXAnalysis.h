@@ -48,8 +48,12 @@ public:
     /// "Build": shows the analysis and puts it in its scene's analysis list; false, with the
     /// analysis unchanged, without a live analysis, scene or engine scene, or when another
     /// object of its name stands in the list (logged). An analysis with nothing to compute yet
-    /// (a sightline without targets, a shadow query without a query area) is shown, with a
-    /// warning.
+    /// is shown and gives true, with one warning saying why: a sightline without targets; a
+    /// viewshed without distance or field of view; a profile whose start and end are one
+    /// place; a contour map or slope map without a coverage area, or with its lowest value shown
+    /// above its highest (a contour interval not above 0 too); a shadow query without a query
+    /// area or spacing, or that ends before it starts; and any of them whose viewer, start or
+    /// end is no place (a coordinate that is not a finite number).
     bool Build()
     {
         Engine* engine = GetEngine();
@@ -63,6 +67,8 @@ public:
             return false;
         engine->SetVisible(true);
         BuildStep(*engine);
+        if (const char* reason = NothingToCompute(*engine))
+            AnalysisFrame::LogBuildProblem(reason, false);
         AnalysisFrame::AddToScene(*engine, *scene, MakesSceneActive());
         m_engine.SetOwned(false);
         return true;
@@ -143,6 +149,9 @@ protected:
     virtual bool MakesSceneActive() const { return true; }
     /// The class's step after showing in "Build".
     virtual void BuildStep(Engine&) {}
+    /// Why the analysis as it stands computes nothing ("Build" warns with it); null when it has
+    /// something to compute.
+    virtual const char* NothingToCompute(const Engine&) const { return nullptr; }
     /// The class's steps before and after hiding in "Clear".
     virtual void ClearFirstStep(Engine&) {}
     virtual void ClearSecondStep(Engine&) {}

@@ -52,3 +52,14 @@ VXContourMap::VXContourMap()
 }
 
 VXContourMap::~VXContourMap() = default;
+
+const char* VXContourMap::NothingToCompute(const QZR::QZContourMap& engine) const
+{
+    if (!engine.GetCoverageArea())
+        return "the contour map has no coverage area; nothing is drawn";
+    if (!(engine.GetLinesInterval() > 0))
+        return "the contour interval is not above 0; no line is drawn";
+    if (!(engine.GetMinVisibleAltitude() <= engine.GetMaxVisibleAltitude()))
+        return "the contour map's lowest altitude shown is above its highest; nothing is drawn";
+    return nullptr;
+}

@@ -23,5 +23,6 @@ public:
     /// "BorderVisible": whether the area's border is drawn.
 protected:
     bool MakesSceneActive() const override { return false; }
+    const char* NothingToCompute(const QZR::QZContourMap& engine) const override;
     void ClearSecondStep(QZR::QZContourMap& engine) override { engine.SetBorderVisible(false); }
 };

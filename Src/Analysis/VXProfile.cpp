@@ -49,6 +49,17 @@ VXProfile::VXProfile()
 
 VXProfile::~VXProfile() = default;
 
+const char* VXProfile::NothingToCompute(const QZR::QZProfile& engine) const
+{
+    const PLTX::PltxPoint3D start = engine.GetStartPoint3D();
+    const PLTX::PltxPoint3D end = engine.GetEndPoint3D();
+    if (!IsPlace(start) || !IsPlace(end))
+        return "the profile's start or end point is no place; no profile is computed";
+    if (start.x == end.x && start.y == end.y)
+        return "the profile's start and end point are one place; no profile is computed";
+    return nullptr;
+}
+
 boost::shared_ptr<VXPoint3D> VXProfile::GetStartPoint() const
 {
     const E* e = GetEngine();

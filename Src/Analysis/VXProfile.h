@@ -39,6 +39,7 @@ public:
 
 protected:
     void BuildStep(QZR::QZProfile& engine) override { engine.Reset(); }
+    const char* NothingToCompute(const QZR::QZProfile& engine) const override;
 
 private:
     /// Writes the picture to the file in the type; false, with a log record, when it cannot.

@@ -41,9 +41,17 @@ VXShadowQuery::~VXShadowQuery() = default;
 void VXShadowQuery::BuildStep(QZR::QZShadowQueryPoints& engine)
 {
     engine.SetInitialized(false);
+}
+
+const char* VXShadowQuery::NothingToCompute(const QZR::QZShadowQueryPoints& engine) const
+{
     if (!engine.GetQueryRegion())
-        AnalysisFrame::LogBuildProblem("the shadow query has no query area; nothing is computed",
-                                       false);
+        return "the shadow query has no query area; nothing is computed";
+    if (!(engine.GetSpacing() > 0))
+        return "the shadow query's spacing is not above 0; nothing is computed";
+    if (!(engine.GetEndTime().GetTime() >= engine.GetStartTime().GetTime()))
+        return "the shadow query ends before it starts; nothing is computed";
+    return nullptr;
 }
 
 int VXShadowQuery::GetBaseUtcOffset() const

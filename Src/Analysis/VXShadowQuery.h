@@ -42,4 +42,5 @@ public:
 
 protected:
     void BuildStep(QZR::QZShadowQueryPoints& engine) override;
+    const char* NothingToCompute(const QZR::QZShadowQueryPoints& engine) const override;
 };

@@ -42,11 +42,13 @@ VXSightline::VXSightline()
 
 VXSightline::~VXSightline() = default;
 
-void VXSightline::BuildStep(QZR::QZSightline& engine)
+const char* VXSightline::NothingToCompute(const QZR::QZSightline& engine) const
 {
+    if (!IsPlace(engine.GetViewerPosition()))
+        return "the sightline's viewer position is no place; no sight is computed";
     if (engine.GetTargetPointCount() == 0)
-        AnalysisFrame::LogBuildProblem("the sightline has no target point; no sight is computed",
-                                       false);
+        return "the sightline has no target point; no sight is computed";
+    return nullptr;
 }
 
 void VXSightline::ClearSecondStep(QZR::QZSightline& engine)

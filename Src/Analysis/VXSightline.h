@@ -37,7 +37,7 @@ public:
     /// "InViewport": the engine's viewport number; 0 without an analysis.
 
 protected:
-    void BuildStep(QZR::QZSightline& engine) override;
+    const char* NothingToCompute(const QZR::QZSightline& engine) const override;
     void ClearSecondStep(QZR::QZSightline& engine) override;
 
 private:

@@ -54,6 +54,13 @@ VXSkyline::VXSkyline()
 
 VXSkyline::~VXSkyline() = default;
 
+const char* VXSkyline::NothingToCompute(const QZR::QZSkyline& engine) const
+{
+    return IsPlace(engine.GetViewerPosition())
+               ? nullptr
+               : "the skyline's viewer position is no place; no skyline is traced";
+}
+
 QZR::QZLimitBody* VXSkyline::LimitBody(int index) const
 {
     const E* e = GetEngine();

@@ -61,6 +61,7 @@ public:
 protected:
     void BuildStep(QZR::QZSkyline& engine) override { engine.SetViewerVisible(false); }
     void ClearFirstStep(QZR::QZSkyline& engine) override { engine.SetViewerVisible(false); }
+    const char* NothingToCompute(const QZR::QZSkyline& engine) const override;
 
 private:
     /// The limit body at the index; null, with a log record, when there is none.

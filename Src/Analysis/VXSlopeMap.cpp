@@ -46,6 +46,15 @@ VXSlopeMap::VXSlopeMap()
 
 VXSlopeMap::~VXSlopeMap() = default;
 
+const char* VXSlopeMap::NothingToCompute(const QZR::QZSlopeMap& engine) const
+{
+    if (!engine.GetCoverageArea())
+        return "the slope map has no coverage area; nothing is drawn";
+    if (!(engine.GetMinVisibleSlope() <= engine.GetMaxVisibleSlope()))
+        return "the slope map's smallest slope shown is above its largest; nothing is drawn";
+    return nullptr;
+}
+
 double VXSlopeMap::GetSlopeValue(const boost::shared_ptr<VXPoint3D>& point) const
 {
     if (!point)

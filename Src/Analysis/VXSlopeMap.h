@@ -29,5 +29,6 @@ public:
 
 protected:
     bool MakesSceneActive() const override { return false; }
+    const char* NothingToCompute(const QZR::QZSlopeMap& engine) const override;
     void ClearSecondStep(QZR::QZSlopeMap& engine) override { engine.SetBorderVisible(false); }
 };

@@ -42,6 +42,17 @@ VXViewShed3D::VXViewShed3D()
 
 VXViewShed3D::~VXViewShed3D() = default;
 
+const char* VXViewShed3D::NothingToCompute(const QZR::QZViewShed3D& engine) const
+{
+    if (!IsPlace(engine.GetViewerPosition()))
+        return "the viewshed's viewer position is no place; nothing is computed";
+    if (!(engine.GetDistance() > 0))
+        return "the viewshed's distance is not above 0; nothing is computed";
+    if (!(engine.GetHorizontalFov() > 0) || !(engine.GetVerticalFov() > 0))
+        return "the viewshed's field of view is not above 0; nothing is computed";
+    return nullptr;
+}
+
 boost::shared_ptr<VXPoint3D> VXViewShed3D::GetViewerPosition() const
 {
     const E* e = GetEngine();

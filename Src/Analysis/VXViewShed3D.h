@@ -30,4 +30,7 @@ public:
     /// "HiddenAreaColor": a packed colour.
     /// "HintLineColor": a packed colour.
     /// "InViewport": the engine's viewport number; 0 without an analysis.
+
+protected:
+    const char* NothingToCompute(const QZR::QZViewShed3D& engine) const override;
 };

@@ -11,6 +11,7 @@
 #include "Geometry/VXGeometry.h"
 #include "Geometry/VXPoint3D.h"
 #include "Geometry/VXRectangle2D.h"
+#include "Geometry3D/VXGeoSolids.h"
 #include "GlobalConstants.h"
 #include "Layers/VXSelection3D.h"
 #include "Layers/VXVolume3D.h"
@@ -794,11 +795,16 @@ void VXLayer3D::ClearCustomClipPlane()
         layer->ClearCustomClipPlanes();
 }
 
-void VXLayer3D::ClipByBox(const boost::shared_ptr<VXGeometry>& box, int mode)
+void VXLayer3D::ClipByBox(const boost::shared_ptr<VXGeoBox>& box, int mode)
 {
-    QZR::QZLayer3D* layer = m_layer.Get();
-    if (layer && box && box->GetQZGeometry())
-        layer->ClipByBox(box->GetQZGeometry(), mode);
+    const QZR::QZGeometry* engineBox = box ? box->GetQZGeometry() : nullptr;
+    if (!engineBox)
+    {
+        QZ_LOG(300, PltxUnicodeString("ClipByBox: no box given; nothing is clipped"));
+        return;
+    }
+    if (QZR::QZLayer3D* layer = m_layer.Get())
+        layer->ClipByBox(engineBox, mode);
 }
 
 void VXLayer3D::SetViewportVisible(int16_t viewport, bool visible)
@@ -938,10 +944,25 @@ void VXLayer3D::ClearObjectsColor()
 FB::VariantList VXLayer3D::GetAllFieldValueOfLastSelectedObject() const
 {
     FB::VariantList result;
+    const int type = LayerType();
     QZR::QZLayer3DOSGBFile* layer = ObliqueLayer();
-    PLTX::PltxArray<PLTX::PltxVariant> values;
-    if (!layer || !layer->GetAllFieldValueOfLastSelected(values))
+    if (!layer)
+    {
+        if (type != 0)
+            QZ_LOG(400,
+                   PltxUnicodeString("GetAllFieldValueOfLastSelectedObject: layers of type ") +
+                       PltxUnicodeString::From(static_cast<long long>(type)) +
+                       u" have no selected values; only oblique-photography layers (15) do");
         return result;
+    }
+    PLTX::PltxArray<PLTX::PltxVariant> values;
+    if (!layer->GetAllFieldValueOfLastSelected(values))
+    {
+        QZ_LOG(400,
+               PltxUnicodeString("GetAllFieldValueOfLastSelectedObject: no object is selected, "
+                                 "or the one selected last has no values"));
+        return result;
+    }
     std::vector<QZR::QZLayerField> fields;
     layer->GetFieldInfos(fields);
     for (uint32_t i = 0; i < values.GetSize(); ++i)

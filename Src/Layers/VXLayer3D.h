@@ -25,6 +25,7 @@ class VXDownloadRequest;
 class VXFeature3D;
 class VXFeature3Ds;
 class VXFieldInfos;
+class VXGeoBox;
 class VXGeometry;
 class VXGeoStyle3D;
 class VXPoint3D;
@@ -82,8 +83,9 @@ public:
     /// "Type": the layer type; 102 for a KML layer whose data file is a ".kmz" (any case); 0
     /// without a layer.
     int GetType() const;
-    /// "Bounds" and "EndlevelCenterBounds": the layer's extent, written into one rectangle
-    /// object that both return.
+    /// "Bounds" and "EndlevelCenterBounds": the layer's extent (a KML layer's: the
+    /// box of its placemarks as they stand), written into one rectangle object that both return;
+    /// all 0 for a layer without data.
     boost::shared_ptr<VXRectangle2D> GetBounds();
     /// "Feature3Ds": for a KML layer the one collection over its placemarks, refreshed on every
     /// read; for other layers a new empty collection.
@@ -207,8 +209,9 @@ public:
                             const boost::shared_ptr<VXPoint3D>& third);
     /// "ClearCustomClipPlane": removes the clip plane "SetCustomClipPlane" set.
     void ClearCustomClipPlane();
-    /// Clips the layer by the box's engine geometry; `mode` is passed through.
-    void ClipByBox(const boost::shared_ptr<VXGeometry>& box, int mode);
+    /// Clips the layer by the box; `mode` is passed through. Anything but a box (another
+    /// geometry, null) clips nothing and is logged.
+    void ClipByBox(const boost::shared_ptr<VXGeoBox>& box, int mode);
     /// Viewports 0 to 15; others nothing.
     void SetViewportVisible(int16_t viewport, bool visible);
     /// Viewports 0 to 15; false for others.
@@ -245,7 +248,9 @@ public:
     void RemoveObjectsColor(const std::vector<int>& ids);
     /// "ClearObjectsColor": gives every coloured object back its own colour.
     void ClearObjectsColor();
-    /// The attribute values of the object selected last; a boolean field gives a boolean.
+    /// Oblique-photography layers only: the attribute values of the object selected last (selected
+    /// through "Selection3D"), in field order; a boolean field gives a boolean. [] (logged) on any
+    /// other layer and while no object with values is selected.
     FB::VariantList GetAllFieldValueOfLastSelectedObject() const;
 
     /// "GetVolume3D": a new volume object bound to this layer; null without a layer.

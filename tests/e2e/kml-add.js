@@ -1,6 +1,7 @@
 // "Add" of a KML layer from the map server, as a page adds one: the buoys document arrives, is
-// kept in the cache and gives its layer with its placemarks; the wrecks document cannot be kept
-// (run-kml-add-page.sh puts a folder where its cache file goes) and gives no layer.
+// kept in the cache and gives its layer with its placemarks, whose box is the layer's bounds
+// that a flight frames; the wrecks document cannot be kept (run-kml-add-page.sh puts a folder
+// where its cache file goes) and gives no layer.
 // args: settings folder, cache root, service address of the example map server, what to add
 // ("buoys" or "wrecks").
 load("../../examples/lib/page.js");
@@ -17,6 +18,17 @@ if (args[3] === "buoys") {
     expect(doc.Count, 2, "placemarks of the document");
     expect(doc.get_Item(1).Name, "Port lateral", "the second placemark");
     expect(doc.get_Item(1).Geometry.Y, 59.902, "its latitude");
+    // The layer's bounds are the box of its placemarks, and a flight to them lands over it.
+    var bounds = buoys.Bounds;
+    expect([bounds.Left, bounds.Bottom, bounds.Right, bounds.Top].join(" "),
+           "10.728 59.902 10.731 59.905", "the layer's bounds");
+    control.Scene.FlyingOperator.FlyToBounds(bounds, 100);
+    pump(300);
+    var camera = control.Scene.Camera;
+    expect(Math.abs(camera.Longitude - 10.7295) < 1e-9 &&
+           Math.abs(camera.Latitude - 59.9035) < 1e-9, true,
+           "the flight to the bounds lands over the buoys, at " + camera.Longitude + ", " +
+           camera.Latitude);
 } else {
     expect(layers.Add(server, "wrecks", "wrecks", CODES.LAYER.KML), null, "no wrecks layer");
 }

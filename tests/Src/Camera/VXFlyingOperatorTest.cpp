@@ -1,3 +1,4 @@
+#include "LogRecords.h"
 #include "SceneFixture.h"
 
 #include <Camera/VXCamera.h>
@@ -7,8 +8,11 @@
 #include <Geometry3D/VXGeoLine3D.h>
 #include <KoBase/PltxPoint3D.h>
 #include <KoGeometry3D/QZGeoLine3D.h>
+#include <KoToolkit/QZLogFile.h>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -34,10 +38,10 @@ boost::shared_ptr<VXCamera> MakeCamera(double lon, double lat, double tilt, doub
     return camera;
 }
 
-boost::shared_ptr<VXGeoLine3D> MakeLine()
+boost::shared_ptr<VXGeoLine3D> MakeLine(double endLatitude = 50.1)
 {
     auto line = boost::make_shared<VXGeoLine3D>();
-    const PLTX::PltxPoint3D points[] = {{10.0, 50.0, 0.0}, {10.2, 50.1, 0.0}};
+    const PLTX::PltxPoint3D points[] = {{10.0, 50.0, 0.0}, {10.2, endLatitude, 0.0}};
     static_cast<QZR::QZGeoLine3D*>(line->GetQZGeometry())->AddSub(points, 2);
     return line;
 }
@@ -176,6 +180,141 @@ TEST_F(VXFlyingOperatorTest, FlyCircleTurnsAFullCircleAroundTheGeometry)
     m_camera->GetCameraState(&done);
     EXPECT_NEAR(10.1 * kPi / 180, done.dLongitude, 1e-12);
     EXPECT_FALSE(m_camera->IsFlying());
+}
+
+// A target the engine camera cannot take flies nothing and leaves one record of the reason; the
+// same call with a target it can take flies and leaves none.
+TEST_F(VXFlyingOperatorTest, TargetsTheCameraCannotTakeFlyNothingAndAreLogged)
+{
+    auto op = Part<VXFlyingOperator>("FlyingOperator");
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const auto camera = [](double lon, double lat, double altitude)
+    {
+        auto c = MakeCamera(lon, lat, 45, 720);
+        Set(c, "Altitude", altitude);
+        return c;
+    };
+    const auto lookAt = [](double lat, double range)
+    {
+        auto l = boost::make_shared<VXLookAt>();
+        Set(l, "Latitude", lat);
+        Set(l, "Range", range);
+        return l;
+    };
+    const auto rectangle = [](double left, double top)
+    { return boost::make_shared<VXRectangle2D>(PLTX::PltxRect2D(left, top, 12.0, 49.0)); };
+    auto emptyLine = boost::make_shared<VXGeoLine3D>();
+    const struct
+    {
+        const char* what;
+        int sceneType;
+        std::function<void()> fly;
+        const char* logged; // null: it flies, with no record
+    } cases[] = {
+        {"FlyTo latitude 89.9",
+         0,
+         [&] {
+             Call(op, "FlyTo", {camera(10, 89.9, 500), 10, 0});
+         },
+         nullptr},
+        {"FlyTo latitude 200",
+         0,
+         [&] {
+             Call(op, "FlyTo", {camera(10, 200, 500), 10, 0});
+         },
+         "FlyTo: latitude 200 is outside -90 to 90; nothing flies"},
+        {"FlyTo latitude 200 in a plane",
+         2,
+         [&] {
+             Call(op, "FlyTo", {camera(10, 200, 500), 10, 0});
+         },
+         nullptr},
+        {"FlyTo longitude NaN",
+         0,
+         [&] {
+             Call(op, "FlyTo", {camera(kNaN, 50, 500), 10, 0});
+         },
+         "FlyTo: a value is not a finite number; nothing flies"},
+        {"FlyTo altitude infinite",
+         2,
+         [&] {
+             Call(op, "FlyTo", {camera(10, 50, std::numeric_limits<double>::infinity()), 10, 0});
+         },
+         "FlyTo: a value is not a finite number"},
+        {"FlyToLookAt latitude -200",
+         0,
+         [&] {
+             Call(op, "FlyToLookAt", {lookAt(-200, 800), 10});
+         },
+         "FlyToLookAt: latitude -200 is outside -90 to 90"},
+        {"FlyToLookAt range NaN",
+         0,
+         [&] {
+             Call(op, "FlyToLookAt", {lookAt(50, kNaN), 10});
+         },
+         "FlyToLookAt: a value is not a finite number"},
+        {"FlyToBounds to latitude 95",
+         0,
+         [&] {
+             Call(op, "FlyToBounds", {rectangle(10, 95), 10});
+         },
+         "FlyToBounds: latitude 95 is outside -90 to 90"},
+        {"FlyToBounds with a NaN edge",
+         0,
+         [&] {
+             Call(op, "FlyToBounds", {rectangle(kNaN, 51), 10});
+         },
+         "FlyToBounds: a value is not a finite number"},
+        {"FlyToGeometry of a line without points",
+         0,
+         [&] {
+             Call(op, "FlyToGeometry", {emptyLine, 10, 10});
+         },
+         "FlyToGeometry: the geometry has no valid coordinates"},
+        {"FlyToGeometry of a line to latitude 100",
+         0,
+         [&] {
+             Call(op, "FlyToGeometry", {MakeLine(100), 10, 10});
+         },
+         "FlyToGeometry: latitude 100 is outside -90 to 90"},
+        {"FlyCircle at speed 0",
+         0,
+         [&] {
+             Call(op, "FlyCircle", {MakeLine(), 0.0});
+         },
+         "FlyCircle: the speed 0 is not a finite number above 0; nothing turns"},
+        {"FlyCircle at speed NaN",
+         0,
+         [&] {
+             Call(op, "FlyCircle", {MakeLine(), kNaN});
+         },
+         "is not a finite number above 0; nothing turns"},
+        {"FlyCircle at speed 30",
+         0,
+         [&] {
+             Call(op, "FlyCircle", {MakeLine(), 30.0});
+         },
+         nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_engineScene->SetType(c.sceneType);
+        m_camera->ResetMotion();
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        c.fly();
+        EXPECT_EQ(c.logged == nullptr, m_camera->IsFlying());
+        const auto& records = QZR::QZLogFile::GetInstance()->GetRecords();
+        if (c.logged)
+        {
+            ASSERT_EQ(1u, records.size());
+            EXPECT_TRUE(LogHolds(c.logged)) << records.front().text;
+        }
+        else
+        {
+            EXPECT_TRUE(records.empty());
+        }
+    }
 }
 
 TEST_F(VXFlyingOperatorTest, PlayNeverMovesAndNoSceneIgnoresEveryCall)

@@ -1,4 +1,5 @@
 #include "LayersTestSupport.h"
+#include "LogRecords.h"
 #include "ScriptNames.h"
 #include "ViewOwnershipChecks.h"
 
@@ -381,6 +382,51 @@ TEST_F(VXLayer3DTest, BothBoundsPropertiesShareOneObject)
         Get(layer, "EndlevelCenterBounds").convert_cast<boost::shared_ptr<VXRectangle2D>>();
     EXPECT_EQ(bounds, again);
     EXPECT_EQ(100, bounds->GetLeft()) << "reading again writes the engine's bounds back";
+}
+
+// A KML layer's bounds are the box of its placemarks' geometries (points, lines, polygons, in
+// folders at any depth), read from the engine's KML test files; also after a page has looked at
+// a placemark, and all 0 for a document without geometry.
+TEST_F(VXLayer3DTest, BoundsOfAKmlLayerAreTheBoxOfItsPlacemarks)
+{
+    const struct
+    {
+        const char* file;
+        PLTX::PltxRect2D bounds; // left, top, right, bottom
+    } cases[] = {
+        {"KML_Samples.kml",
+         {-122.0860162273783, 38.87291016281703, -77.0531553685479, 36.07954952145647}},
+        {"hello_world_4_gateway_arch.kml",
+         {-90.1852706141, 38.6252415114, -90.1846822638, 38.6238176364}},
+        {"colorado_river_linestring.kml",
+         {-111.8862597612117, 36.42420398630208, -111.8466273007541, 36.37747795044136}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string text = readText(std::filesystem::path(KOSCENE_TEST_DATA) / c.file);
+        ASSERT_FALSE(text.empty());
+        const Layer kml = m_files.wrap(2, c.file, text);
+        for (int read = 0; read < 2; ++read)
+        {
+            const auto bounds = Get(kml, "Bounds").convert_cast<boost::shared_ptr<VXRectangle2D>>();
+            ASSERT_TRUE(bounds);
+            EXPECT_EQ(c.bounds, bounds->GetValue());
+            // The page reads the placemarks' geometries, which makes their engine geometries.
+            int seen = 0;
+            for (int id = 1; id <= 30; ++id)
+            {
+                const auto feature = Call(kml, "FindFeature3DByID", {id})
+                                         .convert_cast<boost::shared_ptr<VXFeature3D>>();
+                seen += feature && !Get(feature, "Geometry").is_null();
+            }
+            ASSERT_GT(seen, 0);
+        }
+    }
+    const Layer none = m_files.wrap(
+        2, "none.kml", "<kml><Document><Placemark><name>x</name></Placemark></Document></kml>");
+    EXPECT_EQ(PLTX::PltxRect2D(),
+              Get(none, "Bounds").convert_cast<boost::shared_ptr<VXRectangle2D>>()->GetValue());
 }
 
 TEST_F(VXLayer3DTest, WmsSubLayersAreCommittedFromThePagesList)
@@ -838,6 +884,77 @@ TEST_F(VXLayer3DTest, LookupsOfWhatAVectorLayerLacksAreRefusedWithARecord)
     EXPECT_EQ(1, Get(selection, "Count").convert_cast<int>()) << "only 9 was taken";
     EXPECT_EQ(9, Call(selection, "get_Item", {0}).convert_cast<int>());
     EXPECT_EQ("Mill", Call(vector, "GetFieldValue", {"NAME"}).convert_cast<std::string>());
+}
+
+// The values of the object selected last come from an oblique-photography layer with a selection;
+// any other layer, or no selection, gives [] and a record of the reason.
+TEST_F(VXLayer3DTest, AllValuesOfTheLastSelectedObjectNeedASelectionOnAnObliqueLayer)
+{
+    const auto selectedLayer = [this](int type, const char* file, int id)
+    {
+        const Layer layer = m_files.wrap(type, file, configue(kAttributes));
+        if (id != 0)
+        {
+            const auto selection =
+                Get(layer, "Selection3D").convert_cast<boost::shared_ptr<VXSelection3D>>();
+            EXPECT_EQ(0, Call(selection, "Add", {id}).convert_cast<int>());
+        }
+        return layer;
+    };
+    const struct
+    {
+        const char* layer;
+        Layer wrapper;
+        size_t values;
+        const char* logged; // null: no record
+    } cases[] = {
+        {"oblique, 9 selected", selectedLayer(15, "city.gcp", 9), 3, nullptr},
+        {"oblique, nothing selected", selectedLayer(15, "town.gcp", 0), 0, "no object is selected"},
+        {"vector, 9 selected",
+         selectedLayer(10, "roads.gcv", 9),
+         0,
+         "layers of type 10 have no selected values"},
+        {"model", m_files.wrap(7), 0, "layers of type 7 have no selected values"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.layer);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        const FB::VariantList values =
+            Call(c.wrapper, "GetAllFieldValueOfLastSelectedObject").convert_cast<FB::VariantList>();
+        EXPECT_EQ(c.values, values.size());
+        if (c.logged)
+            EXPECT_TRUE(LogHolds(c.logged));
+        else
+            EXPECT_TRUE(QZR::QZLogFile::GetInstance()->GetRecords().empty());
+    }
+}
+
+// "ClipByBox" clips by a box only: any other object clips nothing and says so in the log.
+TEST_F(VXLayer3DTest, ClipByBoxTakesOnlyABox)
+{
+    const Layer layer = m_files.wrap(7);
+    const struct
+    {
+        const char* given;
+        FB::variant box;
+        bool clips;
+    } cases[] = {
+        {"a box", CreateGeometryByType(1205), true},
+        {"a region", CreateGeometryByType(105), false},
+        {"a sphere", CreateGeometryByType(1203), false},
+        {"a rectangle", boost::make_shared<VXRectangle2D>(), false},
+        {"null", FB::FBNull(), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        QZR::QZCallJournal::Clear();
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        Call(layer, "ClipByBox", {c.box, 2});
+        EXPECT_EQ(c.clips, Journaled("QZLayer3D::ClipByBox(box,2)"));
+        EXPECT_EQ(!c.clips, LogHolds("ClipByBox: no box given; nothing is clipped"));
+    }
 }
 
 TEST_F(VXLayer3DTest, SettingsGoToXmlAndBack)

@@ -2,6 +2,7 @@
 #include <KoGeometry3D/QZGeoLine3D.h>
 #include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoScene/QZKmlFeature3D.h>
+#include <algorithm>
 #include <cstring>
 
 namespace QZR
@@ -70,6 +71,37 @@ QZRenderFeature* QZKmlFeature3D::GetRenderFeature()
     m_renderFeature->TakeGeometry(geometry.release());
     m_renderFeature->SetUpdateState(false);
     return m_renderFeature.get();
+}
+
+std::optional<PLTX::PltxRect2D> QZKmlFeature3D::GetGeometryBounds() const
+{
+    const auto boundsOfPositions = [](const PLTX::PltxPoint3D* positions, size_t count)
+    {
+        std::optional<PLTX::PltxRect2D> bounds;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const PLTX::PltxPoint3D& p = positions[i];
+            if (!bounds)
+                bounds = PLTX::PltxRect2D(p.x, p.y, p.x, p.y);
+            bounds->left = std::min(bounds->left, p.x);
+            bounds->right = std::max(bounds->right, p.x);
+            bounds->bottom = std::min(bounds->bottom, p.y);
+            bounds->top = std::max(bounds->top, p.y);
+        }
+        return bounds;
+    };
+    const QZGeometry* geometry = nullptr;
+    if (m_renderFeature)
+        geometry = m_renderFeature->GetGeometry();
+    else if (const auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&m_placemark))
+        geometry = made->get();
+    else if (const auto* position = std::get_if<PLTX::PltxPoint3D>(&m_placemark))
+        return boundsOfPositions(position, 1);
+    else if (const auto* positions = std::get_if<std::vector<PLTX::PltxPoint3D>>(&m_placemark))
+        return boundsOfPositions(positions->data(), positions->size());
+    if (!geometry || !geometry->IsValid())
+        return std::nullopt;
+    return geometry->GetBounds();
 }
 
 PLTX::PltxUnicodeString QZKmlFeature3D::GetDescription() const

@@ -100,6 +100,35 @@ QZKmlFeature3D* FindKmlFeature(const QZKmlContainer3D& container, int id)
     return nullptr;
 }
 
+/// Widens `bounds` (empty for none yet) by the bounds of every placemark of the folder and of
+/// the folders within it.
+void UniteKmlBounds(const QZKmlContainer3D& container, std::optional<PLTX::PltxRect2D>& bounds)
+{
+    for (int i = 0; i < container.GetSize(); ++i)
+    {
+        QZRenderObject* item = container.GetAt(i);
+        if (auto* folder = dynamic_cast<QZKmlContainer3D*>(item))
+        {
+            UniteKmlBounds(*folder, bounds);
+            continue;
+        }
+        auto* feature = dynamic_cast<QZKmlFeature3D*>(item);
+        const std::optional<PLTX::PltxRect2D> own =
+            feature ? feature->GetGeometryBounds() : std::nullopt;
+        if (!own)
+            continue;
+        if (!bounds)
+        {
+            bounds = own;
+            continue;
+        }
+        bounds->left = std::min(bounds->left, own->left);
+        bounds->right = std::max(bounds->right, own->right);
+        bounds->bottom = std::min(bounds->bottom, own->bottom);
+        bounds->top = std::max(bounds->top, own->top);
+    }
+}
+
 /// The text of the first child `name` of the main element; false, with `text` untouched, when
 /// there is none.
 bool ReadChildText(QZMarkup& markup, const char16_t* name, PltxUnicodeString& text)
@@ -141,7 +170,13 @@ int QZLayer3D::GetDataType() const
 PLTX::PltxRect2D QZLayer3D::GetBounds() const
 {
     std::lock_guard<std::mutex> lock(m_configMutex);
-    return Configured().bounds;
+    const Config& config = Configured();
+    if (!config.kml)
+        return config.bounds;
+    // A KML layer covers its placemarks as they stand now.
+    std::optional<PLTX::PltxRect2D> bounds;
+    UniteKmlBounds(*config.kml, bounds);
+    return bounds.value_or(PLTX::PltxRect2D());
 }
 
 PltxUnicodeString QZLayer3D::GetDataPath() const

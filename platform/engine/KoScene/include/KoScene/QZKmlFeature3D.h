@@ -1,9 +1,11 @@
 #pragma once
 
 #include <KoBase/PltxPoint3D.h>
+#include <KoBase/PltxRect2D.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZRenderObject3D.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,6 +54,9 @@ public:
     void SetPlacemark(int id, PlacemarkGeometry geometry);
     /// The render feature, made now for a placemark that has not made it yet; null for none.
     QZRenderFeature* GetRenderFeature() override;
+    /// The plane bounds of the feature's geometry (degrees in a globe scene), whether or not its
+    /// render feature is made yet; empty for a feature without a valid geometry.
+    std::optional<PLTX::PltxRect2D> GetGeometryBounds() const;
     const QZCameraState* GetCamera() const override { return m_camera.get(); }
     void SetCamera(const QZCameraState* camera) override;
     PLTX::PltxUnicodeString GetDescription() const override;

@@ -63,7 +63,9 @@ public:
     virtual int GetType() const;
     /// The data type the configuration names ("ovl:DataType"), 0 before one was read.
     virtual int GetDataType() const;
-    /// The extent of the data ("ovl:Bounds" of the configuration), all 0 before.
+    /// The extent of the data: for a KML layer the bounds of its placemarks' geometries as they
+    /// stand, else "ovl:Bounds" of the configuration; all 0 before, and for a KML layer without
+    /// a placemark that has a geometry.
     virtual PLTX::PltxRect2D GetBounds() const;
     /// The file the layer was opened on; "" before.
     PLTX::PltxUnicodeString GetDataPath() const;
