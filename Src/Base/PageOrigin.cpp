@@ -65,8 +65,8 @@ std::string folderPrefix(const std::string& scheme,
                          const std::string& host,
                          const std::optional<unsigned>& port)
 {
-    std::string prefix = scheme + "_";
-    for (char c : host)
+    std::string prefix;
+    for (char c : scheme + "_" + host)
     {
         const bool kept = (c >= 'a' && c <= 'z') || isDigit(c) || c == '.' || c == '-';
         prefix += kept ? c : '_';

@@ -36,9 +36,9 @@ public:
     const std::string& GetText() const { return m_text; }
     /// The name of the origin's folder below "exports/": "local" for local pages; for any other
     /// origin a readable prefix, "-" and the SHA-256 of the origin's text (UTF-8) in 64
-    /// lower-case hex digits. The prefix is the scheme, "_", the host with every character but
-    /// ASCII lower-case letters, digits, "." and "-" written as "_", and "_" and the port when
-    /// there is one, cut to its first 48 characters. "" without origin.
+    /// lower-case hex digits. The prefix is the scheme, "_" and the host, with every character
+    /// but ASCII lower-case letters, digits, "." and "-" written as "_", then "_" and the port
+    /// when there is one, cut to its first 48 characters. "" without origin.
     const PLTX::PltxUnicodeString& GetFolderName() const { return m_folder; }
 
     bool operator==(const PageOrigin& other) const { return m_text == other.m_text; }

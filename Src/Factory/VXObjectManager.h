@@ -194,8 +194,8 @@ public:
     /// "CreateCacheFile": a new empty cache configuration; never null.
     boost::shared_ptr<VXCacheConfigue> CreateCacheFile();
     /// "CreateRouteStop", "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes": each owns
-    /// its new engine object until a list or route takes it; a route list is the factory's
-    /// page's, for its route files.
+    /// its new engine object until a list or route takes it; a route list reads and writes its
+    /// route files in the folder of the factory's page.
     boost::shared_ptr<VXRouteStop> CreateRouteStop();
     boost::shared_ptr<VXRouteStops> CreateRouteStops();
     boost::shared_ptr<VXFlyRoute> CreateFlyRoute();

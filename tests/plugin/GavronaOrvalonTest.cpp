@@ -39,8 +39,11 @@
 
 namespace
 {
+using gavrona::testsupport::Call;
+using gavrona::testsupport::LoggedPageReadRefusal;
 using gavrona::testsupport::PluginTestEnvironment;
 using gavrona::testsupport::ScopedMapServer;
+using gavrona::testsupport::Set;
 using namespace std::chrono_literals;
 
 // An event of the plug-in's own that no entry of the map handles.
@@ -420,12 +423,12 @@ TEST_F(GavronaOrvalonTest, ElementsOfTwoOriginsKeepTheirFilesApart)
         SCOPED_TRACE(name);
         QZR::QZLogFile::GetInstance()->ClearRecords();
         EXPECT_FALSE(Call(foreign, "FromFile", {name}).convert_cast<bool>());
-        EXPECT_TRUE(gavrona::testsupport::LoggedPageReadRefusal());
+        EXPECT_TRUE(LoggedPageReadRefusal());
         EXPECT_FALSE(Call(foreign, "Contains", {std::string("Harbour")}).convert_cast<bool>());
     }
     QZR::QZLogFile::GetInstance()->ClearRecords();
     Set(smoke, "ParticleFilePath", std::string("smoke.pef"));
-    EXPECT_TRUE(gavrona::testsupport::LoggedPageReadRefusal());
+    EXPECT_TRUE(LoggedPageReadRefusal());
     EXPECT_EQ(0, Call(smoke, "GetParticleSystemCount").convert_cast<int>());
 
     // It writes its own file of the same name, which leaves the first one's as it was.
@@ -462,7 +465,7 @@ TEST_F(GavronaOrvalonTest, AnElementOfAPageWithoutOriginReachesNoLocalFile)
     QZR::QZLogFile::GetInstance()->ClearRecords();
     Call(routes, "ToFile", {std::string("tour.fpf")});
     EXPECT_FALSE(Call(routes, "FromFile", {std::string("tour.fpf")}).convert_cast<bool>());
-    EXPECT_TRUE(gavrona::testsupport::LoggedPageReadRefusal());
+    EXPECT_TRUE(LoggedPageReadRefusal());
     EXPECT_FALSE(std::filesystem::exists(Path("data/AppData/LocalLow/Gavrona/Cache/exports")));
     Unembed(element);
 }
