@@ -1297,7 +1297,7 @@ interface VXGeoParticle {
     Inflate3D(dx: number, dy: number, dz: number): void;
     /** the current effect's type; 0 without one. */
     readonly ParticleType: number;
-    /** The effect file as the page named it; the engine's file name when the effect did not come from this wrapper; "" without an effect. */
+    /** The effect file as the page named it; the engine's file name when the effect did not come from this wrapper; "" without an effect. Set, it names a web address or a file of the page's own folder of the cache root's "exports/" folder. */
     ParticleFilePath: string;
     /** A new view of the current effect's particle system at the index; null without an effect or for an index out of range. */
     GetParticleSystemByIndex(index: number): VXParticleSystem | null;

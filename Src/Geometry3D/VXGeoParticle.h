@@ -20,7 +20,8 @@ public:
     ~VXGeoParticle() override;
 
     /// The effect file as the page named it; the engine's file name when the effect did not come
-    /// from this wrapper; "" without an effect.
+    /// from this wrapper; "" without an effect. Set, it names a web address or a file of the
+    /// page's own folder of the cache root's "exports/" folder.
     std::string GetParticleFilePath() const;
     /// Reads the effect file (a web address through the download cache, any other text as a
     /// file of the page's own folder of the cache root's "exports/" folder: a plain or relative
