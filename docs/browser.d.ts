@@ -5,6 +5,8 @@
 
 /** The command line's arguments after the page file; tools/demo gives the settings folder, the cache root and the map server's service address. */
 declare const args: string[];
+/** The page's address: the browser's --url, else the page file's own "file:" address (a local page); the page's files lie in its origin's folder of the cache root's "exports/" folder ("exports/local/" for local pages). */
+declare const location: { readonly href: string };
 
 /** What "embed" takes besides the MIME type. */
 interface EmbedOptions {

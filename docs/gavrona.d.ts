@@ -369,9 +369,9 @@ interface VXFlyRoutes {
     ToXML(): string;
     /** Replaces the routes by those of the XML (the route file format); false, with the routes kept and a log record, for bad XML or a stop's camera angle out of range for radians. */
     FromXML(xml: string): boolean;
-    /** Replaces the routes by those of the route file at the web address ("http:" or "https:", any case, fetched into the cache) or of a regular file of at most 64 MiB in the cache root's "exports/" folder, where "ToFile" writes (a plain or relative name, or a full path there; "..", other folders and links out of it are refused with a log record); false, with the routes kept, when the file cannot be had or read. */
+    /** Replaces the routes by those of the route file at the web address ("http:" or "https:", any case, fetched into the cache) or of a regular file of at most 64 MiB in the page's own folder of the cache root's "exports/" folder, where "ToFile" writes (a plain or relative name, or a full path there; "..", other folders, other pages' origins and links out of it are refused with a log record); false, with the routes kept, when the file cannot be had or read. */
     FromFile(path: string): boolean;
-    /** Writes the routes to a file of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record. */
+    /** Writes the routes to a file of the page's own folder of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record. */
     ToFile(path: string): void;
     /** A new view of the route at the index; outside 0 to Count-1 (with a log record) a new wrapper that owns a new, empty route of no list; never null. */
     GetItem(index: number): VXFlyRoute;
@@ -1297,7 +1297,7 @@ interface VXGeoParticle {
     Inflate3D(dx: number, dy: number, dz: number): void;
     /** the current effect's type; 0 without one. */
     readonly ParticleType: number;
-    /** The effect file as the page named it; the engine's file name when the effect did not come from this wrapper; "" without an effect. */
+    /** The effect file as the page named it; the engine's file name when the effect did not come from this wrapper; "" without an effect. Set, it names a web address or a file of the page's own folder of the cache root's "exports/" folder. */
     ParticleFilePath: string;
     /** A new view of the current effect's particle system at the index; null without an effect or for an index out of range. */
     GetParticleSystemByIndex(index: number): VXParticleSystem | null;
@@ -3031,7 +3031,7 @@ interface VXObjectManager {
     CreateRectangle2D(): VXRectangle2D;
     /** a new pixel point at 0, 0; never null. */
     CreatePoint(): VXPoint;
-    /** the geometry class of the type code, owning a new engine geometry; null for a code of no class (logged). */
+    /** the geometry class of the type code, owning a new engine geometry (a particle effect of the factory's page); null for a code of no class (logged). */
     CreateGeometry(type: 101): VXGeoPoint3D;
     CreateGeometry(type: 103): VXGeoLine3D;
     CreateGeometry(type: 105): VXGeoRegion3D;
@@ -3119,13 +3119,13 @@ interface VXObjectManager {
     CreateDownRequest(): VXDownloadRequest;
     /** a new empty cache configuration; never null. */
     CreateCacheFile(): VXCacheConfigue;
-    /** each owns its new engine object until a list or route takes it. */
+    /** each owns its new engine object until a list or route takes it; a route list reads and writes its route files in the folder of the factory's page. */
     CreateRouteStop(): VXRouteStop | null;
-    /** each owns its new engine object until a list or route takes it. */
+    /** each owns its new engine object until a list or route takes it; a route list reads and writes its route files in the folder of the factory's page. */
     CreateRouteStops(): VXRouteStops | null;
-    /** each owns its new engine object until a list or route takes it. */
+    /** each owns its new engine object until a list or route takes it; a route list reads and writes its route files in the folder of the factory's page. */
     CreateFlyRoute(): VXFlyRoute | null;
-    /** each owns its new engine object until a list or route takes it. */
+    /** each owns its new engine object until a list or route takes it; a route list reads and writes its route files in the folder of the factory's page. */
     CreateFlyRoutes(): VXFlyRoutes | null;
     /** a model node the object owns until a model takes it. */
     CreateVXModel(): VXModel | null;
@@ -3238,7 +3238,7 @@ interface VXProfile {
     GetLeftTopPosition(): VXPoint3D | null;
     /** the picture's corners as the engine places them; null without an analysis. */
     GetRightBottomPosition(): VXPoint3D | null;
-    /** writes the picture in the file type (the engine's export codes, 122 JPEG) to the file the name gives under the cache root's "exports/" folder; false, with a log record, for any other place, an unknown type, a picture extension (".png", ".jpg", ...) of another type, no picture or a failed write. */
+    /** writes the picture in the file type (the engine's export codes, 122 JPEG) to the file the name gives in the own folder, below the cache root's "exports/" folder, of the page the analysis's scene belongs to; false, with a log record, for any other place, an analysis of no scene, an unknown type, a picture extension (".png", ".jpg", ...) of another type, no picture or a failed write. */
     OutputProfileToBitMap(path: string, fileType: number): boolean;
     /** "data:image/jpg;base64," followed by the picture as Base64 JPEG text; the prefix alone when there is no picture or it cannot be written. The temporary file it writes under the cache root is always removed. */
     OutputProfileToJPG(): string;
@@ -3439,7 +3439,7 @@ interface VXScene {
     SetAutoLockTarget(model: VXGeometry | null): void;
     /** the camera follows nothing. */
     UnLockTarget(): void;
-    /** writes the scene's image in the export format to the file, which must lie in the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type than the export format. False, with a log record, when refused or when the engine cannot export. */
+    /** writes the scene's image in the export format to the file, which must lie in the page's own folder of the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type than the export format. False, with a log record, when refused or when the engine cannot export. */
     OutputSceneToFile(path: string, exportType: number, backBuffer: boolean): boolean;
     /** how the scene downloads layer configurations from now on, one of the configuration download types 0, 1 and 2 (0 until set); another value changes nothing and is logged. */
     SetConfigueDownType(type: number): void;

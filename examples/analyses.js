@@ -2,8 +2,9 @@
 // small height grid with a ridge 100 m high running north to south at 10.71 degrees east; then it
 // runs a sightline over it (one target behind the ridge, one in the open), reads the slope on the
 // ridge's flank and on flat ground, writes the profile across the ridge as a JPEG picture into
-// the exports folder and as a data URL, runs a shadow query over a spring morning, and shows what
-// a wrong call gives (false, or nothing changed) with its reason in the log.
+// the page's folder of the exports folder and as a data URL, runs a shadow query over a spring
+// morning, and shows what a wrong call gives (false, or nothing changed) with its reason in the
+// log.
 // Arguments (tools/demo passes them): the settings folder, the cache root and the service
 // address of the example map server.
 load("lib/page.js");
@@ -97,14 +98,15 @@ function run() {
     if (!profile.OutputProfileToBitMap("ridge-profile.jpg", CODES.PICTURE.JPEG_FILE)) {
         fail("the profile picture was not written");
     }
-    if (cacheRoot && readFile(cacheRoot + "/exports/ridge-profile.jpg") === null) {
-        fail("the profile picture is not in the exports folder");
+    // This page runs as a local page: its files are in the local pages' folder "exports/local".
+    if (cacheRoot && readFile(cacheRoot + "/exports/local/ridge-profile.jpg") === null) {
+        fail("the profile picture is not in the local pages' folder");
     }
     var url = profile.OutputProfileToJPG();
     if (url.indexOf("data:image/jpg;base64,") !== 0 || url.length < 100) {
         fail("the profile's data URL is " + url.length + " characters long");
     }
-    print("4. profile picture written to exports/ridge-profile.jpg; its data URL has " +
+    print("4. profile picture written to exports/local/ridge-profile.jpg; its data URL has " +
           url.length + " characters");
 
     // The shadow query: query points 0.0005 degrees apart from 06:00 to 10:00 in UTC+1;

@@ -1,10 +1,10 @@
 // A first page, start to end: it opens the harbour scene and lists its layers with their kinds,
 // puts a placemark and a 3D text into the scene's tracking layer, loads a model from the map
 // server and places it on a quay, runs a sightline across the ridge and writes the profile
-// across it as a PNG picture into the exports folder and reads it back, reads the roads' features
-// and their numbers of lanes and themes the roads by the values it read, frames the harbour with
-// the camera and waits for the flight to end, plays a three-stop tour of the harbour, writes the
-// tour to a route file and reads it back, and shuts the element down. Read it beside
+// across it as a PNG picture into the page's own folder and reads it back, reads the roads'
+// features and their numbers of lanes and themes the roads by the values it read, frames the
+// harbour with the camera and waits for the flight to end, plays a three-stop tour of the harbour,
+// writes the tour to a route file and reads it back, and shuts the element down. Read it beside
 // docs/page-authors.md, which explains each step. Arguments (tools/demo passes them): the
 // settings folder, the cache root and the service address of the example map server.
 load("lib/page.js");
@@ -113,17 +113,18 @@ function lookAcrossTheRidge(control, scene) {
     profile.StartPoint = point3D(factory, 10.705, 59.905, 0);
     profile.EndPoint = point3D(factory, 10.715, 59.905, 0);
     profile.Build();
-    // The file name is taken relative to the exports folder below the cache root.
+    // The file name is taken relative to the page's own folder below the cache root's exports
+    // folder: "exports/local" for a local page, as this one is.
     if (!profile.OutputProfileToBitMap("first-page-ridge.png", CODES.PICTURE.PNG)) {
         fail("the profile picture was not written");
     }
     // readBytes gives the file's bytes; a PNG starts with 137 and "PNG".
-    var picture = readBytes(cacheRoot + "/exports/first-page-ridge.png");
+    var picture = readBytes(cacheRoot + "/exports/local/first-page-ridge.png");
     if (picture === null || picture[0] !== 137 ||
         String.fromCharCode(picture[1], picture[2], picture[3]) !== "PNG") {
-        fail("no PNG picture in the exports folder");
+        fail("no PNG picture in the page's folder");
     }
-    print("   profile written as PNG to exports/first-page-ridge.png (" + picture.length +
+    print("   profile written as PNG to exports/local/first-page-ridge.png (" + picture.length +
           " bytes read back)");
 }
 
@@ -228,7 +229,7 @@ function tourTheHarbour(control, scene) {
     }
     print("7. toured \"" + routes.CurrentRoute.Name + "\" in " + manager.Duration + " s: " +
           arrivals.join(", "));
-    // The tour goes to a route file in the exports folder, and comes back from it by the same
+    // The tour goes to a route file in the page's folder, and comes back from it by the same
     // name into a new route list.
     routes.ToFile("harbour-tour.fpf");
     var again = control.ObjectManager.CreateFlyRoutes();
@@ -236,7 +237,7 @@ function tourTheHarbour(control, scene) {
         again.GetItem(0).RouteStops.Count !== 3) {
         fail("the route file did not read back");
     }
-    print("   written to exports/harbour-tour.fpf and read back: \"" + again.GetItem(0).Name +
+    print("   written to exports/local/harbour-tour.fpf and read back: \"" + again.GetItem(0).Name +
           "\" with " + again.GetItem(0).RouteStops.Count + " stops");
 }
 

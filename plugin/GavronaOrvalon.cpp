@@ -4,6 +4,7 @@
 #include "events/FetchModelFinishEvent.h"
 #include "events/FetchPicture3DFinishEvent.h"
 
+#include <Base/PageOrigin.h>
 #include <Control/VXSceneControl.h>
 #include <Factory/FetchProcessor.h>
 #include <KoNetToolkit/QZDownloadQueue.h>
@@ -73,8 +74,11 @@ FB::JSAPIPtr GavronaOrvalon::createJSAPI()
 
 const boost::shared_ptr<VXSceneControl>& GavronaOrvalon::Control()
 {
+    // The page's origin comes from the window's location, as the browser gives it; without a
+    // host the page has none.
     if (!m_VXSceneControl)
-        m_VXSceneControl = boost::make_shared<VXSceneControl>();
+        m_VXSceneControl = boost::make_shared<VXSceneControl>(
+            PageOrigin::FromAddress(m_host ? m_host->getDOMWindow()->getLocation() : ""));
     return m_VXSceneControl;
 }
 

@@ -86,7 +86,7 @@ protected:
     FB::JSAPIPtr createJSAPI() override;
 
 private:
-    /// The control, made when first needed.
+    /// The control, made when first needed, of the origin of the page the host's window shows.
     const boost::shared_ptr<VXSceneControl>& Control();
 
     boost::shared_ptr<VXSceneControl> m_VXSceneControl;

@@ -2,6 +2,7 @@
 
 #include "Base/CachePaths.h"
 #include "Geometry/VXPoint3D.h"
+#include "Scene/VXScene.h"
 
 #include <Base64.h>
 #include <Conversions.h>
@@ -117,13 +118,16 @@ bool VXProfile::OutputProfileToBitMap(const std::string& path, int fileType)
 {
     if (!GetEngine())
         return false;
-    const std::optional<PLTX::PltxUnicodeString> file = BuildExportPath(StdStringToUnicode(path));
+    // The picture goes to the folder of the page the analysis's scene belongs to.
+    const boost::shared_ptr<VXScene>& scene = GetScene();
+    const std::optional<PLTX::PltxUnicodeString> file =
+        BuildExportPath(scene ? scene->GetPageOrigin() : PageOrigin(), StdStringToUnicode(path));
     if (!file)
         return false;
     const PLTX::PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
     if (!QZR::QZFile::MkDirEx(folder))
     {
-        QZ_LOG(400, PLTX::PltxUnicodeString("the exports folder cannot be made: ") + folder);
+        QZ_LOG(400, PLTX::PltxUnicodeString("the page's folder cannot be made: ") + folder);
         return false;
     }
     return SavePicture(*file, fileType);

@@ -26,8 +26,9 @@ public:
     boost::shared_ptr<VXPoint3D> GetLeftTopPosition() const;
     boost::shared_ptr<VXPoint3D> GetRightBottomPosition() const;
     /// "OutputProfileToBitMap": writes the picture in the file type (the engine's export
-    /// codes, 122 JPEG) to the file the name gives under the cache root's "exports/" folder;
-    /// false, with a log record, for any other place, an unknown type, a picture extension
+    /// codes, 122 JPEG) to the file the name gives in the own folder, below the cache root's
+    /// "exports/" folder, of the page the analysis's scene belongs to; false, with a log record,
+    /// for any other place, an analysis of no scene, an unknown type, a picture extension
     /// (".png", ".jpg", ...) of another type, no picture or a failed write.
     bool OutputProfileToBitMap(const std::string& path, int fileType);
     /// "OutputProfileToJPG": "data:image/jpg;base64," followed by the picture as Base64 JPEG

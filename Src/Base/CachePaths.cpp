@@ -1,6 +1,7 @@
 #include "Base/CachePaths.h"
 
 #include "Base/MessageLog.h"
+#include "Base/PageOrigin.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
 
@@ -67,32 +68,40 @@ bool IsBelow(const std::filesystem::path& root, const std::filesystem::path& pat
     return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
 }
 
-// True when the export file lies in the real exports folder: neither the folder nor the file is
-// a link, and the folder resolves to a place below the cache root, so nothing a link points at
-// outside the cache is ever written.
-bool IsRealExportPath(const std::filesystem::path& file)
+// True when `folder`, a page's folder as built, is that folder for real: it resolves to the folder
+// of the origin's name in the exports folder of the real cache root, so that no link leads a
+// page's file out of the cache or into another origin's folder.
+bool IsRealPageFolder(const std::filesystem::path& folder, const PageOrigin& origin)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path folder = file.parent_path();
-    if (fs::is_symlink(fs::symlink_status(folder, error)) ||
-        fs::is_symlink(fs::symlink_status(file, error)))
-        return false;
     const fs::path root = fs::weakly_canonical(fs::u8path(g_strCachePath.Get().ToStd()), error);
     if (error)
         return false;
     const fs::path real = fs::weakly_canonical(folder, error);
     if (error)
         return false;
-    return IsBelow(root, real);
+    const fs::path expected =
+        root / fs::u8path(g_strExportsFolder.ToStd()) / fs::u8path(origin.GetFolderName().ToStd());
+    return real == expected.lexically_normal();
 }
 
-// The part of a name a page gives for reading that lies below the exports folder `exports`
+// True when the export file lies in the page's real folder and is no link, so nothing a link
+// points at is ever written.
+bool IsRealExportPath(const std::filesystem::path& file, const PageOrigin& origin)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    return !fs::is_symlink(fs::symlink_status(file, error)) &&
+           IsRealPageFolder(file.parent_path(), origin);
+}
+
+// The part of a name a page gives for reading that lies below the page's folder `folder`
 // (without its closing "/"): the name itself when relative, the rest after the folder when a full
 // path; "." parts and doubled separators dropped. Nothing for "..", a part `IsSafeFileName` would
 // refuse, a full path elsewhere, or a name of no part.
-std::optional<std::filesystem::path> PartBelowExports(std::string name,
-                                                      const std::filesystem::path& exports)
+std::optional<std::filesystem::path> PartBelowPageFolder(std::string name,
+                                                         const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
     // A page written for Windows separates with "\\"; no file name of ours holds one.
@@ -106,9 +115,9 @@ std::optional<std::filesystem::path> PartBelowExports(std::string name,
     if (requested.is_absolute())
     {
         requested = requested.lexically_normal();
-        if (!IsBelow(exports, requested))
+        if (!IsBelow(folder, requested))
             return std::nullopt;
-        requested = requested.lexically_relative(exports);
+        requested = requested.lexically_relative(folder);
     }
     fs::path below;
     for (const fs::path& part : requested)
@@ -127,31 +136,48 @@ std::optional<std::filesystem::path> PartBelowExports(std::string name,
         return std::nullopt;
     return below;
 }
+
+// The page's own folder below the exports folder, without its closing "/"; nothing, logged, for a
+// page without origin and while the cache root is not settled.
+std::optional<PLTX::PltxUnicodeString> PageFolder(const PageOrigin& origin)
+{
+    if (!origin.IsKnown())
+    {
+        QZ_LOG(400,
+               PLTX::PltxUnicodeString("the page's address names no origin: it reads and writes no "
+                                       "local file"));
+        return std::nullopt;
+    }
+    return BuildCachePath(g_strExportsFolder, {origin.GetFolderName()});
+}
 } // namespace
 
-std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PLTX::PltxUnicodeString& name)
+std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PageOrigin& origin,
+                                                       const PLTX::PltxUnicodeString& name)
 {
-    const std::optional<PLTX::PltxUnicodeString> folder = BuildCachePath(g_strExportsFolder, {});
+    const std::optional<PLTX::PltxUnicodeString> folder = PageFolder(origin);
     if (!folder)
         return std::nullopt;
     namespace fs = std::filesystem;
     std::optional<PLTX::PltxUnicodeString> path;
     if (name.FindOneOf(PLTX::PltxUnicodeString(u"/\\:")) < 0)
     {
-        path = BuildCachePath(g_strExportsFolder, {name});
+        path = BuildCachePath(g_strExportsFolder, {origin.GetFolderName(), name});
     }
     else
     {
-        const fs::path exports = fs::u8path(folder->ToStd()).lexically_normal();
+        const fs::path own = (fs::u8path(folder->ToStd()) / "").lexically_normal();
         const fs::path requested = fs::u8path(name.ToStd()).lexically_normal();
         const fs::path parent = requested.parent_path() / "";
-        if (requested.is_absolute() && parent == exports &&
+        if (requested.is_absolute() && parent == own &&
             IsSafeFileName(StdStringToUnicode(requested.filename().u8string())))
             path = StdStringToUnicode(requested.u8string());
     }
-    if (path && IsRealExportPath(fs::u8path(path->ToStd())))
+    if (path && IsRealExportPath(fs::u8path(path->ToStd()), origin))
         return path;
-    QZ_LOG(400, PLTX::PltxUnicodeString("a page may write files only to the exports folder"));
+    QZ_LOG(400,
+           PLTX::PltxUnicodeString(
+               "a page may write files only to its own folder of the exports folder"));
     return std::nullopt;
 }
 
@@ -194,35 +220,35 @@ QZR::QZExchangeParams* MakePictureExport(int type, const PLTX::PltxUnicodeString
     return params;
 }
 
-std::optional<PLTX::PltxUnicodeString> BuildPageReadPath(const PLTX::PltxUnicodeString& name,
-                                                         uint64_t maxBytes)
+std::optional<PLTX::PltxUnicodeString>
+BuildPageReadPath(const PageOrigin& origin, const PLTX::PltxUnicodeString& name, uint64_t maxBytes)
 {
-    const std::optional<PLTX::PltxUnicodeString> folder = BuildCachePath(g_strExportsFolder, {});
+    const std::optional<PLTX::PltxUnicodeString> folder = PageFolder(origin);
     if (!folder)
         return std::nullopt;
     namespace fs = std::filesystem;
-    const fs::path exports = fs::u8path(folder->ToStd()).lexically_normal().parent_path();
-    const std::optional<fs::path> below = PartBelowExports(UnicodeToStdString(name), exports);
+    const fs::path own = fs::u8path(folder->ToStd()).lexically_normal();
+    const std::optional<fs::path> below = PartBelowPageFolder(UnicodeToStdString(name), own);
     if (!below)
     {
         QZ_LOG(400,
-               PLTX::PltxUnicodeString("a page may read local files only from the exports folder"));
+               PLTX::PltxUnicodeString(
+                   "a page may read local files only from its own folder of the exports folder"));
         return std::nullopt;
     }
     const PLTX::PltxUnicodeString path =
-        QZR::QZFile::GetActualPath(StdStringToUnicode((exports / *below).u8string()));
-    // Links are resolved before anything is decided, so a link that leaves the folder (or an
-    // exports folder that is itself a link out of the cache) is refused, and the engine is given
+        QZR::QZFile::GetActualPath(StdStringToUnicode((own / *below).u8string()));
+    // Links are resolved before anything is decided, so a link that leaves the folder (or a
+    // page's folder that is itself a link elsewhere) is refused, and the engine is given
     // the file the checks were made on.
     std::error_code error;
-    const fs::path root = fs::canonical(fs::u8path(g_strCachePath.Get().ToStd()), error);
-    const fs::path realExports = error ? fs::path() : fs::canonical(exports, error);
+    const fs::path realOwn = fs::canonical(own, error);
     const fs::path real = error ? fs::path() : fs::canonical(fs::u8path(path.ToStd()), error);
     const char* refusal = nullptr;
     if (error)
-        refusal = "no file of the name in the exports folder: ";
-    else if (!IsBelow(root, realExports) || !IsBelow(realExports, real))
-        refusal = "a page's file name leads out of the exports folder: ";
+        refusal = "no file of the name in the page's folder of the exports folder: ";
+    else if (!IsRealPageFolder(own, origin) || !IsBelow(realOwn, real))
+        refusal = "a page's file name leads out of its folder of the exports folder: ";
     else if (!fs::is_regular_file(real, error))
         refusal = "a page may read only regular files: ";
     else if (fs::file_size(real, error) > maxBytes || error)

@@ -9,6 +9,7 @@ namespace QZR
 {
 class QZExchangeParams;
 }
+class PageOrigin;
 
 /// True when `name` may become one file or folder name inside a cache folder: not empty, not
 /// "." or "..", and without a path separator ('/' or '\\'), a drive letter or other ':', a NUL
@@ -32,26 +33,30 @@ std::optional<PLTX::PltxUnicodeString>
 BuildCachePath(const PLTX::PltxUnicodeString& folder,
                std::initializer_list<PLTX::PltxUnicodeString> names);
 
-/// The file a page may write under the name: a plain file name goes into the cache root's
-/// "exports/" folder, a full path only when it names a file directly in that folder. Gives
-/// nothing, with a log record, for anything else and while the cache root is not settled. The
+/// The file a page of `origin` may write under the name: a plain file name goes into the page's
+/// own folder, the folder of the origin's name (PageOrigin::GetFolderName) in the cache root's
+/// "exports/" folder; a full path only when it names a file directly in that folder. Gives
+/// nothing, with a log record, for anything else, for a page without origin, when the page's
+/// folder or the file is reached through a link, and while the cache root is not settled. The
 /// folder itself is not made.
-std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PLTX::PltxUnicodeString& name);
+std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PageOrigin& origin,
+                                                       const PLTX::PltxUnicodeString& name);
 
 /// Export parameters that write a picture of the export type (the engine's export codes, 122
 /// JPEG) to `file`, for the caller to delete; null, with a log record, for a type the engine
 /// does not export and for a file whose extension names another picture type (".jpg" or
 /// ".jpeg", ".png", ".bmp", ".tif" or ".tiff", in any letter case). Other extensions are kept.
 QZR::QZExchangeParams* MakePictureExport(int type, const PLTX::PltxUnicodeString& file);
-/// The local file a page may have read under the name, for every call where a page names a local
-/// file: a bare or relative name ("tour.fpf", "./tour.fpf", "tours/harbour.fpf") resolves in the
-/// cache root's "exports/" folder, where the page's own files are written, and a full path only
-/// when it lies in that folder. Gives the file's real path (links resolved, case found as the
-/// file functions find it).
+/// The local file a page of `origin` may have read under the name, for every call where a page
+/// names a local file: a bare or relative name ("tour.fpf", "./tour.fpf", "tours/harbour.fpf")
+/// resolves in the page's own folder of the cache root's "exports/" folder, where its files are
+/// written (BuildExportPath), and a full path only when it lies in that folder. Gives the file's
+/// real path (links resolved, case found as the file functions find it).
 ///
 /// Gives nothing, with one log record, for a name with "..", an empty or unsafe part, a full path
-/// elsewhere, a name that leaves the folder through a link, anything but a regular file, a file
-/// larger than `maxBytes` bytes, and while the cache root is not settled. Web addresses are not
-/// names for it: they are fetched through the download cache.
-std::optional<PLTX::PltxUnicodeString> BuildPageReadPath(const PLTX::PltxUnicodeString& name,
-                                                         uint64_t maxBytes);
+/// elsewhere (another origin's folder among them), a name that leaves the folder through a link,
+/// anything but a regular file, a file larger than `maxBytes` bytes, for a page without origin,
+/// and while the cache root is not settled. Web addresses are not names for it: they are fetched
+/// through the download cache.
+std::optional<PLTX::PltxUnicodeString>
+BuildPageReadPath(const PageOrigin& origin, const PLTX::PltxUnicodeString& name, uint64_t maxBytes);

@@ -43,8 +43,11 @@ boost::shared_ptr<VXFlyRoutes> VXFlyManager::GetRoutes()
     // A view without a holder: the list lives as long as the engine manager, which this object
     // owns, and the view checks that it still exists.
     if (!m_VXFlyRoutes)
+    {
         m_VXFlyRoutes = boost::make_shared<VXFlyRoutes>(m_pQZFlyManager->GetRoutes(),
                                                         boost::shared_ptr<const FB::JSAPI>());
+        m_VXFlyRoutes->SetPageOrigin(m_pageOrigin);
+    }
     return m_VXFlyRoutes;
 }
 

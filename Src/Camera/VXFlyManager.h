@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/PageOrigin.h"
 
 #include <KoScene/QZFlyManager.h>
 #include <boost/shared_ptr.hpp>
@@ -64,8 +65,12 @@ public:
     void BindScene(QZR::QZScene3D* scene);
     /// The engine flight manager; never null.
     QZR::QZFlyManager* GetQZFlyManager() const { return m_pQZFlyManager.Get(); }
+    /// The origin of the page the manager's scene belongs to, which its route list is given for
+    /// its route files; none until set.
+    void SetPageOrigin(const PageOrigin& origin) { m_pageOrigin = origin; }
 
 private:
     boost::shared_ptr<VXFlyRoutes> m_VXFlyRoutes;
     EngineHolder<QZR::QZFlyManager> m_pQZFlyManager;
+    PageOrigin m_pageOrigin;
 };

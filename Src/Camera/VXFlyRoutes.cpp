@@ -161,9 +161,9 @@ bool VXFlyRoutes::FromFile(const std::string& path)
     QZR::QZFlyRoutes* routes = m_routes.Get();
     if (!routes)
         return false;
-    // A page reads back only what it wrote: a local name is one of the exports folder.
+    // A page reads back only what its origin's pages wrote: a local name is one of their folder.
     const std::optional<PLTX::PltxUnicodeString> file =
-        PageFileToRead(path, QZR::QZLocalFile::kDefaultMaxBytes);
+        PageFileToRead(m_pageOrigin, path, QZR::QZLocalFile::kDefaultMaxBytes);
     return file && routes->FromFile(*file);
 }
 
@@ -172,13 +172,14 @@ void VXFlyRoutes::ToFile(const std::string& path)
     const QZR::QZFlyRoutes* routes = m_routes.Get();
     if (!routes)
         return;
-    const std::optional<PLTX::PltxUnicodeString> file = BuildExportPath(StdStringToUnicode(path));
+    const std::optional<PLTX::PltxUnicodeString> file =
+        BuildExportPath(m_pageOrigin, StdStringToUnicode(path));
     if (!file)
         return;
     const PLTX::PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
     if (!QZR::QZFile::IsExist(folder) && !QZR::QZFile::MkDirEx(folder))
     {
-        QZ_LOG(400, PLTX::PltxUnicodeString("the exports folder cannot be made: ") + folder);
+        QZ_LOG(400, PLTX::PltxUnicodeString("the page's folder cannot be made: ") + folder);
         return;
     }
     if (!routes->ToFile(*file))

@@ -2,6 +2,7 @@
 
 #include "Base/EngineHolder.h"
 #include "Base/EngineRows.h"
+#include "Base/PageOrigin.h"
 
 #include <KoScene/QZFlyRoutes.h>
 #include <boost/enable_shared_from_this.hpp>
@@ -59,13 +60,14 @@ public:
     /// kept and a log record, for bad XML or a stop's camera angle out of range for radians.
     bool FromXML(const std::string& xml);
     /// Replaces the routes by those of the route file at the web address ("http:" or "https:",
-    /// any case, fetched into the cache) or of a regular file of at most 64 MiB in the cache
-    /// root's "exports/" folder, where "ToFile" writes (a plain or relative name, or a full path
-    /// there; "..", other folders and links out of it are refused with a log record); false,
-    /// with the routes kept, when the file cannot be had or read.
+    /// any case, fetched into the cache) or of a regular file of at most 64 MiB in the page's own
+    /// folder of the cache root's "exports/" folder, where "ToFile" writes (a plain or relative
+    /// name, or a full path there; "..", other folders, other pages' origins and links out of it
+    /// are refused with a log record); false, with the routes kept, when the file cannot be had
+    /// or read.
     bool FromFile(const std::string& path);
-    /// Writes the routes to a file of the cache root's "exports/" folder (a plain name, or a
-    /// full path there); anything else is refused with a log record.
+    /// Writes the routes to a file of the page's own folder of the cache root's "exports/"
+    /// folder (a plain name, or a full path there); anything else is refused with a log record.
     void ToFile(const std::string& path);
     /// A new view of the route at the index; outside 0 to Count-1 (with a log record) a new
     /// wrapper that owns a new, empty route of no list; never null.
@@ -76,6 +78,9 @@ public:
 
     /// The engine list; null when there is none any more.
     QZR::QZFlyRoutes* GetQZFlyRoutes() const { return m_routes.Get(); }
+    /// The origin of the page the list belongs to, whose folder its route files are written to
+    /// and read from; a new list has none and reads and writes no local file.
+    void SetPageOrigin(const PageOrigin& origin) { m_pageOrigin = origin; }
 
 private:
     boost::shared_ptr<VXFlyRoute> ViewOf(QZR::QZFlyRoute* route);
@@ -83,6 +88,7 @@ private:
     // Declared first, so the holder goes last.
     boost::shared_ptr<const FB::JSAPI> m_holder;
     EngineHolder<QZR::QZFlyRoutes> m_routes;
+    PageOrigin m_pageOrigin;
 
     friend class EngineRows<VXFlyRoutes, QZR::QZFlyRoutes>;
     QZR::QZFlyRoutes* GetEngine() const { return m_routes.Get(); }

@@ -283,9 +283,11 @@ unsigned int keyCodeFlags(FB::FBKeyCode key)
 }
 } // namespace
 
-VXSceneControl::VXSceneControl()
+VXSceneControl::VXSceneControl() : VXSceneControl(PageOrigin()) {}
+
+VXSceneControl::VXSceneControl(const PageOrigin& origin)
     : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>"),
-      m_nCallbackNumber(ControlRegistry::NextNumber())
+      m_nCallbackNumber(ControlRegistry::NextNumber()), m_pageOrigin(origin)
 {
     registerClassMembers<VXSceneControl>(
         [](auto& r)
@@ -416,11 +418,13 @@ bool VXSceneControl::AttachToWindow(FB::PluginWindow* window)
 
     // 14-16: the scene object, the object factory, the active scene.
     m_VXScene = boost::make_shared<VXScene>();
+    m_VXScene->SetPageOrigin(m_pageOrigin);
     m_VXScene->SetQZScene3D(scene);
     m_VXScene->SetSceneEditorWnd(m_pSceneEditorWnd.Get());
     m_VXScene->Attach();
     m_VXObjectManager = boost::make_shared<VXObjectManager>();
     m_VXObjectManager->SetOwnerControl(m_nCallbackNumber);
+    m_VXObjectManager->SetPageOrigin(m_pageOrigin);
     root->SetActiveScene(scene);
 
     // 17-20: settings, cache root, "temp.xml", supported data types.

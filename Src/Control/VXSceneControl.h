@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Base/EngineHolder.h>
+#include <Base/PageOrigin.h>
 #include <Base/SceneLink.h>
 #include <Factory/OwnerControl.h>
 #include <KoBase/PltxUnicodeString.h>
@@ -116,7 +117,13 @@ class VXSceneControl : public FB::JSAPIAuto,
                        public boost::enable_shared_from_this<VXSceneControl>
 {
 public:
+    /// A control of a page whose origin is not known: its scene and the objects its factory
+    /// makes read and write no local file.
     VXSceneControl();
+    /// A control of a page of the origin (the browser's address of the page, PageOrigin): the
+    /// files its page writes and names for reading lie in that origin's folder of the exports
+    /// folder, which the control gives its scene and its object factory at attach.
+    explicit VXSceneControl(const PageOrigin& origin);
     /// Shuts down first when that has not happened yet.
     ~VXSceneControl() override;
 
@@ -286,6 +293,9 @@ public:
     /// "pluginversion.xml"); "" when the file or the element is missing.
     std::string GetPluginVersion();
 
+    /// The origin of the control's page, given when it was made.
+    const PageOrigin& GetPageOrigin() const { return m_pageOrigin; }
+
     /// The control's number in the process: the user value of its engine callbacks, and what
     /// objects that must reach their control later keep in place of its address.
     uint64_t GetInstanceNumber() const { return m_nCallbackNumber; }
@@ -323,4 +333,6 @@ private:
     bool m_bUsedRoot = false;
     bool m_bShutDown = false;
     int m_nWindowsMajorVersion = 0;
+    /// The origin of the element's page.
+    PageOrigin m_pageOrigin;
 };

@@ -36,6 +36,7 @@
 #include "Geometry/VXVector3D.h"
 #include "Geometry3D/VXGeoModel.h"
 #include "Geometry3D/VXGeoModel3D.h"
+#include "Geometry3D/VXGeoParticle.h"
 #include "Geometry3D/VXGeoText3D.h"
 #include "GlobalConstants.h"
 #include "Layers/VXHypsometricSetting.h"
@@ -307,6 +308,8 @@ boost::shared_ptr<VXGeometry> VXObjectManager::CreateGeometry(int type)
     if (!geometry)
         QZ_LOG(300,
                PltxUnicodeString().Format("CreateGeometry: no geometry class has type %d", type));
+    if (auto particle = boost::dynamic_pointer_cast<VXGeoParticle>(geometry))
+        particle->SetPageOrigin(m_pageOrigin);
     return geometry;
 }
 
@@ -496,7 +499,9 @@ boost::shared_ptr<VXFlyRoute> VXObjectManager::CreateFlyRoute()
 
 boost::shared_ptr<VXFlyRoutes> VXObjectManager::CreateFlyRoutes()
 {
-    return boost::make_shared<VXFlyRoutes>();
+    auto routes = boost::make_shared<VXFlyRoutes>();
+    routes->SetPageOrigin(m_pageOrigin);
+    return routes;
 }
 
 boost::shared_ptr<VXModel> VXObjectManager::CreateVXModel()

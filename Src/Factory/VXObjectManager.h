@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineHolder.h"
+#include "Base/PageOrigin.h"
 #include "Factory/FetchProcessor.h"
 
 #include <KoBase/PltxArray.h>
@@ -96,6 +97,10 @@ public:
     /// the control that made the factory. 0 (a factory without a control) sends no event.
     void SetOwnerControl(uint64_t controlNumber) { m_nOwnerControl = controlNumber; }
     uint64_t GetOwnerControl() const { return m_nOwnerControl; }
+    /// The origin of the owner control's page, set once with the owner: the route lists and
+    /// particle effects the factory makes read and write local files in its folder only. None
+    /// until set: they reach no local file.
+    void SetPageOrigin(const PageOrigin& origin) { m_pageOrigin = origin; }
 
     // Script methods.
     /// "CreateCamera": a new camera (all numbers 0, altitude mode 1); never null.
@@ -112,8 +117,8 @@ public:
     boost::shared_ptr<VXRectangle2D> CreateRectangle2D();
     /// "CreatePoint": a new pixel point at 0, 0; never null.
     boost::shared_ptr<VXPoint> CreatePoint();
-    /// "CreateGeometry": the geometry class of the type code, owning a new engine geometry;
-    /// null for a code of no class (logged).
+    /// "CreateGeometry": the geometry class of the type code, owning a new engine geometry (a
+    /// particle effect of the factory's page); null for a code of no class (logged).
     boost::shared_ptr<VXGeometry> CreateGeometry(int type);
     /// "CreatePoint3Ds": a new empty list of 3D points; never null.
     boost::shared_ptr<VXPoint3Ds> CreatePoint3Ds();
@@ -194,7 +199,8 @@ public:
     /// "CreateCacheFile": a new empty cache configuration; never null.
     boost::shared_ptr<VXCacheConfigue> CreateCacheFile();
     /// "CreateRouteStop", "CreateRouteStops", "CreateFlyRoute", "CreateFlyRoutes": each owns
-    /// its new engine object until a list or route takes it.
+    /// its new engine object until a list or route takes it; a route list reads and writes its
+    /// route files in the folder of the factory's page.
     boost::shared_ptr<VXRouteStop> CreateRouteStop();
     boost::shared_ptr<VXRouteStops> CreateRouteStops();
     boost::shared_ptr<VXFlyRoute> CreateFlyRoute();
@@ -271,6 +277,7 @@ private:
     FetchProcessor m_fetchProcessor;
     /// The registry number of the owning control; 0 without one.
     uint64_t m_nOwnerControl = 0;
+    PageOrigin m_pageOrigin;
     /// True once the owner control has shut down.
     bool m_bClosed = false;
     /// The number under which the queue's completion finds this factory; 0 before a fetch.

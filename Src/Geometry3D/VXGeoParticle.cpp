@@ -44,9 +44,9 @@ void VXGeoParticle::SetParticleFilePath(const std::string& path)
     QZR::QZGeoParticle* particle = GetEngine();
     if (!particle)
         return;
-    // A local name is one of the page's own files, in the exports folder.
+    // A local name is one of the page's own files, in its folder of the exports folder.
     const std::optional<PLTX::PltxUnicodeString> local =
-        PageFileToRead(path, QZR::QZParticleEffect::kMaxFileSize);
+        PageFileToRead(m_pageOrigin, path, QZR::QZParticleEffect::kMaxFileSize);
     if (!local)
         return;
     const PLTX::PltxUnicodeString& file = *local;
@@ -87,4 +87,12 @@ bool VXGeoParticle::IsEmpty() const
 {
     const QZR::QZGeoParticle* particle = GetEngine();
     return !particle || particle->GetSubCount() < 1;
+}
+
+boost::shared_ptr<VXGeometry> VXGeoParticle::Clone()
+{
+    boost::shared_ptr<VXGeometry> copy = VXGeometry3D::Clone();
+    if (auto particle = boost::dynamic_pointer_cast<VXGeoParticle>(copy))
+        particle->SetPageOrigin(m_pageOrigin);
+    return copy;
 }

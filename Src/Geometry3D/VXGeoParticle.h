@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/PageOrigin.h"
 #include "Geometry3D/ShapeOf.h"
 
 #include <KoBase/PltxUnicodeString.h>
@@ -19,12 +20,15 @@ public:
     ~VXGeoParticle() override;
 
     /// The effect file as the page named it; the engine's file name when the effect did not come
-    /// from this wrapper; "" without an effect.
+    /// from this wrapper; "" without an effect. Set, it names a web address or a file of the
+    /// page's own folder of the cache root's "exports/" folder.
     std::string GetParticleFilePath() const;
     /// Reads the effect file (a web address through the download cache, any other text as a
-    /// file of the cache root's "exports/" folder: a plain or relative name, or a full path
-    /// there, a regular file of at most 1 MiB) into a new current effect; a name refused, or a
-    /// file that cannot be fetched or read, is logged and the previous effect stays.
+    /// file of the page's own folder of the cache root's "exports/" folder: a plain or relative
+    /// name, or a full path there, a regular file of at most 1 MiB) into a new current effect; a
+    /// name refused, or a file that cannot be fetched or read, is logged and the previous effect
+    /// stays. A view of an engine particle geometry the page did not make through the object
+    /// factory (or clone from one) knows no page, and reads web addresses only.
     void SetParticleFilePath(const std::string& path);
     /// A new view of the current effect's particle system at the index; null without an effect
     /// or for an index out of range.
@@ -37,6 +41,12 @@ public:
 
     /// True while the engine geometry has no particle system.
     bool IsEmpty() const override;
+    /// A copy of the effect over the engine's copy, of the same page.
+    boost::shared_ptr<VXGeometry> Clone() override;
+
+    /// The origin of the page the effect was made for, from whose folder it reads local effect
+    /// files; none until set.
+    void SetPageOrigin(const PageOrigin& origin) { m_pageOrigin = origin; }
 
     /// "ParticleType": the current effect's type; 0 without one.
 
@@ -44,4 +54,5 @@ private:
     // The page's text for the effect file and the local file it became.
     std::string m_filePath;
     PLTX::PltxUnicodeString m_localFile;
+    PageOrigin m_pageOrigin;
 };

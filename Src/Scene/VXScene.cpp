@@ -415,6 +415,7 @@ boost::shared_ptr<VXFlyManager> VXScene::GetFlyManager()
     if (!m_VXFlyManager)
     {
         m_VXFlyManager = boost::make_shared<VXFlyManager>();
+        m_VXFlyManager->SetPageOrigin(m_pageOrigin);
         m_VXFlyManager->BindScene(m_pQZScene3D);
     }
     return m_VXFlyManager;
@@ -655,13 +656,14 @@ bool VXScene::OutputSceneToFile(const std::string& path, int exportType, bool ba
 {
     if (!m_pQZScene3D)
         return false;
-    const std::optional<PltxUnicodeString> file = BuildExportPath(StdStringToUnicode(path));
+    const std::optional<PltxUnicodeString> file =
+        BuildExportPath(m_pageOrigin, StdStringToUnicode(path));
     if (!file)
         return false;
     const PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
     if (!QZR::QZFile::MkDirEx(folder))
     {
-        QZ_LOG(400, PltxUnicodeString("the exports folder cannot be made: ") + folder);
+        QZ_LOG(400, PltxUnicodeString("the page's folder cannot be made: ") + folder);
         return false;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/EngineRows.h"
+#include "Base/PageOrigin.h"
 #include "Base/SceneLink.h"
 #include "Scene/OpeningScene.h"
 
@@ -89,6 +90,11 @@ public:
     QZR::QZSceneEditorWnd* GetSceneEditorWnd() const override { return m_pSceneEditorWnd; }
     /// Sets the editor window (not owned).
     void SetSceneEditorWnd(QZR::QZSceneEditorWnd* window) { m_pSceneEditorWnd = window; }
+    /// The origin of the page the scene's element is on, which the control gives before Attach:
+    /// the scene's pictures, its flight manager's route files and its analyses' pictures go to
+    /// that origin's folder of the exports folder. None until set: no local file is written.
+    const PageOrigin& GetPageOrigin() const { return m_pageOrigin; }
+    void SetPageOrigin(const PageOrigin& origin) { m_pageOrigin = origin; }
 
     /// Reads the supported model and image extensions from "sys.config" at path, or writes the
     /// file with the defaults when it is missing.
@@ -209,10 +215,10 @@ public:
     /// "UnLockTarget": the camera follows nothing.
     void UnLockTarget();
     /// "OutputSceneToFile": writes the scene's image in the export format to the file, which
-    /// must lie in the cache root's "exports/" folder: a plain file name is put there, a path
-    /// elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type
-    /// than the export format. False, with a log record, when refused or when the engine cannot
-    /// export.
+    /// must lie in the page's own folder of the cache root's "exports/" folder: a plain file name
+    /// is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg",
+    /// ...) of another type than the export format. False, with a log record, when refused or when
+    /// the engine cannot export.
     bool OutputSceneToFile(const std::string& path, int exportType, bool backBuffer);
     /// "SetConfigueDownType": how the scene downloads layer configurations from now on, one of
     /// the configuration download types 0, 1 and 2 (0 until set); another value changes nothing
@@ -265,6 +271,7 @@ private:
     QZR::QZScene3D* m_pQZScene3D = nullptr;
     QZR::QZSceneEditorWnd* m_pSceneEditorWnd = nullptr;
     std::map<PLTX::PltxUnicodeString, boost::shared_ptr<VXSplitter>> m_mapSplitters;
+    PageOrigin m_pageOrigin;
 
     friend class EngineRows<VXScene, QZR::QZCameraWorld>;
     QZR::QZCameraWorld* GetEngine() const { return GetQZCamera(); }

@@ -193,11 +193,12 @@ PltxUnicodeString DownloadToCache(const std::string& text)
     return DownloadModelToCache(text).file;
 }
 
-std::optional<PltxUnicodeString> PageFileToRead(const std::string& text, uint64_t maxBytes)
+std::optional<PltxUnicodeString>
+PageFileToRead(const PageOrigin& origin, const std::string& text, uint64_t maxBytes)
 {
     if (!boost::algorithm::istarts_with(text, "http://") &&
         !boost::algorithm::istarts_with(text, "https://"))
-        return BuildPageReadPath(StdStringToUnicode(text), maxBytes);
+        return BuildPageReadPath(origin, StdStringToUnicode(text), maxBytes);
     const PltxUnicodeString file = DownloadToCache(text);
     if (file.IsEmpty())
         return std::nullopt;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class PageOrigin;
+
 /// A model file in the cache and the folder its companion files (buffers, material libraries,
 /// pictures) may be read from: the model's own folder for a model unpacked from an archive,
 /// empty for a model fetched as one file, which reads no other file, since every other download
@@ -29,11 +31,12 @@ struct CachedModel
 /// entries would leave its folder among them) is deleted.
 PLTX::PltxUnicodeString DownloadToCache(const std::string& url);
 
-/// The local file behind a text a page gives for a file to read: a web address ("http://" or
-/// "https://", in any letter case) through DownloadToCache, any other text as a file of the
-/// exports folder (BuildPageReadPath, at most `maxBytes` bytes). Nothing, logged, when the file
-/// cannot be had.
-std::optional<PLTX::PltxUnicodeString> PageFileToRead(const std::string& text, uint64_t maxBytes);
+/// The local file behind a text a page of `origin` gives for a file to read: a web address
+/// ("http://" or "https://", in any letter case) through DownloadToCache, any other text as a
+/// file of the page's own folder of the exports folder (BuildPageReadPath, at most `maxBytes`
+/// bytes). Nothing, logged, when the file cannot be had.
+std::optional<PLTX::PltxUnicodeString>
+PageFileToRead(const PageOrigin& origin, const std::string& text, uint64_t maxBytes);
 
 /// DownloadToCache of a model's address, with the folder the model may read its companion files
 /// from (CachedModel); an empty file on any failure.

@@ -6,6 +6,8 @@
 # root the plug-in settles on for that home as its first two arguments, then ARG...
 # With $GAVRONA_PAGE_HOME set, that folder is the home and is kept afterwards for the caller to
 # look into; the cache root is then ".local/share/AppData/LocalLow/Gavrona/Cache" below it.
+# With $GAVRONA_PAGE_URL set, the page runs as a page of that address (--url); else it is a local
+# page.
 set -euo pipefail
 browser=$1
 plugins=$2
@@ -29,5 +31,9 @@ if [ -d "$plugins/config" ]; then
     cp -R "$plugins/config/." "$GAVRONA_CONFIG_DIR/"
 fi
 
-"$browser" --plugins "$plugins" "$page" "$GAVRONA_CONFIG_DIR" \
+address=()
+if [ -n "${GAVRONA_PAGE_URL:-}" ]; then
+    address=(--url "$GAVRONA_PAGE_URL")
+fi
+"$browser" --plugins "$plugins" "${address[@]}" "$page" "$GAVRONA_CONFIG_DIR" \
     "$XDG_DATA_HOME/AppData/LocalLow/Gavrona/Cache" "$@"

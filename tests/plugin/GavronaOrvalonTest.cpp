@@ -1,11 +1,14 @@
+#include "PageReadFiles.h"
 #include "PluginTestEnvironment.h"
 #include "ScopedMapServer.h"
+#include "ScriptNames.h"
 #include "TestSupport.h"
 #include "ZipArchives.h"
 #include "events/FetchLayer3DFinishEvent.h"
 #include "events/FetchModelFinishEvent.h"
 #include "events/FetchPicture3DFinishEvent.h"
 
+#include <Base/PageOrigin.h>
 #include <Control/VXSceneControl.h>
 #include <GavronaOrvalon.h>
 #include <Geometry3D/VXGeoModel.h>
@@ -36,8 +39,11 @@
 
 namespace
 {
+using gavrona::testsupport::Call;
+using gavrona::testsupport::LoggedPageReadRefusal;
 using gavrona::testsupport::PluginTestEnvironment;
 using gavrona::testsupport::ScopedMapServer;
+using gavrona::testsupport::Set;
 using namespace std::chrono_literals;
 
 // An event of the plug-in's own that no entry of the map handles.
@@ -367,6 +373,101 @@ TEST_F(GavronaOrvalonTest, FailedAttachKeepsTheTimerAndFiresNothing)
     EXPECT_TRUE(root->GetProperty("Scene").is_null());
     Unembed(element);
     EXPECT_EQ(0, QZR::QZRoot3D::GetLiveInstances());
+}
+
+// The host gives each element its page's address; elements of pages of two origins in one process
+// keep their files apart: each writes and reads in its own origin's folder of the exports folder,
+// so neither reads by name what the other wrote, nor writes over it.
+TEST_F(GavronaOrvalonTest, ElementsOfTwoOriginsKeepTheirFilesApart)
+{
+    const auto pageAt = [this](const std::string& address)
+    {
+        Element element = MakeElement(boost::make_shared<FB::Npapi::NpapiBrowserHost>(
+            "Mozilla/5.0 (Windows NT 6.1) Chrome/49.0", address));
+        element.core->SetWindow(element.window.get());
+        return element;
+    };
+    const auto routesNamed = [](Element& element, const std::string& name)
+    {
+        const FB::JSAPIPtr factory = Factory(element);
+        const auto routes = Call(factory, "CreateFlyRoutes").convert_cast<FB::JSAPIPtr>();
+        const auto route = Call(factory, "CreateFlyRoute").convert_cast<FB::JSAPIPtr>();
+        Set(route, "Name", name);
+        Call(routes, "Add", {route});
+        return routes;
+    };
+    Element first = pageAt("https://harbour.example/tours/index.html?day=1");
+    Element second = pageAt("http://other.example:8080/");
+    Element firstAgain = pageAt("HTTPS://Harbour.Example:443/");
+    EXPECT_EQ("https://harbour.example:443", first.control()->GetPageOrigin().GetText());
+    EXPECT_EQ(first.control()->GetPageOrigin(), firstAgain.control()->GetPageOrigin());
+    const std::filesystem::path exports = Path("data/AppData/LocalLow/Gavrona/Cache/exports");
+    const std::filesystem::path firstFolder =
+        exports / first.control()->GetPageOrigin().GetFolderName().ToStd();
+    const std::filesystem::path secondFolder =
+        exports / second.control()->GetPageOrigin().GetFolderName().ToStd();
+
+    Call(routesNamed(first, "Harbour"), "ToFile", {std::string("my-tour.fpf")});
+    const std::string written = ReadFile(firstFolder / "my-tour.fpf");
+    ASSERT_NE(std::string::npos, written.find("Harbour"));
+    WriteFile(firstFolder / "smoke.pef",
+              "GavronaParticleEffect 1\ntype 1\nsystem\nend\nendeffect\n");
+
+    // The other origin's page names the first one's files in vain, by name or by full path.
+    const FB::JSAPIPtr foreign = routesNamed(second, "Kept");
+    const auto smoke = Call(Factory(second), "CreateGeometry", {1213}).convert_cast<FB::JSAPIPtr>();
+    for (const std::string& name : {std::string("my-tour.fpf"),
+                                    (firstFolder / "my-tour.fpf").string(),
+                                    "../" + firstFolder.filename().string() + "/my-tour.fpf"})
+    {
+        SCOPED_TRACE(name);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(Call(foreign, "FromFile", {name}).convert_cast<bool>());
+        EXPECT_TRUE(LoggedPageReadRefusal());
+        EXPECT_FALSE(Call(foreign, "Contains", {std::string("Harbour")}).convert_cast<bool>());
+    }
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    Set(smoke, "ParticleFilePath", std::string("smoke.pef"));
+    EXPECT_TRUE(LoggedPageReadRefusal());
+    EXPECT_EQ(0, Call(smoke, "GetParticleSystemCount").convert_cast<int>());
+
+    // It writes its own file of the same name, which leaves the first one's as it was.
+    Call(foreign, "ToFile", {std::string("my-tour.fpf")});
+    EXPECT_NE(std::string::npos, ReadFile(secondFolder / "my-tour.fpf").find("Kept"));
+    EXPECT_EQ(written, ReadFile(firstFolder / "my-tour.fpf"));
+    EXPECT_TRUE(Call(second.control()->GetProperty("Scene").convert_cast<FB::JSAPIPtr>(),
+                     "OutputSceneToFile",
+                     {std::string("shot.png"), 3, true})
+                    .convert_cast<bool>());
+    EXPECT_TRUE(std::filesystem::is_regular_file(secondFolder / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(firstFolder / "shot.png"));
+
+    // A page of the first origin reads its file back.
+    const FB::JSAPIPtr again = routesNamed(firstAgain, "Kept");
+    EXPECT_TRUE(Call(again, "FromFile", {std::string("my-tour.fpf")}).convert_cast<bool>());
+    EXPECT_TRUE(Call(again, "Contains", {std::string("Harbour")}).convert_cast<bool>());
+    const auto ownSmoke =
+        Call(Factory(firstAgain), "CreateGeometry", {1213}).convert_cast<FB::JSAPIPtr>();
+    Set(ownSmoke, "ParticleFilePath", std::string("smoke.pef"));
+    EXPECT_EQ(1, Call(ownSmoke, "GetParticleSystemCount").convert_cast<int>());
+    for (Element* element : {&first, &second, &firstAgain})
+        Unembed(*element);
+}
+
+// A page whose address names no origin reads and writes no local file.
+TEST_F(GavronaOrvalonTest, AnElementOfAPageWithoutOriginReachesNoLocalFile)
+{
+    Element element = MakeElement(boost::make_shared<FB::ActiveX::ActiveXBrowserHost>(
+        "Mozilla/4.0 (compatible; MSIE 8.0)", "about:blank"));
+    element.core->SetWindow(element.window.get());
+    EXPECT_FALSE(element.control()->GetPageOrigin().IsKnown());
+    const auto routes = Call(Factory(element), "CreateFlyRoutes").convert_cast<FB::JSAPIPtr>();
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    Call(routes, "ToFile", {std::string("tour.fpf")});
+    EXPECT_FALSE(Call(routes, "FromFile", {std::string("tour.fpf")}).convert_cast<bool>());
+    EXPECT_TRUE(LoggedPageReadRefusal());
+    EXPECT_FALSE(std::filesystem::exists(Path("data/AppData/LocalLow/Gavrona/Cache/exports")));
+    Unembed(element);
 }
 
 // The object manager's fetch events, sent through the window on its own thread: a payload

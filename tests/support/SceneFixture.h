@@ -15,8 +15,8 @@
 
 namespace gavrona::testsupport
 {
-/// One engine scene with its camera "Camera" on an 800 x 600 window, and the page's scene
-/// object attached to it, in a world of its own.
+/// One engine scene with its camera "Camera" on an 800 x 600 window, and the scene object of a
+/// local page attached to it, in a world of its own.
 class SceneFixture : public PluginTestEnvironment
 {
 protected:
@@ -29,6 +29,7 @@ protected:
         m_camera = m_engineScene->CreateCamera(u"Camera");
         m_editor = std::make_unique<QZR::QZSceneEditorWnd>(m_engineScene);
         m_scene = boost::make_shared<VXScene>();
+        m_scene->SetPageOrigin(PageOrigin::Local());
         m_scene->SetQZScene3D(m_engineScene);
         m_scene->SetSceneEditorWnd(m_editor.get());
         m_scene->Attach();

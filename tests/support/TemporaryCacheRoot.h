@@ -3,6 +3,7 @@
 #include "GlobalConstants.h"
 #include "SystemSupport.h"
 
+#include <Base/PageOrigin.h>
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <cstdlib>
@@ -44,6 +45,11 @@ public:
     const std::filesystem::path& root() const { return m_root; }
     /// The folder of fetched resources below it.
     std::filesystem::path downloads() const { return m_root / "resource" / "downloads"; }
+    /// The folder below it of the files the pages of the origin write and name for reading.
+    std::filesystem::path pageFolder(const PageOrigin& origin = PageOrigin::Local()) const
+    {
+        return m_root / "exports" / origin.GetFolderName().ToStd();
+    }
 
 private:
     static PLTX::PltxList<PLTX::PltxUnicodeString> list(std::initializer_list<const char*> names)

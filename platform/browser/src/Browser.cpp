@@ -8,8 +8,8 @@
 namespace gavrona::browser
 {
 
-Browser::Browser(std::vector<std::filesystem::path> pluginFolders)
-    : m_pluginFolders(std::move(pluginFolders))
+Browser::Browser(std::vector<std::filesystem::path> pluginFolders, std::string pageAddress)
+    : m_pluginFolders(std::move(pluginFolders)), m_pageAddress(std::move(pageAddress))
 {
     FB::BrowserThread::SetCurrentThread();
 }
@@ -51,7 +51,8 @@ PluginLibrary& Browser::libraryFor(const std::string& mimeType)
 ElementHost& Browser::embed(const std::string& mimeType, const EmbedOptions& options)
 {
     PluginLibrary& library = libraryFor(mimeType);
-    m_elements.push_back(std::make_shared<ElementHost>(library.factory(), mimeType, options));
+    m_elements.push_back(
+        std::make_shared<ElementHost>(library.factory(), mimeType, options, m_pageAddress));
     return *m_elements.back();
 }
 

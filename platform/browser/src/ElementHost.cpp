@@ -13,7 +13,8 @@ namespace gavrona::browser
 
 ElementHost::ElementHost(const FB::FactoryBasePtr& factory,
                          const std::string& mimeType,
-                         const EmbedOptions& options)
+                         const EmbedOptions& options,
+                         const std::string& pageAddress)
 {
     m_core = factory->createPlugin(mimeType);
     if (!m_core)
@@ -22,11 +23,13 @@ ElementHost::ElementHost(const FB::FactoryBasePtr& factory,
     }
     if (options.hosting == EmbedOptions::Hosting::ActiveX)
     {
-        m_core->setHost(boost::make_shared<FB::ActiveX::ActiveXBrowserHost>(options.userAgent));
+        m_core->setHost(
+            boost::make_shared<FB::ActiveX::ActiveXBrowserHost>(options.userAgent, pageAddress));
     }
     else
     {
-        m_core->setHost(boost::make_shared<FB::Npapi::NpapiBrowserHost>(options.userAgent));
+        m_core->setHost(
+            boost::make_shared<FB::Npapi::NpapiBrowserHost>(options.userAgent, pageAddress));
     }
     m_window = std::make_unique<FB::PluginWindowWin>(options.width, options.height);
     m_window->setDpi(options.dpi, options.dpi);

@@ -232,6 +232,13 @@ void ScriptEngine::defineGlobals(const std::vector<std::string>& args)
     duk_get_global_string(ctx, "print");
     duk_put_prop_string(ctx, -2, "log");
     duk_put_global_string(ctx, "console");
+    // The page's address, which the page reads and cannot change.
+    duk_push_object(ctx);
+    duk_push_string(ctx, "href");
+    ScriptHeap::pushString(ctx, m_browser.pageAddress());
+    duk_def_prop(
+        ctx, -3, DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_CLEAR_WRITABLE | DUK_DEFPROP_SET_ENUMERABLE);
+    duk_put_global_string(ctx, "location");
 }
 
 int ScriptEngine::run(const std::string& source, const std::string& fileName)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@ constexpr int kUsageError = 2;
 
 void printUsage(std::ostream& out)
 {
-    out << "usage: gavrona-browser [--plugins DIR[:DIR...]]... PAGE.js [ARG...]\n"
+    out << "usage: gavrona-browser [--plugins DIR[:DIR...]]... [--url ADDRESS] PAGE.js [ARG...]\n"
            "Runs the page script PAGE.js; the page reads ARG... from \"args\".\n"
+           "The page's address (\"location.href\", which the plug-in is given) is ADDRESS, else\n"
+           "the page file's own \"file:\" address: a local page.\n"
            "Plug-ins are looked for in the --plugins folders, else in $GAVRONA_PLUGIN_PATH,\n"
            "else in the folder of this program. Exit status: 0 when the page ran to its end,\n"
            "1 when it threw or failed, 2 for a wrong command line or an unreadable page.\n";
@@ -36,6 +39,33 @@ void appendFolders(const std::string& list, std::vector<std::filesystem::path>& 
     }
 }
 
+// The "file:" address of a local page file: its absolute path, every byte but ASCII letters,
+// digits, "-", ".", "_", "~" and "/" written as "%XX".
+std::string fileAddress(const std::filesystem::path& page)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(page, error);
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string address = "file://";
+    for (const char c : (error ? page : absolute).lexically_normal().string())
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+            byte == '~' || byte == '/')
+        {
+            address += c;
+        }
+        else
+        {
+            address += '%';
+            address += kHex[byte >> 4];
+            address += kHex[byte & 0x0F];
+        }
+    }
+    return address;
+}
+
 std::filesystem::path programFolder(const char* argv0)
 {
     std::error_code error;
@@ -52,6 +82,7 @@ std::filesystem::path programFolder(const char* argv0)
 int main(int argc, char** argv)
 {
     std::vector<std::filesystem::path> folders;
+    std::optional<std::string> address;
     int next = 1;
     for (; next < argc; ++next)
     {
@@ -69,6 +100,14 @@ int main(int argc, char** argv)
         {
             appendFolders(arg.substr(10), folders);
         }
+        else if (arg == "--url" && next + 1 < argc)
+        {
+            address = argv[++next];
+        }
+        else if (arg.compare(0, 6, "--url=") == 0)
+        {
+            address = arg.substr(6);
+        }
         else if (arg == "--")
         {
             ++next;
@@ -85,7 +124,7 @@ int main(int argc, char** argv)
             break;
         }
     }
-    if (next >= argc)
+    if (next >= argc || (address && address->empty()))
     {
         printUsage(std::cerr);
         return kUsageError;
@@ -117,7 +156,7 @@ int main(int argc, char** argv)
 
     // The browser outlives the engine: the page's heap holds plug-in objects, which must be gone
     // before the plug-in libraries are unloaded.
-    gavrona::browser::Browser browser(folders);
+    gavrona::browser::Browser browser(folders, address ? *address : fileAddress(pagePath));
     gavrona::browser::ScriptEngine engine(browser, args, std::cout, std::cerr);
     return engine.run(source.str(), pagePath);
 }

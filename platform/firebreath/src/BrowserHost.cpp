@@ -1,10 +1,15 @@
+#include <boost/make_shared.hpp>
 #include <firebreath/BrowserHost.h>
 #include <firebreath/BrowserThread.h>
 
 namespace FB
 {
 
-BrowserHost::BrowserHost(std::string userAgent) : m_userAgent(std::move(userAgent)) {}
+BrowserHost::BrowserHost(std::string userAgent, std::string location)
+    : m_userAgent(std::move(userAgent)),
+      m_window(boost::make_shared<DOM::Window>(std::move(location)))
+{
+}
 
 BrowserHost::~BrowserHost() = default;
 

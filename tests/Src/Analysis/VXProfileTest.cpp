@@ -97,9 +97,10 @@ TEST_F(VXProfileTest, SamplesFollowTheGridAndThePictureIsAJpegOfTheEnginesSize)
     for (const auto& entry : std::filesystem::directory_iterator(cache.root()))
         EXPECT_NE(".jpg", entry.path().extension().string()) << entry.path();
 
-    // The file goes into the exports folder and stays; other places are refused.
+    // The file goes into the page's folder of the exports folder and stays; other places are
+    // refused.
     EXPECT_TRUE(Call(profile, "OutputProfileToBitMap", {"section.jpg", 122}).convert_cast<bool>());
-    EXPECT_TRUE(std::filesystem::exists(cache.root() / "exports" / "section.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(cache.pageFolder() / "section.jpg"));
     const std::string outside = (cache.root() / "elsewhere.jpg").string();
     for (const std::string& path : {outside, std::string("../up.jpg"), std::string("a/b.jpg")})
     {

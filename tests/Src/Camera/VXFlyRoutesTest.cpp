@@ -30,6 +30,14 @@ using VXFlyRoutesTest = PluginTestEnvironment;
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A route list of a local page, as the object factory makes it.
+boost::shared_ptr<VXFlyRoutes> LocalRoutes()
+{
+    auto routes = boost::make_shared<VXFlyRoutes>();
+    routes->SetPageOrigin(PageOrigin::Local());
+    return routes;
+}
+
 boost::shared_ptr<VXFlyRoute> NamedRoute(const std::string& name)
 {
     auto route = boost::make_shared<VXFlyRoute>();
@@ -417,12 +425,12 @@ TEST_F(VXFlyRoutesTest, StopAnglesOutOfRangeForRadiansRefuseTheWholeDocument)
                                   "/></RouteStop>";
         const std::string route = "<FlyRoute name=\"Read\">" + stops + "</FlyRoute>";
         const std::string list = "<FlyRoutes>" + route + "</FlyRoutes>";
-        std::filesystem::create_directories(cache.root() / "exports");
-        WriteFile(cache.root() / "exports" / "tour.fpf", list);
+        std::filesystem::create_directories(cache.pageFolder());
+        WriteFile(cache.pageFolder() / "tour.fpf", list);
         const std::string stop =
             std::string("<RouteStop name=\"B\"><Camera ") + c.camera + "/></RouteStop>";
 
-        auto routes = boost::make_shared<VXFlyRoutes>();
+        auto routes = LocalRoutes();
         Call(routes, "Add", {NamedRoute("Kept")});
         auto single = NamedRoute("Kept");
         auto onlyStop = boost::make_shared<VXRouteStop>();
@@ -509,7 +517,7 @@ TEST_F(VXFlyRoutesTest, StopCamerasSetByThePageReadBackFromRouteFilesAndXml)
     {
         SCOPED_TRACE(scene.sceneType);
         QZR::QZMathEngine::m_msSceneType = scene.sceneType;
-        auto routes = boost::make_shared<VXFlyRoutes>();
+        auto routes = LocalRoutes();
         auto route = NamedRoute("Angles");
         auto stops = StopsOf(route);
         for (const Case& c : scene.cases)
@@ -527,7 +535,7 @@ TEST_F(VXFlyRoutesTest, StopCamerasSetByThePageReadBackFromRouteFilesAndXml)
         Call(routes, "Add", {NamedRoute("Empty")});
         Call(routes, "ToFile", {std::string("angles.fpf")});
 
-        auto fromFile = boost::make_shared<VXFlyRoutes>();
+        auto fromFile = LocalRoutes();
         ASSERT_TRUE(Call(fromFile, "FromFile", {std::string("angles.fpf")}).convert_cast<bool>());
         auto fromXml = boost::make_shared<VXFlyRoutes>();
         ASSERT_TRUE(Call(fromXml, "FromXML", {Call(routes, "ToXML")}).convert_cast<bool>());
@@ -626,26 +634,28 @@ TEST_F(VXFlyRoutesTest, RoutesFromLinesKeepTheirStopsInRange)
     EXPECT_EQ(xml, Call(route, "ToXML").convert_cast<std::string>());
 }
 
-TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToTheExportsFolderAndReadBackByTheirName)
+TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToThePagesFolderAndReadBackByTheirName)
 {
     TemporaryCacheRoot cache;
-    auto routes = boost::make_shared<VXFlyRoutes>();
+    auto routes = LocalRoutes();
     Call(routes, "Add", {NamedRoute("Harbour")});
     Call(routes, "ToFile", {std::string("tour.fpf")});
-    const std::filesystem::path written = cache.root() / "exports" / "tour.fpf";
+    const std::filesystem::path written = cache.pageFolder() / "tour.fpf";
     ASSERT_TRUE(std::filesystem::exists(written));
     for (const std::string& refused : {std::string("../tour.fpf"),
                                        (cache.root() / "tour.fpf").string(),
+                                       (cache.root() / "exports" / "tour.fpf").string(),
                                        std::string("/tmp/elsewhere/tour.fpf")})
     {
         SCOPED_TRACE(refused);
         Call(routes, "ToFile", {refused});
         EXPECT_FALSE(std::filesystem::exists(cache.root() / "tour.fpf"));
+        EXPECT_FALSE(std::filesystem::exists(cache.root() / "exports" / "tour.fpf"));
     }
-    WriteFile(cache.root() / "exports" / "tours" / "harbour.fpf", ReadFile(written));
+    WriteFile(cache.pageFolder() / "tours" / "harbour.fpf", ReadFile(written));
 
     // The name "ToFile" was given reads the routes back, as do the other ways of naming a file
-    // of the exports folder.
+    // of the page's folder.
     for (const std::string& name : {std::string("tour.fpf"),
                                     std::string("./tour.fpf"),
                                     std::string("tours/harbour.fpf"),
@@ -653,7 +663,7 @@ TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToTheExportsFolderAndReadBackByT
                                     written.string()})
     {
         SCOPED_TRACE(name);
-        auto loaded = boost::make_shared<VXFlyRoutes>();
+        auto loaded = LocalRoutes();
         Call(loaded, "Add", {NamedRoute("Kept")});
         EXPECT_TRUE(Call(loaded, "FromFile", {name}).convert_cast<bool>());
         EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Harbour")}).convert_cast<int>());
@@ -661,16 +671,16 @@ TEST_F(VXFlyRoutesTest, RouteFilesAreWrittenOnlyToTheExportsFolderAndReadBackByT
     }
 
     // A broken file keeps the routes.
-    auto loaded = boost::make_shared<VXFlyRoutes>();
+    auto loaded = LocalRoutes();
     Call(loaded, "Add", {NamedRoute("Kept")});
-    WriteFile(cache.root() / "exports" / "broken.fpf", "<FlyRoutes><FlyRoute name=\"x\">");
+    WriteFile(cache.pageFolder() / "broken.fpf", "<FlyRoutes><FlyRoute name=\"x\">");
     EXPECT_FALSE(Call(loaded, "FromFile", {std::string("broken.fpf")}).convert_cast<bool>());
     EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Kept")}).convert_cast<int>());
 }
 
-// A page reads no local file but its own, in the exports folder: a regular file of at most
-// 64 MiB, named there and not reached through "..", a link or a full path elsewhere.
-TEST_F(VXFlyRoutesTest, RouteFilesAreReadOnlyFromTheExportsFolder)
+// A page reads no local file but its own, in its folder of the exports folder: a regular file of
+// at most 64 MiB, named there and not reached through "..", a link or a full path elsewhere.
+TEST_F(VXFlyRoutesTest, RouteFilesAreReadOnlyFromThePagesFolder)
 {
     TemporaryCacheRoot cache;
     const std::string list = "<FlyRoutes><FlyRoute name=\"Far\"/></FlyRoutes>";
@@ -682,7 +692,7 @@ TEST_F(VXFlyRoutesTest, RouteFilesAreReadOnlyFromTheExportsFolder)
     ASSERT_EQ((64u << 20) + 1, large.size());
     const auto refused = MakeRefusedPageFiles(cache.root(), "far.fpf", list, large);
 
-    auto loaded = boost::make_shared<VXFlyRoutes>();
+    auto loaded = LocalRoutes();
     Call(loaded, "Add", {NamedRoute("Kept")});
     for (const RefusedPageFile& name : refused)
     {

@@ -15,10 +15,11 @@
 
 namespace gavrona::testsupport
 {
-/// One element without the core: its control and its window.
+/// One element of a local page without the core: its control and its window.
 struct ControlElement
 {
-    boost::shared_ptr<VXSceneControl> control = boost::make_shared<VXSceneControl>();
+    boost::shared_ptr<VXSceneControl> control =
+        boost::make_shared<VXSceneControl>(PageOrigin::Local());
     std::unique_ptr<FB::PluginWindowWin> window = std::make_unique<FB::PluginWindowWin>(800, 600);
 
     bool Attach() { return control->AttachToWindow(window.get()); }

@@ -44,18 +44,27 @@ const char kOneSystem[] = "GavronaParticleEffect 1\ntype 1\nsystem\nend\nendeffe
 class VXGeoParticleTest : public MapServerFixture
 {
 protected:
-    // A page names its own files, in the exports folder; the full path is one way of naming them.
+    // A local page names its own files, in its folder of the exports folder; the full path is one
+    // way of naming them.
     std::string writeEffect(const std::string& name, const std::string& text)
     {
-        std::filesystem::create_directories(m_cache.root() / "exports");
-        const std::filesystem::path file = m_cache.root() / "exports" / name;
+        std::filesystem::create_directories(m_cache.pageFolder());
+        const std::filesystem::path file = m_cache.pageFolder() / name;
         std::ofstream(file, std::ios::binary) << text;
         return file.string();
     }
 
-    Particle withEffect(const std::string& text)
+    // An effect of a local page, as the object factory makes it.
+    static Particle localEffect()
     {
         auto particle = boost::make_shared<VXGeoParticle>();
+        particle->SetPageOrigin(PageOrigin::Local());
+        return particle;
+    }
+
+    Particle withEffect(const std::string& text)
+    {
+        Particle particle = localEffect();
         Set(particle, "ParticleFilePath", writeEffect("effect.pef", text));
         return particle;
     }
@@ -240,13 +249,13 @@ TEST_F(VXGeoParticleTest, ABadEffectFileLoadsNothingAndKeepsThePreviousEffect)
         EXPECT_EQ(2, count(particle));
         EXPECT_EQ(first, Get(particle, "ParticleFilePath").convert_cast<std::string>());
     }
-    Set(particle, "ParticleFilePath", (m_cache.root() / "exports" / "missing.pef").string());
+    Set(particle, "ParticleFilePath", (m_cache.pageFolder() / "missing.pef").string());
     EXPECT_EQ(2, count(particle));
 }
 
-// A page reads no local effect file but its own, in the exports folder, of at most 1 MiB: the
-// texture name of any other would come back to it.
-TEST_F(VXGeoParticleTest, EffectFilesAreReadOnlyFromTheExportsFolder)
+// A page reads no local effect file but its own, in its folder of the exports folder, of at most
+// 1 MiB: the texture name of any other would come back to it.
+TEST_F(VXGeoParticleTest, EffectFilesAreReadOnlyFromThePagesFolder)
 {
     const std::string large = "# " + std::string(1u << 20, 'x') + "\n" + kTwoSystems;
     const auto refused = MakeRefusedPageFiles(m_cache.root(), "smoke.pef", kTwoSystems, large);
@@ -271,6 +280,34 @@ TEST_F(VXGeoParticleTest, EffectFilesAreReadOnlyFromTheExportsFolder)
         const System system = systemAt(read, 0);
         ASSERT_TRUE(system);
         EXPECT_EQ("smoke.png", Get(system, "TexturePath").convert_cast<std::string>());
+    }
+}
+
+// An effect reads local files only for the page it was made for: a clone keeps its page, while a
+// view of an engine geometry, or an effect no page made, knows none and reads no local file.
+TEST_F(VXGeoParticleTest, OnlyAnEffectOfAPageReadsThatPagesFiles)
+{
+    writeEffect("smoke.pef", kTwoSystems);
+    Particle local = withEffect(kOneSystem);
+    auto clone = boost::dynamic_pointer_cast<VXGeoParticle>(
+        Call(local, "Clone").convert_cast<boost::shared_ptr<VXGeometry>>());
+    ASSERT_TRUE(clone);
+    Set(clone, "ParticleFilePath", std::string("smoke.pef"));
+    EXPECT_EQ(2, count(clone));
+
+    auto engine = dynamic_cast<QZR::QZGeoParticle*>(local->GetQZGeometry());
+    ASSERT_TRUE(engine);
+    const Particle pageless[] = {
+        boost::dynamic_pointer_cast<VXGeoParticle>(WrapGeometry(engine)),
+        boost::make_shared<VXGeoParticle>(),
+    };
+    for (const Particle& particle : pageless)
+    {
+        ASSERT_TRUE(particle);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        Set(particle, "ParticleFilePath", std::string("smoke.pef"));
+        EXPECT_TRUE(LoggedPageReadRefusal());
+        EXPECT_NE(2, count(particle));
     }
 }
 

@@ -458,10 +458,10 @@ TEST_F(VXSceneTestF, CloseEmptiesTheSceneInItsOrder)
     EXPECT_TRUE(m_engineScene->m_bNeedRefresh);
 }
 
-TEST_F(VXSceneTestF, SceneImagesAreWrittenOnlyIntoTheExportsFolder)
+TEST_F(VXSceneTestF, SceneImagesAreWrittenOnlyIntoThePagesFolder)
 {
     TemporaryCacheRoot cache;
-    const std::filesystem::path exports = cache.root() / "exports";
+    const std::filesystem::path exports = cache.pageFolder();
     const std::filesystem::path outside = Path("tmp/outside.ppm");
     const struct
     {
@@ -488,6 +488,13 @@ TEST_F(VXSceneTestF, SceneImagesAreWrittenOnlyIntoTheExportsFolder)
          false,
          cache.root() / "escape.ppm"},
         {"../escape.ppm", 3, false, false, false, cache.root() / "escape.ppm"},
+        {"../beside.ppm", 3, false, false, false, cache.root() / "exports" / "beside.ppm"},
+        {(cache.root() / "exports" / "beside.ppm").string(),
+         3,
+         false,
+         false,
+         false,
+         cache.root() / "exports" / "beside.ppm"},
         {"sub/deeper.ppm", 3, false, false, false, exports / "sub" / "deeper.ppm"},
         {"", 3, false, false, false, exports},
         {"unknown.ppm", 99, false, false, false, exports / "unknown.ppm"},
@@ -530,30 +537,40 @@ TEST_F(VXSceneTestF, SceneImagesAreWrittenOnlyIntoTheExportsFolder)
     }
 }
 
-TEST_F(VXSceneTestF, SceneImagesFollowNoLinkOutOfTheCache)
+TEST_F(VXSceneTestF, SceneImagesFollowNoLinkOutOfThePagesFolder)
 {
     TemporaryCacheRoot cache;
     const std::filesystem::path exports = cache.root() / "exports";
+    const std::filesystem::path page = cache.pageFolder();
     const std::filesystem::path outside = Path("tmp/elsewhere");
     std::filesystem::create_directories(outside);
 
     // The exports folder is a link to a folder outside the cache.
     std::filesystem::create_directory_symlink(outside, exports);
     EXPECT_FALSE(Call(m_scene, "OutputSceneToFile", {"shot.ppm", 3, true}).convert_cast<bool>());
-    EXPECT_FALSE(Call(m_scene, "OutputSceneToFile", {(exports / "full.ppm").string(), 3, true})
+    EXPECT_FALSE(Call(m_scene, "OutputSceneToFile", {(page / "full.ppm").string(), 3, true})
                      .convert_cast<bool>());
     EXPECT_TRUE(std::filesystem::is_empty(outside));
 
-    // A file in the real exports folder is a link to a file outside the cache.
+    // The page's folder is a link to another origin's folder.
     std::filesystem::remove(exports);
-    std::filesystem::create_directories(exports);
-    std::filesystem::create_symlink(outside / "target.ppm", exports / "shot.ppm");
+    const std::filesystem::path other =
+        cache.pageFolder(PageOrigin::FromAddress("https://other.example/"));
+    std::filesystem::create_directories(other);
+    std::filesystem::create_directory_symlink(other, page);
+    EXPECT_FALSE(Call(m_scene, "OutputSceneToFile", {"shot.ppm", 3, true}).convert_cast<bool>());
+    EXPECT_TRUE(std::filesystem::is_empty(other));
+
+    // A file in the real page's folder is a link to a file outside the cache.
+    std::filesystem::remove(page);
+    std::filesystem::create_directories(page);
+    std::filesystem::create_symlink(outside / "target.ppm", page / "shot.ppm");
     EXPECT_FALSE(Call(m_scene, "OutputSceneToFile", {"shot.ppm", 3, true}).convert_cast<bool>());
     EXPECT_FALSE(std::filesystem::exists(outside / "target.ppm"));
-    // Percent signs are plain characters of a file name, which stays in the exports folder.
+    // Percent signs are plain characters of a file name, which stays in the page's folder.
     EXPECT_TRUE(
         Call(m_scene, "OutputSceneToFile", {"..%2F..%2Fshot.ppm", 3, true}).convert_cast<bool>());
-    EXPECT_TRUE(std::filesystem::is_regular_file(exports / "..%2F..%2Fshot.ppm"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(page / "..%2F..%2Fshot.ppm"));
 }
 
 TEST_F(VXSceneTestF, ConfigurationDownloadTypeTakesOnlyTheThreeKinds)

@@ -96,9 +96,44 @@ TEST_F(GavronaBrowserTest, FindsPluginsThroughTheEnvironmentAndPassesArguments)
     EXPECT_EQ("sample a,b c\n", outcome.out);
 }
 
+// The page's address is the one given with --url, else the page file's own "file:" address; the
+// page reads it and cannot change it.
+TEST_F(GavronaBrowserTest, ThePageReadsItsAddress)
+{
+    const std::string options = std::string("--plugins ") + BROWSER_TEST_PLUGIN_DIR;
+    const std::string page = "location.href = 'http://elsewhere/'; print(location.href);";
+    const struct
+    {
+        std::string options;
+        std::string address;
+    } cases[] = {
+        {" --url 'https://Harbour.Example:8443/tour.html?day=1#top'",
+         "https://Harbour.Example:8443/tour.html?day=1#top"},
+        {" --url=about:blank", "about:blank"},
+        {"", "file://" + (m_folder / "page.js").lexically_normal().string()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.options);
+        const Outcome outcome = run(page, options + c.options);
+        EXPECT_EQ(0, outcome.code) << outcome.err;
+        EXPECT_EQ(c.address + "\n", outcome.out);
+    }
+    // Bytes beyond letters, digits and "-._~/" are written as "%XX" in a file address.
+    const fs::path odd = m_folder / "odd page%.js";
+    std::ofstream(odd) << "print(location.href);";
+    const std::string command = std::string(GAVRONA_BROWSER) + " '" + odd.string() + "' >" +
+                                (m_folder / "odd.txt").string();
+    EXPECT_EQ(0, WEXITSTATUS(std::system(command.c_str())));
+    EXPECT_EQ("file://" + m_folder.lexically_normal().string() + "/odd%20page%25.js\n",
+              read(m_folder / "odd.txt"));
+}
+
 TEST_F(GavronaBrowserTest, WrongCommandLinesExitWithTwo)
 {
     EXPECT_EQ(2, run("", "--no-such-option").code);
+    EXPECT_EQ(2, run("", "--url ''").code);
+    EXPECT_EQ(2, run("", "--url").code);
     const std::string command =
         std::string(GAVRONA_BROWSER) + " " + (m_folder / "missing.js").string() + " 2>/dev/null";
     EXPECT_EQ(2, WEXITSTATUS(std::system(command.c_str())));

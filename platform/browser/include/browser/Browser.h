@@ -19,8 +19,11 @@ class PluginLibrary;
 class Browser
 {
 public:
-    /// A browser that looks for plug-in libraries in folders, in order.
-    explicit Browser(std::vector<std::filesystem::path> pluginFolders);
+    /// A browser that looks for plug-in libraries in folders, in order, showing a page of the
+    /// address (the page's location, which every element's host gives its plug-in; "" for a
+    /// page of no address).
+    explicit Browser(std::vector<std::filesystem::path> pluginFolders,
+                     std::string pageAddress = std::string());
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;
     /// Takes every element off the page, drops the queued page events and unloads the
@@ -50,10 +53,14 @@ public:
     /// Browser time in milliseconds: the sum of the rounds run so far.
     std::uint64_t time() const { return m_time; }
 
+    /// The address of the page the browser shows.
+    const std::string& pageAddress() const { return m_pageAddress; }
+
 private:
     PluginLibrary& libraryFor(const std::string& mimeType);
 
     std::vector<std::filesystem::path> m_pluginFolders;
+    std::string m_pageAddress;
     std::vector<std::unique_ptr<PluginLibrary>> m_libraries;
     std::vector<std::shared_ptr<ElementHost>> m_elements;
     std::uint64_t m_time = 0;

@@ -38,13 +38,15 @@ struct EmbedOptions
 class ElementHost
 {
 public:
-    /// Embeds an element of mimeType: makes the instance, gives it its host, then asks for the
-    /// root scripting object and attaches the window (in the other order with windowFirst).
+    /// Embeds an element of mimeType on the page of the address: makes the instance, gives it
+    /// its host (whose window's location is the address), then asks for the root scripting
+    /// object and attaches the window (in the other order with windowFirst).
     /// Throws std::runtime_error when the plug-in makes no instance or no root object; a
     /// plug-in's own exception passes through after the instance is shut down again.
     ElementHost(const FB::FactoryBasePtr& factory,
                 const std::string& mimeType,
-                const EmbedOptions& options);
+                const EmbedOptions& options,
+                const std::string& pageAddress);
     ElementHost(const ElementHost&) = delete;
     ElementHost& operator=(const ElementHost&) = delete;
     /// Shuts the instance down when that has not happened yet.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <firebreath/APITypes.h>
+#include <firebreath/DOMWindow.h>
 #include <functional>
 #include <string>
 
@@ -12,11 +13,15 @@ namespace FB
 class BrowserHost
 {
 public:
-    explicit BrowserHost(std::string userAgent);
+    /// A host with the browser's user-agent text and the address of the page the element is on
+    /// ("" when the browser names none).
+    explicit BrowserHost(std::string userAgent, std::string location = std::string());
     virtual ~BrowserHost();
 
     /// The browser's user-agent text.
     const std::string& getUserAgent() const { return m_userAgent; }
+    /// The window of the page the element is on; never null.
+    const DOM::WindowPtr& getDOMWindow() const { return m_window; }
 
     /// Runs task on the browser thread at its next pump (BrowserThread::Post).
     void ScheduleOnMainThread(std::function<void()> task);
@@ -28,6 +33,7 @@ public:
 
 private:
     std::string m_userAgent;
+    DOM::WindowPtr m_window;
 };
 
 namespace Npapi
