@@ -3,7 +3,7 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,14 +14,14 @@ namespace
 // while a test runs).
 std::string readLog()
 {
-    std::stringstream text;
+    std::string text;
     for (const std::string& path :
          {QZR::QZLogFile::GetPreviousLogFilePath(), QZR::QZLogFile::GetLogFilePath()})
     {
-        std::ifstream in(path);
-        text << in.rdbuf();
+        std::ifstream in(path, std::ios::binary);
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    return text.str();
+    return text;
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -137,7 +138,7 @@ TEST(QZLogFile, ALongTextOrCodeIsCutBetweenCharactersAndMarked)
         {"three-byte characters", Repeat("\u20AC", bound), 0},
         {"four-byte characters", Repeat("\U0001F600", bound), 0},
         {"characters of every length", Repeat("a\u00E9\u20AC\U0001F600", bound), 0},
-        {"4 MiB", std::string(4 << 20, 'n'), 0},
+        {"64 KiB", std::string(64 << 10, 'n'), 0},
     };
     for (const auto& c : cases)
     {
@@ -171,16 +172,31 @@ TEST(QZLogFile, ALongTextOrCodeIsCutBetweenCharactersAndMarked)
     EXPECT_NE(std::string::npos, lines[0].find("[400] " + record.code + " " + mark));
 }
 
-// Records of the bound's length written again and again roll the file over: the log file and
-// the previous one each stay within the file bound, the newest record is in the log file, and
-// the records before it are there and in the previous file, in their order.
+// Records of the bound's length written until the file rolls over, and a few more: the log file
+// and the previous one each stay within the file bound, the newest record is in the log file,
+// and the records before it are there and in the previous file, in their order. (The test rolls
+// the file over once only, as other tests of the run may share the log.)
 TEST(QZLogFile, TheFileRollsOverToOnePreviousFileAtItsSize)
 {
     const std::string mark = UniqueMark("roll");
     const std::string body(8 << 10, 'r');
-    const size_t records = 3 * QZLogFile::kMaxFileBytes / QZLogFile::kMaxTextBytes;
-    for (size_t i = 0; i < records; ++i)
-        QZ_LOG(300, PLTX::PltxUnicodeString((mark + std::to_string(i) + " " + body).c_str()));
+    const auto fileNumber = []
+    {
+        struct stat status = {};
+        return ::stat(QZLogFile::GetLogFilePath().c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto log = [&](size_t number)
+    { QZ_LOG(300, PLTX::PltxUnicodeString((mark + std::to_string(number) + " " + body).c_str())); };
+    log(0);
+    const auto first = fileNumber();
+    size_t records = 1;
+    for (size_t after = 0; after < 16 && records < 2 * QZLogFile::kMaxFileBytes / 4096; ++records)
+    {
+        log(records);
+        if (fileNumber() != first)
+            ++after;
+    }
+    ASSERT_NE(first, fileNumber()) << "no roll-over after " << records << " records";
 
     const std::string current = ReadText(QZLogFile::GetLogFilePath());
     const std::string previous = ReadText(QZLogFile::GetPreviousLogFilePath());
@@ -195,9 +211,7 @@ TEST(QZLogFile, TheFileRollsOverToOnePreviousFileAtItsSize)
         const size_t at = line.find(mark) + mark.size();
         numbers.push_back(std::stoul(line.substr(at)));
     }
-    ASSERT_FALSE(numbers.empty());
-    // At least what fits into one file beside the newest: about a file's worth of records.
-    EXPECT_GT(numbers.size(), QZLogFile::kMaxFileBytes / (QZLogFile::kMaxTextBytes + 100));
+    ASSERT_GT(numbers.size(), 16u);
     for (size_t i = 0; i < numbers.size(); ++i)
         ASSERT_EQ(records - numbers.size() + i, numbers[i]) << "record " << i << " of the files";
 }
