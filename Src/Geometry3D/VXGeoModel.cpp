@@ -138,13 +138,15 @@ bool VXGeoModel::FromModelFile(const std::string& path)
 {
     m_dataName = path;
     const CachedModel cached = DownloadModelToCache(path);
+    // The current model data goes whatever the outcome: a read model replaces it, a failed load
+    // leaves the model empty, its base data in place. It goes before the read, so that the two
+    // never take memory at once and the import finds the memory the old data held free.
+    ClearModel();
     std::unique_ptr<QZR::QZGeoModel> model(cached.file.IsEmpty() ? nullptr
                                                                  : LoadEngineModel(cached));
     if (!model)
     {
-        // A failed load leaves the model empty, its base data in place.
         QZ_LOG(300, PLTX::PltxUnicodeString("FromModelFile: no model read for the address"));
-        ClearModel();
         return false;
     }
     if (const QZR::QZGeoModel* current = GetEngine())
