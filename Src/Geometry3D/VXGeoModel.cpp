@@ -22,8 +22,11 @@ namespace
 {
 // The model data read from the file and the box around its vertices; null when it cannot be
 // read, and `hasReader` false when the engine has no reader for the type.
-std::unique_ptr<QZR::ModelDataInfo>
-readModelFile(int type, const CachedModel& model, QZR::QZBoundingBox& box, bool& hasReader)
+std::unique_ptr<QZR::ModelDataInfo> readModelFile(int type,
+                                                  const CachedModel& model,
+                                                  QZR::QZBoundingBox& box,
+                                                  bool& hasReader,
+                                                  const std::function<void()>& beforeRead)
 {
     std::unique_ptr<QZR::QZExchangeParams> params(
         QZR::QZExchangeParamsManager::MakeImportParams(type, PLTX::PltxUnicodeString()));
@@ -34,6 +37,8 @@ readModelFile(int type, const CachedModel& model, QZR::QZBoundingBox& box, bool&
     std::unique_ptr<QZR::ModelDataInfo> data;
     if (hasReader)
     {
+        if (beforeRead)
+            beforeRead();
         import->SetFilePathName(model.file);
         import->SetCompanionFolder(model.companions);
         if (modelParser->Open(import))
@@ -64,20 +69,24 @@ VXGeoModel::VXGeoModel()
 
 VXGeoModel::~VXGeoModel() = default;
 
-VXGeoModel::LoadedModel VXGeoModel::LoadEngineModel(const CachedModel& cached)
+VXGeoModel::LoadedModel VXGeoModel::LoadEngineModel(const CachedModel& cached,
+                                                    const std::function<void()>& beforeRead)
 {
     LoadedModel loaded;
     auto model = std::make_unique<QZR::QZGeoModel>();
     const int type = QZR::QZFileType::ExtNameToFileType(QZR::QZFile::GetExt(cached.file));
     if (type == QZR::QZFileType::ModelAttached)
     {
+        if (beforeRead)
+            beforeRead();
         model->SetAttachedFilePath(cached.file);
         loaded.hasReader = true;
         loaded.model = std::move(model);
         return loaded;
     }
     QZR::QZBoundingBox box;
-    std::unique_ptr<QZR::ModelDataInfo> data = readModelFile(type, cached, box, loaded.hasReader);
+    std::unique_ptr<QZR::ModelDataInfo> data =
+        readModelFile(type, cached, box, loaded.hasReader, beforeRead);
     if (!loaded.hasReader)
     {
         QZ_LOG(300,
@@ -152,15 +161,17 @@ bool VXGeoModel::FromModelFile(const std::string& path)
     const CachedModel cached = DownloadModelToCache(path);
     if (cached.file.IsEmpty())
         return false;
-    LoadedModel loaded = LoadEngineModel(cached);
+    // The current model data goes once a reader is found, whatever the outcome: a read model
+    // replaces it, a failed read leaves the model empty, its base data in place. It goes before
+    // the read, so that the two never take memory at once and the import finds the memory the
+    // old data held free.
+    LoadedModel loaded = LoadEngineModel(cached, [this] { ClearModel(); });
     if (!loaded.hasReader)
         return false;
     std::unique_ptr<QZR::QZGeoModel> model = std::move(loaded.model);
     if (!model)
     {
-        // A file that came but does not read leaves the model empty, its base data in place.
         QZ_LOG(300, PLTX::PltxUnicodeString("FromModelFile: the model is left empty"));
-        ClearModel();
         return false;
     }
     if (const QZR::QZGeoModel* current = GetEngine())

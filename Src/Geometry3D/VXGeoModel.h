@@ -4,6 +4,7 @@
 
 #include <KoBase/PltxUnicodeString.h>
 #include <KoGeometry3D/QZGeoModel.h>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,9 @@ public:
     };
     /// A new engine model read from the cached model file, which reads companion files only from
     /// the folder the cache gives with it (attached by path for the types the engine attaches).
-    static LoadedModel LoadEngineModel(const CachedModel& model);
+    /// `beforeRead`, when given, runs once the engine has a reader for the type, before it reads.
+    static LoadedModel LoadEngineModel(const CachedModel& model,
+                                       const std::function<void()>& beforeRead = {});
 
     /// "DataName": the address last given to "FromModelFile", or the text the page set; "" for a
     /// new model and for one from "onFetchModelFinished". Only this wrapper keeps it.

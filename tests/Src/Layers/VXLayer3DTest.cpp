@@ -635,6 +635,23 @@ TEST_F(VXLayer3DTest, FeaturesOfKmlLayersComeFromTheirPlacemarks)
     EXPECT_EQ(kml->GetQZLayer3D(), well->GetLayer3D());
     EXPECT_TRUE(Call(kml, "FindFeature3DByID", {99}).is_null());
 
+    // The selection takes placemarks, those in folders too, and nothing else.
+    const auto gate = document->GetItems()[1];
+    const auto gateFolder = boost::dynamic_pointer_cast<VXFeature3Ds>(gate);
+    ASSERT_TRUE(gateFolder && gateFolder->GetItems().size() == 1u);
+    const int gateID = Get(gateFolder->GetItems()[0], "ID").convert_cast<int>();
+    const auto selection = Get(kml, "Selection3D").convert_cast<boost::shared_ptr<VXSelection3D>>();
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(
+        2,
+        Call(selection, "Append", {FB::VariantList{static_cast<unsigned int>(gateID), 99u, 7u}})
+            .convert_cast<int>());
+    EXPECT_EQ(gateID, Call(selection, "get_Item", {0}).convert_cast<int>());
+    EXPECT_EQ(7, Call(selection, "get_Item", {1}).convert_cast<int>());
+    EXPECT_EQ(-1, Call(selection, "Add", {99}).convert_cast<int>());
+    EXPECT_EQ(1, Call(selection, "Add", {gateID}).convert_cast<int>()) << "moved to the end";
+    EXPECT_EQ(7, Call(selection, "get_Item", {0}).convert_cast<int>());
+
     const Layer model = m_files.wrap(7);
     auto a = Get(model, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
     auto b = Get(model, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();

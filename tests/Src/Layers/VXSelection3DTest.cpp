@@ -4,6 +4,7 @@
 
 #include <KoBase/QZCallJournal.h>
 #include <KoScene/QZSelection3D.h>
+#include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZStyle.h>
 #include <Layers/VXSelection3D.h>
 #include <Styles/VXGeoStyle3D.h>
@@ -83,6 +84,68 @@ TEST_F(VXSelection3DLayerTest, PositionsAndIdentifiers)
     EXPECT_TRUE(Get(m_selection, "IsEmpty").convert_cast<bool>());
     const auto after = QZR::QZCallJournal::GetEntries();
     EXPECT_EQ(1, std::count(after.begin(), after.end(), "QZLayer3D::ReleaseSelection"));
+}
+
+// "Append" selects as a page's "Add" of each identifier in turn would: an identifier selected
+// before, or given twice, ends where its last occurrence puts it; every identifier of an object
+// the layer holds counts, repeats too; the others are left out with one record.
+TEST_F(VXSelection3DLayerTest, AppendSelectsAsAddingEachInTurnWould)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<int> before;
+        std::vector<unsigned int> appended;
+        int answer;
+        std::vector<int> selected;
+        const char* logged;
+    } cases[] = {
+        {"nothing", {12}, {}, 0, {12}, nullptr},
+        {"new ones in order", {12}, {41, 30}, 2, {12, 41, 30}, nullptr},
+        {"repeats at their last", {}, {40, 12, 40, 41, 12}, 5, {40, 41, 12}, nullptr},
+        {"selected ones move to the end", {12, 30, 40}, {12, 41}, 2, {30, 40, 12, 41}, nullptr},
+        {"unknown ones left out",
+         {12, 30},
+         {99, 30, 7, 12, 30},
+         3,
+         {12, 30},
+         "Append: 2 of the identifiers"},
+        {"none known", {30}, {5, 6}, 0, {30}, "Append: 2 of the identifiers"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Call(m_selection, "RemoveAll");
+        for (const int id : c.before)
+            ASSERT_GE(Call(m_selection, "Add", {id}).convert_cast<int>(), 0);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        const FB::VariantList appended(c.appended.begin(), c.appended.end());
+        EXPECT_EQ(c.answer, Call(m_selection, "Append", {appended}).convert_cast<int>());
+        std::vector<int> selected;
+        for (int i = 0; i < Get(m_selection, "Count").convert_cast<int>(); ++i)
+            selected.push_back(Call(m_selection, "get_Item", {i}).convert_cast<int>());
+        EXPECT_EQ(c.selected, selected);
+        const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+        const auto appendRecords =
+            std::count_if(records.begin(),
+                          records.end(),
+                          [](const QZR::QZLogFile::Record& record)
+                          { return record.text.find("Append:") != std::string::npos; });
+        EXPECT_EQ(c.logged ? 1 : 0, appendRecords);
+        if (c.logged)
+        {
+            EXPECT_TRUE(std::any_of(records.begin(),
+                                    records.end(),
+                                    [&c](const QZR::QZLogFile::Record& record) {
+                                        return record.level == 400 &&
+                                               record.text.find(c.logged) != std::string::npos;
+                                    }));
+        }
+        // Removing by identifier still finds each where it stands.
+        for (const int id : c.selected)
+            Call(m_selection, "Remove", {id});
+        EXPECT_TRUE(Get(m_selection, "IsEmpty").convert_cast<bool>());
+    }
 }
 
 TEST_F(VXSelection3DLayerTest, LayerObjectShowsTheLayerWithoutOwningIt)

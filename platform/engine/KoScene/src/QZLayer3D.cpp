@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 using PLTX::PltxUnicodeString;
@@ -48,7 +49,8 @@ struct QZLayer3D::Config
     int dataType = 0;
     PLTX::PltxRect2D bounds;
     std::vector<QZLayerField> fields;
-    std::map<int, Object> objects;
+    /// By id; hashed, as a selection looks up every identifier it is given.
+    std::unordered_map<int, Object> objects;
     PLTX::PltxArray<PltxUnicodeString> subLayers;
     std::unique_ptr<QZKmlContainer3D> kml;
 };
@@ -84,16 +86,19 @@ PltxVariant ParseValue(PltxUnicodeString text, int fieldType)
     return PltxVariant(text);
 }
 
-QZKmlFeature3D* FindKmlFeature(const QZKmlContainer3D& container, int id)
+/// The first placemark of the folder and its sub-folders, in order, for which `stop` is true;
+/// null when there is none.
+template <class Stop>
+QZKmlFeature3D* FindKmlFeature(const QZKmlContainer3D& container, const Stop& stop)
 {
     for (int i = 0; i < container.GetSize(); ++i)
     {
         QZRenderObject* item = container.GetAt(i);
-        if (auto* feature = dynamic_cast<QZKmlFeature3D*>(item); feature && feature->GetID() == id)
+        if (auto* feature = dynamic_cast<QZKmlFeature3D*>(item); feature && stop(*feature))
             return feature;
         if (auto* folder = dynamic_cast<QZKmlContainer3D*>(item))
         {
-            if (QZKmlFeature3D* found = FindKmlFeature(*folder, id))
+            if (QZKmlFeature3D* found = FindKmlFeature(*folder, stop))
                 return found;
         }
     }
@@ -127,6 +132,12 @@ void UniteKmlBounds(const QZKmlContainer3D& container, std::optional<PLTX::PltxR
         bounds->bottom = std::min(bounds->bottom, own->bottom);
         bounds->top = std::max(bounds->top, own->top);
     }
+}
+
+QZKmlFeature3D* FindKmlFeature(const QZKmlContainer3D& container, int id)
+{
+    return FindKmlFeature(container,
+                          [id](const QZKmlFeature3D& feature) { return feature.GetID() == id; });
 }
 
 /// The text of the first child `name` of the main element; false, with `text` untouched, when
@@ -511,7 +522,7 @@ const std::vector<PltxVariant>* QZLayer3D::LastSelectedValues() const
 {
     if (!m_selection || m_selection->IsEmpty())
         return nullptr;
-    const std::map<int, Object>& objects = Configured().objects;
+    const auto& objects = Configured().objects;
     const auto it = objects.find(static_cast<int>(m_selection->GetAt(m_selection->GetSize() - 1)));
     return it == objects.end() ? nullptr : &it->second.values;
 }
@@ -584,9 +595,45 @@ QZRenderObject3D* QZLayer3D::GetFeatureByID(int id)
 
 bool QZLayer3D::HoldsObject(int id) const
 {
+    return !HeldObjects({static_cast<uint32_t>(id)}).empty();
+}
+
+std::vector<uint32_t> QZLayer3D::HeldObjects(const std::vector<uint32_t>& ids) const
+{
     std::lock_guard<std::mutex> lock(m_configMutex);
     const Config& config = Configured();
-    return config.kml ? FindKmlFeature(*config.kml, id) != nullptr : config.objects.count(id) > 0;
+    if (config.kml)
+    {
+        std::unordered_set<int> placemarks;
+        FindKmlFeature(*config.kml,
+                       [&placemarks](const QZKmlFeature3D& feature)
+                       {
+                           placemarks.insert(feature.GetID());
+                           return false;
+                       });
+        return KeepHeld(ids, placemarks);
+    }
+    std::vector<uint32_t> held;
+    held.reserve(ids.size());
+    for (const uint32_t id : ids)
+    {
+        if (config.objects.count(static_cast<int>(id)) > 0)
+            held.push_back(id);
+    }
+    return held;
+}
+
+std::vector<uint32_t> QZLayer3D::KeepHeld(const std::vector<uint32_t>& ids,
+                                          const std::unordered_set<int>& held)
+{
+    std::vector<uint32_t> kept;
+    kept.reserve(ids.size());
+    for (const uint32_t id : ids)
+    {
+        if (held.count(static_cast<int>(id)) > 0)
+            kept.push_back(id);
+    }
+    return kept;
 }
 
 QZKmlContainer3D* QZLayer3D::GetFeatureContainer()

@@ -19,17 +19,44 @@ int QZSelection3D::Add(uint32_t id)
 {
     if (m_layer && !m_layer->HoldsObject(static_cast<int>(id)))
         return -1;
-    m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), id), m_ids.end());
-    m_ids.push_back(id);
+    Select({id});
     return GetSize() - 1;
 }
 
 int QZSelection3D::Append(const PLTX::PltxArray<unsigned int>& ids)
 {
-    int taken = 0;
-    for (const unsigned int id : ids)
-        taken += Add(id) >= 0 ? 1 : 0;
-    return taken;
+    const std::vector<uint32_t> held = m_layer ? m_layer->HeldObjects(ids.Vector()) : ids.Vector();
+    Select(held);
+    return static_cast<int>(held.size());
+}
+
+void QZSelection3D::Select(const std::vector<uint32_t>& ids)
+{
+    const uint64_t call = ++m_selectCalls;
+    // Walked from the end, each identifier is placed at its last occurrence.
+    std::vector<uint32_t> placed;
+    placed.reserve(ids.size());
+    bool reselected = false;
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id)
+    {
+        const auto [entry, added] = m_selected.try_emplace(*id, call);
+        if (!added)
+        {
+            if (entry->second == call)
+                continue;
+            entry->second = call;
+            reselected = true;
+        }
+        placed.push_back(*id);
+    }
+    // Those selected before leave their places.
+    if (reselected)
+        m_ids.erase(std::remove_if(m_ids.begin(),
+                                   m_ids.end(),
+                                   [this, call](uint32_t id)
+                                   { return m_selected.find(id)->second == call; }),
+                    m_ids.end());
+    m_ids.insert(m_ids.end(), placed.rbegin(), placed.rend());
 }
 
 int QZSelection3D::FindID(uint32_t id, int start) const
@@ -47,12 +74,15 @@ void QZSelection3D::RemoveAt(int index, int count)
     if (index < 0 || index >= GetSize() || count <= 0)
         return;
     const int end = std::min(GetSize(), index + count);
+    for (int i = index; i < end; ++i)
+        m_selected.erase(m_ids[static_cast<size_t>(i)]);
     m_ids.erase(m_ids.begin() + index, m_ids.begin() + end);
 }
 
 void QZSelection3D::RemoveAll()
 {
     m_ids.clear();
+    m_selected.clear();
 }
 
 } // namespace QZR

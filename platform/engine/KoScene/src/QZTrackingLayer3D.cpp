@@ -3,9 +3,9 @@
 #include <KoGeometry/QZGeometry.h>
 #include <KoScene/QZRenderFeature.h>
 #include <KoScene/QZTrackingLayer3D.h>
-#include <algorithm>
 #include <atomic>
 #include <sstream>
+#include <unordered_set>
 
 namespace QZR
 {
@@ -51,15 +51,15 @@ QZRenderObject* QZTrackingLayer3D::GetAt(int index) const
     return m_items[static_cast<size_t>(index)].get();
 }
 
-bool QZTrackingLayer3D::HoldsObject(int id) const
+std::vector<uint32_t> QZTrackingLayer3D::HeldObjects(const std::vector<uint32_t>& ids) const
 {
-    return std::any_of(m_items.begin(),
-                       m_items.end(),
-                       [id](const std::unique_ptr<QZRenderFeature>& item)
-                       {
-                           const QZGeometry* geometry = item->GetGeometry();
-                           return geometry && geometry->GetID() == id;
-                       });
+    std::unordered_set<int> geometries;
+    for (const std::unique_ptr<QZRenderFeature>& item : m_items)
+    {
+        if (const QZGeometry* geometry = item->GetGeometry())
+            geometries.insert(geometry->GetID());
+    }
+    return KeepHeld(ids, geometries);
 }
 
 int QZTrackingLayer3D::Find(const PLTX::PltxUnicodeString& tag, int start) const

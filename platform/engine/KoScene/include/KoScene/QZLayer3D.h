@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace QZR
@@ -188,7 +189,11 @@ public:
     virtual QZRenderObject3D* GetFeatureByID(int id);
     /// True when the layer holds an object with the identifier (what `GetFeatureByID` finds);
     /// only such objects can be selected.
-    virtual bool HoldsObject(int id) const;
+    bool HoldsObject(int id) const;
+    /// The identifiers among `ids` of objects the layer holds, as HoldsObject answers for each,
+    /// in their order and with their repeats: one look at each identifier and at most one walk
+    /// over the layer's objects.
+    virtual std::vector<uint32_t> HeldObjects(const std::vector<uint32_t>& ids) const;
     /// The folder of a KML layer's placemarks; null for other layers and before opening.
     virtual QZKmlContainer3D* GetFeatureContainer();
 
@@ -282,6 +287,9 @@ protected:
     /// Copies the attribute values of the object selected last into `values`; false without a
     /// selected object that has values.
     bool GetLastSelectedValues(std::vector<PLTX::PltxVariant>& values) const;
+    /// The identifiers among `ids` that are in `held`, in their order and with their repeats.
+    static std::vector<uint32_t> KeepHeld(const std::vector<uint32_t>& ids,
+                                          const std::unordered_set<int>& held);
 
 private:
     friend class QZLayer3Ds;

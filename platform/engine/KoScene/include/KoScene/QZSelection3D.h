@@ -5,6 +5,7 @@
 #include <KoToolkit/QZStyle.h>
 #include <KoToolkit/QZTextStyle.h>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace QZR
@@ -30,7 +31,8 @@ public:
     /// nothing changed, for an identifier of no object the layer holds.
     int Add(uint32_t id);
     /// Selects each identifier in order as Add does; the number selected (those the layer
-    /// holds).
+    /// holds, repeats counted). Takes time in proportion to the identifiers given, and to the
+    /// selection's size only when one of them was selected already.
     int Append(const PLTX::PltxArray<unsigned int>& ids);
     /// Position of the identifier searching from `start`; -1 when absent.
     int FindID(uint32_t id, int start) const;
@@ -47,8 +49,16 @@ public:
     void SetTextStyle(const QZTextStyle& style) { m_textStyle = style; }
 
 private:
+    /// Moves the identifiers, in order, to the end of the selection, each where its last
+    /// occurrence puts it.
+    void Select(const std::vector<uint32_t>& ids);
+
     QZLayer3D* m_layer;
     std::vector<uint32_t> m_ids;
+    /// Each identifier of m_ids once, with the number of the Select call that placed it last,
+    /// to tell at once whether an identifier is selected and whether this call placed it.
+    std::unordered_map<uint32_t, uint64_t> m_selected;
+    uint64_t m_selectCalls = 0;
     QZStyle m_style;
     QZTextStyle m_textStyle;
 };

@@ -30,9 +30,9 @@ public:
     /// The item at the position; null outside 0 to GetCount() - 1.
     QZRenderObject* GetAt(int index) const;
     int GetCount() const { return static_cast<int>(m_items.size()); }
-    /// True when an item's geometry has the identifier: the objects a tracking layer holds
-    /// and selects.
-    bool HoldsObject(int id) const override;
+    /// The identifiers among `ids` that an item's geometry has: the objects a tracking layer
+    /// holds and selects.
+    std::vector<uint32_t> HeldObjects(const std::vector<uint32_t>& ids) const override;
     /// Position of the first item named by the tag, searching from `start`; -1 when none is.
     int Find(const PLTX::PltxUnicodeString& tag, int start) const;
     /// Names the item at the position; nothing outside the list.
