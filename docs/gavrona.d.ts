@@ -328,7 +328,7 @@ interface VXFlyRoute {
     IsFlyingLoop: boolean;
     /** whether the camera heads along the route; kept with the route and in its XML. */
     IsFlyAlongTheRoute: boolean;
-    /** the speed of the flight where a stop sets none, in metres per second. Sets the flag, then has the flight manager of the route's scene update. */
+    /** the speed of the flight where a stop sets none, in metres per second. */
     Speed: number;
     /** a new view of the route's stop list on every read. */
     RouteStops: VXRouteStops | null;

@@ -47,7 +47,6 @@ public:
     /// "IsFlyAlongTheRoute": whether the camera heads along the route; kept with the route and in
     /// its XML.
     /// "Speed": the speed of the flight where a stop sets none, in metres per second.
-    /// Sets the flag, then has the flight manager of the route's scene update.
     void SetIsStopsVisible(bool visible);
     void SetIsLinesVisible(bool visible);
     /// "RouteStops": a new view of the route's stop list on every read.

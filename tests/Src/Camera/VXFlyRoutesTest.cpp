@@ -30,6 +30,19 @@ using VXFlyRoutesTest = PluginTestEnvironment;
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A camera of the page at the place and angles given (degrees, metres).
+boost::shared_ptr<VXCamera>
+PageCamera(double longitude, double latitude, double heading, double tilt, double altitude)
+{
+    auto camera = boost::make_shared<VXCamera>();
+    Set(camera, "Longitude", longitude);
+    Set(camera, "Latitude", latitude);
+    Set(camera, "Heading", heading);
+    Set(camera, "Tilt", tilt);
+    Set(camera, "Altitude", altitude);
+    return camera;
+}
+
 // A route list of a local page, as the object factory makes it.
 boost::shared_ptr<VXFlyRoutes> LocalRoutes()
 {
@@ -259,12 +272,7 @@ TEST_F(VXFlyRoutesTest, StopCamerasAreDegreesOnThePageAndEngineUnitsInTheStop)
         SCOPED_TRACE(c.sceneType);
         QZR::QZMathEngine::m_msSceneType = c.sceneType;
         auto stop = boost::make_shared<VXRouteStop>();
-        auto camera = boost::make_shared<VXCamera>();
-        Set(camera, "Longitude", 90.0);
-        Set(camera, "Latitude", 30.0);
-        Set(camera, "Tilt", 45.0);
-        Set(camera, "Heading", 180.0);
-        Set(camera, "Altitude", 320.0);
+        auto camera = PageCamera(90.0, 30.0, 180.0, 45.0, 320.0);
         Set(stop, "Camera", camera);
         const QZR::QZCameraState* kept = stop->GetQZFlyRouteStop()->GetCamera();
         EXPECT_DOUBLE_EQ(c.longitude, kept->dLongitude);
@@ -570,12 +578,7 @@ TEST_F(VXFlyRoutesTest, StopCamerasRefuseNumbersThatAreNotFinite)
     {
         QZR::QZMathEngine::m_msSceneType = sceneType;
         auto stop = boost::make_shared<VXRouteStop>();
-        auto before = boost::make_shared<VXCamera>();
-        Set(before, "Longitude", 10.0);
-        Set(before, "Latitude", 20.0);
-        Set(before, "Heading", 30.0);
-        Set(before, "Tilt", 40.0);
-        Set(before, "Altitude", 50.0);
+        auto before = PageCamera(10.0, 20.0, 30.0, 40.0, 50.0);
         Set(stop, "Camera", before);
         const std::string xml = Call(stop, "ToXML").convert_cast<std::string>();
         for (const char* name : {"Longitude", "Latitude", "Heading", "Tilt", "Altitude"})

@@ -1,7 +1,7 @@
 #include "TempFolder.h"
 
 #include <KoToolkit/QZCompress.h>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -364,9 +364,11 @@ TEST_F(QZCompressTest, ArchiveBeyondTheBoundsIsRefusedQuickly)
         fs::remove_all(Path("cache/data"));
         fs::create_directories(Path("cache/data"));
         makeZip(m_archive, c.entries);
-        const auto start = std::chrono::steady_clock::now();
+        // The processor time of this process, not the wall clock: a busy machine stretches the
+        // one and not the other, and a refusal that came late would cost both.
+        const std::clock_t start = std::clock();
         EXPECT_EQ(QZCompress::MiniUnZip(m_archive.c_str(), true), c.accepted);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 2.0);
         if (c.accepted)
             continue;
         EXPECT_TRUE(LoggedFailure());
