@@ -17,12 +17,17 @@ bool IsOnline(const PltxUnicodeString& url)
     return QZHttpHelper::IsHostValide(url, PltxUnicodeString(), PltxUnicodeString());
 }
 
+void LogFailed(const PltxUnicodeString& url)
+{
+    LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(url));
+}
+
 bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
 {
     if (QZHttpHelper::RequestFile2(
             url, path, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1))
         return true;
-    LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(url));
+    LogFailed(url);
     return false;
 }
 
@@ -30,7 +35,7 @@ bool FetchBytes(const PltxUnicodeString& url, std::size_t maxBytes, std::string&
 {
     if (QZHttpHelper::RequestBytes(url, maxBytes, body))
         return true;
-    LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(url));
+    LogFailed(url);
     return false;
 }
 
@@ -43,7 +48,7 @@ bool FetchToCache(const PltxUnicodeString& url,
         !QZR::QZFile::WriteCacheFile(path, body))
     {
         body.clear();
-        LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(url));
+        LogFailed(url);
         return false;
     }
     return true;
@@ -73,7 +78,7 @@ bool CacheWrite::Finish(const PltxUnicodeString& url)
     if (m_writer.joinable())
         m_writer.join();
     if (!m_written)
-        LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(url));
+        LogFailed(url);
     return m_written;
 }
 

@@ -12,6 +12,9 @@ namespace FileFetch
 /// True when the host of `url` answers at all.
 bool IsOnline(const PLTX::PltxUnicodeString& url);
 
+/// The one record of a download of `url` that failed: "EAg034" with the address made loggable.
+void LogFailed(const PLTX::PltxUnicodeString& url);
+
 /// Downloads `url` over `path`, which is replaced only once the new file has arrived whole, so
 /// a failure keeps the file that was there. False for a failure, logged "EAg034" with the
 /// address.

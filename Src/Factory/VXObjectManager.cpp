@@ -8,6 +8,7 @@
 #include "Analysis/VXSkyline.h"
 #include "Analysis/VXSlopeMap.h"
 #include "Analysis/VXViewShed3D.h"
+#include "Base/FileFetch.h"
 #include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
@@ -683,7 +684,7 @@ void VXObjectManager::OnFetchQueueComplete(
     {
         // The page hears nothing of a failed download: the log is told, once.
         if (!request.GetSuccess())
-            LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(request.GetURL()));
+            FileFetch::LogFailed(request.GetURL());
         factory->m_fetchProcessor.Submit(
             [ownerControl,
              kind = static_cast<FetchKind>(request.GetKind()),

@@ -1,6 +1,7 @@
 #include "Lists/ServiceListFiles.h"
 
 #include "Base/CachePaths.h"
+#include "Base/FileFetch.h"
 #include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
 #include "GlobalConstants.h"
@@ -62,7 +63,7 @@ bool RefreshAndLoad(const PltxUnicodeString& server,
     std::string bytes;
     if (!QZR::QZFile::MkDirEx(folder))
     {
-        LOG_MESSAGE_CODE(400, u"EAg034", QZR::QZHttpHelper::LoggableAddress(url));
+        FileFetch::LogFailed(url);
         return false;
     }
     if (!ServerAccess::FetchToCache(url, localFile, kMaxListBytes, bytes))
