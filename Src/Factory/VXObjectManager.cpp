@@ -8,6 +8,7 @@
 #include "Analysis/VXSkyline.h"
 #include "Analysis/VXSlopeMap.h"
 #include "Analysis/VXViewShed3D.h"
+#include "Base/CacheBudget.h"
 #include "Base/FileFetch.h"
 #include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
@@ -177,6 +178,12 @@ template <class Event>
 FetchProcessor::Delivery SendingOf(uint64_t ownerControl, std::shared_ptr<Event> evt)
 {
     return [ownerControl, evt]() { SendFetchEvent(ownerControl, evt); };
+}
+/// What the cache keeps while a fetched file is read: a model's whole folder (its archive
+/// unpacks there), else the file.
+std::shared_ptr<const CacheBudget::Pin> PinFetched(bool model, const PltxUnicodeString& localFile)
+{
+    return std::make_shared<const CacheBudget::Pin>(model ? QZFile::GetDir(localFile) : localFile);
 }
 } // namespace
 
@@ -582,9 +589,15 @@ void VXObjectManager::FetchIntoDownloads(const std::string& text, FetchKind kind
         localFile.reset();
     }
     if (!localFile)
+    {
         ProcessFetchedFile(m_nOwnerControl, kind, PltxUnicodeString(), url, 0, false);
+    }
     else if (!madeFolder && QZFile::IsExist(*localFile))
+    {
+        const auto pin = PinFetched(model, *localFile);
+        CacheBudget::Touch(*localFile);
         ProcessFetchedFile(m_nOwnerControl, kind, *localFile, url, 0, true);
+    }
     else
         QueueFetch(url, *localFile, kind, 0);
 }
@@ -628,6 +641,9 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
                             PltxUnicodeString(u"the server does not answer and no configuration "
                                               u"is cached: ") +
                                 localFile);
+        const auto pin = PinFetched(false, localFile);
+        if (cached)
+            CacheBudget::Touch(localFile);
         ProcessFetchedFile(
             m_nOwnerControl, FetchKind::Layer, localFile, PltxUnicodeString(), layerType, cached);
         return;
@@ -682,16 +698,22 @@ void VXObjectManager::OnFetchQueueComplete(
     // still go out in the order of the requests.
     for (QZR::QZGeoSpatialDownloadRequest& request : finished)
     {
+        const auto kind = static_cast<FetchKind>(request.GetKind());
+        const PltxUnicodeString& localFile = request.GetLocalFile();
+        // Kept until the file has been read; a file larger than the cache may keep is not.
+        auto pin = PinFetched(kind == FetchKind::Model, localFile);
+        const bool success = request.GetSuccess() && CacheBudget::Arrival(localFile, 0).Keep();
         // The page hears nothing of a failed download: the log is told, once.
         if (!request.GetSuccess())
             FileFetch::LogFailed(request.GetURL());
         factory->m_fetchProcessor.Submit(
             [ownerControl,
-             kind = static_cast<FetchKind>(request.GetKind()),
-             localFile = request.GetLocalFile(),
+             kind,
+             localFile,
              url = request.GetURL(),
              layerType = static_cast<int>(static_cast<uint32_t>(request.GetUserData())),
-             success = request.GetSuccess()]
+             success,
+             pin = std::move(pin)]
             { return FetchedFileEvent(ownerControl, kind, localFile, url, layerType, success); });
     }
 }
