@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include <set>
 #include <strings.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -246,14 +247,119 @@ bool isEarlier(const struct timespec& a, const struct timespec& b)
     return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
 
+/// The tally's file: a mark, then the bytes the downloads take, which every process sharing the
+/// cache maps and moves with one atomic addition.
+struct TallyRecord
+{
+    char mark[8];
+    int64_t bytes;
+};
+constexpr char kTallyMark[8] = {'G', 'V', 'T', 'A', 'L', 'L', 'Y', '1'};
+
+/// The tally this process has mapped, of the cache root `root`; guarded by g_passMutex.
+struct MappedTally
+{
+    std::string root;
+    int fd = -1;
+    TallyRecord* record = nullptr;
+
+    void Unmap()
+    {
+        if (record)
+            ::munmap(record, sizeof(TallyRecord));
+        if (fd >= 0)
+            ::close(fd);
+        *this = MappedTally();
+    }
+};
+MappedTally g_tally;
+
+/// Holds an advisory lock on the tally's file for its life, so that one process at a time counts
+/// or clears the cache.
+class TallyLock
+{
+public:
+    explicit TallyLock(int fd) : m_fd(fd) { ::flock(m_fd, LOCK_EX); }
+    ~TallyLock() { ::flock(m_fd, LOCK_UN); }
+    TallyLock(const TallyLock&) = delete;
+    TallyLock& operator=(const TallyLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+int64_t loadBytes(const TallyRecord* record)
+{
+    return __atomic_load_n(&record->bytes, __ATOMIC_RELAXED);
+}
+
+int64_t addBytes(TallyRecord* record, int64_t change)
+{
+    return __atomic_add_fetch(&record->bytes, change, __ATOMIC_RELAXED);
+}
+
+uint64_t sumOf(const std::vector<Download>& downloads)
+{
+    uint64_t total = 0;
+    for (const Download& download : downloads)
+        total += download.bytes;
+    return total;
+}
+
+/// The tally of the cache root, mapped, and counted by a walk of the cache when its file is new;
+/// null when it cannot be had. `counted` tells that the walk ran now. Called under g_passMutex.
+TallyRecord* mapTally(const fs::path& root, bool& counted)
+{
+    counted = false;
+    if (g_tally.record && g_tally.root == root.string())
+    {
+        // A tally whose file was deleted is mapped anew.
+        struct stat status = {};
+        if (::fstat(g_tally.fd, &status) == 0 && status.st_nlink > 0)
+            return g_tally.record;
+    }
+    g_tally.Unmap();
+    const fs::path folder = root / kTallyFolder;
+    const fs::path file = folder / kTallyFile;
+    const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(file.c_str(), flags, 0600);
+    if (fd < 0 && errno == ENOENT)
+    {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        fd = ::open(file.c_str(), flags, 0600);
+    }
+    if (fd < 0)
+        return nullptr;
+    TallyLock lock(fd);
+    struct stat status = {};
+    void* mapped = MAP_FAILED;
+    if (::fstat(fd, &status) == 0 && (status.st_size >= static_cast<off_t>(sizeof(TallyRecord)) ||
+                                      ::ftruncate(fd, sizeof(TallyRecord)) == 0))
+        mapped = ::mmap(nullptr, sizeof(TallyRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (mapped == MAP_FAILED)
+    {
+        ::close(fd);
+        return nullptr;
+    }
+    auto* record = static_cast<TallyRecord*>(mapped);
+    if (std::memcmp(record->mark, kTallyMark, sizeof(kTallyMark)) != 0)
+    {
+        __atomic_store_n(
+            &record->bytes, static_cast<int64_t>(sumOf(listDownloads(root))), __ATOMIC_RELAXED);
+        std::memcpy(record->mark, kTallyMark, sizeof(kTallyMark));
+        counted = true;
+    }
+    g_tally = MappedTally{root.string(), fd, record};
+    return record;
+}
+
 /// Removes the least recently used downloads, but for `keep` and the pinned ones, until the
 /// downloads fit within `limit`; the bytes they take afterwards.
 uint64_t makeRoom(const fs::path& root, uint64_t limit, const fs::path& keep)
 {
     std::vector<Download> downloads = listDownloads(root);
-    uint64_t total = 0;
-    for (const Download& download : downloads)
-        total += download.bytes;
+    uint64_t total = sumOf(downloads);
     if (total <= limit)
         return total;
     std::sort(downloads.begin(),
@@ -275,57 +381,6 @@ uint64_t makeRoom(const fs::path& root, uint64_t limit, const fs::path& keep)
     return total;
 }
 
-/// The tally's text: the bytes in 20 decimal digits and a line end, so that every write covers
-/// the one before.
-constexpr size_t kTallyLength = 21;
-
-std::optional<uint64_t> readTally(int fd)
-{
-    char text[kTallyLength + 1] = {};
-    if (::pread(fd, text, sizeof(text), 0) != static_cast<ssize_t>(kTallyLength) ||
-        text[kTallyLength - 1] != '\n')
-        return std::nullopt;
-    uint64_t bytes = 0;
-    for (size_t i = 0; i + 1 < kTallyLength; ++i)
-    {
-        if (text[i] < '0' || text[i] > '9' || bytes > (UINT64_MAX - 9) / 10)
-            return std::nullopt;
-        bytes = bytes * 10 + static_cast<uint64_t>(text[i] - '0');
-    }
-    return bytes;
-}
-
-/// Writes the tally; `whole` tells that the file held a tally already, which this covers.
-void writeTally(int fd, uint64_t bytes, bool whole)
-{
-    char text[kTallyLength + 1] = {};
-    std::snprintf(text, sizeof(text), "%020llu\n", static_cast<unsigned long long>(bytes));
-    if (::pwrite(fd, text, kTallyLength, 0) != static_cast<ssize_t>(kTallyLength) ||
-        (!whole && ::ftruncate(fd, static_cast<off_t>(kTallyLength)) != 0))
-        QZ_LOG(400, PltxUnicodeString("cannot write the cache's tally"));
-}
-
-/// The tally's file of the cache root, opened and locked for a pass; -1 when it cannot be.
-int openTally(const fs::path& root)
-{
-    const fs::path folder = root / kTallyFolder;
-    const fs::path file = folder / kTallyFile;
-    const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-    int fd = ::open(file.c_str(), flags, 0600);
-    if (fd < 0 && errno == ENOENT)
-    {
-        std::error_code error;
-        fs::create_directories(folder, error);
-        fd = ::open(file.c_str(), flags, 0600);
-    }
-    if (fd >= 0 && ::flock(fd, LOCK_EX) == 0)
-        return fd;
-    if (fd >= 0)
-        ::close(fd);
-    QZ_LOG(400, PltxUnicodeString("cannot open the cache's tally; the cache is counted anew"));
-    return -1;
-}
-
 /// Moves the tally by `change` bytes, counting the cache first when it has no tally, and makes
 /// room when the downloads are past the bound, keeping `keep`.
 void countChange(int64_t change, const fs::path& keep)
@@ -333,33 +388,32 @@ void countChange(int64_t change, const fs::path& keep)
     const std::optional<fs::path> root = cacheRoot();
     if (!root)
         return;
-    std::lock_guard<std::mutex> lock(g_passMutex);
-    const int fd = openTally(*root);
-    std::optional<uint64_t> total = fd >= 0 ? readTally(fd) : std::nullopt;
-    const bool counted = total.has_value();
-    if (!total)
-    {
-        // Counted whole, the change included.
-        total = 0;
-        for (const Download& download : listDownloads(*root))
-            *total += download.bytes;
-    }
-    else if (change < 0)
-    {
-        *total -= std::min(*total, static_cast<uint64_t>(-change));
-    }
-    else
-    {
-        *total += static_cast<uint64_t>(change);
-    }
     const uint64_t limit = g_limit.load();
-    if (*total > limit)
-        total = makeRoom(*root, limit, keep);
-    if (fd >= 0)
+    std::lock_guard<std::mutex> lock(g_passMutex);
+    bool counted = false;
+    TallyRecord* record = mapTally(*root, counted);
+    if (!record)
     {
-        writeTally(fd, *total, counted);
-        ::close(fd);
+        static std::once_flag logged;
+        std::call_once(logged,
+                       []
+                       {
+                           QZ_LOG(400,
+                                  PltxUnicodeString("the cache's tally cannot be kept; the cache "
+                                                    "is counted at every download"));
+                       });
+        makeRoom(*root, limit, keep);
+        return;
     }
+    // A count made now holds the change already.
+    const int64_t total = counted ? loadBytes(record) : addBytes(record, change);
+    if (total <= static_cast<int64_t>(limit))
+        return;
+    // One process at a time makes room; downloads counted meanwhile by others stay counted.
+    TallyLock tallyLock(g_tally.fd);
+    const int64_t before = loadBytes(record);
+    if (before > static_cast<int64_t>(limit))
+        addBytes(record, static_cast<int64_t>(makeRoom(*root, limit, keep)) - before);
 }
 } // namespace
 
@@ -471,13 +525,15 @@ std::optional<uint64_t> GetTally()
     const std::optional<fs::path> root = cacheRoot();
     if (!root)
         return std::nullopt;
-    std::lock_guard<std::mutex> lock(g_passMutex);
     const int fd = ::open((*root / kTallyFolder / kTallyFile).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    ::flock(fd, LOCK_SH);
-    const std::optional<uint64_t> bytes = readTally(fd);
+    TallyRecord record = {};
+    const bool read = ::pread(fd, &record, sizeof(record), 0) == sizeof(record) &&
+                      std::memcmp(record.mark, kTallyMark, sizeof(kTallyMark)) == 0;
     ::close(fd);
-    return bytes;
+    if (!read)
+        return std::nullopt;
+    return static_cast<uint64_t>(std::max<int64_t>(record.bytes, 0));
 }
 } // namespace CacheBudget

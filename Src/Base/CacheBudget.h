@@ -11,11 +11,12 @@
 /// ("exports/"), of the folder of "temp.xml" ("Temp/"), of the settings folder when it lies in
 /// the cache, and files still being written (".part", ".download" and ".gvtmp-" names). Their
 /// bytes are tallied in the file "Temp/cache-tally" of the cache root, counted by one walk of the
-/// cache when the file is missing and then moved by every download (`Arrival`) under an advisory
-/// lock on that file, so that processes sharing the cache see each other's downloads. A download
-/// that takes the tally past the bound walks the cache once and removes the least recently used
-/// downloads, by their modification time, until the downloads fit; a file this process has
-/// pinned (`Pin`) and the download itself stay. Every download and every use of a cached file
+/// cache when the file is new and then moved by every download (`Arrival`) with one atomic
+/// addition to the file, which every process sharing the cache maps, so that each sees the
+/// others' downloads at once. A download that takes the tally past the bound walks the cache once,
+/// under an advisory lock on that file, and removes the least recently used downloads, by their
+/// modification time, until the downloads fit; a file this process has pinned (`Pin`) and the
+/// download itself stay. Every download and every use of a cached file
 /// (`Touch`) sets its modification time to a stamp later than any this process gave before, so
 /// that the order holds within a clock tick.
 ///

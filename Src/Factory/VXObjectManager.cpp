@@ -700,9 +700,8 @@ void VXObjectManager::OnFetchQueueComplete(
     {
         const auto kind = static_cast<FetchKind>(request.GetKind());
         const PltxUnicodeString& localFile = request.GetLocalFile();
-        // Kept until the file has been read; a file larger than the cache may keep is not.
+        // Kept from now until the file has been read.
         auto pin = PinFetched(kind == FetchKind::Model, localFile);
-        const bool success = request.GetSuccess() && CacheBudget::Arrival(localFile, 0).Keep();
         // The page hears nothing of a failed download: the log is told, once.
         if (!request.GetSuccess())
             FileFetch::LogFailed(request.GetURL());
@@ -712,9 +711,14 @@ void VXObjectManager::OnFetchQueueComplete(
              localFile,
              url = request.GetURL(),
              layerType = static_cast<int>(static_cast<uint32_t>(request.GetUserData())),
-             success,
+             success = request.GetSuccess(),
              pin = std::move(pin)]
-            { return FetchedFileEvent(ownerControl, kind, localFile, url, layerType, success); });
+            {
+                // Counted in the cache beside the queue; a file larger than the cache may keep
+                // is not kept.
+                const bool kept = success && CacheBudget::Arrival(localFile, 0).Keep();
+                return FetchedFileEvent(ownerControl, kind, localFile, url, layerType, kept);
+            });
     }
 }
 
