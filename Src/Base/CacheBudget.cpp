@@ -172,24 +172,29 @@ std::vector<Download> listDownloads(const fs::path& root)
     return downloads;
 }
 
-/// The bytes of the file at `path`, or of every file below the folder at `path`; 0 when there is
-/// neither. `folder`, when given, tells which it was.
-uint64_t bytesAt(const fs::path& path, bool* folder = nullptr)
+/// The file at `path`, or every file below the folder at `path`; none when there is neither.
+std::vector<Download> filesAt(const fs::path& path)
 {
     struct stat status = {};
     if (::lstat(path.c_str(), &status) != 0)
-        return 0;
-    if (folder)
-        *folder = S_ISDIR(status.st_mode);
+        return {};
     if (S_ISREG(status.st_mode))
-        return static_cast<uint64_t>(status.st_size);
-    uint64_t bytes = 0;
+        return {Download{path, static_cast<uint64_t>(status.st_size), status.st_mtim}};
+    std::vector<Download> files;
     if (S_ISDIR(status.st_mode))
         walkFiles(
             path,
             [](const fs::path&, int) { return false; },
-            [&](Download&& download) { bytes += download.bytes; });
-    return bytes;
+            [&](Download&& download) { files.push_back(std::move(download)); });
+    return files;
+}
+
+uint64_t sumOf(const std::vector<Download>& downloads)
+{
+    uint64_t total = 0;
+    for (const Download& download : downloads)
+        total += download.bytes;
+    return total;
 }
 
 /// A modification stamp later than every one this process gave before.
@@ -205,26 +210,12 @@ struct timespec nextStamp()
     return {static_cast<time_t>(stamp / 1000000000), static_cast<long>(stamp % 1000000000)};
 }
 
-/// Sets the modification time of the file at `path`, or of every file below the folder there.
-void stamp(const fs::path& path, bool folder)
+/// Sets the modification time of the files to one stamp.
+void stamp(const std::vector<Download>& files)
 {
-    const struct timespec used = nextStamp();
-    const struct timespec times[2] = {{0, UTIME_OMIT}, used};
-    if (!folder)
-        ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-    else
-        walkFiles(
-            path,
-            [](const fs::path&, int) { return false; },
-            [&](Download&& download)
-            { ::utimensat(AT_FDCWD, download.path.c_str(), times, AT_SYMLINK_NOFOLLOW); });
-}
-
-/// True when the path names a folder (not through a link).
-bool isFolder(const fs::path& path)
-{
-    struct stat status = {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, nextStamp()};
+    for (const Download& file : files)
+        ::utimensat(AT_FDCWD, file.path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 /// True when this process has pinned the file or a folder it lies in.
@@ -296,14 +287,6 @@ int64_t loadBytes(const TallyRecord* record)
 int64_t addBytes(TallyRecord* record, int64_t change)
 {
     return __atomic_add_fetch(&record->bytes, change, __ATOMIC_RELAXED);
-}
-
-uint64_t sumOf(const std::vector<Download>& downloads)
-{
-    uint64_t total = 0;
-    for (const Download& download : downloads)
-        total += download.bytes;
-    return total;
 }
 
 /// The tally of the cache root, mapped, and counted by a walk of the cache when its file is new;
@@ -477,7 +460,7 @@ Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path)
     if (const std::optional<fs::path> counted = countedPath(path))
     {
         m_path = counted->string();
-        m_before = bytesAt(*counted);
+        m_before = sumOf(filesAt(*counted));
     }
 }
 
@@ -495,8 +478,8 @@ bool Arrival::Keep()
     if (m_path.empty())
         return true;
     const fs::path path(m_path);
-    bool folder = false;
-    const uint64_t after = bytesAt(path, &folder);
+    const std::vector<Download> files = filesAt(path);
+    const uint64_t after = sumOf(files);
     const uint64_t limit = g_limit.load();
     if (after > limit)
     {
@@ -509,7 +492,7 @@ bool Arrival::Keep()
         countChange(-static_cast<int64_t>(m_before), fs::path());
         return false;
     }
-    stamp(path, folder);
+    stamp(files);
     countChange(static_cast<int64_t>(after) - static_cast<int64_t>(m_before), path);
     return true;
 }
@@ -517,7 +500,7 @@ bool Arrival::Keep()
 void Touch(const PltxUnicodeString& path)
 {
     if (const std::optional<fs::path> counted = countedPath(path))
-        stamp(*counted, isFolder(*counted));
+        stamp(filesAt(*counted));
 }
 
 std::optional<uint64_t> GetTally()

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -166,4 +167,29 @@ TEST_F(CacheBudgetTest, TheTallyMovesWithoutAWalkPerDownload)
     ASSERT_TRUE(land("c", 700));
     EXPECT_EQ(kept({"before", "behind", "a", "b", "c"}), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(CacheBudget::GetTally(), 1000u);
+}
+
+// Threads downloading at once keep one tally: afterwards the downloads fit, and the tally holds
+// at least what they take (a download counted by a walk before its own pass is counted twice
+// until the next walk, never missed).
+TEST_F(CacheBudgetTest, ThreadsDownloadingAtOnceStayWithinTheBound)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [this, t]
+            {
+                for (int i = 0; i < 50; ++i)
+                    land("t" + std::to_string(t) + "-" + std::to_string(i), 40);
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    uint64_t total = 0;
+    for (const auto& entry : fs::directory_iterator(m_cache.root() / "server"))
+        total += entry.file_size();
+    EXPECT_LE(total, kLimit);
+    ASSERT_TRUE(CacheBudget::GetTally());
+    EXPECT_GE(*CacheBudget::GetTally(), total);
 }
