@@ -328,7 +328,7 @@ interface VXFlyRoute {
     IsFlyingLoop: boolean;
     /** whether the camera heads along the route; kept with the route and in its XML. */
     IsFlyAlongTheRoute: boolean;
-    /** the speed of the flight where a stop sets none, in metres per second. */
+    /** the speed of the flight where a stop sets none, in metres per second; a number that is not finite is refused with a log record, and the route keeps its speed. */
     Speed: number;
     /** a new view of the route's stop list on every read. */
     RouteStops: VXRouteStops | null;
@@ -343,11 +343,11 @@ interface VXFlyRoute {
 }
 
 interface VXFlyRoutes {
-    /** Camera distances along x, y and z, in metres. */
+    /** the camera's distance along x, in metres; a number that is not finite is refused with a log record, and the list keeps its distance. */
     CameraDistanceX: number;
-    /** the camera's distance along y, in metres. */
+    /** the camera's distance along y, in metres; a number that is not finite is refused as for "CameraDistanceX". */
     CameraDistanceY: number;
-    /** the camera's distance along z, in metres. */
+    /** the camera's distance along z, in metres; a number that is not finite is refused as for "CameraDistanceX". */
     CameraDistanceZ: number;
     /** -1 when the list is empty. */
     CurrentRouteIndex: number;
@@ -355,7 +355,7 @@ interface VXFlyRoutes {
     readonly CurrentRoute: VXFlyRoute | null;
     /** the number of routes in the list. */
     readonly Count: number;
-    /** Appends the route, which the list holds from then on; its index, or -1 for no route or a route a list holds already. */
+    /** Appends the route, which the list holds from then on; its index, or -1 for no route, a route a list holds already, or a list that holds the most routes a route file reads back (4096; with a log record). */
     Add(route: VXFlyRoute | null): number;
     /** Removes the route of that name (a string) or at that index; false when there is none. */
     Remove(key: any): boolean;
@@ -3297,31 +3297,31 @@ interface VXRectangle2D {
 interface VXRouteStop {
     /** the stop's name, by which its list finds it. */
     Name: string;
-    /** the speed towards the next stop, in metres per second; 0 lets the route's speed apply. */
+    /** the speed towards the next stop, in metres per second; 0 lets the route's speed apply. A number that is not finite is refused with a log record, and the stop keeps its speed. */
     Speed: number;
     /** a new view of the stop's own style on every read. */
     Style: VXGeoStyle3D | null;
     /** a new camera in degrees on every read. Set, the stop keeps a copy in the range route files take, so that a route file written reads back: heading wrapped into 0 to below 360 and longitude into -180 to below 180, tilt held to 0 to 180 and latitude to -90 to 90 (in a planar scene longitude and latitude are coordinates, kept as given). A camera with a number that is not finite is refused with a log record, and the stop keeps its camera. */
     Camera: VXCamera | null;
-    /** how long the camera stays at the stop, in seconds. */
+    /** how long the camera stays at the stop, in seconds; a number that is not finite is refused as for "Speed". */
     WaitTime: number;
-    /** how long the flight to the next stop takes, in seconds: the value set, else the distance over the speed once the stop is in a route. Only "Duration" can be set; setting it to 0 or less lets the route work it out. */
+    /** how long the flight to the next stop takes, in seconds: the value set, else the distance over the speed once the stop is in a route. Only "Duration" can be set; setting it to 0 or less lets the route work it out, and a number that is not finite is refused as for "Speed". */
     Duration: number;
     /** how long the camera takes to turn towards the next stop's heading, in seconds. */
     readonly RotationDuration: number;
     /** whether flights pass the stop by. */
     IsExcluded: boolean;
-    /** how long the turn takes when the camera turns slowly, in seconds. */
+    /** how long the turn takes when the camera turns slowly, in seconds; a number that is not finite is refused as for "Speed". */
     TurnTime: number;
     /** whether the camera turns slowly ("TurnTime") rather than at once. */
     IsSlowTurning: boolean;
-    /** the speed of the turn, in degrees per second; 0 turns at once. */
+    /** the speed of the turn, in degrees per second; 0 turns at once; a number that is not finite is refused as for "Speed". */
     AngularSpeed: number;
     /** the heading of the way to the next stop as the route works it out; 0 for the last stop. */
     readonly AlongRouteHeading: number;
     /** the distance to the next stop, in metres; 0 for the last stop. */
     readonly DistanceToNextStop: number;
-    /** how long the flight to the next stop takes, in seconds: the value set, else the distance over the speed once the stop is in a route. Only "Duration" can be set; setting it to 0 or less lets the route work it out. */
+    /** how long the flight to the next stop takes, in seconds: the value set, else the distance over the speed once the stop is in a route. Only "Duration" can be set; setting it to 0 or less lets the route work it out, and a number that is not finite is refused as for "Speed". */
     readonly DurationToNextStop: number;
     /** the time from the start of the route at which the turn towards the next stop begins, in seconds. */
     readonly CompleteRouteTurnBegin: number;
@@ -3342,7 +3342,7 @@ interface VXRouteStops {
     SetItem(index: number, stop: VXRouteStop | null): void;
     /** A new view of the stop at the index; outside 0 to Count-1 (with a log record) a new wrapper that owns a new stop of no list; never null. */
     GetItem(index: number): VXRouteStop;
-    /** Appends the stop, which the list holds from then on; its index, or -1 for no stop or a stop a list holds already. */
+    /** Appends the stop, which the list holds from then on; its index, or -1 for no stop, a stop a list holds already, or a list that holds the most stops a route file reads back (100000; with a log record). */
     Add(stop: VXRouteStop | null): number;
     /** Puts the stop before the one at the index; false as for "Add" or outside 0 to Count. */
     Insert(index: number, stop: VXRouteStop | null): boolean;

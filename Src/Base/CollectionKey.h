@@ -66,3 +66,15 @@ inline bool IsEntryPosition(int index, int count, const char* call)
         PLTX::PltxUnicodeString().Format("%s: no entry at position %d of %d", call, index, count));
     return false;
 }
+
+/// True when a collection of `count` entries takes one more, `most` being the most it holds (the
+/// most its file format reads back). Otherwise the call is logged by its name and adds nothing.
+inline bool HasRoomForEntry(int count, int most, const char* call)
+{
+    if (count < most)
+        return true;
+    QZ_LOG(300,
+           PLTX::PltxUnicodeString().Format(
+               "%s: the collection holds its most entries, %d; nothing is added", call, most));
+    return false;
+}
