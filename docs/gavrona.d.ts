@@ -403,7 +403,7 @@ interface VXGeoBox {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -486,7 +486,7 @@ interface VXGeoCircle3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -565,7 +565,7 @@ interface VXGeoCompound {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true without parts, as a new compound. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -654,7 +654,7 @@ interface VXGeoCone {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -735,7 +735,7 @@ interface VXGeoCylinder {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -818,7 +818,7 @@ interface VXGeoEllipsoid {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -903,7 +903,7 @@ interface VXGeoHemiSphere {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -982,7 +982,7 @@ interface VXGeoLine3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true with no sub-line or fewer than two points in all, as a new line. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1071,7 +1071,7 @@ interface VXGeoModel {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true unless the model has a mesh or a material: a new model reads true until a model file loads. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1154,7 +1154,7 @@ interface VXGeoModel3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1233,7 +1233,7 @@ interface VXGeoParticle {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true while the effect has no particle system: a new one reads true until "ParticleFilePath" reads an effect file that has one. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1316,7 +1316,7 @@ interface VXGeoPicture3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true while the picture has no image: a new picture reads true until "FromImageFile" loads one. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1378,9 +1378,9 @@ interface VXGeoPicture3D {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the picture's height, in coordinate units (see Units). The engine refuses a negative height; nothing is reported. */
+    /** the picture's height, in coordinate units (see Units): 0 for a new picture. A height still 0 when an image loads ("FromImageFile", or the fetch of "AsyncFetchPicture3D") takes the image's height in pixels; one set before stays, and a later image leaves it. The engine refuses a negative height or NaN; nothing is reported. */
     Height: number;
-    /** the picture's width, in coordinate units (see Units). The engine refuses a negative width; nothing is reported. */
+    /** the picture's width, in coordinate units (see Units): 0 for a new picture, and the image's width in pixels as "Height" takes its height. The engine refuses a negative width or NaN; nothing is reported. */
     Width: number;
     /** the text the page set; "" for a new picture and for one from "onFetchPicture3DFinished" ("FromImageFile" does not set it). Only this wrapper keeps it. */
     DataName: string;
@@ -1397,7 +1397,7 @@ interface VXGeoPie3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1484,7 +1484,7 @@ interface VXGeoPieCylinder {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1573,7 +1573,7 @@ interface VXGeoPlacemark {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true while the placemark holds no geometry (at its innermost), as a new placemark. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1652,7 +1652,7 @@ interface VXGeoPoint3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true only when x, y and z are all NaN, as after "SetEmpty"; a new point, at 0, 0, 0, reads false. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1731,7 +1731,7 @@ interface VXGeoPyramid {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1814,7 +1814,7 @@ interface VXGeoRegion3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true with no ring or fewer than three points in all, as a new region. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1905,7 +1905,7 @@ interface VXGeoSphere {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -2043,7 +2043,7 @@ interface VXGeoText3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true without parts, as a new text. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -2134,7 +2134,7 @@ interface VXGeometry {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -2175,7 +2175,7 @@ interface VXGeometry3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -3421,7 +3421,7 @@ interface VXScene {
     ViewEntire(): void;
     /** empties the scene: resets it, sets draw mode 1 and an empty name, hides the grid, removes every layer and terrain layer and refreshes. */
     Close(): void;
-    /** opens the scene of the server (both trimmed) into the engine scene, closing the current one first; its layers and terrains appear and the background downloads start. False, with the current scene kept, when the document cannot be had (or while detached); false after closing when the engine refuses the document's settings or a layer entry has an unknown type. */
+    /** opens the scene of the server (both trimmed) into the engine scene, closing the current one first; its layers and terrains appear and the background downloads start. False, with the current scene kept, when the document cannot be had (or while detached); false after closing when the engine refuses the document's settings or a layer entry has an unknown type. It moves no camera: "Camera" reads afterwards what it read before, on a new element longitude, latitude, altitude, heading and tilt 0; the page frames the scene with the "FlyingOperator" ("FlyToBounds", "FlyTo"). */
     Open(server: string, sceneName: string): boolean;
     /** accepted and ignored. */
     SetRefreshRaster(refresh: boolean): void;
@@ -4036,7 +4036,7 @@ interface VXTheme3DRange {
     GetMemoryDataCount(): number;
     /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed (logged), for an unknown version, another kind or a malformed document. */
     FromXML(xml: string, version: number): boolean;
-    /** The map as XML of that format version (1); "" for another version. */
+    /** the map as XML of that format version (1); "" for another version. Built with "AddToHead" and "AddToTail", it holds one "Item" for each breakpoint, one more than the ranges: the first is the map's record of values below the first breakpoint, which no range item reaches (a visible copy of the first range the empty map was given), and item i + 1 is range i. */
     ToXML(version: number): string;
     /** the number of breakpoints, one more than the ranges. */
     readonly Count: number;
@@ -4048,7 +4048,7 @@ interface VXTheme3DRange {
     get_Item(index: number): VXTheme3DRangeItem | null;
     /** Adds the item's range before the first one (on a map with breakpoints only its start is used) and a bound item at the head of the list; null is refused (logged). */
     AddToHead(item: VXTheme3DRangeItem | null): void;
-    /** Adds the item's range after the last one (on a map with breakpoints only its end is used) and a bound item at the tail of the list; null is refused (logged). */
+    /** Adds the item's range after the last one and a bound item at the tail of the list; null is refused (logged). On a map with breakpoints only its end is used: the range runs from the last breakpoint, and a start that is not that breakpoint is logged as not used. */
     AddToTail(item: VXTheme3DRangeItem | null): void;
     /** Position of the first item whose start <= value < end; -1 when none. */
     IndexOf(value: number): number;

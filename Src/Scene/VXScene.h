@@ -196,7 +196,9 @@ public:
     /// current one first; its layers and terrains appear and the background downloads start.
     /// False, with the current scene kept, when the document cannot be had (or while
     /// detached); false after closing when the engine refuses the document's settings or a
-    /// layer entry has an unknown type.
+    /// layer entry has an unknown type. It moves no camera: "Camera" reads afterwards what it
+    /// read before, on a new element longitude, latitude, altitude, heading and tilt 0; the page
+    /// frames the scene with the "FlyingOperator" ("FlyToBounds", "FlyTo").
     bool Open(const std::string& server, const std::string& sceneName);
     /// "SetRefreshRaster": accepted and ignored.
     void SetRefreshRaster(bool refresh);
