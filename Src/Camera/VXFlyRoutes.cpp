@@ -2,11 +2,11 @@
 
 #include "Base/CachePaths.h"
 #include "Base/CollectionKey.h"
+#include "Base/ExportFolder.h"
 #include "Camera/VXFlyRoute.h"
 #include "Conversions.h"
 #include "Services/DownloadCache.h"
 
-#include <KoStream/QZFile.h>
 #include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
@@ -165,18 +165,17 @@ void VXFlyRoutes::ToFile(const std::string& path)
     const QZR::QZFlyRoutes* routes = m_routes.Get();
     if (!routes)
         return;
-    const std::optional<PLTX::PltxUnicodeString> file =
-        BuildExportPath(m_pageOrigin, StdStringToUnicode(path));
-    if (!file)
-        return;
-    const PLTX::PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
-    if (!QZR::QZFile::IsExist(folder) && !QZR::QZFile::MkDirEx(folder))
-    {
-        QZ_LOG(400, PLTX::PltxUnicodeString("the page's folder cannot be made: ") + folder);
-        return;
-    }
-    if (!routes->ToFile(*file))
-        QZ_LOG(400, PLTX::PltxUnicodeString("ToFile: the route file could not be written"));
+    WriteExportFile(
+        m_pageOrigin,
+        "ToFile",
+        path,
+        [routes](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
+        {
+            if (routes->ToFile(temporary))
+                return true;
+            QZ_LOG(400, PLTX::PltxUnicodeString("ToFile: the route file could not be written"));
+            return false;
+        });
 }
 
 boost::shared_ptr<VXFlyRoute> VXFlyRoutes::GetItem(int index)

@@ -68,7 +68,8 @@ public:
     /// or read.
     bool FromFile(const std::string& path);
     /// Writes the routes to a file of the page's own folder of the cache root's "exports/"
-    /// folder (a plain name, or a full path there); anything else is refused with a log record.
+    /// folder (a plain name, or a full path there); anything else is refused with a log record,
+    /// and so is a file that would take the folder past the 100 MiB it holds at most.
     void ToFile(const std::string& path);
     /// A new view of the route at the index; outside 0 to Count-1 (with a log record) a new
     /// wrapper that owns a new, empty route of no list; never null.
