@@ -276,6 +276,9 @@ int RunWriter(const std::string& mark, int records, const fs::path& folder)
            << path << " holds " << text.size() << " bytes, not the " << bytes.size() << " it held";
 }
 
+// Bytes a record of the log writer takes in the file at most.
+constexpr size_t kWritersLongestLine = 4 * 4000 + 200;
+
 // A file or folder's status, not following a link; st_mode 0 when there is none.
 struct stat StatusOf(const fs::path& path)
 {
@@ -310,7 +313,7 @@ TEST(QZLogFileProcesses, RollTheSharedLogOverOneAtATime)
         EXPECT_LE(text.size(), QZLogFile::kMaxFileBytes);
         if (previous)
         {
-            EXPECT_GT(text.size(), QZLogFile::kMaxFileBytes - 16200);
+            EXPECT_GT(text.size(), QZLogFile::kMaxFileBytes - kWritersLongestLine);
         }
         std::istringstream lines(text);
         size_t count = 0;
@@ -478,8 +481,8 @@ TEST(QZLogFileProcesses, TheDefaultFolderIsWrittenOnlyWhenItIsTheUsersOwn)
                 continue;
             }
         }
-        // The temporary folder is the state folder too, where a log of the temporary folder
-        // would go the same way.
+        // The temporary folder is the state folder too, so that a log kept in the temporary
+        // folder meets the same folder.
         const ScopedEnv file("GAVRONA_LOG_FILE", nullptr);
         const ScopedEnv home("HOME", (top / "home").string());
         const ScopedEnv tmp("TMPDIR", (top / "state").string());
