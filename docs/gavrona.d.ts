@@ -252,7 +252,7 @@ interface VXFeature3Ds {
     readonly Count: number;
     /** true when the engine folder holds no item. */
     readonly IsEmpty: boolean;
-    /** the child at the index, or of the first item with the name (a new empty feature when no item has it); null for an index outside the list. Its class is `VXFeature3D` or, for a folder, `VXFeature3Ds`. */
+    /** the child at the index, or of the first item of this folder with the name (letter case counts; sub-folders are not searched, "FindFeature3D" searches them). A name no item has gives a new empty feature (ID -1, Name ""), an index outside the list null; either miss is logged as a warning. Its class is `VXFeature3D` or, for a folder, `VXFeature3Ds`. */
     get_Item(key: any): VXFeature3D | VXFeature3Ds | null;
     /** appends an owning feature, which hands its engine object to the folder; true also when it is listed already, false for a view or null. */
     Add(feature: VXFeature3D | null): boolean;
@@ -2896,7 +2896,7 @@ interface VXLayer3Ds {
     Add(server: string, layerName: string, dataName: string, layerType: number): VXLayer3D | null;
     /** Releases every engine layer; every wrapper is unbound and the list emptied. */
     RemoveAll(): void;
-    /** Removes the layer by name or index; its wrappers are unbound. False when there is none. */
+    /** Removes the layer by name (letter case counts) or index; its wrappers are unbound. False when there is none, logged as a warning with the name or index given. */
     RemoveAt(key: any): boolean;
     /** Puts a layer that its wrapper owns, and that no collection holds, into the engine collection at the index (the head for 0, the tail past the end); the wrapper then no longer owns it and is listed. False for a negative index, a wrapper without a layer or not owning it, and a layer whose name the collection holds. */
     Insert(layer: VXLayer3D | null, index: number): boolean;
@@ -3073,11 +3073,11 @@ interface VXObjectManager {
     CreateFeature3D(kind: 2): VXFeature3D;
     CreateFeature3D(kind: 3): VXFeature3Ds;
     CreateFeature3D(kind: number): VXFeature3D | null;
-    /** fetches a zipped model (".zip" in any case) by its "http://" or "https://" address, unpacks it beside itself and raises "onFetchModelFinished" with a model read from its first file of a model type; one already in the cache is read at once. No event tells of a failure: another extension, no web address, a failed download or a model that does not read raise nothing and leave one log record with the reason. */
+    /** fetches a zipped model (".zip" in any case) by its "http://" or "https://" address, unpacks it beside itself and raises "onFetchModelFinished" with a model read from its first file of a model type; one already in the cache is read at once. No event tells of a failure; the log does, once: another extension or no web address leaves one record of the reason, a failed download one record, "EAg034" with the address and the downloader's reason ("HTTP status 404"), and an archive that does not unpack or holds no model the unpacker's reason, where it gives one, and one record that no model was made. */
     AsyncFetchModel(url: string): void;
-    /** fetches an image (an extension of the image list, as written: "PNG" is not "png") by its "http://" or "https://" address and raises "onFetchPicture3DFinished" with a ground picture of it; one already in the cache comes at once. No event tells of a failure: another extension, no web address, a failed download or a file that is no picture raise nothing and leave one log record with the reason. */
+    /** fetches an image (an extension of the image list, as written: "PNG" is not "png") by its "http://" or "https://" address and raises "onFetchPicture3DFinished" with a ground picture of it; one already in the cache comes at once. No event tells of a failure; the log does, once: another extension or no web address leaves one record of the reason, a failed download one record, "EAg034" with the address and the downloader's reason ("HTTP status 404"), and a file that is no picture one record naming it. */
     AsyncFetchPicture3D(url: string): void;
-    /** fetches the cache configuration (types 1, 4, 7, 10) or KML file (2, 102) of a layer of a data server into the cache and raises "onFetchLayer3DFinished" with the layer opened on it; while the server does not answer, the cached file is opened at once. No event tells of a failure: another type, names the cache refuses, a server that is no web address, a failed download or a layer that does not open raise nothing and leave one log record with the reason. */
+    /** fetches the cache configuration (types 1, 4, 7, 10) or KML file (2, 102) of a layer of a data server into the cache and raises "onFetchLayer3DFinished" with the layer opened on it; while the server does not answer, the cached file is opened at once. No event tells of a failure; the log does, once: another type, names the cache refuses or a server that is no web address leave one record of the reason, a failed download one record, "EAg034" with the address and the downloader's reason ("HTTP status 404"), and a file that does not open as a layer "EAe004" with the file, after the reader's records of why (a configuration that does not parse: "QZMarkup: cannot load" with the parser's reason, then the layer's end of streaming). */
     AsyncFetchLayer3D(server: string, layerName: string, dataName: string, layerType: number): void;
     /** a new animation owning its engine animation; never null. */
     CreateAnimation(): VXAnimation;

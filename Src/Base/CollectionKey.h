@@ -38,12 +38,12 @@ struct CollectionKey
     }
 };
 
-/// Logs, as a warning, that the collection's "get_Item" found nothing for `key`: a name (names
-/// are case-sensitive), a position, or a value that is neither.
-inline void LogNoEntry(const char* collection, const FB::variant& key)
+/// Logs, as a warning, that `call` of the collection found nothing for `key`, as the page passed
+/// it: a name (names are case-sensitive), a position, or a value that is neither.
+inline void LogNoEntry(const char* call, const char* collection, const FB::variant& key)
 {
     const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
-    PLTX::PltxUnicodeString text = PLTX::PltxUnicodeString("get_Item: ") + collection;
+    PLTX::PltxUnicodeString text = PLTX::PltxUnicodeString(call) + ": " + collection;
     if (!parsed)
         text += " has no entry for a key that is neither a name nor a position";
     else if (parsed->IsName())

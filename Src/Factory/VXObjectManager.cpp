@@ -77,6 +77,7 @@
 #include <KoScene/QZLayer3DManager.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/BrowserThread.h>
 #include <firebreath/PluginWindow.h>
@@ -682,9 +683,10 @@ void VXObjectManager::OnFetchQueueComplete(
     // still go out in the order of the requests.
     for (QZR::QZGeoSpatialDownloadRequest& request : finished)
     {
-        // The page hears nothing of a failed download: the log is told, once.
+        // The page hears nothing of a failed download: the log is told, once, with the reason
+        // the downloader gave.
         if (!request.GetSuccess())
-            FileFetch::LogFailed(request.GetURL());
+            FileFetch::LogFailed(request.GetURL(), request.GetFailure());
         factory->m_fetchProcessor.Submit(
             [ownerControl,
              kind = static_cast<FetchKind>(request.GetKind()),
@@ -767,6 +769,9 @@ QZR::QZLayer3D* VXObjectManager::CreateFetchedLayer(const PltxUnicodeString& loc
     PltxUnicodeString service;
     PltxUnicodeString caption;
     std::unique_ptr<QZR::QZLayer3D> layer;
+    // A configuration is read once: the layer opens on the document its rewrite read.
+    QZR::QZMarkup configue;
+    bool readConfigue = false;
     switch (layerType)
     {
     case LayerKinds::VXLayer3DImageFile:
@@ -777,7 +782,10 @@ QZR::QZLayer3D* VXObjectManager::CreateFetchedLayer(const PltxUnicodeString& loc
         service = WithoutEnding(address, PltxUnicodeString(u"/datas/") + folderName + u"/config");
         caption = QZFile::GetTitle(localFile);
         if (QZFile::IsExist(localFile))
-            CacheConfigueFile::RewriteFetchedConfigue(localFile, service);
+        {
+            CacheConfigueFile::RewriteFetchedConfigue(localFile, service, configue);
+            readConfigue = true;
+        }
         layer.reset(QZR::QZLayer3DManager::CreateLayer3D(layerType));
         break;
     case LayerKinds::VXLayer3DKML:
@@ -791,7 +799,10 @@ QZR::QZLayer3D* VXObjectManager::CreateFetchedLayer(const PltxUnicodeString& loc
     default:
         break;
     }
-    if (layer && layer->Open(localFile, PltxUnicodeString()))
+    const bool opened =
+        layer && (readConfigue ? layer->OpenDocument(localFile, configue, PltxUnicodeString())
+                               : layer->Open(localFile, PltxUnicodeString()));
+    if (opened)
     {
         layer->SetName(caption);
         layer->SetCaption(caption);
