@@ -39,8 +39,12 @@ struct CollectionKey
 };
 
 /// Logs, as a warning, that `call` of the collection found nothing for `key`, as the page passed
-/// it: a name (names are case-sensitive), a position, or a value that is neither.
-inline void LogNoEntry(const char* call, const char* collection, const FB::variant& key)
+/// it: a name (saying whether the collection's names count letter case), a position, or a value
+/// that is neither.
+inline void LogNoEntry(const char* call,
+                       const char* collection,
+                       const FB::variant& key,
+                       bool caseSensitive = true)
 {
     const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
     PLTX::PltxUnicodeString text = PLTX::PltxUnicodeString(call) + ": " + collection;
@@ -48,7 +52,8 @@ inline void LogNoEntry(const char* call, const char* collection, const FB::varia
         text += " has no entry for a key that is neither a name nor a position";
     else if (parsed->IsName())
         text += PLTX::PltxUnicodeString(" has no entry named \"") +
-                LoggablePageText(*parsed->name) + "\" (names are case-sensitive)";
+                LoggablePageText(*parsed->name) +
+                (caseSensitive ? "\" (names are case-sensitive)" : "\" (in any letter case)");
     else
         text += PLTX::PltxUnicodeString().Format(" has no entry at %d", parsed->index);
     QZ_LOG(300, text);
