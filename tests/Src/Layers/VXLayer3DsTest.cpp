@@ -1,4 +1,5 @@
 #include "LayersTestSupport.h"
+#include "LogRecords.h"
 #include "PluginTestEnvironment.h"
 #include "ScopedMapServer.h"
 #include "ScriptNames.h"
@@ -1204,10 +1205,7 @@ TEST_F(VXLayer3DsTest, ARemovalThatFindsNothingLogsTheKeyThePageGave)
         SCOPED_TRACE(c.warning);
         QZR::QZLogFile::GetInstance()->ClearRecords();
         EXPECT_FALSE(Call(m_layers, "RemoveAt", {c.key}).convert_cast<bool>());
-        const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
-        ASSERT_EQ(1u, records.size());
-        EXPECT_EQ(300, records[0].level);
-        EXPECT_EQ(c.warning, records[0].text);
+        gavrona::testsupport::ExpectOneWarning(c.warning);
     }
     EXPECT_EQ(2, Get(m_layers, "Count").convert_cast<int>());
 }

@@ -1,4 +1,5 @@
 #include "LayersTestSupport.h"
+#include "LogRecords.h"
 #include "PluginTestEnvironment.h"
 #include "ScopedMapServer.h"
 #include "ScriptNames.h"
@@ -309,10 +310,7 @@ TEST_F(VXTerrainLayersTest, InsertRemoveAndMovesFollowTheManagersOrder)
         SCOPED_TRACE(miss.warning);
         QZR::QZLogFile::GetInstance()->ClearRecords();
         EXPECT_FALSE(Call(m_terrains, "RemoveAt", {miss.key}).convert_cast<bool>());
-        const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
-        ASSERT_EQ(1u, records.size());
-        EXPECT_EQ(300, records[0].level);
-        EXPECT_EQ(miss.warning, records[0].text);
+        gavrona::testsupport::ExpectOneWarning(miss.warning);
     }
     EXPECT_TRUE(Call(m_terrains, "RemoveAt", {0}).convert_cast<bool>());
     EXPECT_EQ(order(), (std::vector<std::string>{"b"}));
