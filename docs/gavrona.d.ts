@@ -252,7 +252,7 @@ interface VXFeature3Ds {
     readonly Count: number;
     /** true when the engine folder holds no item. */
     readonly IsEmpty: boolean;
-    /** the child at the index, or of the first item with the name (a new empty feature when no item has it); null for an index outside the list. Its class is `VXFeature3D` or, for a folder, `VXFeature3Ds`. */
+    /** the child at the index, or of the first item of this folder with the name (letter case counts; sub-folders are not searched, "FindFeature3D" searches them). A name no item has gives a new empty feature (ID -1, Name ""), an index outside the list null; either miss is logged as a warning. Its class is `VXFeature3D` or, for a folder, `VXFeature3Ds`. */
     get_Item(key: any): VXFeature3D | VXFeature3Ds | null;
     /** appends an owning feature, which hands its engine object to the folder; true also when it is listed already, false for a view or null. */
     Add(feature: VXFeature3D | null): boolean;
@@ -328,7 +328,7 @@ interface VXFlyRoute {
     IsFlyingLoop: boolean;
     /** whether the camera heads along the route; kept with the route and in its XML. */
     IsFlyAlongTheRoute: boolean;
-    /** the speed of the flight where a stop sets none, in metres per second. */
+    /** the speed of the flight where a stop sets none, in metres per second; a number that is not finite is refused with a log record, and the route keeps its speed. */
     Speed: number;
     /** a new view of the route's stop list on every read. */
     RouteStops: VXRouteStops | null;
@@ -343,11 +343,11 @@ interface VXFlyRoute {
 }
 
 interface VXFlyRoutes {
-    /** Camera distances along x, y and z, in metres. */
+    /** the camera's distance along x, in metres; a number that is not finite is refused with a log record, and the list keeps its distance. */
     CameraDistanceX: number;
-    /** the camera's distance along y, in metres. */
+    /** the camera's distance along y, in metres; a number that is not finite is refused as for "CameraDistanceX". */
     CameraDistanceY: number;
-    /** the camera's distance along z, in metres. */
+    /** the camera's distance along z, in metres; a number that is not finite is refused as for "CameraDistanceX". */
     CameraDistanceZ: number;
     /** -1 when the list is empty. */
     CurrentRouteIndex: number;
@@ -355,7 +355,7 @@ interface VXFlyRoutes {
     readonly CurrentRoute: VXFlyRoute | null;
     /** the number of routes in the list. */
     readonly Count: number;
-    /** Appends the route, which the list holds from then on; its index, or -1 for no route or a route a list holds already. */
+    /** Appends the route, which the list holds from then on; its index, or -1 for no route, a route a list holds already, or a list that holds the most routes a route file reads back (4096; with a log record). */
     Add(route: VXFlyRoute | null): number;
     /** Removes the route of that name (a string) or at that index; false when there is none. */
     Remove(key: any): boolean;
@@ -371,7 +371,7 @@ interface VXFlyRoutes {
     FromXML(xml: string): boolean;
     /** Replaces the routes by those of the route file at the web address ("http:" or "https:", any case, fetched into the cache) or of a regular file of at most 64 MiB in the page's own folder of the cache root's "exports/" folder, where "ToFile" writes (a plain or relative name, or a full path there; "..", other folders, other pages' origins and links out of it are refused with a log record); false, with the routes kept, when the file cannot be had or read. */
     FromFile(path: string): boolean;
-    /** Writes the routes to a file of the page's own folder of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record. */
+    /** Writes the routes to a file of the page's own folder of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record, and so is a file that would take the folder past the 100 MiB it holds at most. */
     ToFile(path: string): void;
     /** A new view of the route at the index; outside 0 to Count-1 (with a log record) a new wrapper that owns a new, empty route of no list; never null. */
     GetItem(index: number): VXFlyRoute;
@@ -403,7 +403,7 @@ interface VXGeoBox {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -486,7 +486,7 @@ interface VXGeoCircle3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -565,7 +565,7 @@ interface VXGeoCompound {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true without parts, as a new compound. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -654,7 +654,7 @@ interface VXGeoCone {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -735,7 +735,7 @@ interface VXGeoCylinder {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -818,7 +818,7 @@ interface VXGeoEllipsoid {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -903,7 +903,7 @@ interface VXGeoHemiSphere {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -982,7 +982,7 @@ interface VXGeoLine3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true with no sub-line or fewer than two points in all, as a new line. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1071,7 +1071,7 @@ interface VXGeoModel {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true unless the model has a mesh or a material: a new model reads true until a model file loads. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1154,7 +1154,7 @@ interface VXGeoModel3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1233,7 +1233,7 @@ interface VXGeoParticle {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true while the effect has no particle system: a new one reads true until "ParticleFilePath" reads an effect file that has one. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1316,7 +1316,7 @@ interface VXGeoPicture3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true while the picture has no image: a new picture reads true until "FromImageFile" loads one. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1378,9 +1378,9 @@ interface VXGeoPicture3D {
     Rotate3D(axis: VXVector3D | null, angle: number): void;
     /** grows the geometry's box by dx, dy and dz on each side. */
     Inflate3D(dx: number, dy: number, dz: number): void;
-    /** the picture's height, in coordinate units (see Units). The engine refuses a negative height; nothing is reported. */
+    /** the picture's height, in coordinate units (see Units): 0 for a new picture. A height still 0 when an image loads ("FromImageFile", or the fetch of "AsyncFetchPicture3D") takes the image's height in pixels; one set before stays, and a later image leaves it. The engine refuses a negative height or NaN; nothing is reported. */
     Height: number;
-    /** the picture's width, in coordinate units (see Units). The engine refuses a negative width; nothing is reported. */
+    /** the picture's width, in coordinate units (see Units): 0 for a new picture, and the image's width in pixels as "Height" takes its height. The engine refuses a negative width or NaN; nothing is reported. */
     Width: number;
     /** the text the page set; "" for a new picture and for one from "onFetchPicture3DFinished" ("FromImageFile" does not set it). Only this wrapper keeps it. */
     DataName: string;
@@ -1397,7 +1397,7 @@ interface VXGeoPie3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1484,7 +1484,7 @@ interface VXGeoPieCylinder {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1573,7 +1573,7 @@ interface VXGeoPlacemark {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true while the placemark holds no geometry (at its innermost), as a new placemark. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1652,7 +1652,7 @@ interface VXGeoPoint3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true only when x, y and z are all NaN, as after "SetEmpty"; a new point, at 0, 0, 0, reads false. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1731,7 +1731,7 @@ interface VXGeoPyramid {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1814,7 +1814,7 @@ interface VXGeoRegion3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true with no ring or fewer than three points in all, as a new region. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1905,7 +1905,7 @@ interface VXGeoSphere {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -2043,7 +2043,7 @@ interface VXGeoText3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** true without parts, as a new text. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -2134,7 +2134,7 @@ interface VXGeometry {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -2175,7 +2175,7 @@ interface VXGeometry3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False here; the shape classes have their own rules. */
+    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -2896,7 +2896,7 @@ interface VXLayer3Ds {
     Add(server: string, layerName: string, dataName: string, layerType: number): VXLayer3D | null;
     /** Releases every engine layer; every wrapper is unbound and the list emptied. */
     RemoveAll(): void;
-    /** Removes the layer by name or index; its wrappers are unbound. False when there is none. */
+    /** Removes the layer by name (letter case counts) or index; its wrappers are unbound. False when there is none, logged as a warning with the name or index given. */
     RemoveAt(key: any): boolean;
     /** Puts a layer that its wrapper owns, and that no collection holds, into the engine collection at the index (the head for 0, the tail past the end); the wrapper then no longer owns it and is listed. False for a negative index, a wrapper without a layer or not owning it, and a layer whose name the collection holds. */
     Insert(layer: VXLayer3D | null, index: number): boolean;
@@ -3073,11 +3073,11 @@ interface VXObjectManager {
     CreateFeature3D(kind: 2): VXFeature3D;
     CreateFeature3D(kind: 3): VXFeature3Ds;
     CreateFeature3D(kind: number): VXFeature3D | null;
-    /** fetches a zipped model (".zip" in any case) by its "http://" or "https://" address, unpacks it beside itself and raises "onFetchModelFinished" with a model read from its first file of a model type; one already in the cache is read at once. No event tells of a failure: another extension, no web address, a failed download or a model that does not read raise nothing and leave one log record with the reason. */
+    /** fetches a zipped model (".zip" in any case) by its "http://" or "https://" address, unpacks it beside itself and raises "onFetchModelFinished" with a model read from its first file of a model type; one already in the cache is read at once. No event tells of a failure; the log does, once: another extension or no web address leaves one record of the reason, a failed download one record, "EAg034" with the address and the downloader's reason ("HTTP status 404"), and an archive that does not unpack or holds no model the unpacker's reason, where it gives one, and one record that no model was made. */
     AsyncFetchModel(url: string): void;
-    /** fetches an image (an extension of the image list, as written: "PNG" is not "png") by its "http://" or "https://" address and raises "onFetchPicture3DFinished" with a ground picture of it; one already in the cache comes at once. No event tells of a failure: another extension, no web address, a failed download or a file that is no picture raise nothing and leave one log record with the reason. */
+    /** fetches an image (an extension of the image list, as written: "PNG" is not "png") by its "http://" or "https://" address and raises "onFetchPicture3DFinished" with a ground picture of it; one already in the cache comes at once. No event tells of a failure; the log does, once: another extension or no web address leaves one record of the reason, a failed download one record, "EAg034" with the address and the downloader's reason ("HTTP status 404"), and a file that is no picture one record naming it. */
     AsyncFetchPicture3D(url: string): void;
-    /** fetches the cache configuration (types 1, 4, 7, 10) or KML file (2, 102) of a layer of a data server into the cache and raises "onFetchLayer3DFinished" with the layer opened on it; while the server does not answer, the cached file is opened at once. No event tells of a failure: another type, names the cache refuses, a server that is no web address, a failed download or a layer that does not open raise nothing and leave one log record with the reason. */
+    /** fetches the cache configuration (types 1, 4, 7, 10) or KML file (2, 102) of a layer of a data server into the cache and raises "onFetchLayer3DFinished" with the layer opened on it; while the server does not answer, the cached file is opened at once. No event tells of a failure; the log does, once: another type, names the cache refuses or a server that is no web address leave one record of the reason, a failed download one record, "EAg034" with the address and the downloader's reason ("HTTP status 404"), and a file that does not open as a layer "EAe004" with the file, after the reader's records of why (a configuration that does not parse: "QZMarkup: cannot load" with the parser's reason, then the layer's end of streaming). */
     AsyncFetchLayer3D(server: string, layerName: string, dataName: string, layerType: number): void;
     /** a new animation owning its engine animation; never null. */
     CreateAnimation(): VXAnimation;
@@ -3238,7 +3238,7 @@ interface VXProfile {
     GetLeftTopPosition(): VXPoint3D | null;
     /** the picture's corners as the engine places them; null without an analysis. */
     GetRightBottomPosition(): VXPoint3D | null;
-    /** writes the picture in the file type (the engine's export codes, 122 JPEG) to the file the name gives in the own folder, below the cache root's "exports/" folder, of the page the analysis's scene belongs to; false, with a log record, for any other place, an analysis of no scene, an unknown type, a picture extension (".png", ".jpg", ...) of another type, no picture or a failed write. */
+    /** writes the picture in the file type (the engine's export codes, 122 JPEG) to the file the name gives in the own folder, below the cache root's "exports/" folder, of the page the analysis's scene belongs to; false, with a log record, for any other place, an analysis of no scene, an unknown type, a picture extension (".png", ".jpg", ...) of another type, no picture, a picture that would take the folder past the 100 MiB it holds at most, or a failed write. */
     OutputProfileToBitMap(path: string, fileType: number): boolean;
     /** "data:image/jpg;base64," followed by the picture as Base64 JPEG text; the prefix alone when there is no picture or it cannot be written. The temporary file it writes under the cache root is always removed. */
     OutputProfileToJPG(): string;
@@ -3297,31 +3297,31 @@ interface VXRectangle2D {
 interface VXRouteStop {
     /** the stop's name, by which its list finds it. */
     Name: string;
-    /** the speed towards the next stop, in metres per second; 0 lets the route's speed apply. */
+    /** the speed towards the next stop, in metres per second; 0 lets the route's speed apply. A number that is not finite is refused with a log record, and the stop keeps its speed. */
     Speed: number;
     /** a new view of the stop's own style on every read. */
     Style: VXGeoStyle3D | null;
     /** a new camera in degrees on every read. Set, the stop keeps a copy in the range route files take, so that a route file written reads back: heading wrapped into 0 to below 360 and longitude into -180 to below 180, tilt held to 0 to 180 and latitude to -90 to 90 (in a planar scene longitude and latitude are coordinates, kept as given). A camera with a number that is not finite is refused with a log record, and the stop keeps its camera. */
     Camera: VXCamera | null;
-    /** how long the camera stays at the stop, in seconds. */
+    /** how long the camera stays at the stop, in seconds; a number that is not finite is refused as for "Speed". */
     WaitTime: number;
-    /** how long the flight to the next stop takes, in seconds: the value set, else the distance over the speed once the stop is in a route. Only "Duration" can be set; setting it to 0 or less lets the route work it out. */
+    /** how long the flight to the next stop takes, in seconds: the value set, else the distance over the speed once the stop is in a route. Only "Duration" can be set; setting it to 0 or less lets the route work it out, and a number that is not finite is refused as for "Speed". */
     Duration: number;
     /** how long the camera takes to turn towards the next stop's heading, in seconds. */
     readonly RotationDuration: number;
     /** whether flights pass the stop by. */
     IsExcluded: boolean;
-    /** how long the turn takes when the camera turns slowly, in seconds. */
+    /** how long the turn takes when the camera turns slowly, in seconds; a number that is not finite is refused as for "Speed". */
     TurnTime: number;
     /** whether the camera turns slowly ("TurnTime") rather than at once. */
     IsSlowTurning: boolean;
-    /** the speed of the turn, in degrees per second; 0 turns at once. */
+    /** the speed of the turn, in degrees per second; 0 turns at once; a number that is not finite is refused as for "Speed". */
     AngularSpeed: number;
     /** the heading of the way to the next stop as the route works it out; 0 for the last stop. */
     readonly AlongRouteHeading: number;
     /** the distance to the next stop, in metres; 0 for the last stop. */
     readonly DistanceToNextStop: number;
-    /** how long the flight to the next stop takes, in seconds: the value set, else the distance over the speed once the stop is in a route. Only "Duration" can be set; setting it to 0 or less lets the route work it out. */
+    /** how long the flight to the next stop takes, in seconds: the value set, else the distance over the speed once the stop is in a route. Only "Duration" can be set; setting it to 0 or less lets the route work it out, and a number that is not finite is refused as for "Speed". */
     readonly DurationToNextStop: number;
     /** the time from the start of the route at which the turn towards the next stop begins, in seconds. */
     readonly CompleteRouteTurnBegin: number;
@@ -3342,7 +3342,7 @@ interface VXRouteStops {
     SetItem(index: number, stop: VXRouteStop | null): void;
     /** A new view of the stop at the index; outside 0 to Count-1 (with a log record) a new wrapper that owns a new stop of no list; never null. */
     GetItem(index: number): VXRouteStop;
-    /** Appends the stop, which the list holds from then on; its index, or -1 for no stop or a stop a list holds already. */
+    /** Appends the stop, which the list holds from then on; its index, or -1 for no stop, a stop a list holds already, or a list that holds the most stops a route file reads back (100000; with a log record). */
     Add(stop: VXRouteStop | null): number;
     /** Puts the stop before the one at the index; false as for "Add" or outside 0 to Count. */
     Insert(index: number, stop: VXRouteStop | null): boolean;
@@ -3421,7 +3421,7 @@ interface VXScene {
     ViewEntire(): void;
     /** empties the scene: resets it, sets draw mode 1 and an empty name, hides the grid, removes every layer and terrain layer and refreshes. */
     Close(): void;
-    /** opens the scene of the server (both trimmed) into the engine scene, closing the current one first; its layers and terrains appear and the background downloads start. False, with the current scene kept, when the document cannot be had (or while detached); false after closing when the engine refuses the document's settings or a layer entry has an unknown type. */
+    /** opens the scene of the server (both trimmed) into the engine scene, closing the current one first; its layers and terrains appear and the background downloads start. False, with the current scene kept, when the document cannot be had (or while detached); false after closing when the engine refuses the document's settings or a layer entry has an unknown type. It moves no camera: "Camera" reads afterwards what it read before, on a new element longitude, latitude, altitude, heading and tilt 0; the page frames the scene with the "FlyingOperator" ("FlyToBounds", "FlyTo"). */
     Open(server: string, sceneName: string): boolean;
     /** accepted and ignored. */
     SetRefreshRaster(refresh: boolean): void;
@@ -3439,7 +3439,7 @@ interface VXScene {
     SetAutoLockTarget(model: VXGeometry | null): void;
     /** the camera follows nothing. */
     UnLockTarget(): void;
-    /** writes the scene's image in the export format to the file, which must lie in the page's own folder of the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type than the export format. False, with a log record, when refused or when the engine cannot export. */
+    /** writes the scene's image in the export format to the file, which must lie in the page's own folder of the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type than the export format, and a picture that would take the folder past the 100 MiB it holds at most. False, with a log record, when refused or when the engine cannot export; nothing is written then. */
     OutputSceneToFile(path: string, exportType: number, backBuffer: boolean): boolean;
     /** how the scene downloads layer configurations from now on, one of the configuration download types 0, 1 and 2 (0 until set); another value changes nothing and is logged. */
     SetConfigueDownType(type: number): void;
@@ -4036,7 +4036,7 @@ interface VXTheme3DRange {
     GetMemoryDataCount(): number;
     /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed (logged), for an unknown version, another kind or a malformed document. */
     FromXML(xml: string, version: number): boolean;
-    /** The map as XML of that format version (1); "" for another version. */
+    /** the map as XML of that format version (1); "" for another version. Built with "AddToHead" and "AddToTail", it holds one "Item" for each breakpoint, one more than the ranges: the first is the map's record of values below the first breakpoint, which no range item reaches (a visible copy of the first range the empty map was given), and item i + 1 is range i. */
     ToXML(version: number): string;
     /** the number of breakpoints, one more than the ranges. */
     readonly Count: number;
@@ -4048,7 +4048,7 @@ interface VXTheme3DRange {
     get_Item(index: number): VXTheme3DRangeItem | null;
     /** Adds the item's range before the first one (on a map with breakpoints only its start is used) and a bound item at the head of the list; null is refused (logged). */
     AddToHead(item: VXTheme3DRangeItem | null): void;
-    /** Adds the item's range after the last one (on a map with breakpoints only its end is used) and a bound item at the tail of the list; null is refused (logged). */
+    /** Adds the item's range after the last one and a bound item at the tail of the list; null is refused (logged). On a map with breakpoints only its end is used: the range runs from the last breakpoint, and a start that is not that breakpoint is logged as not used. */
     AddToTail(item: VXTheme3DRangeItem | null): void;
     /** Position of the first item whose start <= value < end; -1 when none. */
     IndexOf(value: number): number;

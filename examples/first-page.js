@@ -159,8 +159,9 @@ function themeTheRoads(control, scene) {
             fail("the map refused the value " + values[v]);
         }
     }
-    // The themed layer reads the same cached data, so it takes the layer's own name; the
-    // plain one is hidden beneath it.
+    // The themed layer reads the same cached data. It is named after the data name, with "#1"
+    // appended since the plain layer has that name ("roads#1"); the plain one is hidden beneath
+    // it.
     var themed = scene.Layer3Ds.CreateLayer3DWithTheme3D(server, roads.Name, roads.DataName,
                                                          CODES.LAYER.VECTOR, unique);
     if (!themed || !scene.Layer3Ds.Insert(themed, 0)) {

@@ -44,6 +44,18 @@ function showFeatures() {
         fail("the KML layer lists no placemark");
     }
 
+    // The layer's "Feature3Ds" is the top of the file, its document folder the one item there;
+    // the placemarks are the document's. A folder finds its own items by name as written, while
+    // "FindFeature3D" in mode 0 searches the folders below too, in any letter case.
+    var document = /** @type {VXFeature3Ds} */ (buoys.Feature3Ds.get_Item(0));
+    var north = document.get_Item("North cardinal");
+    var port = buoys.Feature3Ds.FindFeature3D("port lateral", 0);
+    if (north.ID < 0 || port.ID < 0) {
+        fail("the buoys are not found by name");
+    }
+    print("   by name in \"" + document.Name + "\": \"" + north.Name + "\" (" + north.ID +
+          "), at any depth: \"" + port.Name + "\" (" + port.ID + ")");
+
     var chosen = buoys.FindFeature3DByID(placemarks[0].ID);
     print("2. the page picks placemark " + chosen.ID + ": \"" + chosen.Name + "\", description \"" +
           chosen.Description + "\", visible " + chosen.IsVisible + ", camera " +

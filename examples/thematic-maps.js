@@ -55,18 +55,25 @@ function run() {
 
     var range = factory.CreateTheme3D(CODES.THEME.RANGE);
     range.RangeExpression = "LANES";
+    // A range holds its start and the values below its end: lane counts are whole, so the range
+    // from 2 to 4 holds 2 and 3 lanes. Each start meets the end before it, where "AddToTail"
+    // starts the next range.
     [[1, 2], [2, 4], [4, 9]].forEach(function (bounds) {
         var item = factory.CreateTheme3DRangeItem();
         item.Start = bounds[0];
         item.End = bounds[1];
-        item.Caption = bounds[0] + " to " + (bounds[1] - 1) + " lanes";
+        var last = bounds[1] - 1;
+        item.Caption = bounds[0] === last ? last + (last === 1 ? " lane" : " lanes")
+                                          : bounds[0] + " to " + last + " lanes";
         range.AddToTail(item);
     });
     // A range map's "Count" counts its breakpoints: one more than its ranges.
-    if (range.Count !== 4 || range.IndexOf(3) !== 1) {
-        fail("the range map has " + range.Count + " breakpoints and puts 3 lanes into range " +
-             range.IndexOf(3));
+    if (range.Count !== 4 || range.IndexOf(3) !== 1 || range.get_Item(0).Caption !== "1 lane") {
+        fail("the range map has " + range.Count + " breakpoints, puts 3 lanes into range " +
+             range.IndexOf(3) + " and captions its first range " + range.get_Item(0).Caption);
     }
+    // Its XML has one item more than the ranges: the first is the map's record of the values
+    // below the first breakpoint (a copy of the first range's), then one item per range.
     print("3. range map over LANES: 3 lanes lie in range " + range.IndexOf(3) + "\n" +
           range.ToXML(1));
 
@@ -81,11 +88,15 @@ function run() {
     graph.Add(series);
     print("5. graph map of type " + graph.Graph3DType + " over LANES\n" + graph.ToXML(1));
 
-    // The themed layer reads the same cached data, so it takes the layer's own name.
+    // The themed layer reads the same cached data. It is named after the data name, with "#1"
+    // appended since the plain layer has that name: "roads#1".
     var themed = scene.Layer3Ds.CreateLayer3DWithTheme3D(server, roads.Name, roads.DataName,
                                                          CODES.LAYER.VECTOR, unique);
     if (!themed || !scene.Layer3Ds.Insert(themed, 0)) {
         fail("the themed layer was not added");
+    }
+    if (themed.Name !== roads.DataName + "#1") {
+        fail("the themed layer is named " + themed.Name);
     }
     roads.IsVisible = false;
     print("6. themed layer added above the plain one: " + themed.Name + ", " +

@@ -1,6 +1,7 @@
 #include "Analysis/VXProfile.h"
 
 #include "Base/CachePaths.h"
+#include "Base/ExportFolder.h"
 #include "Geometry/VXPoint3D.h"
 #include "Scene/VXScene.h"
 
@@ -97,7 +98,9 @@ boost::shared_ptr<VXPoint3D> VXProfile::GetRightBottomPosition() const
     return e ? NewPoint(e->GetRightBottomPosition()) : boost::shared_ptr<VXPoint3D>();
 }
 
-bool VXProfile::SavePicture(const PLTX::PltxUnicodeString& file, int fileType)
+bool VXProfile::SavePicture(const PLTX::PltxUnicodeString& file,
+                            int fileType,
+                            const PLTX::PltxUnicodeString& writeTo)
 {
     E* e = GetEngine();
     if (!e)
@@ -105,6 +108,7 @@ bool VXProfile::SavePicture(const PLTX::PltxUnicodeString& file, int fileType)
     EngineHolder<QZR::QZExchangeParams> params(MakePictureExport(fileType, file));
     if (!params)
         return false;
+    params->SetFilePathName(writeTo);
     const QZR::QZImageData* picture = e->OutputProfileToImageData();
     if (!picture)
     {
@@ -120,17 +124,12 @@ bool VXProfile::OutputProfileToBitMap(const std::string& path, int fileType)
         return false;
     // The picture goes to the folder of the page the analysis's scene belongs to.
     const boost::shared_ptr<VXScene>& scene = GetScene();
-    const std::optional<PLTX::PltxUnicodeString> file =
-        BuildExportPath(scene ? scene->GetPageOrigin() : PageOrigin(), StdStringToUnicode(path));
-    if (!file)
-        return false;
-    const PLTX::PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
-    if (!QZR::QZFile::MkDirEx(folder))
-    {
-        QZ_LOG(400, PLTX::PltxUnicodeString("the page's folder cannot be made: ") + folder);
-        return false;
-    }
-    return SavePicture(*file, fileType);
+    return WriteExportFile(
+        scene ? scene->GetPageOrigin() : PageOrigin(),
+        "OutputProfileToBitMap",
+        path,
+        [&](const PLTX::PltxUnicodeString& file, const PLTX::PltxUnicodeString& temporary)
+        { return SavePicture(file, fileType, temporary); });
 }
 
 std::string VXProfile::OutputProfileToJPG()
@@ -147,7 +146,7 @@ std::string VXProfile::OutputProfileToJPG()
                            counter.fetch_add(1))});
     if (!file)
         return result;
-    if (SavePicture(*file, kJpegFileType))
+    if (SavePicture(*file, kJpegFileType, *file))
     {
         std::ifstream in(file->ToStd(), std::ios::binary);
         const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),

@@ -29,7 +29,8 @@ public:
     /// codes, 122 JPEG) to the file the name gives in the own folder, below the cache root's
     /// "exports/" folder, of the page the analysis's scene belongs to; false, with a log record,
     /// for any other place, an analysis of no scene, an unknown type, a picture extension
-    /// (".png", ".jpg", ...) of another type, no picture or a failed write.
+    /// (".png", ".jpg", ...) of another type, no picture, a picture that would take the folder
+    /// past the 100 MiB it holds at most, or a failed write.
     bool OutputProfileToBitMap(const std::string& path, int fileType);
     /// "OutputProfileToJPG": "data:image/jpg;base64," followed by the picture as Base64 JPEG
     /// text; the prefix alone when there is no picture or it cannot be written. The temporary
@@ -43,6 +44,9 @@ protected:
     const char* NothingToCompute(const QZR::QZProfile& engine) const override;
 
 private:
-    /// Writes the picture to the file in the type; false, with a log record, when it cannot.
-    bool SavePicture(const PLTX::PltxUnicodeString& file, int fileType);
+    /// Writes the picture of the file `file` in the type to `writeTo`; false, with a log record,
+    /// when it cannot.
+    bool SavePicture(const PLTX::PltxUnicodeString& file,
+                     int fileType,
+                     const PLTX::PltxUnicodeString& writeTo);
 };

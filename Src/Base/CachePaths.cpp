@@ -150,14 +150,69 @@ std::optional<PLTX::PltxUnicodeString> PageFolder(const PageOrigin& origin)
     }
     return BuildCachePath(g_strExportsFolder, {origin.GetFolderName()});
 }
+
+// Most numbers tried for the name a file found at a page's folder name is moved aside to.
+constexpr int kMaxSetAsideNumber = 1000;
+
+// Makes `folder`, a page's folder that IsRealPageFolder accepts, ready to take files: a file
+// found at its name is moved aside, and a missing folder is made. False, logged, when the folder
+// is not there afterwards.
+bool PreparePageFolder(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (fs::is_directory(status))
+        return true;
+    if (fs::exists(status))
+    {
+        // A file at the folder's name would stop every write of the origin for good.
+        fs::path aside;
+        for (int number = 1; number <= kMaxSetAsideNumber && aside.empty(); ++number)
+        {
+            fs::path candidate = folder;
+            candidate += ".set-aside-" + std::to_string(number);
+            if (!fs::exists(fs::symlink_status(candidate, error)))
+                aside = candidate;
+        }
+        if (!aside.empty())
+            fs::rename(folder, aside, error);
+        if (aside.empty() || error)
+        {
+            QZ_LOG(400,
+                   PLTX::PltxUnicodeString("a file stands where a page's folder belongs and cannot "
+                                           "be moved aside: ") +
+                       StdStringToUnicode(folder.u8string()));
+            return false;
+        }
+        QZ_LOG(
+            300,
+            PLTX::PltxUnicodeString("a file stood where a page's folder belongs; it is moved to ") +
+                StdStringToUnicode(aside.u8string()));
+    }
+    fs::create_directories(folder, error);
+    return fs::is_directory(fs::symlink_status(folder, error));
+}
 } // namespace
 
-std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PageOrigin& origin,
-                                                       const PLTX::PltxUnicodeString& name)
+void LogRefusedPageWrite(const char* call,
+                         const PLTX::PltxUnicodeString& name,
+                         const PLTX::PltxUnicodeString& reason)
 {
+    QZ_LOG(400, PLTX::PltxUnicodeString(call) + "(\"" + LoggablePageText(name) + "\"): " + reason);
+}
+
+std::optional<PLTX::PltxUnicodeString>
+BuildExportPath(const PageOrigin& origin, const char* call, const PLTX::PltxUnicodeString& name)
+{
+    const PLTX::PltxUnicodeString refused(
+        "a page may write files only to its own folder of the exports folder");
     const std::optional<PLTX::PltxUnicodeString> folder = PageFolder(origin);
     if (!folder)
+    {
+        LogRefusedPageWrite(call, name, refused);
         return std::nullopt;
+    }
     namespace fs = std::filesystem;
     std::optional<PLTX::PltxUnicodeString> path;
     if (name.FindOneOf(PLTX::PltxUnicodeString(u"/\\:")) < 0)
@@ -173,12 +228,32 @@ std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PageOrigin& origin,
             IsSafeFileName(StdStringToUnicode(requested.filename().u8string())))
             path = StdStringToUnicode(requested.u8string());
     }
-    if (path && IsRealExportPath(fs::u8path(path->ToStd()), origin))
-        return path;
-    QZ_LOG(400,
-           PLTX::PltxUnicodeString(
-               "a page may write files only to its own folder of the exports folder"));
-    return std::nullopt;
+    if (!path)
+    {
+        LogRefusedPageWrite(call, name, refused);
+        return std::nullopt;
+    }
+    // Nothing is made or moved before the folder is known to be the page's real one.
+    const fs::path file = fs::u8path(path->ToStd());
+    if (!IsRealPageFolder(file.parent_path(), origin))
+    {
+        LogRefusedPageWrite(call, name, refused);
+        return std::nullopt;
+    }
+    if (!PreparePageFolder(file.parent_path()))
+    {
+        LogRefusedPageWrite(
+            call,
+            name,
+            PLTX::PltxUnicodeString("the page's folder of the exports folder cannot be made"));
+        return std::nullopt;
+    }
+    if (!IsRealExportPath(file, origin))
+    {
+        LogRefusedPageWrite(call, name, refused);
+        return std::nullopt;
+    }
+    return path;
 }
 
 QZR::QZExchangeParams* MakePictureExport(int type, const PLTX::PltxUnicodeString& file)

@@ -33,14 +33,27 @@ std::optional<PLTX::PltxUnicodeString>
 BuildCachePath(const PLTX::PltxUnicodeString& folder,
                std::initializer_list<PLTX::PltxUnicodeString> names);
 
-/// The file a page of `origin` may write under the name: a plain file name goes into the page's
-/// own folder, the folder of the origin's name (PageOrigin::GetFolderName) in the cache root's
-/// "exports/" folder; a full path only when it names a file directly in that folder. Gives
-/// nothing, with a log record, for anything else, for a page without origin, when the page's
-/// folder or the file is reached through a link, and while the cache root is not settled. The
-/// folder itself is not made.
-std::optional<PLTX::PltxUnicodeString> BuildExportPath(const PageOrigin& origin,
-                                                       const PLTX::PltxUnicodeString& name);
+/// The file a page of `origin` may write under the name, for `call` (the script name that
+/// writes it, "ToFile" and the like): a plain file name goes into the page's own folder, the
+/// folder of the origin's name (PageOrigin::GetFolderName) in the cache root's "exports/"
+/// folder; a full path only when it names a file directly in that folder. Makes the page's
+/// folder when it is missing. A file found where the folder belongs (pages of earlier versions
+/// could write any name in the exports folder) is first moved aside in the exports folder, to
+/// the folder's name followed by ".set-aside-" and a number, a name no origin's folder takes,
+/// with a log record; a link there is never followed or moved.
+///
+/// Gives nothing, with a log record that names `call` and the name as the page gave it (see
+/// LogRefusedPageWrite), for anything else, for a page without origin, when the page's folder or
+/// the file is reached through a link, when the folder cannot be made, and while the cache root
+/// is not settled.
+std::optional<PLTX::PltxUnicodeString>
+BuildExportPath(const PageOrigin& origin, const char* call, const PLTX::PltxUnicodeString& name);
+
+/// Records that a page's write was refused: `call`, the name as the page gave it
+/// (LoggablePageText) and `reason`, as "ToFile(\"tour.fpf\"): reason".
+void LogRefusedPageWrite(const char* call,
+                         const PLTX::PltxUnicodeString& name,
+                         const PLTX::PltxUnicodeString& reason);
 
 /// Export parameters that write a picture of the export type (the engine's export codes, 122
 /// JPEG) to `file`, for the caller to delete; null, with a log record, for a type the engine

@@ -38,17 +38,22 @@ struct CollectionKey
     }
 };
 
-/// Logs, as a warning, that the collection's "get_Item" found nothing for `key`: a name (names
-/// are case-sensitive), a position, or a value that is neither.
-inline void LogNoEntry(const char* collection, const FB::variant& key)
+/// Logs, as a warning, that `call` of the collection found nothing for `key`, as the page passed
+/// it: a name (saying whether the collection's names count letter case), a position, or a value
+/// that is neither.
+inline void LogNoEntry(const char* call,
+                       const char* collection,
+                       const FB::variant& key,
+                       bool caseSensitive = true)
 {
     const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
-    PLTX::PltxUnicodeString text = PLTX::PltxUnicodeString("get_Item: ") + collection;
+    PLTX::PltxUnicodeString text = PLTX::PltxUnicodeString(call) + ": " + collection;
     if (!parsed)
         text += " has no entry for a key that is neither a name nor a position";
     else if (parsed->IsName())
         text += PLTX::PltxUnicodeString(" has no entry named \"") +
-                LoggablePageText(*parsed->name) + "\" (names are case-sensitive)";
+                LoggablePageText(*parsed->name) +
+                (caseSensitive ? "\" (names are case-sensitive)" : "\" (in any letter case)");
     else
         text += PLTX::PltxUnicodeString().Format(" has no entry at %d", parsed->index);
     QZ_LOG(300, text);
@@ -64,5 +69,17 @@ inline bool IsEntryPosition(int index, int count, const char* call)
     QZ_LOG(
         300,
         PLTX::PltxUnicodeString().Format("%s: no entry at position %d of %d", call, index, count));
+    return false;
+}
+
+/// True when a collection of `count` entries takes one more, `most` being the most it holds (the
+/// most its file format reads back). Otherwise the call is logged by its name and adds nothing.
+inline bool HasRoomForEntry(int count, int most, const char* call)
+{
+    if (count < most)
+        return true;
+    QZ_LOG(300,
+           PLTX::PltxUnicodeString().Format(
+               "%s: the collection holds its most entries, %d; nothing is added", call, most));
     return false;
 }

@@ -38,6 +38,10 @@ template <auto Setter> struct Write<Setter, nullptr>
 };
 } // namespace EngineRowsDetail
 
+/// True when `value` is a finite number. Otherwise false, with a log record at 300 that the script
+/// property `property` refused it and keeps its value.
+bool IsFiniteSetting(double value, const char* property);
+
 /// `value` as a `To`: a `Convert` for rows whose engine keeps a narrower or wider type than the
 /// page reads and writes.
 template <class To, class From> To Converted(From value)
@@ -85,5 +89,14 @@ public:
             (engine->*Setter)(value);
         else
             (engine->*Setter)(Convert(value));
+    }
+
+    /// As `Write`, for a number that a file keeps and must read back: a value that is not finite
+    /// is refused with a log record naming the script property `Property`, and the engine object
+    /// keeps its value.
+    template <auto Setter, const char* Property> void WriteFinite(double value)
+    {
+        if (IsFiniteSetting(value, Property))
+            Write<Setter>(value);
     }
 };

@@ -19,21 +19,43 @@ bool IsOnline(const PltxUnicodeString& url)
     return QZHttpHelper::IsHostValide(url, PltxUnicodeString(), PltxUnicodeString());
 }
 
-void LogFailed(const PltxUnicodeString& url)
+void LogFailed(const PltxUnicodeString& url, const PltxUnicodeString& reason)
 {
-    LOG_MESSAGE_CODE(400, u"EAg034", QZHttpHelper::LoggableAddress(url));
+    PltxUnicodeString argument = QZHttpHelper::LoggableAddress(url);
+    if (!reason.IsEmpty())
+        argument += PltxUnicodeString(u" (") + reason + u")";
+    LOG_MESSAGE_CODE(400, u"EAg034", argument);
 }
 
 namespace
 {
+/// Runs `request`, a download of `url` on this thread, and gives whether it succeeded. The
+/// engine's records of a failure are held back: the failure leaves the one record of LogFailed,
+/// with the engine's reason in it.
+template <class Request> bool Requested(const PltxUnicodeString& url, Request request)
+{
+    QZR::QZLogFile::Hold engineRecords;
+    const bool succeeded = request();
+    if (succeeded)
+    {
+        engineRecords.Release();
+        return true;
+    }
+    engineRecords.Drop();
+    LogFailed(url, QZHttpHelper::GetLastFailure());
+    return false;
+}
+
 // Downloads `url` over `path`, a failure logged; the cache's tally is the caller's.
 bool requestFile(const PltxUnicodeString& url, const PltxUnicodeString& path)
 {
-    if (QZHttpHelper::RequestFile2(
-            url, path, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1))
-        return true;
-    LogFailed(url);
-    return false;
+    return Requested(
+        url,
+        [&]
+        {
+            return QZHttpHelper::RequestFile2(
+                url, path, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1);
+        });
 }
 } // namespace
 
@@ -57,10 +79,7 @@ bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
 
 bool FetchBytes(const PltxUnicodeString& url, std::size_t maxBytes, std::string& body)
 {
-    if (QZHttpHelper::RequestBytes(url, maxBytes, body))
-        return true;
-    LogFailed(url);
-    return false;
+    return Requested(url, [&] { return QZHttpHelper::RequestBytes(url, maxBytes, body); });
 }
 
 bool FetchToCache(const PltxUnicodeString& url,
@@ -68,11 +87,8 @@ bool FetchToCache(const PltxUnicodeString& url,
                   std::size_t maxBytes,
                   std::string& body)
 {
-    if (!QZHttpHelper::RequestBytes(url, maxBytes, body))
-    {
-        LogFailed(url);
+    if (!FetchBytes(url, maxBytes, body))
         return false;
-    }
     if (!WriteCacheFile(path, body))
     {
         body.clear();

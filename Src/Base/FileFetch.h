@@ -19,12 +19,15 @@ namespace FileFetch
 /// True when the host of `url` answers at all.
 bool IsOnline(const PLTX::PltxUnicodeString& url);
 
-/// The one record of a download of `url` that failed: "EAg034" with the address made loggable.
-void LogFailed(const PLTX::PltxUnicodeString& url);
+/// The one record of a download of `url` that failed: "EAg034" with the address made loggable,
+/// followed by the `reason` the downloader gave, in brackets, when there is one ("Download
+/// failed: http://host/datas/roads/config (HTTP status 404)"). No other record is left of it.
+void LogFailed(const PLTX::PltxUnicodeString& url,
+               const PLTX::PltxUnicodeString& reason = PLTX::PltxUnicodeString());
 
 /// Downloads `url` over `path`, which is replaced only once the new file has arrived whole, so
-/// a failure keeps the file that was there. False for a failure, logged "EAg034" with the
-/// address.
+/// a failure keeps the file that was there. False for a failure, logged once by LogFailed with
+/// the downloader's reason.
 bool Fetch(const PLTX::PltxUnicodeString& url, const PLTX::PltxUnicodeString& path);
 
 /// Replaces the cache file at `path`, whole or not at all, with `bytes` that came from a server;

@@ -18,6 +18,9 @@
 
 namespace
 {
+// The script name of the route's number that route files keep, as its refusal names it.
+constexpr char kSpeed[] = "Speed";
+
 // True when no coordinate of the line is infinite or not a number.
 bool IsFinite(const QZR::QZGeoLine3D& line)
 {
@@ -66,7 +69,7 @@ VXFlyRoute::VXFlyRoute(QZR::QZFlyRoute* route, const boost::shared_ptr<const FB:
             r.GetSet("IsFlyAlongTheRoute",
                      &S::Read<&E::IsFlyAlongTheRoute>,
                      &S::Write<&E::SetFlyAlongTheRoute>);
-            r.GetSet("Speed", &S::Read<&E::GetSpeed>, &S::Write<&E::SetSpeed>);
+            r.GetSet("Speed", &S::Read<&E::GetSpeed>, &S::WriteFinite<&E::SetSpeed, kSpeed>);
             // Stops.
             r.GetSet("RouteStops", &S::GetRouteStops, &S::SetRouteStops);
             // XML and lines.

@@ -46,7 +46,8 @@ public:
     /// "IsFlyingLoop": whether the flight starts again at the end.
     /// "IsFlyAlongTheRoute": whether the camera heads along the route; kept with the route and in
     /// its XML.
-    /// "Speed": the speed of the flight where a stop sets none, in metres per second.
+    /// "Speed": the speed of the flight where a stop sets none, in metres per second; a number
+    /// that is not finite is refused with a log record, and the route keeps its speed.
     void SetIsStopsVisible(bool visible);
     void SetIsLinesVisible(bool visible);
     /// "RouteStops": a new view of the route's stop list on every read.

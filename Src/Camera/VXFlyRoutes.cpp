@@ -2,14 +2,22 @@
 
 #include "Base/CachePaths.h"
 #include "Base/CollectionKey.h"
+#include "Base/ExportFolder.h"
 #include "Camera/VXFlyRoute.h"
 #include "Conversions.h"
 #include "Services/DownloadCache.h"
 
-#include <KoStream/QZFile.h>
 #include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
+
+namespace
+{
+// The script names of the list's numbers that route files keep, as their refusals name them.
+constexpr char kCameraDistanceX[] = "CameraDistanceX";
+constexpr char kCameraDistanceY[] = "CameraDistanceY";
+constexpr char kCameraDistanceZ[] = "CameraDistanceZ";
+} // namespace
 
 VXFlyRoutes::VXFlyRoutes() : VXFlyRoutes(nullptr, {})
 {
@@ -26,9 +34,15 @@ VXFlyRoutes::VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const
         [](auto& r)
         {
             // Camera distances.
-            r.GetSet("CameraDistanceX", &S::GetCameraDistanceX, &S::SetCameraDistanceX);
-            r.GetSet("CameraDistanceY", &S::GetCameraDistanceY, &S::SetCameraDistanceY);
-            r.GetSet("CameraDistanceZ", &S::GetCameraDistanceZ, &S::SetCameraDistanceZ);
+            r.GetSet("CameraDistanceX",
+                     &S::GetCameraDistance<&E::m_dCameraDistanceX>,
+                     &S::SetCameraDistance<&E::m_dCameraDistanceX, kCameraDistanceX>);
+            r.GetSet("CameraDistanceY",
+                     &S::GetCameraDistance<&E::m_dCameraDistanceY>,
+                     &S::SetCameraDistance<&E::m_dCameraDistanceY, kCameraDistanceY>);
+            r.GetSet("CameraDistanceZ",
+                     &S::GetCameraDistance<&E::m_dCameraDistanceZ>,
+                     &S::SetCameraDistance<&E::m_dCameraDistanceZ, kCameraDistanceZ>);
             // Current route and size.
             // An index outside the list changes nothing.
             r.GetSet(
@@ -60,40 +74,18 @@ boost::shared_ptr<VXFlyRoute> VXFlyRoutes::ViewOf(QZR::QZFlyRoute* route)
                  : boost::shared_ptr<VXFlyRoute>();
 }
 
-double VXFlyRoutes::GetCameraDistanceX() const
+template <double QZR::QZFlyRoutes::*Distance> double VXFlyRoutes::GetCameraDistance() const
 {
     const QZR::QZFlyRoutes* routes = m_routes.Get();
-    return routes ? routes->m_dCameraDistanceX : 0.0;
+    return routes ? routes->*Distance : 0.0;
 }
 
-void VXFlyRoutes::SetCameraDistanceX(double distance)
+template <double QZR::QZFlyRoutes::*Distance, const char* Property>
+void VXFlyRoutes::SetCameraDistance(double distance)
 {
-    if (QZR::QZFlyRoutes* routes = m_routes.Get())
-        routes->m_dCameraDistanceX = distance;
-}
-
-double VXFlyRoutes::GetCameraDistanceY() const
-{
-    const QZR::QZFlyRoutes* routes = m_routes.Get();
-    return routes ? routes->m_dCameraDistanceY : 0.0;
-}
-
-void VXFlyRoutes::SetCameraDistanceY(double distance)
-{
-    if (QZR::QZFlyRoutes* routes = m_routes.Get())
-        routes->m_dCameraDistanceY = distance;
-}
-
-double VXFlyRoutes::GetCameraDistanceZ() const
-{
-    const QZR::QZFlyRoutes* routes = m_routes.Get();
-    return routes ? routes->m_dCameraDistanceZ : 0.0;
-}
-
-void VXFlyRoutes::SetCameraDistanceZ(double distance)
-{
-    if (QZR::QZFlyRoutes* routes = m_routes.Get())
-        routes->m_dCameraDistanceZ = distance;
+    QZR::QZFlyRoutes* routes = m_routes.Get();
+    if (routes && IsFiniteSetting(distance, Property))
+        routes->*Distance = distance;
 }
 
 int VXFlyRoutes::GetCurrentRouteIndex() const
@@ -111,7 +103,8 @@ boost::shared_ptr<VXFlyRoute> VXFlyRoutes::GetCurrentRoute()
 int VXFlyRoutes::Add(const boost::shared_ptr<VXFlyRoute>& route)
 {
     QZR::QZFlyRoutes* routes = m_routes.Get();
-    if (!routes || !route)
+    if (!routes || !route ||
+        !HasRoomForEntry(routes->GetCount(), QZR::QZFlyRoutes::kMaxRoutes, "Add"))
         return -1;
     const int index = routes->Add(route->GetQZFlyRoute());
     if (index >= 0)
@@ -172,18 +165,17 @@ void VXFlyRoutes::ToFile(const std::string& path)
     const QZR::QZFlyRoutes* routes = m_routes.Get();
     if (!routes)
         return;
-    const std::optional<PLTX::PltxUnicodeString> file =
-        BuildExportPath(m_pageOrigin, StdStringToUnicode(path));
-    if (!file)
-        return;
-    const PLTX::PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
-    if (!QZR::QZFile::IsExist(folder) && !QZR::QZFile::MkDirEx(folder))
-    {
-        QZ_LOG(400, PLTX::PltxUnicodeString("the page's folder cannot be made: ") + folder);
-        return;
-    }
-    if (!routes->ToFile(*file))
-        QZ_LOG(400, PLTX::PltxUnicodeString("ToFile: the route file could not be written"));
+    WriteExportFile(
+        m_pageOrigin,
+        "ToFile",
+        path,
+        [routes](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
+        {
+            if (routes->ToFile(temporary))
+                return true;
+            QZ_LOG(400, PLTX::PltxUnicodeString("ToFile: the route file could not be written"));
+            return false;
+        });
 }
 
 boost::shared_ptr<VXFlyRoute> VXFlyRoutes::GetItem(int index)

@@ -28,23 +28,24 @@ public:
     VXFlyRoutes(QZR::QZFlyRoutes* routes, const boost::shared_ptr<const FB::JSAPI>& holder);
     ~VXFlyRoutes() override;
 
-    /// Camera distances along x, y and z, in metres.
-    double GetCameraDistanceX() const;
-    void SetCameraDistanceX(double distance);
-    /// "CameraDistanceY": the camera's distance along y, in metres.
-    double GetCameraDistanceY() const;
-    void SetCameraDistanceY(double distance);
-    /// "CameraDistanceZ": the camera's distance along z, in metres.
-    double GetCameraDistanceZ() const;
-    void SetCameraDistanceZ(double distance);
+    /// "CameraDistanceX": the camera's distance along x, in metres; a number that is not finite is
+    /// refused with a log record, and the list keeps its distance.
+    /// "CameraDistanceY": the camera's distance along y, in metres; a number that is not finite
+    /// is refused as for "CameraDistanceX".
+    /// "CameraDistanceZ": the camera's distance along z, in metres; a number that is not finite
+    /// is refused as for "CameraDistanceX".
+    template <double QZR::QZFlyRoutes::*Distance> double GetCameraDistance() const;
+    template <double QZR::QZFlyRoutes::*Distance, const char* Property>
+    void SetCameraDistance(double distance);
     /// -1 when the list is empty.
     int GetCurrentRouteIndex() const;
     /// "CurrentRoute": a new view of the current route; null when there is none.
     boost::shared_ptr<VXFlyRoute> GetCurrentRoute();
     /// "Count": the number of routes in the list.
 
-    /// Appends the route, which the list holds from then on; its index, or -1 for no route or a
-    /// route a list holds already.
+    /// Appends the route, which the list holds from then on; its index, or -1 for no route, a
+    /// route a list holds already, or a list that holds the most routes a route file reads back
+    /// (4096; with a log record).
     int Add(const boost::shared_ptr<VXFlyRoute>& route);
     /// Removes the route of that name (a string) or at that index; false when there is none.
     bool Remove(const FB::variant& key);
@@ -67,7 +68,8 @@ public:
     /// or read.
     bool FromFile(const std::string& path);
     /// Writes the routes to a file of the page's own folder of the cache root's "exports/"
-    /// folder (a plain name, or a full path there); anything else is refused with a log record.
+    /// folder (a plain name, or a full path there); anything else is refused with a log record,
+    /// and so is a file that would take the folder past the 100 MiB it holds at most.
     void ToFile(const std::string& path);
     /// A new view of the route at the index; outside 0 to Count-1 (with a log record) a new
     /// wrapper that owns a new, empty route of no list; never null.

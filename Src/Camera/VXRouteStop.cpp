@@ -13,6 +13,13 @@
 
 namespace
 {
+// The script names of the numbers a route file keeps for a stop, as their refusals name them.
+constexpr char kSpeed[] = "Speed";
+constexpr char kWaitTime[] = "WaitTime";
+constexpr char kDuration[] = "Duration";
+constexpr char kTurnTime[] = "TurnTime";
+constexpr char kAngularSpeed[] = "AngularSpeed";
+
 bool IsPlane()
 {
     return QZR::QZMathEngine::m_msSceneType == EngineCodes::kPlaneSceneType;
@@ -60,17 +67,23 @@ VXRouteStop::VXRouteStop(QZR::QZFlyRouteStop* stop,
             r.GetSet("Name",
                      &S::Read<&E::GetStopName, &UnicodeToStdString>,
                      &S::Write<&E::SetStopName, &StdStringToUnicode>);
-            r.GetSet("Speed", &S::Read<&E::GetSpeed>, &S::Write<&E::SetSpeed>);
+            r.GetSet("Speed", &S::Read<&E::GetSpeed>, &S::WriteFinite<&E::SetSpeed, kSpeed>);
             r.GetSet("Style", &S::GetStyle, &S::SetStyle);
             r.GetSet("Camera", &S::GetCamera, &S::SetCamera);
             // Times and turning.
-            r.GetSet("WaitTime", &S::Read<&E::GetWaitTime>, &S::Write<&E::SetWaitTime>);
-            r.GetSet("Duration", &S::Read<&E::GetDurationTime>, &S::Write<&E::SetDurationTime>);
+            r.GetSet(
+                "WaitTime", &S::Read<&E::GetWaitTime>, &S::WriteFinite<&E::SetWaitTime, kWaitTime>);
+            r.GetSet("Duration",
+                     &S::Read<&E::GetDurationTime>,
+                     &S::WriteFinite<&E::SetDurationTime, kDuration>);
             r.Get("RotationDuration", &S::Read<&E::GetRotationTime>);
             r.GetSet("IsExcluded", &S::Read<&E::IsExcluded>, &S::Write<&E::SetExcluded>);
-            r.GetSet("TurnTime", &S::Read<&E::GetTurnTime>, &S::Write<&E::SetTurnTime>);
+            r.GetSet(
+                "TurnTime", &S::Read<&E::GetTurnTime>, &S::WriteFinite<&E::SetTurnTime, kTurnTime>);
             r.GetSet("IsSlowTurning", &S::Read<&E::IsTurnSlowly>, &S::Write<&E::SetTurnSlowly>);
-            r.GetSet("AngularSpeed", &S::Read<&E::GetAngularSpeed>, &S::Write<&E::SetAngularSpeed>);
+            r.GetSet("AngularSpeed",
+                     &S::Read<&E::GetAngularSpeed>,
+                     &S::WriteFinite<&E::SetAngularSpeed, kAngularSpeed>);
             // The way on, as the route works it out.
             r.Get("AlongRouteHeading", &S::Read<&E::GetAlongRouteHeading>);
             r.Get("DistanceToNextStop", &S::Read<&E::GetDistance>);

@@ -32,7 +32,8 @@ public:
 
     /// "Name": the stop's name, by which its list finds it.
     /// "Speed": the speed towards the next stop, in metres per second; 0 lets the route's speed
-    /// apply.
+    /// apply. A number that is not finite is refused with a log record, and the stop keeps its
+    /// speed.
     /// "Style": a new view of the stop's own style on every read.
     boost::shared_ptr<VXGeoStyle3D> GetStyle() const;
     /// Copies the style's engine style into the stop's; no style or none behind it: nothing.
@@ -47,16 +48,20 @@ public:
     /// altitude also as the second altitude; the camera given keeps its values. No camera, or a
     /// number that is not finite: nothing.
     void SetCamera(const boost::shared_ptr<VXCamera>& camera);
-    /// "WaitTime": how long the camera stays at the stop, in seconds.
+    /// "WaitTime": how long the camera stays at the stop, in seconds; a number that is not finite
+    /// is refused as for "Speed".
     /// "Duration", "DurationToNextStop": how long the flight to the next stop takes, in seconds:
     /// the value set, else the distance over the speed once the stop is in a route. Only
-    /// "Duration" can be set; setting it to 0 or less lets the route work it out.
+    /// "Duration" can be set; setting it to 0 or less lets the route work it out, and a number
+    /// that is not finite is refused as for "Speed".
     /// "RotationDuration": how long the camera takes to turn towards the next stop's heading, in
     /// seconds.
     /// "IsExcluded": whether flights pass the stop by.
-    /// "TurnTime": how long the turn takes when the camera turns slowly, in seconds.
+    /// "TurnTime": how long the turn takes when the camera turns slowly, in seconds; a number that
+    /// is not finite is refused as for "Speed".
     /// "IsSlowTurning": whether the camera turns slowly ("TurnTime") rather than at once.
-    /// "AngularSpeed": the speed of the turn, in degrees per second; 0 turns at once.
+    /// "AngularSpeed": the speed of the turn, in degrees per second; 0 turns at once; a number
+    /// that is not finite is refused as for "Speed".
     /// "AlongRouteHeading": the heading of the way to the next stop as the route works it out; 0
     /// for the last stop.
     /// "DistanceToNextStop": the distance to the next stop, in metres; 0 for the last stop.

@@ -4,6 +4,7 @@
 #include "Camera/VXRouteStop.h"
 #include "Conversions.h"
 
+#include <KoScene/QZFlyRoute.h>
 #include <KoScene/QZFlyRouteStop.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
@@ -69,7 +70,7 @@ boost::shared_ptr<VXRouteStop> VXRouteStops::GetItem(int index)
 int VXRouteStops::Add(const boost::shared_ptr<VXRouteStop>& stop)
 {
     QZR::QZFlyRouteStops* stops = m_stops.Get();
-    if (!stops || !stop)
+    if (!stops || !stop || !HasRoomForEntry(stops->GetCount(), QZR::QZFlyRoute::kMaxStops, "Add"))
         return -1;
     const int index = stops->Add(stop->GetQZFlyRouteStop());
     if (index >= 0)
@@ -80,7 +81,9 @@ int VXRouteStops::Add(const boost::shared_ptr<VXRouteStop>& stop)
 bool VXRouteStops::Insert(int index, const boost::shared_ptr<VXRouteStop>& stop)
 {
     QZR::QZFlyRouteStops* stops = m_stops.Get();
-    if (!stops || !stop || !stops->Insert(index, stop->GetQZFlyRouteStop()))
+    if (!stops || !stop ||
+        !HasRoomForEntry(stops->GetCount(), QZR::QZFlyRoute::kMaxStops, "Insert") ||
+        !stops->Insert(index, stop->GetQZFlyRouteStop()))
         return false;
     stop->HandOver(shared_from_this());
     return true;

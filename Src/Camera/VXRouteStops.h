@@ -36,8 +36,9 @@ public:
     /// A new view of the stop at the index; outside 0 to Count-1 (with a log record) a new
     /// wrapper that owns a new stop of no list; never null.
     boost::shared_ptr<VXRouteStop> GetItem(int index);
-    /// Appends the stop, which the list holds from then on; its index, or -1 for no stop or a
-    /// stop a list holds already.
+    /// Appends the stop, which the list holds from then on; its index, or -1 for no stop, a stop
+    /// a list holds already, or a list that holds the most stops a route file reads back
+    /// (100000; with a log record).
     int Add(const boost::shared_ptr<VXRouteStop>& stop);
     /// Puts the stop before the one at the index; false as for "Add" or outside 0 to Count.
     bool Insert(int index, const boost::shared_ptr<VXRouteStop>& stop);

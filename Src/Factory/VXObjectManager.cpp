@@ -78,6 +78,7 @@
 #include <KoScene/QZLayer3DManager.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/BrowserThread.h>
 #include <firebreath/PluginWindow.h>
@@ -702,9 +703,10 @@ void VXObjectManager::OnFetchQueueComplete(
         const PltxUnicodeString& localFile = request.GetLocalFile();
         // Kept from now until the file has been read.
         auto pin = PinFetched(kind == FetchKind::Model, localFile);
-        // The page hears nothing of a failed download: the log is told, once.
+        // The page hears nothing of a failed download: the log is told, once, with the reason
+        // the downloader gave.
         if (!request.GetSuccess())
-            FileFetch::LogFailed(request.GetURL());
+            FileFetch::LogFailed(request.GetURL(), request.GetFailure());
         factory->m_fetchProcessor.Submit(
             [ownerControl,
              kind,
@@ -793,6 +795,9 @@ QZR::QZLayer3D* VXObjectManager::CreateFetchedLayer(const PltxUnicodeString& loc
     PltxUnicodeString service;
     PltxUnicodeString caption;
     std::unique_ptr<QZR::QZLayer3D> layer;
+    // A configuration is read once: the layer opens on the document its rewrite read.
+    QZR::QZMarkup configue;
+    bool readConfigue = false;
     switch (layerType)
     {
     case LayerKinds::VXLayer3DImageFile:
@@ -803,7 +808,10 @@ QZR::QZLayer3D* VXObjectManager::CreateFetchedLayer(const PltxUnicodeString& loc
         service = WithoutEnding(address, PltxUnicodeString(u"/datas/") + folderName + u"/config");
         caption = QZFile::GetTitle(localFile);
         if (QZFile::IsExist(localFile))
-            CacheConfigueFile::RewriteFetchedConfigue(localFile, service);
+        {
+            CacheConfigueFile::RewriteFetchedConfigue(localFile, service, configue);
+            readConfigue = true;
+        }
         layer.reset(QZR::QZLayer3DManager::CreateLayer3D(layerType));
         break;
     case LayerKinds::VXLayer3DKML:
@@ -817,7 +825,10 @@ QZR::QZLayer3D* VXObjectManager::CreateFetchedLayer(const PltxUnicodeString& loc
     default:
         break;
     }
-    if (layer && layer->Open(localFile, PltxUnicodeString()))
+    const bool opened =
+        layer && (readConfigue ? layer->OpenDocument(localFile, configue, PltxUnicodeString())
+                               : layer->Open(localFile, PltxUnicodeString()));
+    if (opened)
     {
         layer->SetName(caption);
         layer->SetCaption(caption);

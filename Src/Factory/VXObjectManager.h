@@ -142,22 +142,29 @@ public:
     /// "AsyncFetchModel": fetches a zipped model (".zip" in any case) by its "http://" or
     /// "https://" address, unpacks it beside itself and raises "onFetchModelFinished" with a
     /// model read from its first file of a model type; one already in the cache is read at once.
-    /// No event tells of a failure: another extension, no web address, a failed download or a
-    /// model that does not read raise nothing and leave one log record with the reason.
+    /// No event tells of a failure; the log does, once: another extension or no web address
+    /// leaves one record of the reason, a failed download one record, "EAg034" with the address
+    /// and the downloader's reason ("HTTP status 404"), and an archive that does not unpack or
+    /// holds no model the unpacker's reason, where it gives one, and one record that no model
+    /// was made.
     void AsyncFetchModel(const std::string& url);
     /// "AsyncFetchPicture3D": fetches an image (an extension of the image list, as written: "PNG"
     /// is not "png") by its "http://" or "https://" address and raises
     /// "onFetchPicture3DFinished" with a ground picture of it; one already in the cache comes
-    /// at once. No event tells of a failure: another extension, no web address, a failed
-    /// download or a file that is no picture raise nothing and leave one log record with the
-    /// reason.
+    /// at once. No event tells of a failure; the log does, once: another extension or no web
+    /// address leaves one record of the reason, a failed download one record, "EAg034" with the
+    /// address and the downloader's reason ("HTTP status 404"), and a file that is no picture
+    /// one record naming it.
     void AsyncFetchPicture3D(const std::string& url);
     /// "AsyncFetchLayer3D": fetches the cache configuration (types 1, 4, 7, 10) or KML file (2,
     /// 102) of a layer of a data server into the cache and raises "onFetchLayer3DFinished" with
     /// the layer opened on it; while the server does not answer, the cached file is opened at
-    /// once. No event tells of a failure: another type, names the cache refuses, a server that
-    /// is no web address, a failed download or a layer that does not open raise nothing and
-    /// leave one log record with the reason.
+    /// once. No event tells of a failure; the log does, once: another type, names the cache
+    /// refuses or a server that is no web address leave one record of the reason, a failed
+    /// download one record, "EAg034" with the address and the downloader's reason ("HTTP status
+    /// 404"), and a file that does not open as a layer "EAe004" with the file, after the
+    /// reader's records of why (a configuration that does not parse: "QZMarkup: cannot load"
+    /// with the parser's reason, then the layer's end of streaming).
     void AsyncFetchLayer3D(const std::string& server,
                            const std::string& layerName,
                            const std::string& dataName,

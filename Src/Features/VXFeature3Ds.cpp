@@ -222,27 +222,31 @@ bool VXFeature3Ds::IsEmpty() const
 boost::shared_ptr<VXFeature3D> VXFeature3Ds::GetItem(const FB::variant& key)
 {
     const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
-    if (!parsed)
-        return nullptr;
-    if (parsed->IsName())
+    boost::shared_ptr<VXFeature3D> found;
+    if (parsed && parsed->IsName())
     {
         const int index = IndexOf(*parsed->name);
         if (index < 0)
-            return boost::make_shared<VXFeature3D>();
-        // The folder position of the name, as the child listed for that item.
-        const QZR::QZKmlContainer3D* container = GetQZContainer();
-        const QZR::QZRenderObject* item = container ? container->GetAt(index) : nullptr;
-        for (const boost::shared_ptr<VXFeature3D>& child : m_items)
         {
-            if (child->GetQZRenderObject3D() == item)
-                return child;
+            LogNoEntry("get_Item", "the feature folder", key);
+            return boost::make_shared<VXFeature3D>();
         }
-        return nullptr;
+        // The folder position of the name, as the child listed for that item.
+        const QZR::QZRenderObject* item = GetQZContainer()->GetAt(index);
+        const auto child = std::find_if(m_items.begin(),
+                                        m_items.end(),
+                                        [item](const boost::shared_ptr<VXFeature3D>& listed)
+                                        { return listed->GetQZRenderObject3D() == item; });
+        if (child != m_items.end())
+            found = *child;
     }
-    const int index = parsed->index;
-    if (index < 0 || index >= GetCount())
-        return nullptr;
-    return m_items[static_cast<size_t>(index)];
+    else if (parsed && parsed->index >= 0 && parsed->index < GetCount())
+    {
+        found = m_items[static_cast<size_t>(parsed->index)];
+    }
+    if (!found)
+        LogNoEntry("get_Item", "the feature folder", key);
+    return found;
 }
 
 bool VXFeature3Ds::Add(const boost::shared_ptr<VXFeature3D>& feature)

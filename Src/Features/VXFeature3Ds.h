@@ -48,9 +48,11 @@ public:
     int GetCount() const;
     /// "IsEmpty": true when the engine folder holds no item.
     bool IsEmpty() const;
-    /// "get_Item": the child at the index, or of the first item with the name (a new empty
-    /// feature when no item has it); null for an index outside the list. Its class is
-    /// `VXFeature3D` or, for a folder, `VXFeature3Ds`.
+    /// "get_Item": the child at the index, or of the first item of this folder with the name
+    /// (letter case counts; sub-folders are not searched, "FindFeature3D" searches them). A name
+    /// no item has gives a new empty feature (ID -1, Name ""), an index outside the list null;
+    /// either miss is logged as a warning. Its class is `VXFeature3D` or, for a folder,
+    /// `VXFeature3Ds`.
     boost::shared_ptr<VXFeature3D> GetItem(const FB::variant& key);
     /// "Add": appends an owning feature, which hands its engine object to the folder; true
     /// also when it is listed already, false for a view or null.

@@ -37,7 +37,10 @@ public:
     virtual boost::shared_ptr<VXRectangle2D> GetBounds() const;
     /// A new point holding the engine's inner point.
     virtual boost::shared_ptr<VXPoint2D> GetInnerPoint() const;
-    /// False here; the shape classes have their own rules.
+    /// False for a plain geometry, a solid (sphere, box, cone and the others) and a model made
+    /// from a node: they are never empty. Every other shape answers by its own rule: a new point
+    /// reads false; a new line, region, text, placemark, compound, model, picture or particle
+    /// effect reads true.
     virtual bool IsEmpty() const;
     /// "IsValid": whether the engine geometry is complete enough to draw; false without one.
     virtual bool IsValid() const;

@@ -36,7 +36,7 @@ public:
     /// cannot be taken.
     bool SetPart(int index, const boost::shared_ptr<VXGeometry>& part);
 
-    /// True without parts.
+    /// "IsEmpty": true without parts, as a new compound.
     bool IsEmpty() const override;
 
     /// A new box around the parts; a null box without parts.

@@ -13,6 +13,6 @@ public:
 
     /// The 3D length of all sub-lines, in coordinate units (see Units).
     double GetLength() const;
-    /// True with no sub-line or fewer than two points in all.
+    /// "IsEmpty": true with no sub-line or fewer than two points in all, as a new line.
     bool IsEmpty() const override;
 };

@@ -68,7 +68,8 @@ public:
     /// either way.
     bool FromModelFile(const std::string& path);
 
-    /// True unless the model has a mesh or a material.
+    /// "IsEmpty": true unless the model has a mesh or a material: a new model reads true until
+    /// a model file loads.
     bool IsEmpty() const override;
     /// Drops the model data and the data name; the engine model and its box stay.
     void SetEmpty() override;

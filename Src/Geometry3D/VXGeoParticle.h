@@ -39,7 +39,8 @@ public:
     /// an engine geometry, or one the engine cannot place on.
     bool MakeWithGeometry(const boost::shared_ptr<VXGeometry>& geometry);
 
-    /// True while the engine geometry has no particle system.
+    /// "IsEmpty": true while the effect has no particle system: a new one reads true until
+    /// "ParticleFilePath" reads an effect file that has one.
     bool IsEmpty() const override;
     /// A copy of the effect over the engine's copy, of the same page.
     boost::shared_ptr<VXGeometry> Clone() override;

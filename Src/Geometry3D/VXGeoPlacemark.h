@@ -36,7 +36,8 @@ public:
     /// changes nothing.
     void SetNameStyle(const boost::shared_ptr<VXTextStyle>& style);
 
-    /// True when the placemark has no innermost geometry.
+    /// "IsEmpty": true while the placemark holds no geometry (at its innermost), as a new
+    /// placemark.
     bool IsEmpty() const override;
     /// Replaces the engine placemark as VXGeometry3D does; the geometry view is let go and the
     /// name style view points at the new placemark's name style (at none for null).

@@ -15,6 +15,7 @@ public:
     /// "Y": the point's latitude, in degrees.
     /// "Z": the point's altitude, in metres.
 
-    /// True only when x, y and z are all NaN.
+    /// "IsEmpty": true only when x, y and z are all NaN, as after "SetEmpty"; a new point, at
+    /// 0, 0, 0, reads false.
     bool IsEmpty() const override;
 };

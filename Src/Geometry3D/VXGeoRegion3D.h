@@ -15,6 +15,6 @@ public:
     double GetPerimeter() const;
     /// The plane area, holes taken off, in square coordinate units (see Units).
     double GetArea() const;
-    /// True with no ring or fewer than three points in all.
+    /// "IsEmpty": true with no ring or fewer than three points in all, as a new region.
     bool IsEmpty() const override;
 };

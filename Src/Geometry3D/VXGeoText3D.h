@@ -92,7 +92,7 @@ public:
     /// Replaces the part at the index with a copy; false when refused.
     bool SetPart(int index, const boost::shared_ptr<VXTextPart3D>& part);
 
-    /// True without parts.
+    /// "IsEmpty": true without parts, as a new text.
     bool IsEmpty() const override;
     /// Replaces the engine text as VXGeometry3D does and points the text style view at the new
     /// text's style (at none for null).

@@ -417,7 +417,7 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::get_Item(const FB::variant& key)
     QZR::SyncLayer3Ds sync(engine);
     const int index = IndexOfKey(key);
     if (index < 0)
-        LogNoEntry("the layer collection", key);
+        LogNoEntry("get_Item", "the layer collection", key);
     return WrapperOfLayer(engine->GetLayerAt(index));
 }
 
@@ -757,9 +757,17 @@ bool VXLayer3Ds::RemoveAt(const FB::variant& key)
     if (!engine)
         return false;
     QZR::SyncLayer3Ds sync(engine);
-    const int index = IndexOfKey(key);
-    if (!IsEntryPosition(index, engine->GetCount(), "RemoveAt"))
+    // A miss is logged with what the page passed: the name, or the position as given.
+    const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
+    const bool byPosition = parsed && !parsed->IsName();
+    if (byPosition && !IsEntryPosition(parsed->index, engine->GetCount(), "RemoveAt"))
         return false;
+    const int index = IndexOfKey(key);
+    if (index < 0)
+    {
+        LogNoEntry("RemoveAt", "the layer collection", key);
+        return false;
+    }
     QZR::QZLayer3D* layer = engine->GetLayerAt(index);
     if (!layer)
         return false;

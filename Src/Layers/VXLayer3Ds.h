@@ -76,7 +76,8 @@ public:
                                      int layerType);
     /// Releases every engine layer; every wrapper is unbound and the list emptied.
     void RemoveAll();
-    /// Removes the layer by name or index; its wrappers are unbound. False when there is none.
+    /// Removes the layer by name (letter case counts) or index; its wrappers are unbound. False
+    /// when there is none, logged as a warning with the name or index given.
     bool RemoveAt(const FB::variant& key);
     /// Puts a layer that its wrapper owns, and that no collection holds, into the engine
     /// collection at the index (the head for 0, the tail past the end); the wrapper then no

@@ -322,10 +322,17 @@ bool VXTerrainLayers::RemoveAt(const FB::variant& key)
 {
     QZR::QZTerrainManager* manager = TerrainManager();
     const std::optional<CollectionKey> parsed = CollectionKey::Parse(key);
-    if (!manager || !parsed || (parsed->IsName() && parsed->name->empty()))
+    if (!manager || !parsed)
         return false;
     QZR::SyncTerrainManager lock(manager);
-    const int index = parsed->IsName() ? IndexOf(*parsed->name) : parsed->index;
+    const int index = !parsed->IsName()       ? parsed->index
+                      : parsed->name->empty() ? -1
+                                              : IndexOf(*parsed->name);
+    if (parsed->IsName() && index < 0)
+    {
+        LogNoEntry("RemoveAt", "the terrain collection", key, false);
+        return false;
+    }
     if (!IsEntryPosition(index, manager->GetAccessorCount(), "RemoveAt"))
         return false;
     const QZR::QZTerrainAccessor* accessor = manager->GetAccessorAt(index);

@@ -57,7 +57,7 @@ boost::shared_ptr<Info> FindEntry(const PLTX::PltxArray<boost::shared_ptr<Info>>
     else if (parsed && parsed->index >= 0 &&
              static_cast<uint32_t>(parsed->index) < entries.GetSize())
         return entries[static_cast<uint32_t>(parsed->index)];
-    LogNoEntry("the service list", key);
+    LogNoEntry("get_Item", "the service list", key);
     return nullptr;
 }
 } // namespace ServiceListFiles

@@ -227,9 +227,10 @@ bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString
     return FileFetch::SaveCacheDocument(markup, path);
 }
 
-bool RewriteFetchedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& service)
+bool RewriteFetchedConfigue(const PltxUnicodeString& path,
+                            const PltxUnicodeString& service,
+                            QZMarkup& markup)
 {
-    QZMarkup markup;
     if (!LoadForEdit(markup, path) || !FindCacheRoot(markup))
         return false;
     PointAtServer(markup, service);

@@ -101,9 +101,12 @@ bool RewriteAddedConfigue(const PLTX::PltxUnicodeString& path,
 /// Rewrites a configuration the object factory fetched, in place: "ovl:NetCachePath" becomes
 /// `service` (added after "ovl:Version") and "ovl:StoreType" "SingleFile" (added after
 /// "ovl:CacheName"), whatever the version; the rest stays. A document whose root is no cache
-/// root stays as it is. False when nothing was written.
+/// root stays as it is. `markup` is left holding the document as read and rewritten, for the
+/// engine to open without reading the file again; empty when the file does not load (logged by
+/// the reader). False when nothing was written.
 bool RewriteFetchedConfigue(const PLTX::PltxUnicodeString& path,
-                            const PLTX::PltxUnicodeString& service);
+                            const PLTX::PltxUnicodeString& service,
+                            QZR::QZMarkup& markup);
 
 /// Rewrites a vector configuration fetched anew by a layer's data update, in place, for
 /// single-file tiles from `server`: "ovl:Provider" becomes the server and "ovl:TileStorageType"

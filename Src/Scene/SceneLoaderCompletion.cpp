@@ -5,6 +5,7 @@
 #include "Base/CacheBudget.h"
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
+#include "Base/FileFetch.h"
 #include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
@@ -126,6 +127,10 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
         load.openSerial = request.GetUserData();
         load.downType = static_cast<ConfigueDownType>(request.GetKind());
         load.success = request.GetSuccess();
+        // The downloader logs nothing: a failed download is told here, once. The request of a
+        // loading from the cache alone has no address and downloads nothing.
+        if (!load.success && !request.GetURL().IsEmpty())
+            FileFetch::LogFailed(request.GetURL(), request.GetFailure());
         if (load.downType == ConfigueDownType::EachFile)
         {
             load.configPath = request.GetLocalFile();

@@ -2,6 +2,7 @@
 
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
+#include "Base/ExportFolder.h"
 #include "Base/SceneLink.h"
 #include "Camera/VXCamera.h"
 #include "Camera/VXFlyManager.h"
@@ -656,29 +657,26 @@ bool VXScene::OutputSceneToFile(const std::string& path, int exportType, bool ba
 {
     if (!m_pQZScene3D)
         return false;
-    const std::optional<PltxUnicodeString> file =
-        BuildExportPath(m_pageOrigin, StdStringToUnicode(path));
-    if (!file)
-        return false;
-    const PltxUnicodeString folder = QZR::QZFile::GetDir(*file);
-    if (!QZR::QZFile::MkDirEx(folder))
-    {
-        QZ_LOG(400, PltxUnicodeString("the page's folder cannot be made: ") + folder);
-        return false;
-    }
-
-    // Both holders release what they hold on every way out.
-    EngineHolder<QZR::QZExchangeParams> params(MakePictureExport(exportType, *file));
-    if (!params)
-        return false;
-    EngineHolder<QZR::QZImageData> image(m_pQZScene3D->GetBufferData(backBuffer));
-    if (!image)
-    {
-        QZ_LOG(400, PltxUnicodeString("the scene gave no image"));
-        return false;
-    }
-    return QZR::QZFileParseToolkit::SaveImageData(
-        params.Get(), image.Get(), false, PLTX::PltxRect2D());
+    return WriteExportFile(
+        m_pageOrigin,
+        "OutputSceneToFile",
+        path,
+        [&](const PltxUnicodeString& file, const PltxUnicodeString& temporary)
+        {
+            // Both holders release what they hold on every way out.
+            EngineHolder<QZR::QZExchangeParams> params(MakePictureExport(exportType, file));
+            if (!params)
+                return false;
+            params->SetFilePathName(temporary);
+            EngineHolder<QZR::QZImageData> image(m_pQZScene3D->GetBufferData(backBuffer));
+            if (!image)
+            {
+                QZ_LOG(400, PltxUnicodeString("the scene gave no image"));
+                return false;
+            }
+            return QZR::QZFileParseToolkit::SaveImageData(
+                params.Get(), image.Get(), false, PLTX::PltxRect2D());
+        });
 }
 
 void VXScene::SetConfigueDownType(int type)

@@ -196,7 +196,9 @@ public:
     /// current one first; its layers and terrains appear and the background downloads start.
     /// False, with the current scene kept, when the document cannot be had (or while
     /// detached); false after closing when the engine refuses the document's settings or a
-    /// layer entry has an unknown type.
+    /// layer entry has an unknown type. It moves no camera: "Camera" reads afterwards what it
+    /// read before, on a new element longitude, latitude, altitude, heading and tilt 0; the page
+    /// frames the scene with the "FlyingOperator" ("FlyToBounds", "FlyTo").
     bool Open(const std::string& server, const std::string& sceneName);
     /// "SetRefreshRaster": accepted and ignored.
     void SetRefreshRaster(bool refresh);
@@ -217,8 +219,9 @@ public:
     /// "OutputSceneToFile": writes the scene's image in the export format to the file, which
     /// must lie in the page's own folder of the cache root's "exports/" folder: a plain file name
     /// is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg",
-    /// ...) of another type than the export format. False, with a log record, when refused or when
-    /// the engine cannot export.
+    /// ...) of another type than the export format, and a picture that would take the folder
+    /// past the 100 MiB it holds at most. False, with a log record, when refused or when the
+    /// engine cannot export; nothing is written then.
     bool OutputSceneToFile(const std::string& path, int exportType, bool backBuffer);
     /// "SetConfigueDownType": how the scene downloads layer configurations from now on, one of
     /// the configuration download types 0, 1 and 2 (0 until set); another value changes nothing

@@ -109,6 +109,15 @@ void VXTheme3DRange::AddToTail(const boost::shared_ptr<VXTheme3DRangeItem>& item
     }
     else
     {
+        // The range runs from the last breakpoint there is: the item's start is not used.
+        const double last = theme->GetValueAt(theme->GetValueCount() - 1);
+        const double start = item->GetStart();
+        if (!(start == last))
+            QZ_LOG(300,
+                   PLTX::PltxUnicodeString("AddToTail: the item's start ") +
+                       PLTX::PltxUnicodeString::From(start) +
+                       " is not used; the range runs from the map's last breakpoint " +
+                       PLTX::PltxUnicodeString::From(last));
         // The record goes last, made visible, after the records there are; on a map without
         // records it keeps its own visibility.
         if (theme->GetCount() != 0)

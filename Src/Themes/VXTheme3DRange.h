@@ -33,8 +33,9 @@ public:
     /// Adds the item's range before the first one (on a map with breakpoints only its start is
     /// used) and a bound item at the head of the list; null is refused (logged).
     void AddToHead(const boost::shared_ptr<VXTheme3DRangeItem>& item);
-    /// Adds the item's range after the last one (on a map with breakpoints only its end is
-    /// used) and a bound item at the tail of the list; null is refused (logged).
+    /// Adds the item's range after the last one and a bound item at the tail of the list; null
+    /// is refused (logged). On a map with breakpoints only its end is used: the range runs from
+    /// the last breakpoint, and a start that is not that breakpoint is logged as not used.
     void AddToTail(const boost::shared_ptr<VXTheme3DRangeItem>& item);
     /// Position of the first item whose start <= value < end; -1 when none.
     int IndexOf(double value) const;
@@ -49,6 +50,11 @@ public:
     QZR::QZTheme3DRange* GetItemEngine() const override { return GetQZTheme3DRange(); }
 
     /// "Count": the number of breakpoints, one more than the ranges.
+    /// "ToXML": the map as XML of that format version (1); "" for another version. Built with
+    /// "AddToHead" and "AddToTail", it holds one "Item" for each breakpoint, one more than the
+    /// ranges: the first is the map's record of values below the first breakpoint, which no
+    /// range item reaches (a visible copy of the first range the empty map was given), and item
+    /// i + 1 is range i.
     /// "RangeMode": the engine's class-break type.
 
 protected:

@@ -1,6 +1,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <LogSignalHook.h>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -129,4 +130,44 @@ TEST(LogSignalHook, PutsThePreviousHandlerBackWhenItEnds)
     ASSERT_EQ(child, waitpid(child, &status, 0));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(7, WEXITSTATUS(status));
+}
+
+// A fatal signal that comes while the log is locked (as when it interrupts a record being
+// written) does not wait for the lock for ever: the process still ends by the signal.
+TEST(LogSignalHook, ASignalWhileTheLogIsLockedStillEndsTheProcess)
+{
+    QZ_LOG(300, PLTX::PltxUnicodeString("a child raises a signal while it holds the log's lock"));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const int fd = open(QZR::QZLogFile::GetLogFilePath().c_str(), O_WRONLY | O_APPEND);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0)
+            _exit(3);
+        signal(SIGTERM, SIG_DFL);
+        LogSignalHook reinstall;
+        (void)reinstall;
+        raise(SIGTERM);
+        _exit(0);
+    }
+    // Waited for a minute at most, then ended: a record waiting for the lock would never end.
+    int status = 0;
+    pid_t ended = 0;
+    for (int wait = 0; wait < 600 && ended == 0; ++wait)
+    {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            usleep(100 * 1000);
+    }
+    if (ended == 0)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the child still waits for the log's lock";
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(SIGTERM, WTERMSIG(status));
 }

@@ -63,6 +63,7 @@ factory.AsyncFetchLayer3D(server, "../escape", "roads", 10);
 factory.AsyncFetchLayer3D(server, "roads", "..", 10);
 factory.AsyncFetchLayer3D(server, "dem", "bathymetry", 8);
 factory.AsyncFetchLayer3D(server, "gone", "missing", 10);
+factory.AsyncFetchLayer3D(server, "unparsable", "unparsable", 10);
 pump(1500);
 if (layers.length !== 1) {
     fail("a refused or failed layer fetch raised an event");
@@ -93,30 +94,46 @@ if (models.length !== 2) {
     fail("a failed model fetch raised an event");
 }
 
-// The page hears nothing of a failure, so each refused or failed fetch leaves one log record
-// with its reason. run-page.sh keeps the log in the temporary home, the cache root's top folder.
+// The page hears nothing of a failure, so each refused or failed fetch leaves exactly one log
+// record that names it, with its reason; a download that fails says why in that one record.
+// run-page.sh keeps the log in the temporary home, the cache root's top folder.
 var log = readFile(args[1].replace(/\/\.local\/share\/AppData\/LocalLow\/Gavrona\/Cache$/,
                                    "/gavrona.log")) || "";
-var failures = [
-    ["a missing picture", ["EAg034", server + "/fetch/missing.jpg "]],
-    ["a cut transfer", ["EAg034", server + "/fetch/cut.jpg "]],
-    ["a file that is no picture", ["a fetched picture does not load"]],
-    ["capitals the image list does not hold", ["AsyncFetchPicture3D", "\".JPG\""]],
-    ["\".PNG\" while the list holds \"png\"", ["AsyncFetchPicture3D", "\".PNG\""]],
-    ["a type of no list", ["AsyncFetchPicture3D", "\".gif\""]],
-    ["no web address", ["AsyncFetchPicture3D", "no web address", "ftp://127.0.0.1/fetch/sphere.jpg"]],
-    ["a layer type that is not fetched", ["AsyncFetchLayer3D", "layer type 8 "]],
-    ["a missing data set", ["EAg034", "/datas/missing/config"]],
-    ["a model that is no archive", ["AsyncFetchModel", "\".3ds\"", "rotating-cube.3ds"]],
-];
 var lines = log.split("\n");
+function recordsWith(text) {
+    return lines.filter(function (line) { return line.indexOf(text) >= 0; });
+}
+// What names the fetch in its records, and what its one record says.
+var failures = [
+    ["a missing picture", server + "/fetch/missing.jpg", ["EAg034", "(HTTP status 404)"]],
+    ["a cut transfer", server + "/fetch/cut.jpg", ["EAg034"]],
+    ["a file that is no picture", "a fetched picture does not load", []],
+    ["capitals the image list does not hold", "/fetch/sphere.JPG", ["AsyncFetchPicture3D", "\".JPG\""]],
+    ["\".PNG\" while the list holds \"png\"", "/fetch/sphere.PNG", ["AsyncFetchPicture3D"]],
+    ["a type of no list", "/fetch/sphere.gif", ["AsyncFetchPicture3D", "\".gif\""]],
+    ["no web address", "ftp://127.0.0.1/fetch/sphere.jpg", ["AsyncFetchPicture3D", "no web address"]],
+    ["a layer type that is not fetched", "layer type 8 ", ["AsyncFetchLayer3D"]],
+    ["a missing data set", "/datas/missing/", ["EAg034", "(HTTP status 404)"]],
+    ["a model that is no archive", "rotating-cube.3ds", ["AsyncFetchModel", "\".3ds\""]],
+];
 for (var f = 0; f < failures.length; ++f) {
-    var found = lines.filter(function (line) {
-        return failures[f][1].every(function (text) { return line.indexOf(text) >= 0; });
-    });
-    if (found.length !== 1) {
+    var found = recordsWith(failures[f][1]);
+    var says = failures[f][2];
+    if (found.length !== 1 ||
+        !says.every(function (text) { return found[0].indexOf(text) >= 0; })) {
         fail(failures[f][0] + " left " + found.length + " records:\n" + found.join("\n"));
     }
+}
+// A configuration that arrives and does not parse leaves three records, none repeating another:
+// the parser's reason, the layer's end of streaming and "EAe004" with the file.
+var unparsable = recordsWith("unparsable");
+var said = ["QZMarkup: cannot load", "its streaming ends", "EAe004"];
+if (unparsable.length !== said.length ||
+    !said.every(function (text) {
+        return unparsable.filter(function (line) { return line.indexOf(text) >= 0; }).length === 1;
+    })) {
+    fail("the unparsable configuration left " + unparsable.length + " records:\n" +
+         unparsable.join("\n"));
 }
 
 // Taken off the page while a fetch is under way: nothing is raised, nothing leaks.

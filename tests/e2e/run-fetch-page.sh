@@ -13,6 +13,9 @@ cp "$here/data/sphere_sample.jpg" "$root/fetch/again.jpg"
 cp "$here/data/sphere_sample.jpg" "$root/fetch/cut.jpg"
 cp "$here/data/sphere_sample.jpg" "$root/fetch/slow.jpg"
 printf 'no picture at all' > "$root/fetch/junk.jpg"
+# A layer configuration that arrives whole and does not parse.
+mkdir -p "$root/datas/unparsable"
+printf '<GavronaCache><ovl:Version>4' > "$root/datas/unparsable/config"
 # The example model under a name in capitals, and an archive whose entry would leave its folder.
 cp "$work/root/models/rotating-cube.zip" "$root/fetch/CUBE.ZIP"
 python3 - "$root/fetch/hostile.zip" <<'PY'

@@ -6,18 +6,10 @@
 # check of page-named files) and writes its own "my-tour.fpf", which leaves the first one's as it
 # was. A page of the first origin, its address spelled otherwise, reads its file back, and a local
 # page (no --url) keeps its file in exports/local. Each origin's files lie in a folder of its own.
-set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-browser=$1
-plugins=$2
-page=$3
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-exports="$home/.local/share/AppData/LocalLow/Gavrona/Cache/exports"
+source "$(dirname "$0")/one-home-runner.sh"
 
 run() {
-    GAVRONA_PAGE_HOME="$home" GAVRONA_PAGE_URL="$1" "$here/run-page.sh" \
-        "$browser" "$plugins" "$page" "$2" "$1"
+    run_page "$1" "$2" "$1"
 }
 
 run "https://harbour.example/tours/index.html?day=1" write
@@ -40,7 +32,7 @@ if [ "$written" != "$(cat "$first/my-tour.fpf")" ] || ! grep -q Bay "$second/my-
 fi
 
 run "HTTPS://Harbour.Example:443/again.html" read-back
-GAVRONA_PAGE_HOME="$home" "$here/run-page.sh" "$browser" "$plugins" "$page" local ""
+run_page "" local ""
 
 folders=$(cd "$exports" && ls -1 | sort)
 expected=$(printf '%s\n' "$(basename "$second")" "$(basename "$first")" local | sort)

@@ -6,33 +6,39 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace PLTX;
 
 namespace
 {
-// Opens the block's raw pixel access and state to the tests.
+// Opens the block's per-format pixel operations and its state to the tests, as derived raster
+// code reaches them.
 class TestBlock : public PltxRasterBlock
 {
 public:
-    using PltxRasterBlock::GetPixel;
     using PltxRasterBlock::GetPixel1;
     using PltxRasterBlock::GetPixel16;
     using PltxRasterBlock::GetPixel24;
     using PltxRasterBlock::GetPixel32;
     using PltxRasterBlock::GetPixel32UGint;
     using PltxRasterBlock::GetPixel4;
+    using PltxRasterBlock::GetPixel8;
     using PltxRasterBlock::GetPixelDouble;
     using PltxRasterBlock::GetPixelU16;
-    using PltxRasterBlock::SetPixel;
+    using PltxRasterBlock::GetPixelU8;
+    using PltxRasterBlock::SetPixel1;
     using PltxRasterBlock::SetPixel16;
     using PltxRasterBlock::SetPixel24;
     using PltxRasterBlock::SetPixel32;
     using PltxRasterBlock::SetPixel32UGint;
     using PltxRasterBlock::SetPixel4;
+    using PltxRasterBlock::SetPixel8;
     using PltxRasterBlock::SetPixelDouble;
     using PltxRasterBlock::SetPixelU16;
+    using PltxRasterBlock::SetPixelU8;
 
     using PltxRasterBlock::auxByte;
     using PltxRasterBlock::auxInt1;
@@ -62,7 +68,21 @@ public:
         const unsigned char* p = GetBlockData();
         return p ? std::vector<unsigned char>(p, p + GetByteSize()) : std::vector<unsigned char>();
     }
+
+    // Whether derived code reaches the block's choice of pixel operation by format.
+    template <class T>
+    static auto ReachesGetPixel(int)
+        -> decltype(std::declval<const T&>().GetPixel(0, 0), std::true_type());
+    template <class T> static std::false_type ReachesGetPixel(...);
+    template <class T>
+    static auto ReachesSetPixel(int)
+        -> decltype(std::declval<T&>().SetPixel(0, 0, 0u), std::true_type());
+    template <class T> static std::false_type ReachesSetPixel(...);
 };
+
+// `GetPixel` and `SetPixel` are the block's own; derived code reaches the per-format operations.
+static_assert(!decltype(TestBlock::ReachesGetPixel<TestBlock>(0))::value);
+static_assert(!decltype(TestBlock::ReachesSetPixel<TestBlock>(0))::value);
 
 int rowBytes(PixelFormat format, int width)
 {
@@ -249,8 +269,8 @@ TEST(ElementRasterBlock, InitGridFillsWhatTheFormatHolds)
         {
             EXPECT_EQ(valuesOf(block, 2, 1), std::vector<double>(2, c.read));
             // Outside the valid area the new buffer keeps its zero bytes.
-            EXPECT_EQ(block.GetPixel(2, 0) & 0x00FFFFFFu, 0u);
-            EXPECT_EQ(block.GetPixel(0, 1) & 0x00FFFFFFu, 0u);
+            EXPECT_EQ(static_cast<uint32_t>(block.GetValue(2, 0)) & 0x00FFFFFFu, 0u);
+            EXPECT_EQ(static_cast<uint32_t>(block.GetValue(0, 1)) & 0x00FFFFFFu, 0u);
         }
         else
         {
@@ -442,7 +462,7 @@ TEST(ElementRasterBlock, ValueBytesOfColourFormats)
     rgba.SetByteSize(4);
     EXPECT_TRUE(rgba.SetValue(0, 0, PLTXRGBA(0x44, 0x33, 0x22, 0x11)));
     EXPECT_EQ(rgba.Bytes(), (std::vector<unsigned char>{0x22, 0x33, 0x44, 0x11}));
-    EXPECT_EQ(rgba.GetPixel(0, 0), PLTXRGBA(0x44, 0x33, 0x22, 0x11));
+    EXPECT_EQ(rgba.GetPixel32(0, 0), PLTXRGBA(0x44, 0x33, 0x22, 0x11));
 }
 
 TEST(ElementRasterBlock, PixelsOutsideTheBufferAreRefused)
@@ -467,8 +487,8 @@ TEST(ElementRasterBlock, PixelsOutsideTheBufferAreRefused)
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         EXPECT_EQ(block.GetValue(c.x, c.y), 0.0);
         EXPECT_FALSE(block.SetValue(c.x, c.y, 1));
-        EXPECT_EQ(block.GetPixel(c.x, c.y), 0u);
-        EXPECT_FALSE(block.SetPixel(c.x, c.y, 1));
+        EXPECT_EQ(block.GetPixelDouble(c.x, c.y), 0u);
+        EXPECT_FALSE(block.SetPixelDouble(c.x, c.y, 1));
     }
     EXPECT_EQ(block.Bytes(), before);
 
@@ -491,68 +511,83 @@ TEST(ElementRasterBlock, PixelsOutsideTheBufferAreRefused)
     EXPECT_EQ(bytes.Bytes(), (std::vector<unsigned char>{4, 3, 2, 1}));
 }
 
+// Each format's pixel operations write and read the element at the pixel's own place and leave
+// their neighbours alone.
 TEST(ElementRasterBlock, PixelsRoundTripInEveryFormat)
 {
+    using Get = unsigned (PltxRasterBlock::*)(int, int) const;
+    using Put = bool (PltxRasterBlock::*)(int, int, unsigned);
     struct Case
     {
         PixelFormat format;
+        Get get;
+        Put set;
         unsigned written;
-        bool accepted;
         unsigned read;
     };
     const Case cases[] = {
-        {PF_Bit1, 5, true, 1},
-        {PF_Bit4, 0x1F, true, 0xF},
-        {PF_UInt8, 0x1FF, true, 0xFF},
-        {PF_Int8, 0x80, true, 0xFFFFFF80u},
+        {PF_Bit1, &TestBlock::GetPixel1, &TestBlock::SetPixel1, 5, 1},
+        {PF_Bit4, &TestBlock::GetPixel4, &TestBlock::SetPixel4, 0x1F, 0xF},
+        {PF_UInt8, &TestBlock::GetPixelU8, &TestBlock::SetPixelU8, 0x1FF, 0xFF},
+        {PF_Int8, &TestBlock::GetPixel8, &TestBlock::SetPixel8, 0x80, 0xFFFFFF80u},
         // 16-bit pixels keep the top 5, 6 and 5 bits of red, green and blue and read opaque.
-        {PF_Int16, PLTXRGB(0x12, 0x34, 0x56), true, PLTXRGB(0x10, 0x34, 0x50)},
-        {PF_UInt16, PLTXRGBA(0xFF, 0xFF, 0xFF, 0), true, PLTXRGB(0xF8, 0xFC, 0xF8)},
-        {PF_RGB24, 0x00123456, true, 0xFF123456u},
-        {PF_RGB32, 0x11223344, true, 0x11223344},
-        {PF_Int32, 0xDEADBEEF, true, 0xDEADBEEF},
-        {PF_Float32, 0x3F800000, true, 0x3F800000},
-        {PF_Float64, 0xFFFFFFFF, true, 0xFFFFFFFF},
-        {PF_Int64, 1, false, 0},
-        {PF_UInt32, 1, false, 0},
-        {PixelFormat(7), 1, false, 0},
+        {PF_Int16,
+         &TestBlock::GetPixel16,
+         &TestBlock::SetPixel16,
+         PLTXRGB(0x12, 0x34, 0x56),
+         PLTXRGB(0x10, 0x34, 0x50)},
+        {PF_UInt16,
+         &TestBlock::GetPixelU16,
+         &TestBlock::SetPixelU16,
+         PLTXRGBA(0xFF, 0xFF, 0xFF, 0),
+         PLTXRGB(0xF8, 0xFC, 0xF8)},
+        {PF_RGB24, &TestBlock::GetPixel24, &TestBlock::SetPixel24, 0x00123456, 0xFF123456u},
+        {PF_RGB32, &TestBlock::GetPixel32, &TestBlock::SetPixel32, 0x11223344, 0x11223344},
+        {PF_Int32,
+         &TestBlock::GetPixel32UGint,
+         &TestBlock::SetPixel32UGint,
+         0xDEADBEEF,
+         0xDEADBEEF},
+        {PF_Float32,
+         &TestBlock::GetPixel32UGint,
+         &TestBlock::SetPixel32UGint,
+         0x3F800000,
+         0x3F800000},
+        {PF_Float64,
+         &TestBlock::GetPixelDouble,
+         &TestBlock::SetPixelDouble,
+         0xFFFFFFFF,
+         0xFFFFFFFF},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(label(c.format));
         TestBlock block = makeBlock(c.format, 3, 2, 0);
         block.SetByteSize(rowBytes(c.format, 3) * 2);
-        EXPECT_EQ(block.SetPixel(1, 1, c.written), c.accepted);
-        EXPECT_TRUE(block.IsModified());
-        EXPECT_EQ(block.GetPixel(1, 1), c.read);
-        if (c.accepted)
-        {
-            EXPECT_EQ(block.GetPixel(0, 1) & 0x00FFFFFFu, 0u);
-            EXPECT_EQ(block.GetPixel(2, 1) & 0x00FFFFFFu, 0u);
-            EXPECT_EQ(block.GetPixel(1, 0) & 0x00FFFFFFu, 0u);
-        }
-        else
-        {
-            EXPECT_EQ(block.Bytes(), std::vector<unsigned char>(block.GetByteSize(), 0));
-        }
+        EXPECT_TRUE((block.*c.set)(1, 1, c.written));
+        EXPECT_EQ((block.*c.get)(1, 1), c.read);
+        EXPECT_EQ((block.*c.get)(0, 1) & 0x00FFFFFFu, 0u);
+        EXPECT_EQ((block.*c.get)(2, 1) & 0x00FFFFFFu, 0u);
+        EXPECT_EQ((block.*c.get)(1, 0) & 0x00FFFFFFu, 0u);
     }
 
     // Pixel and value views of the same element.
     TestBlock real = makeBlock(PF_Float64, 1, 1, 0);
     real.SetByteSize(8);
     real.SetValue(0, 0, -5.7);
-    EXPECT_EQ(real.GetPixel(0, 0), static_cast<unsigned>(-5));
+    EXPECT_EQ(real.GetPixelDouble(0, 0), static_cast<unsigned>(-5));
     real.SetValue(0, 0, 1e20);
-    EXPECT_EQ(real.GetPixel(0, 0), static_cast<unsigned>(std::numeric_limits<int64_t>::max()));
+    EXPECT_EQ(real.GetPixelDouble(0, 0),
+              static_cast<unsigned>(std::numeric_limits<int64_t>::max()));
     TestBlock bits = makeBlock(PF_Bit1, 9, 1, 0);
     bits.SetByteSize(2);
-    bits.SetPixel(0, 0, 1);
-    bits.SetPixel(8, 0, 1);
+    bits.SetPixel1(0, 0, 1);
+    bits.SetPixel1(8, 0, 1);
     EXPECT_EQ(bits.Bytes(), (std::vector<unsigned char>{0x80, 0x80}));
     TestBlock nibbles = makeBlock(PF_Bit4, 2, 1, 0);
     nibbles.SetByteSize(1);
-    nibbles.SetPixel(0, 0, 0xA);
-    nibbles.SetPixel(1, 0, 0x3);
+    nibbles.SetPixel4(0, 0, 0xA);
+    nibbles.SetPixel4(1, 0, 0x3);
     EXPECT_EQ(nibbles.Bytes(), (std::vector<unsigned char>{0xA3}));
 }
 

@@ -125,14 +125,9 @@ public:
     int GetRefCount() const;
 
 protected:
-    /// Raw pixel (x, y) by format; 0 outside the buffer and for formats 64, 321 and unknown codes.
-    unsigned GetPixel(int x, int y) const;
-    /// Writes raw pixel (x, y) by format; always marks the block modified. False, and nothing
-    /// written, outside the buffer and for formats 64, 321 and unknown codes.
-    bool SetPixel(int x, int y, unsigned value);
-
-    // One operation per format. Each checks (x, y) against the buffer and gives 0 or false
-    // outside it; none checks the block's format.
+    // One operation per format, which `GetPixel` and `SetPixel` choose by the block's format.
+    // Each checks (x, y) against the buffer and gives 0 or false outside it; none checks the
+    // block's format.
     /// Format 1: the bit; set when value is not 0.
     unsigned GetPixel1(int x, int y) const;
     bool SetPixel1(int x, int y, unsigned value);
@@ -198,6 +193,11 @@ protected:
     int32_t refCount = 0;
 
 private:
+    /// Raw pixel (x, y) by format; 0 outside the buffer and for formats 64, 321 and unknown codes.
+    unsigned GetPixel(int x, int y) const;
+    /// Writes raw pixel (x, y) by format; always marks the block modified. False, and nothing
+    /// written, outside the buffer and for formats 64, 321 and unknown codes.
+    bool SetPixel(int x, int y, unsigned value);
     /// Start of the row holding pixel (x, y), sized as a pixel of `format`, when the pixel lies
     /// inside the buffer; else null.
     const unsigned char* PixelRow(int x, int y, int format) const;

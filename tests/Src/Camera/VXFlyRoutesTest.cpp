@@ -14,6 +14,8 @@
 #include <KoBase3D/QZMathEngine.h>
 #include <KoScene/QZFlyRoute.h>
 #include <KoScene/QZFlyRouteStop.h>
+#include <KoScene/QZFlyRouteStops.h>
+#include <KoScene/QZFlyRoutes.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZStyle.h>
 #include <Styles/VXGeoStyle3D.h>
@@ -708,5 +710,130 @@ TEST_F(VXFlyRoutesTest, RouteFilesAreReadOnlyFromThePagesFolder)
     }
     EXPECT_TRUE(Call(loaded, "FromFile", {std::string("far.fpf")}).convert_cast<bool>());
     EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Far")}).convert_cast<int>());
+}
+// Every number a route file keeps that a page sets by its script name: a value that is not
+// finite is refused with a log record naming the property, the list, route or stop keeps its
+// value, and what is written to a route file and to XML reads back whole, down to the smallest
+// and largest finite numbers.
+TEST_F(VXFlyRoutesTest, NumbersSetByThePageReadBackFromRouteFilesAndXml)
+{
+    TemporaryCacheRoot cache;
+    enum Holder
+    {
+        kList,
+        kRoute,
+        kStop
+    };
+    const struct
+    {
+        Holder holder;
+        const char* name;
+    } properties[] = {
+        {kList, "CameraDistanceX"},
+        {kList, "CameraDistanceY"},
+        {kList, "CameraDistanceZ"},
+        {kRoute, "Speed"},
+        {kStop, "Speed"},
+        {kStop, "WaitTime"},
+        {kStop, "Duration"},
+        {kStop, "TurnTime"},
+        {kStop, "AngularSpeed"},
+    };
+    const double finite[] = {
+        2.5, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()};
+    const double notFinite[] = {std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
+    // The list, its one route and that route's one stop, each as the page holds it.
+    const auto holderIn = [](const boost::shared_ptr<VXFlyRoutes>& routes, Holder holder)
+    {
+        auto route = Call(routes, "GetItem", {0});
+        if (holder == kList)
+            return boost::static_pointer_cast<FB::JSAPIAuto>(routes);
+        if (holder == kRoute)
+            return boost::static_pointer_cast<FB::JSAPIAuto>(
+                route.convert_cast<boost::shared_ptr<VXFlyRoute>>());
+        return boost::static_pointer_cast<FB::JSAPIAuto>(
+            Call(StopsOf(route), "GetItem", {0}).convert_cast<boost::shared_ptr<VXRouteStop>>());
+    };
+    for (const auto& property : properties)
+    {
+        for (double kept : finite)
+        {
+            SCOPED_TRACE(std::string(property.name) + " of " +
+                         (property.holder == kList    ? "the list"
+                          : property.holder == kRoute ? "the route"
+                                                      : "the stop") +
+                         ", kept " + std::to_string(kept));
+            auto routes = LocalRoutes();
+            auto route = NamedRoute("Harbour");
+            auto stop = boost::make_shared<VXRouteStop>();
+            Set(stop, "Name", std::string("Pier"));
+            Call(StopsOf(route), "Add", {stop});
+            Call(routes, "Add", {route});
+            auto holder = holderIn(routes, property.holder);
+            Set(holder, property.name, kept);
+            for (double value : notFinite)
+            {
+                QZR::QZLogFile::GetInstance()->ClearRecords();
+                Set(holder, property.name, value);
+                EXPECT_TRUE(LogHolds(std::string(property.name) +
+                                     ": a number that is not finite is refused"))
+                    << value;
+                EXPECT_EQ(kept, Get(holder, property.name).convert_cast<double>()) << value;
+            }
+            Call(routes, "ToFile", {std::string("numbers.fpf")});
+            auto fromFile = LocalRoutes();
+            ASSERT_TRUE(
+                Call(fromFile, "FromFile", {std::string("numbers.fpf")}).convert_cast<bool>());
+            auto fromXml = boost::make_shared<VXFlyRoutes>();
+            ASSERT_TRUE(Call(fromXml, "FromXML", {Call(routes, "ToXML")}).convert_cast<bool>());
+            for (const auto& read : {fromFile, fromXml})
+            {
+                ASSERT_EQ(1, Get(read, "Count").convert_cast<int>());
+                auto readRoute = Call(read, "GetItem", {0});
+                EXPECT_EQ("Harbour",
+                          Get(readRoute.convert_cast<boost::shared_ptr<VXFlyRoute>>(), "Name")
+                              .convert_cast<std::string>());
+                EXPECT_EQ(0,
+                          Call(StopsOf(readRoute), "GetIndexByName", {std::string("Pier")})
+                              .convert_cast<int>());
+                EXPECT_EQ(
+                    kept,
+                    Get(holderIn(read, property.holder), property.name).convert_cast<double>());
+            }
+        }
+    }
+}
+
+// A list takes no more routes, and a stop list no more stops, than a route file reads back: one
+// more is refused with a log record. A list at its most reads back.
+TEST_F(VXFlyRoutesTest, ListsHoldNoMoreThanRouteFilesReadBack)
+{
+    TemporaryCacheRoot cache;
+    auto routes = LocalRoutes();
+    for (int i = 0; i < QZR::QZFlyRoutes::kMaxRoutes; ++i)
+        ASSERT_EQ(i, Call(routes, "Add", {boost::make_shared<VXFlyRoute>()}).convert_cast<int>());
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    auto more = NamedRoute("One more");
+    EXPECT_EQ(-1, Call(routes, "Add", {more}).convert_cast<int>());
+    EXPECT_TRUE(LogHolds("Add: the collection holds its most entries, 4096"));
+    // The route refused stays the page's own.
+    EXPECT_EQ("One more", Get(more, "Name").convert_cast<std::string>());
+    Call(routes, "ToFile", {std::string("most.fpf")});
+    auto fromFile = LocalRoutes();
+    ASSERT_TRUE(Call(fromFile, "FromFile", {std::string("most.fpf")}).convert_cast<bool>());
+    EXPECT_EQ(QZR::QZFlyRoutes::kMaxRoutes, Get(fromFile, "Count").convert_cast<int>());
+
+    auto stops = boost::make_shared<VXRouteStops>();
+    for (int i = 0; i < QZR::QZFlyRoute::kMaxStops; ++i)
+        stops->GetQZFlyRouteStops()->Add(new QZR::QZFlyRouteStop());
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    EXPECT_EQ(-1, Call(stops, "Add", {boost::make_shared<VXRouteStop>()}).convert_cast<int>());
+    EXPECT_TRUE(LogHolds("Add: the collection holds its most entries, 100000"));
+    EXPECT_FALSE(
+        Call(stops, "Insert", {0, boost::make_shared<VXRouteStop>()}).convert_cast<bool>());
+    EXPECT_TRUE(LogHolds("Insert: the collection holds its most entries"));
+    EXPECT_EQ(QZR::QZFlyRoute::kMaxStops, Get(stops, "Count").convert_cast<int>());
 }
 } // namespace

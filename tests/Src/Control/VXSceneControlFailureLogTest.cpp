@@ -148,6 +148,26 @@ TEST_F(VXSceneControlFailureLogTest, EveryFailingCallLeavesARecordOfItsReason)
                      .convert_cast<bool>());
          },
          "names another picture type"},
+        {"OutputSceneToFile of a name outside the page's folder",
+         [&] {
+             ASSERT_FALSE(
+                 Call(scene, "OutputSceneToFile", {"../up.png", 3, false}).convert_cast<bool>());
+         },
+         "OutputSceneToFile(\"../up.png\"): a page may write files only to its own folder of the "
+         "exports folder"},
+        {"ToFile of a name in a folder",
+         [&] { Call(Made(factory, "CreateFlyRoutes"), "ToFile", {"tours/a.fpf"}); },
+         "ToFile(\"tours/a.fpf\"): a page may write files only to its own folder of the exports "
+         "folder"},
+        {"OutputProfileToBitMap of a name outside the page's folder",
+         [&]
+         {
+             ASSERT_FALSE(
+                 Call(Made(factory, "CreateProfile"), "OutputProfileToBitMap", {"..\\p.jpg", 122})
+                     .convert_cast<bool>());
+         },
+         "OutputProfileToBitMap(\"..\\p.jpg\"): a page may write files only to its own folder of "
+         "the exports folder"},
     };
     for (const Case& c : cases)
     {

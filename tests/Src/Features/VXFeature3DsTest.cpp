@@ -5,6 +5,7 @@
 #include <KoScene/QZKmlContainer3D.h>
 #include <KoScene/QZKmlFeature3D.h>
 #include <KoScene/QZRenderFeature.h>
+#include <KoToolkit/QZLogFile.h>
 
 using namespace gavrona::testsupport;
 
@@ -215,6 +216,56 @@ TEST(VXFeature3Ds, ItemsByNameIndexAndSearch)
         EXPECT_EQ(c.found, Get(found, "Name").convert_cast<std::string>());
     }
 
+    folder->ViewQZRenderObject(nullptr);
+    delete root;
+}
+
+// "get_Item" that finds nothing, by name (as written: letter case counts, and a sub-folder's items
+// are not the folder's) or by position, leaves one warning that quotes the key; a hit leaves none.
+TEST(VXFeature3Ds, EveryMissOfGetItemLeavesOneWarningWithTheKey)
+{
+    // [north, sub: [deep], hidden overlay]
+    auto* root = new QZR::QZKmlContainer3D();
+    root->Add(KmlFeature(u"North cardinal", 1));
+    auto* sub = new QZR::QZKmlContainer3D();
+    sub->SetName(PLTX::PltxUnicodeString(u"sub"));
+    sub->Add(KmlFeature(u"deep", 2));
+    root->Add(sub);
+    root->Add(KmlFeature(u"overlay", 3, 5));
+    const Folder folder = FolderNamed("unused");
+    folder->ViewQZRenderObject(root);
+
+    const struct
+    {
+        FB::variant key;
+        const char* warning; // nullptr for a hit
+    } cases[] = {
+        {std::string("North cardinal"), nullptr},
+        {std::string("sub"), nullptr},
+        {1, nullptr},
+        {std::string("north cardinal"), "has no entry named \"north cardinal\""},
+        {std::string("deep"), "has no entry named \"deep\""},
+        {std::string("overlay"), "has no entry named \"overlay\""},
+        {2, "has no entry at 2"},
+        {-1, "has no entry at -1"},
+        {FB::FBNull(), "neither a name nor a position"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.key.is_null() ? std::string("null") : c.key.convert_cast<std::string>());
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        Call(folder, "get_Item", {c.key});
+        const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+        if (!c.warning)
+        {
+            EXPECT_TRUE(records.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(300, records[0].level);
+        EXPECT_NE(std::string::npos, records[0].text.find("get_Item: the feature folder"));
+        EXPECT_NE(std::string::npos, records[0].text.find(c.warning)) << records[0].text;
+    }
     folder->ViewQZRenderObject(nullptr);
     delete root;
 }

@@ -7,7 +7,6 @@
 #include <Conversions.h>
 #include <Geometry3D/VXGeoPicture3D.h>
 #include <KoGeometry3D/QZGeoGroundOverlay.h>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,8 +155,8 @@ TEST_F(VXGeoPicture3DTest, AFailedLoadEmptiesThePicture)
     EXPECT_EQ(1u, mapServer().requestCount("/img/pack.ZIP"));
 }
 
-// A failed download is one record of the plug-in ("EAg034" with the address, from the fetch)
-// beside the transfer's record of the answer; the cache it was for quotes the address no more.
+// A failed download is one record ("EAg034" with the address, from the fetch) that holds the
+// transfer's reason; neither the transfer nor the cache it was for quotes the address again.
 TEST_F(VXGeoPicture3DTest, AFailedDownloadIsLoggedOnce)
 {
     const std::string address = url("/img/missing.png");
@@ -165,13 +164,12 @@ TEST_F(VXGeoPicture3DTest, AFailedDownloadIsLoggedOnce)
     QZR::QZLogFile::GetInstance()->ClearRecords();
     Call(picture, "FromImageFile", {address});
 
-    std::vector<std::string> quoting; // the code, or the text of a record without one
+    std::vector<std::string> quoting; // code and text of each record that quotes the address
     for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
     {
         if (record.text.find(address) != std::string::npos)
-            quoting.push_back(record.code.empty() ? record.text : record.code);
+            quoting.push_back(record.code + " " + record.text);
     }
-    ASSERT_EQ(2u, quoting.size()) << ::testing::PrintToString(quoting);
-    EXPECT_EQ(1, std::count(quoting.begin(), quoting.end(), "EAg034"));
-    EXPECT_NE(std::string::npos, (quoting[0] + quoting[1]).find("404"));
+    EXPECT_EQ(std::vector<std::string>{"EAg034 Download failed: " + address + " (HTTP status 404)"},
+              quoting);
 }

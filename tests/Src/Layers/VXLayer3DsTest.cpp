@@ -1,4 +1,5 @@
 #include "LayersTestSupport.h"
+#include "LogRecords.h"
 #include "PluginTestEnvironment.h"
 #include "ScopedMapServer.h"
 #include "ScriptNames.h"
@@ -795,6 +796,42 @@ TEST_F(VXLayer3DsTest, AKmlDocumentIsCachedWholeOrItsAddFailsAsAFailedDownload)
     }
 }
 
+// A configuration download that fails leaves one record, "EAg034" with the address and the
+// downloader's reason, whatever the reason.
+TEST_F(VXLayer3DsTest, AFailedDownloadLeavesOneRecordWithItsReason)
+{
+    gavrona::MapServerRule rule;
+    rule.path = "/rest/orvalon/datas/roads/config";
+    const struct
+    {
+        int status;
+        std::optional<size_t> truncateAfter;
+        const char* reason;
+    } cases[] = {
+        {404, std::nullopt, "(HTTP status 404)"},
+        {503, std::nullopt, "(HTTP status 503)"},
+        {0, 20, "("},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        rule.status = c.status;
+        rule.body = kServedConfigue;
+        rule.truncateAfter = c.truncateAfter;
+        ASSERT_TRUE(m_server.server().setRule(rule));
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(add("roads", "roads", 10));
+        const std::vector<std::string> records =
+            RecordsSinceCleared("", server() + "/datas/roads/config");
+        std::string all;
+        for (const std::string& record : records)
+            all += record + "\n";
+        ASSERT_EQ(1u, records.size()) << all;
+        EXPECT_EQ(0u, records[0].find("400 EAg034 Download failed: ADDRESS ")) << records[0];
+        EXPECT_NE(std::string::npos, records[0].find(c.reason)) << records[0];
+    }
+}
+
 TEST_F(VXLayer3DsTest, AServerThatDoesNotAnswerLeavesTheLocalCache)
 {
     const std::string offline =
@@ -1137,6 +1174,40 @@ TEST_F(VXLayer3DsTest, RemovingALayerUnbindsEveryPageObjectOfIt)
 
     EXPECT_TRUE(Call(m_layers, "RemoveAt", {0}).convert_cast<bool>());
     EXPECT_EQ(nullptr, keep->GetQZLayer3D());
+}
+
+// A removal that finds nothing removes nothing and logs what the page passed: the name, or the
+// position as given, never the position a name lookup came to.
+TEST_F(VXLayer3DsTest, ARemovalThatFindsNothingLogsTheKeyThePageGave)
+{
+    for (const char* name : {"a", "b"})
+        ASSERT_TRUE(onlineMap(name));
+    const struct
+    {
+        FB::variant key;
+        const char* warning;
+    } cases[] = {
+        {std::string("zzz"),
+         "RemoveAt: the layer collection has no entry named \"zzz\" "
+         "(names are case-sensitive)"},
+        {std::string("A"),
+         "RemoveAt: the layer collection has no entry named \"A\" "
+         "(names are case-sensitive)"},
+        {std::string(""),
+         "RemoveAt: the layer collection has no entry named \"\" "
+         "(names are case-sensitive)"},
+        {2, "RemoveAt: no entry at position 2 of 2"},
+        {7, "RemoveAt: no entry at position 7 of 2"},
+        {-3, "RemoveAt: no entry at position -3 of 2"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.warning);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(Call(m_layers, "RemoveAt", {c.key}).convert_cast<bool>());
+        gavrona::testsupport::ExpectOneWarning(c.warning);
+    }
+    EXPECT_EQ(2, Get(m_layers, "Count").convert_cast<int>());
 }
 
 TEST_F(VXLayer3DsTest, RemoveAllReleasesEveryLayer)

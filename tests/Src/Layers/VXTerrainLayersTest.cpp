@@ -1,4 +1,5 @@
 #include "LayersTestSupport.h"
+#include "LogRecords.h"
 #include "PluginTestEnvironment.h"
 #include "ScopedMapServer.h"
 #include "ScriptNames.h"
@@ -292,8 +293,25 @@ TEST_F(VXTerrainLayersTest, InsertRemoveAndMovesFollowTheManagersOrder)
     EXPECT_TRUE(Call(m_terrains, "RemoveAt", {"C"}).convert_cast<bool>());
     EXPECT_FALSE(c->GetQZTerrainAccessor());
     EXPECT_EQ(Get(c, "Name").convert_cast<std::string>(), "");
-    EXPECT_FALSE(Call(m_terrains, "RemoveAt", {""}).convert_cast<bool>());
-    EXPECT_FALSE(Call(m_terrains, "RemoveAt", {5}).convert_cast<bool>());
+    // A miss leaves one warning with what the page passed.
+    const struct
+    {
+        FB::variant key;
+        const char* warning;
+    } misses[] = {
+        {std::string("zzz"),
+         "RemoveAt: the terrain collection has no entry named \"zzz\" (in any letter case)"},
+        {std::string(""),
+         "RemoveAt: the terrain collection has no entry named \"\" (in any letter case)"},
+        {5, "RemoveAt: no entry at position 5 of 2"},
+    };
+    for (const auto& miss : misses)
+    {
+        SCOPED_TRACE(miss.warning);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(Call(m_terrains, "RemoveAt", {miss.key}).convert_cast<bool>());
+        gavrona::testsupport::ExpectOneWarning(miss.warning);
+    }
     EXPECT_TRUE(Call(m_terrains, "RemoveAt", {0}).convert_cast<bool>());
     EXPECT_EQ(order(), (std::vector<std::string>{"b"}));
 }

@@ -1,10 +1,12 @@
 #include "Conversions.h"
+#include "LogRecords.h"
 #include "ThemeTestSupport.h"
 
 #include <KoTheme3DBase/QZTheme3DRange.h>
 #include <Styles/VXGeoStyle3D.h>
 #include <Themes/VXTheme3DRange.h>
 #include <Themes/VXTheme3DRangeItem.h>
+#include <limits>
 #include <memory>
 
 using namespace gavrona::testsupport;
@@ -147,6 +149,33 @@ TEST(VXTheme3DRange, TailAddsMakeTheRangeVisibleOnlyAfterOthers)
     EXPECT_FALSE(read->GetQZTheme3DRange()->IsVisibleAt(0));
     EXPECT_EQ(5, Get(read, "Count").convert_cast<int>());
     EXPECT_EQ(3, Call(read, "IndexOf", {35.0}).convert_cast<int>());
+}
+
+// On a map with breakpoints a range added at the tail runs from the last breakpoint: a start that
+// is not that breakpoint is not used, and a warning says so. A start that meets it, and the first
+// range of an empty map, leave no record.
+TEST(VXTheme3DRange, TailAddsWarnOfAStartTheyDoNotUse)
+{
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        double start;
+        bool warned;
+    } cases[] = {{10, false}, {12, true}, {8, true}, {kNaN, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.start);
+        auto theme = boost::make_shared<VXTheme3DRange>();
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        Call(theme, "AddToTail", {NewRange(0, 10, "low")});
+        Call(theme, "AddToTail", {NewRange(c.start, 20, "high")});
+        EXPECT_EQ(c.warned ? 300 : 0, LogLevelOf("AddToTail: the item's start"));
+        EXPECT_EQ(3, Get(theme, "Count").convert_cast<int>());
+        Item high = ObjectAs<VXTheme3DRangeItem>(Call(theme, "get_Item", {1}));
+        EXPECT_DOUBLE_EQ(10.0, Get(high, "Start").convert_cast<double>());
+        EXPECT_DOUBLE_EQ(20.0, Get(high, "End").convert_cast<double>());
+        EXPECT_EQ("high", Get(high, "Caption").convert_cast<std::string>());
+    }
 }
 
 TEST(VXTheme3DRange, ManyRangesAreFoundAfterClearingAndCopying)

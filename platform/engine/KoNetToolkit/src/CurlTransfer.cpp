@@ -365,17 +365,11 @@ bool CurlTransfer::prepare(const std::string& user,
 {
     UrlParts parts;
     if (!ParseUrl(m_url, parts))
-    {
-        QZ_LOG(400, logText("Not an http or https address: " + LoggableUrl(m_url)));
-        return false;
-    }
+        return fail("not an http or https address");
     InitCurl();
     m_curl = curl_easy_init();
     if (!m_curl)
-    {
-        QZ_LOG(400, logText("Cannot make a transfer for " + LoggableUrl(m_url)));
-        return false;
-    }
+        return fail("no transfer can be made");
     if (m_toFile && !openPartial())
         return false;
 
@@ -477,13 +471,14 @@ bool CurlTransfer::finish(CURLcode code)
         return false;
     }
     std::string reason;
-    if (code != CURLE_OK)
-    {
-        reason = curl_easy_strerror(code);
-    }
-    else if (m_writeFailed || closeFailed)
+    // A write this transfer refused ends it with a write error: its own reason says more.
+    if (m_writeFailed || closeFailed)
     {
         reason = m_toFile ? "the local file could not be written" : "the answer is too long";
+    }
+    else if (code != CURLE_OK)
+    {
+        reason = curl_easy_strerror(code);
     }
     else if (m_probe)
     {
@@ -518,10 +513,21 @@ bool CurlTransfer::finish(CURLcode code)
     if (!reason.empty())
     {
         dropPartial();
-        QZ_LOG(400, logText("Request failed, " + reason + ": " + LoggableUrl(m_url)));
-        return false;
+        return fail(std::move(reason));
     }
     return true;
+}
+
+bool CurlTransfer::fail(std::string reason)
+{
+    m_failure = std::move(reason);
+    return false;
+}
+
+void CurlTransfer::logFailure() const
+{
+    if (!m_failure.empty())
+        QZ_LOG(400, logText("Request failed, " + m_failure + ": " + LoggableUrl(m_url)));
 }
 
 size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
@@ -568,10 +574,7 @@ bool CurlTransfer::openPartial()
 {
     const std::string name = m_target.filename().string();
     if (name.empty() || m_target.filename() == "." || m_target.filename() == "..")
-    {
-        QZ_LOG(400, logText("No local file named for " + LoggableUrl(m_url)));
-        return false;
-    }
+        return fail("no local file named");
     m_partial = m_target;
     m_partial +=
         "." + std::to_string(::getpid()) + "-" + std::to_string(++g_partialCounter) + ".part";
@@ -581,16 +584,14 @@ bool CurlTransfer::openPartial()
     {
         const std::string message = std::system_category().message(errno);
         m_partial.clear();
-        QZ_LOG(400, logText("Cannot create a file beside " + m_target.string() + ": " + message));
-        return false;
+        return fail("cannot create a file beside " + m_target.string() + ": " + message);
     }
     m_file = ::fdopen(fd, "wb");
     if (!m_file)
     {
         ::close(fd);
         dropPartial();
-        QZ_LOG(400, logText("Cannot write a file beside " + m_target.string()));
-        return false;
+        return fail("cannot write a file beside " + m_target.string());
     }
     return true;
 }

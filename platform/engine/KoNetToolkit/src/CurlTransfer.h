@@ -65,8 +65,8 @@ public:
     /// the transfer.
     static constexpr std::size_t kMaxTextBytes = 64u << 20;
 
-    /// Makes the easy handle and, for a file download, the temporary file; false (logged) when the
-    /// URL is not http or https, the handle cannot be made or the file cannot be created.
+    /// Makes the easy handle and, for a file download, the temporary file; false (see failure())
+    /// when the URL is not http or https, the handle cannot be made or the file cannot be created.
     bool
     prepare(const std::string& user, const std::string& password, const std::atomic<bool>* cancel);
     /// Sends `body` as a form-encoded POST instead of a GET; call after prepare().
@@ -79,9 +79,16 @@ public:
     CURL* handle() const { return m_curl; }
     /// Runs the transfer on this thread and judges it; see finish().
     bool perform();
-    /// Judges an ended transfer: true for a whole 2xx answer (the file then renamed into place).
-    /// Logs the reason of a failure, unless the transfer was cancelled.
+    /// Judges an ended transfer: true for a whole 2xx answer (the file then renamed into place);
+    /// false with its reason in failure() otherwise.
     bool finish(CURLcode code);
+
+    /// Why the transfer failed ("HTTP status 404", a transfer error's text, a local file that
+    /// cannot be written); empty while it has not failed and when it was cancelled. The transfer
+    /// logs none of its failures: its owner reports them, once, where it knows what failed.
+    const std::string& failure() const { return m_failure; }
+    /// Logs the failure, when there is one, as "Request failed, <failure>: <address>".
+    void logFailure() const;
 
     /// The libcurl result given to finish().
     CURLcode code() const { return m_code; }
@@ -96,6 +103,8 @@ private:
     static size_t onWrite(char* data, size_t size, size_t count, void* self);
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     bool openPartial();
+    /// Keeps `reason` as the failure; false.
+    bool fail(std::string reason);
     /// Makes room in the text for the answer's announced length.
     void reserveText();
     void dropPartial();
@@ -116,6 +125,7 @@ private:
     const std::atomic<bool>* m_cancel = nullptr;
     CURLcode m_code = CURLE_OK;
     long m_status = 0;
+    std::string m_failure;
 };
 
 } // namespace QZR::net

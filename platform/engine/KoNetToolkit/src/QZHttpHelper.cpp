@@ -32,6 +32,29 @@ PltxUnicodeString fromUtf8(const std::string& text)
     return result;
 }
 
+/// Why the calling thread's last request failed; empty after a success.
+thread_local std::string t_lastFailure;
+
+/// Keeps the outcome of a request as the thread's last failure; a failure is also logged, once.
+/// Gives `succeeded`.
+bool settle(const net::CurlTransfer& transfer, bool succeeded)
+{
+    t_lastFailure = succeeded ? std::string() : transfer.failure();
+    if (!succeeded)
+        transfer.logFailure();
+    return succeeded;
+}
+
+/// A request refused before any transfer: logged and kept as the thread's last failure.
+bool refuse(const std::string& reason, const PltxUnicodeString& url)
+{
+    t_lastFailure = reason;
+    QZ_LOG(400,
+           PltxUnicodeString("Request failed, ") + fromUtf8(reason) + ": " +
+               QZHttpHelper::LoggableAddress(url));
+    return false;
+}
+
 std::filesystem::path temporaryFolder()
 {
     const char* folder = std::getenv("TMPDIR");
@@ -39,7 +62,7 @@ std::filesystem::path temporaryFolder()
 }
 
 /// Runs one download into `target`; the whole of RequestFile2 once its arguments are checked.
-bool downloadToFile(const std::string& url,
+bool downloadToFile(const PltxUnicodeString& url,
                     const std::filesystem::path& target,
                     const PltxUnicodeString& user,
                     const PltxUnicodeString& password,
@@ -47,16 +70,13 @@ bool downloadToFile(const std::string& url,
                     bool privateFile)
 {
     if (method != QZHttpHelper::kMethodGet && method != QZHttpHelper::kMethodPost)
-    {
-        QZ_LOG(400, PltxUnicodeString().Format("Unknown request method %d", method));
-        return false;
-    }
-    net::CurlTransfer transfer(url, target, privateFile);
+        return refuse("unknown request method " + std::to_string(method), url);
+    net::CurlTransfer transfer(toUtf8(url), target, privateFile);
     if (!transfer.prepare(toUtf8(user), toUtf8(password), nullptr))
-        return false;
+        return settle(transfer, false);
     if (method == QZHttpHelper::kMethodPost)
         transfer.setPost(std::string());
-    return transfer.perform();
+    return settle(transfer, transfer.perform());
 }
 
 } // namespace
@@ -123,9 +143,9 @@ bool QZHttpHelper::IsHostValide(const PltxUnicodeString& url,
     }
     net::CurlTransfer probe(parts.scheme + "://" + parts.authority + "/");
     if (!probe.prepare(std::string(), std::string(), nullptr))
-        return false;
+        return settle(probe, false);
     probe.setProbe(GetConnectTimeout());
-    return probe.perform();
+    return settle(probe, probe.perform());
 }
 
 bool QZHttpHelper::RequestFile2(const PltxUnicodeString& url,
@@ -136,12 +156,9 @@ bool QZHttpHelper::RequestFile2(const PltxUnicodeString& url,
                                 int /*fileType*/)
 {
     if (localFile.IsEmpty())
-    {
-        QZ_LOG(400, PltxUnicodeString("No local file for ") + LoggableAddress(url));
-        return false;
-    }
+        return refuse("no local file named", url);
     return downloadToFile(
-        toUtf8(url), std::filesystem::path(toUtf8(localFile)), user, password, method, false);
+        url, std::filesystem::path(toUtf8(localFile)), user, password, method, false);
 }
 
 bool QZHttpHelper::RequestBytes(const PltxUnicodeString& url,
@@ -150,7 +167,8 @@ bool QZHttpHelper::RequestBytes(const PltxUnicodeString& url,
 {
     body.clear();
     net::CurlTransfer transfer(toUtf8(url), maxBytes);
-    if (!transfer.prepare(std::string(), std::string(), nullptr) || !transfer.perform())
+    if (!settle(transfer,
+                transfer.prepare(std::string(), std::string(), nullptr) && transfer.perform()))
         return false;
     body = transfer.takeText();
     return true;
@@ -166,13 +184,11 @@ PltxUnicodeString QZHttpHelper::RequestFile(const PltxUnicodeString& url,
     const int fd = ::mkstemps(pattern.data(), 4);
     if (fd < 0)
     {
-        QZ_LOG(400,
-               PltxUnicodeString("Cannot create a temporary file in ") +
-                   fromUtf8(temporaryFolder().string()));
+        refuse("cannot create a temporary file in " + temporaryFolder().string(), url);
         return PltxUnicodeString();
     }
     ::close(fd);
-    if (!downloadToFile(toUtf8(url), pattern, user, password, method, true))
+    if (!downloadToFile(url, pattern, user, password, method, true))
     {
         std::error_code error;
         std::filesystem::remove(pattern, error);
@@ -199,12 +215,17 @@ bool QZHttpHelper::PostFields(const PltxUnicodeString& url,
     answer.Empty();
     net::CurlTransfer transfer(toUtf8(url));
     if (!transfer.prepare(toUtf8(user), toUtf8(password), nullptr))
-        return false;
+        return settle(transfer, false);
     transfer.setPost(toUtf8(fields));
-    if (!transfer.perform())
+    if (!settle(transfer, transfer.perform()))
         return false;
     answer = fromUtf8(transfer.text());
     return true;
+}
+
+PltxUnicodeString QZHttpHelper::GetLastFailure()
+{
+    return fromUtf8(t_lastFailure);
 }
 
 PltxUnicodeString QZHttpHelper::LoggableAddress(const PltxUnicodeString& url)

@@ -1,7 +1,6 @@
 #include "CurlTransfer.h"
 
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
-#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
 #include <KoToolkit/QZLogFile.h>
 #include <map>
@@ -21,12 +20,21 @@ bool isCancelled(const std::atomic<bool>* cancel)
     return cancel && cancel->load();
 }
 
+/// Why `transfer` failed, as the request carries it.
+PltxUnicodeString failureText(const net::CurlTransfer& transfer)
+{
+    PltxUnicodeString text;
+    text.FromStd(transfer.failure(), PLTX::PLTXCharset::UTF8);
+    return text;
+}
+
 /// Makes the transfer of one request, or marks the request failed and gives null.
 std::unique_ptr<net::CurlTransfer> makeTransfer(QZGeoSpatialDownloadRequest& request,
                                                 const std::atomic<bool>* cancel)
 {
     request.SetSuccess(false);
     request.SetStatusCode(0);
+    request.SetFailure(PltxUnicodeString());
     request.SetBody(std::string());
     if (request.GetURL().IsEmpty())
         return nullptr;
@@ -38,9 +46,7 @@ std::unique_ptr<net::CurlTransfer> makeTransfer(QZGeoSpatialDownloadRequest& req
     }
     else if (request.GetLocalFile().IsEmpty())
     {
-        QZ_LOG(400,
-               PltxUnicodeString("No local file for ") +
-                   QZHttpHelper::LoggableAddress(request.GetURL()));
+        request.SetFailure(PltxUnicodeString("no local file named"));
         return nullptr;
     }
     else
@@ -51,7 +57,10 @@ std::unique_ptr<net::CurlTransfer> makeTransfer(QZGeoSpatialDownloadRequest& req
             false);
     }
     if (!transfer->prepare(std::string(), std::string(), cancel))
+    {
+        request.SetFailure(failureText(*transfer));
         return nullptr;
+    }
     return transfer;
 }
 
@@ -60,6 +69,7 @@ void settle(QZGeoSpatialDownloadRequest& request, net::CurlTransfer& transfer, C
     const bool success = transfer.finish(code);
     request.SetStatusCode(transfer.status());
     request.SetSuccess(success);
+    request.SetFailure(failureText(transfer));
     if (success && request.GetKeepBody())
         request.SetBody(transfer.takeText());
 }

@@ -1,11 +1,13 @@
 #include <KoToolkit/QZLogFile.h>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <filesystem>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,64 +20,177 @@ constexpr size_t kKeptRecords = 4096;
 constexpr size_t kCutMarkBytes = 40;
 static_assert(QZLogFile::kMaxCodeBytes > kCutMarkBytes && QZLogFile::kMaxTextBytes > kCutMarkBytes);
 
-// The paths are fixed at load so that the signal routine needs no allocation.
-char g_logPath[4096];
-char g_previousPath[4096 + 2];
+// Where the log is, fixed at load so that the signal routine needs no allocation: its folder,
+// its name and its previous file's name in that folder, and the two whole paths. No name when
+// the log has no place (no home, or a path too long): records are then kept in memory only.
+char g_folder[4096];
+char g_name[256];
+char g_previousName[sizeof g_name + 2];
+char g_logPath[sizeof g_folder + sizeof g_name];
+char g_previousPath[sizeof g_logPath + 2];
+// Whether the log is in its default folder, which is used only while it is the user's own
+// folder and no link.
+bool g_defaultFolder = false;
+
+// The default log: "Gavrona/Orvalon.log" in the user's state folder ($XDG_STATE_HOME, else
+// ".local/state" in the home); empty without a home.
+std::string defaultLogPath()
+{
+    const auto absolute = [](const char* path) { return path && path[0] == '/'; };
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (absolute(state))
+        return std::string(state) + "/Gavrona/Orvalon.log";
+    std::string home;
+    if (const char* variable = std::getenv("HOME"); absolute(variable))
+    {
+        home = variable;
+    }
+    else
+    {
+        passwd entry = {};
+        passwd* found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+            absolute(found->pw_dir))
+            home = found->pw_dir;
+    }
+    return home.empty() ? std::string() : home + "/.local/state/Gavrona/Orvalon.log";
+}
 
 struct LogPathInit
 {
     LogPathInit()
     {
         const char* explicitPath = std::getenv("GAVRONA_LOG_FILE");
-        std::string path;
-        if (explicitPath && *explicitPath)
-        {
-            path = explicitPath;
-        }
-        else
-        {
-            const char* tmp = std::getenv("TMPDIR");
-            path = std::string(tmp && *tmp ? tmp : "/tmp") + "/Gavrona/Orvalon.log";
-        }
-        std::strncpy(g_logPath, path.c_str(), sizeof g_logPath - 1);
+        const bool byDefault = !(explicitPath && *explicitPath);
+        const std::string path = byDefault ? defaultLogPath() : std::string(explicitPath);
+        const size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.empty() || name == "." || name == ".." || folder.size() >= sizeof g_folder ||
+            name.size() >= sizeof g_name || path.size() >= sizeof g_logPath)
+            return;
+        g_defaultFolder = byDefault;
+        std::strcpy(g_folder, folder.c_str());
+        std::strcpy(g_name, name.c_str());
+        std::strcpy(g_previousName, g_name);
+        std::strcat(g_previousName, ".1");
+        std::strcpy(g_logPath, path.c_str());
         std::strcpy(g_previousPath, g_logPath);
         std::strcat(g_previousPath, ".1");
     }
 } g_logPathInit;
 
-// Opens the log file to append a line of `lineBytes` bytes, first rolling it over to the
-// previous file when the line would take it past its size; -1 when it cannot be opened. Safe in
-// a signal handler: it only calls open, fstat, stat, rename, close and ftruncate.
-int openForLine(size_t lineBytes)
+// Tries of the lock a signal routine makes, a millisecond apart, before it leaves its record
+// out: the thread it interrupted may be the one holding the lock.
+constexpr int kSignalLockTries = 100;
+
+// Opens the log's folder, through which the log and its previous file are reached by name; -1
+// when there is no log, the folder cannot be opened, or it is the default folder and that is a
+// link or not the user's own. `status` receives the folder's status. Safe in a signal handler.
+int openFolder(struct stat& status)
 {
-    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
-    // A second turn when another process sharing the log rolled it over meanwhile.
-    for (int turn = 0; turn < 2; ++turn)
+    if (!g_name[0])
     {
-        const int fd = ::open(g_logPath, flags, 0600);
-        struct stat opened = {};
-        if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_size == 0 ||
-            static_cast<unsigned long long>(opened.st_size) + lineBytes <= QZLogFile::kMaxFileBytes)
-            return fd;
-        struct stat named = {};
-        if (::stat(g_logPath, &named) == 0 &&
-            (named.st_ino != opened.st_ino || named.st_dev != opened.st_dev))
-        {
-            ::close(fd);
-            continue;
-        }
-        if (::rename(g_logPath, g_previousPath) == 0)
-        {
-            ::close(fd);
-            return ::open(g_logPath, flags, 0600);
-        }
-        // A file that cannot be moved aside starts over, so that it stays within its size.
-        if (::ftruncate(fd, 0) == 0)
-            return fd;
-        ::close(fd);
+        errno = EINVAL;
         return -1;
     }
-    return ::open(g_logPath, flags, 0600);
+    const int folder =
+        ::open(g_folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (g_defaultFolder ? O_NOFOLLOW : 0));
+    if (folder < 0)
+        return -1;
+    if (::fstat(folder, &status) == 0 && (!g_defaultFolder || status.st_uid == ::geteuid()))
+        return folder;
+    ::close(folder);
+    errno = EPERM;
+    return -1;
+}
+
+// Takes the write lock of the open file `fd`: a lock of that open file, not of the process, so
+// that the records of this process's signal routine and of other processes wait for each other.
+// With `wait` false it tries for a bounded time instead. True when it is taken, or when the file
+// system keeps no such locks (processes sharing the log then go unguarded). Safe in a signal
+// handler.
+bool lockFile(int fd, bool wait)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    for (int tries = 0; wait || tries < kSignalLockTries; ++tries)
+    {
+        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EACCES)
+            return true;
+        const timespec interval = {0, 1000 * 1000};
+        ::nanosleep(&interval, nullptr);
+    }
+    return false;
+}
+
+// Opens the log file to append a line of `lineBytes` bytes and locks it, rolling it over first
+// when the line would take it past its size: while it holds the lock, no other process or
+// signal routine writes the file or moves it aside, so the line always fits. The log is opened
+// only when it is a regular file of the user's own and no link, and moved aside only onto a
+// previous file that is missing or a regular file; a full log that cannot be moved aside is left
+// as it is. Closing the descriptor releases the lock. -1 (and errno) when the line cannot be
+// written. `wait` false: the signal routine's bounded wait for the lock. Safe in a signal
+// handler: it only calls open, openat, fstat, fstatat, fcntl, nanosleep, renameat and close.
+int openForLine(size_t lineBytes, bool wait)
+{
+    struct stat status = {};
+    const int folder = openFolder(status);
+    if (folder < 0)
+        return -1;
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = -1;
+    int failure = 0;
+    // A further turn each time another process rolled the log over meanwhile, or after this one
+    // moved it aside.
+    for (int turn = 0; turn < 4 && fd < 0 && failure == 0; ++turn)
+    {
+        const int opened = ::openat(folder, g_name, flags, 0600);
+        if (opened < 0)
+        {
+            failure = errno;
+            break;
+        }
+        struct stat file = {};
+        if (::fstat(opened, &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid() ||
+            !lockFile(opened, wait))
+        {
+            failure = EPERM;
+        }
+        else if (::fstatat(folder, g_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+                 status.st_ino != file.st_ino || status.st_dev != file.st_dev ||
+                 ::fstat(opened, &file) != 0)
+        {
+            // No longer the log: another process moved it aside before this one had the lock.
+        }
+        else if (static_cast<unsigned long long>(file.st_size) + lineBytes <=
+                 QZLogFile::kMaxFileBytes)
+        {
+            fd = opened;
+            break;
+        }
+        else if (file.st_size == 0 ||
+                 (::fstatat(folder, g_previousName, &status, AT_SYMLINK_NOFOLLOW) == 0
+                      ? !S_ISREG(status.st_mode)
+                      : errno != ENOENT) ||
+                 ::renameat(folder, g_name, folder, g_previousName) != 0)
+        {
+            failure = EEXIST;
+        }
+        ::close(opened);
+    }
+    ::close(folder);
+    if (fd < 0)
+        errno = failure ? failure : EAGAIN;
+    return fd;
 }
 
 // `text` cut to at most `maxBytes` bytes: a longer one keeps as many whole UTF-8 characters of
@@ -295,13 +410,18 @@ void QZLogFile::write(Record record)
     line += oneLine(record.text) + " (" + record.file + ":" + std::to_string(record.line) + ")\n";
 
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_prepared)
+    {
+        PrepareDump();
+        m_prepared = true;
+    }
     // Opened for each record, so that a file rolled over or removed meanwhile (by another
     // process sharing it) is never written on.
-    int fd = openForLine(line.size());
+    int fd = openForLine(line.size(), true);
     if (fd < 0 && errno == ENOENT)
     {
         PrepareDump();
-        fd = openForLine(line.size());
+        fd = openForLine(line.size(), true);
     }
     if (fd >= 0)
     {
@@ -322,8 +442,9 @@ void QZLogFile::Dump(int signalNumber)
     used = append(buffer, used, sizeof buffer, " (");
     used = append(buffer, used, sizeof buffer, signalName(signalNumber));
     used = append(buffer, used, sizeof buffer, ")\n");
-    // A descriptor of its own, as every record has.
-    int fd = openForLine(used);
+    // A descriptor of its own, as every record has; the lock is only tried for a while, since the
+    // interrupted thread may hold it.
+    int fd = openForLine(used, false);
     if (fd >= 0)
     {
         writeAll(fd, buffer, used);
@@ -333,8 +454,33 @@ void QZLogFile::Dump(int signalNumber)
 
 void QZLogFile::PrepareDump()
 {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(g_logPath).parent_path(), ec);
+    if (!g_name[0])
+        return;
+    // Each missing folder on the way is made the user's own, readable by the user only.
+    const std::string path = g_folder;
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1))
+    {
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos)
+            break;
+    }
+    if (!g_defaultFolder)
+        return;
+    struct stat status = {};
+    const int folder = openFolder(status);
+    if (folder >= 0)
+    {
+        if ((status.st_mode & 077) != 0)
+            ::fchmod(folder, 0700);
+        ::close(folder);
+        return;
+    }
+    static std::atomic<bool> told{false};
+    if (errno != ENOENT && !told.exchange(true))
+        std::fprintf(stderr,
+                     "The log's folder %s is a link, or no folder of the user's own: records "
+                     "are not written to it.\n",
+                     g_folder);
 }
 
 std::vector<QZLogFile::Record> QZLogFile::GetRecords() const

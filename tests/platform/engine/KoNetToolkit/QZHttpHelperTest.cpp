@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 
 using PLTX::PltxUnicodeString;
@@ -273,6 +274,33 @@ TEST_F(QZHttpHelperTest, RequestFile2FailureLeavesTheOldFileAndNoTemporary)
             EXPECT_TRUE(fileNames(folder()).empty());
         }
     }
+}
+
+// A request that fails is logged once with its reason, which the calling thread can read back
+// until its next request; a success clears it.
+TEST_F(QZHttpHelperTest, AFailureIsLoggedOnceAndKeptAsTheThreadsLastFailure)
+{
+    ASSERT_TRUE(writeFixture("whole.xml", "<a/>"));
+    const fs::path target = folder() / "target.xml";
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    EXPECT_FALSE(
+        QZHttpHelper::RequestFile2(u(url("/missing.xml")), u(target.string()), "", "", 0, 1));
+    EXPECT_EQ("HTTP status 404", QZHttpHelper::GetLastFailure().ToStd());
+    const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ("Request failed, HTTP status 404: " + url("/missing.xml"), records[0].text);
+
+    std::string otherThread = "not read";
+    std::thread([&] { otherThread = QZHttpHelper::GetLastFailure().ToStd(); }).join();
+    EXPECT_EQ("", otherThread) << "each thread keeps its own";
+
+    std::string body;
+    EXPECT_FALSE(QZHttpHelper::RequestBytes(u(url("/whole.xml")), 3, body));
+    EXPECT_EQ("the answer is too long", QZHttpHelper::GetLastFailure().ToStd());
+    EXPECT_FALSE(QZHttpHelper::RequestFile2(u(url("/whole.xml")), u(""), "", "", 0, 1));
+    EXPECT_EQ("no local file named", QZHttpHelper::GetLastFailure().ToStd());
+    EXPECT_TRUE(QZHttpHelper::RequestBytes(u(url("/whole.xml")), 100, body));
+    EXPECT_EQ("", QZHttpHelper::GetLastFailure().ToStd());
 }
 
 // A download into memory gives the whole answer and nothing else: every failure, a longer answer

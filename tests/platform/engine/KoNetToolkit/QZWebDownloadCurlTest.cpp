@@ -2,6 +2,7 @@
 
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
+#include <KoToolkit/QZLogFile.h>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -104,5 +105,28 @@ TEST_F(QZWebDownloadCurlTest, KeptAnswersStayInMemory)
     ASSERT_TRUE(mapServer().setRule(gone));
     EXPECT_FALSE(downloader.Download(kept, nullptr));
     EXPECT_EQ("", kept.GetBody());
+}
+
+// A failed request carries why it failed, for the queue's owner to report; the downloader logs
+// none of it. A later success clears the reason.
+TEST_F(QZWebDownloadCurlTest, AFailedRequestCarriesItsReasonAndNothingIsLogged)
+{
+    ASSERT_TRUE(writeFixture("config", "<GavronaCache/>"));
+    QZWebDownloadCurl downloader;
+    QZGeoSpatialDownloadRequest missing(u(url("/missing")), u((folder() / "m.gcv").string()));
+    QZGeoSpatialDownloadRequest unnamed(u(url("/config")), u(""));
+    QZGeoSpatialDownloadRequest found(u(url("/config")), u((folder() / "c.gcv").string()));
+    found.SetFailure(u("left from before"));
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    downloader.DownloadAll({&missing, &unnamed, &found}, nullptr);
+
+    EXPECT_FALSE(missing.GetSuccess());
+    EXPECT_EQ(404, missing.GetStatusCode());
+    EXPECT_EQ("HTTP status 404", missing.GetFailure().ToStd());
+    EXPECT_FALSE(unnamed.GetSuccess());
+    EXPECT_EQ("no local file named", unnamed.GetFailure().ToStd());
+    EXPECT_TRUE(found.GetSuccess());
+    EXPECT_EQ("", found.GetFailure().ToStd());
+    EXPECT_TRUE(QZR::QZLogFile::GetInstance()->GetRecords().empty());
 }
 } // namespace

@@ -1,11 +1,17 @@
+#include "SystemSupport.h"
+
 #include <KoToolkit/QZLogFile.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
+#include <iostream>
+#include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -15,7 +21,10 @@ using QZR::QZLogFile;
 std::string ReadText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    if (file)
+        text << file.rdbuf();
+    return text.str();
 }
 
 // The lines of the previous log file and then of the log file. Other tests of the run may share
@@ -214,4 +223,277 @@ TEST(QZLogFile, TheFileRollsOverToOnePreviousFileAtItsSize)
     ASSERT_GT(numbers.size(), 16u);
     for (size_t i = 0; i < numbers.size(); ++i)
         ASSERT_EQ(records - numbers.size() + i, numbers[i]) << "record " << i << " of the files";
+}
+
+namespace
+{
+namespace fs = std::filesystem;
+using gavrona::testsupport::ScopedEnv;
+using gavrona::testsupport::TemporaryFolder;
+
+// Starts the log writer (LogWriterMain.cpp) as a process of its own in the environment of this
+// one, in the folder `folder`; its process id, or -1.
+pid_t StartWriter(const std::vector<std::string>& arguments, const fs::path& folder)
+{
+    std::vector<std::string> words = {GAVRONA_LOG_WRITER};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t child = -1;
+    if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        child = -1;
+    ::posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// The exit status of the writer; -1 when it did not exit by itself.
+int ExitOf(pid_t child)
+{
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Runs the writer to write `records` records holding `mark`; its exit status.
+int RunWriter(const std::string& mark, int records, const fs::path& folder)
+{
+    return ExitOf(StartWriter({mark, std::to_string(records)}, folder));
+}
+
+// Whether the file at `path` holds `bytes`; says how many it holds when not.
+::testing::AssertionResult Holds(const fs::path& path, const std::string& bytes)
+{
+    const std::string text = ReadText(path);
+    if (text == bytes)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << path << " holds " << text.size() << " bytes, not the " << bytes.size() << " it held";
+}
+
+// Bytes a record of the log writer takes in the file at most.
+constexpr size_t kWritersLongestLine = 4 * 4000 + 200;
+
+// A file or folder's status, not following a link; st_mode 0 when there is none.
+struct stat StatusOf(const fs::path& path)
+{
+    struct stat status = {};
+    if (::lstat(path.c_str(), &status) != 0)
+        status.st_mode = 0;
+    return status;
+}
+} // namespace
+
+// Processes sharing the log, each writing records that roll the file over about every 65, and
+// after each record looking at both files: the log file never passes its bound, the previous
+// file, once there, is always a file that was full, so none is lost or emptied and the two stay
+// within twice the bound; and every line of both is a whole record.
+TEST(QZLogFileProcesses, RollTheSharedLogOverOneAtATime)
+{
+    TemporaryFolder folder("log-shared");
+    ASSERT_TRUE(folder.ok());
+    const fs::path log = folder / "shared.log";
+    const ScopedEnv file("GAVRONA_LOG_FILE", log.string());
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < 6; ++writer)
+        writers.push_back(
+            StartWriter({"--watch", "writer-" + std::to_string(writer), "250"}, folder.path()));
+    for (pid_t writer : writers)
+        EXPECT_EQ(0, ExitOf(writer)) << "a writer saw the files otherwise (its words above)";
+
+    for (const bool previous : {false, true})
+    {
+        SCOPED_TRACE(previous ? "the previous file" : "the log file");
+        const std::string text = ReadText(previous ? log.string() + ".1" : log.string());
+        EXPECT_LE(text.size(), QZLogFile::kMaxFileBytes);
+        if (previous)
+        {
+            EXPECT_GT(text.size(), QZLogFile::kMaxFileBytes - kWritersLongestLine);
+        }
+        std::istringstream lines(text);
+        size_t count = 0;
+        for (std::string line; std::getline(lines, line); ++count)
+        {
+            ASSERT_TRUE(line.rfind("[300] writer-", 21) == 21 && line.back() == ')' &&
+                        line.find("[300] ", 22) == std::string::npos)
+                << "line " << count << " is no whole record: " << line.substr(0, 80);
+        }
+        EXPECT_GT(count, 0u);
+    }
+}
+
+// What the log's path or its previous file's path lead to when they are no regular files is
+// left alone: the log writes through no link, empties no file, and a full log that cannot be
+// moved aside stays as it is while the records are left out.
+TEST(QZLogFileProcesses, FollowNoLinkAndEmptyNoFile)
+{
+    enum class Log
+    {
+        LinkToLargeFile,
+        LinkToSmallFile,
+        Full,
+    };
+    enum class Previous
+    {
+        None,
+        Folder,
+        LinkToFile,
+    };
+    const struct
+    {
+        const char* name;
+        Log log;
+        Previous previous;
+    } cases[] = {
+        {"the log a link to a file over the bound, the previous file a folder",
+         Log::LinkToLargeFile,
+         Previous::Folder},
+        {"the log a link to a small file", Log::LinkToSmallFile, Previous::None},
+        {"a full log, the previous file a folder", Log::Full, Previous::Folder},
+        {"a full log, the previous file a link", Log::Full, Previous::LinkToFile},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder("log-links");
+        ASSERT_TRUE(folder.ok());
+        const fs::path log = folder / "gavrona.log";
+        const fs::path previous = folder / "gavrona.log.1";
+        const fs::path users = folder / "users-file";
+        const std::string usersBytes =
+            c.log == Log::LinkToSmallFile ? "the user's own words\n" : std::string(3 << 19, 'u');
+        std::ofstream(users, std::ios::binary) << usersBytes;
+        const std::string fullLog = std::string(QZLogFile::kMaxFileBytes - 100, 'f') + "\n";
+        if (c.log == Log::Full)
+            std::ofstream(log, std::ios::binary) << fullLog;
+        else
+            fs::create_symlink(users, log);
+        if (c.previous == Previous::Folder)
+            fs::create_directory(previous);
+        else if (c.previous == Previous::LinkToFile)
+            fs::create_symlink(users, previous);
+
+        const ScopedEnv file("GAVRONA_LOG_FILE", log.string());
+        const std::string mark = UniqueMark("left-out");
+        EXPECT_EQ(0, RunWriter(mark, 3, folder.path()));
+
+        EXPECT_TRUE(Holds(users, usersBytes));
+        if (c.log == Log::Full)
+        {
+            EXPECT_TRUE(Holds(log, fullLog));
+        }
+        else
+        {
+            EXPECT_TRUE(fs::is_symlink(log));
+        }
+        EXPECT_EQ(c.previous == Previous::Folder, fs::is_directory(fs::symlink_status(previous)));
+        EXPECT_EQ(c.previous == Previous::LinkToFile, fs::is_symlink(previous));
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+        {
+            if (entry.is_regular_file() && !entry.is_symlink())
+            {
+                EXPECT_EQ(std::string::npos, ReadText(entry.path()).find(mark)) << entry.path();
+            }
+        }
+    }
+}
+
+// Without $GAVRONA_LOG_FILE the log is "Gavrona/Orvalon.log" in the user's state folder: the
+// absolute $XDG_STATE_HOME, else ".local/state" in the home. Its folder, and each folder made on
+// the way, is readable by the user only; an own folder open to others is closed.
+TEST(QZLogFileProcesses, TheDefaultLogIsInTheUsersStateFolder)
+{
+    const struct
+    {
+        const char* name;
+        const char* stateHome; // below the test's folder when it starts with "/"; null: unset
+        const char* folder;    // where the log goes, below the test's folder
+        bool openFolderBefore; // the log's folder is there before, open to others
+    } cases[] = {
+        {"the state folder", "/state", "state/Gavrona", false},
+        {"no state folder", nullptr, "home/.local/state/Gavrona", false},
+        {"an empty state folder", "", "home/.local/state/Gavrona", false},
+        {"a relative state folder", "state", "home/.local/state/Gavrona", false},
+        {"an own folder open to others", "/state", "state/Gavrona", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder top("log-home");
+        ASSERT_TRUE(top.ok());
+        fs::create_directories(top / "home");
+        fs::create_directories(top / "tmp");
+        if (c.openFolderBefore)
+        {
+            fs::create_directories(top / c.folder);
+            ::chmod((top / c.folder).c_str(), 0755);
+        }
+        const std::string stateHome = c.stateHome && c.stateHome[0] == '/'
+                                          ? top.path().string() + c.stateHome
+                                          : std::string(c.stateHome ? c.stateHome : "");
+        const ScopedEnv file("GAVRONA_LOG_FILE", nullptr);
+        const ScopedEnv home("HOME", (top / "home").string());
+        const ScopedEnv tmp("TMPDIR", (top / "tmp").string());
+        const ScopedEnv state("XDG_STATE_HOME", c.stateHome ? stateHome.c_str() : nullptr);
+        const std::string mark = UniqueMark("default");
+        EXPECT_EQ(0, RunWriter(mark, 1, top.path()));
+
+        EXPECT_NE(std::string::npos, ReadText(top / c.folder / "Orvalon.log").find(mark));
+        // The log's folder, and the folders above it up to the test's own that the log made.
+        for (fs::path folder = top / c.folder; folder != top.path() && folder != top / "home";
+             folder = folder.parent_path())
+        {
+            EXPECT_EQ(S_IFDIR | 0700, StatusOf(folder).st_mode) << folder;
+            if (c.openFolderBefore)
+                break;
+        }
+    }
+}
+
+// A default log folder that is a link, or another user's folder, is not written to, whatever
+// is there. (Another user's folder is made only where the test may give a folder away.)
+TEST(QZLogFileProcesses, TheDefaultFolderIsWrittenOnlyWhenItIsTheUsersOwn)
+{
+    for (const bool link : {true, false})
+    {
+        SCOPED_TRACE(link ? "a link to an own folder" : "another user's folder");
+        TemporaryFolder top("log-folder");
+        ASSERT_TRUE(top.ok());
+        const fs::path elsewhere = top / "elsewhere";
+        fs::create_directories(elsewhere);
+        fs::create_directories(top / "state");
+        if (link)
+        {
+            fs::create_directory_symlink(elsewhere, top / "state" / "Gavrona");
+        }
+        else
+        {
+            fs::create_directory(top / "state" / "Gavrona");
+            ::chmod((top / "state" / "Gavrona").c_str(), 0777);
+            if (::chown((top / "state" / "Gavrona").c_str(), ::geteuid() + 4242, -1) != 0)
+            {
+                std::cout << "another user's folder left out: this user may not give one away\n";
+                continue;
+            }
+        }
+        // The temporary folder is the state folder too, so that a log kept in the temporary
+        // folder meets the same folder.
+        const ScopedEnv file("GAVRONA_LOG_FILE", nullptr);
+        const ScopedEnv home("HOME", (top / "home").string());
+        const ScopedEnv tmp("TMPDIR", (top / "state").string());
+        const ScopedEnv state("XDG_STATE_HOME", (top / "state").string());
+        EXPECT_EQ(0, RunWriter(UniqueMark("not-own"), 2, top.path()));
+
+        const fs::path written = link ? elsewhere : top / "state" / "Gavrona";
+        EXPECT_TRUE(fs::is_empty(written)) << written;
+        if (link)
+        {
+            EXPECT_TRUE(fs::is_symlink(top / "state" / "Gavrona"));
+        }
+    }
 }

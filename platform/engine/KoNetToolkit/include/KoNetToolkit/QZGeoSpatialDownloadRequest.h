@@ -82,6 +82,12 @@ public:
     /// HTTP status of the answer, 0 before the download or when none came.
     long GetStatusCode() const { return m_nStatusCode; }
     void SetStatusCode(long status) { m_nStatusCode = status; }
+    /// Why the download failed ("HTTP status 404", the transfer error's text, a local file that
+    /// cannot be written), for the caller to report: the downloader logs none of it. Empty
+    /// before the download, after a success and for a download that was cancelled or never
+    /// started.
+    const PLTX::PltxUnicodeString& GetFailure() const { return m_strFailure; }
+    void SetFailure(const PLTX::PltxUnicodeString& failure) { m_strFailure = failure; }
     /// A value of the caller's, carried unchanged.
     uint64_t GetUserData() const { return m_nUserData; }
     void SetUserData(uint64_t userData) { m_nUserData = userData; }
@@ -150,6 +156,7 @@ private:
     PLTX::PltxUnicodeString m_strLocalFile;
     bool m_bSuccess = false;
     long m_nStatusCode = 0;
+    PLTX::PltxUnicodeString m_strFailure;
     uint64_t m_nUserData = 0;
     int m_nKind = 0;
     bool m_bKeepBody = false;

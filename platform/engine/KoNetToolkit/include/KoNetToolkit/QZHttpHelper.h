@@ -13,9 +13,10 @@ namespace QZR
 /// the session cookie of its server when one is stored (QZGeoSpatialDownloadRequest's session
 /// dictionary), and sends `user` and `password` as basic authentication when `user` is not
 /// empty. Only "http://" and "https://" addresses are requested; blanks, controls and non-ASCII
-/// characters in an address are percent-encoded when it is sent. Failures are logged (the
-/// address as LoggableAddress gives it, never a session id or password) and returned as false or
-/// "".
+/// characters in an address are percent-encoded when it is sent. A failure is logged once, as
+/// "Request failed, <reason>: <address>" (the address as LoggableAddress gives it, never a
+/// session id or password), returned as false or "" and kept as the calling thread's last
+/// failure (GetLastFailure), for a caller that reports it in a record of its own.
 ///
 /// Parsed addresses: "scheme://[user[:password]@]host[:port][/path][?query][#fragment]", the
 /// scheme "http" or "https" in any case, the host a name, an IPv4 address or an IPv6 address in
@@ -117,6 +118,11 @@ public:
                            const PLTX::PltxUnicodeString& user,
                            const PLTX::PltxUnicodeString& password,
                            PLTX::PltxUnicodeString& answer);
+
+    /// Why the calling thread's last request failed: "HTTP status 404", the transfer error's
+    /// text ("Couldn't connect to server" and the like), "short answer (10 of 20 bytes)", a local
+    /// file that cannot be written; "" after a request that succeeded and before any request.
+    static PLTX::PltxUnicodeString GetLastFailure();
 
     /// `url` as it may be logged, with no user name or password however they are written: the
     /// user information ("user:password@"), the query and the fragment left out, the rest as

@@ -11,9 +11,11 @@ namespace QZR
 /// The engine's process-wide log.
 ///
 /// Records go to a text file, one line each: time, level, code, text, source file and line.
-/// The file is `$GAVRONA_LOG_FILE` when that is set, else "Gavrona/Orvalon.log" in the
-/// temporary folder (`$TMPDIR`, else "/tmp"); the path is fixed when the library loads. The last
-/// records are also kept in memory for inspection. Levels: 300 warning, 400 error, 500 fatal.
+/// The file is `$GAVRONA_LOG_FILE` when that is set, else "Gavrona/Orvalon.log" in the user's
+/// state folder (`$XDG_STATE_HOME`, else ".local/state" in the home); the path is fixed when the
+/// library loads. The default folder is made readable by the user only and is written only while
+/// it is the user's own and no link. The last records are also kept in memory for inspection.
+/// Levels: 300 warning, 400 error, 500 fatal.
 ///
 /// The log bounds itself, whatever a record quotes:
 /// - a record's text is at most `kMaxTextBytes` (4096) bytes of UTF-8 and its code at most
@@ -24,7 +26,13 @@ namespace QZR
 ///   "\u2028" and "\u2029";
 /// - a record that would take the file past `kMaxFileBytes` (1 MiB) first rolls it over: the
 ///   file becomes the previous file, its path with ".1" appended (replacing the one there), and
-///   a new file starts. The two files never hold more than 2 MiB together.
+///   a new file starts. Processes sharing the log write and roll it over one at a time, so the
+///   two files never hold more than 2 MiB together.
+///
+/// The log follows no link and never empties a file: the log file is written only when it is a
+/// regular file of the user's own, and moved aside only onto a previous file that is missing or
+/// a regular file. A full log that cannot be moved aside is left as it is, and records are not
+/// written to the file until it can be.
 class QZLogFile
 {
 public:
@@ -61,20 +69,23 @@ public:
     void RecordLog(int level, const PLTX::PltxUnicodeString& text, const char* file, int line);
 
     /// Writes a record for a fatal signal. Safe to call from a signal handler: it only formats
-    /// into a fixed buffer and calls open and write.
+    /// into a fixed buffer and calls the system's file and lock calls. When the log stays locked
+    /// for a tenth of a second (the interrupted thread may hold it), the record is left out.
     static void Dump(int signalNumber);
 
-    /// Makes the folder of the log file, so that `Dump` can write even before the first record.
-    /// Call it outside signal handlers (the signal hook calls it when it is installed).
+    /// Makes the folder of the log file (each missing folder readable by the user only), so that
+    /// `Dump` can write even before the first record; the default folder, when it is the user's
+    /// own but open to others, is made the user's only. Call it outside signal handlers (the
+    /// signal hook calls it when it is installed).
     static void PrepareDump();
 
     /// Copies of the records kept in memory, oldest first (at most the last 4096).
     std::vector<Record> GetRecords() const;
     /// Forgets the records kept in memory (the file keeps them).
     void ClearRecords();
-    /// Path of the log file.
+    /// Path of the log file; empty when the log has no file (no home, or a path too long).
     static std::string GetLogFilePath();
-    /// Path of the previous log file, the one the log file rolls over to.
+    /// Path of the previous log file, the one the log file rolls over to; empty likewise.
     static std::string GetPreviousLogFilePath();
 
     /// Holds back the records the thread that makes it writes, for work whose records count
@@ -113,6 +124,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<Record> m_records;
+    bool m_prepared = false; ///< whether the first record has made the folder
 };
 
 } // namespace QZR

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs exports-bound.js in one home:
+#   run-exports-pages.sh BROWSER PLUGIN_DIR PAGE.js
+# A page of http://filler.test, whose folder already holds files of all but 10 MiB of the bound
+# (sparse, so that the test writes little), loops on new names: its writes are refused once the
+# folder would hold more than 100 MiB, each refusal with one record naming the call, the file and
+# the bound, and nothing of them is left. Files stand where the folders of http://victim.test
+# and of local pages belong, as an earlier version let pages leave them: they are moved aside
+# and both pages write their files.
+source "$(dirname "$0")/one-home-runner.sh"
+bound=$((100 * 1024 * 1024))
+
+folder_of() {
+    printf '%s-%s' "$1" "$(printf '%s' "$2" | sha256sum | cut -d' ' -f1)"
+}
+filler=$(folder_of http_filler.test_80 http://filler.test:80)
+victim=$(folder_of http_victim.test_80 http://victim.test:80)
+
+complain() {
+    echo "$1; the log:" >&2
+    cat "$home/gavrona.log" >&2 || true
+    exit 1
+}
+
+mkdir -p "$exports/$filler"
+truncate -s $((bound - 10 * 1024 * 1024)) "$exports/$filler/earlier.bin"
+run_page http://filler.test/ fill "$filler"
+held=$(find "$exports/$filler" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+if [ "$held" -gt "$bound" ] || [ "$held" -lt $((bound - 1024 * 1024)) ]; then
+    complain "the filled folder holds $held bytes, not up to $bound"
+fi
+if [ "$(stat -c %s "$exports/$filler/earlier.bin")" -ne $((bound - 10 * 1024 * 1024)) ]; then
+    complain "the folder's earlier file changed"
+fi
+for call in 'ToFile\("fill-[0-9]+\.fpf"\)' 'OutputProfileToBitMap\("ridge-[0-9]+\.bmp"\)' \
+    'OutputSceneToFile\("shot-0\.bmp"\)'; do
+    records=$(grep -c -E "\[400\] $call: the page's folder of the exports folder holds at most $bound bytes \(100 MiB\)" \
+        "$home/gavrona.log" || true)
+    if [ "$records" -ne 1 ]; then
+        complain "$records records of a refused $call, not 1"
+    fi
+done
+
+printf 'left by a page of an earlier version' >"$exports/$victim"
+printf 'left by a local page of an earlier version' >"$exports/local"
+run_page http://victim.test/ write "$victim"
+run_page "" write local
+if [ "$(cat "$exports/$victim.set-aside-1")" != 'left by a page of an earlier version' ] ||
+    [ "$(cat "$exports/local.set-aside-1")" != 'left by a local page of an earlier version' ]; then
+    complain "the files where the pages' folders belong were not kept aside"
+fi
+
+names=$(cd "$exports" && ls -1A | sort)
+expected=$(printf '%s\n' "$filler" "$victim" "$victim.set-aside-1" local local.set-aside-1 | sort)
+if [ "$names" != "$expected" ]; then
+    printf 'the exports folder holds:\n%s\n' "$names" >&2
+    complain "the exports folder holds more than the pages' folders and the files set aside"
+fi
+echo "the page's folder kept its bound and the pages wrote past the files in their way"
