@@ -37,8 +37,8 @@ std::atomic<uint64_t> g_limit{CacheBudget::kDefaultLimitBytes};
 std::mutex g_settingsMutex;
 fs::path g_settingsFolder;
 
-/// Held for a whole pass over the tally, before the tally file's lock, since that lock does not
-/// keep the threads of one process apart.
+/// Guards the mapped tally (g_tally) and is held for a whole pass over it, before the tally
+/// file's lock, since that lock does not keep the threads of one process apart.
 std::mutex g_passMutex;
 
 /// Guards the pins. Taken after g_passMutex when both are held.
