@@ -1,11 +1,13 @@
 #include "Base/FileFetch.h"
 
+#include "Base/CacheBudget.h"
 #include "Base/MessageLog.h"
 #include "Base/RunBeside.h"
 
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
+#include <KoToolkit/QZMarkup.h>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZHttpHelper;
@@ -43,9 +45,9 @@ template <class Request> bool Requested(const PltxUnicodeString& url, Request re
     LogFailed(url, QZHttpHelper::GetLastFailure());
     return false;
 }
-} // namespace
 
-bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
+// Downloads `url` over `path`, a failure logged; the cache's tally is the caller's.
+bool requestFile(const PltxUnicodeString& url, const PltxUnicodeString& path)
 {
     return Requested(
         url,
@@ -54,6 +56,25 @@ bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
             return QZHttpHelper::RequestFile2(
                 url, path, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1);
         });
+}
+} // namespace
+
+bool WriteCacheFile(const PltxUnicodeString& path, const std::string& bytes)
+{
+    CacheBudget::Arrival arrival(path);
+    return QZR::QZFile::WriteCacheFile(path, bytes) && arrival.Keep();
+}
+
+bool SaveCacheDocument(QZR::QZMarkup& markup, const PltxUnicodeString& path)
+{
+    CacheBudget::Arrival arrival(path);
+    return markup.SaveCache(path) && arrival.Keep();
+}
+
+bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
+{
+    CacheBudget::Arrival arrival(path);
+    return requestFile(url, path) && arrival.Keep();
 }
 
 bool FetchBytes(const PltxUnicodeString& url, std::size_t maxBytes, std::string& body)
@@ -68,7 +89,7 @@ bool FetchToCache(const PltxUnicodeString& url,
 {
     if (!FetchBytes(url, maxBytes, body))
         return false;
-    if (!QZR::QZFile::WriteCacheFile(path, body))
+    if (!WriteCacheFile(path, body))
     {
         body.clear();
         LogFailed(url);
@@ -91,7 +112,7 @@ CacheWrite::~CacheWrite()
 
 void CacheWrite::Write()
 {
-    m_written = QZR::QZFile::WriteCacheFile(m_path, m_bytes);
+    m_written = WriteCacheFile(m_path, m_bytes);
     // Freed here, off the caller's way.
     std::string().swap(m_bytes);
 }
@@ -110,9 +131,11 @@ bool FetchDocument(const PltxUnicodeString& url,
                    bool (*parses)(const PltxUnicodeString& path))
 {
     const PltxUnicodeString fetched = document + u".download";
-    const bool result = Fetch(url, fetched);
+    CacheBudget::Arrival arrival(document);
+    bool result = requestFile(url, fetched);
     if (result && parses(fetched))
-        QZR::QZFile::Rename(fetched, document);
+        // A document larger than the cache may hold is not kept: the download failed.
+        result = !QZR::QZFile::Rename(fetched, document) || arrival.Keep();
     else if (result)
         QZ_LOG(400,
                PltxUnicodeString("a fetched document does not read; the cached one stays: ") +

@@ -5,8 +5,15 @@
 #include <string>
 #include <thread>
 
+namespace QZR
+{
+class QZMarkup;
+}
+
 /// Fetching one file from a server: every download of a whole file to a path goes through here.
-/// Reaching a server that wants a login first is ServerAccess's.
+/// Reaching a server that wants a login first is ServerAccess's. A file that lands in the cache
+/// counts toward the maximum cache size (CacheBudget): one larger than that is not kept, and the
+/// download fails.
 namespace FileFetch
 {
 /// True when the host of `url` answers at all.
@@ -22,6 +29,14 @@ void LogFailed(const PLTX::PltxUnicodeString& url,
 /// a failure keeps the file that was there. False for a failure, logged once by LogFailed with
 /// the downloader's reason.
 bool Fetch(const PLTX::PltxUnicodeString& url, const PLTX::PltxUnicodeString& path);
+
+/// Replaces the cache file at `path`, whole or not at all, with `bytes` that came from a server;
+/// false, with a log record, when it is not written or is larger than the cache may keep.
+bool WriteCacheFile(const PLTX::PltxUnicodeString& path, const std::string& bytes);
+
+/// Saves `markup`, a document that came from a server (rewritten for the local cache), over the
+/// cache file at `path`, as WriteCacheFile writes bytes.
+bool SaveCacheDocument(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& path);
 
 /// Downloads `url` into `body`, for a document read at once; false, with `body` empty, for a
 /// failure or an answer longer than `maxBytes`, logged as `Fetch` logs it.

@@ -8,6 +8,7 @@
 #include "Analysis/VXSkyline.h"
 #include "Analysis/VXSlopeMap.h"
 #include "Analysis/VXViewShed3D.h"
+#include "Base/CacheBudget.h"
 #include "Base/FileFetch.h"
 #include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
@@ -178,6 +179,12 @@ template <class Event>
 FetchProcessor::Delivery SendingOf(uint64_t ownerControl, std::shared_ptr<Event> evt)
 {
     return [ownerControl, evt]() { SendFetchEvent(ownerControl, evt); };
+}
+/// What the cache keeps while a fetched file is read: a model's whole folder (its archive
+/// unpacks there), else the file.
+std::shared_ptr<const CacheBudget::Pin> PinFetched(bool model, const PltxUnicodeString& localFile)
+{
+    return std::make_shared<const CacheBudget::Pin>(model ? QZFile::GetDir(localFile) : localFile);
 }
 } // namespace
 
@@ -583,9 +590,15 @@ void VXObjectManager::FetchIntoDownloads(const std::string& text, FetchKind kind
         localFile.reset();
     }
     if (!localFile)
+    {
         ProcessFetchedFile(m_nOwnerControl, kind, PltxUnicodeString(), url, 0, false);
+    }
     else if (!madeFolder && QZFile::IsExist(*localFile))
+    {
+        const auto pin = PinFetched(model, *localFile);
+        CacheBudget::Touch(*localFile);
         ProcessFetchedFile(m_nOwnerControl, kind, *localFile, url, 0, true);
+    }
     else
         QueueFetch(url, *localFile, kind, 0);
 }
@@ -629,6 +642,9 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
                             PltxUnicodeString(u"the server does not answer and no configuration "
                                               u"is cached: ") +
                                 localFile);
+        const auto pin = PinFetched(false, localFile);
+        if (cached)
+            CacheBudget::Touch(localFile);
         ProcessFetchedFile(
             m_nOwnerControl, FetchKind::Layer, localFile, PltxUnicodeString(), layerType, cached);
         return;
@@ -683,18 +699,28 @@ void VXObjectManager::OnFetchQueueComplete(
     // still go out in the order of the requests.
     for (QZR::QZGeoSpatialDownloadRequest& request : finished)
     {
+        const auto kind = static_cast<FetchKind>(request.GetKind());
+        const PltxUnicodeString& localFile = request.GetLocalFile();
+        // Kept from now until the file has been read.
+        auto pin = PinFetched(kind == FetchKind::Model, localFile);
         // The page hears nothing of a failed download: the log is told, once, with the reason
         // the downloader gave.
         if (!request.GetSuccess())
             FileFetch::LogFailed(request.GetURL(), request.GetFailure());
         factory->m_fetchProcessor.Submit(
             [ownerControl,
-             kind = static_cast<FetchKind>(request.GetKind()),
-             localFile = request.GetLocalFile(),
+             kind,
+             localFile,
              url = request.GetURL(),
              layerType = static_cast<int>(static_cast<uint32_t>(request.GetUserData())),
-             success = request.GetSuccess()]
-            { return FetchedFileEvent(ownerControl, kind, localFile, url, layerType, success); });
+             success = request.GetSuccess(),
+             pin = std::move(pin)]
+            {
+                // Counted in the cache beside the queue; a file larger than the cache may keep
+                // is not kept.
+                const bool kept = success && CacheBudget::Arrival(localFile, 0).Keep();
+                return FetchedFileEvent(ownerControl, kind, localFile, url, layerType, kept);
+            });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Layers/VXLayer3Ds.h"
 
+#include "Base/CacheBudget.h"
 #include "Base/CachePaths.h"
 #include "Base/CollectionKey.h"
 #include "Base/EngineCodes.h"
@@ -475,6 +476,10 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
         serverText, layerText, dataText, layerType, hostValid);
     if (configPath.IsEmpty())
         return nullptr;
+    // Kept in the cache while the layer opens on it; taken from the cache, it counts as used.
+    const CacheBudget::Pin pin(configPath);
+    if (!hostValid)
+        CacheBudget::Touch(configPath);
 
     // A configuration from a server is always fetched anew; the cached one is replaced only
     // once the new one has arrived whole.

@@ -1,5 +1,6 @@
 #include "Requests/CacheConfigueFile.h"
 
+#include "Base/FileFetch.h"
 #include "GlobalConstants.h"
 #include "Services/LayerKinds.h"
 
@@ -161,7 +162,8 @@ bool RewriteOpenedAndSave(QZMarkup& markup,
                           const PltxUnicodeString& service)
 {
     const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(path));
-    return RewriteOpenedConfigue(markup, layerType, service) && markup.SaveCache(path);
+    return RewriteOpenedConfigue(markup, layerType, service) &&
+           FileFetch::SaveCacheDocument(markup, path);
 }
 } // namespace
 
@@ -209,7 +211,7 @@ void PendingConfigue::Write()
 {
     if (!m_bytes)
         return;
-    QZR::QZFile::WriteCacheFile(m_path, *m_bytes);
+    FileFetch::WriteCacheFile(m_path, *m_bytes);
     m_bytes = nullptr;
 }
 
@@ -222,7 +224,7 @@ bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString
     // Searched on from the store type, as the engine's own rewrite does.
     if (markup.FindChildElem(u"ovl:LocalCachePath"))
         markup.SetChildData(PltxUnicodeString());
-    return markup.SaveCache(path);
+    return FileFetch::SaveCacheDocument(markup, path);
 }
 
 bool RewriteFetchedConfigue(const PltxUnicodeString& path,
@@ -232,7 +234,7 @@ bool RewriteFetchedConfigue(const PltxUnicodeString& path,
     if (!LoadForEdit(markup, path) || !FindCacheRoot(markup))
         return false;
     PointAtServer(markup, service);
-    return markup.SaveCache(path);
+    return FileFetch::SaveCacheDocument(markup, path);
 }
 
 void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)
@@ -256,7 +258,7 @@ void RewriteUpdatedConfigue(const PltxUnicodeString& path, const PltxUnicodeStri
     SetOrAddChild(
         markup, u"ovl:TileStorageType", PltxUnicodeString(u"SingleFile"), u"ovl:DatasetType");
     markup.ResetChildPos();
-    markup.SaveCache(path);
+    FileFetch::SaveCacheDocument(markup, path);
 }
 PltxUnicodeString SingleFileTerrainPath(const PltxUnicodeString& path)
 {
@@ -301,7 +303,7 @@ PltxUnicodeString RewriteReadTerrainConfigue(const PltxUnicodeString& path,
             markup.SetChildData(PltxUnicodeString());
     }
     // Saved under the new name first, so a failed save leaves the fetched file in place.
-    if (!markup.SaveCache(target))
+    if (!FileFetch::SaveCacheDocument(markup, target))
         return PltxUnicodeString();
     if (target != path)
         QZR::QZFile::Delete(path);

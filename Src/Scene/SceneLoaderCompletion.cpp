@@ -2,6 +2,7 @@
 // the download queue, with their cache access keys, go into the layers and terrains waiting for
 // them.
 
+#include "Base/CacheBudget.h"
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
 #include "Base/FileFetch.h"
@@ -189,6 +190,7 @@ bool SceneLoader::PlaceConfigue(const ConfigueLoad& load, PltxUnicodeString& con
         // The archive unpacked beside itself, in the same cache tree: its plain files move over
         // the cached ones in one step. A ".gci" may come as its ".gci3d" form.
         const PltxUnicodeString folder = QZFile::GetDir(load.archivePath);
+        CacheBudget::Arrival arrival(configPath);
         PltxUnicodeString source = folder + QZFile::GetName(configPath);
         bool placed = IsPlainFile(source) && QZFile::Rename(source, configPath);
         if (!placed && QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0)
@@ -198,7 +200,7 @@ bool SceneLoader::PlaceConfigue(const ConfigueLoad& load, PltxUnicodeString& con
         }
         if (!placed)
             QZFile::Delete(source);
-        return placed;
+        return placed && arrival.Keep();
     }
     if (load.downType == ConfigueDownType::CacheOnly &&
         QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0 &&

@@ -1,6 +1,7 @@
 // The scene loader, its part that fetches scene documents: the scenes folder of a server and the
 // zipped or plain document, which replaces the cached one only when it is whole and well-formed.
 
+#include "Base/CacheBudget.h"
 #include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
 #include "Base/FilePaths.h"
@@ -84,7 +85,10 @@ std::unique_ptr<QZMarkup> AcceptDocument(const PltxUnicodeString& fetched,
 {
     std::unique_ptr<QZMarkup> read = ReadXmlDocument(fetched);
     if (read)
-        return QZFile::Rename(fetched, document) ? std::move(read) : nullptr;
+    {
+        CacheBudget::Arrival arrival(document);
+        return QZFile::Rename(fetched, document) && arrival.Keep() ? std::move(read) : nullptr;
+    }
     QZ_LOG(400,
            PltxUnicodeString("a fetched scene document is no XML document; the cached one "
                              "stays: ") +
@@ -187,7 +191,11 @@ PltxUnicodeString SceneLoader::DownloadSceneXML(const PltxUnicodeString& server,
     const PltxUnicodeString document = folder + sceneName + kSceneDocumentExt;
     bool done = false;
     if (cacheOnly)
+    {
         done = QZFile::IsExist(document);
+        if (done)
+            CacheBudget::Touch(document);
+    }
     else if (url.Replace(PltxUnicodeString(u".scenezip"), kSceneDocumentExt) == 1)
         done = QZFile::MkDirEx(folder) && FetchPlainDocument(url, document);
     return done ? document : PltxUnicodeString();

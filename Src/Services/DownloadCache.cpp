@@ -120,12 +120,15 @@ bool IsModelArchive(const PltxUnicodeString& extension)
 
 CachedModel UnpackModelArchive(const PltxUnicodeString& archive)
 {
+    CacheBudget::Arrival unpacked(QZR::QZFile::GetDir(archive));
     if (!QZR::QZCompress::MiniUnZip(archive, true))
     {
         QZ_LOG(400, PltxUnicodeString("a model archive does not unpack: ") + archive);
         QZR::QZFile::Delete(archive);
         return {};
     }
+    if (!unpacked.Keep())
+        return {};
     const PltxUnicodeString model = FindModelFileIn(QZR::QZFile::GetDir(archive));
     if (model.IsEmpty())
     {
@@ -133,7 +136,7 @@ CachedModel UnpackModelArchive(const PltxUnicodeString& archive)
         return {};
     }
     // What came in the archive, and only that, lies in the model's folder and below it.
-    return {model, QZR::QZFile::GetDir(model)};
+    return {model, QZR::QZFile::GetDir(model), {}};
 }
 
 CachedModel DownloadModelToCache(const std::string& text)
@@ -171,9 +174,16 @@ CachedModel DownloadModelToCache(const std::string& text)
     const std::optional<PltxUnicodeString> localFile = CachedFilePath(url, *extension, archive);
     if (!localFile)
         return {};
+    // Kept from the cache's clearing from now until the caller is done with it.
+    auto pin = std::make_shared<const CacheBudget::Pin>(archive ? QZR::QZFile::GetDir(*localFile)
+                                                                : *localFile);
     // The transfer lands under a temporary name and is renamed when whole, so a file found
     // here is always complete, and its folder is there.
-    if (!QZR::QZFile::IsExist(*localFile))
+    if (QZR::QZFile::IsExist(*localFile))
+    {
+        CacheBudget::Touch(*localFile);
+    }
+    else
     {
         const PltxUnicodeString folder = QZR::QZFile::GetDir(*localFile);
         if (!QZR::QZFile::MkDirEx(folder))
@@ -185,7 +195,11 @@ CachedModel DownloadModelToCache(const std::string& text)
         if (!ServerAccess::Fetch(url, *localFile))
             return {};
     }
-    return archive ? UnpackModelArchive(*localFile) : CachedModel{*localFile, PltxUnicodeString()};
+    CachedModel model =
+        archive ? UnpackModelArchive(*localFile) : CachedModel{*localFile, PltxUnicodeString(), {}};
+    if (!model.file.IsEmpty())
+        model.pin = std::move(pin);
+    return model;
 }
 
 PltxUnicodeString DownloadToCache(const std::string& text)

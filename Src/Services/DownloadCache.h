@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Base/CacheBudget.h"
+
 #include <KoBase/PltxUnicodeString.h>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,17 +13,19 @@ class PageOrigin;
 /// A model file in the cache and the folder its companion files (buffers, material libraries,
 /// pictures) may be read from: the model's own folder for a model unpacked from an archive,
 /// empty for a model fetched as one file, which reads no other file, since every other download
-/// lies beside it.
+/// lies beside it. While it is held, the cache keeps the file and its folder's files.
 struct CachedModel
 {
     PLTX::PltxUnicodeString file;
     PLTX::PltxUnicodeString companions;
+    std::shared_ptr<const CacheBudget::Pin> pin;
 };
 
 /// The local path of the file that the web address names, fetched into the cache folder
 /// "./resource/downloads/" of the cache root on the first call and taken from there later;
 /// "" on any failure. Blocks the calling thread for the whole download (within the download
-/// time-outs).
+/// time-outs). A file taken from the cache counts as used now; a download counts toward the
+/// maximum cache size, and one larger than that is not kept ("").
 ///
 /// The file is named by the SHA-256 of the trimmed address (64 lower-case hex digits), so two
 /// different addresses never share a file, followed by the address's extension, which must be
@@ -39,7 +44,7 @@ std::optional<PLTX::PltxUnicodeString>
 PageFileToRead(const PageOrigin& origin, const std::string& text, uint64_t maxBytes);
 
 /// DownloadToCache of a model's address, with the folder the model may read its companion files
-/// from (CachedModel); an empty file on any failure.
+/// from and the cache's pin on both (CachedModel); an empty file on any failure.
 CachedModel DownloadModelToCache(const std::string& url);
 
 /// Whether an address's extension (with its dot) names a model archive: ".zip" in any letter
@@ -68,5 +73,6 @@ std::optional<PLTX::PltxUnicodeString> CachedFilePath(const PLTX::PltxUnicodeStr
 
 /// Unpacks a model archive in its own folder and gives the folder's first model file
 /// (FindModelFileIn), whose companion files are those of its own folder; an empty file when the
-/// archive does not unpack whole, which deletes it, or holds no model, both logged.
+/// archive does not unpack whole, which deletes it, or holds no model, both logged. What it
+/// unpacks counts toward the maximum cache size: a folder larger than that is removed.
 CachedModel UnpackModelArchive(const PLTX::PltxUnicodeString& archive);

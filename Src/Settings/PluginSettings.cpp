@@ -1,5 +1,6 @@
 #include "PluginSettings.h"
 
+#include "Base/CacheBudget.h"
 #include "GlobalConstants.h"
 
 #include <KoStream/QZFile.h>
@@ -165,6 +166,8 @@ void PluginSettings::SettleCacheRoot(int windowsMajorVersion)
             QZ_LOG(400, PltxUnicodeString("cannot make the cache folder ") + root);
         g_strCachePath.Set(root);
         g_maxCacheSize.store(maxSize == 0 ? DefaultMaxCacheSize : maxSize);
+        CacheBudget::Configure(static_cast<uint64_t>(g_maxCacheSize.load()) * kBytesPerMegabyte,
+                               GetConfigFolder());
         g_settled = true;
     }
     g_strTempSettingsFile.Set(prepareTempSettings(g_strCachePath.Get()));
@@ -306,4 +309,5 @@ void PluginSettings::Reset()
     g_listModelExtensions.Set(PLTX::PltxList<PltxUnicodeString>());
     g_listImageExtensions.Set(PLTX::PltxList<PltxUnicodeString>());
     g_maxCacheSize.store(DefaultMaxCacheSize);
+    CacheBudget::Configure(CacheBudget::kDefaultLimitBytes, PltxUnicodeString());
 }

@@ -19,8 +19,10 @@
 class PluginSettings
 {
 public:
-    /// Initial and fallback maximum cache size.
+    /// Initial and fallback maximum cache size, in megabytes.
     static constexpr uint32_t DefaultMaxCacheSize = 2000;
+    /// Bytes in one megabyte of the maximum cache size.
+    static constexpr uint64_t kBytesPerMegabyte = 1024 * 1024;
 
     /// Folder of the engine's base library, with a trailing "/"; "" when it is not loaded.
     static PLTX::PltxUnicodeString GetSettingsFolder();
@@ -33,8 +35,9 @@ public:
 
     /// Settles the cache root, the maximum cache size and "temp.xml" once per process: reads
     /// "user.config" (writing the default file when it is missing), resolves the cache root for
-    /// the Windows major version and makes its folder, then makes "Temp/temp.xml" under it when
-    /// missing. A later call only makes sure "Temp/temp.xml" still exists.
+    /// the Windows major version and makes its folder, bounds the cache's downloads by the
+    /// maximum cache size (CacheBudget), then makes "Temp/temp.xml" under it when missing. A
+    /// later call only makes sure "Temp/temp.xml" still exists.
     static void SettleCacheRoot(int windowsMajorVersion);
 
     /// Writes the default "user.config" (cache folder "default", size "2000") to path; false,
@@ -59,7 +62,8 @@ public:
     /// cannot be written.
     static bool WriteSupportedDataTypes(const PLTX::PltxUnicodeString& path);
 
-    /// The maximum cache size of the user settings; 2000 until settled.
+    /// The maximum cache size of the user settings, in megabytes, which the cache's downloads
+    /// stay within; 2000 until settled.
     static uint32_t GetMaxCacheSize();
 
     /// Stores "SceneAntialiasValue" (only for 1 to 15) in the engine's settings store and saves

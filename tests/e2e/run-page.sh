@@ -21,16 +21,7 @@ else
     home=$(mktemp -d)
     trap 'rm -rf "$home"' EXIT
 fi
-export HOME="$home"
-export XDG_DATA_HOME="$home/.local/share"
-export TMPDIR="$home/tmp"
-export GAVRONA_LOG_FILE="$home/gavrona.log"
-export GAVRONA_REGISTRY_FILE="$home/registry.xml"
-export GAVRONA_CONFIG_DIR="$home/config"
-mkdir -p "$XDG_DATA_HOME/AppData/Local" "$TMPDIR" "$GAVRONA_CONFIG_DIR"
-if [ -d "$plugins/config" ]; then
-    cp -R "$plugins/config/." "$GAVRONA_CONFIG_DIR/"
-fi
+source "$(cd "$(dirname "$0")" && pwd)/page-world.sh"
 
 address=()
 if [ -n "${GAVRONA_PAGE_URL:-}" ]; then
