@@ -30,20 +30,18 @@ void LogFailed(const PltxUnicodeString& url, const PltxUnicodeString& reason)
 namespace
 {
 /// Runs `request`, a download of `url` on this thread, and gives whether it succeeded. The
-/// engine's records of a failure are held back: the failure leaves the one record of LogFailed,
-/// with the engine's reason in it.
+/// engine keeps a failure to itself: it leaves the one record of LogFailed, with the engine's
+/// reason in it.
 template <class Request> bool Requested(const PltxUnicodeString& url, Request request)
 {
-    QZR::QZLogFile::Hold engineRecords;
-    const bool succeeded = request();
-    if (succeeded)
+    bool succeeded = false;
     {
-        engineRecords.Release();
-        return true;
+        const QZHttpHelper::CallerLogsFailures callerLogs;
+        succeeded = request();
     }
-    engineRecords.Drop();
-    LogFailed(url, QZHttpHelper::GetLastFailure());
-    return false;
+    if (!succeeded)
+        LogFailed(url, QZHttpHelper::GetLastFailure());
+    return succeeded;
 }
 
 // Downloads `url` over `path`, a failure logged; the cache's tally is the caller's.

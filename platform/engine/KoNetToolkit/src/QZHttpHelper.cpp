@@ -35,23 +35,29 @@ PltxUnicodeString fromUtf8(const std::string& text)
 /// Why the calling thread's last request failed; empty after a success.
 thread_local std::string t_lastFailure;
 
-/// Keeps the outcome of a request as the thread's last failure; a failure is also logged, once.
-/// Gives `succeeded`.
+/// How many CallerLogsFailures of the calling thread live: while any does, failures are kept
+/// but not logged.
+thread_local int t_callerLogsFailures = 0;
+
+/// Keeps the outcome of a request as the thread's last failure; a failure is also logged, once,
+/// unless the caller logs it. Gives `succeeded`.
 bool settle(const net::CurlTransfer& transfer, bool succeeded)
 {
     t_lastFailure = succeeded ? std::string() : transfer.failure();
-    if (!succeeded)
+    if (!succeeded && t_callerLogsFailures == 0)
         transfer.logFailure();
     return succeeded;
 }
 
-/// A request refused before any transfer: logged and kept as the thread's last failure.
+/// A request refused before any transfer: kept as the thread's last failure and logged as
+/// `settle` logs one.
 bool refuse(const std::string& reason, const PltxUnicodeString& url)
 {
     t_lastFailure = reason;
-    QZ_LOG(400,
-           PltxUnicodeString("Request failed, ") + fromUtf8(reason) + ": " +
-               QZHttpHelper::LoggableAddress(url));
+    if (t_callerLogsFailures == 0)
+        QZ_LOG(400,
+               PltxUnicodeString("Request failed, ") + fromUtf8(reason) + ": " +
+                   QZHttpHelper::LoggableAddress(url));
     return false;
 }
 
@@ -226,6 +232,16 @@ bool QZHttpHelper::PostFields(const PltxUnicodeString& url,
 PltxUnicodeString QZHttpHelper::GetLastFailure()
 {
     return fromUtf8(t_lastFailure);
+}
+
+QZHttpHelper::CallerLogsFailures::CallerLogsFailures()
+{
+    ++t_callerLogsFailures;
+}
+
+QZHttpHelper::CallerLogsFailures::~CallerLogsFailures()
+{
+    --t_callerLogsFailures;
 }
 
 PltxUnicodeString QZHttpHelper::LoggableAddress(const PltxUnicodeString& url)

@@ -301,6 +301,21 @@ TEST_F(QZHttpHelperTest, AFailureIsLoggedOnceAndKeptAsTheThreadsLastFailure)
     EXPECT_EQ("no local file named", QZHttpHelper::GetLastFailure().ToStd());
     EXPECT_TRUE(QZHttpHelper::RequestBytes(u(url("/whole.xml")), 100, body));
     EXPECT_EQ("", QZHttpHelper::GetLastFailure().ToStd());
+
+    // A caller that logs the failure itself: kept, not logged; refused settings still are.
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    {
+        const QZHttpHelper::CallerLogsFailures callerLogs;
+        EXPECT_FALSE(QZHttpHelper::RequestBytes(u(url("/missing.xml")), 100, body));
+        EXPECT_FALSE(QZHttpHelper::RequestFile2(u(url("/whole.xml")), u(""), "", "", 0, 1));
+        EXPECT_EQ("no local file named", QZHttpHelper::GetLastFailure().ToStd());
+        EXPECT_FALSE(QZHttpHelper::SetTimeouts(0, 0));
+    }
+    const auto quiet = QZR::QZLogFile::GetInstance()->GetRecords();
+    ASSERT_EQ(1u, quiet.size());
+    EXPECT_EQ(0u, quiet[0].text.rfind("Timeouts refused", 0));
+    EXPECT_FALSE(QZHttpHelper::RequestBytes(u(url("/missing.xml")), 100, body));
+    EXPECT_EQ(2u, QZR::QZLogFile::GetInstance()->GetRecords().size()) << "logged again after it";
 }
 
 // A download into memory gives the whole answer and nothing else: every failure, a longer answer

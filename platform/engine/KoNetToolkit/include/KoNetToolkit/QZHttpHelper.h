@@ -16,7 +16,8 @@ namespace QZR
 /// characters in an address are percent-encoded when it is sent. A failure is logged once, as
 /// "Request failed, <reason>: <address>" (the address as LoggableAddress gives it, never a
 /// session id or password), returned as false or "" and kept as the calling thread's last
-/// failure (GetLastFailure), for a caller that reports it in a record of its own.
+/// failure (GetLastFailure), for a caller that reports it in a record of its own: while such a
+/// caller's `CallerLogsFailures` lives on the thread, the failure is kept but not logged.
 ///
 /// Parsed addresses: "scheme://[user[:password]@]host[:port][/path][?query][#fragment]", the
 /// scheme "http" or "https" in any case, the host a name, an IPv4 address or an IPv6 address in
@@ -123,6 +124,18 @@ public:
     /// text ("Couldn't connect to server" and the like), "short answer (10 of 20 bytes)", a local
     /// file that cannot be written; "" after a request that succeeded and before any request.
     static PLTX::PltxUnicodeString GetLastFailure();
+
+    /// While it lives, the requests of the thread that made it keep their failures
+    /// (GetLastFailure) without logging them: its maker writes the one record of each. Other
+    /// records (a refused setting, a session id not sent) are logged as always. Nests.
+    class CallerLogsFailures
+    {
+    public:
+        CallerLogsFailures();
+        ~CallerLogsFailures();
+        CallerLogsFailures(const CallerLogsFailures&) = delete;
+        CallerLogsFailures& operator=(const CallerLogsFailures&) = delete;
+    };
 
     /// `url` as it may be logged, with no user name or password however they are written: the
     /// user information ("user:password@"), the query and the fragment left out, the rest as
