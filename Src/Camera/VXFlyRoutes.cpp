@@ -10,6 +10,7 @@
 #include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <boost/make_shared.hpp>
+#include <filesystem>
 
 namespace
 {
@@ -171,9 +172,22 @@ void VXFlyRoutes::ToFile(const std::string& path)
         path,
         [routes](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
         {
-            if (routes->ToFile(temporary))
+            if (!routes->ToFile(temporary))
+            {
+                QZ_LOG(400, PLTX::PltxUnicodeString("ToFile: the route file could not be written"));
+                return false;
+            }
+            // "FromFile" reads no larger file: one that would not read back is not kept.
+            std::error_code error;
+            const auto bytes =
+                std::filesystem::file_size(std::filesystem::u8path(temporary.ToStd()), error);
+            if (!error && bytes <= QZR::QZLocalFile::kDefaultMaxBytes)
                 return true;
-            QZ_LOG(400, PLTX::PltxUnicodeString("ToFile: the route file could not be written"));
+            QZ_LOG(400,
+                   PLTX::PltxUnicodeString().Format(
+                       "ToFile: the route file would be larger than FromFile reads, %llu bytes; "
+                       "nothing is written",
+                       static_cast<unsigned long long>(QZR::QZLocalFile::kDefaultMaxBytes)));
             return false;
         });
 }

@@ -16,6 +16,7 @@
 #include <KoScene/QZFlyRouteStop.h>
 #include <KoScene/QZFlyRouteStops.h>
 #include <KoScene/QZFlyRoutes.h>
+#include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZStyle.h>
 #include <Styles/VXGeoStyle3D.h>
@@ -835,5 +836,26 @@ TEST_F(VXFlyRoutesTest, ListsHoldNoMoreThanRouteFilesReadBack)
         Call(stops, "Insert", {0, boost::make_shared<VXRouteStop>()}).convert_cast<bool>());
     EXPECT_TRUE(LogHolds("Insert: the collection holds its most entries"));
     EXPECT_EQ(QZR::QZFlyRoute::kMaxStops, Get(stops, "Count").convert_cast<int>());
+}
+
+// A route file larger than "FromFile" reads is not written: the file of that name stays as it
+// was and reads back, with a log record of the refusal.
+TEST_F(VXFlyRoutesTest, ARouteFileTooLargeToReadBackIsNotWritten)
+{
+    TemporaryCacheRoot cache;
+    auto routes = LocalRoutes();
+    Call(routes, "Add", {NamedRoute("harbour")});
+    Call(routes, "ToFile", {std::string("tour.fpf")});
+    // A name a little longer than the bound takes the file past it.
+    const std::string name(QZR::QZLocalFile::kDefaultMaxBytes + 1024, 'a');
+    Set(Call(routes, "GetItem", {0}).convert_cast<boost::shared_ptr<VXFlyRoute>>(), "Name", name);
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    Call(routes, "ToFile", {std::string("tour.fpf")});
+    EXPECT_TRUE(LogHolds("ToFile: the route file would be larger than FromFile reads"));
+    auto read = LocalRoutes();
+    ASSERT_TRUE(Call(read, "FromFile", {std::string("tour.fpf")}).convert_cast<bool>());
+    EXPECT_EQ("harbour",
+              Get(Call(read, "GetItem", {0}).convert_cast<boost::shared_ptr<VXFlyRoute>>(), "Name")
+                  .convert_cast<std::string>());
 }
 } // namespace
