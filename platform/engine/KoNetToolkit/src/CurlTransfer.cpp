@@ -527,7 +527,12 @@ bool CurlTransfer::fail(std::string reason)
 void CurlTransfer::logFailure() const
 {
     if (!m_failure.empty())
-        QZ_LOG(400, logText("Request failed, " + m_failure + ": " + LoggableUrl(m_url)));
+        LogRequestFailure(m_failure, m_url);
+}
+
+void LogRequestFailure(const std::string& reason, const std::string& url)
+{
+    QZ_LOG(400, logText("Request failed, " + reason + ": " + LoggableUrl(url)));
 }
 
 size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)

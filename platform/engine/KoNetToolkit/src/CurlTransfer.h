@@ -87,7 +87,7 @@ public:
     /// cannot be written); empty while it has not failed and when it was cancelled. The transfer
     /// logs none of its failures: its owner reports them, once, where it knows what failed.
     const std::string& failure() const { return m_failure; }
-    /// Logs the failure, when there is one, as "Request failed, <failure>: <address>".
+    /// Logs the failure, when there is one, as LogRequestFailure does.
     void logFailure() const;
 
     /// The libcurl result given to finish().
@@ -127,5 +127,9 @@ private:
     long m_status = 0;
     std::string m_failure;
 };
+
+/// The one record of a request to `url` that failed for `reason`: "Request failed, <reason>:
+/// <address>", the address as LoggableUrl gives it.
+void LogRequestFailure(const std::string& reason, const std::string& url);
 
 } // namespace QZR::net

@@ -55,9 +55,7 @@ bool refuse(const std::string& reason, const PltxUnicodeString& url)
 {
     t_lastFailure = reason;
     if (t_callerLogsFailures == 0)
-        QZ_LOG(400,
-               PltxUnicodeString("Request failed, ") + fromUtf8(reason) + ": " +
-                   QZHttpHelper::LoggableAddress(url));
+        net::LogRequestFailure(reason, toUtf8(url));
     return false;
 }
 
