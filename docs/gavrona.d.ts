@@ -1154,7 +1154,7 @@ interface VXGeoModel3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a node model is never empty, whatever its node (an empty one included), also after "SetEmpty", which changes nothing. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
