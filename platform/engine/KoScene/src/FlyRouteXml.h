@@ -143,6 +143,17 @@ private:
     uint64_t m_count = 0;
 };
 
+/// What `read` answers, given the elements to note unknown ones in; the one warning of them
+/// follows when it read.
+template <class Read> bool ReadNotingUnknown(Read&& read)
+{
+    UnknownElements unknown;
+    if (!read(unknown))
+        return false;
+    unknown.Report();
+    return true;
+}
+
 /// Reads a number attribute of the main element into `value`: absent keeps it; false for text
 /// that is not wholly one finite number. The text is read as it stands in the document, with no
 /// engine string made for it.

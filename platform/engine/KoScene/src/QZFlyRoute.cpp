@@ -149,11 +149,8 @@ bool QZFlyRoute::FromXML(const PLTX::PltxUnicodeString& xml)
         QZ_LOG(400, PLTX::PltxUnicodeString("a route's XML is no \"FlyRoute\" document"));
         return false;
     }
-    UnknownElements unknown;
-    if (!ReadElement(markup, unknown))
-        return false;
-    unknown.Report();
-    return true;
+    return ReadNotingUnknown([&](UnknownElements& unknown)
+                             { return ReadElement(markup, unknown); });
 }
 
 bool QZFlyRoute::WriteElement(QZMarkup& markup) const

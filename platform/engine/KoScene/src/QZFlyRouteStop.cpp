@@ -161,11 +161,8 @@ bool QZFlyRouteStop::FromXML(const PLTX::PltxUnicodeString& xml)
         QZ_LOG(400, PLTX::PltxUnicodeString("a route stop's XML is no \"RouteStop\" document"));
         return false;
     }
-    UnknownElements unknown;
-    if (!ReadElement(markup, unknown))
-        return false;
-    unknown.Report();
-    return true;
+    return ReadNotingUnknown([&](UnknownElements& unknown)
+                             { return ReadElement(markup, unknown); });
 }
 
 bool QZFlyRouteStop::WriteElement(QZMarkup& markup) const
