@@ -310,7 +310,7 @@ interface VXFlyManager {
 }
 
 interface VXFlyRoute {
-    /** the route's name, by which its list finds it. */
+    /** the route's name, by which its list finds it. A name holding U+FFFE or U+FFFF, which no route file can hold, is refused with a log record, and the route keeps its name. */
     Name: string;
     /** the same object on every read, a view of the route's current style. */
     DefaultStyle: VXGeoStyle3D | null;
@@ -332,7 +332,7 @@ interface VXFlyRoute {
     Speed: number;
     /** a new view of the route's stop list on every read. */
     RouteStops: VXRouteStops | null;
-    /** replaces the route by the "FlyRoute" element of the XML (the route file format of the reference); false, with the route kept and a log record, for bad XML or a stop angle out of range. */
+    /** replaces the route by the "FlyRoute" element of the XML (the route file format of the reference); false, with the route kept and a log record, for bad XML, a root other than "FlyRoute" or a stop angle out of range. An element inside that the format does not have is skipped with one warning. */
     FromXML(xml: string): boolean;
     /** the route as a "FlyRoute" element of the route file format; "" without a route. */
     ToXML(): string;
@@ -367,11 +367,11 @@ interface VXFlyRoutes {
     Contains(name: string): boolean;
     /** the routes as a route file; "" without a list. */
     ToXML(): string;
-    /** Replaces the routes by those of the XML (the route file format); false, with the routes kept and a log record, for bad XML or a stop's camera angle out of range for radians. */
+    /** Replaces the routes by those of the XML (the route file format); false, with the routes kept and a log record, for bad XML, a root other than "FlyRoutes" or a stop's camera angle out of range for radians. An element inside that the format does not have is skipped with one warning. */
     FromXML(xml: string): boolean;
     /** Replaces the routes by those of the route file at the web address ("http:" or "https:", any case, fetched into the cache) or of a regular file of at most 64 MiB in the page's own folder of the cache root's "exports/" folder, where "ToFile" writes (a plain or relative name, or a full path there; "..", other folders, other pages' origins and links out of it are refused with a log record); false, with the routes kept, when the file cannot be had or read. */
     FromFile(path: string): boolean;
-    /** Writes the routes to a file of the page's own folder of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record, and so is a file that would take the folder past the 100 MiB it holds at most. */
+    /** Writes the routes to a file of the page's own folder of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record, and so is a file larger than the 64 MiB that "FromFile" reads, and one that would take the folder past the 100 MiB it holds at most. A refused file is not written, and a file of that name stays as it was. */
     ToFile(path: string): void;
     /** A new view of the route at the index; outside 0 to Count-1 (with a log record) a new wrapper that owns a new, empty route of no list; never null. */
     GetItem(index: number): VXFlyRoute;
@@ -3295,7 +3295,7 @@ interface VXRectangle2D {
 }
 
 interface VXRouteStop {
-    /** the stop's name, by which its list finds it. */
+    /** the stop's name, by which its list finds it. A name holding U+FFFE or U+FFFF, which no route file can hold, is refused with a log record, and the stop keeps its name. */
     Name: string;
     /** the speed towards the next stop, in metres per second; 0 lets the route's speed apply. A number that is not finite is refused with a log record, and the stop keeps its speed. */
     Speed: number;
@@ -3329,7 +3329,7 @@ interface VXRouteStop {
     readonly CompleteRouteTurnEnd: number;
     /** the stop as a "RouteStop" element of the route file format; "" without a stop. */
     ToXML(): string;
-    /** reads a document whose root is "RouteStop"; false, with nothing changed and a log record, for malformed XML, another root, a value that is no finite number or a camera angle out of range for radians. */
+    /** reads a document whose root is "RouteStop"; false, with nothing changed and a log record, for malformed XML, another root, a value that is no finite number or a camera angle out of range for radians. An element inside that the format does not have is skipped with one warning. */
     FromXML(xml: string): boolean;
 }
 
