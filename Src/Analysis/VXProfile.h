@@ -44,9 +44,10 @@ protected:
     const char* NothingToCompute(const QZR::QZProfile& engine) const override;
 
 private:
-    /// Writes the picture of the file `file` in the type to `writeTo`; false, with a log record,
-    /// when it cannot.
+    /// Writes the picture of the file `file` in the type to `writeTo`; false, with the reason in
+    /// `why` for the caller's record, when it cannot.
     bool SavePicture(const PLTX::PltxUnicodeString& file,
                      int fileType,
-                     const PLTX::PltxUnicodeString& writeTo);
+                     const PLTX::PltxUnicodeString& writeTo,
+                     PLTX::PltxUnicodeString& why);
 };
