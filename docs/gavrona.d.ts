@@ -3238,7 +3238,7 @@ interface VXProfile {
     GetLeftTopPosition(): VXPoint3D | null;
     /** the picture's corners as the engine places them; null without an analysis. */
     GetRightBottomPosition(): VXPoint3D | null;
-    /** writes the picture in the file type (the engine's export codes, 122 JPEG) to the file the name gives in the own folder, below the cache root's "exports/" folder, of the page the analysis's scene belongs to; false, with a log record, for any other place, an analysis of no scene, an unknown type, a picture extension (".png", ".jpg", ...) of another type, no picture, a picture that would take the folder past the 100 MiB it holds at most, or a failed write. */
+    /** writes the picture in the file type (the engine's export codes, 122 JPEG) to the file the name gives in the own folder, below the cache root's "exports/" folder, of the page the analysis's scene belongs to; false, with one log record that begins with the call and the name as the page gave it, for any other place, an analysis of no scene, an unknown type, a picture extension (".png", ".jpg", ...) of another type, no picture, a picture that would take the folder past the 100 MiB it holds at most or the whole exports folder past its 1 GiB, or a failed write. */
     OutputProfileToBitMap(path: string, fileType: number): boolean;
     /** "data:image/jpg;base64," followed by the picture as Base64 JPEG text; the prefix alone when there is no picture or it cannot be written. The temporary file it writes under the cache root is always removed. */
     OutputProfileToJPG(): string;
@@ -3439,7 +3439,7 @@ interface VXScene {
     SetAutoLockTarget(model: VXGeometry | null): void;
     /** the camera follows nothing. */
     UnLockTarget(): void;
-    /** writes the scene's image in the export format to the file, which must lie in the page's own folder of the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type than the export format, and a picture that would take the folder past the 100 MiB it holds at most. False, with a log record, when refused or when the engine cannot export; nothing is written then. */
+    /** writes the scene's image in the export format to the file, which must lie in the page's own folder of the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type than the export format, and a picture that would take the folder past the 100 MiB it holds at most or the whole exports folder past its 1 GiB. False, with one log record that begins with the call and the name as the page gave it, when refused or when the engine cannot export; nothing is written then. */
     OutputSceneToFile(path: string, exportType: number, backBuffer: boolean): boolean;
     /** how the scene downloads layer configurations from now on, one of the configuration download types 0, 1 and 2 (0 until set); another value changes nothing and is logged. */
     SetConfigueDownType(type: number): void;

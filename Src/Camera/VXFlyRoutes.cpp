@@ -157,7 +157,7 @@ bool VXFlyRoutes::FromFile(const std::string& path)
         return false;
     // A page reads back only what its origin's pages wrote: a local name is one of their folder.
     const std::optional<PLTX::PltxUnicodeString> file =
-        PageFileToRead(m_pageOrigin, path, QZR::QZLocalFile::kDefaultMaxBytes);
+        PageFileToRead(m_pageOrigin, "FromFile", path, QZR::QZLocalFile::kDefaultMaxBytes);
     return file && routes->FromFile(*file);
 }
 

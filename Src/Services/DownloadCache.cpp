@@ -207,12 +207,14 @@ PltxUnicodeString DownloadToCache(const std::string& text)
     return DownloadModelToCache(text).file;
 }
 
-std::optional<PltxUnicodeString>
-PageFileToRead(const PageOrigin& origin, const std::string& text, uint64_t maxBytes)
+std::optional<PltxUnicodeString> PageFileToRead(const PageOrigin& origin,
+                                                const char* call,
+                                                const std::string& text,
+                                                uint64_t maxBytes)
 {
     if (!boost::algorithm::istarts_with(text, "http://") &&
         !boost::algorithm::istarts_with(text, "https://"))
-        return BuildPageReadPath(origin, StdStringToUnicode(text), maxBytes);
+        return BuildPageReadPath(origin, call, StdStringToUnicode(text), maxBytes);
     const PltxUnicodeString file = DownloadToCache(text);
     if (file.IsEmpty())
         return std::nullopt;

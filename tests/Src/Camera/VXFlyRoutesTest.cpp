@@ -707,7 +707,7 @@ TEST_F(VXFlyRoutesTest, RouteFilesAreReadOnlyFromThePagesFolder)
         EXPECT_FALSE(Call(loaded, "FromFile", {name.name}).convert_cast<bool>());
         EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Kept")}).convert_cast<int>());
         EXPECT_EQ(-1, Call(loaded, "IndexOf", {std::string("Far")}).convert_cast<int>());
-        EXPECT_TRUE(LoggedPageReadRefusal());
+        EXPECT_TRUE(LoggedPageReadRefusal("FromFile", name.name));
     }
     EXPECT_TRUE(Call(loaded, "FromFile", {std::string("far.fpf")}).convert_cast<bool>());
     EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Far")}).convert_cast<int>());
