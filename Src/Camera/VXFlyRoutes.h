@@ -72,8 +72,8 @@ public:
     /// Writes the routes to a file of the page's own folder of the cache root's "exports/"
     /// folder (a plain name, or a full path there); anything else is refused with a log record,
     /// and so is a file larger than the 64 MiB that "FromFile" reads, and one that would take
-    /// the folder past the 100 MiB it holds at most. A refused file is not written, and a file of
-    /// that name stays as it was.
+    /// the folder past the 100 MiB it holds at most or the whole exports folder past its 1 GiB.
+    /// A refused file is not written, and a file of that name stays as it was.
     void ToFile(const std::string& path);
     /// A new view of the route at the index; outside 0 to Count-1 (with a log record) a new
     /// wrapper that owns a new, empty route of no list; never null.
