@@ -344,24 +344,13 @@ TEST(ExportedContainers, FieldInfosCrossTheLibraryBoundaryByValue)
     EXPECT_EQ(PLTX::PltxUnicodeString("Name"), copied.GetAt(0).name);
 }
 
-class VXFeature3D;
-class VXGeometry;
-class VXLayer3D;
-class VXLayer3DServiceInfo;
-class VXSceneServiceInfo;
-class VXTerrainLayer;
-class VXTheme3DGraphItem;
-class VXTheme3DRangeItem;
-class VXTheme3DUniqueItem;
-
 namespace
 {
-// The demangled names of the container templates' members a shared library defines and exports:
-// every full signature, and every qualified name without its parameters.
+// The full demangled signatures of the container templates' members a shared library defines and
+// exports.
 struct ExportedFunctions
 {
     std::set<std::string> signatures;
-    std::set<std::string> names;
 };
 
 // Reads the dynamic symbol table of the library file; empty when the file is no 64-bit ELF.
@@ -409,20 +398,6 @@ ExportedFunctions readExportedFunctions(const std::string& path)
             const std::string signature = demangle(mangled);
             if (signature.empty())
                 continue;
-            // The qualified name ends at the first parenthesis outside the template arguments,
-            // which may hold function pointer types.
-            int depth = 0;
-            size_t end = 0;
-            for (; end < signature.size(); ++end)
-            {
-                if (signature[end] == '<')
-                    ++depth;
-                else if (signature[end] == '>')
-                    --depth;
-                else if (signature[end] == '(' && depth == 0)
-                    break;
-            }
-            functions.names.insert(signature.substr(0, end));
             functions.signatures.insert(signature);
         }
     }
