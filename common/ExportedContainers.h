@@ -1,9 +1,9 @@
 // The plug-in's exported container instances and the members each exports, written once, with
 // the macros that turn them into explicit instantiations.
 //
-// The translation units that export them are compiled with inline functions hidden and without
-// inlining (common/CMakeLists.txt), so that of the container members they compile only the
-// explicit instantiations stay visible outside the library. Each unit declares every listed
+// The translation units that export them are compiled with inline functions hidden
+// (common/CMakeLists.txt), so that of the container members they compile only the explicit
+// instantiations stay visible outside the library. Each unit declares every listed
 // member of every instance (so that it compiles no hidden copy of a member another unit exports),
 // defines the listed members of its own instances, and then calls every other member of those
 // instances from a hidden function: the library's copy of an unlisted member is then hidden, even
@@ -203,9 +203,10 @@ struct HasEquality<T, std::void_t<decltype(std::declval<const T&>() == std::decl
 };
 
 // Calls every member of an instance, so that each one the instance does not export is compiled
-// here, hidden. Never run.
-template <class T>
-__attribute__((visibility("hidden"))) void UseEveryMember(PLTX::PltxArray<T>& array)
+// here, hidden. Never run, and never inlined into, so that every member it calls is compiled.
+#define GAVRONA_HIDDEN_USE __attribute__((visibility("hidden"), optimize("no-inline")))
+
+template <class T> GAVRONA_HIDDEN_USE void UseEveryMember(PLTX::PltxArray<T>& array)
 {
     using Array = PLTX::PltxArray<T>;
     const Array& constant = array;
@@ -232,8 +233,7 @@ __attribute__((visibility("hidden"))) void UseEveryMember(PLTX::PltxArray<T>& ar
     made.Add(*(array.end() - 1) = *(constant.end() - 1));
 }
 
-template <class T>
-__attribute__((visibility("hidden"))) void UseEveryMember(PLTX::PltxList<T>& list)
+template <class T> GAVRONA_HIDDEN_USE void UseEveryMember(PLTX::PltxList<T>& list)
 {
     using List = PLTX::PltxList<T>;
     const List& constant = list;
@@ -256,7 +256,7 @@ __attribute__((visibility("hidden"))) void UseEveryMember(PLTX::PltxList<T>& lis
 }
 
 template <class K, class V, class L>
-__attribute__((visibility("hidden"))) void UseEveryMember(PLTX::PltxDict<K, V, L>& dict)
+GAVRONA_HIDDEN_USE void UseEveryMember(PLTX::PltxDict<K, V, L>& dict)
 {
     using Dict = PLTX::PltxDict<K, V, L>;
     const Dict& constant = dict;
@@ -276,7 +276,7 @@ __attribute__((visibility("hidden"))) void UseEveryMember(PLTX::PltxDict<K, V, L
 
 // Only the inline members of the hash table: the flags of the exporting units do not hide the
 // others, which are compiled only where something uses them.
-template <class V> __attribute__((visibility("hidden"))) void UseEveryMember(QZR::QZHash<V>& hash)
+template <class V> GAVRONA_HIDDEN_USE void UseEveryMember(QZR::QZHash<V>& hash)
 {
     uint32_t sum = hash.GetCount() + hash.GetUsedCount() + hash.GetFreeCount() + hash.GetMask();
     for (const auto& entry : hash)
