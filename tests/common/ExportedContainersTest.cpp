@@ -210,8 +210,7 @@ const ExportedSymbol kExported[] = {
     {"PLTX::PltxDict<PLTX::PltxUnicodeString, QZR::QZColorValue3D, "
      "std::less<PLTX::PltxUnicodeString> >::~PltxDict()",
      "_ZN4PLTX8PltxDictINS_17PltxUnicodeStringEN3QZR14QZColorValue3DESt4lessIS1_EED1Ev"},
-    // Whole-class instances export their constructors and destructor too.
-    {PLTX_ARRAY("float") "::PltxArray()", "_ZN4PLTX9PltxArrayIfEC1Ev"},
+    // Constructors and destructors go by their full names too.
     {PLTX_ARRAY("float") "::PltxArray(" PLTX_ARRAY("float") " const&)",
      "_ZN4PLTX9PltxArrayIfEC1ERKS1_"},
     {PLTX_ARRAY("float") "::~PltxArray()", "_ZN4PLTX9PltxArrayIfED1Ev"},
@@ -229,6 +228,7 @@ const ExportedSymbol kNotExported[] = {
      "_ZN4PLTX9PltxArrayIN3QZR14QZColorValue3DEE3AddERKS2_"},
     {PLTX_LIST("QZR::QZMapDownloadRequest") "::AddTail(QZR::QZMapDownloadRequest const&)",
      "_ZN4PLTX8PltxListIN3QZR20QZMapDownloadRequestEE7AddTailERKS2_"},
+    {PLTX_ARRAY("float") "::PltxArray()", "_ZN4PLTX9PltxArrayIfEC1Ev"},
     {PLTX_ARRAY("QZR::QZPlane") "::Add(QZR::QZPlane const&)",
      "_ZN4PLTX9PltxArrayIN3QZR7QZPlaneEE3AddERKS2_"},
     {PLTX_LIST("QZR::QZTerrainManager::TerrainType") "::Find(QZR::QZTerrainManager::TerrainType "
@@ -344,24 +344,13 @@ TEST(ExportedContainers, FieldInfosCrossTheLibraryBoundaryByValue)
     EXPECT_EQ(PLTX::PltxUnicodeString("Name"), copied.GetAt(0).name);
 }
 
-class VXFeature3D;
-class VXGeometry;
-class VXLayer3D;
-class VXLayer3DServiceInfo;
-class VXSceneServiceInfo;
-class VXTerrainLayer;
-class VXTheme3DGraphItem;
-class VXTheme3DRangeItem;
-class VXTheme3DUniqueItem;
-
 namespace
 {
-// The demangled names of the container templates' members a shared library defines and exports:
-// every full signature, and every qualified name without its parameters.
+// The full demangled signatures of the container templates' members a shared library defines and
+// exports.
 struct ExportedFunctions
 {
     std::set<std::string> signatures;
-    std::set<std::string> names;
 };
 
 // Reads the dynamic symbol table of the library file; empty when the file is no 64-bit ELF.
@@ -409,20 +398,6 @@ ExportedFunctions readExportedFunctions(const std::string& path)
             const std::string signature = demangle(mangled);
             if (signature.empty())
                 continue;
-            // The qualified name ends at the first parenthesis outside the template arguments,
-            // which may hold function pointer types.
-            int depth = 0;
-            size_t end = 0;
-            for (; end < signature.size(); ++end)
-            {
-                if (signature[end] == '<')
-                    ++depth;
-                else if (signature[end] == '>')
-                    --depth;
-                else if (signature[end] == '(' && depth == 0)
-                    break;
-            }
-            functions.names.insert(signature.substr(0, end));
             functions.signatures.insert(signature);
         }
     }
@@ -443,30 +418,39 @@ struct ImportedInstances
     std::vector<std::string> instances;
 };
 
-// Whether the member of the instance is among the exported functions. Special members go by
-// "default", "vector" (the constructor from a standard vector), "copy", "assign" and "destroy".
-bool isExported(const ExportedFunctions& functions,
-                const std::string& instance,
-                const std::string& member)
+// The exported members of the instance, by the names the import list uses: "default", "vector"
+// (the constructor from a standard vector), "copy", "assign" and "destroy" for the special members,
+// the full signature for any other constructor or assignment, and the name (with its nested class,
+// if any) for every other member.
+std::set<std::string> exportedMembers(const ExportedFunctions& functions,
+                                      const std::string& instance)
 {
     const std::string qualified = instance.substr(0, instance.find('<'));
     const std::string templateName = qualified.substr(qualified.rfind(':') + 1);
     const std::string prefix = instance + "::";
-    if (member == "default")
-        return functions.signatures.count(prefix + templateName + "()") > 0;
-    if (member == "copy")
-        return functions.signatures.count(prefix + templateName + "(" + instance + " const&)") > 0;
-    if (member == "assign")
-        return functions.signatures.count(prefix + "operator=(" + instance + " const&)") > 0;
-    if (member == "destroy")
-        return functions.signatures.count(prefix + "~" + templateName + "()") > 0;
-    if (member == "vector")
+    std::set<std::string> members;
+    for (const std::string& signature : functions.signatures)
     {
-        const std::string constructor = prefix + templateName + "(std::vector<";
-        auto next = functions.signatures.lower_bound(constructor);
-        return next != functions.signatures.end() && next->rfind(constructor, 0) == 0;
+        if (signature.rfind(prefix, 0) != 0)
+            continue;
+        const std::string rest = signature.substr(prefix.size());
+        if (rest == templateName + "()")
+            members.insert("default");
+        else if (rest == templateName + "(" + instance + " const&)")
+            members.insert("copy");
+        else if (rest.rfind(templateName + "(std::vector<", 0) == 0)
+            members.insert("vector");
+        else if (rest == "operator=(" + instance + " const&)")
+            members.insert("assign");
+        else if (rest == "~" + templateName + "()")
+            members.insert("destroy");
+        else if (rest.rfind(templateName + "(", 0) == 0 || rest.rfind("operator=(", 0) == 0)
+            members.insert(rest);
+        else
+            members.insert(
+                rest.substr(0, rest.find('(', rest.compare(0, 10, "operator[]") == 0 ? 10 : 0)));
     }
-    return functions.names.count(prefix + member) > 0;
+    return members;
 }
 
 template <class T> using Array = PLTX::PltxArray<T>;
@@ -695,23 +679,30 @@ std::vector<ImportedInstances> importedInstances()
 }
 } // namespace
 
-// Every instance the engine libraries import is exported by the plug-in library with every
-// member they call on it.
-TEST(ExportedContainers, EveryImportedInstanceIsExportedWithItsMembers)
+// Every instance the engine libraries import is exported by the plug-in library with exactly the
+// members they call on it: every one of them, and none of its other members.
+TEST(ExportedContainers, EveryImportedInstanceExportsExactlyItsMembers)
 {
     const std::string path = pluginLibraryPath();
     ASSERT_FALSE(path.empty());
     const ExportedFunctions functions = readExportedFunctions(path);
     ASSERT_FALSE(functions.signatures.empty()) << path;
 
-    std::string missing;
+    std::string wrong;
     for (const ImportedInstances& row : importedInstances())
         for (const std::string& instance : row.instances)
         {
-            std::istringstream members(row.members);
-            for (std::string member; members >> member;)
-                if (!isExported(functions, instance, member))
-                    missing += "\n  " + instance + ": " + member;
+            std::istringstream names(row.members);
+            std::set<std::string> listed;
+            for (std::string member; names >> member;)
+                listed.insert(member);
+            const std::set<std::string> exported = exportedMembers(functions, instance);
+            for (const std::string& member : listed)
+                if (!exported.count(member))
+                    wrong += "\n  " + instance + ": " + member + " is not exported";
+            for (const std::string& member : exported)
+                if (!listed.count(member))
+                    wrong += "\n  " + instance + ": " + member + " is exported";
         }
-    EXPECT_EQ("", missing) << "not exported by " << path;
+    EXPECT_EQ("", wrong) << "in " << path;
 }
