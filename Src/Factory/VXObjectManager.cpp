@@ -642,13 +642,14 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
     }
     if (!online)
     {
+        // Kept from before it is looked for until it has been read.
+        const auto pin = PinFetched(false, localFile);
         const bool cached = QZFile::IsExist(localFile);
         if (!cached)
             LogFetchFailure("AsyncFetchLayer3D",
                             PltxUnicodeString(u"the server does not answer and no configuration "
                                               u"is cached: ") +
                                 localFile);
-        const auto pin = PinFetched(false, localFile);
         if (cached)
             CacheBudget::Touch(localFile);
         ProcessFetchedFile(
