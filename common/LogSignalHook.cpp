@@ -3,7 +3,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <csignal>
 
-const int LogSignalHook::kSignals[6] = {SIGINT, SIGILL, SIGFPE, SIGSEGV, SIGTERM, SIGABRT};
+const int LogSignalHook::kSignals[7] = {SIGINT, SIGILL, SIGFPE, SIGSEGV, SIGBUS, SIGTERM, SIGABRT};
 
 namespace
 {

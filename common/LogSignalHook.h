@@ -2,8 +2,8 @@
 
 /// Hands fatal signals to the engine log.
 ///
-/// Constructing it installs one handler for SIGINT, SIGILL, SIGFPE, SIGSEGV, SIGTERM and
-/// SIGABRT. The handler writes a record through `QZR::QZLogFile::Dump`, puts back the handler
+/// Constructing it installs one handler for SIGINT, SIGILL, SIGFPE, SIGSEGV, SIGBUS, SIGTERM
+/// and SIGABRT. The handler writes a record through `QZR::QZLogFile::Dump`, puts back the handler
 /// that was there before and raises the signal again, so the process still ends as it would
 /// have (or the host's own handler still runs). Installing again changes nothing.
 class LogSignalHook
@@ -15,5 +15,5 @@ public:
     ~LogSignalHook();
 
     /// The signals the hook covers.
-    static const int kSignals[6];
+    static const int kSignals[7];
 };

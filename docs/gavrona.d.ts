@@ -193,7 +193,7 @@ interface VXFeature3D {
     ID: number;
     /** the cached geometry object, made on first read as a view of the render feature's geometry; null without one. */
     Geometry: VXGeometry | null;
-    /** the engine object's kind; 0 without one. */
+    /** the engine object's kind, which tells the items of a KML folder apart: 2 a placemark (a `VXFeature3D`), 3 a folder (a `VXFeature3Ds`, whose items are read in turn); 0 without an engine object. */
     readonly Type: number;
     /** "Description" (kind 2 only; "" otherwise). */
     Description: string;
@@ -224,7 +224,7 @@ interface VXFeature3Ds {
     ID: number;
     /** the cached geometry object, made on first read as a view of the render feature's geometry; null without one. */
     Geometry: VXGeometry | null;
-    /** the engine object's kind; 0 without one. */
+    /** the engine object's kind, which tells the items of a KML folder apart: 2 a placemark (a `VXFeature3D`), 3 a folder (a `VXFeature3Ds`, whose items are read in turn); 0 without an engine object. */
     readonly Type: number;
     /** "Description" (kind 2 only; "" otherwise). */
     Description: string;
@@ -266,7 +266,7 @@ interface VXFeature3Ds {
     Exchange(first: number, second: number): boolean;
     /** the position in the folder of the first item with the name (case counts); -1 when none has it. */
     IndexOf(name: string): number;
-    /** the first child with the name (a string key, any case) or the ID (a number key, features only); mode 0 also searches the sub-folders in order. A new empty feature when none matches or for another mode. */
+    /** the first child with the name (a string key, any case) or the ID (a number key, features only); mode 0 also searches the sub-folders in order. A new empty feature when none matches or for another mode; either miss is logged as a warning. */
     FindFeature3D(key: any, mode: number): VXFeature3D | null;
 }
 
@@ -310,7 +310,7 @@ interface VXFlyManager {
 }
 
 interface VXFlyRoute {
-    /** the route's name, by which its list finds it. */
+    /** the route's name, by which its list finds it. A name holding U+FFFE or U+FFFF, which no route file can hold, is refused with a log record, and the route keeps its name. */
     Name: string;
     /** the same object on every read, a view of the route's current style. */
     DefaultStyle: VXGeoStyle3D | null;
@@ -332,7 +332,7 @@ interface VXFlyRoute {
     Speed: number;
     /** a new view of the route's stop list on every read. */
     RouteStops: VXRouteStops | null;
-    /** replaces the route by the "FlyRoute" element of the XML (the route file format of the reference); false, with the route kept and a log record, for bad XML or a stop angle out of range. */
+    /** replaces the route by the "FlyRoute" element of the XML (the route file format of the reference); false, with the route kept and a log record, for bad XML, a root other than "FlyRoute" or a stop angle out of range. An element inside that the format does not have is skipped with one warning. */
     FromXML(xml: string): boolean;
     /** the route as a "FlyRoute" element of the route file format; "" without a route. */
     ToXML(): string;
@@ -367,11 +367,11 @@ interface VXFlyRoutes {
     Contains(name: string): boolean;
     /** the routes as a route file; "" without a list. */
     ToXML(): string;
-    /** Replaces the routes by those of the XML (the route file format); false, with the routes kept and a log record, for bad XML or a stop's camera angle out of range for radians. */
+    /** Replaces the routes by those of the XML (the route file format); false, with the routes kept and a log record, for bad XML, a root other than "FlyRoutes" or a stop's camera angle out of range for radians. An element inside that the format does not have is skipped with one warning. */
     FromXML(xml: string): boolean;
     /** Replaces the routes by those of the route file at the web address ("http:" or "https:", any case, fetched into the cache) or of a regular file of at most 64 MiB in the page's own folder of the cache root's "exports/" folder, where "ToFile" writes (a plain or relative name, or a full path there; "..", other folders, other pages' origins and links out of it are refused with a log record); false, with the routes kept, when the file cannot be had or read. */
     FromFile(path: string): boolean;
-    /** Writes the routes to a file of the page's own folder of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record, and so is a file that would take the folder past the 100 MiB it holds at most. */
+    /** Writes the routes to a file of the page's own folder of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record, and so is a file larger than the 64 MiB that "FromFile" reads, and one that would take the folder past the 100 MiB it holds at most or the whole exports folder past its 1 GiB. A refused file is not written, and a file of that name stays as it was. */
     ToFile(path: string): void;
     /** A new view of the route at the index; outside 0 to Count-1 (with a log record) a new wrapper that owns a new, empty route of no list; never null. */
     GetItem(index: number): VXFlyRoute;
@@ -403,7 +403,7 @@ interface VXGeoBox {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a box is never empty, whatever its length, width and height (0 included), also after "SetEmpty". */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -486,7 +486,7 @@ interface VXGeoCircle3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a disc is never empty, whatever its radius (0 included), also after "SetEmpty". */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -654,7 +654,7 @@ interface VXGeoCone {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a cone is never empty, whatever its radius and height (0 included), also after "SetEmpty". */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -735,7 +735,7 @@ interface VXGeoCylinder {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a cylinder is never empty, whatever its radii and height (0 included), also after "SetEmpty". */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -818,7 +818,7 @@ interface VXGeoEllipsoid {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: an ellipsoid is never empty, whatever its axes (0 included), also after "SetEmpty". */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -903,7 +903,7 @@ interface VXGeoHemiSphere {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a half sphere is never empty, whatever its radius (0 included), also after "SetEmpty". */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1154,7 +1154,7 @@ interface VXGeoModel3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a node model is never empty, whatever its node (an empty one included), also after "SetEmpty", which changes nothing. */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1397,7 +1397,7 @@ interface VXGeoPie3D {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a sector is never empty, whatever its axes and angles (0 included), also after "SetEmpty". */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1484,7 +1484,7 @@ interface VXGeoPieCylinder {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a raised sector is never empty, whatever its axes, angles and height (0 included), also after "SetEmpty". */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1731,7 +1731,7 @@ interface VXGeoPyramid {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a pyramid is never empty, whatever its base and height (0 included), also after "SetEmpty". */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -1905,7 +1905,7 @@ interface VXGeoSphere {
     readonly Bounds: VXRectangle2D | null;
     /** A new point holding the engine's inner point. */
     readonly InnerPoint: VXPoint2D | null;
-    /** False for a plain geometry, a solid (sphere, box, cone and the others) and a model made from a node: they are never empty. Every other shape answers by its own rule: a new point reads false; a new line, region, text, placemark, compound, model, picture or particle effect reads true. */
+    /** always false: a sphere is never empty, whatever its radius (0 included), also after "SetEmpty". */
     readonly IsEmpty: boolean;
     /** whether the engine geometry is complete enough to draw; false without one. */
     readonly IsValid: boolean;
@@ -2892,7 +2892,7 @@ interface VXLayer3Ds {
     IsVisible: boolean;
     /** The wrapper of a layer by name (a text) or index (anything else), made on the first request for a scene's layer; null for an empty name, an index outside the collection (these two logged; names are case-sensitive), or a layer that neither has a wrapper nor a seed. */
     get_Item(key: any): VXLayer3D | null;
-    /** Adds a layer from a data service (or, when the server does not answer, from the local cache) by layer kind (1, 4, 7, 10 from a cache configuration; 2 KML and 102 KMZ from a file); null when no layer is made. A layer of that name whose wrapper has the same data name is given back instead. */
+    /** Adds a layer from a data service (or, when the server does not answer, from the local cache) by layer kind (1, 4, 7, 10 from a cache configuration; 2 KML and 102 KMZ from a file); null when no layer is made. A layer of that name whose wrapper has the same data name is given back instead. The file is fetched from `<server>/datas/<dataName>/config` (kinds 1, 4, 7, 10) or `<server>/datas/<dataName>/data/path/<layerName>.kml` (`.kmz` for 102), `?version=1.0` appended. */
     Add(server: string, layerName: string, dataName: string, layerType: number): VXLayer3D | null;
     /** Releases every engine layer; every wrapper is unbound and the list emptied. */
     RemoveAll(): void;
@@ -3077,7 +3077,7 @@ interface VXObjectManager {
     AsyncFetchModel(url: string): void;
     /** fetches an image (an extension of the image list, as written: "PNG" is not "png") by its "http://" or "https://" address and raises "onFetchPicture3DFinished" with a ground picture of it; one already in the cache comes at once. No event tells of a failure; the log does, once: another extension or no web address leaves one record of the reason, a failed download one record, "EAg034" with the address and the downloader's reason ("HTTP status 404"), and a file that is no picture one record naming it. */
     AsyncFetchPicture3D(url: string): void;
-    /** fetches the cache configuration (types 1, 4, 7, 10) or KML file (2, 102) of a layer of a data server into the cache and raises "onFetchLayer3DFinished" with the layer opened on it; while the server does not answer, the cached file is opened at once. No event tells of a failure; the log does, once: another type, names the cache refuses or a server that is no web address leave one record of the reason, a failed download one record, "EAg034" with the address and the downloader's reason ("HTTP status 404"), and a file that does not open as a layer "EAe004" with the file, after the reader's records of why (a configuration that does not parse: "QZMarkup: cannot load" with the parser's reason, then the layer's end of streaming). */
+    /** fetches the cache configuration (types 1, 4, 7, 10) or KML file (2, 102) of a layer of a data server into the cache and raises "onFetchLayer3DFinished" with the layer opened on it; while the server does not answer, the cached file is opened at once. The addresses are those of "Add" of the layers: `<server>/datas/<dataName>/config` or `<server>/datas/<dataName>/data/path/<layerName>.kml` (`.kmz` for 102), with `?version=1.0`. No event tells of a failure; the log does, once: another type, names the cache refuses or a server that is no web address leave one record of the reason, a failed download one record, "EAg034" with the address and the downloader's reason ("HTTP status 404"), and a file that does not open as a layer "EAe004" with the file, after the reader's records of why (a configuration that does not parse: "QZMarkup: cannot load" with the parser's reason, then the layer's end of streaming). */
     AsyncFetchLayer3D(server: string, layerName: string, dataName: string, layerType: number): void;
     /** a new animation owning its engine animation; never null. */
     CreateAnimation(): VXAnimation;
@@ -3238,7 +3238,7 @@ interface VXProfile {
     GetLeftTopPosition(): VXPoint3D | null;
     /** the picture's corners as the engine places them; null without an analysis. */
     GetRightBottomPosition(): VXPoint3D | null;
-    /** writes the picture in the file type (the engine's export codes, 122 JPEG) to the file the name gives in the own folder, below the cache root's "exports/" folder, of the page the analysis's scene belongs to; false, with a log record, for any other place, an analysis of no scene, an unknown type, a picture extension (".png", ".jpg", ...) of another type, no picture, a picture that would take the folder past the 100 MiB it holds at most, or a failed write. */
+    /** writes the picture in the file type (the engine's export codes, 122 JPEG) to the file the name gives in the own folder, below the cache root's "exports/" folder, of the page the analysis's scene belongs to; false, with one log record that begins with the call and the name as the page gave it, for any other place, an analysis of no scene, an unknown type, a picture extension (".png", ".jpg", ...) of another type, no picture, a picture that would take the folder past the 100 MiB it holds at most or the whole exports folder past its 1 GiB, or a failed write. */
     OutputProfileToBitMap(path: string, fileType: number): boolean;
     /** "data:image/jpg;base64," followed by the picture as Base64 JPEG text; the prefix alone when there is no picture or it cannot be written. The temporary file it writes under the cache root is always removed. */
     OutputProfileToJPG(): string;
@@ -3295,7 +3295,7 @@ interface VXRectangle2D {
 }
 
 interface VXRouteStop {
-    /** the stop's name, by which its list finds it. */
+    /** the stop's name, by which its list finds it. A name holding U+FFFE or U+FFFF, which no route file can hold, is refused with a log record, and the stop keeps its name. */
     Name: string;
     /** the speed towards the next stop, in metres per second; 0 lets the route's speed apply. A number that is not finite is refused with a log record, and the stop keeps its speed. */
     Speed: number;
@@ -3329,7 +3329,7 @@ interface VXRouteStop {
     readonly CompleteRouteTurnEnd: number;
     /** the stop as a "RouteStop" element of the route file format; "" without a stop. */
     ToXML(): string;
-    /** reads a document whose root is "RouteStop"; false, with nothing changed and a log record, for malformed XML, another root, a value that is no finite number or a camera angle out of range for radians. */
+    /** reads a document whose root is "RouteStop"; false, with nothing changed and a log record, for malformed XML, another root, a value that is no finite number or a camera angle out of range for radians. An element inside that the format does not have is skipped with one warning. */
     FromXML(xml: string): boolean;
 }
 
@@ -3439,7 +3439,7 @@ interface VXScene {
     SetAutoLockTarget(model: VXGeometry | null): void;
     /** the camera follows nothing. */
     UnLockTarget(): void;
-    /** writes the scene's image in the export format to the file, which must lie in the page's own folder of the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type than the export format, and a picture that would take the folder past the 100 MiB it holds at most. False, with a log record, when refused or when the engine cannot export; nothing is written then. */
+    /** writes the scene's image in the export format to the file, which must lie in the page's own folder of the cache root's "exports/" folder: a plain file name is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg", ...) of another type than the export format, and a picture that would take the folder past the 100 MiB it holds at most or the whole exports folder past its 1 GiB. False, with one log record that begins with the call and the name as the page gave it, when refused or when the engine cannot export; nothing is written then. */
     OutputSceneToFile(path: string, exportType: number, backBuffer: boolean): boolean;
     /** how the scene downloads layer configurations from now on, one of the configuration download types 0, 1 and 2 (0 until set); another value changes nothing and is logged. */
     SetConfigueDownType(type: number): void;
@@ -3930,7 +3930,7 @@ interface VXTheme3D {
     GetMemoryDataValues(): string[];
     /** the number of memory values the map holds. */
     GetMemoryDataCount(): number;
-    /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed (logged), for an unknown version, another kind or a malformed document. */
+    /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed, for an unknown version, another kind or a malformed document, logged with the reason (the version the XML does not have, or the text that is no map). */
     FromXML(xml: string, version: number): boolean;
     /** The map as XML of that format version (1); "" for another version. */
     ToXML(version: number): string;
@@ -3947,7 +3947,7 @@ interface VXTheme3DGraph {
     GetMemoryDataValues(): string[];
     /** the number of memory values the map holds. */
     GetMemoryDataCount(): number;
-    /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed (logged), for an unknown version, another kind or a malformed document. */
+    /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed, for an unknown version, another kind or a malformed document, logged with the reason (the version the XML does not have, or the text that is no map). */
     FromXML(xml: string, version: number): boolean;
     /** The map as XML of that format version (1); "" for another version. */
     ToXML(version: number): string;
@@ -4011,7 +4011,7 @@ interface VXTheme3DLabel {
     GetMemoryDataValues(): string[];
     /** the number of memory values the map holds. */
     GetMemoryDataCount(): number;
-    /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed (logged), for an unknown version, another kind or a malformed document. */
+    /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed, for an unknown version, another kind or a malformed document, logged with the reason (the version the XML does not have, or the text that is no map). */
     FromXML(xml: string, version: number): boolean;
     /** The map as XML of that format version (1); "" for another version. */
     ToXML(version: number): string;
@@ -4034,7 +4034,7 @@ interface VXTheme3DRange {
     GetMemoryDataValues(): string[];
     /** the number of memory values the map holds. */
     GetMemoryDataCount(): number;
-    /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed (logged), for an unknown version, another kind or a malformed document. */
+    /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed, for an unknown version, another kind or a malformed document, logged with the reason (the version the XML does not have, or the text that is no map). */
     FromXML(xml: string, version: number): boolean;
     /** the map as XML of that format version (1); "" for another version. Built with "AddToHead" and "AddToTail", it holds one "Item" for each breakpoint, one more than the ranges: the first is the map's record of values below the first breakpoint, which no range item reaches (a visible copy of the first range the empty map was given), and item i + 1 is range i. */
     ToXML(version: number): string;
@@ -4044,7 +4044,7 @@ interface VXTheme3DRange {
     RangeExpression: string;
     /** the engine's class-break type. */
     readonly RangeMode: number;
-    /** The bound item at the index (the same object each time); outside the list, a new free-standing item. Never null. */
+    /** The bound item at the index (the same object each time); outside the list, a new free-standing item, and the miss is logged as a warning. Never null. */
     get_Item(index: number): VXTheme3DRangeItem | null;
     /** Adds the item's range before the first one (on a map with breakpoints only its start is used) and a bound item at the head of the list; null is refused (logged). */
     AddToHead(item: VXTheme3DRangeItem | null): void;
@@ -4082,7 +4082,7 @@ interface VXTheme3DUnique {
     GetMemoryDataValues(): string[];
     /** the number of memory values the map holds. */
     GetMemoryDataCount(): number;
-    /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed (logged), for an unknown version, another kind or a malformed document. */
+    /** Replaces the whole map by the one the XML of that format version describes; false, with nothing changed, for an unknown version, another kind or a malformed document, logged with the reason (the version the XML does not have, or the text that is no map). */
     FromXML(xml: string, version: number): boolean;
     /** The map as XML of that format version (1); "" for another version. */
     ToXML(version: number): string;
@@ -4094,7 +4094,7 @@ interface VXTheme3DUnique {
     DefaultStyle: VXGeoStyle3D | null;
     /** whether objects of no item are drawn with the default modelling style. */
     IsDefaultModellingStyleEnabled: boolean;
-    /** The bound item at the index (the same object each time); outside the list, a new free-standing item. Never null. */
+    /** The bound item at the index (the same object each time); outside the list, a new free-standing item, and the miss is logged as a warning. Never null. */
     get_Item(index: number): VXTheme3DUniqueItem | null;
     /** Appends a copy of the item; its index, or -1 when its value is listed already, the engine refuses it or the item is null (logged). */
     Add(item: VXTheme3DUniqueItem | null): number;

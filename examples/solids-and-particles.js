@@ -93,8 +93,7 @@ function main() {
     print("   system 0: " + again.ParticleCountPerSecond + " per second, life " +
         again.ParticleLifeTime + " ms, texture " + again.TexturePath);
     smoke.SetEmpty();
-    print("   after SetEmpty: " + smoke.GetParticleSystemCount() +
-        " systems; the kept system reads life " + first.ParticleLifeTime);
+    print("   after SetEmpty: " + smoke.GetParticleSystemCount() + " systems");
 }
 
 if (server) {

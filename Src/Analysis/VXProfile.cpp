@@ -100,22 +100,29 @@ boost::shared_ptr<VXPoint3D> VXProfile::GetRightBottomPosition() const
 
 bool VXProfile::SavePicture(const PLTX::PltxUnicodeString& file,
                             int fileType,
-                            const PLTX::PltxUnicodeString& writeTo)
+                            const PLTX::PltxUnicodeString& writeTo,
+                            PLTX::PltxUnicodeString& why)
 {
     E* e = GetEngine();
     if (!e)
+    {
+        why = "the profile is gone";
         return false;
-    EngineHolder<QZR::QZExchangeParams> params(MakePictureExport(fileType, file));
+    }
+    EngineHolder<QZR::QZExchangeParams> params(MakePictureExport(fileType, file, why));
     if (!params)
         return false;
     params->SetFilePathName(writeTo);
     const QZR::QZImageData* picture = e->OutputProfileToImageData();
     if (!picture)
     {
-        QZ_LOG(400, PLTX::PltxUnicodeString("the profile gave no picture"));
+        why = "the profile gave no picture";
         return false;
     }
-    return QZR::QZFileParseToolkit::SaveImageData(params.Get(), picture, false, PLTX::PltxRect2D());
+    if (QZR::QZFileParseToolkit::SaveImageData(params.Get(), picture, false, PLTX::PltxRect2D()))
+        return true;
+    why = QZR::QZFileParseToolkit::GetLastFailure();
+    return false;
 }
 
 bool VXProfile::OutputProfileToBitMap(const std::string& path, int fileType)
@@ -124,12 +131,19 @@ bool VXProfile::OutputProfileToBitMap(const std::string& path, int fileType)
         return false;
     // The picture goes to the folder of the page the analysis's scene belongs to.
     const boost::shared_ptr<VXScene>& scene = GetScene();
+    static const char* const kCall = "OutputProfileToBitMap";
     return WriteExportFile(
         scene ? scene->GetPageOrigin() : PageOrigin(),
-        "OutputProfileToBitMap",
+        kCall,
         path,
         [&](const PLTX::PltxUnicodeString& file, const PLTX::PltxUnicodeString& temporary)
-        { return SavePicture(file, fileType, temporary); });
+        {
+            PLTX::PltxUnicodeString why;
+            if (SavePicture(file, fileType, temporary, why))
+                return true;
+            LogRefusedPageWrite(kCall, StdStringToUnicode(path), why);
+            return false;
+        });
 }
 
 std::string VXProfile::OutputProfileToJPG()
@@ -146,7 +160,10 @@ std::string VXProfile::OutputProfileToJPG()
                            counter.fetch_add(1))});
     if (!file)
         return result;
-    if (SavePicture(*file, kJpegFileType, *file))
+    PLTX::PltxUnicodeString why;
+    if (!SavePicture(*file, kJpegFileType, *file, why))
+        QZ_LOG(400, PLTX::PltxUnicodeString("OutputProfileToJPG: ") + why);
+    else
     {
         std::ifstream in(file->ToStd(), std::ios::binary);
         const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),

@@ -27,10 +27,11 @@ public:
     boost::shared_ptr<VXPoint3D> GetRightBottomPosition() const;
     /// "OutputProfileToBitMap": writes the picture in the file type (the engine's export
     /// codes, 122 JPEG) to the file the name gives in the own folder, below the cache root's
-    /// "exports/" folder, of the page the analysis's scene belongs to; false, with a log record,
-    /// for any other place, an analysis of no scene, an unknown type, a picture extension
-    /// (".png", ".jpg", ...) of another type, no picture, a picture that would take the folder
-    /// past the 100 MiB it holds at most, or a failed write.
+    /// "exports/" folder, of the page the analysis's scene belongs to; false, with one log record
+    /// that begins with the call and the name as the page gave it, for any other place, an
+    /// analysis of no scene, an unknown type, a picture extension (".png", ".jpg", ...) of
+    /// another type, no picture, a picture that would take the folder past the 100 MiB it holds
+    /// at most or the whole exports folder past its 1 GiB, or a failed write.
     bool OutputProfileToBitMap(const std::string& path, int fileType);
     /// "OutputProfileToJPG": "data:image/jpg;base64," followed by the picture as Base64 JPEG
     /// text; the prefix alone when there is no picture or it cannot be written. The temporary
@@ -44,9 +45,10 @@ protected:
     const char* NothingToCompute(const QZR::QZProfile& engine) const override;
 
 private:
-    /// Writes the picture of the file `file` in the type to `writeTo`; false, with a log record,
-    /// when it cannot.
+    /// Writes the picture of the file `file` in the type to `writeTo`; false, with the reason in
+    /// `why` for the caller's record, when it cannot.
     bool SavePicture(const PLTX::PltxUnicodeString& file,
                      int fileType,
-                     const PLTX::PltxUnicodeString& writeTo);
+                     const PLTX::PltxUnicodeString& writeTo,
+                     PLTX::PltxUnicodeString& why);
 };

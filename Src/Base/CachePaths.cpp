@@ -19,7 +19,10 @@ bool IsSafeFileNameChar(char16_t c)
            c != u':';
 }
 
-bool IsSafeFileName(const PLTX::PltxUnicodeString& name)
+namespace
+{
+// IsSafeFileName without its record, for the checks whose callers write one of their own.
+bool IsSafeName(const PLTX::PltxUnicodeString& name)
 {
     const int length = name.GetLength();
     bool safe = length > 0 && name != PLTX::PltxUnicodeString(u".") &&
@@ -28,6 +31,21 @@ bool IsSafeFileName(const PLTX::PltxUnicodeString& name)
     {
         safe = IsSafeFileNameChar(name.GetAt(i));
     }
+    return safe;
+}
+
+// True when the cache root is settled: not empty, not "default", ending with a separator.
+bool IsSettledCacheRoot(const PLTX::PltxUnicodeString& root)
+{
+    const char16_t last = root.GetAt(root.GetLength() - 1);
+    return !root.IsEmpty() && root != PLTX::PltxUnicodeString(u"default") &&
+           (last == u'/' || last == u'\\');
+}
+} // namespace
+
+bool IsSafeFileName(const PLTX::PltxUnicodeString& name)
+{
+    const bool safe = IsSafeName(name);
     if (!safe)
         QZ_LOG(400,
                PLTX::PltxUnicodeString("refused file name \"") + LoggablePageText(name) + "\"");
@@ -39,9 +57,7 @@ BuildCachePath(const PLTX::PltxUnicodeString& folder,
                std::initializer_list<PLTX::PltxUnicodeString> names)
 {
     const PLTX::PltxUnicodeString root = g_strCachePath.Get();
-    const char16_t last = root.GetAt(root.GetLength() - 1);
-    if (root.IsEmpty() || root == PLTX::PltxUnicodeString(u"default") ||
-        (last != u'/' && last != u'\\'))
+    if (!IsSettledCacheRoot(root))
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("the cache root is not settled"));
         return std::nullopt;
@@ -137,33 +153,66 @@ std::optional<std::filesystem::path> PartBelowPageFolder(std::string name,
     return below;
 }
 
-// The page's own folder below the exports folder, without its closing "/"; nothing, logged, for a
-// page without origin and while the cache root is not settled.
-std::optional<PLTX::PltxUnicodeString> PageFolder(const PageOrigin& origin)
+// The page's own folder below the exports folder, without its closing "/"; nothing, with the
+// reason in `why`, for a page without origin and while the cache root is not settled.
+std::optional<PLTX::PltxUnicodeString> PageFolder(const PageOrigin& origin,
+                                                  PLTX::PltxUnicodeString& why)
 {
     if (!origin.IsKnown())
     {
-        QZ_LOG(400,
-               PLTX::PltxUnicodeString("the page's address names no origin: it reads and writes no "
-                                       "local file"));
+        why = "the page's address names no origin: it reads and writes no local file";
         return std::nullopt;
     }
-    return BuildCachePath(g_strExportsFolder, {origin.GetFolderName()});
+    const PLTX::PltxUnicodeString root = g_strCachePath.Get();
+    if (!IsSettledCacheRoot(root))
+    {
+        why = "the cache root is not settled";
+        return std::nullopt;
+    }
+    return root + g_strExportsFolder + origin.GetFolderName();
 }
+
+// A path as a record shows it: without "." parts or doubled separators.
+PLTX::PltxUnicodeString ShownPath(const std::filesystem::path& path)
+{
+    return StdStringToUnicode(path.lexically_normal().u8string());
+}
+
+// Records what happened to a call of a page that names a file, as LogRefusedPageWrite does, at
+// `level`.
+void LogPageFileRecord(int level,
+                       const char* call,
+                       const PLTX::PltxUnicodeString& name,
+                       const PLTX::PltxUnicodeString& text)
+{
+    QZ_LOG(level, PLTX::PltxUnicodeString(call) + "(\"" + LoggablePageText(name) + "\"): " + text);
+}
+
+// Why a page's write or read is refused when a link stands at its folder's name.
+const char* const kLinkAtPageFolder = "a link stands where the page's folder of the exports "
+                                      "folder belongs; it is neither followed nor moved";
 
 // Most numbers tried for the name a file found at a page's folder name is moved aside to.
 constexpr int kMaxSetAsideNumber = 1000;
 
-// Makes `folder`, a page's folder that IsRealPageFolder accepts, ready to take files: a file
-// found at its name is moved aside, and a missing folder is made. False, logged, when the folder
-// is not there afterwards.
-bool PreparePageFolder(const std::filesystem::path& folder)
+// Makes `folder`, a page's folder that IsRealPageFolder accepts, ready to take the file a page
+// names `name` through `call`: a file found at its name is moved aside, and a missing folder is
+// made. False, logged for the call, when the folder is not there afterwards; a link at its name,
+// dangling or not, is neither followed nor moved.
+bool PreparePageFolder(const std::filesystem::path& folder,
+                       const char* call,
+                       const PLTX::PltxUnicodeString& name)
 {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::symlink_status(folder, error);
     if (fs::is_directory(status))
         return true;
+    if (fs::is_symlink(status))
+    {
+        LogRefusedPageWrite(call, name, PLTX::PltxUnicodeString(kLinkAtPageFolder));
+        return false;
+    }
     if (fs::exists(status))
     {
         // A file at the folder's name would stop every write of the origin for good.
@@ -179,19 +228,28 @@ bool PreparePageFolder(const std::filesystem::path& folder)
             fs::rename(folder, aside, error);
         if (aside.empty() || error)
         {
-            QZ_LOG(400,
-                   PLTX::PltxUnicodeString("a file stands where a page's folder belongs and cannot "
-                                           "be moved aside: ") +
-                       StdStringToUnicode(folder.u8string()));
+            LogRefusedPageWrite(call,
+                                name,
+                                PLTX::PltxUnicodeString("a file stands where the page's folder "
+                                                        "belongs and cannot be moved aside: ") +
+                                    ShownPath(folder));
             return false;
         }
-        QZ_LOG(
-            300,
-            PLTX::PltxUnicodeString("a file stood where a page's folder belongs; it is moved to ") +
-                StdStringToUnicode(aside.u8string()));
+        LogPageFileRecord(300,
+                          call,
+                          name,
+                          PLTX::PltxUnicodeString(
+                              "a file stood where the page's folder belongs; it is moved to ") +
+                              ShownPath(aside));
     }
     fs::create_directories(folder, error);
-    return fs::is_directory(fs::symlink_status(folder, error));
+    if (fs::is_directory(fs::symlink_status(folder, error)))
+        return true;
+    LogRefusedPageWrite(
+        call,
+        name,
+        PLTX::PltxUnicodeString("the page's folder of the exports folder cannot be made"));
+    return false;
 }
 } // namespace
 
@@ -199,25 +257,27 @@ void LogRefusedPageWrite(const char* call,
                          const PLTX::PltxUnicodeString& name,
                          const PLTX::PltxUnicodeString& reason)
 {
-    QZ_LOG(400, PLTX::PltxUnicodeString(call) + "(\"" + LoggablePageText(name) + "\"): " + reason);
+    LogPageFileRecord(400, call, name, reason);
 }
 
 std::optional<PLTX::PltxUnicodeString>
 BuildExportPath(const PageOrigin& origin, const char* call, const PLTX::PltxUnicodeString& name)
 {
-    const PLTX::PltxUnicodeString refused(
-        "a page may write files only to its own folder of the exports folder");
-    const std::optional<PLTX::PltxUnicodeString> folder = PageFolder(origin);
+    namespace fs = std::filesystem;
+    PLTX::PltxUnicodeString why;
+    const std::optional<PLTX::PltxUnicodeString> folder = PageFolder(origin, why);
     if (!folder)
     {
-        LogRefusedPageWrite(call, name, refused);
+        LogRefusedPageWrite(call, name, why);
         return std::nullopt;
     }
-    namespace fs = std::filesystem;
+    const PLTX::PltxUnicodeString refused(
+        "a page may write files only to its own folder of the exports folder");
     std::optional<PLTX::PltxUnicodeString> path;
     if (name.FindOneOf(PLTX::PltxUnicodeString(u"/\\:")) < 0)
     {
-        path = BuildCachePath(g_strExportsFolder, {origin.GetFolderName(), name});
+        if (IsSafeName(name))
+            path = *folder + u'/' + name;
     }
     else
     {
@@ -225,7 +285,7 @@ BuildExportPath(const PageOrigin& origin, const char* call, const PLTX::PltxUnic
         const fs::path requested = fs::u8path(name.ToStd()).lexically_normal();
         const fs::path parent = requested.parent_path() / "";
         if (requested.is_absolute() && parent == own &&
-            IsSafeFileName(StdStringToUnicode(requested.filename().u8string())))
+            IsSafeName(StdStringToUnicode(requested.filename().u8string())))
             path = StdStringToUnicode(requested.u8string());
     }
     if (!path)
@@ -233,21 +293,21 @@ BuildExportPath(const PageOrigin& origin, const char* call, const PLTX::PltxUnic
         LogRefusedPageWrite(call, name, refused);
         return std::nullopt;
     }
-    // Nothing is made or moved before the folder is known to be the page's real one.
     const fs::path file = fs::u8path(path->ToStd());
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(file.parent_path(), error)))
+    {
+        LogRefusedPageWrite(call, name, PLTX::PltxUnicodeString(kLinkAtPageFolder));
+        return std::nullopt;
+    }
+    // Nothing is made or moved before the folder is known to be the page's real one.
     if (!IsRealPageFolder(file.parent_path(), origin))
     {
         LogRefusedPageWrite(call, name, refused);
         return std::nullopt;
     }
-    if (!PreparePageFolder(file.parent_path()))
-    {
-        LogRefusedPageWrite(
-            call,
-            name,
-            PLTX::PltxUnicodeString("the page's folder of the exports folder cannot be made"));
+    if (!PreparePageFolder(file.parent_path(), call, name))
         return std::nullopt;
-    }
     if (!IsRealExportPath(file, origin))
     {
         LogRefusedPageWrite(call, name, refused);
@@ -256,12 +316,13 @@ BuildExportPath(const PageOrigin& origin, const char* call, const PLTX::PltxUnic
     return path;
 }
 
-QZR::QZExchangeParams* MakePictureExport(int type, const PLTX::PltxUnicodeString& file)
+QZR::QZExchangeParams*
+MakePictureExport(int type, const PLTX::PltxUnicodeString& file, PLTX::PltxUnicodeString& why)
 {
     QZR::QZExchangeParams* params = QZR::QZExchangeParamsManager::MakeExportParams(type);
     if (!params)
     {
-        QZ_LOG(400, PLTX::PltxUnicodeString().Format("no export parameters for type %d", type));
+        why.Format("no picture type has the code %d; nothing is written", type);
         return nullptr;
     }
     struct NamedType
@@ -281,12 +342,10 @@ QZR::QZExchangeParams* MakePictureExport(int type, const PLTX::PltxUnicodeString
         if (extension.CompareNoCase(PLTX::PltxUnicodeString(named.extension)) == 0 &&
             named.type != params->GetExportType())
         {
-            QZ_LOG(400,
-                   PLTX::PltxUnicodeString().Format(
-                       "the file name's extension \"%s\" names another picture type than %d; "
+            why.Format("the file name's extension \"%s\" names another picture type than %d; "
                        "nothing is written",
                        named.extension,
-                       type));
+                       type);
             delete params;
             return nullptr;
         }
@@ -295,20 +354,29 @@ QZR::QZExchangeParams* MakePictureExport(int type, const PLTX::PltxUnicodeString
     return params;
 }
 
-std::optional<PLTX::PltxUnicodeString>
-BuildPageReadPath(const PageOrigin& origin, const PLTX::PltxUnicodeString& name, uint64_t maxBytes)
+std::optional<PLTX::PltxUnicodeString> BuildPageReadPath(const PageOrigin& origin,
+                                                         const char* call,
+                                                         const PLTX::PltxUnicodeString& name,
+                                                         uint64_t maxBytes)
 {
-    const std::optional<PLTX::PltxUnicodeString> folder = PageFolder(origin);
-    if (!folder)
-        return std::nullopt;
     namespace fs = std::filesystem;
+    PLTX::PltxUnicodeString why;
+    const std::optional<PLTX::PltxUnicodeString> folder = PageFolder(origin, why);
+    if (!folder)
+    {
+        LogPageFileRecord(400, call, name, why);
+        return std::nullopt;
+    }
     const fs::path own = fs::u8path(folder->ToStd()).lexically_normal();
     const std::optional<fs::path> below = PartBelowPageFolder(UnicodeToStdString(name), own);
     if (!below)
     {
-        QZ_LOG(400,
-               PLTX::PltxUnicodeString(
-                   "a page may read local files only from its own folder of the exports folder"));
+        LogPageFileRecord(
+            400,
+            call,
+            name,
+            PLTX::PltxUnicodeString(
+                "a page may read local files only from its own folder of the exports folder"));
         return std::nullopt;
     }
     const PLTX::PltxUnicodeString path =
@@ -319,18 +387,21 @@ BuildPageReadPath(const PageOrigin& origin, const PLTX::PltxUnicodeString& name,
     std::error_code error;
     const fs::path realOwn = fs::canonical(own, error);
     const fs::path real = error ? fs::path() : fs::canonical(fs::u8path(path.ToStd()), error);
-    const char* refusal = nullptr;
-    if (error)
-        refusal = "no file of the name in the page's folder of the exports folder: ";
+    PLTX::PltxUnicodeString refusal;
+    if (fs::is_symlink(fs::symlink_status(own, error)))
+        refusal = kLinkAtPageFolder;
+    else if (real.empty())
+        refusal = "no file of that name in the page's folder of the exports folder";
     else if (!IsRealPageFolder(own, origin) || !IsBelow(realOwn, real))
-        refusal = "a page's file name leads out of its folder of the exports folder: ";
+        refusal = "the name leads out of the page's folder of the exports folder";
     else if (!fs::is_regular_file(real, error))
-        refusal = "a page may read only regular files: ";
+        refusal = "a page may read only regular files";
     else if (fs::file_size(real, error) > maxBytes || error)
-        refusal = "a page's file is larger than may be read: ";
-    if (refusal)
+        refusal.Format("the file is larger than may be read, %llu bytes",
+                       static_cast<unsigned long long>(maxBytes));
+    if (!refusal.IsEmpty())
     {
-        QZ_LOG(400, PLTX::PltxUnicodeString(refusal) + path);
+        LogPageFileRecord(400, call, name, refusal);
         return std::nullopt;
     }
     return StdStringToUnicode(real.u8string());

@@ -4,13 +4,29 @@
 #include <KoToolkit/QZLogFile.h>
 #include <cmath>
 
+namespace
+{
+// `usable`; when false, with a log record at 300 that the script property `property` refused
+// `what` and keeps its value.
+bool Accepted(bool usable, const char* property, const char* what)
+{
+    if (!usable)
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString(property) + ": " + what + " is refused; the value is kept");
+    return usable;
+}
+} // namespace
+
 bool IsFiniteSetting(double value, const char* property)
 {
-    if (std::isfinite(value))
-        return true;
-    QZ_LOG(300,
-           PLTX::PltxUnicodeString(property) +
-               PLTX::PltxUnicodeString(": a number that is not finite is refused; the value is "
-                                       "kept"));
-    return false;
+    return Accepted(std::isfinite(value), property, "a number that is not finite");
+}
+
+bool IsXmlTextSetting(const std::string& text, const char* property)
+{
+    // U+FFFE and U+FFFF in UTF-8.
+    return Accepted(text.find("\xEF\xBF\xBE") == std::string::npos &&
+                        text.find("\xEF\xBF\xBF") == std::string::npos,
+                    property,
+                    "a text holding U+FFFE or U+FFFF");
 }

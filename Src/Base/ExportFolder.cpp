@@ -2,115 +2,276 @@
 
 #include "Base/CachePaths.h"
 #include "Conversions.h"
-#include "GlobalConstants.h"
 
-#include <KoToolkit/QZLogFile.h>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
-#include <random>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
+using PLTX::PltxUnicodeString;
 
 namespace
 {
-// Held while a folder is measured and a written file takes its name, so that two writes of the
-// process never both fit into the room left for one.
+// Held while the folders are measured and a written file takes its name, so that two writes of
+// the process never both fit into the room left for one.
 std::mutex g_measureMutex;
 
-// The bytes of the regular files below `folder` but `replaced` (the file a write takes the place
-// of), links neither counted nor followed; nothing when the folder cannot be read whole.
-std::optional<uint64_t> HeldBytes(const fs::path& folder, const fs::path& replaced)
+std::atomic<uint64_t> g_pageFolderBound{kMaxExportFolderBytes};
+std::atomic<uint64_t> g_exportsFolderBound{kMaxExportsFolderBytes};
+
+// How the name of a write's temporary folder begins.
+constexpr std::string_view kTemporaryPrefix = ".writing-";
+
+bool IsTemporaryName(const std::string& name)
 {
+    return name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) == 0;
+}
+
+// What an entry takes on the disk: its blocks, at least one block of the file system.
+uint64_t DiskBytes(const struct stat& status, uint64_t block)
+{
+    return std::max<uint64_t>(static_cast<uint64_t>(status.st_blocks) * 512u, block);
+}
+
+// What the exports folder and one page's folder in it hold on the disk, and the file system's
+// block.
+struct Held
+{
+    uint64_t exports = 0;
+    uint64_t page = 0;
+    uint64_t block = 0;
+};
+
+// What `exports` holds, and of it the folder `page` directly in it, as the disk counts it, but
+// `replaced` (the file a write takes the place of) and the temporaries of writes; nothing when a
+// folder cannot be read whole.
+std::optional<Held>
+HeldBytes(const fs::path& exports, const fs::path& page, const fs::path& replaced)
+{
+    struct statvfs volume = {};
+    struct stat status = {};
+    if (::statvfs(exports.c_str(), &volume) != 0 || ::lstat(exports.c_str(), &status) != 0)
+        return std::nullopt;
+    Held held;
+    held.block = volume.f_frsize != 0 ? volume.f_frsize : volume.f_bsize;
+    held.exports = DiskBytes(status, held.block);
     std::error_code error;
-    uint64_t held = 0;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+    bool inPage = false;
+    for (fs::recursive_directory_iterator it(exports, error), end; !error && it != end;
          it.increment(error))
     {
-        // A file removed meanwhile holds nothing.
-        std::error_code gone;
-        if (fs::is_regular_file(it->symlink_status(gone)) && it->path() != replaced)
+        const fs::path& path = it->path();
+        if (it.depth() == 0)
         {
-            const uint64_t size = it->file_size(gone);
-            held += gone ? 0 : size;
+            if (IsTemporaryName(path.filename().string()))
+            {
+                it.disable_recursion_pending();
+                continue;
+            }
+            inPage = path.filename() == page.filename();
         }
+        // A file removed meanwhile holds nothing.
+        if (path == replaced || ::lstat(path.c_str(), &status) != 0)
+            continue;
+        const uint64_t bytes = DiskBytes(status, held.block);
+        held.exports += bytes;
+        held.page += inPage ? bytes : 0;
     }
     if (error)
         return std::nullopt;
     return held;
 }
 
-// True when a file of `size` bytes in place of `replaced` keeps `folder` within the bound; the
-// refusal is logged for the page's call.
-bool FitsTheBound(const fs::path& folder,
-                  const fs::path& replaced,
-                  uint64_t size,
-                  const char* call,
-                  const PLTX::PltxUnicodeString& name)
+// "<folder> holds at most <bound> bytes ...", the record of a write past the bound.
+PltxUnicodeString PastTheBound(const char* folder, uint64_t bound, const char* scope)
 {
-    const std::optional<uint64_t> held = HeldBytes(folder, replaced);
-    if (!held)
-    {
-        LogRefusedPageWrite(
-            call,
-            name,
-            PLTX::PltxUnicodeString("the page's folder of the exports folder cannot be measured"));
-        return false;
-    }
-    if (*held < kMaxExportFolderBytes && size <= kMaxExportFolderBytes - *held)
-        return true;
-    LogRefusedPageWrite(call,
-                        name,
-                        PLTX::PltxUnicodeString().Format(
-                            "the page's folder of the exports folder holds at most %llu bytes "
-                            "(%llu MiB) and would hold more; nothing is written",
-                            static_cast<unsigned long long>(kMaxExportFolderBytes),
-                            static_cast<unsigned long long>(kMaxExportFolderBytes >> 20)));
-    return false;
+    constexpr uint64_t kMiB = 1024 * 1024;
+    std::ostringstream text;
+    text << folder << " holds at most " << bound << " bytes";
+    if (bound % (1024 * kMiB) == 0)
+        text << " (" << bound / (1024 * kMiB) << " GiB)";
+    else if (bound % kMiB == 0)
+        text << " (" << bound / kMiB << " MiB)";
+    text << " on the disk" << scope << " and would hold more; nothing is written";
+    return StdStringToUnicode(text.str());
 }
 
-// A path in the exports folder, outside every page's folder, that no page can name and that is
-// free now: the engine writes a page's file there before it takes its name.
-std::optional<PLTX::PltxUnicodeString> FreeTemporaryPath()
+// Why a file taking `size` bytes on the disk (at least a block) at `target`, in place of what
+// stands there, would take the page's folder or the exports folder past its bound; nothing when
+// it fits. Called under g_measureMutex.
+std::optional<PltxUnicodeString> WhyItDoesNotFit(const fs::path& target, uint64_t size)
 {
-    static const unsigned long long process = std::random_device()();
-    static std::atomic<unsigned long long> counter{0};
-    std::error_code error;
-    for (;;)
+    const fs::path page = target.parent_path();
+    const std::optional<Held> held = HeldBytes(page.parent_path(), page, target);
+    if (!held)
+        return PltxUnicodeString("the exports folder cannot be measured");
+    size = std::max(size, held->block);
+    const uint64_t pageBound = g_pageFolderBound.load();
+    if (held->page >= pageBound || size > pageBound - held->page)
+        return PastTheBound("the page's folder of the exports folder", pageBound, "");
+    const uint64_t exportsBound = g_exportsFolderBound.load();
+    if (held->exports >= exportsBound || size > exportsBound - held->exports)
+        return PastTheBound("the exports folder", exportsBound, " for the pages of every origin");
+    return std::nullopt;
+}
+
+// The first line of a file, "" when it cannot be read.
+std::string FirstLine(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// When a process started, in clock ticks after the system's boot; nothing when no process has
+// the id (or the system does not tell).
+std::optional<unsigned long long> StartTime(const std::string& process)
+{
+    const std::string stat = FirstLine("/proc/" + process + "/stat");
+    // The command's name, in parentheses, may hold anything: the fields follow its last ")".
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    // The start time is the 22nd field, the 20th after the name.
+    for (int i = 0; i < 20 && fields >> field; ++i)
     {
-        const std::optional<PLTX::PltxUnicodeString> path =
-            BuildCachePath(g_strExportsFolder,
-                           {PLTX::PltxUnicodeString().Format(
-                               ".writing-%llx-%llu", process, counter.fetch_add(1))});
-        if (!path || !fs::exists(fs::symlink_status(fs::u8path(path->ToStd()), error)))
-            return path;
+    }
+    if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoull(field);
+}
+
+// What tells this process's writes apart from every other's, "<boot>-<space>-<pid>-<start>":
+// the system's boot, the process-id namespace, the process's id and its start time; "" when
+// the system does not tell them. Made again in a forked child, which is another process.
+std::string ProcessMark()
+{
+    static std::mutex mutex;
+    static pid_t madeFor = 0;
+    static std::string mark;
+    std::lock_guard<std::mutex> lock(mutex);
+    const pid_t self = ::getpid();
+    if (madeFor == self)
+        return mark;
+    madeFor = self;
+    mark.clear();
+    std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
+    boot.erase(std::remove(boot.begin(), boot.end(), '-'), boot.end());
+    std::error_code error;
+    // "pid:[4026531836]": the namespace's number.
+    std::string space = fs::read_symlink("/proc/self/ns/pid", error).string();
+    const size_t open = space.find('[');
+    space = open == std::string::npos ? std::string() : space.substr(open + 1);
+    if (!space.empty())
+        space.pop_back();
+    const std::optional<unsigned long long> start = StartTime(std::to_string(self));
+    const auto plain = [](const std::string& text, const char* digits)
+    { return !text.empty() && text.find_first_not_of(digits) == std::string::npos; };
+    if (start && plain(boot, "0123456789abcdef") && plain(space, "0123456789"))
+        mark = boot + "-" + space + "-" + std::to_string(self) + "-" + std::to_string(*start);
+    return mark;
+}
+
+// True when the temporary `name` (without its ".writing-") is one of a process of this boot and
+// process-id namespace (the first two parts of `self`, ProcessMark) that is gone: no process has
+// its id, or the one that has started at another time.
+bool WriterIsGone(const std::string& name, const std::string& self)
+{
+    std::vector<std::string> parts;
+    std::istringstream split(name);
+    for (std::string part; std::getline(split, part, '-');)
+        parts.push_back(part);
+    std::vector<std::string> own;
+    std::istringstream splitSelf(self);
+    for (std::string part; std::getline(splitSelf, part, '-');)
+        own.push_back(part);
+    if (parts.size() != 5 || own.size() != 4 || parts[0] != own[0] || parts[1] != own[1] ||
+        parts[2].empty() || parts[2].find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const std::optional<unsigned long long> start = StartTime(parts[2]);
+    return !start || std::to_string(*start) != parts[3];
+}
+
+// Removes the temporary folders directly in `exports` whose writer is gone, once a process.
+void RemoveTemporariesOfGoneWriters(const fs::path& exports)
+{
+    static std::mutex mutex;
+    static pid_t doneFor = 0;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (doneFor == ::getpid())
+        return;
+    doneFor = ::getpid();
+    const std::string self = ProcessMark();
+    if (self.empty())
+        return;
+    std::error_code error;
+    for (fs::directory_iterator it(exports, error), end; !error && it != end; it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        std::error_code gone;
+        if (IsTemporaryName(name) && fs::is_directory(it->symlink_status(gone)) &&
+            WriterIsGone(name.substr(kTemporaryPrefix.size()), self))
+            fs::remove_all(it->path(), gone);
     }
 }
-// Gives the written file `written` the name `target` when it keeps the folder within the bound;
-// false, logged, when it does not or cannot.
+
+// A new folder of this write in `exports`, outside every page's folder, that no page can name:
+// the engine writes a page's file there before it takes its name. Nothing when none can be made.
+std::optional<fs::path> MakeTemporaryFolder(const fs::path& exports)
+{
+    static std::atomic<unsigned long long> counter{0};
+    const std::string mark = ProcessMark();
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        fs::path folder = exports;
+        folder /= std::string(kTemporaryPrefix) + (mark.empty() ? "0-0-0-0" : mark) + "-" +
+                  std::to_string(counter.fetch_add(1));
+        if (::mkdir(folder.c_str(), 0700) == 0)
+            return folder;
+        if (errno != EEXIST)
+            break;
+    }
+    return std::nullopt;
+}
+
+// Gives the written file `written` the name `target` when it keeps both folders within their
+// bounds; false, logged, when it does not or cannot.
 bool KeepWrittenFile(const fs::path& written,
                      const fs::path& target,
                      const char* call,
-                     const PLTX::PltxUnicodeString& name)
+                     const PltxUnicodeString& name)
 {
-    std::error_code error;
-    const bool regular = fs::is_regular_file(fs::symlink_status(written, error));
-    const uint64_t size = regular ? fs::file_size(written, error) : 0;
-    if (!regular || error)
+    struct stat status = {};
+    if (::lstat(written.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
     {
-        LogRefusedPageWrite(call, name, PLTX::PltxUnicodeString("the engine wrote no file"));
+        LogRefusedPageWrite(call, name, PltxUnicodeString("the engine wrote no file"));
         return false;
     }
     std::lock_guard<std::mutex> lock(g_measureMutex);
-    if (!FitsTheBound(target.parent_path(), target, size, call, name))
+    if (const std::optional<PltxUnicodeString> why = WhyItDoesNotFit(target, DiskBytes(status, 0)))
+    {
+        LogRefusedPageWrite(call, name, *why);
         return false;
+    }
+    std::error_code error;
     fs::rename(written, target, error);
     if (error)
     {
         LogRefusedPageWrite(call,
                             name,
-                            PLTX::PltxUnicodeString("the file cannot take its name: ") +
+                            PltxUnicodeString("the file cannot take its name: ") +
                                 error.message().c_str());
         return false;
     }
@@ -118,29 +279,46 @@ bool KeepWrittenFile(const fs::path& written,
 }
 } // namespace
 
+ExportBounds SetExportBoundsForTests(const ExportBounds& bounds)
+{
+    ExportBounds before;
+    before.pageFolder = g_pageFolderBound.exchange(bounds.pageFolder);
+    before.exportsFolder = g_exportsFolderBound.exchange(bounds.exportsFolder);
+    return before;
+}
+
 bool WriteExportFile(const PageOrigin& origin,
                      const char* call,
                      const std::string& name,
                      const ExportFileWriter& write)
 {
-    const PLTX::PltxUnicodeString pageName = StdStringToUnicode(name);
-    const std::optional<PLTX::PltxUnicodeString> file = BuildExportPath(origin, call, pageName);
+    const PltxUnicodeString pageName = StdStringToUnicode(name);
+    const std::optional<PltxUnicodeString> file = BuildExportPath(origin, call, pageName);
     if (!file)
         return false;
     const fs::path target = fs::u8path(file->ToStd());
+    const fs::path exports = target.parent_path().parent_path();
+    RemoveTemporariesOfGoneWriters(exports);
     {
         // A full folder takes nothing more: nothing is written for it.
         std::lock_guard<std::mutex> lock(g_measureMutex);
-        if (!FitsTheBound(target.parent_path(), target, 1, call, pageName))
+        if (const std::optional<PltxUnicodeString> why = WhyItDoesNotFit(target, 0))
+        {
+            LogRefusedPageWrite(call, pageName, *why);
             return false;
+        }
     }
-    const std::optional<PLTX::PltxUnicodeString> temporary = FreeTemporaryPath();
-    if (!temporary)
+    const std::optional<fs::path> folder = MakeTemporaryFolder(exports);
+    if (!folder)
+    {
+        LogRefusedPageWrite(
+            call, pageName, PltxUnicodeString("no file can be made in the exports folder"));
         return false;
-    const fs::path written = fs::u8path(temporary->ToStd());
-    const bool kept = write(*file, *temporary) && KeepWrittenFile(written, target, call, pageName);
+    }
+    const fs::path written = *folder / "file";
+    const bool kept = write(*file, StdStringToUnicode(written.u8string())) &&
+                      KeepWrittenFile(written, target, call, pageName);
     std::error_code error;
-    if (!kept)
-        fs::remove(written, error);
+    fs::remove_all(*folder, error);
     return kept;
 }

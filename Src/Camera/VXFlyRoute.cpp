@@ -18,7 +18,8 @@
 
 namespace
 {
-// The script name of the route's number that route files keep, as its refusal names it.
+// The script names of the route's values that route files keep, as their refusals name them.
+constexpr char kName[] = "Name";
 constexpr char kSpeed[] = "Speed";
 
 // True when no coordinate of the line is infinite or not a number.
@@ -55,7 +56,7 @@ VXFlyRoute::VXFlyRoute(QZR::QZFlyRoute* route, const boost::shared_ptr<const FB:
             // Name and style.
             r.GetSet("Name",
                      &S::Read<&E::GetRouteName, &UnicodeToStdString>,
-                     &S::Write<&E::SetRouteName, &StdStringToUnicode>);
+                     &S::WriteXmlText<&E::SetRouteName, kName, &StdStringToUnicode>);
             r.GetSet("DefaultStyle", &S::GetDefaultStyle, &S::SetDefaultStyle);
             // Display and flight flags.
             r.GetSet("IsStopsVisible", &S::Read<&E::IsStopsVisible>, &S::SetIsStopsVisible);

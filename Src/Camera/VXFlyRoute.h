@@ -28,7 +28,8 @@ public:
     VXFlyRoute(QZR::QZFlyRoute* route, const boost::shared_ptr<const FB::JSAPI>& holder);
     ~VXFlyRoute() override;
 
-    /// "Name": the route's name, by which its list finds it.
+    /// "Name": the route's name, by which its list finds it. A name holding U+FFFE or U+FFFF,
+    /// which no route file can hold, is refused with a log record, and the route keeps its name.
     /// "DefaultStyle": the same object on every read, a view of the route's current style.
     boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle();
     /// Copies the style's engine style into the route's; no style: nothing.
@@ -56,8 +57,9 @@ public:
     /// list another route holds.
     void SetRouteStops(const boost::shared_ptr<VXRouteStops>& stops);
     /// "FromXML": replaces the route by the "FlyRoute" element of the XML (the route file format
-    /// of the reference); false, with the route kept and a log record, for bad XML or a stop
-    /// angle out of range.
+    /// of the reference); false, with the route kept and a log record, for bad XML, a root other
+    /// than "FlyRoute" or a stop angle out of range. An element inside that the format does not
+    /// have is skipped with one warning.
     bool FromXML(const std::string& xml);
     /// "ToXML": the route as a "FlyRoute" element of the route file format; "" without a route.
     std::string ToXML() const;

@@ -157,7 +157,7 @@ bool VXFlyRoutes::FromFile(const std::string& path)
         return false;
     // A page reads back only what its origin's pages wrote: a local name is one of their folder.
     const std::optional<CachedFile> file =
-        PageFileToRead(m_pageOrigin, path, QZR::QZLocalFile::kDefaultMaxBytes);
+        PageFileToRead(m_pageOrigin, "FromFile", path, QZR::QZLocalFile::kDefaultMaxBytes);
     return file && routes->FromFile(file->file);
 }
 
@@ -170,11 +170,13 @@ void VXFlyRoutes::ToFile(const std::string& path)
         m_pageOrigin,
         "ToFile",
         path,
-        [routes](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
+        [routes, &path](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
         {
             if (!routes->ToFile(temporary))
             {
-                QZ_LOG(400, PLTX::PltxUnicodeString("ToFile: the route file could not be written"));
+                LogRefusedPageWrite("ToFile",
+                                    StdStringToUnicode(path),
+                                    PLTX::PltxUnicodeString("the route file could not be written"));
                 return false;
             }
             // "FromFile" reads no larger file: one that would not read back is not kept.
@@ -183,11 +185,14 @@ void VXFlyRoutes::ToFile(const std::string& path)
                 std::filesystem::file_size(std::filesystem::u8path(temporary.ToStd()), error);
             if (!error && bytes <= QZR::QZLocalFile::kDefaultMaxBytes)
                 return true;
-            QZ_LOG(400,
-                   PLTX::PltxUnicodeString().Format(
-                       "ToFile: the route file would be larger than FromFile reads, %llu bytes; "
-                       "nothing is written",
-                       static_cast<unsigned long long>(QZR::QZLocalFile::kDefaultMaxBytes)));
+            LogRefusedPageWrite(
+                "ToFile",
+                StdStringToUnicode(path),
+                PLTX::PltxUnicodeString().Format(
+                    "the route file would be larger than FromFile reads, %llu bytes (%llu MiB); "
+                    "nothing is written",
+                    static_cast<unsigned long long>(QZR::QZLocalFile::kDefaultMaxBytes),
+                    static_cast<unsigned long long>(QZR::QZLocalFile::kDefaultMaxBytes >> 20)));
             return false;
         });
 }

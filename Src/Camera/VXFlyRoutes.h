@@ -58,7 +58,9 @@ public:
     /// "ToXML": the routes as a route file; "" without a list.
 
     /// Replaces the routes by those of the XML (the route file format); false, with the routes
-    /// kept and a log record, for bad XML or a stop's camera angle out of range for radians.
+    /// kept and a log record, for bad XML, a root other than "FlyRoutes" or a stop's camera
+    /// angle out of range for radians. An element inside that the format does not have is
+    /// skipped with one warning.
     bool FromXML(const std::string& xml);
     /// Replaces the routes by those of the route file at the web address ("http:" or "https:",
     /// any case, fetched into the cache) or of a regular file of at most 64 MiB in the page's own
@@ -69,7 +71,9 @@ public:
     bool FromFile(const std::string& path);
     /// Writes the routes to a file of the page's own folder of the cache root's "exports/"
     /// folder (a plain name, or a full path there); anything else is refused with a log record,
-    /// and so is a file that would take the folder past the 100 MiB it holds at most.
+    /// and so is a file larger than the 64 MiB that "FromFile" reads, and one that would take
+    /// the folder past the 100 MiB it holds at most or the whole exports folder past its 1 GiB.
+    /// A refused file is not written, and a file of that name stays as it was.
     void ToFile(const std::string& path);
     /// A new view of the route at the index; outside 0 to Count-1 (with a log record) a new
     /// wrapper that owns a new, empty route of no list; never null.

@@ -13,7 +13,8 @@
 
 namespace
 {
-// The script names of the numbers a route file keeps for a stop, as their refusals name them.
+// The script names of the values a route file keeps for a stop, as their refusals name them.
+constexpr char kName[] = "Name";
 constexpr char kSpeed[] = "Speed";
 constexpr char kWaitTime[] = "WaitTime";
 constexpr char kDuration[] = "Duration";
@@ -66,7 +67,7 @@ VXRouteStop::VXRouteStop(QZR::QZFlyRouteStop* stop,
             // Name, speed, style and camera.
             r.GetSet("Name",
                      &S::Read<&E::GetStopName, &UnicodeToStdString>,
-                     &S::Write<&E::SetStopName, &StdStringToUnicode>);
+                     &S::WriteXmlText<&E::SetStopName, kName, &StdStringToUnicode>);
             r.GetSet("Speed", &S::Read<&E::GetSpeed>, &S::WriteFinite<&E::SetSpeed, kSpeed>);
             r.GetSet("Style", &S::GetStyle, &S::SetStyle);
             r.GetSet("Camera", &S::GetCamera, &S::SetCamera);

@@ -30,7 +30,8 @@ public:
     VXRouteStop(QZR::QZFlyRouteStop* stop, const boost::shared_ptr<const FB::JSAPI>& holder);
     ~VXRouteStop() override;
 
-    /// "Name": the stop's name, by which its list finds it.
+    /// "Name": the stop's name, by which its list finds it. A name holding U+FFFE or U+FFFF,
+    /// which no route file can hold, is refused with a log record, and the stop keeps its name.
     /// "Speed": the speed towards the next stop, in metres per second; 0 lets the route's speed
     /// apply. A number that is not finite is refused with a log record, and the stop keeps its
     /// speed.
@@ -72,7 +73,8 @@ public:
     /// "ToXML": the stop as a "RouteStop" element of the route file format; "" without a stop.
     /// "FromXML": reads a document whose root is "RouteStop"; false, with nothing changed and a
     /// log record, for malformed XML, another root, a value that is no finite number or a camera
-    /// angle out of range for radians.
+    /// angle out of range for radians. An element inside that the format does not have is
+    /// skipped with one warning.
     bool FromXML(const std::string& xml);
 
     /// Brings a stop camera's angles into the range route files take, in units of which a half

@@ -163,8 +163,10 @@ public:
     /// "AsyncFetchLayer3D": fetches the cache configuration (types 1, 4, 7, 10) or KML file (2,
     /// 102) of a layer of a data server into the cache and raises "onFetchLayer3DFinished" with
     /// the layer opened on it; while the server does not answer, the cached file is opened at
-    /// once. No event tells of a failure; the log does, once: another type, names the cache
-    /// refuses or a server that is no web address leave one record of the reason, a failed
+    /// once. The addresses are those of "Add" of the layers: `<server>/datas/<dataName>/config`
+    /// or `<server>/datas/<dataName>/data/path/<layerName>.kml` (`.kmz` for 102), with
+    /// `?version=1.0`. No event tells of a failure; the log does, once: another type, names the
+    /// cache refuses or a server that is no web address leave one record of the reason, a failed
     /// download one record, "EAg034" with the address and the downloader's reason ("HTTP status
     /// 404"), and a file that does not open as a layer "EAe004" with the file, after the
     /// reader's records of why (a configuration that does not parse: "QZMarkup: cannot load"

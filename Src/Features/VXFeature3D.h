@@ -50,7 +50,9 @@ public:
     virtual void SetName(const std::string& name);
     /// "IsVisible"; a feature of a layer also shows or hides its object in the layer.
     virtual void SetVisible(bool visible);
-    /// "Type": the engine object's kind; 0 without one.
+    /// "Type": the engine object's kind, which tells the items of a KML folder apart: 2 a
+    /// placemark (a `VXFeature3D`), 3 a folder (a `VXFeature3Ds`, whose items are read in turn);
+    /// 0 without an engine object.
     virtual int GetType() const;
     /// "Camera" (kind 2 only): a new camera holding a copy of the feature's; null without one.
     virtual boost::shared_ptr<VXCamera> GetCamera() const;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -24,6 +25,19 @@ constexpr int kFolderKind = QZR::QZKmlContainer3D::kKind;
 bool SameNumber(double a, double b)
 {
     return std::fabs(a - b) <= 1e-10 * std::max(1.0, std::fabs(a));
+}
+
+/// The identifier a key other than a name gives; nothing for a key that is no number.
+std::optional<double> IdOfKey(const FB::variant& key)
+{
+    try
+    {
+        return key.convert_cast<double>();
+    }
+    catch (const FB::bad_variant_cast&)
+    {
+        return std::nullopt;
+    }
 }
 
 /// True when `folder` is `target` or holds it at any depth.
@@ -378,16 +392,13 @@ boost::shared_ptr<VXFeature3D> VXFeature3Ds::Find(const FB::variant& key, int mo
     {
         name = StdStringToUnicode(key.cast<std::string>());
     }
+    else if (const std::optional<double> number = IdOfKey(key))
+    {
+        id = *number;
+    }
     else
     {
-        try
-        {
-            id = key.convert_cast<double>();
-        }
-        catch (const FB::bad_variant_cast&)
-        {
-            return nullptr;
-        }
+        return nullptr;
     }
     for (const boost::shared_ptr<VXFeature3D>& child : m_items)
     {
@@ -408,8 +419,28 @@ boost::shared_ptr<VXFeature3D> VXFeature3Ds::Find(const FB::variant& key, int mo
 
 boost::shared_ptr<VXFeature3D> VXFeature3Ds::FindFeature3D(const FB::variant& key, int mode)
 {
-    boost::shared_ptr<VXFeature3D> found;
-    if (mode == 0 || mode == 1)
-        found = Find(key, mode);
-    return found ? found : boost::make_shared<VXFeature3D>();
+    if (mode != 0 && mode != 1)
+    {
+        QZ_LOG(300,
+               PLTX::PltxUnicodeString().Format(
+                   "FindFeature3D: mode %d is neither 0 (every depth) nor 1 (the folder's own "
+                   "items); an empty feature is given",
+                   mode));
+        return boost::make_shared<VXFeature3D>();
+    }
+    if (boost::shared_ptr<VXFeature3D> found = Find(key, mode))
+        return found;
+    PLTX::PltxUnicodeString wanted;
+    if (key.is_of_type<std::string>())
+        wanted = PLTX::PltxUnicodeString(u"no item named \"") +
+                 LoggablePageText(key.cast<std::string>()) + u"\" (in any letter case)";
+    else if (const std::optional<double> id = IdOfKey(key))
+        wanted = PLTX::PltxUnicodeString().Format("no placemark with the ID %.17g", *id);
+    else
+        wanted = u"nothing for a key that is neither a name nor an ID";
+    QZ_LOG(300,
+           PLTX::PltxUnicodeString(u"FindFeature3D: the folder \"") + LoggablePageText(GetName()) +
+               u"\"" + (mode == 0 ? u" and its sub-folders hold " : u" holds ") + wanted +
+               "; an empty feature is given");
+    return boost::make_shared<VXFeature3D>();
 }

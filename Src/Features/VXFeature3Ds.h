@@ -72,7 +72,7 @@ public:
     int IndexOf(const std::string& name) const;
     /// "FindFeature3D": the first child with the name (a string key, any case) or the ID (a
     /// number key, features only); mode 0 also searches the sub-folders in order. A new empty
-    /// feature when none matches or for another mode.
+    /// feature when none matches or for another mode; either miss is logged as a warning.
     boost::shared_ptr<VXFeature3D> FindFeature3D(const FB::variant& key, int mode);
 
     /// The engine folder; null when there is none or it no longer exists.

@@ -22,6 +22,8 @@ public:
     /// "FilePath": the model file the node model is drawn from.
     /// "IsLonLat": whether the model's coordinates are longitude and latitude in degrees rather
     /// than metres.
+    /// "IsEmpty": always false: a node model is never empty, whatever its node (an empty one
+    /// included), also after "SetEmpty", which changes nothing.
 
     /// The node animation, made on the first read and the same wrapper afterwards while the
     /// engine geometry keeps it; null without an engine geometry.

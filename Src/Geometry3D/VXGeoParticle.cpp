@@ -46,7 +46,7 @@ void VXGeoParticle::SetParticleFilePath(const std::string& path)
         return;
     // A local name is one of the page's own files, in its folder of the exports folder.
     const std::optional<CachedFile> local =
-        PageFileToRead(m_pageOrigin, path, QZR::QZParticleEffect::kMaxFileSize);
+        PageFileToRead(m_pageOrigin, "ParticleFilePath", path, QZR::QZParticleEffect::kMaxFileSize);
     if (!local)
         return;
     const PLTX::PltxUnicodeString& file = local->file;

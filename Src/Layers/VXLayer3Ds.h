@@ -69,7 +69,9 @@ public:
     /// Adds a layer from a data service (or, when the server does not answer, from the local
     /// cache) by layer kind (1, 4, 7, 10 from a cache configuration; 2 KML and 102 KMZ from
     /// a file); null when no layer is made. A layer of that name whose wrapper has the same data
-    /// name is given back instead.
+    /// name is given back instead. The file is fetched from `<server>/datas/<dataName>/config`
+    /// (kinds 1, 4, 7, 10) or `<server>/datas/<dataName>/data/path/<layerName>.kml` (`.kmz`
+    /// for 102), `?version=1.0` appended.
     boost::shared_ptr<VXLayer3D> Add(const std::string& server,
                                      const std::string& layerName,
                                      const std::string& dataName,

@@ -150,7 +150,7 @@ bool SceneLoader::Open(OpeningScene& scene,
     // Fetched once for both thresholds; an opening from the cache alone asks nothing of it.
     std::optional<VXSupportTools::ServerPluginVersion> version;
     if (m_downType != ConfigueDownType::CacheOnly)
-        version = VXSupportTools::FetchServerPluginVersion(server);
+        version = VXSupportTools::FetchServerPluginVersion(server, "Open");
     const auto isAtLeast = [&version](int32_t minimum)
     { return version && version->IsAtLeast(minimum); };
     if (m_downType == ConfigueDownType::OneArchive && !isAtLeast(kConfigueArchiveVersion))

@@ -220,8 +220,9 @@ public:
     /// must lie in the page's own folder of the cache root's "exports/" folder: a plain file name
     /// is put there, a path elsewhere is refused, and so is a picture extension (".png", ".jpg",
     /// ...) of another type than the export format, and a picture that would take the folder
-    /// past the 100 MiB it holds at most. False, with a log record, when refused or when the
-    /// engine cannot export; nothing is written then.
+    /// past the 100 MiB it holds at most or the whole exports folder past its 1 GiB. False, with
+    /// one log record that begins with the call and the name as the page gave it, when refused
+    /// or when the engine cannot export; nothing is written then.
     bool OutputSceneToFile(const std::string& path, int exportType, bool backBuffer);
     /// "SetConfigueDownType": how the scene downloads layer configurations from now on, one of
     /// the configuration download types 0, 1 and 2 (0 until set); another value changes nothing

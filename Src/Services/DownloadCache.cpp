@@ -231,14 +231,16 @@ CachedFile DownloadToCache(const std::string& text)
     return {model.file, std::move(model.pin)};
 }
 
-std::optional<CachedFile>
-PageFileToRead(const PageOrigin& origin, const std::string& text, uint64_t maxBytes)
+std::optional<CachedFile> PageFileToRead(const PageOrigin& origin,
+                                         const char* call,
+                                         const std::string& text,
+                                         uint64_t maxBytes)
 {
     if (!boost::algorithm::istarts_with(text, "http://") &&
         !boost::algorithm::istarts_with(text, "https://"))
     {
         const std::optional<PltxUnicodeString> local =
-            BuildPageReadPath(origin, StdStringToUnicode(text), maxBytes);
+            BuildPageReadPath(origin, call, StdStringToUnicode(text), maxBytes);
         if (!local)
             return std::nullopt;
         return CachedFile{*local, {}};

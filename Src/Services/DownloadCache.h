@@ -47,12 +47,15 @@ struct CachedFile
 /// entries would leave its folder among them) is deleted.
 CachedFile DownloadToCache(const std::string& url);
 
-/// The local file behind a text a page of `origin` gives for a file to read: a web address
-/// ("http://" or "https://", in any letter case) through DownloadToCache, any other text as a
-/// file of the page's own folder of the exports folder (BuildPageReadPath, at most `maxBytes`
-/// bytes), not pinned. Nothing, logged, when the file cannot be had.
-std::optional<CachedFile>
-PageFileToRead(const PageOrigin& origin, const std::string& text, uint64_t maxBytes);
+/// The local file behind a text a page of `origin` gives for a file to read through `call` (its
+/// script name): a web address ("http://" or "https://", in any letter case) through
+/// DownloadToCache, any other text as a file of the page's own folder of the exports folder
+/// (BuildPageReadPath, at most `maxBytes` bytes), not pinned. Nothing, logged, when the file
+/// cannot be had.
+std::optional<CachedFile> PageFileToRead(const PageOrigin& origin,
+                                         const char* call,
+                                         const std::string& text,
+                                         uint64_t maxBytes);
 
 /// DownloadToCache of a model's address, with the folder the model may read its companion files
 /// from and the cache's pin on both (CachedModel); an empty file on any failure.

@@ -572,7 +572,7 @@ bool VXSupportTools::ServerPluginVersion::IsAtLeast(int32_t minimumVersion) cons
 }
 
 std::optional<VXSupportTools::ServerPluginVersion>
-VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url)
+VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url, const char* call)
 {
     PltxUnicodeString host;
     unsigned short port = 0;
@@ -587,9 +587,17 @@ VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url)
     const PltxUnicodeString base =
         PltxUnicodeString(serviceType == QZHttpHelper::kServiceHttps ? "https://" : "http://") +
         host + ":" + PltxUnicodeString::From(static_cast<long long>(port));
-    if (!FileFetch::IsOnline(base))
+    bool online = false;
     {
-        QZ_LOG(300, PltxUnicodeString(u"EAf013"));
+        const QZHttpHelper::CallerLogsFailures callerLogs;
+        online = FileFetch::IsOnline(base);
+    }
+    if (!online)
+    {
+        QZ_LOG(300,
+               PltxUnicodeString(u"EAf013"),
+               PltxUnicodeString(call) + ": the server " + QZHttpHelper::LoggableAddress(url) +
+                   " does not answer (" + QZHttpHelper::GetLastFailure() + ")");
         return std::nullopt;
     }
 
@@ -602,7 +610,8 @@ VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url)
 
 bool VXSupportTools::CheckServerPluginVersion(const PltxUnicodeString& url, int32_t minimumVersion)
 {
-    const std::optional<ServerPluginVersion> version = FetchServerPluginVersion(url);
+    const std::optional<ServerPluginVersion> version =
+        FetchServerPluginVersion(url, "CheckServerPluginVersion");
     return version && version->IsAtLeast(minimumVersion);
 }
 

@@ -97,9 +97,10 @@ public:
     };
     /// Fetches the plug-in version the server publishes, keeping the scheme of the address (http
     /// or https). Nothing when the address does not split, the host does not answer or the file
-    /// cannot be fetched.
+    /// cannot be fetched. A host that does not answer leaves one record ("EAf013") naming `call`,
+    /// the address and the reason.
     static std::optional<ServerPluginVersion>
-    FetchServerPluginVersion(const PLTX::PltxUnicodeString& url);
+    FetchServerPluginVersion(const PLTX::PltxUnicodeString& url, const char* call);
     /// True when `FetchServerPluginVersion` gives a version at least `minimumVersion`; false when
     /// it gives nothing or the version is below.
     static bool CheckServerPluginVersion(const PLTX::PltxUnicodeString& url,

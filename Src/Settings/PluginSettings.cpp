@@ -1,6 +1,7 @@
 #include "PluginSettings.h"
 
 #include "Base/CacheBudget.h"
+#include "Base/MessageLog.h"
 #include "GlobalConstants.h"
 
 #include <KoStream/QZFile.h>
@@ -9,6 +10,7 @@
 #include <KoToolkit/QZRegistry.h>
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <shlobj.h>
 
@@ -69,6 +71,30 @@ void readExtensionList(QZMarkup& markup,
     markup.OutOfElem();
 }
 
+// The maximum cache size the text of ovl:MaxCacheSize gives: read as an unsigned decimal number,
+// 0 meaning the default. A text that is not a whole number of at least 1 (nor "0") is logged
+// with the number used instead: the default, or the whole megabytes before a fraction.
+uint32_t readMaxCacheSize(const PltxUnicodeString& text)
+{
+    PltxUnicodeString digits = text;
+    digits.Trim();
+    bool plain = !digits.IsEmpty();
+    for (int i = 0; plain && i < digits.GetLength(); ++i)
+        plain = digits[i] >= u'0' && digits[i] <= u'9';
+    const uint32_t read = text.ToUInt(10);
+    const uint32_t used = read == 0 ? PluginSettings::DefaultMaxCacheSize : read;
+    const PltxUnicodeString quoted =
+        PltxUnicodeString(u"ovl:MaxCacheSize \"") + LoggablePageText(text) + u"\" ";
+    const PltxUnicodeString usedText = PltxUnicodeString::From(static_cast<long long>(used));
+    if (!plain)
+        QZ_LOG(300,
+               quoted + "is not a whole number of megabytes of at least 1; " + usedText +
+                   " is used");
+    else if (digits.ToLong(10) > static_cast<long long>(std::numeric_limits<uint32_t>::max()))
+        QZ_LOG(300, quoted + "is more megabytes than can be counted; " + usedText + " is used");
+    return read;
+}
+
 // Reads the cache folder and maximum cache size of "user.config" at path into the out values;
 // values the file does not give stay as they are. A missing file is written with its defaults.
 void readUserConfig(const PltxUnicodeString& path, PltxUnicodeString& cachePath, uint32_t& maxSize)
@@ -88,7 +114,7 @@ void readUserConfig(const PltxUnicodeString& path, PltxUnicodeString& cachePath,
         cachePath = markup.GetChildData();
     markup.ResetChildPos();
     if (markup.FindChildElem(u"ovl:MaxCacheSize"))
-        maxSize = markup.GetChildData().ToUInt(10);
+        maxSize = readMaxCacheSize(markup.GetChildData());
     markup.OutOfElem();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/CollectionKey.h"
 #include "Themes/ThemeItemOwner.h"
 #include "Themes/ThemeItemRecord.h"
 
@@ -179,12 +180,16 @@ private:
 };
 
 /// The bound item at `index` of a map's list of items, made by `make` when first read there and
-/// the same object each time after; outside the list, a new free-standing item. Never null.
+/// the same object each time after ("get_Item"); outside the list, a new free-standing item, with
+/// a warning that names the map (`map`, such as "the range map") and the position. Never null.
 template <class Item, class Items, class Make>
-boost::shared_ptr<Item> ItemAt(Items& items, int index, Make make)
+boost::shared_ptr<Item> ItemAt(Items& items, int index, const char* map, Make make)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= items.size())
+    {
+        LogNoEntry("get_Item", map, index);
         return boost::make_shared<Item>();
+    }
     boost::shared_ptr<Item>& listed = items[static_cast<std::size_t>(index)];
     if (!listed)
         listed = make();

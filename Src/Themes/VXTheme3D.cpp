@@ -89,7 +89,18 @@ bool VXTheme3D::FromXML(const std::string& xml, int version)
         return false;
     if (!theme->FromXML(StdStringToUnicode(xml), version, PltxUnicodeString()))
     {
-        QZ_LOG(300, PltxUnicodeString("FromXML: the thematic map was not read; nothing changed"));
+        // The engine writes every version it reads.
+        if (theme->ToXML(version, PltxUnicodeString()).IsEmpty())
+            QZ_LOG(
+                300,
+                PltxUnicodeString().Format(
+                    "FromXML: the thematic map's XML has no version %d; nothing changed", version));
+        else
+            QZ_LOG(
+                300,
+                PltxUnicodeString().Format("FromXML: the text is no thematic map of this kind in "
+                                           "XML version %d, or a malformed one; nothing changed",
+                                           version));
         return false;
     }
     EngineMapReplaced();

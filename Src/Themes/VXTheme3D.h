@@ -33,7 +33,8 @@ public:
     /// "GetMemoryDataCount": the number of memory values the map holds.
     int GetMemoryDataCount() const;
     /// Replaces the whole map by the one the XML of that format version describes; false, with
-    /// nothing changed (logged), for an unknown version, another kind or a malformed document.
+    /// nothing changed, for an unknown version, another kind or a malformed document, logged
+    /// with the reason (the version the XML does not have, or the text that is no map).
     bool FromXML(const std::string& xml, int version);
     /// The map as XML of that format version (1); "" for another version.
     std::string ToXML(int version) const;

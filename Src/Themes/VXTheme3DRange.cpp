@@ -58,7 +58,8 @@ int VXTheme3DRange::IndexOfItem(const VXTheme3DRangeItem* item, int hint) const
 
 boost::shared_ptr<VXTheme3DRangeItem> VXTheme3DRange::GetItem(int index)
 {
-    return ItemAt<VXTheme3DRangeItem>(m_items, index, [this] { return NewBoundItem(); });
+    return ItemAt<VXTheme3DRangeItem>(
+        m_items, index, "the range map", [this] { return NewBoundItem(); });
 }
 
 void VXTheme3DRange::AddToHead(const boost::shared_ptr<VXTheme3DRangeItem>& item)

@@ -28,7 +28,7 @@ public:
     /// The engine's class-break type.
 
     /// The bound item at the index (the same object each time); outside the list, a new
-    /// free-standing item. Never null.
+    /// free-standing item, and the miss is logged as a warning. Never null.
     boost::shared_ptr<VXTheme3DRangeItem> GetItem(int index);
     /// Adds the item's range before the first one (on a map with breakpoints only its start is
     /// used) and a bound item at the head of the list; null is refused (logged).

@@ -88,7 +88,8 @@ void VXTheme3DUnique::SetDefaultStyle(const boost::shared_ptr<VXGeoStyle3D>& sty
 
 boost::shared_ptr<VXTheme3DUniqueItem> VXTheme3DUnique::GetItem(int index)
 {
-    return ItemAt<VXTheme3DUniqueItem>(m_items, index, [this] { return NewBoundItem(); });
+    return ItemAt<VXTheme3DUniqueItem>(
+        m_items, index, "the unique-value map", [this] { return NewBoundItem(); });
 }
 
 int VXTheme3DUnique::Add(const boost::shared_ptr<VXTheme3DUniqueItem>& item)

@@ -37,7 +37,7 @@ public:
     /// modelling style.
 
     /// The bound item at the index (the same object each time); outside the list, a new
-    /// free-standing item. Never null.
+    /// free-standing item, and the miss is logged as a warning. Never null.
     boost::shared_ptr<VXTheme3DUniqueItem> GetItem(int index);
     /// Appends a copy of the item; its index, or -1 when its value is listed already, the
     /// engine refuses it or the item is null (logged).

@@ -29,8 +29,8 @@ var CODES = /** @type {const} */ ({
     PICTURE: {BMP: 1, JPEG: 2, PNG: 3, JPEG_FILE: 122},
     // The flight manager's "FlyStatus".
     FLY_STATUS: {STOPPED: 0, PAUSED: 1, FLYING: 2},
-    // A KML feature's "Type" for a folder (placemarks have other types).
-    FEATURE: {FOLDER: 3}
+    // The "Type" of a KML folder's items: a placemark or a folder of further items.
+    FEATURE: {PLACEMARK: 2, FOLDER: 3}
 });
 
 // The name of a code in one of the tables above ("VECTOR"), or "code N" for one it lacks.

@@ -40,14 +40,29 @@ TEST(LogSignalHook, InstalledAtLoad)
     }
 }
 
-// A child raising a fatal signal leaves a record and still dies by that signal. (The child
-// first puts the default action under the hook: a sanitizer's own handler would otherwise end
-// the process its own way.)
+// A child raising a fatal signal leaves a record naming it and still dies by that signal. (The
+// child first puts the default action under the hook: a sanitizer's own handler would otherwise
+// end the process its own way.) The child's log is this test process's own, so no other process
+// holds its lock.
 TEST(LogSignalHook, ChildLogsAndStillDiesBySignal)
 {
-    for (int signalNumber : LogSignalHook::kSignals)
+    const struct
     {
-        SCOPED_TRACE(signalNumber);
+        int number;
+        const char* name;
+    } signals[] = {
+        {SIGINT, "SIGINT"},
+        {SIGILL, "SIGILL"},
+        {SIGFPE, "SIGFPE"},
+        {SIGSEGV, "SIGSEGV"},
+        {SIGBUS, "SIGBUS"},
+        {SIGTERM, "SIGTERM"},
+        {SIGABRT, "SIGABRT"},
+    };
+    for (const auto& fatal : signals)
+    {
+        SCOPED_TRACE(fatal.name);
+        const int signalNumber = fatal.number;
         // A record of this process's own before the child's, after which the child's comes.
         const std::string before =
             "a child of " + std::to_string(getpid()) + " raises " + std::to_string(signalNumber);
@@ -70,7 +85,9 @@ TEST(LogSignalHook, ChildLogsAndStillDiesBySignal)
         const size_t at = after.rfind(before);
         ASSERT_NE(std::string::npos, at);
         EXPECT_NE(std::string::npos,
-                  after.find("fatal signal " + std::to_string(signalNumber), at));
+                  after.find("[500] fatal signal " + std::to_string(signalNumber) + " (" +
+                                 fatal.name + ")\n",
+                             at));
     }
 }
 

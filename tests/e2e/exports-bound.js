@@ -5,6 +5,8 @@
 //          pictures, each until its write is refused, which happens only once the folder holds
 //          all it may; the files it wrote before stay and read back
 //   write  a page whose folder's name a file took: every writer writes its file there
+//   routes a page looping on new names of route files of about 1 MB until one is refused; the
+//          files it wrote before stay and read back
 load("lib/expect.js");
 var MIME = "application/x-gavronaorvalon";
 var folder = args[1] + "/exports/" + args[3] + "/";
@@ -72,6 +74,14 @@ if (step === "fill") {
     var back = factory.CreateFlyRoutes();
     expect(back.FromFile("fill-0.fpf"), true, "the first route file read back");
     expect(section.OutputProfileToBitMap("ridge-first.bmp", 1), true, "a picture written again");
+} else if (step === "routes") {
+    var many = largeRoutes();
+    var written = writeUntilRefused("route files", 64, function (i) {
+        many.ToFile("fill-" + i + ".fpf");
+        return readFile(folder + "fill-" + i + ".fpf") !== null;
+    });
+    var first = factory.CreateFlyRoutes();
+    expect(written === 0 || first.FromFile("fill-0.fpf"), true, "the first route file read back");
 } else if (step === "write") {
     var tour = factory.CreateFlyRoutes();
     var pier = factory.CreateFlyRoute();

@@ -2,11 +2,14 @@
 # Runs exports-bound.js in one home:
 #   run-exports-pages.sh BROWSER PLUGIN_DIR PAGE.js
 # A page of http://filler.test, whose folder already holds files of all but 10 MiB of the bound
-# (sparse, so that the test writes little), loops on new names: its writes are refused once the
-# folder would hold more than 100 MiB, each refusal with one record naming the call, the file and
-# the bound, and nothing of them is left. Files stand where the folders of http://victim.test
-# and of local pages belong, as an earlier version let pages leave them: they are moved aside
-# and both pages write their files.
+# (allocated, not written, so that the test writes little), loops on new names: its writes are
+# refused once the folder would hold more than 100 MiB on the disk, each refusal with one record
+# naming the call, the file and the bound, and nothing of them is left. Files stand where the
+# folders of http://victim.test and of local pages belong, as an earlier version let pages leave
+# them: they are moved aside and both pages write their files. Then the exports folder holds all
+# but 12 MiB of its 1 GiB, and pages of three ports of one host, each folder with room for 5 MiB,
+# write route files until refused: the first two by their folders' bound, the third by the
+# whole exports folder's, which none of them takes past its bound.
 source "$(dirname "$0")/one-home-runner.sh"
 bound=$((100 * 1024 * 1024))
 
@@ -23,9 +26,9 @@ complain() {
 }
 
 mkdir -p "$exports/$filler"
-truncate -s $((bound - 10 * 1024 * 1024)) "$exports/$filler/earlier.bin"
+fallocate -l $((bound - 10 * 1024 * 1024)) "$exports/$filler/earlier.bin"
 run_page http://filler.test/ fill "$filler"
-held=$(find "$exports/$filler" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+held=$(du -s -B1 "$exports/$filler" | cut -f1)
 if [ "$held" -gt "$bound" ] || [ "$held" -lt $((bound - 1024 * 1024)) ]; then
     complain "the filled folder holds $held bytes, not up to $bound"
 fi
@@ -34,7 +37,7 @@ if [ "$(stat -c %s "$exports/$filler/earlier.bin")" -ne $((bound - 10 * 1024 * 1
 fi
 for call in 'ToFile\("fill-[0-9]+\.fpf"\)' 'OutputProfileToBitMap\("ridge-[0-9]+\.bmp"\)' \
     'OutputSceneToFile\("shot-0\.bmp"\)'; do
-    records=$(grep -c -E "\[400\] $call: the page's folder of the exports folder holds at most $bound bytes \(100 MiB\)" \
+    records=$(grep -c -E "\[400\] $call: the page's folder of the exports folder holds at most $bound bytes \(100 MiB\) on the disk" \
         "$home/gavrona.log" || true)
     if [ "$records" -ne 1 ]; then
         complain "$records records of a refused $call, not 1"
@@ -56,4 +59,32 @@ if [ "$names" != "$expected" ]; then
     printf 'the exports folder holds:\n%s\n' "$names" >&2
     complain "the exports folder holds more than the pages' folders and the files set aside"
 fi
-echo "the page's folder kept its bound and the pages wrote past the files in their way"
+
+# One site framing its pages as three origins (ports of one host) meets the bound of the whole
+# exports folder: the local folder takes what leaves it 12 MiB, each port's folder 5 MiB.
+whole=$((1024 * 1024 * 1024))
+for port in 8001 8002 8003; do
+    mkdir -p "$exports/$(folder_of http_filler.test_$port http://filler.test:$port)"
+    fallocate -l $((bound - 5 * 1024 * 1024)) \
+        "$exports/$(folder_of http_filler.test_$port http://filler.test:$port)/earlier.bin"
+done
+fallocate -l $((whole - 12 * 1024 * 1024 - $(du -s -B1 "$exports" | cut -f1))) "$exports/local/earlier.bin"
+: >"$home/gavrona.log"
+for port in 8001 8002 8003; do
+    run_page "http://filler.test:$port/" routes "$(folder_of http_filler.test_$port http://filler.test:$port)"
+done
+held=$(du -s -B1 "$exports" | cut -f1)
+if [ "$held" -gt "$whole" ] || [ "$held" -lt $((whole - 2 * 1024 * 1024)) ]; then
+    complain "the exports folder holds $held bytes, not up to $whole"
+fi
+page_refusals=$(grep -c -E "\[400\] ToFile\(\"fill-[0-9]+\.fpf\"\): the page's folder of the exports folder holds at most $bound bytes \(100 MiB\) on the disk" \
+    "$home/gavrona.log" || true)
+whole_refusals=$(grep -c -E "\[400\] ToFile\(\"fill-[0-9]+\.fpf\"\): the exports folder holds at most $whole bytes \(1 GiB\) on the disk for the pages of every origin" \
+    "$home/gavrona.log" || true)
+if [ "$page_refusals" -ne 2 ] || [ "$whole_refusals" -ne 1 ]; then
+    complain "$page_refusals refusals by a page's folder's bound and $whole_refusals by the exports folder's, not 2 and 1"
+fi
+if ls -1A "$exports" | grep -q '^\.writing-'; then
+    complain "a temporary was left in the exports folder"
+fi
+echo "the page's folder kept its bound, the pages wrote past the files in their way, and three origins of one host kept the exports folder's bound"

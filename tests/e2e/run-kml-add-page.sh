@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs kml-add.js twice against the example map server, which also serves the buoys document and
-# a wrecks document that does not read as KML at the addresses "Add" fetches them from:
+# Runs kml-add.js twice against the example map server, which serves the buoys document at the
+# address "Add" fetches it from, and here also a wrecks document that does not read as KML:
 #   run-kml-add-page.sh BROWSER PLUGIN_DIR MAPSERVER PAGE.js
 # First the buoys are added: the cache then holds their document as served. Then, with a folder
 # where the wrecks' cache file goes, the wrecks are added: no layer, the folder still there, and
@@ -10,8 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/served-runner.sh"
 datas="$work/root/rest/orvalon/datas"
 served="$datas/buoys/data/path/buoys.kml"
-mkdir -p "$(dirname "$served")" "$datas/wrecks/data/path"
-cp "$datas/buoys/config" "$served"
+mkdir -p "$datas/wrecks/data/path"
 printf '<kml><Document><Placemark><name>unfinished' >"$datas/wrecks/data/path/wrecks.kml"
 
 GAVRONA_PAGE_HOME="$home" "$here/run-page.sh" "$browser" "$plugins" "$page" \

@@ -3,7 +3,7 @@
 #   run-origin-pages.sh BROWSER PLUGIN_DIR PAGE.js
 # A page of https://harbour.example writes "my-tour.fpf"; the example effect file is put beside
 # it. A page of http://other.example:8080 then names both in vain (each refusal logged by the
-# check of page-named files) and writes its own "my-tour.fpf", which leaves the first one's as it
+# check of page-named files, naming the call and the file) and writes its own "my-tour.fpf", which leaves the first one's as it
 # was. A page of the first origin, its address spelled otherwise, reads its file back, and a local
 # page (no --url) keeps its file in exports/local. Each origin's files lie in a folder of its own.
 source "$(dirname "$0")/one-home-runner.sh"
@@ -19,7 +19,8 @@ written=$(cat "$first/my-tour.fpf")
 
 : >"$home/gavrona.log"
 run "http://other.example:8080/" foreign
-refusals=$(grep -c -E '^[^ ]+ \[400\] .*\(CachePaths\.cpp:[0-9]+\)$' "$home/gavrona.log" || true)
+refusals=$(grep -c -E '^[^ ]+ \[400\] (FromFile\("my-tour\.fpf"\)|ParticleFilePath\("harbour-smoke\.pef"\)): no file of that name in the page.s folder of the exports folder \(CachePaths\.cpp:[0-9]+\)$' \
+    "$home/gavrona.log" || true)
 if [ "$refusals" -ne 2 ]; then
     echo "the other origin's page left $refusals refusals, not 2; the log:" >&2
     cat "$home/gavrona.log" >&2

@@ -32,9 +32,10 @@ smoke.ParticleFilePath = huge;
 if (layers.Add("http://127.0.0.1:1/", "quay", huge, CODES.LAYER.MODEL)) {
     fail("Add of a 4 MiB data name gave a layer");
 }
-// Records as long as the log keeps them (4096 bytes), until the file has rolled over.
-var longName = long("r", 8 << 10);
-for (var i = 0; i < FILE_BYTES / 4096 + 64; ++i) {
+// Records of a long name, which a record quotes to its first 200 characters, until the file has
+// rolled over.
+var longName = long("r", 256);
+for (var i = 0; i < FILE_BYTES / 256 + 64; ++i) {
     routes.FromFile(longName + i);
 }
 

@@ -423,12 +423,12 @@ TEST_F(GavronaOrvalonTest, ElementsOfTwoOriginsKeepTheirFilesApart)
         SCOPED_TRACE(name);
         QZR::QZLogFile::GetInstance()->ClearRecords();
         EXPECT_FALSE(Call(foreign, "FromFile", {name}).convert_cast<bool>());
-        EXPECT_TRUE(LoggedPageReadRefusal());
+        EXPECT_TRUE(LoggedPageReadRefusal("FromFile", name));
         EXPECT_FALSE(Call(foreign, "Contains", {std::string("Harbour")}).convert_cast<bool>());
     }
     QZR::QZLogFile::GetInstance()->ClearRecords();
     Set(smoke, "ParticleFilePath", std::string("smoke.pef"));
-    EXPECT_TRUE(LoggedPageReadRefusal());
+    EXPECT_TRUE(LoggedPageReadRefusal("ParticleFilePath", "smoke.pef"));
     EXPECT_EQ(0, Call(smoke, "GetParticleSystemCount").convert_cast<int>());
 
     // It writes its own file of the same name, which leaves the first one's as it was.
@@ -463,9 +463,18 @@ TEST_F(GavronaOrvalonTest, AnElementOfAPageWithoutOriginReachesNoLocalFile)
     EXPECT_FALSE(element.control()->GetPageOrigin().IsKnown());
     const auto routes = Call(Factory(element), "CreateFlyRoutes").convert_cast<FB::JSAPIPtr>();
     QZR::QZLogFile::GetInstance()->ClearRecords();
+    // One record each, which says what happened.
     Call(routes, "ToFile", {std::string("tour.fpf")});
     EXPECT_FALSE(Call(routes, "FromFile", {std::string("tour.fpf")}).convert_cast<bool>());
-    EXPECT_TRUE(LoggedPageReadRefusal());
+    std::vector<std::string> texts;
+    for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+        texts.push_back(record.text);
+    const std::vector<std::string> expected = {
+        "ToFile(\"tour.fpf\"): the page's address names no origin: it reads and writes no local "
+        "file",
+        "FromFile(\"tour.fpf\"): the page's address names no origin: it reads and writes no local "
+        "file"};
+    EXPECT_EQ(expected, texts);
     EXPECT_FALSE(std::filesystem::exists(Path("data/AppData/LocalLow/Gavrona/Cache/exports")));
     Unembed(element);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <Base/MessageLog.h>
 #include <Base/PageOrigin.h>
+#include <Conversions.h>
 #include <KoToolkit/QZLogFile.h>
 #include <filesystem>
 #include <fstream>
@@ -73,15 +75,15 @@ inline std::vector<RefusedPageFile> MakeRefusedPageFiles(const std::filesystem::
     };
 }
 
-/// True when a record of level 400 or more was written by the one check of the names a page
-/// gives for reading.
-inline bool LoggedPageReadRefusal()
+/// True when the log, since it was last cleared, holds one record and it is a refusal (400) of the
+/// one check of the names a page gives for reading, which begins with the call and the name as
+/// the page gave it: "FromFile(\"../tour.fpf\"): ...".
+inline bool LoggedPageReadRefusal(const std::string& call, const std::string& name)
 {
-    for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
-    {
-        if (record.level >= 400 && record.file.find("CachePaths.cpp") != std::string::npos)
-            return true;
-    }
-    return false;
+    const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+    const std::string begins = call + "(\"" + UnicodeToStdString(LoggablePageText(name)) + "\"): ";
+    return records.size() == 1 && records[0].level == 400 &&
+           records[0].file.find("CachePaths.cpp") != std::string::npos &&
+           records[0].text.rfind(begins, 0) == 0;
 }
 } // namespace gavrona::testsupport

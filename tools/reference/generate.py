@@ -677,9 +677,11 @@ class Reference:
           "\"ToFile\") and the XML of \"ToXML\" and \"FromXML\" of route lists, routes and stops "
           "are UTF-8 XML documents of these elements, each inside the one above it. Numbers are "
           "decimal text; flags are \"1\" or \"0\". A missing attribute keeps the value a new "
-          "object has; a value that is no finite number, an unknown element at the root or a "
-          "camera angle out of range refuses the whole document with a log record, and nothing "
-          "changes. A file the plug-in writes always reads back: a stop's \"Camera\" and a "
+          "object has; a value that is no finite number, a root element other than the one "
+          "the call reads or a camera angle out of range refuses the whole document with a log "
+          "record, and nothing changes. An element inside the document that the format does not "
+          "have is skipped with all it holds, and the document is read with one warning naming "
+          "the element. A file the plug-in writes always reads back: a stop's \"Camera\" and a "
           "route's \"FromGeoLine3D\" bring the angles into range where they are set (see "
           "Units).")
         w("")

@@ -10,13 +10,18 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <string>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
+using gavrona::testsupport::ExpectOneWarning;
 using gavrona::testsupport::LogHolds;
 using gavrona::testsupport::TemporaryCacheRoot;
 
@@ -47,6 +52,29 @@ uint64_t SizeOf(const fs::path& file)
     return error ? 0 : size;
 }
 
+// The file system's block: what a file takes on the disk at least.
+uint64_t BlockOf(const fs::path& folder)
+{
+    struct statvfs volume = {};
+    return ::statvfs(folder.c_str(), &volume) == 0 ? volume.f_frsize : 0;
+}
+
+// Bounds of a few blocks in place of the product's, for the test's life.
+class SmallBounds
+{
+public:
+    SmallBounds(uint64_t pageFolder, uint64_t exportsFolder)
+        : m_before(SetExportBoundsForTests({pageFolder, exportsFolder}))
+    {
+    }
+    ~SmallBounds() { SetExportBoundsForTests(m_before); }
+    SmallBounds(const SmallBounds&) = delete;
+    SmallBounds& operator=(const SmallBounds&) = delete;
+
+private:
+    ExportBounds m_before;
+};
+
 // The names in the exports folder: the pages' folders and what stands beside them.
 std::vector<std::string> ExportsFolderNames(const TemporaryCacheRoot& cache)
 {
@@ -57,14 +85,20 @@ std::vector<std::string> ExportsFolderNames(const TemporaryCacheRoot& cache)
     return names;
 }
 
-// A folder of the exports folder takes files until they hold 100 MiB: a write that would take it
-// past that is refused and leaves nothing, a rewrite of a name counts only what it adds, and
-// each origin's folder has a bound of its own.
-TEST(ExportFolder, EachPagesFolderHoldsAtMostItsBound)
+// A folder of the exports folder takes files until it holds its bound as the disk counts it: a
+// file takes its blocks, at least one, whatever its length, and the folder counts its own. A
+// write that would take it past that is refused and leaves nothing, a rewrite of a name counts
+// only what it adds, and each origin's folder has a bound of its own.
+TEST(ExportFolder, EachPagesFolderHoldsAtMostItsBoundInBlocks)
 {
     TemporaryCacheRoot cache;
+    const uint64_t block = BlockOf(cache.root());
+    ASSERT_GT(block, 0u);
+    const SmallBounds bounds(16 * block, kMaxExportsFolderBytes);
     const fs::path folder = cache.pageFolder();
-    MakeFileOfSize(folder / "earlier.bin", kMaxExportFolderBytes - 100);
+    // The folder (one block) and an earlier file of ten blocks: five blocks left.
+    fs::create_directories(folder);
+    std::ofstream(folder / "earlier.bin", std::ios::binary) << std::string(10 * block, 'e');
 
     struct Case
     {
@@ -72,16 +106,16 @@ TEST(ExportFolder, EachPagesFolderHoldsAtMostItsBound)
         uint64_t size;
         bool kept;
     };
-    // The folder's other files hold the bound less 100 bytes throughout.
     const Case cases[] = {
-        {"a.bin", 60, true},  // 40 bytes left
-        {"b.bin", 41, false}, // one byte too many
-        {"b.bin", 40, true},  // exactly the bound
-        {"a.bin", 60, true},  // the same size again
-        {"a.bin", 61, false}, // one byte more than it had
-        {"a.bin", 10, true},  // 50 bytes left
-        {"c.bin", 50, true},  // exactly the bound again
-        {"d.bin", 1, false},  // a full folder
+        {"a.bin", 3 * block, true},      // two blocks left
+        {"b.bin", 2 * block + 1, false}, // three blocks for one byte more than two
+        {"b.bin", 2 * block, true},      // exactly the bound
+        {"a.bin", 3 * block, true},      // the same blocks again
+        {"a.bin", 3 * block + 1, false}, // one block more than it had
+        {"a.bin", 1, true},              // a byte takes a block: two blocks left
+        {"c.bin", 0, true},              // so does an empty file: one left
+        {"d.bin", 1, true},              // exactly the bound again
+        {"e.bin", 1, false},             // a full folder
     };
     for (const Case& c : cases)
     {
@@ -92,12 +126,12 @@ TEST(ExportFolder, EachPagesFolderHoldsAtMostItsBound)
         EXPECT_EQ(c.kept ? c.size : before, SizeOf(folder / c.name));
         EXPECT_EQ(!c.kept,
                   LogHolds(std::string("ToFile(\"") + c.name +
-                           "\"): the page's folder of the "
-                           "exports folder holds at most "
-                           "104857600 bytes (100 MiB)"));
+                           "\"): the page's folder of the exports folder holds at most " +
+                           std::to_string(16 * block) +
+                           " bytes on the disk and would hold more; nothing is written"));
     }
-    EXPECT_EQ(kMaxExportFolderBytes - 100, SizeOf(folder / "earlier.bin"));
-    EXPECT_FALSE(fs::exists(folder / "d.bin"));
+    EXPECT_EQ(10 * block, SizeOf(folder / "earlier.bin"));
+    EXPECT_FALSE(fs::exists(folder / "e.bin"));
 
     // A full folder is refused before anything is written.
     int calls = 0;
@@ -114,20 +148,72 @@ TEST(ExportFolder, EachPagesFolderHoldsAtMostItsBound)
               ExportsFolderNames(cache));
 }
 
-// What the folder holds is the size of its regular files, those of its subfolders too; a link
-// is neither counted nor followed. A write that fails leaves nothing.
-TEST(ExportFolder, TheFolderIsMeasuredByItsRegularFilesAndAFailedWriteLeavesNothing)
+// Origins cost a site nothing (every port of a host is one): pages of three origins of one host,
+// each within its own folder's bound, together fill the exports folder only up to its bound,
+// and the refusal says which bound it met.
+TEST(ExportFolder, OriginsTogetherHoldAtMostTheExportsFoldersBound)
 {
     TemporaryCacheRoot cache;
+    const uint64_t block = BlockOf(cache.root());
+    ASSERT_GT(block, 0u);
+    // A page's folder takes seven files of two blocks beside its own block; the exports folder,
+    // with its own block, two such folders and a third with four files.
+    const SmallBounds bounds(16 * block, 40 * block);
+    const std::string pageBound = "the page's folder of the exports folder holds at most " +
+                                  std::to_string(16 * block) + " bytes on the disk";
+    const std::string exportsBound = "the exports folder holds at most " +
+                                     std::to_string(40 * block) +
+                                     " bytes on the disk for the pages of every origin";
+    const struct
+    {
+        const char* address;
+        int kept;
+        const std::string& bound;
+    } origins[] = {
+        {"http://filler.test:8001/", 7, pageBound},
+        {"http://filler.test:8002/", 7, pageBound},
+        {"http://filler.test:8003/", 4, exportsBound},
+    };
+    for (const auto& o : origins)
+    {
+        SCOPED_TRACE(o.address);
+        const PageOrigin origin = PageOrigin::FromAddress(o.address);
+        int kept = 0;
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        while (kept < 20 &&
+               WriteExportFile(
+                   origin, "ToFile", "fill-" + std::to_string(kept) + ".fpf", Writing(2 * block)))
+            ++kept;
+        EXPECT_EQ(o.kept, kept);
+        EXPECT_TRUE(LogHolds("ToFile(\"fill-" + std::to_string(kept) + ".fpf\"): " + o.bound +
+                             " and would hold more; nothing is written"));
+    }
+}
+
+// What the folder holds counts its subfolders and what is in them; a link counts what it takes
+// itself and is not followed, and a file's length counts nothing beyond its blocks. A write that
+// fails leaves nothing.
+TEST(ExportFolder, TheFolderIsMeasuredAsTheDiskCountsItAndAFailedWriteLeavesNothing)
+{
+    TemporaryCacheRoot cache;
+    const uint64_t block = BlockOf(cache.root());
+    ASSERT_GT(block, 0u);
+    const SmallBounds bounds(16 * block, kMaxExportsFolderBytes);
     const fs::path folder = cache.pageFolder();
     MakeFileOfSize(cache.root() / "large.bin", 2 * kMaxExportFolderBytes);
     fs::create_directories(folder);
     fs::create_symlink(cache.root() / "large.bin", folder / "link.bin");
+    // Without blocks, a file of 100 MiB takes one.
+    MakeFileOfSize(folder / "sparse.bin", kMaxExportFolderBytes);
     EXPECT_TRUE(WriteExportFile(PageOrigin::Local(), "ToFile", "a.bin", Writing(10)));
 
-    MakeFileOfSize(folder / "kept" / "b.bin", kMaxExportFolderBytes - 10);
+    // The folder, the link, the sparse file and a.bin take four blocks; a subfolder of one with
+    // a file of eleven fills it.
+    fs::create_directories(folder / "kept");
+    std::ofstream(folder / "kept" / "b.bin", std::ios::binary) << std::string(11 * block, 'b');
     EXPECT_FALSE(WriteExportFile(PageOrigin::Local(), "ToFile", "c.bin", Writing(1)));
     fs::remove(folder / "kept" / "b.bin");
+    EXPECT_TRUE(WriteExportFile(PageOrigin::Local(), "ToFile", "c.bin", Writing(1)));
 
     const struct
     {
@@ -157,40 +243,145 @@ TEST(ExportFolder, TheFolderIsMeasuredByItsRegularFilesAndAFailedWriteLeavesNoth
 TEST(ExportFolder, WritesAtOnceKeepTheBoundTogether)
 {
     TemporaryCacheRoot cache;
-    constexpr uint64_t kFileBytes = 1000;
+    const uint64_t block = BlockOf(cache.root());
+    ASSERT_GT(block, 0u);
     constexpr int kWriters = 8;
     constexpr int kRoomFor = 3;
-    MakeFileOfSize(cache.pageFolder() / "earlier.bin",
-                   kMaxExportFolderBytes - kRoomFor * kFileBytes);
+    const SmallBounds bounds(16 * block, kMaxExportsFolderBytes);
+    // The folder's own block and twelve of an earlier file leave room for three of a block.
+    fs::create_directories(cache.pageFolder());
+    std::ofstream(cache.pageFolder() / "earlier.bin", std::ios::binary)
+        << std::string(12 * block, 'e');
 
     std::vector<std::thread> writers;
     std::vector<char> kept(kWriters, 0);
     for (int i = 0; i < kWriters; ++i)
     {
         writers.emplace_back(
-            [i, &kept]
+            [i, &kept, block]
             {
                 kept[i] = WriteExportFile(PageOrigin::Local(),
                                           "OutputSceneToFile",
                                           "shot-" + std::to_string(i) + ".bmp",
-                                          Writing(kFileBytes));
+                                          Writing(block));
             });
     }
     for (std::thread& writer : writers)
         writer.join();
     EXPECT_EQ(kRoomFor, std::count(kept.begin(), kept.end(), 1));
-    uint64_t held = 0;
+    int shots = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(cache.pageFolder()))
-        held += entry.file_size();
-    EXPECT_EQ(kMaxExportFolderBytes, held);
+        shots += entry.path().extension() == ".bmp" ? 1 : 0;
+    EXPECT_EQ(kRoomFor, shots);
     EXPECT_EQ(std::vector<std::string>{"local"}, ExportsFolderNames(cache));
 }
 
+// The texts of the records written since the log was last cleared.
+std::vector<std::string> RecordTexts()
+{
+    std::vector<std::string> texts;
+    for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+        texts.push_back(record.text);
+    return texts;
+}
+
+// The folder of the temporary a writer writes, below the exports folder.
+fs::path TemporaryFolderOf(const PLTX::PltxUnicodeString& temporary)
+{
+    return fs::u8path(temporary.ToStd()).parent_path();
+}
+
+// A process killed while it wrote leaves its temporary; the first write of the next process
+// removes it, while the temporary of a writer still at work stays, and so does everything else
+// in the exports folder, names like a temporary's among them.
+TEST(ExportFolder, TheFirstWriteOfAProcessRemovesWhatAKilledWriterLeft)
+{
+    TemporaryCacheRoot cache;
+    const fs::path exports = cache.root() / "exports";
+    int ready[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    const pid_t killed = ::fork();
+    ASSERT_NE(-1, killed);
+    if (killed == 0)
+    {
+        // The engine writes and the process is killed before the file takes its name.
+        WriteExportFile(
+            PageOrigin::Local(),
+            "ToFile",
+            "killed.fpf",
+            [&ready](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
+            {
+                std::ofstream(temporary.ToStd()) << "part";
+                const std::string folder = TemporaryFolderOf(temporary).string();
+                if (::write(ready[1], folder.c_str(), folder.size()) > 0)
+                {
+                    for (;;)
+                        ::pause();
+                }
+                return true;
+            });
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char folderName[4096] = {};
+    const ssize_t read = ::read(ready[0], folderName, sizeof(folderName) - 1);
+    ::close(ready[0]);
+    ASSERT_EQ(0, ::kill(killed, SIGKILL));
+    int status = 0;
+    ASSERT_EQ(killed, ::waitpid(killed, &status, 0));
+    ASSERT_GT(read, 0);
+    const fs::path left(folderName);
+    ASSERT_EQ(exports, left.parent_path());
+    ASSERT_TRUE(fs::is_regular_file(left / "file"));
+
+    // What stays: a file of a temporary's name, a temporary of an earlier version, one of a
+    // process of another boot, and anything of other names.
+    const std::string gone = left.filename().string();
+    const std::vector<std::string> strangers = {
+        gone + "0",
+        ".writing-5f3a09c1-7",
+        ".writing-00000000000000000000000000000000" + gone.substr(gone.find('-', 10)),
+        "writing-" + gone.substr(9),
+    };
+    std::ofstream(exports / strangers[0]) << "a file";
+    for (size_t i = 1; i < strangers.size(); ++i)
+        fs::create_directories(exports / strangers[i] / "file");
+
+    // While this process writes, the first write of a new process removes the killed one's.
+    EXPECT_TRUE(WriteExportFile(
+        PageOrigin::Local(),
+        "ToFile",
+        "live.fpf",
+        [&](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
+        {
+            std::ofstream(temporary.ToStd()) << "live";
+            const pid_t next = ::fork();
+            if (next == 0)
+                ::_exit(WriteExportFile(PageOrigin::Local(), "ToFile", "next.fpf", Writing(4)) ? 0
+                                                                                               : 1);
+            int exit = -1;
+            EXPECT_EQ(next, ::waitpid(next, &exit, 0));
+            EXPECT_TRUE(WIFEXITED(exit) && WEXITSTATUS(exit) == 0);
+            EXPECT_FALSE(fs::exists(left));
+            EXPECT_TRUE(fs::is_regular_file(temporary.ToStd()));
+            for (const std::string& stranger : strangers)
+                EXPECT_TRUE(fs::exists(exports / stranger)) << stranger;
+            return true;
+        }));
+    EXPECT_EQ(4u, SizeOf(cache.pageFolder() / "next.fpf"));
+    EXPECT_EQ(4u, SizeOf(cache.pageFolder() / "live.fpf"));
+    EXPECT_FALSE(fs::exists(cache.pageFolder() / "killed.fpf"));
+}
+
 // A file where a page's folder belongs (an earlier version let pages write any name in the
-// exports folder) is moved aside, under a name no origin's folder takes, and the page writes on.
+// exports folder) is moved aside, under a name no origin's folder takes, and the page writes on;
+// the warning names the call, the file and where the file went, a plain path.
 TEST(ExportFolder, AFileWhereAPagesFolderBelongsIsMovedAside)
 {
     TemporaryCacheRoot cache;
+    // The cache root as the settings give it, ending in "./".
+    const PLTX::PltxUnicodeString root = g_strCachePath.Get();
+    g_strCachePath.Set(root + "./");
     const PageOrigin victim = PageOrigin::FromAddress("http://victim.test/");
     const std::string victimFolder = victim.GetFolderName().ToStd();
     const fs::path exports = cache.root() / "exports";
@@ -199,12 +390,27 @@ TEST(ExportFolder, AFileWhereAPagesFolderBelongsIsMovedAside)
     std::ofstream(exports / "local") << "left by a local page";
     std::ofstream(exports / "local.set-aside-1") << "moved aside before";
 
-    QZR::QZLogFile::GetInstance()->ClearRecords();
-    EXPECT_TRUE(WriteExportFile(victim, "ToFile", "tour.fpf", Writing(10)));
-    EXPECT_TRUE(WriteExportFile(PageOrigin::Local(), "OutputSceneToFile", "a.bmp", Writing(10)));
-    EXPECT_TRUE(LogHolds("a file stood where a page's folder belongs; it is moved to "));
-    EXPECT_EQ(10u, SizeOf(cache.pageFolder(victim) / "tour.fpf"));
-    EXPECT_EQ(10u, SizeOf(cache.pageFolder() / "a.bmp"));
+    const struct
+    {
+        PageOrigin origin;
+        const char* call;
+        const char* name;
+        std::string aside;
+    } writes[] = {
+        {victim, "ToFile", "tour.fpf", victimFolder + ".set-aside-1"},
+        {PageOrigin::Local(), "OutputSceneToFile", "a.bmp", "local.set-aside-2"},
+    };
+    for (const auto& w : writes)
+    {
+        SCOPED_TRACE(w.call);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_TRUE(WriteExportFile(w.origin, w.call, w.name, Writing(10)));
+        EXPECT_EQ(10u, SizeOf(cache.pageFolder(w.origin) / w.name));
+        ExpectOneWarning(std::string(w.call) + "(\"" + w.name +
+                         "\"): a file stood where the page's folder belongs; it is moved to " +
+                         (exports / w.aside).string());
+    }
+    g_strCachePath.Set(root);
     const std::vector<std::string> expected = {victimFolder,
                                                victimFolder + ".set-aside-1",
                                                "local",
@@ -216,8 +422,49 @@ TEST(ExportFolder, AFileWhereAPagesFolderBelongsIsMovedAside)
     EXPECT_EQ(20u, SizeOf(exports / "local.set-aside-2"));
 }
 
-// Every refusal names the call and the file as the page gave it.
-TEST(ExportFolder, EveryRefusalNamesTheCallAndTheFile)
+// A link where a page's folder belongs, dangling or not, is neither followed nor moved: the
+// page's writes are refused, each with its record, and nothing is written anywhere.
+TEST(ExportFolder, ALinkWhereAPagesFolderBelongsIsNeverFollowedOrMoved)
+{
+    TemporaryCacheRoot cache;
+    const fs::path exports = cache.root() / "exports";
+    const fs::path outside = cache.root() / "outside";
+    fs::create_directories(exports);
+    fs::create_directories(outside);
+    const PageOrigin other = PageOrigin::FromAddress("http://other.test/");
+    fs::create_directories(cache.pageFolder(other));
+    const struct
+    {
+        const char* what;
+        fs::path target;
+    } links[] = {
+        {"a dangling link", cache.root() / "gone"},
+        {"a link to a folder outside", outside},
+        {"a link to another origin's folder", cache.pageFolder(other)},
+    };
+    for (const auto& link : links)
+    {
+        SCOPED_TRACE(link.what);
+        fs::create_symlink(link.target, exports / "local");
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(WriteExportFile(PageOrigin::Local(), "ToFile", "tour.fpf", Writing(10)));
+        EXPECT_EQ(std::vector<std::string>{"ToFile(\"tour.fpf\"): a link stands where the "
+                                           "page's folder of the exports folder belongs; it is "
+                                           "neither followed nor moved"},
+                  RecordTexts());
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(exports / "local")));
+        EXPECT_EQ(link.target, fs::read_symlink(exports / "local"));
+        fs::remove(exports / "local");
+        EXPECT_EQ((std::vector<std::string>{other.GetFolderName().ToStd()}),
+                  ExportsFolderNames(cache));
+    }
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(fs::is_empty(cache.pageFolder(other)));
+}
+
+// Every refusal leaves one record, which names the call and the file as the page gave it and
+// the reason.
+TEST(ExportFolder, EveryRefusalLeavesOneRecordNamingTheCallAndTheFile)
 {
     TemporaryCacheRoot cache;
     const struct
@@ -234,9 +481,13 @@ TEST(ExportFolder, EveryRefusalNamesTheCallAndTheFile)
         {"OutputProfileToBitMap",
          "p.jpg",
          PageOrigin::FromAddress("about:blank"),
-         "a page may write files only to its own folder of the exports folder"},
+         "the page's address names no origin: it reads and writes no local file"},
         {"OutputSceneToFile",
          "line\nbreak.bmp",
+         PageOrigin::Local(),
+         "a page may write files only to its own folder of the exports folder"},
+        {"ToFile",
+         "..",
          PageOrigin::Local(),
          "a page may write files only to its own folder of the exports folder"},
     };
@@ -248,7 +499,7 @@ TEST(ExportFolder, EveryRefusalNamesTheCallAndTheFile)
         const std::string record = std::string(c.call) + "(\"" +
                                    UnicodeToStdString(LoggablePageText(std::string(c.name))) +
                                    "\"): " + c.reason;
-        EXPECT_TRUE(LogHolds(record)) << record;
+        EXPECT_EQ(std::vector<std::string>{record}, RecordTexts());
     }
 
     // The exports folder is a file: the page's folder cannot be made.
@@ -256,7 +507,8 @@ TEST(ExportFolder, EveryRefusalNamesTheCallAndTheFile)
     std::ofstream(cache.root() / "exports") << "a file";
     QZR::QZLogFile::GetInstance()->ClearRecords();
     EXPECT_FALSE(WriteExportFile(PageOrigin::Local(), "ToFile", "tour.fpf", Writing(1)));
-    EXPECT_TRUE(
-        LogHolds("ToFile(\"tour.fpf\"): the page's folder of the exports folder cannot be made"));
+    EXPECT_EQ(std::vector<std::string>{"ToFile(\"tour.fpf\"): the page's folder of the exports "
+                                       "folder cannot be made"},
+              RecordTexts());
 }
 } // namespace

@@ -707,7 +707,7 @@ TEST_F(VXFlyRoutesTest, RouteFilesAreReadOnlyFromThePagesFolder)
         EXPECT_FALSE(Call(loaded, "FromFile", {name.name}).convert_cast<bool>());
         EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Kept")}).convert_cast<int>());
         EXPECT_EQ(-1, Call(loaded, "IndexOf", {std::string("Far")}).convert_cast<int>());
-        EXPECT_TRUE(LoggedPageReadRefusal());
+        EXPECT_TRUE(LoggedPageReadRefusal("FromFile", name.name));
     }
     EXPECT_TRUE(Call(loaded, "FromFile", {std::string("far.fpf")}).convert_cast<bool>());
     EXPECT_EQ(0, Call(loaded, "IndexOf", {std::string("Far")}).convert_cast<int>());
@@ -851,11 +851,180 @@ TEST_F(VXFlyRoutesTest, ARouteFileTooLargeToReadBackIsNotWritten)
     Set(Call(routes, "GetItem", {0}).convert_cast<boost::shared_ptr<VXFlyRoute>>(), "Name", name);
     QZR::QZLogFile::GetInstance()->ClearRecords();
     Call(routes, "ToFile", {std::string("tour.fpf")});
-    EXPECT_TRUE(LogHolds("ToFile: the route file would be larger than FromFile reads"));
+    EXPECT_TRUE(LogHolds("ToFile(\"tour.fpf\"): the route file would be larger than FromFile "
+                         "reads, 67108864 bytes (64 MiB)"));
     auto read = LocalRoutes();
     ASSERT_TRUE(Call(read, "FromFile", {std::string("tour.fpf")}).convert_cast<bool>());
     EXPECT_EQ("harbour",
               Get(Call(read, "GetItem", {0}).convert_cast<boost::shared_ptr<VXFlyRoute>>(), "Name")
                   .convert_cast<std::string>());
+}
+
+// The names a route file keeps (a route's and a stop's) refuse U+FFFE and U+FFFF, which no XML
+// document holds, with a log record, and keep the name they had; the name kept reads back from
+// route files and XML.
+TEST_F(VXFlyRoutesTest, NamesThatNoRouteFileHoldsAreRefusedAndNamesReadBack)
+{
+    TemporaryCacheRoot cache;
+    const std::string kept = "Hafen S\u00fcd \u6e2f \U0001F6A2";
+    const std::string refused[] = {"Pier \uFFFE", "\uFFFF", "a\uFFFFb\uFFFEc"};
+    enum Holder
+    {
+        kRoute,
+        kStop
+    };
+    for (Holder holder : {kRoute, kStop})
+    {
+        for (const std::string& name : refused)
+        {
+            SCOPED_TRACE((holder == kRoute ? "route " : "stop ") + name);
+            auto routes = LocalRoutes();
+            auto route = NamedRoute(holder == kRoute ? kept : "Harbour");
+            auto stop = boost::make_shared<VXRouteStop>();
+            Set(stop, "Name", holder == kStop ? kept : std::string("Pier"));
+            Call(StopsOf(route), "Add", {stop});
+            Call(routes, "Add", {route});
+            const boost::shared_ptr<FB::JSAPIAuto> named =
+                holder == kRoute ? boost::static_pointer_cast<FB::JSAPIAuto>(route)
+                                 : boost::static_pointer_cast<FB::JSAPIAuto>(stop);
+            QZR::QZLogFile::GetInstance()->ClearRecords();
+            Set(named, "Name", name);
+            ExpectOneWarning("Name: a text holding U+FFFE or U+FFFF is refused; the value is kept");
+            EXPECT_EQ(kept, Get(named, "Name").convert_cast<std::string>());
+
+            Call(routes, "ToFile", {std::string("names.fpf")});
+            auto fromFile = LocalRoutes();
+            ASSERT_TRUE(
+                Call(fromFile, "FromFile", {std::string("names.fpf")}).convert_cast<bool>());
+            auto fromXml = boost::make_shared<VXFlyRoutes>();
+            ASSERT_TRUE(Call(fromXml, "FromXML", {Call(routes, "ToXML")}).convert_cast<bool>());
+            auto routeXml = boost::make_shared<VXFlyRoute>();
+            ASSERT_TRUE(Call(routeXml, "FromXML", {Call(route, "ToXML")}).convert_cast<bool>());
+            auto stopXml = boost::make_shared<VXRouteStop>();
+            ASSERT_TRUE(Call(stopXml, "FromXML", {Call(stop, "ToXML")}).convert_cast<bool>());
+            for (const auto& read : {fromFile, fromXml})
+            {
+                auto readRoute = Call(read, "GetItem", {0});
+                EXPECT_EQ(holder == kRoute ? kept : "Harbour",
+                          Get(readRoute.convert_cast<boost::shared_ptr<VXFlyRoute>>(), "Name")
+                              .convert_cast<std::string>());
+                EXPECT_EQ(holder == kStop ? kept : "Pier",
+                          Get(Call(StopsOf(readRoute), "GetItem", {0})
+                                  .convert_cast<boost::shared_ptr<VXRouteStop>>(),
+                              "Name")
+                              .convert_cast<std::string>());
+            }
+            EXPECT_EQ(Get(route, "Name").convert_cast<std::string>(),
+                      Get(routeXml, "Name").convert_cast<std::string>());
+            EXPECT_EQ(Get(stop, "Name").convert_cast<std::string>(),
+                      Get(stopXml, "Name").convert_cast<std::string>());
+        }
+    }
+}
+
+// Should the engine hold a name that no route file holds, nothing is written for it: "ToXML"
+// gives "", and "ToFile" keeps the file of that name as it was; each with a record of why.
+TEST_F(VXFlyRoutesTest, AValueTheFormatCannotHoldWritesNothing)
+{
+    TemporaryCacheRoot cache;
+    auto routes = LocalRoutes();
+    auto route = NamedRoute("harbour");
+    auto stop = boost::make_shared<VXRouteStop>();
+    Call(StopsOf(route), "Add", {stop});
+    Call(routes, "Add", {route});
+    Call(routes, "ToFile", {std::string("tour.fpf")});
+    stop->GetQZFlyRouteStop()->SetStopName(PLTX::PltxUnicodeString(u"pier \uFFFF"));
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    Call(routes, "ToFile", {std::string("tour.fpf")});
+    EXPECT_TRUE(LogHolds("a route file cannot hold the attribute \"name\" of <RouteStop>"));
+    EXPECT_TRUE(LogHolds("ToFile(\"tour.fpf\"): the route file could not be written"));
+    for (const auto& holder : {boost::static_pointer_cast<FB::JSAPIAuto>(routes),
+                               boost::static_pointer_cast<FB::JSAPIAuto>(route),
+                               boost::static_pointer_cast<FB::JSAPIAuto>(stop)})
+    {
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_EQ("", Call(holder, "ToXML").convert_cast<std::string>());
+        EXPECT_TRUE(LogHolds("a route file cannot hold the attribute \"name\" of <RouteStop>"));
+    }
+    auto read = LocalRoutes();
+    ASSERT_TRUE(Call(read, "FromFile", {std::string("tour.fpf")}).convert_cast<bool>());
+    EXPECT_EQ("",
+              Get(Call(StopsOf(Call(read, "GetItem", {0})), "GetItem", {0})
+                      .convert_cast<boost::shared_ptr<VXRouteStop>>(),
+                  "Name")
+                  .convert_cast<std::string>());
+}
+
+// An element inside a route document that the format does not have is skipped, with all it
+// holds, and the document is read with one warning naming the first such element; a document
+// whose root the call does not read is refused.
+TEST_F(VXFlyRoutesTest, UnknownElementsInsideADocumentAreSkippedWithOneWarning)
+{
+    struct Case
+    {
+        std::string xml;
+        std::string warning; // "" for a document refused
+    };
+    const std::string stop = "<RouteStop name=\"pier\" waitTime=\"2\"><Camera altitude=\"5\"/>";
+    const Case lists[] = {
+        {"<FlyRoutes><Note/><FlyRoute name=\"a\"/></FlyRoutes>",
+         "a route document's element <Note> inside <FlyRoutes> is no part of the route file "
+         "format and is not read"},
+        {"<FlyRoutes><FlyRoute name=\"a\"><Stop/><Stop><RouteStop/></Stop></FlyRoute></FlyRoutes>",
+         "a route document's element <Stop> inside <FlyRoute> is no part of the route file "
+         "format and is not read; 2 such elements were skipped in all"},
+        {"<Routes><FlyRoute name=\"a\"/></Routes>", ""},
+    };
+    for (const Case& c : lists)
+    {
+        SCOPED_TRACE(c.xml);
+        auto routes = boost::make_shared<VXFlyRoutes>();
+        Call(routes, "Add", {NamedRoute("before")});
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        const bool read = Call(routes, "FromXML", {c.xml}).convert_cast<bool>();
+        EXPECT_EQ(!c.warning.empty(), read);
+        EXPECT_EQ(
+            read ? "a" : "before",
+            Get(Call(routes, "GetItem", {0}).convert_cast<boost::shared_ptr<VXFlyRoute>>(), "Name")
+                .convert_cast<std::string>());
+        if (read)
+        {
+            ExpectOneWarning(c.warning);
+            EXPECT_EQ(0, Get(StopsOf(Call(routes, "GetItem", {0})), "Count").convert_cast<int>());
+        }
+        else
+            EXPECT_EQ(400, LogLevelOf("no \"FlyRoutes\" document"));
+    }
+
+    // A route and a stop read alone: the same for elements inside them, also in the camera.
+    auto route = boost::make_shared<VXFlyRoute>();
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    ASSERT_TRUE(Call(route,
+                     "FromXML",
+                     {"<FlyRoute name=\"r\">" + stop + "<Lens/></RouteStop><Extra/></FlyRoute>"})
+                    .convert_cast<bool>());
+    ExpectOneWarning("a route document's element <Lens> inside <RouteStop> is no part of the "
+                     "route file format and is not read; 2 such elements were skipped in all");
+    EXPECT_EQ(1, Get(StopsOf(route), "Count").convert_cast<int>());
+    EXPECT_FALSE(Call(route, "FromXML", {std::string("<Route name=\"x\"/>")}).convert_cast<bool>());
+    EXPECT_EQ("r", Get(route, "Name").convert_cast<std::string>());
+
+    auto single = boost::make_shared<VXRouteStop>();
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    ASSERT_TRUE(Call(single,
+                     "FromXML",
+                     {stop + "<Camera altitude=\"9\"/><Camera><Zoom/></Camera></RouteStop>"})
+                    .convert_cast<bool>());
+    ExpectOneWarning("a route document's element <Camera> inside <RouteStop> is no part of the "
+                     "route file format and is not read; 2 such elements were skipped in all");
+    EXPECT_EQ(5.0, Get(CameraOf(single), "Altitude").convert_cast<double>());
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    ASSERT_TRUE(
+        Call(single, "FromXML", {stop.substr(0, stop.size() - 2) + "><Zoom/></Camera></RouteStop>"})
+            .convert_cast<bool>());
+    ExpectOneWarning("a route document's element <Zoom> inside <Camera> is no part of the route "
+                     "file format and is not read");
+    EXPECT_FALSE(Call(single, "FromXML", {std::string("<Stop name=\"x\"/>")}).convert_cast<bool>());
+    EXPECT_EQ("pier", Get(single, "Name").convert_cast<std::string>());
 }
 } // namespace

@@ -1,5 +1,8 @@
 #include "ControlTestSupport.h"
+#include "TemporaryCacheRoot.h"
 
+#include <Base/ExportFolder.h>
+#include <KoFileParser/QZFileParseToolkit.h>
 #include <firebreath/SimpleJSObject.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -188,6 +191,104 @@ TEST_F(VXSceneControlFailureLogTest, EveryFailingCallLeavesARecordOfItsReason)
     EXPECT_EQ(1u, element.control->getListenerCount("onSceneInitialized"));
     EXPECT_TRUE(RecordTexts().empty());
     EXPECT_EQ(0u, element.control->getListenerCount("onsceneinitialized"));
+}
+
+// Every write a page makes that is refused, by the name, the type, the engine or a bound, leaves
+// one record, and it begins with the call and the file's name as the page gave it.
+TEST_F(VXSceneControlFailureLogTest, EveryRefusedWriteLeavesOneRecordBeginningWithTheCallAndTheFile)
+{
+    TemporaryCacheRoot cache;
+    ControlElement element;
+    ASSERT_TRUE(element.Attach());
+    const Object scene = Read(element.control, "Scene");
+    const Object factory = Read(element.control, "ObjectManager");
+    ASSERT_TRUE(scene && factory);
+    // A profile with a picture: its start and end lie apart.
+    const Object profile = Made(factory, "CreateProfile");
+    const Object end = Made(factory, "CreatePoint3D");
+    end->SetProperty("X", 0.01);
+    profile->SetProperty("EndPoint", end);
+    const Object flatProfile = Made(factory, "CreateProfile");
+    const Object routes = Made(factory, "CreateFlyRoutes");
+    Call(routes, "Add", {Made(factory, "CreateFlyRoute")});
+
+    const auto scenePicture = [&scene](const char* name, int type) {
+        return [&scene, name, type] { Call(scene, "OutputSceneToFile", {name, type, false}); };
+    };
+    const auto profilePicture = [](const Object& of, const char* name, int type) {
+        return [of, name, type] { Call(of, "OutputProfileToBitMap", {name, type}); };
+    };
+    const auto routeFile = [&routes](const char* name)
+    { return [&routes, name] { Call(routes, "ToFile", {name}); }; };
+    const auto engineFails = [](std::function<void()> write)
+    {
+        return [write]
+        {
+            QZR::QZFileParseToolkit::SetSaveFails(true);
+            write();
+            QZR::QZFileParseToolkit::SetSaveFails(false);
+        };
+    };
+    const auto full = [](std::function<void()> write, uint64_t pageFolder, uint64_t exportsFolder)
+    {
+        return [write, pageFolder, exportsFolder]
+        {
+            const ExportBounds before = SetExportBoundsForTests({pageFolder, exportsFolder});
+            write();
+            SetExportBoundsForTests(before);
+        };
+    };
+    const struct
+    {
+        std::function<void()> write;
+        const char* record;
+    } cases[] = {
+        {scenePicture("shot.tif", 4),
+         "OutputSceneToFile(\"shot.tif\"): TIF pictures are not written"},
+        {scenePicture("shot.bmp", 9),
+         "OutputSceneToFile(\"shot.bmp\"): no picture type has the code 9"},
+        {scenePicture("shot.png", 122),
+         "OutputSceneToFile(\"shot.png\"): the file name's extension \".png\" names another"},
+        {scenePicture("../up.png", 3),
+         "OutputSceneToFile(\"../up.png\"): a page may write files only"},
+        {engineFails(scenePicture("shot.bmp", 1)),
+         "OutputSceneToFile(\"shot.bmp\"): the picture cannot be written"},
+        {full(scenePicture("shot.bmp", 1), 0, kMaxExportsFolderBytes),
+         "OutputSceneToFile(\"shot.bmp\"): the page's folder of the exports folder holds at most"},
+        {profilePicture(profile, "p.tif", 4),
+         "OutputProfileToBitMap(\"p.tif\"): TIF pictures are not written"},
+        {profilePicture(profile, "p.bmp", 9),
+         "OutputProfileToBitMap(\"p.bmp\"): no picture type has the code 9"},
+        {profilePicture(profile, "p.JPG", 3),
+         "OutputProfileToBitMap(\"p.JPG\"): the file name's extension \".jpg\" names another"},
+        {profilePicture(flatProfile, "p.bmp", 1),
+         "OutputProfileToBitMap(\"p.bmp\"): the profile gave no picture"},
+        {engineFails(profilePicture(profile, "p.bmp", 1)),
+         "OutputProfileToBitMap(\"p.bmp\"): the picture cannot be written"},
+        {full(profilePicture(profile, "p.bmp", 1), kMaxExportFolderBytes, 0),
+         "OutputProfileToBitMap(\"p.bmp\"): the exports folder holds at most 0 bytes"},
+        {routeFile("tours/a.fpf"), "ToFile(\"tours/a.fpf\"): a page may write files only"},
+        {full(routeFile("tour.fpf"), 0, kMaxExportsFolderBytes),
+         "ToFile(\"tour.fpf\"): the page's folder of the exports folder holds at most 0 bytes"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.record);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        c.write();
+        const std::vector<std::string> texts = RecordTexts();
+        ASSERT_EQ(1u, texts.size()) << (texts.empty() ? "" : texts.front());
+        EXPECT_EQ(0u, texts.front().rfind(c.record, 0)) << texts.front();
+    }
+    // Nothing of them was written.
+    EXPECT_EQ(std::vector<std::string>{},
+              [&cache]
+              {
+                  std::vector<std::string> names;
+                  for (const auto& entry : std::filesystem::directory_iterator(cache.pageFolder()))
+                      names.push_back(entry.path().filename().string());
+                  return names;
+              }());
 }
 
 TEST_F(VXSceneControlFailureLogTest, BuildingAnAnalysisWhoseSceneIsGoneIsLogged)

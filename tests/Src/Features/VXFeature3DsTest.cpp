@@ -1,4 +1,5 @@
 #include "FeatureScriptNames.h"
+#include "LogRecords.h"
 #include "ScriptNames.h"
 
 #include <Features/VXFeature3Ds.h>
@@ -192,28 +193,55 @@ TEST(VXFeature3Ds, ItemsByNameIndexAndSearch)
     EXPECT_TRUE(Call(folder, "get_Item", {-1}).is_null());
     EXPECT_TRUE(Call(folder, "get_Item", {"overlay"}).is_null()) << "it has no object";
 
+    // A search that finds nothing leaves one warning with the key, the folder and the mode.
+    root->SetName(PLTX::PltxUnicodeString(u"harbour"));
+    const std::string inRoot = "FindFeature3D: the folder \"harbour\" holds ";
+    const std::string below = "FindFeature3D: the folder \"harbour\" and its sub-folders hold ";
+    const std::string empty = "; an empty feature is given";
     struct Case
     {
         FB::variant key;
         int mode;
         const char* found; // "" for the empty feature
+        std::string warning;
     } cases[] = {
-        {std::string("TARGET"), 0, "target"}, // past sub1, which does not have it
-        {std::string("target"), 1, ""},       // mode 1 stays at the top
-        {std::string("SUB2"), 1, "sub2"},
-        {std::string("a"), 0, "a"},
-        {3, 0, "target"},
-        {4.0, 0, "A"},
-        {1, 1, "a"},
-        {2, 1, ""},
-        {1, 2, ""},
+        {std::string("TARGET"), 0, "target", ""}, // past sub1, which does not have it
+        {std::string("target"),
+         1,
+         "",
+         inRoot + "no item named \"target\" (in any letter case)" + empty}, // the top only
+        {std::string("SUB2"), 1, "sub2", ""},
+        {std::string("a"), 0, "a", ""},
+        {std::string("nobody"),
+         0,
+         "",
+         below + "no item named \"nobody\" (in any letter case)" + empty},
+        {3, 0, "target", ""},
+        {4.0, 0, "A", ""},
+        {1, 1, "a", ""},
+        {2, 1, "", inRoot + "no placemark with the ID 2" + empty},
+        {7.5, 0, "", below + "no placemark with the ID 7.5" + empty},
+        {1,
+         2,
+         "",
+         "FindFeature3D: mode 2 is neither 0 (every depth) nor 1 (the folder's own items)" + empty},
+        {std::string("a"),
+         -1,
+         "",
+         "FindFeature3D: mode -1 is neither 0 (every depth) nor 1 (the folder's own items)" +
+             empty},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.key.convert_cast<std::string>() + " mode " + std::to_string(c.mode));
+        QZR::QZLogFile::GetInstance()->ClearRecords();
         auto found = Call(folder, "FindFeature3D", {c.key, c.mode}).convert_cast<Feature>();
         ASSERT_TRUE(found);
         EXPECT_EQ(c.found, Get(found, "Name").convert_cast<std::string>());
+        if (c.warning.empty())
+            EXPECT_TRUE(QZR::QZLogFile::GetInstance()->GetRecords().empty());
+        else
+            ExpectOneWarning(c.warning);
     }
 
     folder->ViewQZRenderObject(nullptr);

@@ -268,7 +268,7 @@ TEST_F(VXGeoParticleTest, EffectFilesAreReadOnlyFromThePagesFolder)
         Set(particle, "ParticleFilePath", name.name);
         EXPECT_EQ(1, count(particle));
         EXPECT_EQ(first, Get(particle, "ParticleFilePath").convert_cast<std::string>());
-        EXPECT_TRUE(LoggedPageReadRefusal());
+        EXPECT_TRUE(LoggedPageReadRefusal("ParticleFilePath", name.name));
     }
     for (const std::string& name : {std::string("smoke.pef"), std::string("./smoke.pef")})
     {
@@ -306,7 +306,7 @@ TEST_F(VXGeoParticleTest, OnlyAnEffectOfAPageReadsThatPagesFiles)
         ASSERT_TRUE(particle);
         QZR::QZLogFile::GetInstance()->ClearRecords();
         Set(particle, "ParticleFilePath", std::string("smoke.pef"));
-        EXPECT_TRUE(LoggedPageReadRefusal());
+        EXPECT_TRUE(LoggedPageReadRefusal("ParticleFilePath", "smoke.pef"));
         EXPECT_NE(2, count(particle));
     }
 }

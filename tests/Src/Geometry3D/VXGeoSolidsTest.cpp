@@ -147,6 +147,13 @@ TEST(VXGeoSolids, EachTypeCodeMakesItsSolidWithItsNamesAndTheEngineDefaults)
         for (const Parameter& p : s.parameters)
             EXPECT_EQ(p.engineDefault, number(solid, p.name)) << p.name;
         EXPECT_NEAR(s.volume, number(solid, "Volume"), 1e-9);
+
+        // As its "IsEmpty" row says: never empty, with every size 0 and after "SetEmpty".
+        for (const Parameter& p : s.parameters)
+            Set(solid, p.name, 0.0);
+        EXPECT_FALSE(Get(solid, "IsEmpty").convert_cast<bool>());
+        Call(solid, "SetEmpty");
+        EXPECT_FALSE(Get(solid, "IsEmpty").convert_cast<bool>());
     }
 }
 

@@ -2,7 +2,6 @@
 #include "SceneFixture.h"
 
 #include <Geometry3D/VXGeoPoint3D.h>
-#include <KoGeometry/QZGeometry.h>
 #include <KoScene/QZLayer3Ds.h>
 #include <KoScene/QZScene3D.h>
 #include <KoScene/QZScreenLayer3D.h>
@@ -46,6 +45,8 @@ TEST(VXScreenLayer3DNames, RegistersItsScriptNamesInOrder)
                       });
 }
 
+// Items are told apart by their geometries' identifiers, which new geometries each have their
+// own of: selecting one item selects no other.
 TEST_F(VXScreenLayer3DTest, SelectsOneItemAtATime)
 {
     auto layer = Part<VXScreenLayer3D>("ScreenLayer3D");
@@ -53,7 +54,6 @@ TEST_F(VXScreenLayer3DTest, SelectsOneItemAtATime)
     for (int i = 0; i < 2; ++i)
     {
         items[i] = boost::make_shared<VXGeoPoint3D>();
-        items[i]->GetQZGeometry()->SetID(10 + i);
         ASSERT_EQ(
             i, Call(layer, "Add", {items[i], "overlay" + std::to_string(i)}).convert_cast<int>());
         EXPECT_FALSE(Call(items[i], "GetAutoRelease").convert_cast<bool>());

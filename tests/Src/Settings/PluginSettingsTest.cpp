@@ -202,6 +202,58 @@ TEST_F(PluginSettingsTest, MaxCacheSizeZeroOrMissingGivesTwoThousand)
     }
 }
 
+// A size that cannot be used as written gives way with one warning naming the setting, its text
+// and the size used instead; a whole number, "0" and a missing element say nothing.
+TEST_F(PluginSettingsTest, AnUnusableMaxCacheSizeLeavesOneWarningWithTheSizeUsed)
+{
+    struct Case
+    {
+        const char* text;
+        uint32_t expected;
+        const char* warning; // "" for none
+    } cases[] = {
+        {"500", 500, ""},
+        {" 750 ", 750, ""},
+        {"0", 2000, ""},
+        {"4294967295", 4294967295u, ""},
+        {"abc", 2000, "\"abc\" is not a whole number of megabytes of at least 1; 2000 is used"},
+        {"-5", 2000, "\"-5\" is not a whole number of megabytes of at least 1; 2000 is used"},
+        {"", 2000, "\"\" is not a whole number of megabytes of at least 1; 2000 is used"},
+        {"0.5", 2000, "\"0.5\" is not a whole number of megabytes of at least 1; 2000 is used"},
+        {"1.5", 1, "\"1.5\" is not a whole number of megabytes of at least 1; 1 is used"},
+        {"12ab", 12, "\"12ab\" is not a whole number of megabytes of at least 1; 12 is used"},
+        {"99999999999",
+         4294967295u,
+         "\"99999999999\" is more megabytes than can be counted; 4294967295 is used"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        PluginSettings::Reset();
+        WriteUserConfig("<ovl:CachePath>default</ovl:CachePath>",
+                        std::string("<ovl:MaxCacheSize>") + c.text + "</ovl:MaxCacheSize>");
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        PluginSettings::SettleCacheRoot(6);
+        // A second element of the process does not warn again.
+        PluginSettings::SettleCacheRoot(6);
+        EXPECT_EQ(c.expected, PluginSettings::GetMaxCacheSize());
+        std::vector<std::string> warnings;
+        for (const auto& record : QZR::QZLogFile::GetInstance()->GetRecords())
+        {
+            if (record.text.find("ovl:MaxCacheSize") != std::string::npos)
+            {
+                EXPECT_EQ(300, record.level);
+                warnings.push_back(record.text);
+            }
+        }
+        if (*c.warning)
+            EXPECT_EQ(std::vector<std::string>{std::string("ovl:MaxCacheSize ") + c.warning},
+                      warnings);
+        else
+            EXPECT_TRUE(warnings.empty());
+    }
+}
+
 TEST_F(PluginSettingsTest, FirstRunWritesTheDefaults)
 {
     auto control = boost::make_shared<VXSceneControl>();

@@ -88,6 +88,14 @@ TEST(VXTheme3DRange, HeadAndTailAddsListBoundItemsInRangeOrder)
         EXPECT_DOUBLE_EQ(10.0 * i, Get(item, "Start").convert_cast<double>());
         EXPECT_DOUBLE_EQ(10.0 * (i + 1), Get(item, "End").convert_cast<double>());
     }
+    // "Count" counts the breakpoints: the position of the last one holds no range.
+    for (int outside : {3, -1})
+    {
+        SCOPED_TRACE(outside);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_EQ(-1, ObjectAs<VXTheme3DRangeItem>(Call(theme, "get_Item", {outside}))->GetIndex());
+        ExpectOneWarning("get_Item: the range map has no entry at " + std::to_string(outside));
+    }
     EXPECT_EQ(1, Call(theme, "IndexOf", {10.0}).convert_cast<int>()) << "start included";
     EXPECT_EQ(2, Call(theme, "IndexOf", {29.9}).convert_cast<int>());
     EXPECT_EQ(-1, Call(theme, "IndexOf", {30.0}).convert_cast<int>()) << "end excluded";

@@ -1,3 +1,4 @@
+#include "LogRecords.h"
 #include "ThemeTestSupport.h"
 
 #include <KoScene/QZTheme3D.h>
@@ -220,10 +221,21 @@ TEST(VXTheme3D, MalformedHostileOrForeignXMLChangesNothing)
     for (const std::string& xml : cases)
     {
         SCOPED_TRACE(xml.substr(0, 60));
+        QZR::QZLogFile::GetInstance()->ClearRecords();
         EXPECT_FALSE(Call(unique, "FromXML", {xml, 1}).convert_cast<bool>());
         EXPECT_EQ(before, Call(unique, "ToXML", {1}).convert_cast<std::string>());
+        EXPECT_EQ(300,
+                  LogLevelOf("FromXML: the text is no thematic map of this kind in XML "
+                             "version 1, or a malformed one; nothing changed"));
     }
-    EXPECT_FALSE(Call(unique, "FromXML", {before, 2}).convert_cast<bool>()) << "unknown version";
+    // A version the maps do not know is named as the reason, whatever the text.
+    for (int version : {2, 0, -1})
+    {
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(Call(unique, "FromXML", {before, version}).convert_cast<bool>());
+        ExpectOneWarning("FromXML: the thematic map's XML has no version " +
+                         std::to_string(version) + "; nothing changed");
+    }
     EXPECT_EQ("Harbour", Get(held, "Unique").convert_cast<std::string>());
 }
 

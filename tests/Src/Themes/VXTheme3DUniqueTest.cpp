@@ -1,3 +1,4 @@
+#include "LogRecords.h"
 #include "ThemeTestSupport.h"
 
 #include <KoTheme3DBase/QZTheme3DUnique.h>
@@ -92,7 +93,9 @@ TEST(VXTheme3DUnique, ItemsOutsideAreFreeStandingWithDefaults)
     for (int index : {-1, 1})
     {
         SCOPED_TRACE(index);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
         Item item = ObjectAs<VXTheme3DUniqueItem>(Call(theme, "get_Item", {index}));
+        ExpectOneWarning("get_Item: the unique-value map has no entry at " + std::to_string(index));
         ASSERT_TRUE(item);
         EXPECT_EQ(-1, item->GetIndex());
         EXPECT_EQ("", Get(item, "Unique").convert_cast<std::string>());

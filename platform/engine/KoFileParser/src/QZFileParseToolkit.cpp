@@ -2,10 +2,11 @@
 #include <KoFileParser/QZExchangeParams.h>
 #include <KoFileParser/QZFileParseToolkit.h>
 #include <KoRender/QZImageData.h>
-#include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <stb_image_write.h>
 #include <string>
 #include <vector>
@@ -15,6 +16,16 @@ namespace QZR
 namespace
 {
 std::atomic<bool> g_saveFails{false};
+
+// Why the calling thread's last SaveImageData failed; empty after a success.
+thread_local std::string t_lastFailure;
+
+// Keeps `reason` as the thread's last failure; false.
+bool fail(const std::string& reason)
+{
+    t_lastFailure = reason;
+    return false;
+}
 
 // Quality of written JPEG files, 1 (smallest) to 100 (best).
 constexpr int kJpegQuality = 90;
@@ -49,15 +60,19 @@ bool QZFileParseToolkit::SaveImageData(const QZExchangeParams* params,
 {
     QZCallJournal::Record("QZFileParseToolkit::SaveImageData(" +
                           (params ? params->GetFilePathName().ToStd() : std::string("null")) + ")");
-    if (g_saveFails.load() || !params || !image || params->GetFilePathName().IsEmpty())
-        return false;
+    if (!params || params->GetFilePathName().IsEmpty())
+        return fail("no file to write");
+    if (!image)
+        return fail("no picture to write");
+    if (g_saveFails.load())
+        return fail("the picture cannot be written");
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
     pixelBounds(region, image->GetWidth(), image->GetHeight(), left, top, right, bottom);
     if (right <= left || bottom <= top)
-        return false;
+        return fail("the picture is empty");
 
     const int width = right - left;
     const int height = bottom - top;
@@ -79,6 +94,7 @@ bool QZFileParseToolkit::SaveImageData(const QZExchangeParams* params,
     }
 
     const std::string path = params->GetFilePathName().ToStd();
+    errno = 0;
     int written = 0;
     switch (params->GetExportType())
     {
@@ -92,14 +108,20 @@ bool QZFileParseToolkit::SaveImageData(const QZExchangeParams* params,
         written = stbi_write_bmp(path.c_str(), width, height, 3, rgb.data());
         break;
     case ExportTIF:
-        QZ_LOG(400, "QZFileParseToolkit::SaveImageData: TIF pictures are not written");
-        return false;
+        return fail("TIF pictures are not written");
     }
     if (written == 0)
-        QZ_LOG(400,
-               PLTX::PltxUnicodeString("QZFileParseToolkit::SaveImageData: cannot write ") +
-                   params->GetFilePathName());
-    return written != 0;
+        return fail(std::string("the picture cannot be written") +
+                    (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
+    t_lastFailure.clear();
+    return true;
+}
+
+PLTX::PltxUnicodeString QZFileParseToolkit::GetLastFailure()
+{
+    PLTX::PltxUnicodeString reason;
+    reason.FromStd(t_lastFailure, PLTX::PLTXCharset::UTF8);
+    return reason;
 }
 
 void QZFileParseToolkit::SetSaveFails(bool fail)

@@ -1,14 +1,24 @@
 #include <KoGeometry/QZGeometry.h>
+#include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace QZR
 {
 namespace
 {
 constexpr double kDegree = 0.017453292519943295;
+
+// The identifier of the next new geometry; after the largest int it starts at 1 again.
+int NextID()
+{
+    static std::atomic<unsigned int> counter{0};
+    const unsigned int taken = counter.fetch_add(1, std::memory_order_relaxed);
+    return static_cast<int>(taken % static_cast<unsigned int>(std::numeric_limits<int>::max())) + 1;
+}
 } // namespace
 
-QZGeometry::QZGeometry() = default;
+QZGeometry::QZGeometry() : m_id(NextID()) {}
 QZGeometry::QZGeometry(const QZGeometry& other) = default;
 QZGeometry& QZGeometry::operator=(const QZGeometry& other) = default;
 QZGeometry::~QZGeometry() = default;

@@ -3,10 +3,13 @@
 // Attribute reading and writing shared by the route file classes.
 #include <KoBase/PltxNumberText.h>
 #include <KoBase/PltxUnicodeString.h>
+#include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace QZR::FlyRouteXml
 {
@@ -103,6 +106,54 @@ inline constexpr char kAltitudeMode[] = "altitudeMode";
 inline constexpr char kSecondAltitude[] = "secondAltitude";
 } // namespace CameraNames
 
+/// The elements that a read of one document met inside it and that the format does not have:
+/// each is skipped with all it holds, and a document read whole leaves one warning that names
+/// the first of them and tells how many there were. (A document whose root is unknown is
+/// refused instead.)
+class UnknownElements
+{
+public:
+    /// Notes the main element of `markup`, met inside the element `parent`.
+    void Note(const QZMarkup& markup, std::string_view parent)
+    {
+        if (m_count++ == 0)
+        {
+            m_first = std::string(markup.GetTagNameUtf8());
+            m_parent = std::string(parent);
+        }
+    }
+
+    /// The one warning, when any element was noted.
+    void Report() const
+    {
+        if (m_count == 0)
+            return;
+        PLTX::PltxUnicodeString record = PLTX::PltxUnicodeString("a route document's element <") +
+                                         m_first.c_str() + "> inside <" + m_parent.c_str() +
+                                         "> is no part of the route file format and is not read";
+        if (m_count > 1)
+            record += PLTX::PltxUnicodeString().Format("; %llu such elements were skipped in all",
+                                                       static_cast<unsigned long long>(m_count));
+        QZ_LOG(300, record);
+    }
+
+private:
+    std::string m_first;
+    std::string m_parent;
+    uint64_t m_count = 0;
+};
+
+/// What `read` answers, given the elements to note unknown ones in; the one warning of them
+/// follows when it read.
+template <class Read> bool ReadNotingUnknown(Read&& read)
+{
+    UnknownElements unknown;
+    if (!read(unknown))
+        return false;
+    unknown.Report();
+    return true;
+}
+
 /// Reads a number attribute of the main element into `value`: absent keeps it; false for text
 /// that is not wholly one finite number. The text is read as it stands in the document, with no
 /// engine string made for it.
@@ -141,19 +192,37 @@ inline bool ReadFlag(const QZMarkup& markup, const char* name, bool& value)
     return true;
 }
 
-inline void WriteNumber(QZMarkup& markup, const char* name, double value)
+/// Sets an attribute of the main element; false, with a log record naming the element and the
+/// attribute, when the document cannot hold the value (a text holding U+FFFE or U+FFFF, which
+/// no XML document holds). A writer that meets false writes nothing.
+inline bool WriteAttrib(QZMarkup& markup,
+                        const PLTX::PltxUnicodeString& name,
+                        const PLTX::PltxUnicodeString& value)
 {
-    markup.SetAttrib(PLTX::PltxUnicodeString(name), PLTX::PltxUnicodeString::From(value));
+    if (markup.SetAttrib(name, value))
+        return true;
+    QZ_LOG(400,
+           PLTX::PltxUnicodeString("a route file cannot hold the attribute \"") + name + "\" of <" +
+               markup.GetTagName() + ">; nothing is written");
+    return false;
 }
 
-inline void WriteInteger(QZMarkup& markup, const char* name, int value)
+inline bool WriteNumber(QZMarkup& markup, const char* name, double value)
 {
-    markup.SetAttrib(PLTX::PltxUnicodeString(name),
-                     PLTX::PltxUnicodeString::From(static_cast<long long>(value)));
+    return WriteAttrib(markup, PLTX::PltxUnicodeString(name), PLTX::PltxUnicodeString::From(value));
 }
 
-inline void WriteFlag(QZMarkup& markup, const char* name, bool value)
+inline bool WriteInteger(QZMarkup& markup, const char* name, int value)
 {
-    markup.SetAttrib(PLTX::PltxUnicodeString(name), value ? "1" : "0");
+    return WriteAttrib(markup,
+                       PLTX::PltxUnicodeString(name),
+                       PLTX::PltxUnicodeString::From(static_cast<long long>(value)));
 }
+
+inline bool WriteFlag(QZMarkup& markup, const char* name, bool value)
+{
+    return WriteAttrib(
+        markup, PLTX::PltxUnicodeString(name), PLTX::PltxUnicodeString(value ? "1" : "0"));
+}
+
 } // namespace QZR::FlyRouteXml

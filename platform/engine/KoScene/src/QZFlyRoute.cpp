@@ -138,8 +138,7 @@ void QZFlyRoute::Recalculate()
 PLTX::PltxUnicodeString QZFlyRoute::ToXML() const
 {
     QZMarkup markup;
-    WriteElement(markup);
-    return markup.GetDoc();
+    return WriteElement(markup) ? markup.GetDoc() : PLTX::PltxUnicodeString();
 }
 
 bool QZFlyRoute::FromXML(const PLTX::PltxUnicodeString& xml)
@@ -150,29 +149,33 @@ bool QZFlyRoute::FromXML(const PLTX::PltxUnicodeString& xml)
         QZ_LOG(400, PLTX::PltxUnicodeString("a route's XML is no \"FlyRoute\" document"));
         return false;
     }
-    return ReadElement(markup);
+    return ReadNotingUnknown([&](UnknownElements& unknown)
+                             { return ReadElement(markup, unknown); });
 }
 
-void QZFlyRoute::WriteElement(QZMarkup& markup) const
+bool QZFlyRoute::WriteElement(QZMarkup& markup) const
 {
-    markup.AddElem(kRoute);
-    markup.SetAttrib(kName, m_name);
-    WriteNumber(markup, kSpeed, m_speed);
-    WriteFlag(markup, kStopsVisible, m_stopsVisible);
-    WriteFlag(markup, kLinesVisible, m_linesVisible);
-    WriteFlag(markup, kAltitudeFixed, m_altitudeFixed);
-    WriteFlag(markup, kHeadingFixed, m_headingFixed);
-    WriteFlag(markup, kTiltFixed, m_tiltFixed);
-    WriteFlag(markup, kLoop, m_loop);
-    WriteFlag(markup, kAlongRoute, m_alongTheRoute);
-    WriteInteger(markup, kStartStop, m_stops->GetStartStopIndex());
+    if (!markup.AddElem(kRoute) || !WriteAttrib(markup, PLTX::PltxUnicodeString(kName), m_name) ||
+        !WriteNumber(markup, kSpeed, m_speed) ||
+        !WriteFlag(markup, kStopsVisible, m_stopsVisible) ||
+        !WriteFlag(markup, kLinesVisible, m_linesVisible) ||
+        !WriteFlag(markup, kAltitudeFixed, m_altitudeFixed) ||
+        !WriteFlag(markup, kHeadingFixed, m_headingFixed) ||
+        !WriteFlag(markup, kTiltFixed, m_tiltFixed) || !WriteFlag(markup, kLoop, m_loop) ||
+        !WriteFlag(markup, kAlongRoute, m_alongTheRoute) ||
+        !WriteInteger(markup, kStartStop, m_stops->GetStartStopIndex()))
+        return false;
     markup.IntoElem();
     for (int i = 0; i < m_stops->GetCount(); ++i)
-        m_stops->GetItem(i)->WriteElement(markup);
+    {
+        if (!m_stops->GetItem(i)->WriteElement(markup))
+            return false;
+    }
     markup.OutOfElem();
+    return true;
 }
 
-bool QZFlyRoute::ReadElement(QZMarkup& markup)
+bool QZFlyRoute::ReadElement(QZMarkup& markup, UnknownElements& unknown)
 {
     double speed = 100.0;
     bool flags[7] = {true, true, false, false, false, false, false};
@@ -189,8 +192,13 @@ bool QZFlyRoute::ReadElement(QZMarkup& markup)
     std::vector<std::unique_ptr<QZFlyRouteStop>> stops;
     if (read && markup.IntoElem())
     {
-        while (read && markup.FindElem(StopNames::kRouteStop))
+        while (read && markup.FindElem())
         {
+            if (markup.GetTagNameUtf8() != "RouteStop")
+            {
+                unknown.Note(markup, kRoute);
+                continue;
+            }
             if (static_cast<int>(stops.size()) >= kMaxStops)
             {
                 QZ_LOG(400, PLTX::PltxUnicodeString("a route holds too many stops"));
@@ -198,7 +206,7 @@ bool QZFlyRoute::ReadElement(QZMarkup& markup)
                 break;
             }
             auto stop = std::make_unique<QZFlyRouteStop>();
-            read = stop->ReadElement(markup);
+            read = stop->ReadElement(markup, unknown);
             stops.push_back(std::move(stop));
         }
         markup.OutOfElem();

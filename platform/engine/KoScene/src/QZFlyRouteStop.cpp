@@ -150,8 +150,7 @@ void QZFlyRouteStop::WorkOut() const
 PLTX::PltxUnicodeString QZFlyRouteStop::ToXML() const
 {
     QZMarkup markup;
-    WriteElement(markup);
-    return markup.GetDoc();
+    return WriteElement(markup) ? markup.GetDoc() : PLTX::PltxUnicodeString();
 }
 
 bool QZFlyRouteStop::FromXML(const PLTX::PltxUnicodeString& xml)
@@ -162,34 +161,34 @@ bool QZFlyRouteStop::FromXML(const PLTX::PltxUnicodeString& xml)
         QZ_LOG(400, PLTX::PltxUnicodeString("a route stop's XML is no \"RouteStop\" document"));
         return false;
     }
-    return ReadElement(markup);
+    return ReadNotingUnknown([&](UnknownElements& unknown)
+                             { return ReadElement(markup, unknown); });
 }
 
-void QZFlyRouteStop::WriteElement(QZMarkup& markup) const
+bool QZFlyRouteStop::WriteElement(QZMarkup& markup) const
 {
-    markup.AddElem(kRouteStop);
-    markup.SetAttrib(kName, m_name);
-    WriteNumber(markup, kSpeed, m_speed);
-    WriteNumber(markup, kWaitTime, m_waitTime);
-    WriteNumber(markup, kDuration, m_durationFixed ? m_duration : 0.0);
-    WriteFlag(markup, kExcluded, m_excluded);
-    WriteNumber(markup, kTurnTime, m_turnTime);
-    WriteFlag(markup, kSlowTurning, m_turnSlowly);
-    WriteNumber(markup, kAngularSpeed, m_angularSpeed);
+    if (!markup.AddElem(kRouteStop) || !WriteAttrib(markup, kName, m_name) ||
+        !WriteNumber(markup, kSpeed, m_speed) || !WriteNumber(markup, kWaitTime, m_waitTime) ||
+        !WriteNumber(markup, kDuration, m_durationFixed ? m_duration : 0.0) ||
+        !WriteFlag(markup, kExcluded, m_excluded) || !WriteNumber(markup, kTurnTime, m_turnTime) ||
+        !WriteFlag(markup, kSlowTurning, m_turnSlowly) ||
+        !WriteNumber(markup, kAngularSpeed, m_angularSpeed))
+        return false;
     markup.IntoElem();
-    markup.AddElem(kCamera);
-    WriteNumber(markup, kLongitude, m_camera.dLongitude);
-    WriteNumber(markup, kLatitude, m_camera.dLatitude);
-    WriteNumber(markup, kAltitude, m_camera.dAltitude);
-    WriteNumber(markup, kTilt, m_camera.dTilt);
-    WriteNumber(markup, kHeading, m_camera.dHeading);
-    WriteNumber(markup, kReserved, m_camera.dReserved);
-    WriteInteger(markup, kAltitudeMode, m_camera.nAltitudeMode);
-    WriteNumber(markup, kSecondAltitude, m_camera.dSecondAltitude);
+    const bool written = markup.AddElem(kCamera) &&
+                         WriteNumber(markup, kLongitude, m_camera.dLongitude) &&
+                         WriteNumber(markup, kLatitude, m_camera.dLatitude) &&
+                         WriteNumber(markup, kAltitude, m_camera.dAltitude) &&
+                         WriteNumber(markup, kTilt, m_camera.dTilt) &&
+                         WriteNumber(markup, kHeading, m_camera.dHeading) &&
+                         WriteNumber(markup, kReserved, m_camera.dReserved) &&
+                         WriteInteger(markup, kAltitudeMode, m_camera.nAltitudeMode) &&
+                         WriteNumber(markup, kSecondAltitude, m_camera.dSecondAltitude);
     markup.OutOfElem();
+    return written;
 }
 
-bool QZFlyRouteStop::ReadElement(QZMarkup& markup)
+bool QZFlyRouteStop::ReadElement(QZMarkup& markup, UnknownElements& unknown)
 {
     double speed = 0.0;
     double waitTime = 0.0;
@@ -207,8 +206,16 @@ bool QZFlyRouteStop::ReadElement(QZMarkup& markup)
     QZCameraState camera;
     if (read && markup.IntoElem())
     {
-        if (markup.FindElem(kCamera))
+        // The first "Camera" is the stop's; any other element is no part of the format.
+        bool cameraRead = false;
+        while (read && markup.FindElem())
         {
+            if (cameraRead || markup.GetTagNameUtf8() != "Camera")
+            {
+                unknown.Note(markup, "RouteStop");
+                continue;
+            }
+            cameraRead = true;
             read = ReadNumber(markup, kLongitude, camera.dLongitude) &&
                    ReadNumber(markup, kLatitude, camera.dLatitude) &&
                    ReadNumber(markup, kAltitude, camera.dAltitude) &&
@@ -217,6 +224,12 @@ bool QZFlyRouteStop::ReadElement(QZMarkup& markup)
                    ReadNumber(markup, kReserved, camera.dReserved) &&
                    ReadInteger(markup, kAltitudeMode, camera.nAltitudeMode) &&
                    ReadNumber(markup, kSecondAltitude, camera.dSecondAltitude);
+            if (read && markup.IntoElem())
+            {
+                if (markup.FindElem())
+                    unknown.Note(markup, "Camera");
+                markup.OutOfElem();
+            }
         }
         markup.OutOfElem();
     }

@@ -88,20 +88,29 @@ bool QZFlyRoutes::SetCurrentRouteIndex(int index)
     return true;
 }
 
+bool QZFlyRoutes::WriteDocument(QZMarkup& markup) const
+{
+    if (!markup.AddElem(kRoutes) ||
+        !WriteAttrib(markup, PLTX::PltxUnicodeString(kVersion), PLTX::PltxUnicodeString("1")) ||
+        !WriteInteger(markup, kCurrent, m_current) ||
+        !WriteNumber(markup, kCameraDistanceX, m_dCameraDistanceX) ||
+        !WriteNumber(markup, kCameraDistanceY, m_dCameraDistanceY) ||
+        !WriteNumber(markup, kCameraDistanceZ, m_dCameraDistanceZ))
+        return false;
+    markup.IntoElem();
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (!m_routes[i]->WriteElement(markup))
+            return false;
+    }
+    markup.OutOfElem();
+    return true;
+}
+
 PLTX::PltxUnicodeString QZFlyRoutes::ToXML() const
 {
     QZMarkup markup;
-    markup.AddElem(kRoutes);
-    markup.SetAttrib(kVersion, "1");
-    WriteInteger(markup, kCurrent, m_current);
-    WriteNumber(markup, kCameraDistanceX, m_dCameraDistanceX);
-    WriteNumber(markup, kCameraDistanceY, m_dCameraDistanceY);
-    WriteNumber(markup, kCameraDistanceZ, m_dCameraDistanceZ);
-    markup.IntoElem();
-    for (int i = 0; i < GetCount(); ++i)
-        m_routes[i]->WriteElement(markup);
-    markup.OutOfElem();
-    return markup.GetDoc();
+    return WriteDocument(markup) ? markup.GetDoc() : PLTX::PltxUnicodeString();
 }
 
 bool QZFlyRoutes::FromXML(const PLTX::PltxUnicodeString& xml)
@@ -115,7 +124,7 @@ bool QZFlyRoutes::FromXML(const PLTX::PltxUnicodeString& xml)
 bool QZFlyRoutes::ToFile(const PLTX::PltxUnicodeString& path) const
 {
     QZMarkup markup;
-    return markup.SetDoc(ToXML()) && markup.Save(path);
+    return WriteDocument(markup) && markup.Save(path);
 }
 
 bool QZFlyRoutes::FromFile(const PLTX::PltxUnicodeString& path)
@@ -148,10 +157,16 @@ bool QZFlyRoutes::ReadDocument(QZMarkup& markup)
     if (!read)
         QZ_LOG(400, PLTX::PltxUnicodeString("a route list holds a value that is no number"));
     std::vector<std::unique_ptr<QZFlyRoute>> routes;
+    UnknownElements unknown;
     if (read && markup.IntoElem())
     {
-        while (read && markup.FindElem(RouteNames::kRoute))
+        while (read && markup.FindElem())
         {
+            if (markup.GetTagNameUtf8() != RouteNames::kRoute)
+            {
+                unknown.Note(markup, kRoutes);
+                continue;
+            }
             if (static_cast<int>(routes.size()) >= kMaxRoutes)
             {
                 QZ_LOG(400, PLTX::PltxUnicodeString("a route list holds too many routes"));
@@ -159,7 +174,7 @@ bool QZFlyRoutes::ReadDocument(QZMarkup& markup)
                 break;
             }
             auto route = std::make_unique<QZFlyRoute>();
-            read = route->ReadElement(markup);
+            read = route->ReadElement(markup, unknown);
             routes.push_back(std::move(route));
         }
         markup.OutOfElem();
@@ -167,6 +182,7 @@ bool QZFlyRoutes::ReadDocument(QZMarkup& markup)
     // A route or stop that was refused has said why.
     if (!read)
         return false;
+    unknown.Report();
     RemoveAll();
     for (auto& route : routes)
         Add(route.release());

@@ -83,9 +83,10 @@ struct LogPathInit
     }
 } g_logPathInit;
 
-// Tries of the lock a signal routine makes, a millisecond apart, before it leaves its record
-// out: the thread it interrupted may be the one holding the lock.
-constexpr int kSignalLockTries = 100;
+// How long a record waits for the log's lock before it is left out: another process may hold
+// the lock for as long as it likes (a stopped browser, a reader of the log), and a signal
+// routine may have interrupted the very thread that holds it.
+constexpr long kLockWaitNanoseconds = 100L * 1000 * 1000;
 
 // Opens the log's folder, through which the log and its previous file are reached by name; -1
 // when there is no log, the folder cannot be opened, or it is the default folder and that is a
@@ -108,39 +109,50 @@ int openFolder(struct stat& status)
     return -1;
 }
 
+// Nanoseconds on the monotonic clock. Safe in a signal handler.
+long long monotonicNow()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 // Takes the write lock of the open file `fd`: a lock of that open file, not of the process, so
 // that the records of this process's signal routine and of other processes wait for each other.
-// With `wait` false it tries for a bounded time instead. True when it is taken, or when the file
-// system keeps no such locks (processes sharing the log then go unguarded). Safe in a signal
-// handler.
-bool lockFile(int fd, bool wait)
+// Tries for `kLockWaitNanoseconds` at most. True when it is taken, or when the file system keeps
+// no such locks (processes sharing the log then go unguarded). Safe in a signal handler.
+bool lockFile(int fd)
 {
     struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    for (int tries = 0; wait || tries < kSignalLockTries; ++tries)
+    const long long deadline = monotonicNow() + kLockWaitNanoseconds;
+    // Tries close together first, as a lock is mostly held for the few microseconds of a record.
+    long interval = 20 * 1000;
+    for (;;)
     {
-        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
             return true;
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EACCES)
+        if (errno != EINTR && errno != EAGAIN && errno != EACCES)
             return true;
-        const timespec interval = {0, 1000 * 1000};
-        ::nanosleep(&interval, nullptr);
+        const long long left = deadline - monotonicNow();
+        if (left <= 0)
+            return false;
+        const timespec pause = {0, left < interval ? static_cast<long>(left) : interval};
+        ::nanosleep(&pause, nullptr);
+        interval = interval * 2 > 1000 * 1000 ? 1000 * 1000 : interval * 2;
     }
-    return false;
 }
 
 // Opens the log file to append a line of `lineBytes` bytes and locks it, rolling it over first
 // when the line would take it past its size: while it holds the lock, no other process or
 // signal routine writes the file or moves it aside, so the line always fits. The log is opened
 // only when it is a regular file of the user's own and no link, and moved aside only onto a
-// previous file that is missing or a regular file; a full log that cannot be moved aside is left
-// as it is. Closing the descriptor releases the lock. -1 (and errno) when the line cannot be
-// written. `wait` false: the signal routine's bounded wait for the lock. Safe in a signal
-// handler: it only calls open, openat, fstat, fstatat, fcntl, nanosleep, renameat and close.
-int openForLine(size_t lineBytes, bool wait)
+// previous file that is missing or a regular file of the user's own; a full log that cannot be
+// moved aside is left as it is. Closing the descriptor releases the lock. -1 (and errno) when the
+// line cannot be written: ETIMEDOUT when the lock stayed held. Safe in a signal handler: it only
+// calls open, openat, fstat, fstatat, fcntl, clock_gettime, nanosleep, renameat and close.
+int openForLine(size_t lineBytes)
 {
     struct stat status = {};
     const int folder = openFolder(status);
@@ -160,10 +172,13 @@ int openForLine(size_t lineBytes, bool wait)
             break;
         }
         struct stat file = {};
-        if (::fstat(opened, &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid() ||
-            !lockFile(opened, wait))
+        if (::fstat(opened, &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid())
         {
             failure = EPERM;
+        }
+        else if (!lockFile(opened))
+        {
+            failure = ETIMEDOUT;
         }
         else if (::fstatat(folder, g_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
                  status.st_ino != file.st_ino || status.st_dev != file.st_dev ||
@@ -179,7 +194,7 @@ int openForLine(size_t lineBytes, bool wait)
         }
         else if (file.st_size == 0 ||
                  (::fstatat(folder, g_previousName, &status, AT_SYMLINK_NOFOLLOW) == 0
-                      ? !S_ISREG(status.st_mode)
+                      ? !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
                       : errno != ENOENT) ||
                  ::renameat(folder, g_name, folder, g_previousName) != 0)
         {
@@ -262,6 +277,8 @@ const char* signalName(int signalNumber)
         return "SIGFPE";
     case SIGSEGV:
         return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
     case SIGTERM:
         return "SIGTERM";
     case SIGABRT:
@@ -305,6 +322,29 @@ std::string oneLine(const std::string& text)
         }
     }
     return line;
+}
+
+// Only the base name of a source file goes to the log.
+std::string baseName(const std::string& file)
+{
+    const auto slash = file.find_last_of("/\\");
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+// The record's line of the file, its end of line included: time, level, code, text, and the
+// source file and line.
+std::string fileLine(const QZLogFile::Record& record)
+{
+    char stamp[32] = "";
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc))
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    std::string line = std::string(stamp) + " [" + std::to_string(record.level) + "] ";
+    if (!record.code.empty())
+        line += oneLine(record.code) + " ";
+    return line + oneLine(record.text) + " (" + record.file + ":" + std::to_string(record.line) +
+           ")\n";
 }
 
 // The hold of this thread that takes its records; null while none does.
@@ -394,20 +434,9 @@ void QZLogFile::write(Record record)
             ++t_hold->m_left;
         return;
     }
-    // Only the base name of the source file goes to the log.
-    const auto slash = record.file.find_last_of("/\\");
-    if (slash != std::string::npos)
-        record.file.erase(0, slash + 1);
+    record.file = baseName(record.file);
 
-    char stamp[32] = "";
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    if (gmtime_r(&now, &utc))
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    std::string line = std::string(stamp) + " [" + std::to_string(record.level) + "] ";
-    if (!record.code.empty())
-        line += oneLine(record.code) + " ";
-    line += oneLine(record.text) + " (" + record.file + ":" + std::to_string(record.line) + ")\n";
+    std::string line = fileLine(record);
 
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_prepared)
@@ -415,18 +444,34 @@ void QZLogFile::write(Record record)
         PrepareDump();
         m_prepared = true;
     }
+    // The records left out since the last one written are counted on the line before this one.
+    if (m_leftOut > 0)
+        line = fileLine(Record{300,
+                               std::string(),
+                               std::to_string(m_leftOut) +
+                                   " records before this one were left out: the log stayed "
+                                   "locked for longer than " +
+                                   std::to_string(kLockWaitNanoseconds / 1000000) + " ms",
+                               baseName(__FILE__),
+                               __LINE__}) +
+               line;
     // Opened for each record, so that a file rolled over or removed meanwhile (by another
     // process sharing it) is never written on.
-    int fd = openForLine(line.size(), true);
+    int fd = openForLine(line.size());
     if (fd < 0 && errno == ENOENT)
     {
         PrepareDump();
-        fd = openForLine(line.size(), true);
+        fd = openForLine(line.size());
     }
     if (fd >= 0)
     {
         writeAll(fd, line.data(), line.size());
         ::close(fd);
+        m_leftOut = 0;
+    }
+    else if (errno == ETIMEDOUT)
+    {
+        ++m_leftOut;
     }
     if (m_records.size() >= kKeptRecords)
         m_records.erase(m_records.begin(), m_records.begin() + kKeptRecords / 4);
@@ -444,7 +489,7 @@ void QZLogFile::Dump(int signalNumber)
     used = append(buffer, used, sizeof buffer, ")\n");
     // A descriptor of its own, as every record has; the lock is only tried for a while, since the
     // interrupted thread may hold it.
-    int fd = openForLine(used, false);
+    int fd = openForLine(used);
     if (fd >= 0)
     {
         writeAll(fd, buffer, used);

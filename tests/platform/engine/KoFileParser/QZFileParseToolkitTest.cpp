@@ -100,27 +100,35 @@ TEST_F(QZFileParseToolkitTest, WritesRealPicturesOfTheFormatAsked)
     EXPECT_FALSE(loggedFailure());
 }
 
-TEST_F(QZFileParseToolkitTest, RefusesWhatItCannotWriteWithALogRecord)
+// A picture that cannot be written leaves no file and its reason for the caller's record, and
+// the engine logs nothing of it itself: the caller's record names what the page asked.
+TEST_F(QZFileParseToolkitTest, RefusesWhatItCannotWriteAndKeepsTheReasonForTheCaller)
 {
     const struct
     {
         QZR::QZExportFileType type;
         fs::path file;
+        PLTX::PltxRect2D region;
+        const char* reason;
     } cases[] = {
-        {QZR::ExportTIF, m_folder / "scene.tif"},
-        {QZR::ExportPNG, m_folder / "no-such-folder" / "scene.png"},
+        {QZR::ExportTIF, m_folder / "scene.tif", {}, "TIF pictures are not written"},
+        {QZR::ExportPNG,
+         m_folder / "no-such-folder" / "scene.png",
+         {},
+         "the picture cannot be written: No such file or directory"},
+        {QZR::ExportPNG, m_folder / "outside.png", {100, 300, 200, 200}, "the picture is empty"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.file.string());
         QZR::QZLogFile::GetInstance()->ClearRecords();
-        EXPECT_FALSE(save(c.type, c.file));
+        EXPECT_FALSE(save(c.type, c.file, c.region));
         EXPECT_FALSE(fs::exists(c.file));
-        EXPECT_TRUE(loggedFailure());
+        EXPECT_EQ(c.reason, QZFileParseToolkit::GetLastFailure().ToStd());
+        EXPECT_FALSE(loggedFailure());
     }
-    // A region outside the image leaves nothing to write.
-    EXPECT_FALSE(save(QZR::ExportPNG, m_folder / "outside.png", {100, 300, 200, 200}));
-    EXPECT_FALSE(fs::exists(m_folder / "outside.png"));
+    ASSERT_TRUE(save(QZR::ExportBMP, m_folder / "kept.bmp"));
+    EXPECT_EQ("", QZFileParseToolkit::GetLastFailure().ToStd());
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "SystemSupport.h"
 
 #include <KoToolkit/QZLogFile.h>
+#include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <iterator>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -225,6 +229,76 @@ TEST(QZLogFile, TheFileRollsOverToOnePreviousFileAtItsSize)
         ASSERT_EQ(records - numbers.size() + i, numbers[i]) << "record " << i << " of the files";
 }
 
+// Another process holds the log's lock far longer than a record waits for it: each record then
+// costs its bounded wait and is left out, instead of stopping the caller until the lock goes.
+// Once the lock is free, the next record is written whole after one that counts the records
+// left out.
+TEST(QZLogFile, ARecordWaitsForAHeldLockABoundedTimeAndIsLeftOut)
+{
+    const std::string path = QZLogFile::GetLogFilePath();
+    ASSERT_FALSE(path.empty());
+    const std::string mark = UniqueMark("locked");
+    QZ_LOG(300, PLTX::PltxUnicodeString((mark + "before").c_str()));
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    ASSERT_EQ(0, ::pipe(release));
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0)
+    {
+        // Holds the lock until the test lets it go, or 60 s at most (then a record waiting for
+        // it without end comes back, late, rather than never).
+        ::close(ready[0]);
+        ::close(release[1]);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &lock) != 0 || ::write(ready[1], "l", 1) != 1)
+            ::_exit(3);
+        pollfd waiting = {release[0], POLLIN, 0};
+        ::poll(&waiting, 1, 60 * 1000);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char locked = 0;
+    ASSERT_EQ(1, ::read(ready[0], &locked, 1)) << "the other process did not take the lock";
+    ::close(ready[0]);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int record = 0; record < 3; ++record)
+        QZ_LOG(300, PLTX::PltxUnicodeString((mark + "left out " + std::to_string(record)).c_str()));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+    const std::string whileLocked = ReadText(path);
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(holder, ::waitpid(holder, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_LT(waited, 5000) << "ms three records waited for the held lock";
+    EXPECT_EQ(std::string::npos, whileLocked.find(mark + "left out")) << "written under the lock";
+    QZ_LOG(300, PLTX::PltxUnicodeString((mark + "after").c_str()));
+    std::vector<std::string> lines = FileLines();
+    const auto after = std::find_if(lines.begin(),
+                                    lines.end(),
+                                    [&](const std::string& line)
+                                    { return line.find(mark + "after") != std::string::npos; });
+    ASSERT_NE(lines.end(), after);
+    ASSERT_NE(lines.begin(), after);
+    EXPECT_NE(std::string::npos,
+              std::prev(after)->find("[300] 3 records before this one were left out: the log "
+                                     "stayed locked for longer than 100 ms (QZLogFile.cpp:"))
+        << *std::prev(after);
+    EXPECT_EQ(1u, LinesHolding(mark + "before").size());
+    EXPECT_TRUE(LinesHolding(mark + "left out").empty());
+    // The records left out of the file are kept in memory.
+    EXPECT_EQ(mark + "left out 2", KeptRecord(mark + "left out 2").text);
+}
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -327,9 +401,10 @@ TEST(QZLogFileProcesses, RollTheSharedLogOverOneAtATime)
     }
 }
 
-// What the log's path or its previous file's path lead to when they are no regular files is
-// left alone: the log writes through no link, empties no file, and a full log that cannot be
-// moved aside stays as it is while the records are left out.
+// What the log's path or its previous file's path lead to when they are no regular files of the
+// user's own is left alone: the log writes through no link, empties no file, replaces no file of
+// another user's, and a full log that cannot be moved aside stays as it is while the records are
+// left out. (Another user's file is made only where the test may give a file away.)
 TEST(QZLogFileProcesses, FollowNoLinkAndEmptyNoFile)
 {
     enum class Log
@@ -343,6 +418,7 @@ TEST(QZLogFileProcesses, FollowNoLinkAndEmptyNoFile)
         None,
         Folder,
         LinkToFile,
+        OtherUsersFile,
     };
     const struct
     {
@@ -356,6 +432,7 @@ TEST(QZLogFileProcesses, FollowNoLinkAndEmptyNoFile)
         {"the log a link to a small file", Log::LinkToSmallFile, Previous::None},
         {"a full log, the previous file a folder", Log::Full, Previous::Folder},
         {"a full log, the previous file a link", Log::Full, Previous::LinkToFile},
+        {"a full log, the previous file another user's", Log::Full, Previous::OtherUsersFile},
     };
     for (const auto& c : cases)
     {
@@ -377,6 +454,16 @@ TEST(QZLogFileProcesses, FollowNoLinkAndEmptyNoFile)
             fs::create_directory(previous);
         else if (c.previous == Previous::LinkToFile)
             fs::create_symlink(users, previous);
+        const std::string othersBytes = "another user's words\n";
+        if (c.previous == Previous::OtherUsersFile)
+        {
+            std::ofstream(previous, std::ios::binary) << othersBytes;
+            if (::chown(previous.c_str(), ::geteuid() + 4242, -1) != 0)
+            {
+                std::cout << "another user's file left out: this user may not give one away\n";
+                continue;
+            }
+        }
 
         const ScopedEnv file("GAVRONA_LOG_FILE", log.string());
         const std::string mark = UniqueMark("left-out");
@@ -393,6 +480,11 @@ TEST(QZLogFileProcesses, FollowNoLinkAndEmptyNoFile)
         }
         EXPECT_EQ(c.previous == Previous::Folder, fs::is_directory(fs::symlink_status(previous)));
         EXPECT_EQ(c.previous == Previous::LinkToFile, fs::is_symlink(previous));
+        if (c.previous == Previous::OtherUsersFile)
+        {
+            EXPECT_TRUE(Holds(previous, othersBytes));
+            EXPECT_EQ(::geteuid() + 4242, StatusOf(previous).st_uid);
+        }
         for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
         {
             if (entry.is_regular_file() && !entry.is_symlink())

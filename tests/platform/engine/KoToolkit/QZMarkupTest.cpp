@@ -1,3 +1,4 @@
+#include "LogRecords.h"
 #include "TempFolder.h"
 
 #include <KoToolkit/QZMarkup.h>
@@ -1072,15 +1073,56 @@ TEST_F(QZMarkupTest, LoadedBytesWithTheTwoReferenceMarksAreRefused)
     }
 }
 
+// A character reference to U+FFFE or U+FFFF, which no XML document may hold, refuses the
+// document as the characters themselves do, with a log record of the reason, by every way of
+// reading; the same text in a comment, CDATA section or processing instruction is no reference.
+TEST_F(QZMarkupTest, ReferencesToTheTwoReferenceMarksAreRefused)
+{
+    const struct
+    {
+        const char* text;
+        const char* refers; // "" for a document read
+    } cases[] = {
+        {"<r>&#xFFFF;</r>", "U+FFFF"},
+        {"<r>a&#xfffe;b</r>", "U+FFFE"},
+        {"<r>&#65535;</r>", "U+FFFF"},
+        {"<r>&#65534;</r>", "U+FFFE"},
+        {"<r a=\"&#x0000FFFF;\"/>", "U+FFFF"},
+        {"<?xml version=\"1.0\"?><!-- a --><r>&#xFFFD;<![CDATA[b]]>&#65535;</r>", "U+FFFF"},
+        {"<!DOCTYPE r [<!ENTITY e \"&#xFFFF;\">]><r>&e;</r>", "U+FFFF"},
+        {"<r><!-- &#xFFFF; --><![CDATA[&#65534;]]><?p &#xFFFF;?>&#xFFFD;&#x10FFFF;</r>", ""},
+        {"<r>&#x1FFFF; &#131071; &#xFFFFF;</r>", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const bool read = *c.refers == 0;
+        for (int way = 0; way < 3; ++way)
+        {
+            SCOPED_TRACE(way);
+            QZR::QZLogFile::GetInstance()->ClearRecords();
+            QZMarkup markup;
+            const bool done = way == 0   ? markup.SetDoc(c.text)
+                              : way == 1 ? markup.LoadBytes(std::string(c.text), "bytes")
+                                         : (WriteBytes(Path("refs.xml"), c.text),
+                                            markup.Load(Path("refs.xml").c_str()));
+            EXPECT_EQ(read, done);
+            EXPECT_EQ(read, markup.FindElem("r"));
+            if (!read)
+            {
+                EXPECT_TRUE(gavrona::testsupport::LogHolds(
+                    std::string("the text refers to ") + c.refers + ", which is no XML character"));
+            }
+        }
+    }
+}
+
 // A child's text and an attribute value read without a copy are the texts read in UTF-8,
 // whatever parts they are made of.
 TEST_F(QZMarkupTest, AChildTextReadInPlaceIsTheTextReadInUtf8)
 {
     const char* const documents[] = {
         "<o a=\"plain\"><c>plain</c></o>",
-        // Character references standing for the marks of a kept reference read as one.
-        "<o a=\"&#xFFFF;n&#xFFFE;\"><c>&#xFFFF;n&#xFFFE;</c></o>",
-        "<o a=\"1&#65535;n&#65534;2\"><c>1&#65535;n&#65534;2</c></o>",
         "<o><c>h\xC3\xA9 &amp; &#x1F600; and a text longer than a short string</c></o>",
         "<o><c><![CDATA[<&>]]></c></o>",
         "<o><c>text <![CDATA[and data]]> after</c></o>",

@@ -31,6 +31,10 @@ public:
     /// A copy of the same class; the caller owns it.
     virtual QZGeometry* Clone() const = 0;
 
+    /// The identifier: each new geometry takes one of its own from a counter of the process
+    /// (1, 2, ...), so that no two geometries made apart share one; a copy keeps the identifier
+    /// of what it copies, since it stands for the same object (a layer's item for the page's
+    /// geometry). `SetID` gives any other.
     int GetID() const { return m_id; }
     void SetID(int id) { m_id = id; }
 
@@ -85,7 +89,7 @@ protected:
     virtual bool IsBoundsCached() const { return true; }
 
 private:
-    int m_id = 0;
+    int m_id;
     mutable PLTX::PltxRect2D m_bounds;
     mutable bool m_boundsDirty = true;
 };

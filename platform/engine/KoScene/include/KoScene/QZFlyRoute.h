@@ -10,6 +10,10 @@ class QZFlyRouteStops;
 class QZFlyRoutes;
 class QZGeoLine3D;
 class QZMarkup;
+namespace FlyRouteXml
+{
+class UnknownElements;
+}
 class QZScene3D;
 class QZStyle;
 
@@ -68,16 +72,19 @@ public:
             Recalculate();
     }
 
-    /// The route as an element "FlyRoute" of the route file format.
+    /// The route as an element "FlyRoute" of the route file format; empty, with a log record,
+    /// when the format cannot hold one of its values.
     PLTX::PltxUnicodeString ToXML() const;
     /// Reads a whole document whose root is "FlyRoute" in place of the route's name, flags,
     /// speed and stops; false, with nothing changed, for anything else.
     bool FromXML(const PLTX::PltxUnicodeString& xml);
-    /// Writes the route as a "FlyRoute" element at the markup's main position.
-    void WriteElement(QZMarkup& markup) const;
+    /// Writes the route as a "FlyRoute" element at the markup's main position; false, with a
+    /// log record, when the format cannot hold one of its values.
+    bool WriteElement(QZMarkup& markup) const;
     /// Reads the "FlyRoute" element at the markup's main position; false, with nothing changed,
-    /// for a bad value or more than `kMaxStops` stops.
-    bool ReadElement(QZMarkup& markup);
+    /// for a bad value or more than `kMaxStops` stops. Elements the format does not have are
+    /// skipped and noted in `unknown`.
+    bool ReadElement(QZMarkup& markup, FlyRouteXml::UnknownElements& unknown);
 
     /// A new 3D line through the stops (longitude and latitude in degrees in a globe, altitude
     /// as z); the caller owns it. Null when the route has no stop.

@@ -9,6 +9,10 @@ namespace QZR
 {
 class QZFlyRouteStops;
 class QZMarkup;
+namespace FlyRouteXml
+{
+class UnknownElements;
+}
 class QZStyle;
 
 /// One stop of a flight route: where the camera is (engine units: tilt and heading in radians,
@@ -70,17 +74,20 @@ public:
     double GetTurnStart() const;
     double GetTurnEnd() const;
 
-    /// The stop as an element "RouteStop" of the route file format.
+    /// The stop as an element "RouteStop" of the route file format; empty, with a log record,
+    /// when the format cannot hold one of its values.
     PLTX::PltxUnicodeString ToXML() const;
     /// Reads a whole document whose root is "RouteStop"; false, with nothing changed, for
     /// anything else (malformed XML, another root, a value that is no finite number, a camera
     /// angle out of range for radians).
     bool FromXML(const PLTX::PltxUnicodeString& xml);
 
-    /// Writes the stop as a "RouteStop" element at the markup's main position (added after it).
-    void WriteElement(QZMarkup& markup) const;
+    /// Writes the stop as a "RouteStop" element at the markup's main position (added after it);
+    /// false, with a log record, when the format cannot hold one of its values.
+    bool WriteElement(QZMarkup& markup) const;
     /// Reads the "RouteStop" element at the markup's main position; false for a bad value.
-    bool ReadElement(QZMarkup& markup);
+    /// Elements the format does not have are skipped and noted in `unknown`.
+    bool ReadElement(QZMarkup& markup, FlyRouteXml::UnknownElements& unknown);
 
     /// The list that holds and deletes the stop; null for none.
     QZFlyRouteStops* GetList() const { return m_list; }

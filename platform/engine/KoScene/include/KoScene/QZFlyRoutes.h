@@ -71,13 +71,15 @@ public:
     /// The current route; null when there is none.
     QZFlyRoute* GetCurrentRoute() const { return GetItem(m_current); }
 
-    /// The list as a "FlyRoutes" document.
+    /// The list as a "FlyRoutes" document; empty, with a log record, when the format cannot
+    /// hold one of its values.
     PLTX::PltxUnicodeString ToXML() const;
     /// Replaces the routes and settings by those of a "FlyRoutes" document; false, with the list
     /// unchanged, for anything else.
     bool FromXML(const PLTX::PltxUnicodeString& xml);
     /// Writes the list to the file as UTF-8 (the file is replaced only once written whole); false
-    /// when it cannot be written.
+    /// when it cannot be written, or the format cannot hold one of its values (with a log
+    /// record; no file is written then).
     bool ToFile(const PLTX::PltxUnicodeString& path) const;
     /// As `FromXML` with the file's text; false, with the list unchanged, when it cannot be read.
     bool FromFile(const PLTX::PltxUnicodeString& path);
@@ -93,6 +95,7 @@ public:
 private:
     bool Takes(const QZFlyRoute* route) const;
     bool ReadDocument(QZMarkup& markup);
+    bool WriteDocument(QZMarkup& markup) const;
 
     PLTX::PltxArray<QZFlyRoute*> m_routes;
     int m_current = -1;

@@ -26,13 +26,17 @@ namespace QZR
 ///   "\u2028" and "\u2029";
 /// - a record that would take the file past `kMaxFileBytes` (1 MiB) first rolls it over: the
 ///   file becomes the previous file, its path with ".1" appended (replacing the one there), and
-///   a new file starts. Processes sharing the log write and roll it over one at a time, so the
-///   two files never hold more than 2 MiB together.
+///   a new file starts. Processes sharing the log write and roll it over one at a time, under a
+///   lock of the log file, so the two files never hold more than 2 MiB together.
+///
+/// A record waits for that lock a tenth of a second at most: one the lock stays held for longer
+/// (by another process, a reader of the log) is left out of the file, and the next record
+/// written says how many were.
 ///
 /// The log follows no link and never empties a file: the log file is written only when it is a
 /// regular file of the user's own, and moved aside only onto a previous file that is missing or
-/// a regular file. A full log that cannot be moved aside is left as it is, and records are not
-/// written to the file until it can be.
+/// a regular file of the user's own. A full log that cannot be moved aside is left as it is, and
+/// records are not written to the file until it can be.
 class QZLogFile
 {
 public:
@@ -69,8 +73,9 @@ public:
     void RecordLog(int level, const PLTX::PltxUnicodeString& text, const char* file, int line);
 
     /// Writes a record for a fatal signal. Safe to call from a signal handler: it only formats
-    /// into a fixed buffer and calls the system's file and lock calls. When the log stays locked
-    /// for a tenth of a second (the interrupted thread may hold it), the record is left out.
+    /// into a fixed buffer and calls the system's file, clock and lock calls. When the log stays
+    /// locked for a tenth of a second (the interrupted thread may hold it), the record is left
+    /// out, as any record is.
     static void Dump(int signalNumber);
 
     /// Makes the folder of the log file (each missing folder readable by the user only), so that
@@ -125,6 +130,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Record> m_records;
     bool m_prepared = false; ///< whether the first record has made the folder
+    size_t m_leftOut = 0;    ///< records left out of the file since the last one written
 };
 
 } // namespace QZR
