@@ -371,7 +371,7 @@ interface VXFlyRoutes {
     FromXML(xml: string): boolean;
     /** Replaces the routes by those of the route file at the web address ("http:" or "https:", any case, fetched into the cache) or of a regular file of at most 64 MiB in the page's own folder of the cache root's "exports/" folder, where "ToFile" writes (a plain or relative name, or a full path there; "..", other folders, other pages' origins and links out of it are refused with a log record); false, with the routes kept, when the file cannot be had or read. */
     FromFile(path: string): boolean;
-    /** Writes the routes to a file of the page's own folder of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record, and so is a file larger than the 64 MiB that "FromFile" reads, and one that would take the folder past the 100 MiB it holds at most. A refused file is not written, and a file of that name stays as it was. */
+    /** Writes the routes to a file of the page's own folder of the cache root's "exports/" folder (a plain name, or a full path there); anything else is refused with a log record, and so is a file larger than the 64 MiB that "FromFile" reads, and one that would take the folder past the 100 MiB it holds at most or the whole exports folder past its 1 GiB. A refused file is not written, and a file of that name stays as it was. */
     ToFile(path: string): void;
     /** A new view of the route at the index; outside 0 to Count-1 (with a log record) a new wrapper that owns a new, empty route of no list; never null. */
     GetItem(index: number): VXFlyRoute;
@@ -2881,7 +2881,7 @@ interface VXLayer3DWMTSServicesList {
     readonly Count: number;
     /** A new entry with the layer name at `index`; one with an empty name for an index not below Count (never null). */
     get_Item(index: number): VXLayer3DWMTSServiceInfo;
-    /** Reads the layer names of the WMTS service at `address`, fetched or cached; false when no parameters can be made or neither the service nor the cache gives capabilities. */
+    /** Reads the layer names of the WMTS service at `address`, fetched or cached; false when no parameters can be made, neither the service nor the cache gives capabilities, or the fetched capabilities are larger than the cache may keep. */
     Load(address: string): boolean;
 }
 
@@ -2912,7 +2912,7 @@ interface VXLayer3Ds {
     MoveUp(index: number): boolean;
     /** moves the layer at the index to the target index, to the top, to the bottom, one up or one down in the drawing order; false for an index outside the collection, a move past an end, or while detached. */
     MoveDown(index: number): boolean;
-    /** A vector layer (kind 10) opened from the cached configuration, named after the data name ("#n" appended while the name is taken), drawing a copy of the thematic map; not in the scene and owned by the returned wrapper until "Insert". Null otherwise. A map on a field the layer lacks is logged (the layer is made, and no object of it is themed). */
+    /** A vector layer (kind 10) opened from the cached configuration, named after the data name ("#n" appended while the name is taken), drawing a copy of the thematic map; not in the scene and owned by the returned wrapper until "Insert". A configuration the cache no longer holds is fetched again while the server answers. Null otherwise. A map on a field the layer lacks is logged (the layer is made, and no object of it is themed). */
     CreateLayer3DWithTheme3D(server: string, layerName: string, dataName: string, layerType: number, theme: VXTheme3D | null): VXLayer3D | null;
     /** Adds the layer the parameter object describes (kind 17: a custom map-service layer, not yet in the scene); null when none is made. */
     CreateLayer3D(param: VXLayer3DURLParam | null): VXLayer3D | null;

@@ -156,9 +156,9 @@ bool VXFlyRoutes::FromFile(const std::string& path)
     if (!routes)
         return false;
     // A page reads back only what its origin's pages wrote: a local name is one of their folder.
-    const std::optional<PLTX::PltxUnicodeString> file =
+    const std::optional<CachedFile> file =
         PageFileToRead(m_pageOrigin, "FromFile", path, QZR::QZLocalFile::kDefaultMaxBytes);
-    return file && routes->FromFile(*file);
+    return file && routes->FromFile(file->file);
 }
 
 void VXFlyRoutes::ToFile(const std::string& path)

@@ -180,6 +180,10 @@ FetchProcessor::Delivery SendingOf(uint64_t ownerControl, std::shared_ptr<Event>
 {
     return [ownerControl, evt]() { SendFetchEvent(ownerControl, evt); };
 }
+/// The bit of a fetch request's user data that tells that the folder of its local file was made
+/// for it; the layer type takes the low 32 bits.
+constexpr uint64_t kOwnFolderBit = uint64_t(1) << 32;
+
 /// What the cache keeps while a fetched file is read: a model's whole folder (its archive
 /// unpacks there), else the file.
 std::shared_ptr<const CacheBudget::Pin> PinFetched(bool model, const PltxUnicodeString& localFile)
@@ -592,15 +596,17 @@ void VXObjectManager::FetchIntoDownloads(const std::string& text, FetchKind kind
     if (!localFile)
     {
         ProcessFetchedFile(m_nOwnerControl, kind, PltxUnicodeString(), url, 0, false);
+        return;
     }
-    else if (!madeFolder && QZFile::IsExist(*localFile))
+    // Kept from before it is looked for until it has been read.
+    const auto pin = PinFetched(model, *localFile);
+    if (!madeFolder && QZFile::IsExist(*localFile))
     {
-        const auto pin = PinFetched(model, *localFile);
         CacheBudget::Touch(*localFile);
         ProcessFetchedFile(m_nOwnerControl, kind, *localFile, url, 0, true);
     }
     else
-        QueueFetch(url, *localFile, kind, 0);
+        QueueFetch(url, *localFile, kind, 0, model && madeFolder);
 }
 
 void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
@@ -636,13 +642,14 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
     }
     if (!online)
     {
+        // Kept from before it is looked for until it has been read.
+        const auto pin = PinFetched(false, localFile);
         const bool cached = QZFile::IsExist(localFile);
         if (!cached)
             LogFetchFailure("AsyncFetchLayer3D",
                             PltxUnicodeString(u"the server does not answer and no configuration "
                                               u"is cached: ") +
                                 localFile);
-        const auto pin = PinFetched(false, localFile);
         if (cached)
             CacheBudget::Touch(localFile);
         ProcessFetchedFile(
@@ -662,7 +669,8 @@ void VXObjectManager::AsyncFetchLayer3D(const std::string& server,
 void VXObjectManager::QueueFetch(const PltxUnicodeString& url,
                                  const PltxUnicodeString& localFile,
                                  FetchKind kind,
-                                 int layerType)
+                                 int layerType,
+                                 bool ownFolder)
 {
     if (!m_pDownloadQueue)
     {
@@ -681,9 +689,14 @@ void VXObjectManager::QueueFetch(const PltxUnicodeString& url,
         else
             QZ_LOG(400, PltxUnicodeString("a factory without owner fetches without an answer"));
     }
+    {
+        std::lock_guard<std::mutex> lock(m_fetchPinsMutex);
+        m_fetchPins.emplace(localFile.ToStd(), PinFetched(kind == FetchKind::Model, localFile));
+    }
     QZR::QZGeoSpatialDownloadRequest request(url, localFile);
     request.SetKind(static_cast<int>(kind));
-    request.SetUserData(static_cast<uint64_t>(static_cast<uint32_t>(layerType)));
+    request.SetUserData(static_cast<uint64_t>(static_cast<uint32_t>(layerType)) |
+                        (ownFolder ? kOwnFolderBit : 0));
     m_pDownloadQueue->Add(request, nullptr, PltxUnicodeString(), true);
     m_pDownloadQueue->BackgroundDownloadFile();
 }
@@ -701,8 +714,8 @@ void VXObjectManager::OnFetchQueueComplete(
     {
         const auto kind = static_cast<FetchKind>(request.GetKind());
         const PltxUnicodeString& localFile = request.GetLocalFile();
-        // Kept from now until the file has been read.
-        auto pin = PinFetched(kind == FetchKind::Model, localFile);
+        // Kept from before the download wrote until the file has been read.
+        auto pin = factory->TakeFetchPin(localFile, kind);
         // The page hears nothing of a failed download: the log is told, once, with the reason
         // the downloader gave.
         if (!request.GetSuccess())
@@ -713,15 +726,33 @@ void VXObjectManager::OnFetchQueueComplete(
              localFile,
              url = request.GetURL(),
              layerType = static_cast<int>(static_cast<uint32_t>(request.GetUserData())),
+             ownFolder = (request.GetUserData() & kOwnFolderBit) != 0,
              success = request.GetSuccess(),
              pin = std::move(pin)]
             {
                 // Counted in the cache beside the queue; a file larger than the cache may keep
                 // is not kept.
                 const bool kept = success && CacheBudget::Arrival(localFile, 0).Keep();
-                return FetchedFileEvent(ownerControl, kind, localFile, url, layerType, kept);
+                return FetchedFileEvent(
+                    ownerControl, kind, localFile, url, layerType, kept, ownFolder);
             });
     }
+}
+
+std::shared_ptr<const CacheBudget::Pin>
+VXObjectManager::TakeFetchPin(const PltxUnicodeString& localFile, FetchKind kind)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_fetchPinsMutex);
+        const auto found = m_fetchPins.find(localFile.ToStd());
+        if (found != m_fetchPins.end())
+        {
+            auto pin = std::move(found->second);
+            m_fetchPins.erase(found);
+            return pin;
+        }
+    }
+    return PinFetched(kind == FetchKind::Model, localFile);
 }
 
 void VXObjectManager::ProcessFetchedFile(uint64_t ownerControl,
@@ -741,16 +772,20 @@ FetchProcessor::Delivery VXObjectManager::FetchedFileEvent(uint64_t ownerControl
                                                            const PltxUnicodeString& localFile,
                                                            const PltxUnicodeString& url,
                                                            int layerType,
-                                                           bool success)
+                                                           bool success,
+                                                           bool ownFolder)
 {
     if (!ownerControl)
         return {};
     switch (kind)
     {
     case FetchKind::Model:
-        return SendingOf(ownerControl,
-                         std::make_shared<FetchModelFinishEvent>(
-                             success ? CreateFetchedModel(localFile) : nullptr));
+    {
+        QZR::QZGeoModel* model = success ? CreateFetchedModel(localFile) : nullptr;
+        if (!model && ownFolder)
+            DropFailedModelFolder(localFile);
+        return SendingOf(ownerControl, std::make_shared<FetchModelFinishEvent>(model));
+    }
     case FetchKind::Picture:
         return SendingOf(ownerControl,
                          std::make_shared<FetchPicture3DFinishEvent>(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/CacheBudget.h"
 #include "Base/EngineHolder.h"
 #include "Base/PageOrigin.h"
 #include "Factory/FetchProcessor.h"
@@ -11,6 +12,9 @@
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <firebreath/JSAPIAuto.h>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace QZR
@@ -249,11 +253,17 @@ private:
     boost::shared_ptr<VXScene> OwnerScene() const;
     /// A new analysis of class A given the owner control's scene.
     template <class A> boost::shared_ptr<A> MakeAnalysis() const;
-    /// Queues one download of the fetch queue, made on first use.
+    /// Queues one download of the fetch queue, made on first use. `ownFolder`: the folder of
+    /// the local file was made for this download (a model's), and goes when the fetch fails.
     void QueueFetch(const PLTX::PltxUnicodeString& url,
                     const PLTX::PltxUnicodeString& localFile,
                     FetchKind kind,
-                    int layerType);
+                    int layerType,
+                    bool ownFolder = false);
+    /// The cache's pin on the file of a fetch that has finished, as QueueFetch took it; a new
+    /// pin when there is none.
+    std::shared_ptr<const CacheBudget::Pin> TakeFetchPin(const PLTX::PltxUnicodeString& localFile,
+                                                         FetchKind kind);
     /// Turns a fetched (or cached) file into its engine object and sends the fetch event to
     /// the owner control; a failure sends the event without payload.
     static void ProcessFetchedFile(uint64_t ownerControl,
@@ -263,13 +273,15 @@ private:
                                    int layerType,
                                    bool success);
     /// Turns a fetched file into its engine object and gives the sending of its fetch event (the
-    /// event without payload after a failure); nothing without an owner control.
+    /// event without payload after a failure); nothing without an owner control. A model fetch
+    /// that made its folder (`ownFolder`) and failed leaves no folder (DropFailedModelFolder).
     static FetchProcessor::Delivery FetchedFileEvent(uint64_t ownerControl,
                                                      FetchKind kind,
                                                      const PLTX::PltxUnicodeString& localFile,
                                                      const PLTX::PltxUnicodeString& url,
                                                      int layerType,
-                                                     bool success);
+                                                     bool success,
+                                                     bool ownFolder = false);
     /// A model read from the first file of a model type beside the fetched archive, which is
     /// unpacked first (and deleted when it does not unpack); null when there is none.
     static QZR::QZGeoModel* CreateFetchedModel(const PLTX::PltxUnicodeString& archive);
@@ -291,4 +303,9 @@ private:
     bool m_bClosed = false;
     /// The number under which the queue's completion finds this factory; 0 before a fetch.
     uint64_t m_nCallbackNumber = 0;
+    /// The cache's pins on the files of the fetches under way, by local file: taken before the
+    /// download writes and kept until its file has been read, so that the cache keeps the file
+    /// from its landing on.
+    std::mutex m_fetchPinsMutex;
+    std::multimap<std::string, std::shared_ptr<const CacheBudget::Pin>> m_fetchPins;
 };

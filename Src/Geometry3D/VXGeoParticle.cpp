@@ -45,11 +45,11 @@ void VXGeoParticle::SetParticleFilePath(const std::string& path)
     if (!particle)
         return;
     // A local name is one of the page's own files, in its folder of the exports folder.
-    const std::optional<PLTX::PltxUnicodeString> local =
+    const std::optional<CachedFile> local =
         PageFileToRead(m_pageOrigin, "ParticleFilePath", path, QZR::QZParticleEffect::kMaxFileSize);
     if (!local)
         return;
-    const PLTX::PltxUnicodeString& file = *local;
+    const PLTX::PltxUnicodeString& file = local->file;
     if (!particle->SetCurrentParticleEffectResFileName(file))
         return; // the engine logged why; the previous effect stays
     m_filePath = path;

@@ -27,7 +27,9 @@ void VXGeoPicture3D::FromImageFile(const std::string& address)
     QZR::QZGeoGroundOverlay* overlay = GetEngine();
     if (!overlay)
         return;
-    const PLTX::PltxUnicodeString path = DownloadToCache(address);
+    // Kept in the cache while the picture reads it.
+    const CachedFile cached = DownloadToCache(address);
+    const PLTX::PltxUnicodeString& path = cached.file;
     if (!path.IsEmpty() && overlay->SetImagePath(path))
         return;
     QZ_LOG(300,

@@ -50,6 +50,7 @@
 #include <firebreath/BrowserThread.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using PLTX::PltxUnicodeString;
@@ -83,6 +84,20 @@ bool IsConfigueKind(int type)
 bool IsKmlKind(int type)
 {
     return type == LayerKinds::VXLayer3DKML || type == LayerKinds::VXLayer3DKMZ;
+}
+
+/// Fetches the configuration of the data from the server over the cached one at `configPath`
+/// (replaced only once the new one has arrived whole); the address fetched, or nothing for a
+/// failed download, which the fetch logs.
+std::optional<PltxUnicodeString> FetchConfigue(const PltxUnicodeString& server,
+                                               const PltxUnicodeString& data,
+                                               const PltxUnicodeString& configPath)
+{
+    const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
+        server, data, PltxUnicodeString(), PltxUnicodeString(), 1.0);
+    if (!ServerAccess::Fetch(url, configPath))
+        return std::nullopt;
+    return url;
 }
 
 } // namespace
@@ -538,10 +553,11 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
     {
         if (hostValid)
         {
-            url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
-                serverText, dataText, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-            if (!ServerAccess::Fetch(url, configPath))
+            const std::optional<PltxUnicodeString> fetched =
+                FetchConfigue(serverText, dataText, configPath);
+            if (!fetched)
                 return nullptr;
+            url = *fetched;
         }
         if (!QZFile::IsExist(configPath))
             return nullptr;
@@ -646,6 +662,19 @@ VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
     std::unique_ptr<QZR::QZLayer3D> layer(QZR::QZLayer3DManager::CreateLayer3D(layerType));
     if (!layer)
         return nullptr;
+    // Kept in the cache while the layer opens on it. One the cache no longer holds (removed to
+    // keep the cache within its bound, or by the user) is fetched again while the server
+    // answers, as "Add" fetched it.
+    const CacheBudget::Pin pin(configPath);
+    bool fetched = false;
+    if (QZFile::IsExist(configPath))
+        CacheBudget::Touch(configPath);
+    else if (hostValid)
+    {
+        if (!FetchConfigue(serverText, dataText, configPath))
+            return nullptr;
+        fetched = true;
+    }
     PltxUnicodeString key;
     bool staleKey = false;
     if (QZFile::IsExist(configPath))
@@ -653,6 +682,8 @@ VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
         key = CacheAccessKeys::KeyOf(serverText, hostValid);
         if (key.IsEmpty())
             return nullptr;
+        if (fetched)
+            CacheConfigueFile::RewriteAddedConfigue(configPath, serverText);
         staleKey = CacheAccessKeys::DropStaleTiles(configPath, key);
     }
     if (!layer->Open(configPath, key))

@@ -98,7 +98,8 @@ public:
     bool MoveDown(int index);
     /// A vector layer (kind 10) opened from the cached configuration, named after the data
     /// name ("#n" appended while the name is taken), drawing a copy of the thematic map; not in
-    /// the scene and owned by the returned wrapper until "Insert". Null otherwise. A map on a
+    /// the scene and owned by the returned wrapper until "Insert". A configuration the cache no
+    /// longer holds is fetched again while the server answers. Null otherwise. A map on a
     /// field the layer lacks is logged (the layer is made, and no object of it is themed).
     boost::shared_ptr<VXLayer3D>
     CreateLayer3DWithTheme3D(const std::string& server,

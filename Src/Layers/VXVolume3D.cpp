@@ -34,7 +34,7 @@ std::vector<std::string> ResolveFiles(const std::vector<std::string>& names)
             files.push_back(name);
             continue;
         }
-        const PLTX::PltxUnicodeString local = DownloadToCache(name);
+        const PLTX::PltxUnicodeString local = DownloadToCache(name).file;
         if (local.IsEmpty())
         {
             QZ_LOG(400,

@@ -1,5 +1,6 @@
 #include "Lists/VXLayer3DWMTSServicesList.h"
 
+#include "Base/CacheBudget.h"
 #include "Conversions.h"
 #include "Services/LayerKinds.h"
 #include "Services/VXSupportTools.h"
@@ -52,15 +53,29 @@ bool VXLayer3DWMTSServicesList::Load(const std::string& address)
         VXSupportTools::GetOnlineMapCacheDir(addressText, LayerKinds::VXLayer3DOGCWMTS);
     params->m_strServiceAddress = addressText;
     params->SetBufferPath(bufferFolder);
-    if (!params->IsReady())
+    const PltxUnicodeString name = params->GetCapabilitiesFileName();
+    if (bufferFolder.IsEmpty() || name.IsEmpty())
     {
-        const PltxUnicodeString name = params->GetCapabilitiesFileName();
-        if (bufferFolder.IsEmpty() || name.IsEmpty() ||
-            !params->LoadCapabilities(bufferFolder + name))
-        {
-            m_pWMTSParams.Reset(nullptr);
-            return false;
-        }
+        m_pWMTSParams.Reset(nullptr);
+        return false;
+    }
+    // The engine saves the capabilities it fetches over the buffered copy: a download into the
+    // cache, counted as any other. A copy larger than the cache may keep is not kept, and the
+    // load fails as a failed fetch does.
+    const PltxUnicodeString document = bufferFolder + name;
+    CacheBudget::Arrival arrival(document);
+    bool read = false;
+    if (params->IsReady())
+        read = arrival.Keep();
+    else if (params->LoadCapabilities(document))
+    {
+        CacheBudget::Touch(document);
+        read = true;
+    }
+    if (!read)
+    {
+        m_pWMTSParams.Reset(nullptr);
+        return false;
     }
     m_arrLayerNames.RemoveAll();
     params->GetLayerNames(m_arrLayerNames);

@@ -18,8 +18,9 @@ class QZWMTSParams;
 /// capabilities through the engine's WMTS parameters. The scene control makes one on the first
 /// read of its "Layer3DWMTSServicesList" and hands out that object from then on.
 ///
-/// The capabilities are kept in the cache root's "OGC/" folder; a service that cannot be reached
-/// is read from the copy of an earlier visit.
+/// The capabilities are kept in the cache root's "OGC/" folder, counted toward the maximum cache
+/// size as every download is; a service that cannot be reached is read from the copy of an
+/// earlier visit.
 class VXLayer3DWMTSServicesList : public FB::JSAPIAuto
 {
 public:
@@ -34,7 +35,8 @@ public:
     /// below Count (never null).
     boost::shared_ptr<VXLayer3DWMTSServiceInfo> get_Item(unsigned int index) const;
     /// Reads the layer names of the WMTS service at `address`, fetched or cached; false when no
-    /// parameters can be made or neither the service nor the cache gives capabilities.
+    /// parameters can be made, neither the service nor the cache gives capabilities, or the
+    /// fetched capabilities are larger than the cache may keep.
     bool Load(const std::string& address);
 
 private:

@@ -71,7 +71,7 @@ void VXMaterial::SetTextureFile(const std::string& path)
     PLTX::PltxUnicodeString file = StdStringToUnicode(path);
     if (file.Left(5).CompareNoCase(PLTX::PltxUnicodeString("http:")) == 0)
     {
-        file = DownloadToCache(path);
+        file = DownloadToCache(path).file;
         if (file.IsEmpty())
             QZ_LOG(300, PLTX::PltxUnicodeString("TextureFile: the texture could not be fetched"));
     }

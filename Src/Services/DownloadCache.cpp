@@ -12,6 +12,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <boost/algorithm/string/predicate.hpp>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +119,18 @@ bool IsModelArchive(const PltxUnicodeString& extension)
            isOneOf(zip, g_listModelExtensions.Get(), true);
 }
 
+void DropFailedModelFolder(const PltxUnicodeString& archive)
+{
+    if (QZR::QZFile::IsExist(archive))
+        return;
+    const PltxUnicodeString folder = QZR::QZFile::GetDir(archive);
+    std::error_code error;
+    // Gone already when the cache refused what the archive unpacked.
+    if (std::filesystem::is_directory(
+            std::filesystem::symlink_status(std::filesystem::u8path(folder.ToStd()), error)))
+        QZR::QZFile::RmDirEx(folder);
+}
+
 CachedModel UnpackModelArchive(const PltxUnicodeString& archive)
 {
     CacheBudget::Arrival unpacked(QZR::QZFile::GetDir(archive));
@@ -177,6 +190,8 @@ CachedModel DownloadModelToCache(const std::string& text)
     // Kept from the cache's clearing from now until the caller is done with it.
     auto pin = std::make_shared<const CacheBudget::Pin>(archive ? QZR::QZFile::GetDir(*localFile)
                                                                 : *localFile);
+    // A model's folder made for this download goes again when the download gives no model.
+    bool ownFolder = false;
     // The transfer lands under a temporary name and is renamed when whole, so a file found
     // here is always complete, and its folder is there.
     if (QZR::QZFile::IsExist(*localFile))
@@ -186,37 +201,52 @@ CachedModel DownloadModelToCache(const std::string& text)
     else
     {
         const PltxUnicodeString folder = QZR::QZFile::GetDir(*localFile);
-        if (!QZR::QZFile::MkDirEx(folder))
+        bool madeFolder = false;
+        if (!QZR::QZFile::MkDirEx(folder, &madeFolder))
         {
             QZ_LOG(400, PltxUnicodeString("DownloadToCache: cannot make ") + folder);
             return {};
         }
+        ownFolder = archive && madeFolder;
         // A failed download is logged by the fetch ("EAg034" with the address).
         if (!ServerAccess::Fetch(url, *localFile))
+        {
+            if (ownFolder)
+                DropFailedModelFolder(*localFile);
             return {};
+        }
     }
     CachedModel model =
         archive ? UnpackModelArchive(*localFile) : CachedModel{*localFile, PltxUnicodeString(), {}};
     if (!model.file.IsEmpty())
         model.pin = std::move(pin);
+    else if (ownFolder)
+        DropFailedModelFolder(*localFile);
     return model;
 }
 
-PltxUnicodeString DownloadToCache(const std::string& text)
+CachedFile DownloadToCache(const std::string& text)
 {
-    return DownloadModelToCache(text).file;
+    CachedModel model = DownloadModelToCache(text);
+    return {model.file, std::move(model.pin)};
 }
 
-std::optional<PltxUnicodeString> PageFileToRead(const PageOrigin& origin,
-                                                const char* call,
-                                                const std::string& text,
-                                                uint64_t maxBytes)
+std::optional<CachedFile> PageFileToRead(const PageOrigin& origin,
+                                         const char* call,
+                                         const std::string& text,
+                                         uint64_t maxBytes)
 {
     if (!boost::algorithm::istarts_with(text, "http://") &&
         !boost::algorithm::istarts_with(text, "https://"))
-        return BuildPageReadPath(origin, call, StdStringToUnicode(text), maxBytes);
-    const PltxUnicodeString file = DownloadToCache(text);
-    if (file.IsEmpty())
+    {
+        const std::optional<PltxUnicodeString> local =
+            BuildPageReadPath(origin, call, StdStringToUnicode(text), maxBytes);
+        if (!local)
+            return std::nullopt;
+        return CachedFile{*local, {}};
+    }
+    CachedFile fetched = DownloadToCache(text);
+    if (fetched.file.IsEmpty())
         return std::nullopt;
-    return file;
+    return fetched;
 }

@@ -30,7 +30,7 @@ PltxUnicodeString resolve(const std::string& file)
 {
     if (StdStringToUnicode(file).Trim().IsEmpty())
         return PltxUnicodeString();
-    return DownloadToCache(file);
+    return DownloadToCache(file).file;
 }
 
 PltxUnicodeString joinPaths(const PLTX::PltxArray<PltxUnicodeString>& paths)

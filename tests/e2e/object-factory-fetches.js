@@ -77,6 +77,13 @@ var capitals = factory.CreateGeometry(1201);
 if (!capitals.FromModelFile(server + "/fetch/CUBE.ZIP?read") || capitals.IsEmpty) {
     fail("the archive in capitals did not load through FromModelFile");
 }
+// An archive the server does not have, read at once and fetched: neither leaves its folder in
+// the download folder (run-fetch-page.sh counts the folders). Its events, none, come before
+// those of the models fetched after it.
+if (capitals.FromModelFile(server + "/fetch/missing.zip?read")) {
+    fail("a missing archive loaded through FromModelFile");
+}
+factory.AsyncFetchModel(server + "/fetch/missing.zip");
 factory.AsyncFetchModel(base + "/models/rotating-cube.zip");
 factory.AsyncFetchModel(server + "/fetch/CUBE.ZIP");
 if (!waitFor(function () { return models.length === 2; }, 10000)) {

@@ -46,6 +46,16 @@ if [ -n "$(find "$home" -name 'escaped*')" ] || [ -n "$(find "$cache" -name '*.z
     exit 1
 fi
 
+# A model fetch that failed (a missing archive, read at once or fetched, and the hostile one)
+# left no folder: only the folders of the three models that arrived are there.
+folders=$(find "$cache/resource/downloads" -mindepth 1 -maxdepth 1 -type d | wc -l)
+if [ "$folders" != "3" ]; then
+    echo "the download folder holds $folders folders:" >&2
+    find "$cache/resource/downloads" -mindepth 1 -type d >&2
+    exit 1
+fi
+echo "the download folder holds the folders of the three models that arrived"
+
 # The picture fetched twice was asked for once; the second fetch came from the cache.
 count=$(curl -fsS "$base/__control/count?path=/rest/orvalon/fetch/again.jpg")
 if [ "$count" != "1" ]; then

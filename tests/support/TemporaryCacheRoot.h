@@ -3,6 +3,7 @@
 #include "GlobalConstants.h"
 #include "SystemSupport.h"
 
+#include <Base/CacheBudget.h>
 #include <Base/PageOrigin.h>
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
@@ -78,6 +79,22 @@ private:
         std::filesystem::create_directory(folder / "root", error);
         return error ? std::filesystem::path() : folder / "root";
     }
+};
+
+/// The cache's bound set to `bytes` for the object's life; the default bound when it goes.
+class ScopedCacheBound
+{
+public:
+    explicit ScopedCacheBound(uint64_t bytes)
+    {
+        CacheBudget::Configure(bytes, PLTX::PltxUnicodeString());
+    }
+    ~ScopedCacheBound()
+    {
+        CacheBudget::Configure(CacheBudget::kDefaultLimitBytes, PLTX::PltxUnicodeString());
+    }
+    ScopedCacheBound(const ScopedCacheBound&) = delete;
+    ScopedCacheBound& operator=(const ScopedCacheBound&) = delete;
 };
 
 } // namespace gavrona::testsupport

@@ -22,6 +22,7 @@
 namespace fs = std::filesystem;
 using gavrona::testsupport::MapServerFixture;
 using gavrona::testsupport::readText;
+using gavrona::testsupport::ScopedCacheBound;
 using gavrona::testsupport::TemporaryCacheRoot;
 using gavrona::testsupport::writeZip;
 using gavrona::testsupport::ZipEntries;
@@ -100,7 +101,7 @@ protected:
     // What the page gets for the address, as UTF-8.
     std::string download(const std::string& address) const
     {
-        return UnicodeToStdString(DownloadToCache(address));
+        return UnicodeToStdString(DownloadToCache(address).file);
     }
 
     // The cache file name for the address: the SHA-256 of the address in hex and the extension.
@@ -316,6 +317,40 @@ TEST_F(DownloadToCacheTest, AFailedTransferLeavesNothingBehind)
     const std::string local = download(url("/img/big.png"));
     EXPECT_EQ(4096u, readText(local).size()) << "the next call fetches it whole";
     EXPECT_EQ(3u, mapServer().requestCount("/img/big.png"));
+}
+
+// The file given stays in the cache while its caller holds it, whatever later downloads need.
+TEST_F(DownloadToCacheTest, TheFileGivenStaysWhileItIsHeld)
+{
+    const std::string held(6000, 'h');
+    ASSERT_TRUE(writeFixture("img/held.png", held));
+    ASSERT_TRUE(writeFixture("img/next.png", std::string(6000, 'n')));
+    const ScopedCacheBound bound(10000);
+    const CachedFile reading = DownloadToCache(url("/img/held.png"));
+    ASSERT_FALSE(reading.file.IsEmpty());
+    // The next download takes the cache past its bound while the first file is still read.
+    download(url("/img/next.png"));
+    EXPECT_TRUE(readText(reading.file.ToStd()) == held) << "the file held was removed";
+}
+
+// A model fetch that fails leaves no folder in the download folder.
+TEST_F(DownloadToCacheTest, AFailedModelFetchLeavesNoFolder)
+{
+    ASSERT_TRUE(writeZip(fixtureRoot() / "m/evil.zip", {{"../escaped.3ds", "3ds"}}));
+    ASSERT_TRUE(writeFixture("m/cut.zip", std::string(4096, 'z')));
+    gavrona::MapServerRule cut;
+    cut.path = "/m/cut.zip";
+    cut.truncateAfter = 100;
+    ASSERT_TRUE(mapServer().setRule(cut));
+    for (const char* path : {"/m/missing.zip", "/m/cut.zip", "/m/evil.zip"})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_EQ("", download(url(path)));
+        std::vector<std::string> folders;
+        for (const auto& entry : fs::directory_iterator(m_cache.downloads()))
+            folders.push_back(entry.path().filename().string());
+        EXPECT_TRUE(folders.empty()) << folders.front();
+    }
 }
 
 TEST_F(DownloadToCacheTest, NothingIsFetchedBeforeTheCacheRootIsSettled)

@@ -1371,7 +1371,40 @@ TEST_F(VXLayer3DsTest, AThemedLayerIsOwnedByItsWrapperUntilInserted)
                     .is_null());
     EXPECT_TRUE(Call(m_layers, "CreateLayer3DWithTheme3D", {server(), "none", "none", 10, theme})
                     .is_null());
-    EXPECT_TRUE(Logged("EAe004")) << "a configuration that is not cached does not open";
+    EXPECT_TRUE(Logged("EAg034")) << "a configuration neither cached nor served gives null";
+}
+
+TEST_F(VXLayer3DsTest, AThemedCopyFetchesAConfigurationTheCacheNoLongerHolds)
+{
+    ASSERT_TRUE(serveConfigue("roads"));
+    const Layer roads = add("roads", "roads", 10);
+    ASSERT_TRUE(roads);
+    const std::filesystem::path cached = roads->GetCacheConfiguePath().ToStd();
+    auto theme = boost::make_shared<VXTheme3D>(new QZR::QZTheme3DUnique());
+    auto themedCopy = [&]
+    {
+        return Call(m_layers, "CreateLayer3DWithTheme3D", {server(), "roads", "roads", 10, theme})
+            .convert_cast<Layer>();
+    };
+
+    // Removed after the layer opened, the configuration is fetched again and made local.
+    ASSERT_TRUE(std::filesystem::remove(cached));
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    const Layer themed = themedCopy();
+    ASSERT_TRUE(themed);
+    EXPECT_EQ("roads#1", Get(themed, "Name").convert_cast<std::string>());
+    EXPECT_TRUE(QZR::QZLogFile::GetInstance()->GetRecords().empty());
+    EXPECT_NE(std::string::npos,
+              readText(cached).find("<ovl:StoreType>SingleFile</ovl:StoreType>"));
+
+    // Gone from the cache and from the server: null, with the failed download's one record.
+    ASSERT_TRUE(std::filesystem::remove(cached));
+    ASSERT_TRUE(std::filesystem::remove(m_server.root() / "rest/orvalon/datas/roads/config"));
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    EXPECT_FALSE(themedCopy());
+    const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ("EAg034", records[0].code);
 }
 
 TEST_F(VXLayer3DsTest, ALayerOfEachThemeKindGetsItsOwnCopyOfTheMap)

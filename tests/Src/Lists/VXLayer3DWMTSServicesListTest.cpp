@@ -1,5 +1,6 @@
 #include "Lists/VXLayer3DWMTSServicesList.h"
 
+#include "Base/CacheBudget.h"
 #include "Lists/VXLayer3DWMTSServiceInfo.h"
 #include "ListsTestSupport.h"
 
@@ -88,6 +89,37 @@ TEST_F(VXLayer3DWMTSServicesListTest, OfflineReadsTheBufferedCapabilities)
     EXPECT_EQ(2, Get(offline, "Count").convert_cast<int>());
     EXPECT_FALSE(Call(offline, "Load", {address + "?other"}).convert_cast<bool>());
     EXPECT_EQ(2, Get(offline, "Count").convert_cast<int>());
+}
+
+TEST_F(VXLayer3DWMTSServicesListTest, SavedCapabilitiesStayWithinTheCacheBound)
+{
+    // Forty addresses of one document of about 8 KiB: five times what the bound holds.
+    constexpr uint64_t kBound = 64 * 1024;
+    std::vector<std::string> identifiers;
+    for (int i = 0; i < 100; ++i)
+        identifiers.push_back("harbour-layer-" + std::to_string(i));
+    const std::string document = capabilities(identifiers);
+    ASSERT_GT(document.size(), 8000u);
+    ASSERT_TRUE(writeFixture("caps.xml", document));
+    const ScopedCacheBound bound(kBound);
+    EXPECT_TRUE(Call(m_list, "Load", {url("/caps.xml?n=0")}).convert_cast<bool>());
+    for (int n = 1; n < 40; ++n)
+        Call(m_list, "Load", {url("/caps.xml?n=" + std::to_string(n))});
+
+    uint64_t saved = 0;
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheRoot() / "OGC"))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        saved += entry.file_size();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_LE(saved, kBound) << files << " capabilities documents kept";
+    const std::optional<uint64_t> tally = CacheBudget::GetTally();
+    ASSERT_TRUE(tally);
+    EXPECT_GE(*tally, saved) << "what the saves left is counted";
 }
 
 TEST_F(VXLayer3DWMTSServicesListTest, FailuresGiveFalse)

@@ -543,8 +543,8 @@ TEST_F(VXGeoModelTest, AModelReadsOnlyWhatCameWithIt)
                  {{"house.gltf", TriangleGltf("house.bin")}, {"house.bin", TriangleBytes(200)}}));
     const std::string tourAddress = url("/other/tour.fpf");
     const std::string houseAddress = url("/other/house.zip");
-    ASSERT_FALSE(DownloadToCache(tourAddress).IsEmpty());
-    ASSERT_FALSE(DownloadToCache(houseAddress).IsEmpty());
+    ASSERT_FALSE(DownloadToCache(tourAddress).file.IsEmpty());
+    ASSERT_FALSE(DownloadToCache(houseAddress).file.IsEmpty());
     const std::string tour = CachedFileName(StdStringToUnicode(tourAddress)).ToStd() + ".fpf";
     const std::string house =
         CachedFileName(StdStringToUnicode(houseAddress)).ToStd() + "/house.bin";

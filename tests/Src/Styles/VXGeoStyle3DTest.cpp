@@ -77,7 +77,7 @@ protected:
     // The cached file the page's address becomes.
     static std::string local(const std::string& address)
     {
-        return UnicodeToStdString(DownloadToCache(address));
+        return UnicodeToStdString(DownloadToCache(address).file);
     }
 
     TemporaryCacheRoot m_cache;
