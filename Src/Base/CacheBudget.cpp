@@ -1,21 +1,26 @@
 #include "Base/CacheBudget.h"
 
+#include "Base/CacheRecord.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
 
+#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
-#include <strings.h>
-#include <sys/file.h>
-#include <sys/mman.h>
+#include <signal.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -24,12 +29,21 @@
 
 using PLTX::PltxUnicodeString;
 namespace fs = std::filesystem;
+using Download = CacheRecord::Download;
+using Result = CacheRecord::Result;
 
 namespace
 {
-/// The tally's file, in the cache root's folder of "temp.xml".
-const char* const kTallyFolder = "Temp";
-const char* const kTallyFile = "cache-tally";
+/// The folder of "temp.xml" below the cache root, which holds the record.
+const char* const kRecordFolder = "Temp";
+const char* const kTempSettingsFile = "temp.xml";
+/// A download landed or used within this time stays, whichever process would remove it.
+constexpr int64_t kRecentNs = 60ll * 1000 * 1000 * 1000;
+/// Removal makes room down to this share of the bound, so that it is rare.
+constexpr uint64_t kRoomNumerator = 9;
+constexpr uint64_t kRoomDenominator = 10;
+/// Records taken at a time, least recently used first, while making room.
+constexpr int kRemovalBatch = 64;
 
 std::atomic<uint64_t> g_limit{CacheBudget::kDefaultLimitBytes};
 
@@ -37,16 +51,36 @@ std::atomic<uint64_t> g_limit{CacheBudget::kDefaultLimitBytes};
 std::mutex g_settingsMutex;
 fs::path g_settingsFolder;
 
-/// Guards the mapped tally (g_tally) and is held for a whole pass over it, before the tally
-/// file's lock, since that lock does not keep the threads of one process apart.
-std::mutex g_passMutex;
-
-/// Guards the pins. Taken after g_passMutex when both are held.
+/// Guards the pins.
 std::mutex g_pinMutex;
 std::multiset<std::string> g_pins;
 
-/// The last modification stamp given, in nanoseconds since the epoch.
+/// The last stamp of use given, in nanoseconds since the epoch.
 std::atomic<int64_t> g_lastStamp{0};
+
+/// The record this process has open, of the cache root `root`; held by one thread at a time, for
+/// at most the record's own wait.
+struct OpenRecord
+{
+    std::timed_mutex mutex;
+    std::string root;
+    std::unique_ptr<CacheRecord> record;
+    /// The cache roots whose left-over partial files this process has cleared.
+    std::set<std::string> cleared;
+};
+OpenRecord g_open;
+
+/// What could not be written to the record while another process held it: written at the next
+/// call that gets it. Guarded by g_pendingMutex, which is never held while waiting.
+struct Pending
+{
+    std::string root;
+    std::vector<Download> landed;
+    std::map<std::string, int64_t> used;
+    std::vector<int64_t> writersDone;
+};
+std::mutex g_pendingMutex;
+Pending g_pending;
 
 /// `path` as written, without "." steps and doubled separators, and without a closing "/".
 fs::path normal(const fs::path& path)
@@ -68,23 +102,9 @@ std::optional<fs::path> cacheRoot()
     return normal(fs::u8path(root.ToStd()));
 }
 
-/// True for a folder directly below the cache root whose files never count.
-bool isKeptFolderName(const fs::path& name)
+fs::path recordFileOf(const fs::path& root)
 {
-    const std::string text = name.string();
-    return ::strcasecmp(text.c_str(), "exports") == 0 ||
-           ::strcasecmp(text.c_str(), kTallyFolder) == 0;
-}
-
-/// True for the name of a file still being written.
-bool isPartialName(const std::string& name)
-{
-    const auto endsWith = [&name](const std::string& end)
-    {
-        return name.size() >= end.size() &&
-               name.compare(name.size() - end.size(), end.size(), end) == 0;
-    };
-    return name.rfind(".gvtmp-", 0) == 0 || endsWith(".part") || endsWith(".download");
+    return root / kRecordFolder / CacheRecord::kFileName;
 }
 
 fs::path settingsFolder()
@@ -108,8 +128,8 @@ bool isWithin(const fs::path& path, const fs::path& folder)
     return true;
 }
 
-/// The normalised path when it is one whose files count as downloads: below the cache root and
-/// outside the folders that never count.
+/// The normalised path when a download there is recorded: below the cache root, neither the
+/// record, its journal, "temp.xml" nor the settings, nor a folder holding one of them.
 std::optional<fs::path> countedPath(const PltxUnicodeString& path)
 {
     const std::optional<fs::path> root = cacheRoot();
@@ -118,113 +138,255 @@ std::optional<fs::path> countedPath(const PltxUnicodeString& path)
     const fs::path file = normal(fs::u8path(path.ToStd()));
     if (file == *root || !isWithin(file, *root))
         return std::nullopt;
-    const fs::path first = *file.lexically_relative(*root).begin();
-    if (isKeptFolderName(first) || isWithin(file, settingsFolder()))
-        return std::nullopt;
+    const fs::path record = recordFileOf(*root);
+    const fs::path settings = settingsFolder();
+    for (const fs::path& kept : {record,
+                                 fs::path(record.string() + "-journal"),
+                                 *root / kRecordFolder / kTempSettingsFile,
+                                 settings})
+    {
+        if (!kept.empty() && (isWithin(kept, file) || isWithin(file, kept)))
+            return std::nullopt;
+    }
     return file;
 }
 
-/// One regular file of the downloads.
-struct Download
+/// What a file or folder takes on the disk: its blocks, at least one block.
+int64_t diskBytes(const struct stat& status)
 {
-    fs::path path;
-    uint64_t bytes = 0;
-    struct timespec used = {};
-};
-
-/// Visits every regular file below `folder` that is no partial write, skipping the folders
-/// `skip` gives true for; links are not followed.
-template <class Skip, class Visit> void walkFiles(const fs::path& folder, Skip skip, Visit visit)
-{
-    std::error_code error;
-    fs::recursive_directory_iterator it(
-        folder, fs::directory_options::skip_permission_denied, error);
-    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error))
-    {
-        struct stat status = {};
-        if (::lstat(it->path().c_str(), &status) != 0)
-            continue;
-        if (S_ISDIR(status.st_mode))
-        {
-            if (skip(it->path(), it.depth()))
-                it.disable_recursion_pending();
-            continue;
-        }
-        if (S_ISREG(status.st_mode) && !isPartialName(it->path().filename().string()))
-            visit(Download{
-                normal(it->path()), static_cast<uint64_t>(status.st_size), status.st_mtim});
-    }
+    return std::max<int64_t>(static_cast<int64_t>(status.st_blocks) * 512,
+                             static_cast<int64_t>(status.st_blksize));
 }
 
-/// Every download below the cache root.
-std::vector<Download> listDownloads(const fs::path& root)
+int64_t nanoseconds(const struct timespec& time)
 {
-    const fs::path settings = settingsFolder();
-    std::vector<Download> downloads;
-    walkFiles(
-        root,
-        [&](const fs::path& folder, int depth)
-        {
-            return (depth == 0 && isKeptFolderName(folder.filename())) ||
-                   (!settings.empty() && normal(folder) == settings);
-        },
-        [&](Download&& download) { downloads.push_back(std::move(download)); });
-    return downloads;
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-/// The file at `path`, or every file below the folder at `path`; none when there is neither.
-std::vector<Download> filesAt(const fs::path& path)
+/// The download at `path` as it lies on the disk; nothing when neither a file nor a folder is
+/// there. A folder is one an archive unpacked into, everything below it the download's, unless
+/// `made` tells that a download made it around itself.
+std::optional<Download> measure(const fs::path& path, bool made = false)
 {
     struct stat status = {};
-    if (::lstat(path.c_str(), &status) != 0)
-        return {};
+    if (::lstat(path.c_str(), &status) != 0 ||
+        (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)))
+        return std::nullopt;
+    Download download;
+    download.path = path.string();
+    download.inode = static_cast<int64_t>(status.st_ino);
+    download.bytes = diskBytes(status);
     if (S_ISREG(status.st_mode))
-        return {Download{path, static_cast<uint64_t>(status.st_size), status.st_mtim}};
-    std::vector<Download> files;
-    if (S_ISDIR(status.st_mode))
-        walkFiles(
-            path,
-            [](const fs::path&, int) { return false; },
-            [&](Download&& download) { files.push_back(std::move(download)); });
-    return files;
+    {
+        download.length = static_cast<int64_t>(status.st_size);
+        download.changed = nanoseconds(status.st_mtim);
+    }
+    else if (made)
+    {
+        download.length = CacheRecord::kMadeFolder;
+    }
+    else
+    {
+        // Links are not followed.
+        std::error_code error;
+        fs::recursive_directory_iterator it(path, error);
+        for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error))
+        {
+            struct stat entry = {};
+            if (::lstat(it->path().c_str(), &entry) == 0)
+                download.bytes += diskBytes(entry);
+        }
+    }
+    return download;
 }
 
-uint64_t sumOf(const std::vector<Download>& downloads)
+/// True while the recorded download is still the one the record names: no one replaced it.
+bool isUnchanged(const Download& download)
 {
-    uint64_t total = 0;
-    for (const Download& download : downloads)
-        total += download.bytes;
-    return total;
+    struct stat status = {};
+    if (::lstat(download.path.c_str(), &status) != 0 ||
+        static_cast<int64_t>(status.st_ino) != download.inode)
+        return false;
+    if (download.length < 0)
+        return S_ISDIR(status.st_mode);
+    return S_ISREG(status.st_mode) && static_cast<int64_t>(status.st_size) == download.length &&
+           nanoseconds(status.st_mtim) == download.changed;
 }
 
-/// A modification stamp later than every one this process gave before.
-struct timespec nextStamp()
+/// Deletes the download at `path`, a file or everything below a folder.
+void removeDownload(const std::string& path)
+{
+    std::error_code error;
+    fs::remove_all(fs::path(path), error);
+}
+
+/// Removes the recorded folders made by downloads that hold `path`, from the nearest outwards,
+/// while they are empty; the bytes their records took.
+int64_t removeEmptyFolders(CacheRecord& record, const fs::path& path, const fs::path& root)
+{
+    int64_t removed = 0;
+    for (fs::path folder = path.parent_path(); folder != root && isWithin(folder, root);
+         folder = folder.parent_path())
+    {
+        const std::optional<Download> made = record.Find(folder.string());
+        if (!made || made->length != CacheRecord::kMadeFolder)
+            break;
+        if (isUnchanged(*made) && ::rmdir(folder.c_str()) != 0)
+            break;
+        if (record.Drop(made->path, false) == Result::Done)
+            removed += made->bytes;
+    }
+    return removed;
+}
+
+/// A stamp of use later than every one this process gave before.
+int64_t nextStamp()
 {
     struct timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const int64_t wanted = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    const int64_t wanted = nanoseconds(now);
     int64_t last = g_lastStamp.load();
     int64_t stamp = std::max(wanted, last + 1);
     while (!g_lastStamp.compare_exchange_weak(last, stamp))
         stamp = std::max(wanted, last + 1);
-    return {static_cast<time_t>(stamp / 1000000000), static_cast<long>(stamp % 1000000000)};
+    return stamp;
 }
 
-/// Sets the modification time of the files to one stamp.
-void stamp(const std::vector<Download>& files)
+/// When the process `pid` started, in clock ticks since the machine did; nothing when it is not
+/// running or cannot be read.
+std::optional<int64_t> processStart(int64_t pid)
 {
-    const struct timespec times[2] = {{0, UTIME_OMIT}, nextStamp()};
-    for (const Download& file : files)
-        ::utimensat(AT_FDCWD, file.path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return std::nullopt;
+    // The name in brackets may hold blanks; the fields after it are numbers, the start the 20th.
+    const size_t closing = line.rfind(')');
+    if (closing == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(line.substr(closing + 1));
+    std::string field;
+    for (int i = 0; i < 20 && fields >> field; ++i)
+    {
+    }
+    int64_t started = 0;
+    if (!(fields >> started))
+        return std::nullopt;
+    return started;
 }
 
-/// True when this process has pinned the file or a folder it lies in.
-bool isPinned(const fs::path& file)
+int64_t ownStart()
+{
+    static const int64_t started = processStart(::getpid()).value_or(0);
+    return started;
+}
+
+/// True unless the writer is known to be gone: a process that is not running or started at
+/// another time. A machine whose processes cannot be read keeps every writer.
+bool isWriterAlive(const CacheRecord::Writer& writer)
+{
+    if (writer.pid <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(writer.pid), 0) != 0 && errno == ESRCH)
+        return false;
+    if (!fs::exists("/proc/self/stat"))
+        return true;
+    const std::optional<int64_t> started = processStart(writer.pid);
+    return started && *started == writer.started;
+}
+
+bool startsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+/// Deletes the files the downloader, the document fetch and the whole-file writer name after the
+/// download at `path` while the writer `pid` writes it, now that it is gone:
+/// "<path>.<pid>-<n>.part",
+/// "<path>.download" when `othersWrite` is false, and ".gvtmp-<pid>-…" beside it or below it.
+void removePartials(const fs::path& path, int64_t pid, bool othersWrite)
+{
+    const std::string name = path.filename().string();
+    const std::string number = std::to_string(pid);
+    const std::string atomic = ".gvtmp-" + number + "-";
+    const auto isPartial = [&](const std::string& entry)
+    {
+        for (const std::string& target : {name, name + ".download"})
+        {
+            if (startsWith(entry, target + "." + number + "-") && endsWith(entry, ".part"))
+                return true;
+        }
+        return startsWith(entry, atomic) || (!othersWrite && entry == name + ".download");
+    };
+    const auto removeIn = [&](const fs::path& folder, bool below)
+    {
+        std::error_code error;
+        std::vector<fs::path> partial;
+        const auto visit = [&](const fs::directory_entry& entry)
+        {
+            struct stat status = {};
+            const std::string entryName = entry.path().filename().string();
+            if (::lstat(entry.path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                (below ? startsWith(entryName, atomic) : isPartial(entryName)))
+                partial.push_back(entry.path());
+        };
+        if (below)
+        {
+            fs::recursive_directory_iterator it(folder, error);
+            for (const fs::recursive_directory_iterator end; !error && it != end;
+                 it.increment(error))
+                visit(*it);
+        }
+        else
+        {
+            fs::directory_iterator it(folder, error);
+            for (const fs::directory_iterator end; !error && it != end; it.increment(error))
+                visit(*it);
+        }
+        for (const fs::path& file : partial)
+            ::unlink(file.c_str());
+    };
+    removeIn(path.parent_path(), false);
+    struct stat status = {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        removeIn(path, true);
+}
+
+/// Clears what the downloads in progress of gone writers left, and their notes.
+void clearLeftovers(CacheRecord& record)
+{
+    const std::vector<CacheRecord::Writer> writers = record.Writers();
+    std::set<std::string> written;
+    for (const CacheRecord::Writer& writer : writers)
+    {
+        if (isWriterAlive(writer))
+            written.insert(writer.path);
+    }
+    for (const CacheRecord::Writer& writer : writers)
+    {
+        if (isWriterAlive(writer))
+            continue;
+        removePartials(fs::path(writer.path), writer.pid, written.count(writer.path) != 0);
+        record.DropWriter(writer.id);
+    }
+}
+
+/// True when this process has pinned the path, a folder it lies in or a file below it.
+bool isPinned(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_pinMutex);
     if (g_pins.empty())
         return false;
-    for (fs::path step = file;; step = step.parent_path())
+    const auto below = g_pins.lower_bound(path + "/");
+    if (below != g_pins.end() && startsWith(*below, path + "/"))
+        return true;
+    for (fs::path step = path;; step = step.parent_path())
     {
         if (g_pins.count(step.string()) != 0)
             return true;
@@ -233,170 +395,189 @@ bool isPinned(const fs::path& file)
     }
 }
 
-bool isEarlier(const struct timespec& a, const struct timespec& b)
+/// The recorded folder download that holds `path`, below `root`; nothing when none does.
+std::optional<Download> holderOf(CacheRecord& record, const fs::path& path, const fs::path& root)
 {
-    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+    for (fs::path step = path.parent_path(); step != root && isWithin(step, root);
+         step = step.parent_path())
+    {
+        std::optional<Download> holder = record.Find(step.string());
+        if (holder && holder->length == CacheRecord::kUnpackedFolder)
+            return holder;
+    }
+    return std::nullopt;
 }
 
-/// The tally's file: a mark, then the bytes the downloads take, which every process sharing the
-/// cache maps and moves with one atomic addition.
-struct TallyRecord
+/// Measures the recorded download anew, keeping its last use; its record is dropped when it is
+/// gone.
+void measureAgain(CacheRecord& record, const Download& recorded, int64_t used)
 {
-    char mark[8];
-    int64_t bytes;
-};
-constexpr char kTallyMark[8] = {'G', 'V', 'T', 'A', 'L', 'L', 'Y', '1'};
-
-/// The tally this process has mapped, of the cache root `root`; guarded by g_passMutex.
-struct MappedTally
-{
-    std::string root;
-    int fd = -1;
-    TallyRecord* record = nullptr;
-
-    void Unmap()
+    std::optional<Download> measured = measure(recorded.path);
+    if (!measured)
     {
-        if (record)
-            ::munmap(record, sizeof(TallyRecord));
-        if (fd >= 0)
-            ::close(fd);
-        *this = MappedTally();
+        record.Drop(recorded.path, true);
+        return;
     }
-};
-MappedTally g_tally;
-
-/// Holds an advisory lock on the tally's file for its life, so that one process at a time counts
-/// or clears the cache.
-class TallyLock
-{
-public:
-    explicit TallyLock(int fd) : m_fd(fd) { ::flock(m_fd, LOCK_EX); }
-    ~TallyLock() { ::flock(m_fd, LOCK_UN); }
-    TallyLock(const TallyLock&) = delete;
-    TallyLock& operator=(const TallyLock&) = delete;
-
-private:
-    int m_fd;
-};
-
-int64_t loadBytes(const TallyRecord* record)
-{
-    return __atomic_load_n(&record->bytes, __ATOMIC_RELAXED);
+    measured->used = std::max(used, recorded.used);
+    record.Put(*measured);
 }
 
-int64_t addBytes(TallyRecord* record, int64_t change)
+/// Records a folder a download made, unless it is recorded already.
+void recordMadeFolder(CacheRecord& record, const Download& folder)
 {
-    return __atomic_add_fetch(&record->bytes, change, __ATOMIC_RELAXED);
+    if (!record.Find(folder.path))
+        record.Put(folder);
 }
 
-/// The tally of the cache root, mapped, and counted by a walk of the cache when its file is new;
-/// null when it cannot be had. `counted` tells that the walk ran now. Called under g_passMutex.
-TallyRecord* mapTally(const fs::path& root, bool& counted)
+/// Records a landed download, or the recorded folder that holds it measured anew; the path of the
+/// record it went into.
+std::string recordLanded(CacheRecord& record, const Download& download, const fs::path& root)
 {
-    counted = false;
-    if (g_tally.record && g_tally.root == root.string())
+    if (const std::optional<Download> holder = holderOf(record, download.path, root))
     {
-        // A tally whose file was deleted is mapped anew.
-        struct stat status = {};
-        if (::fstat(g_tally.fd, &status) == 0 && status.st_nlink > 0)
-            return g_tally.record;
+        measureAgain(record, *holder, download.used);
+        return holder->path;
     }
-    g_tally.Unmap();
-    const fs::path folder = root / kTallyFolder;
-    const fs::path file = folder / kTallyFile;
-    const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-    int fd = ::open(file.c_str(), flags, 0600);
-    if (fd < 0 && errno == ENOENT)
-    {
-        std::error_code error;
-        fs::create_directories(folder, error);
-        fd = ::open(file.c_str(), flags, 0600);
-    }
-    if (fd < 0)
-        return nullptr;
-    TallyLock lock(fd);
-    struct stat status = {};
-    void* mapped = MAP_FAILED;
-    if (::fstat(fd, &status) == 0 && (status.st_size >= static_cast<off_t>(sizeof(TallyRecord)) ||
-                                      ::ftruncate(fd, sizeof(TallyRecord)) == 0))
-        mapped = ::mmap(nullptr, sizeof(TallyRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (mapped == MAP_FAILED)
-    {
-        ::close(fd);
-        return nullptr;
-    }
-    auto* record = static_cast<TallyRecord*>(mapped);
-    if (std::memcmp(record->mark, kTallyMark, sizeof(kTallyMark)) != 0)
-    {
-        __atomic_store_n(
-            &record->bytes, static_cast<int64_t>(sumOf(listDownloads(root))), __ATOMIC_RELAXED);
-        std::memcpy(record->mark, kTallyMark, sizeof(kTallyMark));
-        counted = true;
-    }
-    g_tally = MappedTally{root.string(), fd, record};
-    return record;
+    // A folder takes in what was recorded below it.
+    record.Drop(download.path, true);
+    record.Put(download);
+    return download.path;
 }
 
-/// Removes the least recently used downloads, but for `keep` and the pinned ones, until the
-/// downloads fit within `limit`; the bytes they take afterwards.
-uint64_t makeRoom(const fs::path& root, uint64_t limit, const fs::path& keep)
+/// Removes the least recently used downloads not used since `recentBefore`, but for the record
+/// `keep` and the pinned ones, until the downloads take `target` bytes or less; the bytes they
+/// take afterwards, from `total`. A record whose download someone else replaced or deleted is
+/// dropped, and what lies there stays; a folder a download made goes once it is empty.
+int64_t makeRoom(CacheRecord& record,
+                 const fs::path& root,
+                 int64_t total,
+                 int64_t target,
+                 const std::string& keep,
+                 int64_t recentBefore)
 {
-    std::vector<Download> downloads = listDownloads(root);
-    uint64_t total = sumOf(downloads);
-    if (total <= limit)
-        return total;
-    std::sort(downloads.begin(),
-              downloads.end(),
-              [](const Download& a, const Download& b) { return isEarlier(a.used, b.used); });
-    for (const Download& download : downloads)
+    int skipped = 0;
+    while (total > target && !record.IsDamaged())
     {
-        if (total <= limit)
+        const std::vector<Download> oldest = record.Oldest(recentBefore, kRemovalBatch, skipped);
+        if (oldest.empty())
             break;
-        if (download.path == keep || isPinned(download.path))
-            continue;
-        if (::unlink(download.path.c_str()) == 0 || errno == ENOENT)
-            total -= download.bytes;
+        for (const Download& download : oldest)
+        {
+            if (total <= target)
+                break;
+            const bool unchanged = isUnchanged(download);
+            // A folder a download made goes only once it is empty.
+            if (download.path == keep || isPinned(download.path) ||
+                (unchanged && download.length == CacheRecord::kMadeFolder &&
+                 ::rmdir(download.path.c_str()) != 0))
+            {
+                ++skipped;
+                continue;
+            }
+            if (unchanged && download.length != CacheRecord::kMadeFolder)
+                removeDownload(download.path);
+            if (record.Drop(download.path, false) == Result::Done)
+                total -= download.bytes;
+            total -= removeEmptyFolders(record, download.path, root);
+        }
     }
-    if (total > limit)
-        QZ_LOG(300,
-               PltxUnicodeString("the cache's downloads stay above the maximum cache size: the "
-                                 "rest are in use"));
     return total;
 }
 
-/// Moves the tally by `change` bytes, counting the cache first when it has no tally, and makes
-/// room when the downloads are past the bound, keeping `keep`.
-void countChange(int64_t change, const fs::path& keep)
+/// Takes what waited for the record of `root`.
+Pending takePending(const fs::path& root)
 {
-    const std::optional<fs::path> root = cacheRoot();
-    if (!root)
-        return;
-    const uint64_t limit = g_limit.load();
-    std::lock_guard<std::mutex> lock(g_passMutex);
-    bool counted = false;
-    TallyRecord* record = mapTally(*root, counted);
-    if (!record)
+    Pending pending;
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    if (g_pending.root == root.string())
+        std::swap(pending, g_pending);
+    return pending;
+}
+
+/// Keeps `change` for the next call that gets the record of `root`.
+void keepPending(const fs::path& root, const std::function<void(Pending&)>& change)
+{
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    if (g_pending.root != root.string())
+        g_pending = Pending{root.string(), {}, {}, {}};
+    change(g_pending);
+}
+
+/// Writes what waited for the record.
+void writePending(CacheRecord& record, const Pending& pending, const fs::path& root)
+{
+    for (const Download& download : pending.landed)
     {
-        static std::once_flag logged;
-        std::call_once(logged,
-                       []
-                       {
-                           QZ_LOG(400,
-                                  PltxUnicodeString("the cache's tally cannot be kept; the cache "
-                                                    "is counted at every download"));
-                       });
-        makeRoom(*root, limit, keep);
-        return;
+        if (download.length == CacheRecord::kMadeFolder)
+            recordMadeFolder(record, download);
+        else
+            recordLanded(record, download, root);
     }
-    // A count made now holds the change already.
-    const int64_t total = counted ? loadBytes(record) : addBytes(record, change);
-    if (total <= static_cast<int64_t>(limit))
-        return;
-    // One process at a time makes room; downloads counted meanwhile by others stay counted.
-    TallyLock tallyLock(g_tally.fd);
-    const int64_t before = loadBytes(record);
-    if (before > static_cast<int64_t>(limit))
-        addBytes(record, static_cast<int64_t>(makeRoom(*root, limit, keep)) - before);
+    for (const auto& use : pending.used)
+        record.Use(use.first, use.second);
+    for (int64_t writer : pending.writersDone)
+        record.DropWriter(writer);
+}
+
+/// Gives back what waited for the record of `root` and was not written after all.
+void restorePending(const fs::path& root, const Pending& pending)
+{
+    keepPending(root,
+                [&](Pending& waiting)
+                {
+                    waiting.landed.insert(
+                        waiting.landed.end(), pending.landed.begin(), pending.landed.end());
+                    for (const auto& use : pending.used)
+                        waiting.used.insert(use);
+                    waiting.writersDone.insert(waiting.writersDone.end(),
+                                               pending.writersDone.begin(),
+                                               pending.writersDone.end());
+                });
+}
+
+/// Runs `work` in one transaction on the record of `root`, after what waited for it; Busy when
+/// another thread or process held the record past its wait, Failed when it cannot be had.
+Result withRecord(const fs::path& root, const std::function<void(CacheRecord&)>& work)
+{
+    std::unique_lock<std::timed_mutex> lock(g_open.mutex,
+                                            std::chrono::milliseconds(CacheRecord::kBusyWaitMs));
+    if (!lock.owns_lock())
+        return Result::Busy;
+    if (g_open.record &&
+        (g_open.root != root.string() || g_open.record->IsDamaged() || !g_open.record->IsCurrent()))
+        g_open.record.reset();
+    if (!g_open.record)
+    {
+        g_open.record = CacheRecord::Open(recordFileOf(root));
+        if (!g_open.record)
+            return Result::Busy;
+        g_open.root = root.string();
+    }
+    CacheRecord& record = *g_open.record;
+    const Result begun = record.Begin();
+    if (begun != Result::Done)
+        return begun;
+    // The first time this process uses the cache, what dead writers left goes.
+    if (g_open.cleared.insert(root.string()).second)
+        clearLeftovers(record);
+    const Pending pending = takePending(root);
+    writePending(record, pending, root);
+    work(record);
+    Result result = Result::Failed;
+    if (record.IsDamaged())
+        record.Rollback();
+    else
+        result = record.Commit();
+    if (result != Result::Done)
+        restorePending(root, pending);
+    return result;
+}
+
+/// The address of a refused download as its record names it: the address it came from, else its
+/// path.
+PltxUnicodeString refusedName(const std::string& address, const std::string& path)
+{
+    return StdStringToUnicode(address.empty() ? path : address);
 }
 } // namespace
 
@@ -457,50 +638,160 @@ void Pin::Release()
 
 Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path)
 {
-    if (const std::optional<fs::path> counted = countedPath(path))
+    const std::optional<fs::path> counted = countedPath(path);
+    const std::optional<fs::path> root = cacheRoot();
+    if (!counted || !root)
+        return;
+    m_path = counted->string();
+    // The folders missing now that are there when it lands are the download's own.
+    for (fs::path folder = counted->parent_path(); folder != *root && isWithin(folder, *root);
+         folder = folder.parent_path())
     {
-        m_path = counted->string();
-        m_before = sumOf(filesAt(*counted));
+        struct stat status = {};
+        if (::lstat(folder.c_str(), &status) != 0)
+            m_missingFolders.insert(m_missingFolders.begin(), folder.string());
     }
+    // Noted as in progress, so that what it leaves when this process dies can be cleared.
+    withRecord(
+        *root,
+        [&](CacheRecord& record) {
+            m_writer =
+                record.AddWriter(m_path, static_cast<int64_t>(::getpid()), ownStart()).value_or(0);
+        });
 }
 
-Arrival::Arrival(const PltxUnicodeString& path, uint64_t bytesBefore) : m_pin(path)
+Arrival::Arrival(const PltxUnicodeString& path, uint64_t) : m_pin(path)
 {
     if (const std::optional<fs::path> counted = countedPath(path))
-    {
         m_path = counted->string();
-        m_before = bytesBefore;
-    }
+}
+
+Arrival::~Arrival()
+{
+    const std::optional<fs::path> root = cacheRoot();
+    if (m_writer == 0 || !root)
+        return;
+    const int64_t writer = m_writer;
+    if (withRecord(*root, [writer](CacheRecord& record) { record.DropWriter(writer); }) !=
+        Result::Done)
+        keepPending(*root, [writer](Pending& pending) { pending.writersDone.push_back(writer); });
+}
+
+void Arrival::SetAddress(const PltxUnicodeString& url)
+{
+    m_address = QZR::QZHttpHelper::LoggableAddress(url).ToStd();
 }
 
 bool Arrival::Keep()
 {
-    if (m_path.empty())
+    const std::optional<fs::path> root = cacheRoot();
+    if (m_path.empty() || !root)
         return true;
-    const fs::path path(m_path);
-    const std::vector<Download> files = filesAt(path);
-    const uint64_t after = sumOf(files);
-    const uint64_t limit = g_limit.load();
-    if (after > limit)
+    const int64_t writer = m_writer;
+    m_writer = 0;
+    std::optional<Download> landed = measure(fs::path(m_path));
+    // The folders it made count as its own, each recorded as a download of its own that goes
+    // once it is empty.
+    std::vector<Download> made;
+    int64_t bytes = landed ? landed->bytes : 0;
+    for (const std::string& folder : m_missingFolders)
     {
-        std::error_code error;
-        fs::remove_all(path, error);
-        QZ_LOG(400,
-               StdStringToUnicode("a download of " + std::to_string(after) +
-                                  " bytes is larger than the maximum cache size of " +
-                                  std::to_string(limit) + " bytes and is not kept: " + m_path));
-        countChange(-static_cast<int64_t>(m_before), fs::path());
-        return false;
+        if (std::optional<Download> one = measure(folder, true))
+        {
+            bytes += one->bytes;
+            made.push_back(*one);
+        }
     }
-    stamp(files);
-    countChange(static_cast<int64_t>(after) - static_cast<int64_t>(m_before), path);
-    return true;
+    const uint64_t limit = g_limit.load();
+    bool refused = false;
+    bool larger = false;
+    if (landed && static_cast<uint64_t>(bytes) > limit)
+    {
+        // Larger than the bound alone: it never counts.
+        removeDownload(m_path);
+        for (auto folder = m_missingFolders.rbegin(); folder != m_missingFolders.rend(); ++folder)
+            ::rmdir(folder->c_str());
+        refused = larger = true;
+    }
+    const int64_t now = nextStamp();
+    for (Download& folder : made)
+        folder.used = now;
+    const Result result = withRecord(
+        *root,
+        [&](CacheRecord& record)
+        {
+            if (writer != 0)
+                record.DropWriter(writer);
+            if (!landed || refused)
+            {
+                record.Drop(m_path, true);
+                removeEmptyFolders(record, m_path, *root);
+                return;
+            }
+            landed->used = now;
+            const std::string kept = recordLanded(record, *landed, *root);
+            for (const Download& folder : made)
+                recordMadeFolder(record, folder);
+            const std::optional<int64_t> total = record.Total();
+            if (!total || static_cast<uint64_t>(*total) <= limit)
+                return;
+            const int64_t target =
+                static_cast<int64_t>(limit / kRoomDenominator * kRoomNumerator +
+                                     limit % kRoomDenominator * kRoomNumerator / kRoomDenominator);
+            if (static_cast<uint64_t>(
+                    makeRoom(record, *root, *total, target, kept, now - kRecentNs)) <= limit)
+                return;
+            // Only downloads in use are left: this one does not fit beside them.
+            refused = true;
+            removeDownload(m_path);
+            if (kept == m_path)
+                record.Drop(m_path, true);
+            else if (const std::optional<Download> holder = record.Find(kept))
+                measureAgain(record, *holder, now);
+            removeEmptyFolders(record, m_path, *root);
+        });
+    if (result != Result::Done && landed && !refused)
+    {
+        // Counted at the next call that gets the record.
+        landed->used = now;
+        made.push_back(*landed);
+        keepPending(*root,
+                    [&](Pending& pending)
+                    {
+                        pending.landed.insert(pending.landed.end(), made.begin(), made.end());
+                        if (writer != 0)
+                            pending.writersDone.push_back(writer);
+                    });
+    }
+    if (!refused)
+        return true;
+    const std::string taken = std::to_string(bytes);
+    const std::string bound = std::to_string(limit);
+    QZ_LOG(400,
+           StdStringToUnicode(
+               larger
+                   ? "a download of " + taken + " bytes is larger than the maximum cache size of " +
+                         bound + " bytes and is not kept: "
+                   : "a download of " + taken +
+                         " bytes does not fit within the maximum cache "
+                         "size of " +
+                         bound +
+                         " bytes beside the downloads used within the last minute and "
+                         "is not kept: ") +
+               refusedName(m_address, m_path));
+    return false;
 }
 
 void Touch(const PltxUnicodeString& path)
 {
-    if (const std::optional<fs::path> counted = countedPath(path))
-        stamp(filesAt(*counted));
+    const std::optional<fs::path> counted = countedPath(path);
+    const std::optional<fs::path> root = cacheRoot();
+    if (!counted || !root)
+        return;
+    const std::string file = counted->string();
+    const int64_t now = nextStamp();
+    if (withRecord(*root, [&](CacheRecord& record) { record.Use(file, now); }) != Result::Done)
+        keepPending(*root, [&](Pending& pending) { pending.used[file] = now; });
 }
 
 std::optional<uint64_t> GetTally()
@@ -508,15 +799,10 @@ std::optional<uint64_t> GetTally()
     const std::optional<fs::path> root = cacheRoot();
     if (!root)
         return std::nullopt;
-    const int fd = ::open((*root / kTallyFolder / kTallyFile).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    std::optional<int64_t> total;
+    if (withRecord(*root, [&](CacheRecord& record) { total = record.Total(); }) != Result::Done ||
+        !total)
         return std::nullopt;
-    TallyRecord record = {};
-    const bool read = ::pread(fd, &record, sizeof(record), 0) == sizeof(record) &&
-                      std::memcmp(record.mark, kTallyMark, sizeof(kTallyMark)) == 0;
-    ::close(fd);
-    if (!read)
-        return std::nullopt;
-    return static_cast<uint64_t>(std::max<int64_t>(record.bytes, 0));
+    return static_cast<uint64_t>(*total);
 }
 } // namespace CacheBudget
