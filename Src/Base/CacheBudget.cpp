@@ -306,10 +306,10 @@ bool endsWith(const std::string& text, const std::string& end)
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-/// Deletes the files the downloader, the document fetch and the whole-file writer name after the
-/// download at `path` while the writer `pid` writes it, now that it is gone:
-/// "<path>.<pid>-<n>.part",
-/// "<path>.download" when `othersWrite` is false, and ".gvtmp-<pid>-…" beside it or below it.
+/// Deletes what the writer `pid`, now gone, was writing for the download at `path`: the
+/// downloader's "<path>.<pid>-<n>.part", the document fetch's "<path>.download" (unless
+/// `othersWrite`) and its partial file, and the whole-file writer's ".gvtmp-<pid>-…" beside the
+/// path or below it.
 void removePartials(const fs::path& path, int64_t pid, bool othersWrite)
 {
     const std::string name = path.filename().string();

@@ -13,13 +13,14 @@
 /// other file below the cache root (the user's, one of an earlier version, one someone else
 /// placed there) is neither counted nor removed, and a recorded download that someone else
 /// replaced or deleted is dropped from the record and left alone. A download counts what it takes
-/// on the disk: its blocks (at least one block a file) and those of the folders it made. When the
+/// on the disk: its blocks (at least one block a file); a folder it made is recorded too, and goes
+/// once it is empty. The total is kept in the record, so that no download walks. When the
 /// downloads pass the bound, the least recently used go first until they take nine tenths of it;
 /// a download landed or used (`Touch`) within the last minute by any process sharing the cache
 /// stays, and so does one this process has pinned (`Pin`). A new download that does not fit
 /// beside those is refused as one larger than the bound is. A download that another process's
-/// hold on the record keeps from being counted is counted at the next one. At the first download
-/// of a process, the partial files that the record's downloads in progress left when their
+/// hold on the record keeps from being counted is counted at the next one. At a process's first
+/// use of the cache, the partial files that the record's downloads in progress left when their
 /// writer died are removed. Paths outside the cache root are left alone by all of this.
 /// Thread-safe.
 namespace CacheBudget
@@ -66,8 +67,8 @@ public:
     Arrival(const Arrival&) = delete;
     Arrival& operator=(const Arrival&) = delete;
 
-    /// Names the address the download comes from, for the record of a refusal; without it the
-    /// record names the path.
+    /// Names the address `url` the download comes from, as the log may show it (without user or
+    /// query), for the record of a refusal; without it the record names the path.
     void SetAddress(const PLTX::PltxUnicodeString& url);
 
     /// Records the download, used now, and removes the least recently used downloads when the
