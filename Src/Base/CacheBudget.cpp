@@ -77,8 +77,12 @@ struct Pending
     std::string root;
     std::vector<Download> landed;
     std::map<std::string, int64_t> used;
-    std::vector<int64_t> writersDone;
 };
+
+/// The folders this process has noted in the record as ones it writes into, guarded by
+/// g_notedMutex.
+std::mutex g_notedMutex;
+std::set<std::string> g_notedFolders;
 std::mutex g_pendingMutex;
 Pending g_pending;
 
@@ -306,73 +310,45 @@ bool endsWith(const std::string& text, const std::string& end)
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-/// Deletes what the writer `pid`, now gone, was writing for the download at `path`: the
-/// downloader's "<path>.<pid>-<n>.part", the document fetch's "<path>.download" (unless
-/// `othersWrite`) and its partial file, and the whole-file writer's ".gvtmp-<pid>-…" beside the
-/// path or below it.
-void removePartials(const fs::path& path, int64_t pid, bool othersWrite)
+/// Deletes what the writer `pid`, now gone, was writing in the folder `folder` or below it:
+/// the downloader's "<file>.<pid>-<n>.part", the document fetch's "<file>.<pid>.download" and
+/// the whole-file writer's ".gvtmp-<pid>-…". Links are not followed.
+void removePartials(const fs::path& folder, int64_t pid)
 {
-    const std::string name = path.filename().string();
     const std::string number = std::to_string(pid);
-    const std::string atomic = ".gvtmp-" + number + "-";
-    const auto isPartial = [&](const std::string& entry)
+    const std::string part = "." + number + "-";
+    const auto isPartial = [&](const std::string& name)
     {
-        for (const std::string& target : {name, name + ".download"})
-        {
-            if (startsWith(entry, target + "." + number + "-") && endsWith(entry, ".part"))
-                return true;
-        }
-        return startsWith(entry, atomic) || (!othersWrite && entry == name + ".download");
+        if (startsWith(name, ".gvtmp-" + number + "-") ||
+            endsWith(name, "." + number + ".download"))
+            return true;
+        const size_t mark = name.rfind(part);
+        return mark != std::string::npos && mark > 0 && endsWith(name, ".part") &&
+               name.find_first_not_of("0123456789", mark + part.size()) ==
+                   name.size() - std::string(".part").size();
     };
-    const auto removeIn = [&](const fs::path& folder, bool below)
+    std::vector<fs::path> partial;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, error);
+    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error))
     {
-        std::error_code error;
-        std::vector<fs::path> partial;
-        const auto visit = [&](const fs::directory_entry& entry)
-        {
-            struct stat status = {};
-            const std::string entryName = entry.path().filename().string();
-            if (::lstat(entry.path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-                (below ? startsWith(entryName, atomic) : isPartial(entryName)))
-                partial.push_back(entry.path());
-        };
-        if (below)
-        {
-            fs::recursive_directory_iterator it(folder, error);
-            for (const fs::recursive_directory_iterator end; !error && it != end;
-                 it.increment(error))
-                visit(*it);
-        }
-        else
-        {
-            fs::directory_iterator it(folder, error);
-            for (const fs::directory_iterator end; !error && it != end; it.increment(error))
-                visit(*it);
-        }
-        for (const fs::path& file : partial)
-            ::unlink(file.c_str());
-    };
-    removeIn(path.parent_path(), false);
-    struct stat status = {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-        removeIn(path, true);
+        struct stat status = {};
+        if (::lstat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            isPartial(it->path().filename().string()))
+            partial.push_back(it->path());
+    }
+    for (const fs::path& file : partial)
+        ::unlink(file.c_str());
 }
 
-/// Clears what the downloads in progress of gone writers left, and their notes.
+/// Clears what the gone writers left in the folders they noted, and their notes.
 void clearLeftovers(CacheRecord& record)
 {
-    const std::vector<CacheRecord::Writer> writers = record.Writers();
-    std::set<std::string> written;
-    for (const CacheRecord::Writer& writer : writers)
-    {
-        if (isWriterAlive(writer))
-            written.insert(writer.path);
-    }
-    for (const CacheRecord::Writer& writer : writers)
+    for (const CacheRecord::Writer& writer : record.Writers())
     {
         if (isWriterAlive(writer))
             continue;
-        removePartials(fs::path(writer.path), writer.pid, written.count(writer.path) != 0);
+        removePartials(fs::path(writer.path), writer.pid);
         record.DropWriter(writer.id);
     }
 }
@@ -499,7 +475,7 @@ void keepPending(const fs::path& root, const std::function<void(Pending&)>& chan
 {
     std::lock_guard<std::mutex> lock(g_pendingMutex);
     if (g_pending.root != root.string())
-        g_pending = Pending{root.string(), {}, {}, {}};
+        g_pending = Pending{root.string(), {}, {}};
     change(g_pending);
 }
 
@@ -515,8 +491,6 @@ void writePending(CacheRecord& record, const Pending& pending, const fs::path& r
     }
     for (const auto& use : pending.used)
         record.Use(use.first, use.second);
-    for (int64_t writer : pending.writersDone)
-        record.DropWriter(writer);
 }
 
 /// Gives back what waited for the record of `root` and was not written after all.
@@ -529,9 +503,6 @@ void restorePending(const fs::path& root, const Pending& pending)
                         waiting.landed.end(), pending.landed.begin(), pending.landed.end());
                     for (const auto& use : pending.used)
                         waiting.used.insert(use);
-                    waiting.writersDone.insert(waiting.writersDone.end(),
-                                               pending.writersDone.begin(),
-                                               pending.writersDone.end());
                 });
 }
 
@@ -651,30 +622,32 @@ Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path)
         if (::lstat(folder.c_str(), &status) != 0)
             m_missingFolders.insert(m_missingFolders.begin(), folder.string());
     }
-    // Noted as in progress, so that what it leaves when this process dies can be cleared.
-    withRecord(
-        *root,
-        [&](CacheRecord& record) {
-            m_writer =
-                record.AddWriter(m_path, static_cast<int64_t>(::getpid()), ownStart()).value_or(0);
-        });
+    // The folder it is written into is noted once for this process, so that what a download
+    // leaves there when the process dies can be cleared.
+    const std::string folder = (root->string() + "\n") + counted->parent_path().string();
+    {
+        std::lock_guard<std::mutex> lock(g_notedMutex);
+        if (g_notedFolders.count(folder) != 0)
+            return;
+    }
+    const Result noted = withRecord(*root,
+                                    [&](CacheRecord& record)
+                                    {
+                                        record.AddWriter(counted->parent_path().string(),
+                                                         static_cast<int64_t>(::getpid()),
+                                                         ownStart());
+                                    });
+    if (noted == Result::Done)
+    {
+        std::lock_guard<std::mutex> lock(g_notedMutex);
+        g_notedFolders.insert(folder);
+    }
 }
 
 Arrival::Arrival(const PltxUnicodeString& path, uint64_t) : m_pin(path)
 {
     if (const std::optional<fs::path> counted = countedPath(path))
         m_path = counted->string();
-}
-
-Arrival::~Arrival()
-{
-    const std::optional<fs::path> root = cacheRoot();
-    if (m_writer == 0 || !root)
-        return;
-    const int64_t writer = m_writer;
-    if (withRecord(*root, [writer](CacheRecord& record) { record.DropWriter(writer); }) !=
-        Result::Done)
-        keepPending(*root, [writer](Pending& pending) { pending.writersDone.push_back(writer); });
 }
 
 void Arrival::SetAddress(const PltxUnicodeString& url)
@@ -687,8 +660,6 @@ bool Arrival::Keep()
     const std::optional<fs::path> root = cacheRoot();
     if (m_path.empty() || !root)
         return true;
-    const int64_t writer = m_writer;
-    m_writer = 0;
     std::optional<Download> landed = measure(fs::path(m_path));
     // The folders it made count as its own, each recorded as a download of its own that goes
     // once it is empty.
@@ -720,8 +691,6 @@ bool Arrival::Keep()
         *root,
         [&](CacheRecord& record)
         {
-            if (writer != 0)
-                record.DropWriter(writer);
             if (!landed || refused)
             {
                 record.Drop(m_path, true);
@@ -757,11 +726,7 @@ bool Arrival::Keep()
         made.push_back(*landed);
         keepPending(*root,
                     [&](Pending& pending)
-                    {
-                        pending.landed.insert(pending.landed.end(), made.begin(), made.end());
-                        if (writer != 0)
-                            pending.writersDone.push_back(writer);
-                    });
+                    { pending.landed.insert(pending.landed.end(), made.begin(), made.end()); });
     }
     if (!refused)
         return true;

@@ -20,9 +20,9 @@
 /// stays, and so does one this process has pinned (`Pin`). A new download that does not fit
 /// beside those is refused as one larger than the bound is. A download that another process's
 /// hold on the record keeps from being counted is counted at the next one. At a process's first
-/// use of the cache, the partial files that the record's downloads in progress left when their
-/// writer died are removed. Paths outside the cache root are left alone by all of this.
-/// Thread-safe.
+/// use of the cache, the partial files that a process which died left in the folders it noted
+/// in the record as written into are removed: names that carry its process id. Paths outside the
+/// cache root are left alone by all of this. Thread-safe.
 namespace CacheBudget
 {
 /// The bound when the settings give none: 2000 megabytes.
@@ -53,9 +53,9 @@ private:
 };
 
 /// One download into the cache at a path (a file, or the folder an archive unpacks into):
-/// made before the download writes, it notes the download in progress and the folders missing
-/// around the path, and `Keep` records the download once it has landed. Pins the path for its
-/// own life.
+/// made before the download writes, it notes the folder written into (once a process) and the
+/// folders missing around the path, and `Keep` records the download once it has landed. Pins the
+/// path for its own life.
 class Arrival
 {
 public:
@@ -63,7 +63,6 @@ public:
     /// For a download that has landed already, whose folders are not known as its own; the
     /// bytes that were there before it no longer matter: the record measures the download.
     Arrival(const PLTX::PltxUnicodeString& path, uint64_t bytesBefore);
-    ~Arrival();
     Arrival(const Arrival&) = delete;
     Arrival& operator=(const Arrival&) = delete;
 
@@ -81,7 +80,6 @@ private:
     std::string m_path; ///< empty when the path does not count
     std::string m_address;
     std::vector<std::string> m_missingFolders;
-    int64_t m_writer = 0;
     Pin m_pin;
 };
 

@@ -23,7 +23,6 @@ const char* const kSchema =
     "CREATE TABLE downloads(path TEXT PRIMARY KEY NOT NULL, bytes INTEGER NOT NULL,"
     " inode INTEGER NOT NULL, length INTEGER NOT NULL, changed INTEGER NOT NULL,"
     " used INTEGER NOT NULL) WITHOUT ROWID;"
-    "CREATE INDEX downloads_by_use ON downloads(used);"
     "CREATE TABLE writers(id INTEGER PRIMARY KEY, path TEXT NOT NULL, pid INTEGER NOT NULL,"
     " started INTEGER NOT NULL);"
     // The bytes of every download, kept with each change, so that no call sums the rows.
@@ -143,8 +142,9 @@ std::unique_ptr<CacheRecord> CacheRecord::openChecked(const fs::path& file, bool
     sqlite3_busy_timeout(db, kBusyWaitMs);
     std::unique_ptr<CacheRecord> record(new CacheRecord(db, file));
     // A rollback journal and no mapping: a file shortened under the record reads as an error.
+    // The journal is emptied after each change rather than removed, which spares the folder.
     int code = SQLITE_OK;
-    for (const char* pragma : {"PRAGMA mmap_size = 0", "PRAGMA journal_mode = DELETE"})
+    for (const char* pragma : {"PRAGMA mmap_size = 0", "PRAGMA journal_mode = TRUNCATE"})
     {
         queryNumber(db, pragma, &code);
         // journal_mode answers with text, which reads as 0.

@@ -46,7 +46,7 @@ public:
         int64_t used = 0;
     };
 
-    /// A download in progress: the path it writes and the writer's process and start time.
+    /// A folder a process writes downloads into: its path and the process's id and start time.
     struct Writer
     {
         int64_t id = 0;
@@ -96,11 +96,11 @@ public:
     /// the first `skip` of them.
     std::vector<Download> Oldest(int64_t usedBefore, int count, int skip);
 
-    /// Notes a download in progress; its id, or nothing when the call failed.
+    /// Notes a folder a process writes downloads into; its id, or nothing when the call failed.
     std::optional<int64_t> AddWriter(const std::string& path, int64_t pid, int64_t started);
-    /// Drops the note of a download in progress.
+    /// Drops the note of a folder written into.
     Result DropWriter(int64_t id);
-    /// Every download in progress the record notes.
+    /// Every folder written into the record notes.
     std::vector<Writer> Writers();
 
 private:

@@ -8,6 +8,7 @@
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
+#include <unistd.h>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZHttpHelper;
@@ -139,7 +140,10 @@ bool FetchDocument(const PltxUnicodeString& url,
                    const PltxUnicodeString& document,
                    bool (*parses)(const PltxUnicodeString& path))
 {
-    const PltxUnicodeString fetched = document + u".download";
+    // Named with the process, so that what a killed process left can be told apart.
+    const PltxUnicodeString fetched = document + u"." +
+                                      PltxUnicodeString::From(static_cast<long long>(::getpid())) +
+                                      u".download";
     CacheBudget::Arrival arrival(document);
     arrival.SetAddress(url);
     bool result = requestFile(url, fetched);

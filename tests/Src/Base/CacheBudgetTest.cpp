@@ -386,8 +386,9 @@ TEST_F(CacheBudgetTest, AnotherProcessHoldingTheRecordDoesNotStopADownload)
     EXPECT_EQ(CacheBudget::GetTally(), downloadsOnDisk());
 }
 
-// At a process's first use of the cache, the partial files of the record's downloads whose
-// writer was killed go; a live writer's partial files and the user's files with such names stay.
+// At a process's first use of the cache, the partial files a killed process left where it
+// wrote downloads go; a live writer's partial files, files of other processes and the user's
+// files elsewhere stay, whatever their names.
 TEST_F(CacheBudgetTest, PartialFilesOfAKilledWriterGoAtTheNextStart)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -396,40 +397,42 @@ TEST_F(CacheBudgetTest, PartialFilesOfAKilledWriterGoAtTheNextStart)
         ::setenv(shared, m_cache.root().c_str(), 1);
     const fs::path root = std::getenv(shared);
     const fs::path folder = root / "server";
-    const auto useRoot = [&root] { g_strCachePath.Set(text(root.string() + "/")); };
     const std::string self = std::to_string(::getpid());
-    fs::create_directories(folder);
 
     EXPECT_EXIT(
         {
-            useRoot();
+            g_strCachePath.Set(text(root.string() + "/"));
             const std::string pid = std::to_string(::getpid());
             CacheBudget::Arrival arrival(text(folder / "tile.png"));
             for (const std::string& name : {"tile.png." + pid + "-1.part",
-                                            std::string("tile.png.download"),
+                                            "tile.png." + pid + ".download",
                                             ".gvtmp-" + pid + "-0-17",
-                                            "holiday.jpg." + pid + "-1.part"})
+                                            "model/.gvtmp-" + pid + "-3-1"})
                 writeBytes(folder / name, 10);
+            writeBytes(root / "photos" / ("holiday.jpg." + pid + "-1.part"), 10);
             std::ofstream(root / "killed") << pid;
             std::raise(SIGKILL);
         },
         ::testing::KilledBySignal(SIGKILL),
         "");
+    ::unsetenv(shared);
     std::string killed;
     std::ifstream(root / "killed") >> killed;
     ASSERT_FALSE(killed.empty());
+    writeBytes(folder / ("tile.png." + self + "-1.part"), 10);
+    writeBytes(folder / "tile.png.1-1.part", 10);
 
-    ::unsetenv(shared);
-
-    // This process is the next to use the cache, while it writes a download of its own.
-    CacheBudget::Arrival live(text(folder / "live.png"));
-    writeBytes(folder / ("live.png." + self + "-1.part"), 10);
+    // This process is the next to use the cache.
     CacheBudget::Touch(text(folder / "tile.png"));
-    EXPECT_FALSE(fs::exists(folder / ("tile.png." + killed + "-1.part")));
-    EXPECT_FALSE(fs::exists(folder / "tile.png.download"));
-    EXPECT_FALSE(fs::exists(folder / (".gvtmp-" + killed + "-0-17")));
-    EXPECT_TRUE(fs::exists(folder / ("holiday.jpg." + killed + "-1.part")));
-    EXPECT_TRUE(fs::exists(folder / ("live.png." + self + "-1.part")));
+    for (const std::string& name : {"tile.png." + killed + "-1.part",
+                                    "tile.png." + killed + ".download",
+                                    ".gvtmp-" + killed + "-0-17",
+                                    "model/.gvtmp-" + killed + "-3-1"})
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const fs::path& file : {folder / ("tile.png." + self + "-1.part"),
+                                 folder / "tile.png.1-1.part",
+                                 root / "photos" / ("holiday.jpg." + killed + "-1.part")})
+        EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 // Threads downloading at once keep one record: afterwards the downloads stay within the bound
