@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -58,17 +59,31 @@ std::multiset<std::string> g_pins;
 /// The last stamp of use given, in nanoseconds since the epoch.
 std::atomic<int64_t> g_lastStamp{0};
 
-/// The record this process has open, of the cache root `root`; held by one thread at a time, for
-/// at most the record's own wait.
+/// The record this process has open, of the cache root `root`; used by the one thread that leads
+/// the calls waiting for it (g_calls).
 struct OpenRecord
 {
-    std::timed_mutex mutex;
     std::string root;
     std::unique_ptr<CacheRecord> record;
     /// The cache roots whose left-over partial files this process has cleared.
     std::set<std::string> cleared;
 };
 OpenRecord g_open;
+
+/// One call waiting for the record: the threads that call at once are served in one transaction,
+/// by the first of them, so that they wait for one another's writes only once.
+struct Call
+{
+    const fs::path* root;
+    const std::function<void(CacheRecord&)>* work;
+    CacheRecord::Result result = CacheRecord::Result::Busy;
+    bool done = false;
+};
+/// Guards the calls waiting, the leading flag and each call's result.
+std::mutex g_callsMutex;
+std::condition_variable g_callsDone;
+std::vector<Call*> g_calls;
+bool g_leading = false;
 
 /// What could not be written to the record while another process held it: written at the next
 /// call that gets it. Guarded by g_pendingMutex, which is never held while waiting.
@@ -506,14 +521,10 @@ void restorePending(const fs::path& root, const Pending& pending)
                 });
 }
 
-/// Runs `work` in one transaction on the record of `root`, after what waited for it; Busy when
-/// another thread or process held the record past its wait, Failed when it cannot be had.
-Result withRecord(const fs::path& root, const std::function<void(CacheRecord&)>& work)
+/// Runs the calls, all of the cache root `root`, in one transaction on its record, after what
+/// waited for it; the result for all of them.
+Result runCalls(const fs::path& root, const std::vector<Call*>& calls)
 {
-    std::unique_lock<std::timed_mutex> lock(g_open.mutex,
-                                            std::chrono::milliseconds(CacheRecord::kBusyWaitMs));
-    if (!lock.owns_lock())
-        return Result::Busy;
     if (g_open.record &&
         (g_open.root != root.string() || g_open.record->IsDamaged() || !g_open.record->IsCurrent()))
         g_open.record.reset();
@@ -533,7 +544,8 @@ Result withRecord(const fs::path& root, const std::function<void(CacheRecord&)>&
         clearLeftovers(record);
     const Pending pending = takePending(root);
     writePending(record, pending, root);
-    work(record);
+    for (Call* call : calls)
+        (*call->work)(record);
     Result result = Result::Failed;
     if (record.IsDamaged())
         record.Rollback();
@@ -542,6 +554,60 @@ Result withRecord(const fs::path& root, const std::function<void(CacheRecord&)>&
     if (result != Result::Done)
         restorePending(root, pending);
     return result;
+}
+
+/// Runs `work` in one transaction on the record of `root`, after what waited for it; Busy when
+/// another thread or process held the record past its wait, Failed when it cannot be had.
+Result withRecord(const fs::path& root, const std::function<void(CacheRecord&)>& work)
+{
+    Call call{&root, &work};
+    std::unique_lock<std::mutex> lock(g_callsMutex);
+    g_calls.push_back(&call);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(CacheRecord::kBusyWaitMs);
+    while (!call.done)
+    {
+        if (!g_leading)
+        {
+            // Leads the calls of this root waiting now, this one among them.
+            g_leading = true;
+            std::vector<Call*> calls;
+            for (auto it = g_calls.begin(); it != g_calls.end();)
+            {
+                if (*(*it)->root == root)
+                {
+                    calls.push_back(*it);
+                    it = g_calls.erase(it);
+                }
+                else
+                {
+                    ++it;
+                }
+            }
+            lock.unlock();
+            const Result result = runCalls(root, calls);
+            lock.lock();
+            for (Call* served : calls)
+            {
+                served->result = result;
+                served->done = true;
+            }
+            g_leading = false;
+            g_callsDone.notify_all();
+        }
+        else if (g_callsDone.wait_until(lock, deadline) == std::cv_status::timeout)
+        {
+            // Not taken up yet after the wait: given up this once. Once taken up, it is waited
+            // for, as the leader's own wait is bounded.
+            const auto queued = std::find(g_calls.begin(), g_calls.end(), &call);
+            if (queued != g_calls.end())
+            {
+                g_calls.erase(queued);
+                return Result::Busy;
+            }
+        }
+    }
+    return call.result;
 }
 
 /// The address of a refused download as its record names it: the address it came from, else its
