@@ -94,6 +94,18 @@ struct Pending
     std::map<std::string, int64_t> used;
 };
 
+/// Downloads that clearly fit, and uses, wait to be written with the next call that writes, so
+/// that a run of small downloads costs one transaction: at most this many of them, for at most
+/// a second, and together no more than a tenth of the bound beside nine tenths the record held.
+constexpr size_t kDeferredMost = 32;
+constexpr int64_t kDeferredNs = 1000ll * 1000 * 1000;
+/// What the record held at the last call that wrote it, of the root g_pending names (-1 for not
+/// known), and when the oldest change still waiting was made (steady clock); guarded by
+/// g_pendingMutex.
+int64_t g_knownTotal = -1;
+int64_t g_waitingSince = 0;
+int64_t g_waitingBytes = 0;
+
 /// The folders this process has noted in the record as ones it writes into, guarded by
 /// g_notedMutex.
 std::mutex g_notedMutex;
@@ -480,9 +492,21 @@ Pending takePending(const fs::path& root)
 {
     Pending pending;
     std::lock_guard<std::mutex> lock(g_pendingMutex);
+    // What waited for another root is dropped.
     if (g_pending.root == root.string())
         std::swap(pending, g_pending);
+    else
+        g_knownTotal = -1;
+    g_pending = Pending{root.string(), {}, {}};
+    g_waitingBytes = 0;
     return pending;
+}
+
+int64_t steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 /// Keeps `change` for the next call that gets the record of `root`.
@@ -490,8 +514,44 @@ void keepPending(const fs::path& root, const std::function<void(Pending&)>& chan
 {
     std::lock_guard<std::mutex> lock(g_pendingMutex);
     if (g_pending.root != root.string())
+    {
         g_pending = Pending{root.string(), {}, {}};
+        g_knownTotal = -1;
+    }
+    if (g_pending.landed.empty() && g_pending.used.empty())
+        g_waitingSince = steadyNow();
     change(g_pending);
+}
+
+void writeWaiting();
+
+/// Keeps a download of `bytes` bytes that lands beside the downloads, or a use when `bytes` is
+/// negative, waiting with `change` when it clearly fits and little waits already; false when it
+/// is to be written now.
+bool deferred(const fs::path& root,
+              int64_t bytes,
+              uint64_t limit,
+              const std::function<void(Pending&)>& change)
+{
+    static std::once_flag atExit;
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        const size_t waiting = g_pending.landed.size() + g_pending.used.size();
+        const int64_t room = static_cast<int64_t>(limit / kRoomDenominator);
+        const int64_t added = std::max<int64_t>(bytes, 0);
+        if (g_pending.root != root.string() || g_knownTotal < 0 || waiting >= kDeferredMost ||
+            (waiting > 0 && steadyNow() - g_waitingSince >= kDeferredNs) ||
+            g_waitingBytes + added > room ||
+            g_knownTotal + g_waitingBytes + added > static_cast<int64_t>(limit) - room)
+            return false;
+        if (waiting == 0)
+            g_waitingSince = steadyNow();
+        g_waitingBytes += added;
+        change(g_pending);
+    }
+    // What waits at the end is written then.
+    std::call_once(atExit, [] { std::atexit(writeWaiting); });
+    return true;
 }
 
 /// Writes what waited for the record.
@@ -546,11 +606,18 @@ Result runCalls(const fs::path& root, const std::vector<Call*>& calls)
     writePending(record, pending, root);
     for (Call* call : calls)
         (*call->work)(record);
+    const std::optional<int64_t> total = record.Total();
     Result result = Result::Failed;
     if (record.IsDamaged())
         record.Rollback();
     else
         result = record.Commit();
+    if (result == Result::Done && total)
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        if (g_pending.root == root.string())
+            g_knownTotal = *total;
+    }
     if (result != Result::Done)
         restorePending(root, pending);
     return result;
@@ -585,7 +652,10 @@ Result withRecord(const fs::path& root, const std::function<void(CacheRecord&)>&
                 }
             }
             lock.unlock();
-            const Result result = runCalls(root, calls);
+            Result result = runCalls(root, calls);
+            // A record found damaged is begun anew at once, and the calls run on that.
+            if (result == Result::Failed && g_open.record && g_open.record->IsDamaged())
+                result = runCalls(root, calls);
             lock.lock();
             for (Call* served : calls)
             {
@@ -608,6 +678,21 @@ Result withRecord(const fs::path& root, const std::function<void(CacheRecord&)>&
         }
     }
     return call.result;
+}
+
+/// Writes what still waits for the record, at the end of the process.
+void writeWaiting()
+{
+    std::string root;
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        if (g_pending.landed.empty() && g_pending.used.empty())
+            return;
+        root = g_pending.root;
+    }
+    std::error_code error;
+    if (fs::is_directory(root, error))
+        withRecord(fs::path(root), [](CacheRecord&) {});
 }
 
 /// The address of a refused download as its record names it: the address it came from, else its
@@ -688,21 +773,21 @@ Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path)
         if (::lstat(folder.c_str(), &status) != 0)
             m_missingFolders.insert(m_missingFolders.begin(), folder.string());
     }
-    // The folder it is written into is noted once for this process, so that what a download
-    // leaves there when the process dies can be cleared.
-    const std::string folder = (root->string() + "\n") + counted->parent_path().string();
+    // The folder of the cache root it is written into is noted once for this process, so that
+    // what a download leaves there when the process dies can be cleared.
+    const fs::path top = *root / *counted->lexically_relative(*root).begin();
+    const std::string folder = top.string();
+    if (top == *counted)
+        return;
     {
         std::lock_guard<std::mutex> lock(g_notedMutex);
         if (g_notedFolders.count(folder) != 0)
             return;
     }
-    const Result noted = withRecord(*root,
-                                    [&](CacheRecord& record)
-                                    {
-                                        record.AddWriter(counted->parent_path().string(),
-                                                         static_cast<int64_t>(::getpid()),
-                                                         ownStart());
-                                    });
+    const Result noted =
+        withRecord(*root,
+                   [&](CacheRecord& record)
+                   { record.AddWriter(folder, static_cast<int64_t>(::getpid()), ownStart()); });
     if (noted == Result::Done)
     {
         std::lock_guard<std::mutex> lock(g_notedMutex);
@@ -753,6 +838,19 @@ bool Arrival::Keep()
     const int64_t now = nextStamp();
     for (Download& folder : made)
         folder.used = now;
+    if (landed && !refused)
+    {
+        landed->used = now;
+        std::vector<Download> waiting = made;
+        waiting.push_back(*landed);
+        if (deferred(
+                *root,
+                bytes,
+                limit,
+                [&](Pending& pending)
+                { pending.landed.insert(pending.landed.end(), waiting.begin(), waiting.end()); }))
+            return true;
+    }
     const Result result = withRecord(
         *root,
         [&](CacheRecord& record)
@@ -821,8 +919,11 @@ void Touch(const PltxUnicodeString& path)
         return;
     const std::string file = counted->string();
     const int64_t now = nextStamp();
+    const auto use = [&](Pending& pending) { pending.used[file] = now; };
+    if (deferred(*root, -1, g_limit.load(), use))
+        return;
     if (withRecord(*root, [&](CacheRecord& record) { record.Use(file, now); }) != Result::Done)
-        keepPending(*root, [&](Pending& pending) { pending.used[file] = now; });
+        keepPending(*root, use);
 }
 
 std::optional<uint64_t> GetTally()

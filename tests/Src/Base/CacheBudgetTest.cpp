@@ -323,6 +323,7 @@ TEST_F(CacheBudgetTest, ADamagedRecordIsBegunAnewWithOneRecord)
         const std::string first = std::string(damaged.name) + "-1";
         const std::string second = std::string(damaged.name) + "-2";
         ASSERT_TRUE(land(first, 1));
+        ASSERT_TRUE(CacheBudget::GetTally());
         ASSERT_TRUE(fs::exists(record));
         damaged.damage(record);
         QZR::QZLogFile::GetInstance()->ClearRecords();
