@@ -96,7 +96,8 @@ struct Pending
 
 /// Downloads that clearly fit, and uses, wait to be written with the next call that writes, so
 /// that a run of small downloads costs one transaction: at most this many of them, for at most
-/// a second, and together no more than a tenth of the bound beside nine tenths the record held.
+/// a second, and together no more than a tenth of the bound, within the bound beside what the
+/// record held.
 constexpr size_t kDeferredMost = 32;
 constexpr int64_t kDeferredNs = 1000ll * 1000 * 1000;
 /// What the record held at the last call that wrote it, of the root g_pending names (-1 for not
@@ -542,7 +543,7 @@ bool deferred(const fs::path& root,
         if (g_pending.root != root.string() || g_knownTotal < 0 || waiting >= kDeferredMost ||
             (waiting > 0 && steadyNow() - g_waitingSince >= kDeferredNs) ||
             g_waitingBytes + added > room ||
-            g_knownTotal + g_waitingBytes + added > static_cast<int64_t>(limit) - room)
+            g_knownTotal + g_waitingBytes + added > static_cast<int64_t>(limit))
             return false;
         if (waiting == 0)
             g_waitingSince = steadyNow();
