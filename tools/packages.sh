@@ -4,7 +4,7 @@ GAVRONA_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev libboost-thread-dev
     libpugixml-dev libcurl4-openssl-dev libzip-dev libssl-dev
-    libutfcpp-dev duktape-dev libcpp-httplib-dev libstb-dev libassimp-dev assimp-testmodels
+    libutfcpp-dev libsqlite3-dev sqlite3 duktape-dev libcpp-httplib-dev libstb-dev libassimp-dev assimp-testmodels
     zip unzip curl libxml2-utils python3 node-typescript
 )
 

@@ -1,21 +1,27 @@
 #include "Base/CacheBudget.h"
 
+#include "Base/CacheRecord.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
 
+#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <set>
-#include <strings.h>
-#include <sys/file.h>
-#include <sys/mman.h>
+#include <signal.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -24,12 +30,21 @@
 
 using PLTX::PltxUnicodeString;
 namespace fs = std::filesystem;
+using Download = CacheRecord::Download;
+using Result = CacheRecord::Result;
 
 namespace
 {
-/// The tally's file, in the cache root's folder of "temp.xml".
-const char* const kTallyFolder = "Temp";
-const char* const kTallyFile = "cache-tally";
+/// The folder of "temp.xml" below the cache root, which holds the record.
+const char* const kRecordFolder = "Temp";
+const char* const kTempSettingsFile = "temp.xml";
+/// A download landed or used within this time stays, whichever process would remove it.
+constexpr int64_t kRecentNs = 60ll * 1000 * 1000 * 1000;
+/// Removal makes room down to this share of the bound, so that it is rare.
+constexpr uint64_t kRoomNumerator = 9;
+constexpr uint64_t kRoomDenominator = 10;
+/// Records taken at a time, least recently used first, while making room.
+constexpr int kRemovalBatch = 64;
 
 std::atomic<uint64_t> g_limit{CacheBudget::kDefaultLimitBytes};
 
@@ -37,16 +52,67 @@ std::atomic<uint64_t> g_limit{CacheBudget::kDefaultLimitBytes};
 std::mutex g_settingsMutex;
 fs::path g_settingsFolder;
 
-/// Guards the mapped tally (g_tally) and is held for a whole pass over it, before the tally
-/// file's lock, since that lock does not keep the threads of one process apart.
-std::mutex g_passMutex;
-
-/// Guards the pins. Taken after g_passMutex when both are held.
+/// Guards the pins.
 std::mutex g_pinMutex;
 std::multiset<std::string> g_pins;
 
-/// The last modification stamp given, in nanoseconds since the epoch.
+/// The last stamp of use given, in nanoseconds since the epoch.
 std::atomic<int64_t> g_lastStamp{0};
+
+/// The record this process has open, of the cache root `root`; used by the one thread that leads
+/// the calls waiting for it (g_calls).
+struct OpenRecord
+{
+    std::string root;
+    std::unique_ptr<CacheRecord> record;
+    /// The cache roots whose left-over partial files this process has cleared.
+    std::set<std::string> cleared;
+};
+OpenRecord g_open;
+
+/// One call waiting for the record: the threads that call at once are served in one transaction,
+/// by the first of them, so that they wait for one another's writes only once.
+struct Call
+{
+    const fs::path* root;
+    const std::function<void(CacheRecord&)>* work;
+    CacheRecord::Result result = CacheRecord::Result::Busy;
+    bool done = false;
+};
+/// Guards the calls waiting, the leading flag and each call's result.
+std::mutex g_callsMutex;
+std::condition_variable g_callsDone;
+std::vector<Call*> g_calls;
+bool g_leading = false;
+
+/// What could not be written to the record while another process held it: written at the next
+/// call that gets it. Guarded by g_pendingMutex, which is never held while waiting.
+struct Pending
+{
+    std::string root;
+    std::vector<Download> landed;
+    std::map<std::string, int64_t> used;
+};
+
+/// Downloads that clearly fit, and uses, wait to be written with the next call that writes, so
+/// that a run of small downloads costs one transaction: at most this many of them, for at most
+/// a second, and together no more than a tenth of the bound, within the bound beside what the
+/// record held.
+constexpr size_t kDeferredMost = 32;
+constexpr int64_t kDeferredNs = 1000ll * 1000 * 1000;
+/// What the record held at the last call that wrote it, of the root g_pending names (-1 for not
+/// known), and when the oldest change still waiting was made (steady clock); guarded by
+/// g_pendingMutex.
+int64_t g_knownTotal = -1;
+int64_t g_waitingSince = 0;
+int64_t g_waitingBytes = 0;
+
+/// The folders this process has noted in the record as ones it writes into, guarded by
+/// g_notedMutex.
+std::mutex g_notedMutex;
+std::set<std::string> g_notedFolders;
+std::mutex g_pendingMutex;
+Pending g_pending;
 
 /// `path` as written, without "." steps and doubled separators, and without a closing "/".
 fs::path normal(const fs::path& path)
@@ -68,23 +134,9 @@ std::optional<fs::path> cacheRoot()
     return normal(fs::u8path(root.ToStd()));
 }
 
-/// True for a folder directly below the cache root whose files never count.
-bool isKeptFolderName(const fs::path& name)
+fs::path recordFileOf(const fs::path& root)
 {
-    const std::string text = name.string();
-    return ::strcasecmp(text.c_str(), "exports") == 0 ||
-           ::strcasecmp(text.c_str(), kTallyFolder) == 0;
-}
-
-/// True for the name of a file still being written.
-bool isPartialName(const std::string& name)
-{
-    const auto endsWith = [&name](const std::string& end)
-    {
-        return name.size() >= end.size() &&
-               name.compare(name.size() - end.size(), end.size(), end) == 0;
-    };
-    return name.rfind(".gvtmp-", 0) == 0 || endsWith(".part") || endsWith(".download");
+    return root / kRecordFolder / CacheRecord::kFileName;
 }
 
 fs::path settingsFolder()
@@ -108,8 +160,8 @@ bool isWithin(const fs::path& path, const fs::path& folder)
     return true;
 }
 
-/// The normalised path when it is one whose files count as downloads: below the cache root and
-/// outside the folders that never count.
+/// The normalised path when a download there is recorded: below the cache root, neither the
+/// record, its journal, "temp.xml" nor the settings, nor a folder holding one of them.
 std::optional<fs::path> countedPath(const PltxUnicodeString& path)
 {
     const std::optional<fs::path> root = cacheRoot();
@@ -118,113 +170,227 @@ std::optional<fs::path> countedPath(const PltxUnicodeString& path)
     const fs::path file = normal(fs::u8path(path.ToStd()));
     if (file == *root || !isWithin(file, *root))
         return std::nullopt;
-    const fs::path first = *file.lexically_relative(*root).begin();
-    if (isKeptFolderName(first) || isWithin(file, settingsFolder()))
-        return std::nullopt;
+    const fs::path record = recordFileOf(*root);
+    const fs::path settings = settingsFolder();
+    for (const fs::path& kept : {record,
+                                 fs::path(record.string() + "-journal"),
+                                 *root / kRecordFolder / kTempSettingsFile,
+                                 settings})
+    {
+        if (!kept.empty() && (isWithin(kept, file) || isWithin(file, kept)))
+            return std::nullopt;
+    }
     return file;
 }
 
-/// One regular file of the downloads.
-struct Download
+/// What a file or folder takes on the disk: its blocks, at least one block.
+int64_t diskBytes(const struct stat& status)
 {
-    fs::path path;
-    uint64_t bytes = 0;
-    struct timespec used = {};
-};
-
-/// Visits every regular file below `folder` that is no partial write, skipping the folders
-/// `skip` gives true for; links are not followed.
-template <class Skip, class Visit> void walkFiles(const fs::path& folder, Skip skip, Visit visit)
-{
-    std::error_code error;
-    fs::recursive_directory_iterator it(
-        folder, fs::directory_options::skip_permission_denied, error);
-    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error))
-    {
-        struct stat status = {};
-        if (::lstat(it->path().c_str(), &status) != 0)
-            continue;
-        if (S_ISDIR(status.st_mode))
-        {
-            if (skip(it->path(), it.depth()))
-                it.disable_recursion_pending();
-            continue;
-        }
-        if (S_ISREG(status.st_mode) && !isPartialName(it->path().filename().string()))
-            visit(Download{
-                normal(it->path()), static_cast<uint64_t>(status.st_size), status.st_mtim});
-    }
+    return std::max<int64_t>(static_cast<int64_t>(status.st_blocks) * 512,
+                             static_cast<int64_t>(status.st_blksize));
 }
 
-/// Every download below the cache root.
-std::vector<Download> listDownloads(const fs::path& root)
+int64_t nanoseconds(const struct timespec& time)
 {
-    const fs::path settings = settingsFolder();
-    std::vector<Download> downloads;
-    walkFiles(
-        root,
-        [&](const fs::path& folder, int depth)
-        {
-            return (depth == 0 && isKeptFolderName(folder.filename())) ||
-                   (!settings.empty() && normal(folder) == settings);
-        },
-        [&](Download&& download) { downloads.push_back(std::move(download)); });
-    return downloads;
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-/// The file at `path`, or every file below the folder at `path`; none when there is neither.
-std::vector<Download> filesAt(const fs::path& path)
+/// The download at `path` as it lies on the disk; nothing when neither a file nor a folder is
+/// there. A folder is one an archive unpacked into, everything below it the download's, unless
+/// `made` tells that a download made it around itself.
+std::optional<Download> measure(const fs::path& path, bool made = false)
 {
     struct stat status = {};
-    if (::lstat(path.c_str(), &status) != 0)
-        return {};
+    if (::lstat(path.c_str(), &status) != 0 ||
+        (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)))
+        return std::nullopt;
+    Download download;
+    download.path = path.string();
+    download.inode = static_cast<int64_t>(status.st_ino);
+    download.bytes = diskBytes(status);
     if (S_ISREG(status.st_mode))
-        return {Download{path, static_cast<uint64_t>(status.st_size), status.st_mtim}};
-    std::vector<Download> files;
-    if (S_ISDIR(status.st_mode))
-        walkFiles(
-            path,
-            [](const fs::path&, int) { return false; },
-            [&](Download&& download) { files.push_back(std::move(download)); });
-    return files;
+    {
+        download.length = static_cast<int64_t>(status.st_size);
+        download.changed = nanoseconds(status.st_mtim);
+    }
+    else if (made)
+    {
+        download.length = CacheRecord::kMadeFolder;
+    }
+    else
+    {
+        // Links are not followed.
+        std::error_code error;
+        fs::recursive_directory_iterator it(path, error);
+        for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error))
+        {
+            struct stat entry = {};
+            if (::lstat(it->path().c_str(), &entry) == 0)
+                download.bytes += diskBytes(entry);
+        }
+    }
+    return download;
 }
 
-uint64_t sumOf(const std::vector<Download>& downloads)
+/// True while the recorded download is still the one the record names: no one replaced it.
+bool isUnchanged(const Download& download)
 {
-    uint64_t total = 0;
-    for (const Download& download : downloads)
-        total += download.bytes;
-    return total;
+    struct stat status = {};
+    if (::lstat(download.path.c_str(), &status) != 0 ||
+        static_cast<int64_t>(status.st_ino) != download.inode)
+        return false;
+    if (download.length < 0)
+        return S_ISDIR(status.st_mode);
+    return S_ISREG(status.st_mode) && static_cast<int64_t>(status.st_size) == download.length &&
+           nanoseconds(status.st_mtim) == download.changed;
 }
 
-/// A modification stamp later than every one this process gave before.
-struct timespec nextStamp()
+/// Deletes the download at `path`, a file or everything below a folder.
+void removeDownload(const std::string& path)
+{
+    std::error_code error;
+    fs::remove_all(fs::path(path), error);
+}
+
+/// Removes the recorded folders made by downloads that hold `path`, from the nearest outwards,
+/// while they are empty; the bytes their records took.
+int64_t removeEmptyFolders(CacheRecord& record, const fs::path& path, const fs::path& root)
+{
+    int64_t removed = 0;
+    for (fs::path folder = path.parent_path(); folder != root && isWithin(folder, root);
+         folder = folder.parent_path())
+    {
+        const std::optional<Download> made = record.Find(folder.string());
+        if (!made || made->length != CacheRecord::kMadeFolder)
+            break;
+        if (isUnchanged(*made) && ::rmdir(folder.c_str()) != 0)
+            break;
+        if (record.Drop(made->path, false) == Result::Done)
+            removed += made->bytes;
+    }
+    return removed;
+}
+
+/// A stamp of use later than every one this process gave before.
+int64_t nextStamp()
 {
     struct timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const int64_t wanted = static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    const int64_t wanted = nanoseconds(now);
     int64_t last = g_lastStamp.load();
     int64_t stamp = std::max(wanted, last + 1);
     while (!g_lastStamp.compare_exchange_weak(last, stamp))
         stamp = std::max(wanted, last + 1);
-    return {static_cast<time_t>(stamp / 1000000000), static_cast<long>(stamp % 1000000000)};
+    return stamp;
 }
 
-/// Sets the modification time of the files to one stamp.
-void stamp(const std::vector<Download>& files)
+/// When the process `pid` started, in clock ticks since the machine did; nothing when it is not
+/// running or cannot be read.
+std::optional<int64_t> processStart(int64_t pid)
 {
-    const struct timespec times[2] = {{0, UTIME_OMIT}, nextStamp()};
-    for (const Download& file : files)
-        ::utimensat(AT_FDCWD, file.path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return std::nullopt;
+    // The name in brackets may hold blanks; the fields after it are numbers, the start the 20th.
+    const size_t closing = line.rfind(')');
+    if (closing == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(line.substr(closing + 1));
+    std::string field;
+    for (int i = 0; i < 20 && fields >> field; ++i)
+    {
+    }
+    int64_t started = 0;
+    if (!(fields >> started))
+        return std::nullopt;
+    return started;
 }
 
-/// True when this process has pinned the file or a folder it lies in.
-bool isPinned(const fs::path& file)
+int64_t ownStart()
+{
+    static const int64_t started = processStart(::getpid()).value_or(0);
+    return started;
+}
+
+/// True unless the writer is known to be gone: a process that is not running or started at
+/// another time. A machine whose processes cannot be read keeps every writer.
+bool isWriterAlive(const CacheRecord::Writer& writer)
+{
+    if (writer.pid <= 0)
+        return false;
+    if (::kill(static_cast<pid_t>(writer.pid), 0) != 0 && errno == ESRCH)
+        return false;
+    if (!fs::exists("/proc/self/stat"))
+        return true;
+    const std::optional<int64_t> started = processStart(writer.pid);
+    return started && *started == writer.started;
+}
+
+bool startsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+/// Deletes what the writer `pid`, now gone, was writing in the folder `folder` or below it:
+/// the downloader's "<file>.<pid>-<n>.part", the document fetch's "<file>.<pid>.download" and
+/// the whole-file writer's ".gvtmp-<pid>-…". Links are not followed.
+void removePartials(const fs::path& folder, int64_t pid)
+{
+    const std::string number = std::to_string(pid);
+    const std::string part = "." + number + "-";
+    const auto isPartial = [&](const std::string& name)
+    {
+        if (startsWith(name, ".gvtmp-" + number + "-") ||
+            endsWith(name, "." + number + ".download"))
+            return true;
+        const size_t mark = name.rfind(part);
+        return mark != std::string::npos && mark > 0 && endsWith(name, ".part") &&
+               name.find_first_not_of("0123456789", mark + part.size()) ==
+                   name.size() - std::string(".part").size();
+    };
+    std::vector<fs::path> partial;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, error);
+    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error))
+    {
+        struct stat status = {};
+        if (::lstat(it->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            isPartial(it->path().filename().string()))
+            partial.push_back(it->path());
+    }
+    for (const fs::path& file : partial)
+        ::unlink(file.c_str());
+}
+
+/// Clears what the gone writers left in the folders they noted, and their notes.
+void clearLeftovers(CacheRecord& record)
+{
+    for (const CacheRecord::Writer& writer : record.Writers())
+    {
+        if (isWriterAlive(writer))
+            continue;
+        removePartials(fs::path(writer.path), writer.pid);
+        record.DropWriter(writer.id);
+    }
+}
+
+/// True when this process has pinned the path, a folder it lies in or a file below it.
+bool isPinned(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_pinMutex);
     if (g_pins.empty())
         return false;
-    for (fs::path step = file;; step = step.parent_path())
+    const auto below = g_pins.lower_bound(path + "/");
+    if (below != g_pins.end() && startsWith(*below, path + "/"))
+        return true;
+    for (fs::path step = path;; step = step.parent_path())
     {
         if (g_pins.count(step.string()) != 0)
             return true;
@@ -233,170 +399,308 @@ bool isPinned(const fs::path& file)
     }
 }
 
-bool isEarlier(const struct timespec& a, const struct timespec& b)
+/// The recorded folder download that holds `path`, below `root`; nothing when none does.
+std::optional<Download> holderOf(CacheRecord& record, const fs::path& path, const fs::path& root)
 {
-    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+    for (fs::path step = path.parent_path(); step != root && isWithin(step, root);
+         step = step.parent_path())
+    {
+        std::optional<Download> holder = record.Find(step.string());
+        if (holder && holder->length == CacheRecord::kUnpackedFolder)
+            return holder;
+    }
+    return std::nullopt;
 }
 
-/// The tally's file: a mark, then the bytes the downloads take, which every process sharing the
-/// cache maps and moves with one atomic addition.
-struct TallyRecord
+/// Measures the recorded download anew, keeping its last use; its record is dropped when it is
+/// gone.
+void measureAgain(CacheRecord& record, const Download& recorded, int64_t used)
 {
-    char mark[8];
-    int64_t bytes;
-};
-constexpr char kTallyMark[8] = {'G', 'V', 'T', 'A', 'L', 'L', 'Y', '1'};
-
-/// The tally this process has mapped, of the cache root `root`; guarded by g_passMutex.
-struct MappedTally
-{
-    std::string root;
-    int fd = -1;
-    TallyRecord* record = nullptr;
-
-    void Unmap()
+    std::optional<Download> measured = measure(recorded.path);
+    if (!measured)
     {
-        if (record)
-            ::munmap(record, sizeof(TallyRecord));
-        if (fd >= 0)
-            ::close(fd);
-        *this = MappedTally();
+        record.Drop(recorded.path, true);
+        return;
     }
-};
-MappedTally g_tally;
-
-/// Holds an advisory lock on the tally's file for its life, so that one process at a time counts
-/// or clears the cache.
-class TallyLock
-{
-public:
-    explicit TallyLock(int fd) : m_fd(fd) { ::flock(m_fd, LOCK_EX); }
-    ~TallyLock() { ::flock(m_fd, LOCK_UN); }
-    TallyLock(const TallyLock&) = delete;
-    TallyLock& operator=(const TallyLock&) = delete;
-
-private:
-    int m_fd;
-};
-
-int64_t loadBytes(const TallyRecord* record)
-{
-    return __atomic_load_n(&record->bytes, __ATOMIC_RELAXED);
+    measured->used = std::max(used, recorded.used);
+    record.Put(*measured);
 }
 
-int64_t addBytes(TallyRecord* record, int64_t change)
+/// Records a folder a download made, unless it is recorded already.
+void recordMadeFolder(CacheRecord& record, const Download& folder)
 {
-    return __atomic_add_fetch(&record->bytes, change, __ATOMIC_RELAXED);
+    if (!record.Find(folder.path))
+        record.Put(folder);
 }
 
-/// The tally of the cache root, mapped, and counted by a walk of the cache when its file is new;
-/// null when it cannot be had. `counted` tells that the walk ran now. Called under g_passMutex.
-TallyRecord* mapTally(const fs::path& root, bool& counted)
+/// Records a landed download, or the recorded folder that holds it measured anew; the path of the
+/// record it went into.
+std::string recordLanded(CacheRecord& record, const Download& download, const fs::path& root)
 {
-    counted = false;
-    if (g_tally.record && g_tally.root == root.string())
+    if (const std::optional<Download> holder = holderOf(record, download.path, root))
     {
-        // A tally whose file was deleted is mapped anew.
-        struct stat status = {};
-        if (::fstat(g_tally.fd, &status) == 0 && status.st_nlink > 0)
-            return g_tally.record;
+        measureAgain(record, *holder, download.used);
+        return holder->path;
     }
-    g_tally.Unmap();
-    const fs::path folder = root / kTallyFolder;
-    const fs::path file = folder / kTallyFile;
-    const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-    int fd = ::open(file.c_str(), flags, 0600);
-    if (fd < 0 && errno == ENOENT)
-    {
-        std::error_code error;
-        fs::create_directories(folder, error);
-        fd = ::open(file.c_str(), flags, 0600);
-    }
-    if (fd < 0)
-        return nullptr;
-    TallyLock lock(fd);
-    struct stat status = {};
-    void* mapped = MAP_FAILED;
-    if (::fstat(fd, &status) == 0 && (status.st_size >= static_cast<off_t>(sizeof(TallyRecord)) ||
-                                      ::ftruncate(fd, sizeof(TallyRecord)) == 0))
-        mapped = ::mmap(nullptr, sizeof(TallyRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (mapped == MAP_FAILED)
-    {
-        ::close(fd);
-        return nullptr;
-    }
-    auto* record = static_cast<TallyRecord*>(mapped);
-    if (std::memcmp(record->mark, kTallyMark, sizeof(kTallyMark)) != 0)
-    {
-        __atomic_store_n(
-            &record->bytes, static_cast<int64_t>(sumOf(listDownloads(root))), __ATOMIC_RELAXED);
-        std::memcpy(record->mark, kTallyMark, sizeof(kTallyMark));
-        counted = true;
-    }
-    g_tally = MappedTally{root.string(), fd, record};
-    return record;
+    // A folder takes in what was recorded below it.
+    record.Drop(download.path, true);
+    record.Put(download);
+    return download.path;
 }
 
-/// Removes the least recently used downloads, but for `keep` and the pinned ones, until the
-/// downloads fit within `limit`; the bytes they take afterwards.
-uint64_t makeRoom(const fs::path& root, uint64_t limit, const fs::path& keep)
+/// Removes the least recently used downloads not used since `recentBefore`, but for the record
+/// `keep` and the pinned ones, until the downloads take `target` bytes or less; the bytes they
+/// take afterwards, from `total`. A record whose download someone else replaced or deleted is
+/// dropped, and what lies there stays; a folder a download made goes once it is empty.
+int64_t makeRoom(CacheRecord& record,
+                 const fs::path& root,
+                 int64_t total,
+                 int64_t target,
+                 const std::string& keep,
+                 int64_t recentBefore)
 {
-    std::vector<Download> downloads = listDownloads(root);
-    uint64_t total = sumOf(downloads);
-    if (total <= limit)
-        return total;
-    std::sort(downloads.begin(),
-              downloads.end(),
-              [](const Download& a, const Download& b) { return isEarlier(a.used, b.used); });
-    for (const Download& download : downloads)
+    int skipped = 0;
+    while (total > target && !record.IsDamaged())
     {
-        if (total <= limit)
+        const std::vector<Download> oldest = record.Oldest(recentBefore, kRemovalBatch, skipped);
+        if (oldest.empty())
             break;
-        if (download.path == keep || isPinned(download.path))
-            continue;
-        if (::unlink(download.path.c_str()) == 0 || errno == ENOENT)
-            total -= download.bytes;
+        for (const Download& download : oldest)
+        {
+            if (total <= target)
+                break;
+            const bool unchanged = isUnchanged(download);
+            // A folder a download made goes only once it is empty.
+            if (download.path == keep || isPinned(download.path) ||
+                (unchanged && download.length == CacheRecord::kMadeFolder &&
+                 ::rmdir(download.path.c_str()) != 0))
+            {
+                ++skipped;
+                continue;
+            }
+            if (unchanged && download.length != CacheRecord::kMadeFolder)
+                removeDownload(download.path);
+            if (record.Drop(download.path, false) == Result::Done)
+                total -= download.bytes;
+            total -= removeEmptyFolders(record, download.path, root);
+        }
     }
-    if (total > limit)
-        QZ_LOG(300,
-               PltxUnicodeString("the cache's downloads stay above the maximum cache size: the "
-                                 "rest are in use"));
     return total;
 }
 
-/// Moves the tally by `change` bytes, counting the cache first when it has no tally, and makes
-/// room when the downloads are past the bound, keeping `keep`.
-void countChange(int64_t change, const fs::path& keep)
+/// Takes what waited for the record of `root`.
+Pending takePending(const fs::path& root)
 {
-    const std::optional<fs::path> root = cacheRoot();
-    if (!root)
-        return;
-    const uint64_t limit = g_limit.load();
-    std::lock_guard<std::mutex> lock(g_passMutex);
-    bool counted = false;
-    TallyRecord* record = mapTally(*root, counted);
-    if (!record)
+    Pending pending;
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    // What waited for another root is dropped.
+    if (g_pending.root == root.string())
+        std::swap(pending, g_pending);
+    else
+        g_knownTotal = -1;
+    g_pending = Pending{root.string(), {}, {}};
+    g_waitingBytes = 0;
+    return pending;
+}
+
+int64_t steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/// Keeps `change` for the next call that gets the record of `root`.
+void keepPending(const fs::path& root, const std::function<void(Pending&)>& change)
+{
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    if (g_pending.root != root.string())
     {
-        static std::once_flag logged;
-        std::call_once(logged,
-                       []
-                       {
-                           QZ_LOG(400,
-                                  PltxUnicodeString("the cache's tally cannot be kept; the cache "
-                                                    "is counted at every download"));
-                       });
-        makeRoom(*root, limit, keep);
-        return;
+        g_pending = Pending{root.string(), {}, {}};
+        g_knownTotal = -1;
     }
-    // A count made now holds the change already.
-    const int64_t total = counted ? loadBytes(record) : addBytes(record, change);
-    if (total <= static_cast<int64_t>(limit))
-        return;
-    // One process at a time makes room; downloads counted meanwhile by others stay counted.
-    TallyLock tallyLock(g_tally.fd);
-    const int64_t before = loadBytes(record);
-    if (before > static_cast<int64_t>(limit))
-        addBytes(record, static_cast<int64_t>(makeRoom(*root, limit, keep)) - before);
+    if (g_pending.landed.empty() && g_pending.used.empty())
+        g_waitingSince = steadyNow();
+    change(g_pending);
+}
+
+void writeWaiting();
+
+/// Keeps a download of `bytes` bytes that lands beside the downloads, or a use when `bytes` is
+/// negative, waiting with `change` when it clearly fits and little waits already; false when it
+/// is to be written now.
+bool deferred(const fs::path& root,
+              int64_t bytes,
+              uint64_t limit,
+              const std::function<void(Pending&)>& change)
+{
+    static std::once_flag atExit;
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        const size_t waiting = g_pending.landed.size() + g_pending.used.size();
+        const int64_t room = static_cast<int64_t>(limit / kRoomDenominator);
+        const int64_t added = std::max<int64_t>(bytes, 0);
+        if (g_pending.root != root.string() || g_knownTotal < 0 || waiting >= kDeferredMost ||
+            (waiting > 0 && steadyNow() - g_waitingSince >= kDeferredNs) ||
+            g_waitingBytes + added > room ||
+            g_knownTotal + g_waitingBytes + added > static_cast<int64_t>(limit))
+            return false;
+        if (waiting == 0)
+            g_waitingSince = steadyNow();
+        g_waitingBytes += added;
+        change(g_pending);
+    }
+    // What waits at the end is written then.
+    std::call_once(atExit, [] { std::atexit(writeWaiting); });
+    return true;
+}
+
+/// Writes what waited for the record.
+void writePending(CacheRecord& record, const Pending& pending, const fs::path& root)
+{
+    for (const Download& download : pending.landed)
+    {
+        if (download.length == CacheRecord::kMadeFolder)
+            recordMadeFolder(record, download);
+        else
+            recordLanded(record, download, root);
+    }
+    for (const auto& use : pending.used)
+        record.Use(use.first, use.second);
+}
+
+/// Gives back what waited for the record of `root` and was not written after all.
+void restorePending(const fs::path& root, const Pending& pending)
+{
+    keepPending(root,
+                [&](Pending& waiting)
+                {
+                    waiting.landed.insert(
+                        waiting.landed.end(), pending.landed.begin(), pending.landed.end());
+                    for (const auto& use : pending.used)
+                        waiting.used.insert(use);
+                });
+}
+
+/// Runs the calls, all of the cache root `root`, in one transaction on its record, after what
+/// waited for it; the result for all of them.
+Result runCalls(const fs::path& root, const std::vector<Call*>& calls)
+{
+    if (g_open.record &&
+        (g_open.root != root.string() || g_open.record->IsDamaged() || !g_open.record->IsCurrent()))
+        g_open.record.reset();
+    if (!g_open.record)
+    {
+        g_open.record = CacheRecord::Open(recordFileOf(root));
+        if (!g_open.record)
+            return Result::Busy;
+        g_open.root = root.string();
+    }
+    CacheRecord& record = *g_open.record;
+    const Result begun = record.Begin();
+    if (begun != Result::Done)
+        return begun;
+    // The first time this process uses the cache, what dead writers left goes.
+    if (g_open.cleared.insert(root.string()).second)
+        clearLeftovers(record);
+    const Pending pending = takePending(root);
+    writePending(record, pending, root);
+    for (Call* call : calls)
+        (*call->work)(record);
+    const std::optional<int64_t> total = record.Total();
+    Result result = Result::Failed;
+    if (record.IsDamaged())
+        record.Rollback();
+    else
+        result = record.Commit();
+    if (result == Result::Done && total)
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        if (g_pending.root == root.string())
+            g_knownTotal = *total;
+    }
+    if (result != Result::Done)
+        restorePending(root, pending);
+    return result;
+}
+
+/// Runs `work` in one transaction on the record of `root`, after what waited for it; Busy when
+/// another thread or process held the record past its wait, Failed when it cannot be had.
+Result withRecord(const fs::path& root, const std::function<void(CacheRecord&)>& work)
+{
+    Call call{&root, &work};
+    std::unique_lock<std::mutex> lock(g_callsMutex);
+    g_calls.push_back(&call);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(CacheRecord::kBusyWaitMs);
+    while (!call.done)
+    {
+        if (!g_leading)
+        {
+            // Leads the calls of this root waiting now, this one among them.
+            g_leading = true;
+            std::vector<Call*> calls;
+            for (auto it = g_calls.begin(); it != g_calls.end();)
+            {
+                if (*(*it)->root == root)
+                {
+                    calls.push_back(*it);
+                    it = g_calls.erase(it);
+                }
+                else
+                {
+                    ++it;
+                }
+            }
+            lock.unlock();
+            Result result = runCalls(root, calls);
+            // A record found damaged is begun anew at once, and the calls run on that.
+            if (result == Result::Failed && g_open.record && g_open.record->IsDamaged())
+                result = runCalls(root, calls);
+            lock.lock();
+            for (Call* served : calls)
+            {
+                served->result = result;
+                served->done = true;
+            }
+            g_leading = false;
+            g_callsDone.notify_all();
+        }
+        else if (g_callsDone.wait_until(lock, deadline) == std::cv_status::timeout)
+        {
+            // Not taken up yet after the wait: given up this once. Once taken up, it is waited
+            // for, as the leader's own wait is bounded.
+            const auto queued = std::find(g_calls.begin(), g_calls.end(), &call);
+            if (queued != g_calls.end())
+            {
+                g_calls.erase(queued);
+                return Result::Busy;
+            }
+        }
+    }
+    return call.result;
+}
+
+/// Writes what still waits for the record, at the end of the process.
+void writeWaiting()
+{
+    std::string root;
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        if (g_pending.landed.empty() && g_pending.used.empty())
+            return;
+        root = g_pending.root;
+    }
+    std::error_code error;
+    if (fs::is_directory(root, error))
+        withRecord(fs::path(root), [](CacheRecord&) {});
+}
+
+/// The address of a refused download as its record names it: the address it came from, else its
+/// path.
+PltxUnicodeString refusedName(const std::string& address, const std::string& path)
+{
+    return StdStringToUnicode(address.empty() ? path : address);
 }
 } // namespace
 
@@ -457,50 +761,170 @@ void Pin::Release()
 
 Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path)
 {
-    if (const std::optional<fs::path> counted = countedPath(path))
+    const std::optional<fs::path> counted = countedPath(path);
+    const std::optional<fs::path> root = cacheRoot();
+    if (!counted || !root)
+        return;
+    m_path = counted->string();
+    // The folders missing now that are there when it lands are the download's own.
+    for (fs::path folder = counted->parent_path(); folder != *root && isWithin(folder, *root);
+         folder = folder.parent_path())
     {
-        m_path = counted->string();
-        m_before = sumOf(filesAt(*counted));
+        struct stat status = {};
+        if (::lstat(folder.c_str(), &status) != 0)
+            m_missingFolders.insert(m_missingFolders.begin(), folder.string());
+    }
+    // The folder of the cache root it is written into is noted once for this process, so that
+    // what a download leaves there when the process dies can be cleared.
+    const fs::path top = *root / *counted->lexically_relative(*root).begin();
+    const std::string folder = top.string();
+    if (top == *counted)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(g_notedMutex);
+        if (g_notedFolders.count(folder) != 0)
+            return;
+    }
+    const Result noted =
+        withRecord(*root,
+                   [&](CacheRecord& record)
+                   { record.AddWriter(folder, static_cast<int64_t>(::getpid()), ownStart()); });
+    if (noted == Result::Done)
+    {
+        std::lock_guard<std::mutex> lock(g_notedMutex);
+        g_notedFolders.insert(folder);
     }
 }
 
-Arrival::Arrival(const PltxUnicodeString& path, uint64_t bytesBefore) : m_pin(path)
+Arrival::Arrival(const PltxUnicodeString& path, uint64_t) : m_pin(path)
 {
     if (const std::optional<fs::path> counted = countedPath(path))
-    {
         m_path = counted->string();
-        m_before = bytesBefore;
-    }
+}
+
+void Arrival::SetAddress(const PltxUnicodeString& url)
+{
+    m_address = QZR::QZHttpHelper::LoggableAddress(url).ToStd();
 }
 
 bool Arrival::Keep()
 {
-    if (m_path.empty())
+    const std::optional<fs::path> root = cacheRoot();
+    if (m_path.empty() || !root)
         return true;
-    const fs::path path(m_path);
-    const std::vector<Download> files = filesAt(path);
-    const uint64_t after = sumOf(files);
-    const uint64_t limit = g_limit.load();
-    if (after > limit)
+    std::optional<Download> landed = measure(fs::path(m_path));
+    // The folders it made count as its own, each recorded as a download of its own that goes
+    // once it is empty.
+    std::vector<Download> made;
+    int64_t bytes = landed ? landed->bytes : 0;
+    for (const std::string& folder : m_missingFolders)
     {
-        std::error_code error;
-        fs::remove_all(path, error);
-        QZ_LOG(400,
-               StdStringToUnicode("a download of " + std::to_string(after) +
-                                  " bytes is larger than the maximum cache size of " +
-                                  std::to_string(limit) + " bytes and is not kept: " + m_path));
-        countChange(-static_cast<int64_t>(m_before), fs::path());
-        return false;
+        if (std::optional<Download> one = measure(folder, true))
+        {
+            bytes += one->bytes;
+            made.push_back(*one);
+        }
     }
-    stamp(files);
-    countChange(static_cast<int64_t>(after) - static_cast<int64_t>(m_before), path);
-    return true;
+    const uint64_t limit = g_limit.load();
+    bool refused = false;
+    bool larger = false;
+    if (landed && static_cast<uint64_t>(bytes) > limit)
+    {
+        // Larger than the bound alone: it never counts.
+        removeDownload(m_path);
+        for (auto folder = m_missingFolders.rbegin(); folder != m_missingFolders.rend(); ++folder)
+            ::rmdir(folder->c_str());
+        refused = larger = true;
+    }
+    const int64_t now = nextStamp();
+    for (Download& folder : made)
+        folder.used = now;
+    if (landed && !refused)
+    {
+        landed->used = now;
+        std::vector<Download> waiting = made;
+        waiting.push_back(*landed);
+        if (deferred(
+                *root,
+                bytes,
+                limit,
+                [&](Pending& pending)
+                { pending.landed.insert(pending.landed.end(), waiting.begin(), waiting.end()); }))
+            return true;
+    }
+    const Result result = withRecord(
+        *root,
+        [&](CacheRecord& record)
+        {
+            if (!landed || refused)
+            {
+                record.Drop(m_path, true);
+                removeEmptyFolders(record, m_path, *root);
+                return;
+            }
+            landed->used = now;
+            const std::string kept = recordLanded(record, *landed, *root);
+            for (const Download& folder : made)
+                recordMadeFolder(record, folder);
+            const std::optional<int64_t> total = record.Total();
+            if (!total || static_cast<uint64_t>(*total) <= limit)
+                return;
+            const int64_t target =
+                static_cast<int64_t>(limit / kRoomDenominator * kRoomNumerator +
+                                     limit % kRoomDenominator * kRoomNumerator / kRoomDenominator);
+            if (static_cast<uint64_t>(
+                    makeRoom(record, *root, *total, target, kept, now - kRecentNs)) <= limit)
+                return;
+            // Only downloads in use are left: this one does not fit beside them.
+            refused = true;
+            removeDownload(m_path);
+            if (kept == m_path)
+                record.Drop(m_path, true);
+            else if (const std::optional<Download> holder = record.Find(kept))
+                measureAgain(record, *holder, now);
+            removeEmptyFolders(record, m_path, *root);
+        });
+    if (result != Result::Done && landed && !refused)
+    {
+        // Counted at the next call that gets the record.
+        landed->used = now;
+        made.push_back(*landed);
+        keepPending(*root,
+                    [&](Pending& pending)
+                    { pending.landed.insert(pending.landed.end(), made.begin(), made.end()); });
+    }
+    if (!refused)
+        return true;
+    const std::string taken = std::to_string(bytes);
+    const std::string bound = std::to_string(limit);
+    QZ_LOG(400,
+           StdStringToUnicode(
+               larger
+                   ? "a download of " + taken + " bytes is larger than the maximum cache size of " +
+                         bound + " bytes and is not kept: "
+                   : "a download of " + taken +
+                         " bytes does not fit within the maximum cache "
+                         "size of " +
+                         bound +
+                         " bytes beside the downloads used within the last minute and "
+                         "is not kept: ") +
+               refusedName(m_address, m_path));
+    return false;
 }
 
 void Touch(const PltxUnicodeString& path)
 {
-    if (const std::optional<fs::path> counted = countedPath(path))
-        stamp(filesAt(*counted));
+    const std::optional<fs::path> counted = countedPath(path);
+    const std::optional<fs::path> root = cacheRoot();
+    if (!counted || !root)
+        return;
+    const std::string file = counted->string();
+    const int64_t now = nextStamp();
+    const auto use = [&](Pending& pending) { pending.used[file] = now; };
+    if (deferred(*root, -1, g_limit.load(), use))
+        return;
+    if (withRecord(*root, [&](CacheRecord& record) { record.Use(file, now); }) != Result::Done)
+        keepPending(*root, use);
 }
 
 std::optional<uint64_t> GetTally()
@@ -508,15 +932,10 @@ std::optional<uint64_t> GetTally()
     const std::optional<fs::path> root = cacheRoot();
     if (!root)
         return std::nullopt;
-    const int fd = ::open((*root / kTallyFolder / kTallyFile).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    std::optional<int64_t> total;
+    if (withRecord(*root, [&](CacheRecord& record) { total = record.Total(); }) != Result::Done ||
+        !total)
         return std::nullopt;
-    TallyRecord record = {};
-    const bool read = ::pread(fd, &record, sizeof(record), 0) == sizeof(record) &&
-                      std::memcmp(record.mark, kTallyMark, sizeof(kTallyMark)) == 0;
-    ::close(fd);
-    if (!read)
-        return std::nullopt;
-    return static_cast<uint64_t>(std::max<int64_t>(record.bytes, 0));
+    return static_cast<uint64_t>(*total);
 }
 } // namespace CacheBudget

@@ -4,30 +4,33 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 /// Keeps what the cache's downloads take within the user's maximum cache size.
 ///
-/// The downloads are every regular file below the cache root except those of the exports folder
-/// ("exports/"), of the folder of "temp.xml" ("Temp/"), of the settings folder when it lies in
-/// the cache, and files still being written (".part", ".download" and ".gvtmp-" names). Their
-/// bytes are tallied in the file "Temp/cache-tally" of the cache root, counted by one walk of the
-/// cache when the file is new and then moved by every download (`Arrival`) with one atomic
-/// addition to the file, which every process sharing the cache maps, so that each sees the
-/// others' downloads at once. A download that takes the tally past the bound walks the cache once,
-/// under an advisory lock on that file, and removes the least recently used downloads, by their
-/// modification time, until the downloads fit; a file this process has pinned (`Pin`) and the
-/// download itself stay. Every download and every use of a cached file
-/// (`Touch`) sets its modification time to a stamp later than any this process gave before, so
-/// that the order holds within a clock tick.
-///
-/// Paths outside the cache root, or in a folder that never counts, are left alone by all of
-/// this. Thread-safe.
+/// The cache counts and removes only its own downloads, known from its record of them
+/// (CacheRecord, "Temp/cache-record.db" of the cache root), never from a walk of the folder: any
+/// other file below the cache root (the user's, one of an earlier version, one someone else
+/// placed there) is neither counted nor removed, and a recorded download that someone else
+/// replaced or deleted is dropped from the record and left alone. A download counts what it takes
+/// on the disk: its blocks (at least one block a file); a folder it made is recorded too, and goes
+/// once it is empty. The total is kept in the record, so that no download walks. When the
+/// downloads pass the bound, the least recently used go first until they take nine tenths of it;
+/// a download landed or used (`Touch`) within the last minute by any process sharing the cache
+/// stays, and so does one this process has pinned (`Pin`). A new download that does not fit
+/// beside those is refused as one larger than the bound is. Small downloads and uses that fit
+/// within the bound wait for the record's next write, a second at most, so that a run of them
+/// costs one write; a download that another process's hold on the record keeps from being
+/// counted is counted at the next one. At a process's first
+/// use of the cache, the partial files that a process which died left in the folders it noted
+/// in the record as written into are removed: names that carry its process id. Paths outside the
+/// cache root are left alone by all of this. Thread-safe.
 namespace CacheBudget
 {
 /// The bound when the settings give none: 2000 megabytes.
 constexpr uint64_t kDefaultLimitBytes = 2000ull * 1024 * 1024;
 
-/// Sets the bound in bytes (at least 1) and the settings folder, which never counts.
+/// Sets the bound in bytes (at least 1) and the settings folder, whose files are never recorded.
 void Configure(uint64_t limitBytes, const PLTX::PltxUnicodeString& settingsFolder);
 /// The bound in bytes.
 uint64_t GetLimit();
@@ -52,33 +55,41 @@ private:
 };
 
 /// One download into the cache at a path (a file, or the folder an archive unpacks into):
-/// made before the download writes, it notes the bytes there then, and `Keep` counts the
-/// difference once the download has landed. Pins the path for its own life.
+/// made before the download writes, it notes the folder written into (once a process) and the
+/// folders missing around the path, and `Keep` records the download once it has landed. Pins the
+/// path for its own life.
 class Arrival
 {
 public:
     explicit Arrival(const PLTX::PltxUnicodeString& path);
-    /// For a download that has written already: `bytesBefore` were there before it.
+    /// For a download that has landed already, whose folders are not known as its own; the
+    /// bytes that were there before it no longer matter: the record measures the download.
     Arrival(const PLTX::PltxUnicodeString& path, uint64_t bytesBefore);
     Arrival(const Arrival&) = delete;
     Arrival& operator=(const Arrival&) = delete;
 
-    /// Counts the download, marks it used now and removes the least recently used downloads
-    /// until the downloads fit within the bound. False, with the download deleted and a log
-    /// record, when it alone is larger than the bound. True for a path that does not count.
+    /// Names the address `url` the download comes from, as the log may show it (without user or
+    /// query), for the record of a refusal; without it the record names the path.
+    void SetAddress(const PLTX::PltxUnicodeString& url);
+
+    /// Records the download, used now, and removes the least recently used downloads when the
+    /// downloads pass the bound. False, with the download and the folders it made deleted and a
+    /// log record naming its address, when it alone is larger than the bound or does not fit
+    /// beside the downloads in use. True for a path that does not count.
     bool Keep();
 
 private:
     std::string m_path; ///< empty when the path does not count
-    uint64_t m_before = 0;
+    std::string m_address;
+    std::vector<std::string> m_missingFolders;
     Pin m_pin;
 };
 
-/// Marks the cached file (or every file below the cached folder) at `path` used now, for the
-/// least-recently-used order; nothing for a path that does not count.
+/// Marks the recorded download at `path` (or below the folder at `path`, or holding `path`) used
+/// now, for the least-recently-used order; nothing for a path that is not recorded.
 void Touch(const PLTX::PltxUnicodeString& path);
 
-/// The bytes the downloads take by the tally of the cache root; nothing while the cache has not
-/// been counted yet.
+/// The bytes the recorded downloads take on the disk, by the record of the cache root; nothing
+/// when the cache root is not settled or the record cannot be read now.
 std::optional<uint64_t> GetTally();
 } // namespace CacheBudget

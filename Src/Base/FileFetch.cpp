@@ -8,6 +8,7 @@
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
+#include <unistd.h>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZHttpHelper;
@@ -55,12 +56,22 @@ bool requestFile(const PltxUnicodeString& url, const PltxUnicodeString& path)
                 url, path, PltxUnicodeString(), PltxUnicodeString(), QZHttpHelper::kMethodGet, 1);
         });
 }
+
+/// Replaces the cache file at `path` with `bytes` from the address `url` (empty when unknown).
+bool writeCacheFile(const PltxUnicodeString& path,
+                    const std::string& bytes,
+                    const PltxUnicodeString& url)
+{
+    CacheBudget::Arrival arrival(path);
+    if (!url.IsEmpty())
+        arrival.SetAddress(url);
+    return QZR::QZFile::WriteCacheFile(path, bytes) && arrival.Keep();
+}
 } // namespace
 
 bool WriteCacheFile(const PltxUnicodeString& path, const std::string& bytes)
 {
-    CacheBudget::Arrival arrival(path);
-    return QZR::QZFile::WriteCacheFile(path, bytes) && arrival.Keep();
+    return writeCacheFile(path, bytes, PltxUnicodeString());
 }
 
 bool SaveCacheDocument(QZR::QZMarkup& markup, const PltxUnicodeString& path)
@@ -72,6 +83,7 @@ bool SaveCacheDocument(QZR::QZMarkup& markup, const PltxUnicodeString& path)
 bool Fetch(const PltxUnicodeString& url, const PltxUnicodeString& path)
 {
     CacheBudget::Arrival arrival(path);
+    arrival.SetAddress(url);
     return requestFile(url, path) && arrival.Keep();
 }
 
@@ -87,7 +99,7 @@ bool FetchToCache(const PltxUnicodeString& url,
 {
     if (!FetchBytes(url, maxBytes, body))
         return false;
-    if (!WriteCacheFile(path, body))
+    if (!writeCacheFile(path, body, url))
     {
         body.clear();
         LogFailed(url);
@@ -128,8 +140,12 @@ bool FetchDocument(const PltxUnicodeString& url,
                    const PltxUnicodeString& document,
                    bool (*parses)(const PltxUnicodeString& path))
 {
-    const PltxUnicodeString fetched = document + u".download";
+    // Named with the process, so that what a killed process left can be told apart.
+    const PltxUnicodeString fetched = document + u"." +
+                                      PltxUnicodeString::From(static_cast<long long>(::getpid())) +
+                                      u".download";
     CacheBudget::Arrival arrival(document);
+    arrival.SetAddress(url);
     bool result = requestFile(url, fetched);
     if (result && parses(fetched))
         // A document larger than the cache may hold is not kept: the download failed.

@@ -12,8 +12,8 @@ class QZMarkup;
 
 /// Fetching one file from a server: every download of a whole file to a path goes through here.
 /// Reaching a server that wants a login first is ServerAccess's. A file that lands in the cache
-/// counts toward the maximum cache size (CacheBudget): one larger than that is not kept, and the
-/// download fails.
+/// counts toward the maximum cache size (CacheBudget): one larger than that, or one that does not
+/// fit beside the downloads in use, is not kept, and the download fails.
 namespace FileFetch
 {
 /// True when the host of `url` answers at all.

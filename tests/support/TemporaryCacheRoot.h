@@ -44,8 +44,8 @@ public:
 
     /// The cache root; empty when it could not be made.
     const std::filesystem::path& root() const { return m_root; }
-    /// The file below it in which the cache tallies what its downloads take: no download.
-    std::filesystem::path tallyFile() const { return m_root / "Temp" / "cache-tally"; }
+    /// The file below it in which the cache records its downloads: no download.
+    std::filesystem::path recordFile() const { return m_root / "Temp" / "cache-record.db"; }
     /// The folder of fetched resources below it.
     std::filesystem::path downloads() const { return m_root / "resource" / "downloads"; }
     /// The folder below it of the files the pages of the origin write and name for reading.

@@ -29,7 +29,7 @@ using gavrona::testsupport::ZipEntries;
 
 namespace
 {
-// Every regular file below the folder, relative to it, but for the cache's tally.
+// Every regular file below the folder, relative to it, but for the cache's record and its journal.
 std::vector<std::string> filesBelow(const fs::path& folder)
 {
     std::vector<std::string> files;
@@ -38,7 +38,8 @@ std::vector<std::string> filesBelow(const fs::path& folder)
          !error && it != fs::recursive_directory_iterator();
          it.increment(error))
     {
-        if (it->is_regular_file() && it->path().filename() != "cache-tally")
+        if (it->is_regular_file() &&
+            it->path().filename().string().rfind("cache-record.db", 0) != 0)
             files.push_back(fs::relative(it->path(), folder).string());
     }
     std::sort(files.begin(), files.end());

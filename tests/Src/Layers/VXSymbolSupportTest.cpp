@@ -111,12 +111,13 @@ protected:
         return Call(m_layer, "Add", {GeometryPtr(region), "region"}).convert_cast<int>();
     }
 
-    // Every file below the cache root but the cache's tally.
+    // Every file below the cache root but the cache's record and its journal.
     std::vector<fs::path> CachedFiles() const
     {
         std::vector<fs::path> files;
         for (const auto& entry : fs::recursive_directory_iterator(m_cacheRoot->root()))
-            if (entry.is_regular_file() && entry.path() != m_cacheRoot->tallyFile())
+            if (entry.is_regular_file() &&
+                entry.path().string().rfind(m_cacheRoot->recordFile().string(), 0) != 0)
                 files.push_back(entry.path());
         return files;
     }
