@@ -732,7 +732,13 @@ void VXObjectManager::OnFetchQueueComplete(
             {
                 // Counted in the cache beside the queue; a file larger than the cache may keep
                 // is not kept.
-                const bool kept = success && CacheBudget::Arrival(localFile, 0).Keep();
+                bool kept = false;
+                if (success)
+                {
+                    CacheBudget::Arrival arrival(localFile, 0);
+                    arrival.SetAddress(url);
+                    kept = arrival.Keep();
+                }
                 return FetchedFileEvent(
                     ownerControl, kind, localFile, url, layerType, kept, ownFolder);
             });
@@ -781,7 +787,7 @@ FetchProcessor::Delivery VXObjectManager::FetchedFileEvent(uint64_t ownerControl
     {
     case FetchKind::Model:
     {
-        QZR::QZGeoModel* model = success ? CreateFetchedModel(localFile) : nullptr;
+        QZR::QZGeoModel* model = success ? CreateFetchedModel(localFile, url) : nullptr;
         if (!model && ownFolder)
             DropFailedModelFolder(localFile);
         return SendingOf(ownerControl, std::make_shared<FetchModelFinishEvent>(model));
@@ -802,9 +808,10 @@ FetchProcessor::Delivery VXObjectManager::FetchedFileEvent(uint64_t ownerControl
     return {};
 }
 
-QZR::QZGeoModel* VXObjectManager::CreateFetchedModel(const PltxUnicodeString& archive)
+QZR::QZGeoModel* VXObjectManager::CreateFetchedModel(const PltxUnicodeString& archive,
+                                                     const PltxUnicodeString& url)
 {
-    const CachedModel model = UnpackModelArchive(archive);
+    const CachedModel model = UnpackModelArchive(archive, url);
     return model.file.IsEmpty() ? nullptr : VXGeoModel::LoadEngineModel(model).model.release();
 }
 

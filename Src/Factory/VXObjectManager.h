@@ -283,8 +283,10 @@ private:
                                                      bool success,
                                                      bool ownFolder = false);
     /// A model read from the first file of a model type beside the fetched archive, which is
-    /// unpacked first (and deleted when it does not unpack); null when there is none.
-    static QZR::QZGeoModel* CreateFetchedModel(const PLTX::PltxUnicodeString& archive);
+    /// unpacked first (and deleted when it does not unpack); null when there is none. `url` is
+    /// the archive's address, for the records.
+    static QZR::QZGeoModel* CreateFetchedModel(const PLTX::PltxUnicodeString& archive,
+                                               const PLTX::PltxUnicodeString& url);
     /// A ground picture of the image file; null when it is no picture.
     static QZR::QZGeoGroundOverlay* CreateFetchedPicture(const PLTX::PltxUnicodeString& file);
     /// A layer opened on a fetched configuration or KML file, named after the file, with the

@@ -64,6 +64,7 @@ bool VXLayer3DWMTSServicesList::Load(const std::string& address)
     // load fails as a failed fetch does.
     const PltxUnicodeString document = bufferFolder + name;
     CacheBudget::Arrival arrival(document);
+    arrival.SetAddress(addressText);
     bool read = false;
     if (params->IsReady())
         read = arrival.Keep();

@@ -191,6 +191,7 @@ bool SceneLoader::PlaceConfigue(const ConfigueLoad& load, PltxUnicodeString& con
         // the cached ones in one step. A ".gci" may come as its ".gci3d" form.
         const PltxUnicodeString folder = QZFile::GetDir(load.archivePath);
         CacheBudget::Arrival arrival(configPath);
+        arrival.SetAddress(load.url);
         PltxUnicodeString source = folder + QZFile::GetName(configPath);
         bool placed = IsPlainFile(source) && QZFile::Rename(source, configPath);
         if (!placed && QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0)

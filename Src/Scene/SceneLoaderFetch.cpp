@@ -79,14 +79,16 @@ bool IsXmlDocument(const PltxUnicodeString& path)
 
 /// Moves a fetched scene document to `document` when it is a well-formed XML document, and gives
 /// the document as read for that check once it is there; the cached document stays otherwise,
-/// with a log record.
+/// with a log record. `url` is the address it came from, for the records.
 std::unique_ptr<QZMarkup> AcceptDocument(const PltxUnicodeString& fetched,
-                                         const PltxUnicodeString& document)
+                                         const PltxUnicodeString& document,
+                                         const PltxUnicodeString& url)
 {
     std::unique_ptr<QZMarkup> read = ReadXmlDocument(fetched);
     if (read)
     {
         CacheBudget::Arrival arrival(document);
+        arrival.SetAddress(url);
         return QZFile::Rename(fetched, document) && arrival.Keep() ? std::move(read) : nullptr;
     }
     QZ_LOG(400,
@@ -119,7 +121,7 @@ bool FetchZippedDocument(const PltxUnicodeString& url,
     if (result)
     {
         if (QZR::QZCompress::MiniUnZip(archive, true))
-            read = AcceptDocument(unpackFolder + kUnpackedSceneDocument, document);
+            read = AcceptDocument(unpackFolder + kUnpackedSceneDocument, document, url);
         else
             QZ_LOG(400,
                    PltxUnicodeString("a scene archive gave no whole scene.xml; the cached "

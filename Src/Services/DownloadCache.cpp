@@ -131,9 +131,10 @@ void DropFailedModelFolder(const PltxUnicodeString& archive)
         QZR::QZFile::RmDirEx(folder);
 }
 
-CachedModel UnpackModelArchive(const PltxUnicodeString& archive)
+CachedModel UnpackModelArchive(const PltxUnicodeString& archive, const PltxUnicodeString& url)
 {
     CacheBudget::Arrival unpacked(QZR::QZFile::GetDir(archive));
+    unpacked.SetAddress(url);
     if (!QZR::QZCompress::MiniUnZip(archive, true))
     {
         QZ_LOG(400, PltxUnicodeString("a model archive does not unpack: ") + archive);
@@ -216,8 +217,8 @@ CachedModel DownloadModelToCache(const std::string& text)
             return {};
         }
     }
-    CachedModel model =
-        archive ? UnpackModelArchive(*localFile) : CachedModel{*localFile, PltxUnicodeString(), {}};
+    CachedModel model = archive ? UnpackModelArchive(*localFile, url)
+                                : CachedModel{*localFile, PltxUnicodeString(), {}};
     if (!model.file.IsEmpty())
         model.pin = std::move(pin);
     else if (ownFolder)

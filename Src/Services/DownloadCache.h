@@ -94,5 +94,7 @@ void DropFailedModelFolder(const PLTX::PltxUnicodeString& archive);
 /// Unpacks a model archive in its own folder and gives the folder's first model file
 /// (FindModelFileIn), whose companion files are those of its own folder; an empty file when the
 /// archive does not unpack whole, which deletes it, or holds no model, both logged. What it
-/// unpacks counts toward the maximum cache size: a folder larger than that is removed.
-CachedModel UnpackModelArchive(const PLTX::PltxUnicodeString& archive);
+/// unpacks counts toward the maximum cache size: a folder larger than that is removed, with a
+/// record naming the archive's address `url`.
+CachedModel UnpackModelArchive(const PLTX::PltxUnicodeString& archive,
+                               const PLTX::PltxUnicodeString& url);
