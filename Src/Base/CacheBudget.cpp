@@ -1,6 +1,7 @@
 #include "Base/CacheBudget.h"
 
 #include "Base/CacheRecord.h"
+#include "Base/ProcessStart.h"
 #include "Conversions.h"
 #include "GlobalConstants.h"
 
@@ -284,32 +285,9 @@ int64_t nextStamp()
     return stamp;
 }
 
-/// When the process `pid` started, in clock ticks since the machine did; nothing when it is not
-/// running or cannot be read.
-std::optional<int64_t> processStart(int64_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return std::nullopt;
-    // The name in brackets may hold blanks; the fields after it are numbers, the start the 20th.
-    const size_t closing = line.rfind(')');
-    if (closing == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(line.substr(closing + 1));
-    std::string field;
-    for (int i = 0; i < 20 && fields >> field; ++i)
-    {
-    }
-    int64_t started = 0;
-    if (!(fields >> started))
-        return std::nullopt;
-    return started;
-}
-
 int64_t ownStart()
 {
-    static const int64_t started = processStart(::getpid()).value_or(0);
+    static const int64_t started = static_cast<int64_t>(ProcessStartTime(::getpid()).value_or(0));
     return started;
 }
 
@@ -323,8 +301,8 @@ bool isWriterAlive(const CacheRecord::Writer& writer)
         return false;
     if (!fs::exists("/proc/self/stat"))
         return true;
-    const std::optional<int64_t> started = processStart(writer.pid);
-    return started && *started == writer.started;
+    const std::optional<uint64_t> started = ProcessStartTime(static_cast<long>(writer.pid));
+    return started && static_cast<int64_t>(*started) == writer.started;
 }
 
 bool startsWith(const std::string& text, const std::string& start)

@@ -1,11 +1,13 @@
 #include "Base/ExportFolder.h"
 
 #include "Base/CachePaths.h"
+#include "Base/ProcessStart.h"
 #include "Conversions.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -133,26 +135,6 @@ std::string FirstLine(const std::string& file)
     return line;
 }
 
-// When a process started, in clock ticks after the system's boot; nothing when no process has
-// the id (or the system does not tell).
-std::optional<unsigned long long> StartTime(const std::string& process)
-{
-    const std::string stat = FirstLine("/proc/" + process + "/stat");
-    // The command's name, in parentheses, may hold anything: the fields follow its last ")".
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string field;
-    // The start time is the 22nd field, the 20th after the name.
-    for (int i = 0; i < 20 && fields >> field; ++i)
-    {
-    }
-    if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::stoull(field);
-}
-
 // What tells this process's writes apart from every other's, "<boot>-<space>-<pid>-<start>":
 // the system's boot, the process-id namespace, the process's id and its start time; "" when
 // the system does not tell them. Made again in a forked child, which is another process.
@@ -176,7 +158,7 @@ std::string ProcessMark()
     space = open == std::string::npos ? std::string() : space.substr(open + 1);
     if (!space.empty())
         space.pop_back();
-    const std::optional<unsigned long long> start = StartTime(std::to_string(self));
+    const std::optional<uint64_t> start = ProcessStartTime(self);
     const auto plain = [](const std::string& text, const char* digits)
     { return !text.empty() && text.find_first_not_of(digits) == std::string::npos; };
     if (start && plain(boot, "0123456789abcdef") && plain(space, "0123456789"))
@@ -200,7 +182,8 @@ bool WriterIsGone(const std::string& name, const std::string& self)
     if (parts.size() != 5 || own.size() != 4 || parts[0] != own[0] || parts[1] != own[1] ||
         parts[2].empty() || parts[2].find_first_not_of("0123456789") != std::string::npos)
         return false;
-    const std::optional<unsigned long long> start = StartTime(parts[2]);
+    const std::optional<uint64_t> start =
+        ProcessStartTime(std::strtol(parts[2].c_str(), nullptr, 10));
     return !start || std::to_string(*start) != parts[3];
 }
 

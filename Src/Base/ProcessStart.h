@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+/// When the process `pid` started, in clock ticks after the system's boot (the 22nd field of
+/// "/proc/PID/stat"), which tells a process from a later one given the same id; nothing when no
+/// process has the id or the system does not tell.
+std::optional<uint64_t> ProcessStartTime(long pid);
