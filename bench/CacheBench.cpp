@@ -15,8 +15,8 @@
 #include "ScopedMapServer.h"
 #include "SystemSupport.h"
 
-#include <Base/CacheBudget.h>
-#include <Base/FileFetch.h>
+#include <Disk/CacheBudget.h>
+#include <Disk/FileFetch.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "Analysis/VXProfile.h"
 
-#include "Base/CachePaths.h"
-#include "Base/ExportFolder.h"
+#include "Disk/CachePaths.h"
+#include "Disk/ExportFolder.h"
 #include "Geometry/VXPoint3D.h"
 #include "Scene/VXScene.h"
 

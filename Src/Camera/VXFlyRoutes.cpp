@@ -1,10 +1,10 @@
 #include "Camera/VXFlyRoutes.h"
 
-#include "Base/CachePaths.h"
 #include "Base/CollectionKey.h"
-#include "Base/ExportFolder.h"
 #include "Camera/VXFlyRoute.h"
 #include "Conversions.h"
+#include "Disk/CachePaths.h"
+#include "Disk/ExportFolder.h"
 #include "Services/DownloadCache.h"
 
 #include <KoToolkit/QZLocalFile.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Base/CacheBudget.h"
 #include "Base/EngineHolder.h"
 #include "Base/PageOrigin.h"
+#include "Disk/CacheBudget.h"
 #include "Factory/FetchProcessor.h"
 
 #include <KoBase/PltxArray.h>

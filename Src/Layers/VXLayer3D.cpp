@@ -1,9 +1,9 @@
 #include "Layers/VXLayer3D.h"
 
-#include "Base/CachePaths.h"
 #include "Base/CollectionKey.h"
 #include "Base/EngineCodes.h"
 #include "Conversions.h"
+#include "Disk/CachePaths.h"
 #include "Features/VXFeature3D.h"
 #include "Features/VXFeature3Ds.h"
 #include "Features/VXFieldInfos.h"

@@ -1,7 +1,7 @@
 #include "Layers/VXSymbolSupport.h"
 
-#include "Base/CachePaths.h"
 #include "Base/MessageLog.h"
+#include "Disk/CachePaths.h"
 #include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"
 

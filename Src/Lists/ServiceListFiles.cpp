@@ -1,9 +1,9 @@
 #include "Lists/ServiceListFiles.h"
 
-#include "Base/CachePaths.h"
-#include "Base/FileFetch.h"
 #include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
+#include "Disk/CachePaths.h"
+#include "Disk/FileFetch.h"
 #include "GlobalConstants.h"
 #include "Services/ServerAccess.h"
 #include "Services/VXSupportTools.h"

@@ -1,9 +1,9 @@
 #include "Lists/VXLayer3DServicesList.h"
 
-#include "Base/CachePaths.h"
 #include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
+#include "Disk/CachePaths.h"
 #include "GlobalConstants.h"
 #include "Lists/ServiceListFiles.h"
 #include "Scene/SceneLoader.h"

@@ -1,7 +1,7 @@
 #include "Lists/VXLayer3DWMTSServicesList.h"
 
-#include "Base/CacheBudget.h"
 #include "Conversions.h"
+#include "Disk/CacheBudget.h"
 #include "Services/LayerKinds.h"
 #include "Services/VXSupportTools.h"
 

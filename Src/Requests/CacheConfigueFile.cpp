@@ -1,6 +1,6 @@
 #include "Requests/CacheConfigueFile.h"
 
-#include "Base/FileFetch.h"
+#include "Disk/FileFetch.h"
 #include "GlobalConstants.h"
 #include "Services/LayerKinds.h"
 

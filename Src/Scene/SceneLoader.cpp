@@ -1,11 +1,11 @@
 #include "Scene/SceneLoader.h"
 
-#include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
 #include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
+#include "Disk/CachePaths.h"
 #include "GlobalConstants.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"

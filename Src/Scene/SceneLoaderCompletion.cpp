@@ -2,14 +2,14 @@
 // the download queue, with their cache access keys, go into the layers and terrains waiting for
 // them.
 
-#include "Base/CacheBudget.h"
-#include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
-#include "Base/FileFetch.h"
 #include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
+#include "Disk/CacheBudget.h"
+#include "Disk/CachePaths.h"
+#include "Disk/FileFetch.h"
 #include "GlobalConstants.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"

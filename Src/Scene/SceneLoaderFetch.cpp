@@ -1,13 +1,13 @@
 // The scene loader, its part that fetches scene documents: the scenes folder of a server and the
 // zipped or plain document, which replaces the cached one only when it is whole and well-formed.
 
-#include "Base/CacheBudget.h"
-#include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
 #include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
+#include "Disk/CacheBudget.h"
+#include "Disk/CachePaths.h"
 #include "GlobalConstants.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"

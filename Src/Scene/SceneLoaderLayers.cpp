@@ -1,12 +1,12 @@
 // The scene loader, its part that reads a scene document's layers and terrains: what is cached
 // opens at once, the rest gets a placeholder until its configuration arrives.
 
-#include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
 #include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
+#include "Disk/CachePaths.h"
 #include "GlobalConstants.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"

@@ -1,11 +1,11 @@
 // The scene loader, its part that opens a layer of a web service by its address.
 
-#include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
 #include "Base/FilePaths.h"
 #include "Base/InstanceRegistry.h"
 #include "Base/MessageLog.h"
 #include "Conversions.h"
+#include "Disk/CachePaths.h"
 #include "GlobalConstants.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"

@@ -1,7 +1,7 @@
 #include "Services/DownloadCache.h"
 
-#include "Base/CachePaths.h"
 #include "Conversions.h"
+#include "Disk/CachePaths.h"
 #include "GlobalConstants.h"
 #include "Services/ServerAccess.h"
 

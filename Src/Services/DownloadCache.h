@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Base/CacheBudget.h"
+#include "Disk/CacheBudget.h"
 
 #include <KoBase/PltxUnicodeString.h>
 #include <cstdint>

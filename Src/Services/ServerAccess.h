@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Base/FileFetch.h"
+#include "Disk/FileFetch.h"
 
 #include <KoBase/PltxUnicodeString.h>
 

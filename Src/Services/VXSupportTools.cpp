@@ -1,10 +1,10 @@
 #include "Services/VXSupportTools.h"
 
-#include "Base/CachePaths.h"
 #include "Base/EngineCodes.h"
-#include "Base/FileFetch.h"
 #include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
+#include "Disk/CachePaths.h"
+#include "Disk/FileFetch.h"
 #include "GlobalConstants.h"
 #include "Services/LayerKinds.h"
 #include "Services/ServiceAccessSettings.h"

@@ -1,7 +1,7 @@
 #include "PluginSettings.h"
 
-#include "Base/CacheBudget.h"
 #include "Base/MessageLog.h"
+#include "Disk/CacheBudget.h"
 #include "GlobalConstants.h"
 
 #include <KoStream/QZFile.h>

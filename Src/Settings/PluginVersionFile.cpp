@@ -1,6 +1,6 @@
 #include "Settings/PluginVersionFile.h"
 
-#include "Base/FileFetch.h"
+#include "Disk/FileFetch.h"
 #include "GlobalConstants.h"
 #include "Settings/PluginSettings.h"
 

@@ -3,8 +3,8 @@
 #include "GlobalConstants.h"
 #include "SystemSupport.h"
 
-#include <Base/CacheBudget.h>
 #include <Base/PageOrigin.h>
+#include <Disk/CacheBudget.h>
 #include <KoBase/PltxList.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <cstdlib>

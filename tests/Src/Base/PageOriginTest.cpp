@@ -1,5 +1,5 @@
-#include <Base/CachePaths.h>
 #include <Base/PageOrigin.h>
+#include <Disk/CachePaths.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>

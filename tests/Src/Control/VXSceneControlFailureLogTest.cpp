@@ -1,7 +1,7 @@
 #include "ControlTestSupport.h"
 #include "TemporaryCacheRoot.h"
 
-#include <Base/ExportFolder.h>
+#include <Disk/ExportFolder.h>
 #include <KoFileParser/QZFileParseToolkit.h>
 #include <firebreath/SimpleJSObject.h>
 #include <functional>

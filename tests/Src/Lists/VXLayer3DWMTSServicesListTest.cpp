@@ -1,6 +1,6 @@
 #include "Lists/VXLayer3DWMTSServicesList.h"
 
-#include "Base/CacheBudget.h"
+#include "Disk/CacheBudget.h"
 #include "Lists/VXLayer3DWMTSServiceInfo.h"
 #include "ListsTestSupport.h"
 

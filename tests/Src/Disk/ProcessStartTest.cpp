@@ -1,4 +1,4 @@
-#include "Base/ProcessStart.h"
+#include "Disk/ProcessStart.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

@@ -1,8 +1,8 @@
-#include "Base/ExportFolder.h"
+#include "Disk/ExportFolder.h"
 
-#include "Base/CachePaths.h"
-#include "Base/ProcessStart.h"
 #include "Conversions.h"
+#include "Disk/CachePaths.h"
+#include "Disk/ProcessStart.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "TemporaryCacheRoot.h"
 
-#include <Base/CachePaths.h>
+#include <Disk/CachePaths.h>
 #include <GlobalConstants.h>
 #include <gtest/gtest.h>
 

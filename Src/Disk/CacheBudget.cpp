@@ -1,8 +1,8 @@
-#include "Base/CacheBudget.h"
+#include "Disk/CacheBudget.h"
 
-#include "Base/CacheRecord.h"
-#include "Base/ProcessStart.h"
 #include "Conversions.h"
+#include "Disk/CacheRecord.h"
+#include "Disk/ProcessStart.h"
 #include "GlobalConstants.h"
 
 #include <KoNetToolkit/QZHttpHelper.h>

@@ -1,4 +1,4 @@
-#include "Base/CachePaths.h"
+#include "Disk/CachePaths.h"
 
 #include "Base/MessageLog.h"
 #include "Base/PageOrigin.h"

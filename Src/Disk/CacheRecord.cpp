@@ -1,4 +1,4 @@
-#include "Base/CacheRecord.h"
+#include "Disk/CacheRecord.h"
 
 #include "Conversions.h"
 

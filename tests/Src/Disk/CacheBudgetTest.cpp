@@ -2,7 +2,7 @@
 #include "SystemSupport.h"
 #include "TemporaryCacheRoot.h"
 
-#include <Base/CacheBudget.h>
+#include <Disk/CacheBudget.h>
 #include <KoToolkit/QZLogFile.h>
 #include <chrono>
 #include <csignal>

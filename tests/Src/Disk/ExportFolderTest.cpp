@@ -1,10 +1,10 @@
 #include "LogRecords.h"
 #include "TemporaryCacheRoot.h"
 
-#include <Base/ExportFolder.h>
 #include <Base/MessageLog.h>
 #include <Base/PageOrigin.h>
 #include <Conversions.h>
+#include <Disk/ExportFolder.h>
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "Base/FileFetch.h"
+#include "Disk/FileFetch.h"
 
-#include "Base/CacheBudget.h"
 #include "Base/MessageLog.h"
 #include "Base/RunBeside.h"
+#include "Disk/CacheBudget.h"
 
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
