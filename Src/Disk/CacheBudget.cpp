@@ -1,7 +1,9 @@
 #include "Disk/CacheBudget.h"
 
 #include "Conversions.h"
+#include "Disk/CachePaths.h"
 #include "Disk/CacheRecord.h"
+#include "Disk/DiskBytes.h"
 #include "Disk/ProcessStart.h"
 #include "GlobalConstants.h"
 
@@ -9,7 +11,6 @@
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -21,7 +22,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <signal.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <system_error>
@@ -36,8 +36,8 @@ using Result = CacheRecord::Result;
 
 namespace
 {
-/// The folder of "temp.xml" below the cache root, which holds the record.
-const char* const kRecordFolder = "Temp";
+/// The name of the key-settings file in the cache root's folder of it (g_strTempFolder), which
+/// holds the record too.
 const char* const kTempSettingsFile = "temp.xml";
 /// A download landed or used within this time stays, whichever process would remove it.
 constexpr int64_t kRecentNs = 60ll * 1000 * 1000 * 1000;
@@ -127,17 +127,21 @@ fs::path normal(const fs::path& path)
 /// The settled cache root, normalised; nothing while it is not settled.
 std::optional<fs::path> cacheRoot()
 {
-    const PltxUnicodeString root = g_strCachePath.Get();
-    const int length = root.GetLength();
-    if (length == 0 || root == PltxUnicodeString(u"default") ||
-        (root.GetAt(length - 1) != u'/' && root.GetAt(length - 1) != u'\\'))
+    const std::optional<PltxUnicodeString> root = SettledCacheRoot();
+    if (!root)
         return std::nullopt;
-    return normal(fs::u8path(root.ToStd()));
+    return normal(fs::u8path(root->ToStd()));
+}
+
+/// The cache root's folder of "temp.xml" and the record.
+fs::path tempFolderOf(const fs::path& root)
+{
+    return root / fs::u8path(g_strTempFolder.ToStd()).relative_path();
 }
 
 fs::path recordFileOf(const fs::path& root)
 {
-    return root / kRecordFolder / CacheRecord::kFileName;
+    return tempFolderOf(root) / CacheRecord::kFileName;
 }
 
 fs::path settingsFolder()
@@ -175,20 +179,13 @@ std::optional<fs::path> countedPath(const PltxUnicodeString& path)
     const fs::path settings = settingsFolder();
     for (const fs::path& kept : {record,
                                  fs::path(record.string() + "-journal"),
-                                 *root / kRecordFolder / kTempSettingsFile,
+                                 tempFolderOf(*root) / kTempSettingsFile,
                                  settings})
     {
         if (!kept.empty() && (isWithin(kept, file) || isWithin(file, kept)))
             return std::nullopt;
     }
     return file;
-}
-
-/// What a file or folder takes on the disk: its blocks, at least one block.
-int64_t diskBytes(const struct stat& status)
-{
-    return std::max<int64_t>(static_cast<int64_t>(status.st_blocks) * 512,
-                             static_cast<int64_t>(status.st_blksize));
 }
 
 int64_t nanoseconds(const struct timespec& time)
@@ -208,7 +205,7 @@ std::optional<Download> measure(const fs::path& path, bool made = false)
     Download download;
     download.path = path.string();
     download.inode = static_cast<int64_t>(status.st_ino);
-    download.bytes = diskBytes(status);
+    download.bytes = static_cast<int64_t>(DiskBytes(status));
     if (S_ISREG(status.st_mode))
     {
         download.length = static_cast<int64_t>(status.st_size);
@@ -227,7 +224,7 @@ std::optional<Download> measure(const fs::path& path, bool made = false)
         {
             struct stat entry = {};
             if (::lstat(it->path().c_str(), &entry) == 0)
-                download.bytes += diskBytes(entry);
+                download.bytes += static_cast<int64_t>(DiskBytes(entry));
         }
     }
     return download;
@@ -297,12 +294,9 @@ bool isWriterAlive(const CacheRecord::Writer& writer)
 {
     if (writer.pid <= 0)
         return false;
-    if (::kill(static_cast<pid_t>(writer.pid), 0) != 0 && errno == ESRCH)
-        return false;
     if (!fs::exists("/proc/self/stat"))
         return true;
-    const std::optional<uint64_t> started = ProcessStartTime(static_cast<long>(writer.pid));
-    return started && static_cast<int64_t>(*started) == writer.started;
+    return IsProcessRunning(static_cast<long>(writer.pid), static_cast<uint64_t>(writer.started));
 }
 
 bool startsWith(const std::string& text, const std::string& start)
@@ -744,13 +738,15 @@ Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path)
     if (!counted || !root)
         return;
     m_path = counted->string();
-    // The folders missing now that are there when it lands are the download's own.
+    // The folders missing now that are there when it lands are the download's own; the folders
+    // around one that is there are there too.
     for (fs::path folder = counted->parent_path(); folder != *root && isWithin(folder, *root);
          folder = folder.parent_path())
     {
         struct stat status = {};
-        if (::lstat(folder.c_str(), &status) != 0)
-            m_missingFolders.insert(m_missingFolders.begin(), folder.string());
+        if (::lstat(folder.c_str(), &status) == 0)
+            break;
+        m_missingFolders.insert(m_missingFolders.begin(), folder.string());
     }
     // The folder of the cache root it is written into is noted once for this process, so that
     // what a download leaves there when the process dies can be cleared.

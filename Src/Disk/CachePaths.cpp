@@ -34,14 +34,18 @@ bool IsSafeName(const PLTX::PltxUnicodeString& name)
     return safe;
 }
 
-// True when the cache root is settled: not empty, not "default", ending with a separator.
-bool IsSettledCacheRoot(const PLTX::PltxUnicodeString& root)
-{
-    const char16_t last = root.GetAt(root.GetLength() - 1);
-    return !root.IsEmpty() && root != PLTX::PltxUnicodeString(u"default") &&
-           (last == u'/' || last == u'\\');
-}
 } // namespace
+
+std::optional<PLTX::PltxUnicodeString> SettledCacheRoot()
+{
+    const PLTX::PltxUnicodeString root = g_strCachePath.Get();
+    if (root.IsEmpty() || root == PLTX::PltxUnicodeString(u"default"))
+        return std::nullopt;
+    const char16_t last = root.GetAt(root.GetLength() - 1);
+    if (last != u'/' && last != u'\\')
+        return std::nullopt;
+    return root;
+}
 
 bool IsSafeFileName(const PLTX::PltxUnicodeString& name)
 {
@@ -56,13 +60,13 @@ std::optional<PLTX::PltxUnicodeString>
 BuildCachePath(const PLTX::PltxUnicodeString& folder,
                std::initializer_list<PLTX::PltxUnicodeString> names)
 {
-    const PLTX::PltxUnicodeString root = g_strCachePath.Get();
-    if (!IsSettledCacheRoot(root))
+    const std::optional<PLTX::PltxUnicodeString> root = SettledCacheRoot();
+    if (!root)
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("the cache root is not settled"));
         return std::nullopt;
     }
-    PLTX::PltxUnicodeString path = root + folder;
+    PLTX::PltxUnicodeString path = *root + folder;
     bool first = true;
     for (const PLTX::PltxUnicodeString& name : names)
     {
@@ -163,13 +167,13 @@ std::optional<PLTX::PltxUnicodeString> PageFolder(const PageOrigin& origin,
         why = "the page's address names no origin: it reads and writes no local file";
         return std::nullopt;
     }
-    const PLTX::PltxUnicodeString root = g_strCachePath.Get();
-    if (!IsSettledCacheRoot(root))
+    const std::optional<PLTX::PltxUnicodeString> root = SettledCacheRoot();
+    if (!root)
     {
         why = "the cache root is not settled";
         return std::nullopt;
     }
-    return root + g_strExportsFolder + origin.GetFolderName();
+    return *root + g_strExportsFolder + origin.GetFolderName();
 }
 
 // A path as a record shows it: without "." parts or doubled separators.

@@ -23,6 +23,10 @@ bool IsSafeFileName(const PLTX::PltxUnicodeString& name);
 /// other control character.
 bool IsSafeFileNameChar(char16_t c);
 
+/// The cache root once it is settled: not empty, not "default", and ending with a separator;
+/// nothing before.
+std::optional<PLTX::PltxUnicodeString> SettledCacheRoot();
+
 /// A path below the cache root: the root, then `folder` as written (one of the plug-in's own
 /// folder constants such as g_strDownloadsFolder, ending with "/"), then `names` joined with
 /// "/" (no trailing "/"; with no names the folder itself is given).

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "Disk/CachePaths.h"
+#include "Disk/DiskBytes.h"
 #include "Disk/ProcessStart.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,12 +38,6 @@ bool IsTemporaryName(const std::string& name)
     return name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) == 0;
 }
 
-// What an entry takes on the disk: its blocks, at least one block of the file system.
-uint64_t DiskBytes(const struct stat& status, uint64_t block)
-{
-    return std::max<uint64_t>(static_cast<uint64_t>(status.st_blocks) * 512u, block);
-}
-
 // What the exports folder and one page's folder in it hold on the disk, and the file system's
 // block.
 struct Held
@@ -59,13 +53,12 @@ struct Held
 std::optional<Held>
 HeldBytes(const fs::path& exports, const fs::path& page, const fs::path& replaced)
 {
-    struct statvfs volume = {};
     struct stat status = {};
-    if (::statvfs(exports.c_str(), &volume) != 0 || ::lstat(exports.c_str(), &status) != 0)
+    if (::lstat(exports.c_str(), &status) != 0)
         return std::nullopt;
     Held held;
-    held.block = volume.f_frsize != 0 ? volume.f_frsize : volume.f_bsize;
-    held.exports = DiskBytes(status, held.block);
+    held.block = static_cast<uint64_t>(status.st_blksize);
+    held.exports = DiskBytes(status);
     std::error_code error;
     bool inPage = false;
     for (fs::recursive_directory_iterator it(exports, error), end; !error && it != end;
@@ -84,7 +77,7 @@ HeldBytes(const fs::path& exports, const fs::path& page, const fs::path& replace
         // A file removed meanwhile holds nothing.
         if (path == replaced || ::lstat(path.c_str(), &status) != 0)
             continue;
-        const uint64_t bytes = DiskBytes(status, held.block);
+        const uint64_t bytes = DiskBytes(status);
         held.exports += bytes;
         held.page += inPage ? bytes : 0;
     }
@@ -180,11 +173,11 @@ bool WriterIsGone(const std::string& name, const std::string& self)
     for (std::string part; std::getline(splitSelf, part, '-');)
         own.push_back(part);
     if (parts.size() != 5 || own.size() != 4 || parts[0] != own[0] || parts[1] != own[1] ||
-        parts[2].empty() || parts[2].find_first_not_of("0123456789") != std::string::npos)
+        parts[2].empty() || parts[2].find_first_not_of("0123456789") != std::string::npos ||
+        parts[3].empty() || parts[3].find_first_not_of("0123456789") != std::string::npos)
         return false;
-    const std::optional<uint64_t> start =
-        ProcessStartTime(std::strtol(parts[2].c_str(), nullptr, 10));
-    return !start || std::to_string(*start) != parts[3];
+    return !IsProcessRunning(std::strtol(parts[2].c_str(), nullptr, 10),
+                             std::strtoull(parts[3].c_str(), nullptr, 10));
 }
 
 // Removes the temporary folders directly in `exports` whose writer is gone, once a process.
@@ -243,7 +236,7 @@ bool KeepWrittenFile(const fs::path& written,
         return false;
     }
     std::lock_guard<std::mutex> lock(g_measureMutex);
-    if (const std::optional<PltxUnicodeString> why = WhyItDoesNotFit(target, DiskBytes(status, 0)))
+    if (const std::optional<PltxUnicodeString> why = WhyItDoesNotFit(target, DiskBytes(status)))
     {
         LogRefusedPageWrite(call, name, *why);
         return false;

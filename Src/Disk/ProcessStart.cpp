@@ -33,3 +33,9 @@ std::optional<uint64_t> ProcessStartTime(long pid)
         return std::nullopt;
     }
 }
+
+bool IsProcessRunning(long pid, uint64_t started)
+{
+    const std::optional<uint64_t> start = ProcessStartTime(pid);
+    return start && *start == started;
+}

@@ -7,3 +7,7 @@
 /// "/proc/PID/stat"), which tells a process from a later one given the same id; nothing when no
 /// process has the id or the system does not tell.
 std::optional<uint64_t> ProcessStartTime(long pid);
+
+/// True while the process `pid` that started at `started` (ProcessStartTime) runs; false when no
+/// process has the id or the one that has it started at another time.
+bool IsProcessRunning(long pid, uint64_t started);

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
-#include <sys/statvfs.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -55,8 +55,8 @@ uint64_t SizeOf(const fs::path& file)
 // The file system's block: what a file takes on the disk at least.
 uint64_t BlockOf(const fs::path& folder)
 {
-    struct statvfs volume = {};
-    return ::statvfs(folder.c_str(), &volume) == 0 ? volume.f_frsize : 0;
+    struct stat status = {};
+    return ::stat(folder.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_blksize) : 0;
 }
 
 // Bounds of a few blocks in place of the product's, for the test's life.
