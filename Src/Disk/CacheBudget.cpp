@@ -25,6 +25,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -49,9 +50,22 @@ constexpr int kRemovalBatch = 64;
 
 std::atomic<uint64_t> g_limit{CacheBudget::kDefaultLimitBytes};
 
-/// Guards the settings folder.
-std::mutex g_settingsMutex;
-fs::path g_settingsFolder;
+/// The settled cache root as the record sees it, normalised, with the paths below it that are
+/// no download: the record, its journal, "temp.xml" and the settings folder.
+struct RootPaths
+{
+    std::string root;
+    std::vector<std::string> kept;
+};
+
+/// Guards the settings folder and the paths of the cache root last settled, which are worked
+/// out again when the root as set or the settings folder changes.
+std::mutex g_rootMutex;
+std::string g_settingsFolder;
+uint64_t g_settingsChanges = 0;
+PltxUnicodeString g_rootAsSet;
+uint64_t g_rootPathsMadeAt = 0;
+std::shared_ptr<const RootPaths> g_rootPaths;
 
 /// Guards the pins.
 std::mutex g_pinMutex;
@@ -75,7 +89,7 @@ OpenRecord g_open;
 /// by the first of them, so that they wait for one another's writes only once.
 struct Call
 {
-    const fs::path* root;
+    const std::string* root;
     const std::function<void(CacheRecord&)>* work;
     CacheRecord::Result result = CacheRecord::Result::Busy;
     bool done = false;
@@ -86,27 +100,42 @@ std::condition_variable g_callsDone;
 std::vector<Call*> g_calls;
 bool g_leading = false;
 
-/// What could not be written to the record while another process held it: written at the next
-/// call that gets it. Guarded by g_pendingMutex, which is never held while waiting.
+/// Downloads and uses waiting to be written to the record of `root`: ones that clearly fit, and
+/// ones another process's hold kept out. Guarded by g_pendingMutex, which is never held while
+/// waiting for the record.
 struct Pending
 {
     std::string root;
     std::vector<Download> landed;
     std::map<std::string, int64_t> used;
+    /// What the landed downloads take.
+    int64_t bytes = 0;
+
+    bool IsEmpty() const { return landed.empty() && used.empty(); }
 };
 
-/// Downloads that clearly fit, and uses, wait to be written with the next call that writes, so
-/// that a run of small downloads costs one transaction: at most this many of them, for at most
-/// a second, and together no more than a tenth of the bound, within the bound beside what the
-/// record held.
+/// Downloads that clearly fit, and uses, wait for the record's writer, a thread of its own, so
+/// that a run of small downloads costs one transaction and no download waits for it: together no
+/// more than a tenth of the bound, within the bound beside what the record held. The writer
+/// writes them once this many wait, or a second after the first of them.
 constexpr size_t kDeferredMost = 32;
 constexpr int64_t kDeferredNs = 1000ll * 1000 * 1000;
+/// Past this many waiting (the writer kept out by another process), downloads write themselves.
+constexpr size_t kWaitingMost = 4096;
 /// What the record held at the last call that wrote it, of the root g_pending names (-1 for not
-/// known), and when the oldest change still waiting was made (steady clock); guarded by
-/// g_pendingMutex.
+/// known), what the call writing now took from g_pending, and when the oldest change still
+/// waiting was made (steady clock); guarded by g_pendingMutex.
 int64_t g_knownTotal = -1;
+int64_t g_writingBytes = 0;
 int64_t g_waitingSince = 0;
-int64_t g_waitingBytes = 0;
+
+/// The record's writer, guarded by g_pendingMutex: woken when enough waits or the process ends.
+std::condition_variable g_writerWake;
+bool g_writerKicked = false;
+bool g_writerStopping = false;
+/// The process that started the writer: a child forked from it starts one of its own.
+pid_t g_writerOwner = 0;
+std::thread* g_writer = nullptr;
 
 /// The folders this process has noted in the record as ones it writes into, guarded by
 /// g_notedMutex.
@@ -115,74 +144,104 @@ std::set<std::string> g_notedFolders;
 std::mutex g_pendingMutex;
 Pending g_pending;
 
-/// `path` as written, without "." steps and doubled separators, and without a closing "/".
-fs::path normal(const fs::path& path)
+bool startsWith(const std::string& text, const std::string& start)
 {
-    fs::path result = path.lexically_normal();
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+/// `path` as written, without "." steps and doubled separators, and without a closing "/"; taken
+/// as it is when it has none of them, as the paths the cache makes have not.
+std::string normal(const std::string& path)
+{
+    if (!path.empty() && path.back() != '/' && path.find("//") == std::string::npos &&
+        path.find("/./") == std::string::npos && path.find("/../") == std::string::npos &&
+        !endsWith(path, "/.") && !endsWith(path, "/..") && !startsWith(path, "./") &&
+        !startsWith(path, "../") && path != "." && path != "..")
+        return path;
+    fs::path result = fs::path(path).lexically_normal();
     if (!result.has_filename() && result.has_parent_path() && result != result.root_path())
         result = result.parent_path();
-    return result;
+    return result.string();
 }
 
-/// The settled cache root, normalised; nothing while it is not settled.
-std::optional<fs::path> cacheRoot()
+/// The folder holding `path` (normalised): "/" for one at the top, "" for a bare name.
+std::string parentOf(const std::string& path)
 {
-    const std::optional<PltxUnicodeString> root = SettledCacheRoot();
-    if (!root)
-        return std::nullopt;
-    return normal(fs::u8path(root->ToStd()));
-}
-
-/// The cache root's folder of "temp.xml" and the record.
-fs::path tempFolderOf(const fs::path& root)
-{
-    return root / fs::u8path(g_strTempFolder.ToStd()).relative_path();
-}
-
-fs::path recordFileOf(const fs::path& root)
-{
-    return tempFolderOf(root) / CacheRecord::kFileName;
-}
-
-fs::path settingsFolder()
-{
-    std::lock_guard<std::mutex> lock(g_settingsMutex);
-    return g_settingsFolder;
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return path.substr(0, slash == 0 ? 1 : slash);
 }
 
 /// True when `path` (normalised) is `folder` or lies below it.
-bool isWithin(const fs::path& path, const fs::path& folder)
+bool isWithin(const std::string& path, const std::string& folder)
 {
-    if (folder.empty())
+    if (folder.empty() || !startsWith(path, folder))
         return false;
-    auto inFolder = folder.begin();
-    auto inPath = path.begin();
-    for (; inFolder != folder.end(); ++inFolder, ++inPath)
-    {
-        if (inPath == path.end() || *inPath != *inFolder)
-            return false;
-    }
-    return true;
+    return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
 }
 
-/// The normalised path when a download there is recorded: below the cache root, neither the
-/// record, its journal, "temp.xml" nor the settings, nor a folder holding one of them.
-std::optional<fs::path> countedPath(const PltxUnicodeString& path)
+/// The cache root's folder of "temp.xml" and the record.
+std::string tempFolderOf(const std::string& root)
 {
-    const std::optional<fs::path> root = cacheRoot();
-    if (!root || path.IsEmpty())
+    return (fs::path(root) / fs::u8path(g_strTempFolder.ToStd()).relative_path()).string();
+}
+
+std::string recordFileOf(const std::string& root)
+{
+    return (fs::path(tempFolderOf(root)) / CacheRecord::kFileName).string();
+}
+
+/// The settled cache root's paths; nothing while it is not settled.
+std::shared_ptr<const RootPaths> rootPaths()
+{
+    const std::optional<PltxUnicodeString> root = SettledCacheRoot();
+    if (!root)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(g_rootMutex);
+    if (g_rootPaths && g_rootPathsMadeAt == g_settingsChanges && g_rootAsSet == *root)
+        return g_rootPaths;
+    auto paths = std::make_shared<RootPaths>();
+    paths->root = normal(root->ToStd());
+    const std::string record = recordFileOf(paths->root);
+    paths->kept = {record,
+                   record + "-journal",
+                   (fs::path(tempFolderOf(paths->root)) / kTempSettingsFile).string()};
+    if (!g_settingsFolder.empty())
+        paths->kept.push_back(g_settingsFolder);
+    g_rootAsSet = *root;
+    g_rootPathsMadeAt = g_settingsChanges;
+    g_rootPaths = paths;
+    return paths;
+}
+
+/// The settled cache root, normalised; nothing while it is not settled.
+std::optional<std::string> cacheRoot()
+{
+    const std::shared_ptr<const RootPaths> paths = rootPaths();
+    if (!paths)
         return std::nullopt;
-    const fs::path file = normal(fs::u8path(path.ToStd()));
-    if (file == *root || !isWithin(file, *root))
+    return paths->root;
+}
+
+/// The normalised path when a download there is recorded: below the cache root `paths` names,
+/// neither the record, its journal, "temp.xml" nor the settings, nor a folder holding one of them.
+std::optional<std::string> countedPath(const PltxUnicodeString& path, const RootPaths& paths)
+{
+    if (path.IsEmpty())
         return std::nullopt;
-    const fs::path record = recordFileOf(*root);
-    const fs::path settings = settingsFolder();
-    for (const fs::path& kept : {record,
-                                 fs::path(record.string() + "-journal"),
-                                 tempFolderOf(*root) / kTempSettingsFile,
-                                 settings})
+    std::string file = normal(path.ToStd());
+    if (file == paths.root || !isWithin(file, paths.root))
+        return std::nullopt;
+    for (const std::string& kept : paths.kept)
     {
-        if (!kept.empty() && (isWithin(kept, file) || isWithin(file, kept)))
+        if (isWithin(kept, file) || isWithin(file, kept))
             return std::nullopt;
     }
     return file;
@@ -196,14 +255,14 @@ int64_t nanoseconds(const struct timespec& time)
 /// The download at `path` as it lies on the disk; nothing when neither a file nor a folder is
 /// there. A folder is one an archive unpacked into, everything below it the download's, unless
 /// `made` tells that a download made it around itself.
-std::optional<Download> measure(const fs::path& path, bool made = false)
+std::optional<Download> measure(const std::string& path, bool made = false)
 {
     struct stat status = {};
     if (::lstat(path.c_str(), &status) != 0 ||
         (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)))
         return std::nullopt;
     Download download;
-    download.path = path.string();
+    download.path = path;
     download.inode = static_cast<int64_t>(status.st_ino);
     download.bytes = static_cast<int64_t>(DiskBytes(status));
     if (S_ISREG(status.st_mode))
@@ -219,7 +278,7 @@ std::optional<Download> measure(const fs::path& path, bool made = false)
     {
         // Links are not followed.
         std::error_code error;
-        fs::recursive_directory_iterator it(path, error);
+        fs::recursive_directory_iterator it(fs::path(path), error);
         for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error))
         {
             struct stat entry = {};
@@ -252,13 +311,13 @@ void removeDownload(const std::string& path)
 
 /// Removes the recorded folders made by downloads that hold `path`, from the nearest outwards,
 /// while they are empty; the bytes their records took.
-int64_t removeEmptyFolders(CacheRecord& record, const fs::path& path, const fs::path& root)
+int64_t removeEmptyFolders(CacheRecord& record, const std::string& path, const std::string& root)
 {
     int64_t removed = 0;
-    for (fs::path folder = path.parent_path(); folder != root && isWithin(folder, root);
-         folder = folder.parent_path())
+    for (std::string folder = parentOf(path); folder != root && isWithin(folder, root);
+         folder = parentOf(folder))
     {
-        const std::optional<Download> made = record.Find(folder.string());
+        const std::optional<Download> made = record.Find(folder);
         if (!made || made->length != CacheRecord::kMadeFolder)
             break;
         if (isUnchanged(*made) && ::rmdir(folder.c_str()) != 0)
@@ -297,17 +356,6 @@ bool isWriterAlive(const CacheRecord::Writer& writer)
     if (!fs::exists("/proc/self/stat"))
         return true;
     return IsProcessRunning(static_cast<long>(writer.pid), static_cast<uint64_t>(writer.started));
-}
-
-bool startsWith(const std::string& text, const std::string& start)
-{
-    return text.compare(0, start.size(), start) == 0;
-}
-
-bool endsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 /// Deletes what the writer `pid`, now gone, was writing in the folder `folder` or below it:
@@ -362,22 +410,24 @@ bool isPinned(const std::string& path)
     const auto below = g_pins.lower_bound(path + "/");
     if (below != g_pins.end() && startsWith(*below, path + "/"))
         return true;
-    for (fs::path step = path;; step = step.parent_path())
+    for (std::string step = path; !step.empty(); step = parentOf(step))
     {
-        if (g_pins.count(step.string()) != 0)
+        if (g_pins.count(step) != 0)
             return true;
-        if (!step.has_relative_path())
+        if (step == "/")
             return false;
     }
+    return false;
 }
 
 /// The recorded folder download that holds `path`, below `root`; nothing when none does.
-std::optional<Download> holderOf(CacheRecord& record, const fs::path& path, const fs::path& root)
+std::optional<Download>
+holderOf(CacheRecord& record, const std::string& path, const std::string& root)
 {
-    for (fs::path step = path.parent_path(); step != root && isWithin(step, root);
-         step = step.parent_path())
+    for (std::string step = parentOf(path); step != root && isWithin(step, root);
+         step = parentOf(step))
     {
-        std::optional<Download> holder = record.Find(step.string());
+        std::optional<Download> holder = record.Find(step);
         if (holder && holder->length == CacheRecord::kUnpackedFolder)
             return holder;
     }
@@ -407,7 +457,7 @@ void recordMadeFolder(CacheRecord& record, const Download& folder)
 
 /// Records a landed download, or the recorded folder that holds it measured anew; the path of the
 /// record it went into.
-std::string recordLanded(CacheRecord& record, const Download& download, const fs::path& root)
+std::string recordLanded(CacheRecord& record, const Download& download, const std::string& root)
 {
     if (const std::optional<Download> holder = holderOf(record, download.path, root))
     {
@@ -425,7 +475,7 @@ std::string recordLanded(CacheRecord& record, const Download& download, const fs
 /// take afterwards, from `total`. A record whose download someone else replaced or deleted is
 /// dropped, and what lies there stays; a folder a download made goes once it is empty.
 int64_t makeRoom(CacheRecord& record,
-                 const fs::path& root,
+                 const std::string& root,
                  int64_t total,
                  int64_t target,
                  const std::string& keep,
@@ -460,19 +510,28 @@ int64_t makeRoom(CacheRecord& record,
     return total;
 }
 
-/// Takes what waited for the record of `root`.
-Pending takePending(const fs::path& root)
+/// Takes what waited for the record of `root`, counted as being written until `wrote`.
+Pending takePending(const std::string& root)
 {
     Pending pending;
     std::lock_guard<std::mutex> lock(g_pendingMutex);
     // What waited for another root is dropped.
-    if (g_pending.root == root.string())
+    if (g_pending.root == root)
         std::swap(pending, g_pending);
     else
         g_knownTotal = -1;
-    g_pending = Pending{root.string(), {}, {}};
-    g_waitingBytes = 0;
+    g_pending = Pending{root, {}, {}, 0};
+    g_writingBytes = pending.bytes;
     return pending;
+}
+
+/// Ends the write of what takePending gave: the record of `root` holds `total` now, when known.
+void wrote(const std::string& root, std::optional<int64_t> total)
+{
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    g_writingBytes = 0;
+    if (total && g_pending.root == root)
+        g_knownTotal = *total;
 }
 
 int64_t steadyNow()
@@ -482,53 +541,74 @@ int64_t steadyNow()
         .count();
 }
 
-/// Keeps `change` for the next call that gets the record of `root`.
-void keepPending(const fs::path& root, const std::function<void(Pending&)>& change)
+/// Keeps `change` for the next call that gets the record of `root`, with the `bytes` it lands.
+void keepPending(const std::string& root,
+                 int64_t bytes,
+                 const std::function<void(Pending&)>& change)
 {
     std::lock_guard<std::mutex> lock(g_pendingMutex);
-    if (g_pending.root != root.string())
+    if (g_pending.root != root)
     {
-        g_pending = Pending{root.string(), {}, {}};
+        g_pending = Pending{root, {}, {}, 0};
         g_knownTotal = -1;
     }
-    if (g_pending.landed.empty() && g_pending.used.empty())
+    if (g_pending.IsEmpty())
         g_waitingSince = steadyNow();
+    g_pending.bytes += bytes;
     change(g_pending);
 }
 
-void writeWaiting();
+void writerLoop();
+void endWriter();
+
+/// Starts the record's writer for this process, unless it runs; g_pendingMutex is held.
+void startWriter()
+{
+    if (g_writer && g_writerOwner == ::getpid())
+        return;
+    // A writer that a forked child's parent started does not run in the child, nor is it joined.
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit(endWriter); });
+    g_writerOwner = ::getpid();
+    g_writerKicked = false;
+    g_writerStopping = false;
+    g_writer = new std::thread(writerLoop);
+}
 
 /// Keeps a download of `bytes` bytes that lands beside the downloads, or a use when `bytes` is
-/// negative, waiting with `change` when it clearly fits and little waits already; false when it
-/// is to be written now.
-bool deferred(const fs::path& root,
+/// negative, waiting for the writer with `change` when it clearly fits; false when it is to be
+/// written now.
+bool deferred(const std::string& root,
               int64_t bytes,
               uint64_t limit,
               const std::function<void(Pending&)>& change)
 {
-    static std::once_flag atExit;
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    const size_t waiting = g_pending.landed.size() + g_pending.used.size();
+    const int64_t room = static_cast<int64_t>(limit / kRoomDenominator);
+    const int64_t added = std::max<int64_t>(bytes, 0);
+    const int64_t unwritten = g_pending.bytes + g_writingBytes + added;
+    if (g_writerStopping || g_pending.root != root || g_knownTotal < 0 || waiting >= kWaitingMost ||
+        unwritten > room || g_knownTotal + unwritten > static_cast<int64_t>(limit))
+        return false;
+    startWriter();
+    if (waiting == 0)
     {
-        std::lock_guard<std::mutex> lock(g_pendingMutex);
-        const size_t waiting = g_pending.landed.size() + g_pending.used.size();
-        const int64_t room = static_cast<int64_t>(limit / kRoomDenominator);
-        const int64_t added = std::max<int64_t>(bytes, 0);
-        if (g_pending.root != root.string() || g_knownTotal < 0 || waiting >= kDeferredMost ||
-            (waiting > 0 && steadyNow() - g_waitingSince >= kDeferredNs) ||
-            g_waitingBytes + added > room ||
-            g_knownTotal + g_waitingBytes + added > static_cast<int64_t>(limit))
-            return false;
-        if (waiting == 0)
-            g_waitingSince = steadyNow();
-        g_waitingBytes += added;
-        change(g_pending);
+        g_waitingSince = steadyNow();
+        g_writerWake.notify_one();
     }
-    // What waits at the end is written then.
-    std::call_once(atExit, [] { std::atexit(writeWaiting); });
+    g_pending.bytes += added;
+    change(g_pending);
+    if (waiting + 1 >= kDeferredMost && !g_writerKicked)
+    {
+        g_writerKicked = true;
+        g_writerWake.notify_one();
+    }
     return true;
 }
 
 /// Writes what waited for the record.
-void writePending(CacheRecord& record, const Pending& pending, const fs::path& root)
+void writePending(CacheRecord& record, const Pending& pending, const std::string& root)
 {
     for (const Download& download : pending.landed)
     {
@@ -542,9 +622,10 @@ void writePending(CacheRecord& record, const Pending& pending, const fs::path& r
 }
 
 /// Gives back what waited for the record of `root` and was not written after all.
-void restorePending(const fs::path& root, const Pending& pending)
+void restorePending(const std::string& root, const Pending& pending)
 {
     keepPending(root,
+                pending.bytes,
                 [&](Pending& waiting)
                 {
                     waiting.landed.insert(
@@ -556,24 +637,24 @@ void restorePending(const fs::path& root, const Pending& pending)
 
 /// Runs the calls, all of the cache root `root`, in one transaction on its record, after what
 /// waited for it; the result for all of them.
-Result runCalls(const fs::path& root, const std::vector<Call*>& calls)
+Result runCalls(const std::string& root, const std::vector<Call*>& calls)
 {
     if (g_open.record &&
-        (g_open.root != root.string() || g_open.record->IsDamaged() || !g_open.record->IsCurrent()))
+        (g_open.root != root || g_open.record->IsDamaged() || !g_open.record->IsCurrent()))
         g_open.record.reset();
     if (!g_open.record)
     {
         g_open.record = CacheRecord::Open(recordFileOf(root));
         if (!g_open.record)
             return Result::Busy;
-        g_open.root = root.string();
+        g_open.root = root;
     }
     CacheRecord& record = *g_open.record;
     const Result begun = record.Begin();
     if (begun != Result::Done)
         return begun;
     // The first time this process uses the cache, what dead writers left goes.
-    if (g_open.cleared.insert(root.string()).second)
+    if (g_open.cleared.insert(root).second)
         clearLeftovers(record);
     const Pending pending = takePending(root);
     writePending(record, pending, root);
@@ -585,20 +666,15 @@ Result runCalls(const fs::path& root, const std::vector<Call*>& calls)
         record.Rollback();
     else
         result = record.Commit();
-    if (result == Result::Done && total)
-    {
-        std::lock_guard<std::mutex> lock(g_pendingMutex);
-        if (g_pending.root == root.string())
-            g_knownTotal = *total;
-    }
     if (result != Result::Done)
         restorePending(root, pending);
+    wrote(root, result == Result::Done ? total : std::nullopt);
     return result;
 }
 
 /// Runs `work` in one transaction on the record of `root`, after what waited for it; Busy when
 /// another thread or process held the record past its wait, Failed when it cannot be had.
-Result withRecord(const fs::path& root, const std::function<void(CacheRecord&)>& work)
+Result withRecord(const std::string& root, const std::function<void(CacheRecord&)>& work)
 {
     Call call{&root, &work};
     std::unique_lock<std::mutex> lock(g_callsMutex);
@@ -653,19 +729,77 @@ Result withRecord(const fs::path& root, const std::function<void(CacheRecord&)>&
     return call.result;
 }
 
-/// Writes what still waits for the record, at the end of the process.
+/// Writes what waits for the record. What waits for a cache root that is no longer the settled
+/// one is dropped, as it is at the next call for the new one, and nothing is made for a cache
+/// root whose folder of the record is gone.
 void writeWaiting()
 {
     std::string root;
     {
         std::lock_guard<std::mutex> lock(g_pendingMutex);
-        if (g_pending.landed.empty() && g_pending.used.empty())
+        if (g_pending.IsEmpty())
             return;
         root = g_pending.root;
     }
+    if (cacheRoot() != root)
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        if (g_pending.root == root)
+            g_pending = Pending{root, {}, {}, 0};
+        return;
+    }
     std::error_code error;
-    if (fs::is_directory(root, error))
-        withRecord(fs::path(root), [](CacheRecord&) {});
+    if (fs::is_directory(tempFolderOf(root), error))
+        withRecord(root, [](CacheRecord&) {});
+}
+
+/// The record's writer: writes what waits once kDeferredMost wait or the oldest has waited
+/// kDeferredNs, until the process ends.
+void writerLoop()
+{
+    std::unique_lock<std::mutex> lock(g_pendingMutex);
+    while (!g_writerStopping)
+    {
+        if (g_pending.IsEmpty())
+        {
+            g_writerKicked = false;
+            g_writerWake.wait(lock);
+            continue;
+        }
+        if (!g_writerKicked)
+        {
+            const std::chrono::steady_clock::time_point due(
+                std::chrono::nanoseconds(g_waitingSince + kDeferredNs));
+            if (g_writerWake.wait_until(lock, due) == std::cv_status::no_timeout)
+                continue;
+        }
+        g_writerKicked = false;
+        lock.unlock();
+        writeWaiting();
+        lock.lock();
+        // What is still there was kept out: tried again a second later.
+        if (!g_pending.IsEmpty() && !g_writerKicked)
+            g_waitingSince = steadyNow();
+    }
+}
+
+/// Stops the writer at the end of the process and writes what still waits.
+void endWriter()
+{
+    std::thread* writer = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        g_writerStopping = true;
+        if (g_writerOwner == ::getpid())
+            std::swap(writer, g_writer);
+        g_writerWake.notify_all();
+    }
+    if (writer)
+    {
+        writer->join();
+        delete writer;
+    }
+    writeWaiting();
 }
 
 /// The address of a refused download as its record names it: the address it came from, else its
@@ -681,8 +815,9 @@ namespace CacheBudget
 void Configure(uint64_t limitBytes, const PltxUnicodeString& folder)
 {
     g_limit.store(std::max<uint64_t>(limitBytes, 1));
-    std::lock_guard<std::mutex> lock(g_settingsMutex);
-    g_settingsFolder = folder.IsEmpty() ? fs::path() : normal(fs::u8path(folder.ToStd()));
+    std::lock_guard<std::mutex> lock(g_rootMutex);
+    g_settingsFolder = folder.IsEmpty() ? std::string() : normal(folder.ToStd());
+    ++g_settingsChanges;
 }
 
 uint64_t GetLimit()
@@ -691,7 +826,7 @@ uint64_t GetLimit()
 }
 
 Pin::Pin(const PltxUnicodeString& path)
-    : m_key(path.IsEmpty() ? std::string() : normal(fs::u8path(path.ToStd())).string())
+    : m_key(path.IsEmpty() ? std::string() : normal(path.ToStd()))
 {
     if (m_key.empty())
         return;
@@ -733,34 +868,37 @@ void Pin::Release()
 
 Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path)
 {
-    const std::optional<fs::path> counted = countedPath(path);
-    const std::optional<fs::path> root = cacheRoot();
-    if (!counted || !root)
+    const std::shared_ptr<const RootPaths> paths = rootPaths();
+    const std::optional<std::string> counted =
+        paths ? countedPath(path, *paths) : std::optional<std::string>();
+    if (!counted)
         return;
-    m_path = counted->string();
+    m_path = *counted;
+    const std::string& root = paths->root;
     // The folders missing now that are there when it lands are the download's own; the folders
     // around one that is there are there too.
-    for (fs::path folder = counted->parent_path(); folder != *root && isWithin(folder, *root);
-         folder = folder.parent_path())
+    for (std::string folder = parentOf(m_path); folder != root && isWithin(folder, root);
+         folder = parentOf(folder))
     {
         struct stat status = {};
         if (::lstat(folder.c_str(), &status) == 0)
             break;
-        m_missingFolders.insert(m_missingFolders.begin(), folder.string());
+        m_missingFolders.insert(m_missingFolders.begin(), folder);
     }
     // The folder of the cache root it is written into is noted once for this process, so that
     // what a download leaves there when the process dies can be cleared.
-    const fs::path top = *root / *counted->lexically_relative(*root).begin();
-    const std::string folder = top.string();
-    if (top == *counted)
+    const size_t below = root.size() + (root.back() == '/' ? 0 : 1);
+    const size_t end = m_path.find('/', below);
+    if (end == std::string::npos)
         return;
+    const std::string folder = m_path.substr(0, end);
     {
         std::lock_guard<std::mutex> lock(g_notedMutex);
         if (g_notedFolders.count(folder) != 0)
             return;
     }
     const Result noted =
-        withRecord(*root,
+        withRecord(root,
                    [&](CacheRecord& record)
                    { record.AddWriter(folder, static_cast<int64_t>(::getpid()), ownStart()); });
     if (noted == Result::Done)
@@ -772,8 +910,10 @@ Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path)
 
 Arrival::Arrival(const PltxUnicodeString& path, uint64_t) : m_pin(path)
 {
-    if (const std::optional<fs::path> counted = countedPath(path))
-        m_path = counted->string();
+    const std::shared_ptr<const RootPaths> paths = rootPaths();
+    if (const std::optional<std::string> counted =
+            paths ? countedPath(path, *paths) : std::optional<std::string>())
+        m_path = *counted;
 }
 
 void Arrival::SetAddress(const PltxUnicodeString& url)
@@ -783,10 +923,10 @@ void Arrival::SetAddress(const PltxUnicodeString& url)
 
 bool Arrival::Keep()
 {
-    const std::optional<fs::path> root = cacheRoot();
+    const std::optional<std::string> root = cacheRoot();
     if (m_path.empty() || !root)
         return true;
-    std::optional<Download> landed = measure(fs::path(m_path));
+    std::optional<Download> landed = measure(m_path);
     // The folders it made count as its own, each recorded as a download of its own that goes
     // once it is empty.
     std::vector<Download> made;
@@ -816,14 +956,14 @@ bool Arrival::Keep()
     if (landed && !refused)
     {
         landed->used = now;
-        std::vector<Download> waiting = made;
-        waiting.push_back(*landed);
-        if (deferred(
-                *root,
-                bytes,
-                limit,
-                [&](Pending& pending)
-                { pending.landed.insert(pending.landed.end(), waiting.begin(), waiting.end()); }))
+        if (deferred(*root,
+                     bytes,
+                     limit,
+                     [&](Pending& pending)
+                     {
+                         pending.landed.insert(pending.landed.end(), made.begin(), made.end());
+                         pending.landed.push_back(std::move(*landed));
+                     }))
             return true;
     }
     const Result result = withRecord(
@@ -864,6 +1004,7 @@ bool Arrival::Keep()
         landed->used = now;
         made.push_back(*landed);
         keepPending(*root,
+                    bytes,
                     [&](Pending& pending)
                     { pending.landed.insert(pending.landed.end(), made.begin(), made.end()); });
     }
@@ -888,22 +1029,24 @@ bool Arrival::Keep()
 
 void Touch(const PltxUnicodeString& path)
 {
-    const std::optional<fs::path> counted = countedPath(path);
-    const std::optional<fs::path> root = cacheRoot();
-    if (!counted || !root)
+    const std::shared_ptr<const RootPaths> paths = rootPaths();
+    const std::optional<std::string> counted =
+        paths ? countedPath(path, *paths) : std::optional<std::string>();
+    if (!counted)
         return;
-    const std::string file = counted->string();
+    const std::string& file = *counted;
+    const std::string& root = paths->root;
     const int64_t now = nextStamp();
     const auto use = [&](Pending& pending) { pending.used[file] = now; };
-    if (deferred(*root, -1, g_limit.load(), use))
+    if (deferred(root, -1, g_limit.load(), use))
         return;
-    if (withRecord(*root, [&](CacheRecord& record) { record.Use(file, now); }) != Result::Done)
-        keepPending(*root, use);
+    if (withRecord(root, [&](CacheRecord& record) { record.Use(file, now); }) != Result::Done)
+        keepPending(root, 0, use);
 }
 
 std::optional<uint64_t> GetTally()
 {
-    const std::optional<fs::path> root = cacheRoot();
+    const std::optional<std::string> root = cacheRoot();
     if (!root)
         return std::nullopt;
     std::optional<int64_t> total;

@@ -18,13 +18,13 @@
 /// downloads pass the bound, the least recently used go first until they take nine tenths of it;
 /// a download landed or used (`Touch`) within the last minute by any process sharing the cache
 /// stays, and so does one this process has pinned (`Pin`). A new download that does not fit
-/// beside those is refused as one larger than the bound is. Small downloads and uses that fit
-/// within the bound wait for the record's next write, a second at most, so that a run of them
-/// costs one write; a download that another process's hold on the record keeps from being
-/// counted is counted at the next one. At a process's first
-/// use of the cache, the partial files that a process which died left in the folders it noted
-/// in the record as written into are removed: names that carry its process id. Paths outside the
-/// cache root are left alone by all of this. Thread-safe.
+/// beside those is refused as one larger than the bound is. Small downloads and uses that clearly
+/// fit within the bound wait for the record's writer, a thread of its own that writes them within
+/// a second, so that a run of them costs one write and no download waits for it; a download that
+/// another process's hold on the record keeps from being counted is counted at the next write.
+/// At a process's first use of the cache, the partial files that a process which died left in
+/// the folders it noted in the record as written into are removed: names that carry its process
+/// id. Paths outside the cache root are left alone by all of this. Thread-safe.
 namespace CacheBudget
 {
 /// The bound when the settings give none: 2000 megabytes.

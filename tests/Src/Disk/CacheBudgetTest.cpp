@@ -67,6 +67,23 @@ bool runSql(const fs::path& file, const std::string& sql)
     return done;
 }
 
+/// The number the query `sql` gives on the database at `file`, read as another program would;
+/// -1 when it cannot be read.
+int64_t numberOf(const fs::path& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    int64_t number = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        number = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return number;
+}
+
 /// A cache root of its own with a bound of `blocks` blocks of its disk.
 class CacheBudgetTest : public ::testing::Test
 {
@@ -434,6 +451,22 @@ TEST_F(CacheBudgetTest, PartialFilesOfAKilledWriterGoAtTheNextStart)
                                  folder / "tile.png.1-1.part",
                                  root / "photos" / ("holiday.jpg." + killed + "-1.part")})
         EXPECT_TRUE(fs::exists(file)) << file;
+}
+
+// A download that waits to be written with others reaches the record by itself soon after it
+// lands, for the other processes sharing the cache, though this process makes no further call.
+TEST_F(CacheBudgetTest, ALandedDownloadReachesTheRecordWithoutAnotherCall)
+{
+    bound(100);
+    ASSERT_TRUE(land("first", 1));
+    ASSERT_TRUE(land("second", 1));
+    const std::string query =
+        "SELECT count(*) FROM downloads WHERE path = '" + download("second").string() + "'";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (numberOf(m_cache.recordFile(), query) != 1 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(numberOf(m_cache.recordFile(), query), 1);
 }
 
 // Threads downloading at once keep one record: afterwards the downloads stay within the bound
