@@ -11,18 +11,19 @@
 // that the removal may take them. Ends with "figure full_cache_fetch_ratio VALUE": the median of
 // the full cache's runs over the median of the empty cache's.
 #include "BenchFigures.h"
+#include "CacheRecordSql.h"
 #include "GlobalConstants.h"
 #include "ScopedMapServer.h"
 #include "SystemSupport.h"
 
 #include <Disk/CacheBudget.h>
+#include <Disk/CacheRecord.h>
 #include <Disk/FileFetch.h>
 #include <KoBase/PltxUnicodeString.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ using gavrona::bench::InTurn;
 using gavrona::bench::printFigure;
 using gavrona::bench::Samples;
 using gavrona::bench::secondsSince;
+using gavrona::testsupport::AgeCacheRecord;
+using gavrona::testsupport::RunOnCacheRecord;
 using PLTX::PltxUnicodeString;
 
 constexpr int kFetches = 200;
@@ -41,17 +44,6 @@ constexpr uint64_t kFullBound = 1024 * 1024;
 constexpr uint64_t kEmptyBound = 1024ull * 1024 * 1024;
 constexpr size_t kFileBytes = 1000;
 
-/// Runs `sql` on the cache record of `root`; false when it fails.
-bool runOnRecord(const fs::path& root, const char* sql)
-{
-    sqlite3* db = nullptr;
-    const bool done = sqlite3_open((root / "Temp" / "cache-record.db").c_str(), &db) == SQLITE_OK &&
-                      sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
-                      sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
-}
-
 /// One cache root with its bound, made the product's for a run.
 struct Cache
 {
@@ -59,6 +51,7 @@ struct Cache
     uint64_t bound;
 
     fs::path folder() const { return root / "resource" / "downloads"; }
+    fs::path record() const { return root / "Temp" / CacheRecord::kFileName; }
 
     /// Makes it the product's cache, its record opened; false when it cannot be read.
     bool use() const
@@ -120,7 +113,7 @@ int main()
         if (server.started() && !urls.empty() && full.use())
         {
             failed += full.fetch(urls, 0);
-            runOnRecord(full.root, "UPDATE downloads SET used = used - 120000000000");
+            AgeCacheRecord(full.record());
             failed += full.fetch(publish(server, 1), 1);
         }
         const std::optional<uint64_t> filled = full.use() ? CacheBudget::GetTally() : std::nullopt;
@@ -137,11 +130,11 @@ int main()
                     std::error_code error;
                     fs::remove_all(cache.folder(), error);
                     fs::create_directories(cache.folder(), error);
-                    runOnRecord(cache.root, "DELETE FROM downloads");
+                    RunOnCacheRecord(cache.record(), "DELETE FROM downloads");
                 }
                 else
                 {
-                    runOnRecord(cache.root, "UPDATE downloads SET used = used - 120000000000");
+                    AgeCacheRecord(cache.record());
                 }
                 if (!cache.use())
                 {
@@ -155,9 +148,9 @@ int main()
             InTurn(
                 round, [&] { timed(empty, "EmptyCache"); }, [&] { timed(full, "FullCache"); });
         }
-        const std::optional<uint64_t> after = full.use() ? CacheBudget::GetTally() : std::nullopt;
+        const uint64_t after = full.use() ? CacheBudget::GetTally().value_or(0) : 0;
         const Samples& samples = Samples::instance();
-        if (failed == 0 && filled && after)
+        if (failed == 0 && filled && after > 0)
         {
             std::printf("%d fetches into an empty cache: %.1f ms, into a full one: %.1f ms "
                         "(its downloads %llu bytes before, %llu after, bound %llu)\n",
@@ -165,10 +158,10 @@ int main()
                         samples.seconds("EmptyCache").value_or(0) * 1000.0,
                         samples.seconds("FullCache").value_or(0) * 1000.0,
                         static_cast<unsigned long long>(*filled),
-                        static_cast<unsigned long long>(*after),
+                        static_cast<unsigned long long>(after),
                         static_cast<unsigned long long>(kFullBound));
             complete =
-                *after <= kFullBound &&
+                after <= kFullBound &&
                 printFigure("full_cache_fetch_ratio", samples.ratio("FullCache", "EmptyCache"));
         }
         else

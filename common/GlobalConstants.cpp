@@ -18,6 +18,7 @@ const PLTX::PltxUnicodeString g_strOgcFolder(u"/OGC/");
 const PLTX::PltxUnicodeString g_strWmsFolder(u"/OGC/WMS/");
 const PLTX::PltxUnicodeString g_strCustomMapsFolder(u"/Custom/");
 const PLTX::PltxUnicodeString g_strTempFolder(u"/Temp/");
+const PLTX::PltxUnicodeString g_strTempSettingsName(u"temp.xml");
 const PLTX::PltxUnicodeString g_strSysConfigFile(u"sys.config");
 const PLTX::PltxUnicodeString g_strUserConfigFile(u"user.config");
 const PLTX::PltxUnicodeString g_strAccessKeyExt(u".tmp");

@@ -49,6 +49,8 @@ extern const PLTX::PltxUnicodeString g_strCustomMapsFolder; // "/Custom/"
 /// Folder of the stored cache access keys and the shared "temp.xml", appended to the cache
 /// root.
 extern const PLTX::PltxUnicodeString g_strTempFolder; // "/Temp/"
+/// The name of the key-settings file in that folder.
+extern const PLTX::PltxUnicodeString g_strTempSettingsName; // "temp.xml"
 /// System settings file, appended to the folder of the engine base library.
 extern const PLTX::PltxUnicodeString g_strSysConfigFile; // "sys.config", in the config folder
 /// User settings file, appended to the folder of the engine base library.

@@ -11,6 +11,7 @@
 #include <KoToolkit/QZLogFile.h>
 #include <algorithm>
 #include <atomic>
+#include <boost/algorithm/string/predicate.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -34,12 +35,11 @@ using PLTX::PltxUnicodeString;
 namespace fs = std::filesystem;
 using Download = CacheRecord::Download;
 using Result = CacheRecord::Result;
+using boost::algorithm::ends_with;
+using boost::algorithm::starts_with;
 
 namespace
 {
-/// The name of the key-settings file in the cache root's folder of it (g_strTempFolder), which
-/// holds the record too.
-const char* const kTempSettingsFile = "temp.xml";
 /// A download landed or used within this time stays, whichever process would remove it.
 constexpr int64_t kRecentNs = 60ll * 1000 * 1000 * 1000;
 /// Removal makes room down to this share of the bound, so that it is rare.
@@ -58,13 +58,11 @@ struct RootPaths
     std::vector<std::string> kept;
 };
 
-/// Guards the settings folder and the paths of the cache root last settled, which are worked
-/// out again when the root as set or the settings folder changes.
+/// Guards the settings folder and the paths of the cache root last settled (none after the
+/// settings folder changed), which are worked out again when the root as set changes.
 std::mutex g_rootMutex;
 std::string g_settingsFolder;
-uint64_t g_settingsChanges = 0;
 PltxUnicodeString g_rootAsSet;
-uint64_t g_rootPathsMadeAt = 0;
 std::shared_ptr<const RootPaths> g_rootPaths;
 
 /// Guards the pins.
@@ -144,25 +142,14 @@ std::set<std::string> g_notedFolders;
 std::mutex g_pendingMutex;
 Pending g_pending;
 
-bool startsWith(const std::string& text, const std::string& start)
-{
-    return text.compare(0, start.size(), start) == 0;
-}
-
-bool endsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 /// `path` as written, without "." steps and doubled separators, and without a closing "/"; taken
 /// as it is when it has none of them, as the paths the cache makes have not.
 std::string normal(const std::string& path)
 {
     if (!path.empty() && path.back() != '/' && path.find("//") == std::string::npos &&
         path.find("/./") == std::string::npos && path.find("/../") == std::string::npos &&
-        !endsWith(path, "/.") && !endsWith(path, "/..") && !startsWith(path, "./") &&
-        !startsWith(path, "../") && path != "." && path != "..")
+        !ends_with(path, "/.") && !ends_with(path, "/..") && !starts_with(path, "./") &&
+        !starts_with(path, "../") && path != "." && path != "..")
         return path;
     fs::path result = fs::path(path).lexically_normal();
     if (!result.has_filename() && result.has_parent_path() && result != result.root_path())
@@ -182,7 +169,7 @@ std::string parentOf(const std::string& path)
 /// True when `path` (normalised) is `folder` or lies below it.
 bool isWithin(const std::string& path, const std::string& folder)
 {
-    if (folder.empty() || !startsWith(path, folder))
+    if (folder.empty() || !starts_with(path, folder))
         return false;
     return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
 }
@@ -205,18 +192,17 @@ std::shared_ptr<const RootPaths> rootPaths()
     if (!root)
         return nullptr;
     std::lock_guard<std::mutex> lock(g_rootMutex);
-    if (g_rootPaths && g_rootPathsMadeAt == g_settingsChanges && g_rootAsSet == *root)
+    if (g_rootPaths && g_rootAsSet == *root)
         return g_rootPaths;
     auto paths = std::make_shared<RootPaths>();
     paths->root = normal(root->ToStd());
     const std::string record = recordFileOf(paths->root);
     paths->kept = {record,
                    record + "-journal",
-                   (fs::path(tempFolderOf(paths->root)) / kTempSettingsFile).string()};
+                   (fs::path(tempFolderOf(paths->root)) / g_strTempSettingsName.ToStd()).string()};
     if (!g_settingsFolder.empty())
         paths->kept.push_back(g_settingsFolder);
     g_rootAsSet = *root;
-    g_rootPathsMadeAt = g_settingsChanges;
     g_rootPaths = paths;
     return paths;
 }
@@ -348,13 +334,9 @@ int64_t ownStart()
 }
 
 /// True unless the writer is known to be gone: a process that is not running or started at
-/// another time. A machine whose processes cannot be read keeps every writer.
+/// another time.
 bool isWriterAlive(const CacheRecord::Writer& writer)
 {
-    if (writer.pid <= 0)
-        return false;
-    if (!fs::exists("/proc/self/stat"))
-        return true;
     return IsProcessRunning(static_cast<long>(writer.pid), static_cast<uint64_t>(writer.started));
 }
 
@@ -367,11 +349,11 @@ void removePartials(const fs::path& folder, int64_t pid)
     const std::string part = "." + number + "-";
     const auto isPartial = [&](const std::string& name)
     {
-        if (startsWith(name, ".gvtmp-" + number + "-") ||
-            endsWith(name, "." + number + ".download"))
+        if (starts_with(name, ".gvtmp-" + number + "-") ||
+            ends_with(name, "." + number + ".download"))
             return true;
         const size_t mark = name.rfind(part);
-        return mark != std::string::npos && mark > 0 && endsWith(name, ".part") &&
+        return mark != std::string::npos && mark > 0 && ends_with(name, ".part") &&
                name.find_first_not_of("0123456789", mark + part.size()) ==
                    name.size() - std::string(".part").size();
     };
@@ -408,7 +390,7 @@ bool isPinned(const std::string& path)
     if (g_pins.empty())
         return false;
     const auto below = g_pins.lower_bound(path + "/");
-    if (below != g_pins.end() && startsWith(*below, path + "/"))
+    if (below != g_pins.end() && starts_with(*below, path + "/"))
         return true;
     for (std::string step = path; !step.empty(); step = parentOf(step))
     {
@@ -817,7 +799,7 @@ void Configure(uint64_t limitBytes, const PltxUnicodeString& folder)
     g_limit.store(std::max<uint64_t>(limitBytes, 1));
     std::lock_guard<std::mutex> lock(g_rootMutex);
     g_settingsFolder = folder.IsEmpty() ? std::string() : normal(folder.ToStd());
-    ++g_settingsChanges;
+    g_rootPaths.reset();
 }
 
 uint64_t GetLimit()
@@ -908,7 +890,7 @@ Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path)
     }
 }
 
-Arrival::Arrival(const PltxUnicodeString& path, uint64_t) : m_pin(path)
+Arrival::Arrival(const PltxUnicodeString& path, Landed) : m_pin(path)
 {
     const std::shared_ptr<const RootPaths> paths = rootPaths();
     if (const std::optional<std::string> counted =
@@ -976,7 +958,6 @@ bool Arrival::Keep()
                 removeEmptyFolders(record, m_path, *root);
                 return;
             }
-            landed->used = now;
             const std::string kept = recordLanded(record, *landed, *root);
             for (const Download& folder : made)
                 recordMadeFolder(record, folder);
@@ -1001,7 +982,6 @@ bool Arrival::Keep()
     if (result != Result::Done && landed && !refused)
     {
         // Counted at the next call that gets the record.
-        landed->used = now;
         made.push_back(*landed);
         keepPending(*root,
                     bytes,

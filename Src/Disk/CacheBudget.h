@@ -62,9 +62,12 @@ class Arrival
 {
 public:
     explicit Arrival(const PLTX::PltxUnicodeString& path);
-    /// For a download that has landed already, whose folders are not known as its own; the
-    /// bytes that were there before it no longer matter: the record measures the download.
-    Arrival(const PLTX::PltxUnicodeString& path, uint64_t bytesBefore);
+    /// Tells that the download has landed already.
+    struct Landed
+    {
+    };
+    /// For a download that has landed already, whose folders are not known as its own.
+    Arrival(const PLTX::PltxUnicodeString& path, Landed);
     Arrival(const Arrival&) = delete;
     Arrival& operator=(const Arrival&) = delete;
 

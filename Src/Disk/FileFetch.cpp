@@ -108,8 +108,10 @@ bool FetchToCache(const PltxUnicodeString& url,
     return true;
 }
 
-CacheWrite::CacheWrite(const PltxUnicodeString& path, std::string&& bytes)
-    : m_path(path), m_bytes(std::move(bytes))
+CacheWrite::CacheWrite(const PltxUnicodeString& path,
+                       const PltxUnicodeString& url,
+                       std::string&& bytes)
+    : m_path(path), m_url(url), m_bytes(std::move(bytes))
 {
     RunBeside(m_writer, [this] { Write(); });
 }
@@ -122,17 +124,17 @@ CacheWrite::~CacheWrite()
 
 void CacheWrite::Write()
 {
-    m_written = WriteCacheFile(m_path, m_bytes);
+    m_written = writeCacheFile(m_path, m_bytes, m_url);
     // Freed here, off the caller's way.
     std::string().swap(m_bytes);
 }
 
-bool CacheWrite::Finish(const PltxUnicodeString& url)
+bool CacheWrite::Finish()
 {
     if (m_writer.joinable())
         m_writer.join();
     if (!m_written)
-        LogFailed(url);
+        LogFailed(m_url);
     return m_written;
 }
 

@@ -57,20 +57,23 @@ bool FetchToCache(const PLTX::PltxUnicodeString& url,
 class CacheWrite
 {
 public:
-    /// Starts replacing the file at `path` with `bytes`.
-    CacheWrite(const PLTX::PltxUnicodeString& path, std::string&& bytes);
+    /// Starts replacing the file at `path` with `bytes` from the address `url`.
+    CacheWrite(const PLTX::PltxUnicodeString& path,
+               const PLTX::PltxUnicodeString& url,
+               std::string&& bytes);
     ~CacheWrite();
     CacheWrite(const CacheWrite&) = delete;
     CacheWrite& operator=(const CacheWrite&) = delete;
 
     /// Waits for the write; false, with the file at the path as it was, when it failed, logged
-    /// as `Fetch` logs a failure for the address `url` the bytes came from. Called once.
-    bool Finish(const PLTX::PltxUnicodeString& url);
+    /// as `Fetch` logs a failure for the address the bytes came from. Called once.
+    bool Finish();
 
 private:
     void Write();
 
     PLTX::PltxUnicodeString m_path;
+    PLTX::PltxUnicodeString m_url;
     std::string m_bytes;
     bool m_written = false;
     std::thread m_writer;

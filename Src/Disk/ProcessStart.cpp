@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 std::optional<uint64_t> ProcessStartTime(long pid)
 {
@@ -36,6 +37,11 @@ std::optional<uint64_t> ProcessStartTime(long pid)
 
 bool IsProcessRunning(long pid, uint64_t started)
 {
-    const std::optional<uint64_t> start = ProcessStartTime(pid);
-    return start && *start == started;
+    if (pid <= 0)
+        return false;
+    if (const std::optional<uint64_t> start = ProcessStartTime(pid))
+        return *start == started;
+    // A system that tells no process's start time, this one's included, tells nothing of the
+    // process either: it is not taken for gone.
+    return !ProcessStartTime(::getpid());
 }

@@ -9,5 +9,6 @@
 std::optional<uint64_t> ProcessStartTime(long pid);
 
 /// True while the process `pid` that started at `started` (ProcessStartTime) runs; false when no
-/// process has the id or the one that has it started at another time.
+/// process has the id or the one that has it started at another time. True as well on a system
+/// that tells no process's start time, where no process can be known to be gone.
 bool IsProcessRunning(long pid, uint64_t started);

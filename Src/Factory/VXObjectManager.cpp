@@ -262,6 +262,9 @@ void VXObjectManager::Close()
     m_bClosed = true;
     m_pDownloadQueue.Reset(nullptr);
     m_fetchProcessor.Stop();
+    // The fetches the queue dropped answer nothing: their files are no longer held.
+    std::lock_guard<std::mutex> lock(m_fetchPinsMutex);
+    m_fetchPins.clear();
 }
 
 bool VXObjectManager::RefusesFetches() const
@@ -689,6 +692,8 @@ void VXObjectManager::QueueFetch(const PltxUnicodeString& url,
         else
             QZ_LOG(400, PltxUnicodeString("a factory without owner fetches without an answer"));
     }
+    // Held until its answer takes it; a fetch that gets no answer holds nothing.
+    if (m_nCallbackNumber)
     {
         std::lock_guard<std::mutex> lock(m_fetchPinsMutex);
         m_fetchPins.emplace(localFile.ToStd(), PinFetched(kind == FetchKind::Model, localFile));
@@ -735,7 +740,7 @@ void VXObjectManager::OnFetchQueueComplete(
                 bool kept = false;
                 if (success)
                 {
-                    CacheBudget::Arrival arrival(localFile, 0);
+                    CacheBudget::Arrival arrival(localFile, CacheBudget::Arrival::Landed{});
                     arrival.SetAddress(url);
                     kept = arrival.Keep();
                 }

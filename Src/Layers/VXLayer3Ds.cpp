@@ -535,9 +535,9 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
                 // would have logged is dropped.
                 std::string copy(fetched);
                 written = false;
-                ServerAccess::CacheWrite write(configPath, std::move(fetched));
+                ServerAccess::CacheWrite write(configPath, url, std::move(fetched));
                 layer = engine->AddLayer(
-                    configPath, std::move(copy), [&] { return written = write.Finish(url); });
+                    configPath, std::move(copy), [&] { return written = write.Finish(); });
             }
             else
             {

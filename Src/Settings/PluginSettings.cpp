@@ -133,7 +133,7 @@ PltxUnicodeString temporaryCacheFolder(bool beside)
 PltxUnicodeString prepareTempSettings(const PltxUnicodeString& cacheRoot)
 {
     const PltxUnicodeString tempFolder = cacheRoot + g_strTempFolder;
-    const PltxUnicodeString tempFile = tempFolder + u"temp.xml";
+    const PltxUnicodeString tempFile = tempFolder + g_strTempSettingsName;
     if (!QZFile::MkDir(tempFolder))
         QZ_LOG(400, PltxUnicodeString("cannot make the folder ") + tempFolder);
     // Download threads read and write the same file under this lock.

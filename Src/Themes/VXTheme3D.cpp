@@ -89,8 +89,7 @@ bool VXTheme3D::FromXML(const std::string& xml, int version)
         return false;
     if (!theme->FromXML(StdStringToUnicode(xml), version, PltxUnicodeString()))
     {
-        // The engine writes every version it reads.
-        if (theme->ToXML(version, PltxUnicodeString()).IsEmpty())
+        if (version != QZR::QZTheme3D::kXmlVersion)
             QZ_LOG(
                 300,
                 PltxUnicodeString().Format(

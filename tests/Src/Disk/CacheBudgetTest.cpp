@@ -1,3 +1,4 @@
+#include "CacheRecordSql.h"
 #include "LogRecords.h"
 #include "SystemSupport.h"
 #include "TemporaryCacheRoot.h"
@@ -56,17 +57,6 @@ size_t recordsHolding(const std::string& text)
     return count;
 }
 
-/// Runs `sql` on the database at `file`, as another program would; false when it fails.
-bool runSql(const fs::path& file, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    const bool done = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-                      sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
-                      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
-}
-
 /// The number the query `sql` gives on the database at `file`, read as another program would;
 /// -1 when it cannot be read.
 int64_t numberOf(const fs::path& file, const std::string& sql)
@@ -120,11 +110,7 @@ protected:
 
     /// Moves the last use of every recorded download back by two minutes, as if it had all
     /// happened then.
-    void age()
-    {
-        ASSERT_TRUE(
-            runSql(m_cache.recordFile(), "UPDATE downloads SET used = used - 120000000000"));
-    }
+    void age() { ASSERT_TRUE(gavrona::testsupport::AgeCacheRecord(m_cache.recordFile())); }
 
     /// The named downloads that are still there.
     std::vector<std::string> kept(const std::vector<std::string>& names) const
@@ -324,13 +310,17 @@ TEST_F(CacheBudgetTest, ADamagedRecordIsBegunAnewWithOneRecord)
          [](const fs::path& file)
          {
              const fs::path other = file.string() + ".other";
-             ASSERT_TRUE(runSql(other, "CREATE TABLE notes(text TEXT)"));
+             ASSERT_TRUE(
+                 gavrona::testsupport::RunOnCacheRecord(other, "CREATE TABLE notes(text TEXT)"));
              fs::rename(other, file);
          },
          1},
         {"impossible numbers",
          [](const fs::path& file)
-         { ASSERT_TRUE(runSql(file, "UPDATE downloads SET bytes = -3000000")); },
+         {
+             ASSERT_TRUE(gavrona::testsupport::RunOnCacheRecord(
+                 file, "UPDATE downloads SET bytes = -3000000"));
+         },
          1},
         {"removed", [](const fs::path& file) { fs::remove(file); }, 0},
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KoBase/PltxUnicodeString.h>
+#include <KoScene/QZTheme3D.h>
 #include <KoToolkit/QZMarkup.h>
 
 namespace QZR
@@ -15,7 +16,7 @@ struct QZTheme3DItem;
 namespace Theme3DXml
 {
 /// The one format version written and read.
-constexpr int kVersion = 1;
+constexpr int kVersion = QZTheme3D::kXmlVersion;
 
 /// Starts a document for the map: the root element, entered, with "Expression" and
 /// "ExternalData" written; the kind's elements follow with AddElem.

@@ -56,6 +56,9 @@ public:
     int GetDataType() const { return m_dataType; }
     void SetDataType(int type) { m_dataType = type; }
 
+    /// The one format version of the maps' XML that is written and read.
+    static constexpr int kXmlVersion = 1;
+
     /// The map as XML in the given format version (KoTheme3DBase/README.md); "" for a version
     /// that is not known. `options` is accepted for the engine's argument list.
     virtual PLTX::PltxUnicodeString ToXML(int version,
