@@ -550,8 +550,9 @@ class Reference:
                 pending = []
             if element:
                 elements.append((element, about, attributes))
-        call = re.compile(r'\b(?:AddElem|FindElem|SetAttrib|GetAttrib|GetAttribUtf8|WriteNumber|'
-                          r'WriteInteger|WriteFlag|ReadNumber|ReadInteger|ReadFlag)\(\s*(?:markup,\s*)?"(\w+)"')
+        call = re.compile(r'\b(?:AddElem|FindElem|FindNext|NoteRest|Note|SetAttrib|GetAttrib|'
+                          r'GetAttribUtf8|WriteNumber|WriteInteger|WriteFlag|ReadNumber|ReadInteger|'
+                          r'ReadFlag)\(\s*(?:markup,\s*)?"(\w+)"')
         for source in ROUTE_FORMAT_SOURCES:
             for m in call.finditer(read(os.path.join(self.root, source))):
                 if m.group(1) not in documented:

@@ -1009,21 +1009,28 @@ TEST_F(VXFlyRoutesTest, UnknownElementsInsideADocumentAreSkippedWithOneWarning)
     EXPECT_FALSE(Call(route, "FromXML", {std::string("<Route name=\"x\"/>")}).convert_cast<bool>());
     EXPECT_EQ("r", Get(route, "Name").convert_cast<std::string>());
 
+    // Every element the stop's camera holds counts, each with all it holds, as at every level.
+    const std::string camera = stop.substr(0, stop.size() - 2) + ">";
+    const Case stops[] = {
+        {stop + "<Camera altitude=\"9\"/><Camera><Zoom/></Camera></RouteStop>",
+         "a route document's element <Camera> inside <RouteStop> is no part of the route file "
+         "format and is not read; 2 such elements were skipped in all"},
+        {camera + "<Zoom/></Camera></RouteStop>",
+         "a route document's element <Zoom> inside <Camera> is no part of the route file format "
+         "and is not read"},
+        {camera + "<Zoom/><Lens><Glass/></Lens></Camera></RouteStop>",
+         "a route document's element <Zoom> inside <Camera> is no part of the route file format "
+         "and is not read; 2 such elements were skipped in all"},
+    };
     auto single = boost::make_shared<VXRouteStop>();
-    QZR::QZLogFile::GetInstance()->ClearRecords();
-    ASSERT_TRUE(Call(single,
-                     "FromXML",
-                     {stop + "<Camera altitude=\"9\"/><Camera><Zoom/></Camera></RouteStop>"})
-                    .convert_cast<bool>());
-    ExpectOneWarning("a route document's element <Camera> inside <RouteStop> is no part of the "
-                     "route file format and is not read; 2 such elements were skipped in all");
-    EXPECT_EQ(5.0, Get(CameraOf(single), "Altitude").convert_cast<double>());
-    QZR::QZLogFile::GetInstance()->ClearRecords();
-    ASSERT_TRUE(
-        Call(single, "FromXML", {stop.substr(0, stop.size() - 2) + "><Zoom/></Camera></RouteStop>"})
-            .convert_cast<bool>());
-    ExpectOneWarning("a route document's element <Zoom> inside <Camera> is no part of the route "
-                     "file format and is not read");
+    for (const Case& c : stops)
+    {
+        SCOPED_TRACE(c.xml);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        ASSERT_TRUE(Call(single, "FromXML", {c.xml}).convert_cast<bool>());
+        ExpectOneWarning(c.warning);
+        EXPECT_EQ(5.0, Get(CameraOf(single), "Altitude").convert_cast<double>());
+    }
     EXPECT_FALSE(Call(single, "FromXML", {std::string("<Stop name=\"x\"/>")}).convert_cast<bool>());
     EXPECT_EQ("pier", Get(single, "Name").convert_cast<std::string>());
 }

@@ -63,9 +63,9 @@ inline constexpr char kStartStop[] = "startStop";
 /// One stop, the whole document of a stop's "ToXML"; holds one "Camera" element.
 namespace StopNames
 {
-inline const PLTX::PltxUnicodeString kRouteStop("RouteStop");
+inline constexpr char kRouteStop[] = "RouteStop";
 /// The stop's name.
-inline const PLTX::PltxUnicodeString kName("name");
+inline constexpr char kName[] = "name";
 /// Metres per second towards the next stop; 0 takes the route's speed.
 inline constexpr char kSpeed[] = "speed";
 /// Seconds the camera waits at the stop.
@@ -87,7 +87,7 @@ inline constexpr char kAngularSpeed[] = "angularSpeed";
 /// with it the whole document (degrees written where radians belong are caught so).
 namespace CameraNames
 {
-inline const PLTX::PltxUnicodeString kCamera("Camera");
+inline constexpr char kCamera[] = "Camera";
 /// Radians east; in a planar scene a plain x coordinate, unchecked.
 inline constexpr char kLongitude[] = "longitude";
 /// Radians north; in a planar scene a plain y coordinate, unchecked.
@@ -121,6 +121,27 @@ public:
             m_first = std::string(markup.GetTagNameUtf8());
             m_parent = std::string(parent);
         }
+    }
+
+    /// Moves to the next element of the current level named `name`, noting each other element
+    /// it passes, met inside `parent`; false, having noted the rest of the level, when there is
+    /// none.
+    bool FindNext(QZMarkup& markup, const char* name, const char* parent)
+    {
+        while (markup.FindElem())
+        {
+            if (markup.GetTagNameUtf8() == name)
+                return true;
+            Note(markup, parent);
+        }
+        return false;
+    }
+
+    /// Notes every element of the current level after the main position, met inside `parent`.
+    void NoteRest(QZMarkup& markup, const char* parent)
+    {
+        while (markup.FindElem())
+            Note(markup, parent);
     }
 
     /// The one warning, when any element was noted.

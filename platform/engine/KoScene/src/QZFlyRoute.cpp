@@ -192,13 +192,8 @@ bool QZFlyRoute::ReadElement(QZMarkup& markup, UnknownElements& unknown)
     std::vector<std::unique_ptr<QZFlyRouteStop>> stops;
     if (read && markup.IntoElem())
     {
-        while (read && markup.FindElem())
+        while (read && unknown.FindNext(markup, StopNames::kRouteStop, kRoute))
         {
-            if (markup.GetTagNameUtf8() != "RouteStop")
-            {
-                unknown.Note(markup, kRoute);
-                continue;
-            }
             if (static_cast<int>(stops.size()) >= kMaxStops)
             {
                 QZ_LOG(400, PLTX::PltxUnicodeString("a route holds too many stops"));

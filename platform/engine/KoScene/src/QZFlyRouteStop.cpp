@@ -207,15 +207,8 @@ bool QZFlyRouteStop::ReadElement(QZMarkup& markup, UnknownElements& unknown)
     if (read && markup.IntoElem())
     {
         // The first "Camera" is the stop's; any other element is no part of the format.
-        bool cameraRead = false;
-        while (read && markup.FindElem())
+        if (unknown.FindNext(markup, kCamera, kRouteStop))
         {
-            if (cameraRead || markup.GetTagNameUtf8() != "Camera")
-            {
-                unknown.Note(markup, "RouteStop");
-                continue;
-            }
-            cameraRead = true;
             read = ReadNumber(markup, kLongitude, camera.dLongitude) &&
                    ReadNumber(markup, kLatitude, camera.dLatitude) &&
                    ReadNumber(markup, kAltitude, camera.dAltitude) &&
@@ -224,12 +217,12 @@ bool QZFlyRouteStop::ReadElement(QZMarkup& markup, UnknownElements& unknown)
                    ReadNumber(markup, kReserved, camera.dReserved) &&
                    ReadInteger(markup, kAltitudeMode, camera.nAltitudeMode) &&
                    ReadNumber(markup, kSecondAltitude, camera.dSecondAltitude);
-            if (read && markup.IntoElem())
+            if (markup.IntoElem())
             {
-                if (markup.FindElem())
-                    unknown.Note(markup, "Camera");
+                unknown.NoteRest(markup, kCamera);
                 markup.OutOfElem();
             }
+            unknown.NoteRest(markup, kRouteStop);
         }
         markup.OutOfElem();
     }

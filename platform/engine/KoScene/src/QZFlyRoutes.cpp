@@ -160,13 +160,8 @@ bool QZFlyRoutes::ReadDocument(QZMarkup& markup)
     UnknownElements unknown;
     if (read && markup.IntoElem())
     {
-        while (read && markup.FindElem())
+        while (read && unknown.FindNext(markup, RouteNames::kRoute, kRoutes))
         {
-            if (markup.GetTagNameUtf8() != RouteNames::kRoute)
-            {
-                unknown.Note(markup, kRoutes);
-                continue;
-            }
             if (static_cast<int>(routes.size()) >= kMaxRoutes)
             {
                 QZ_LOG(400, PLTX::PltxUnicodeString("a route list holds too many routes"));
