@@ -1,3 +1,4 @@
+#include "CacheRecordSql.h"
 #include "MapServerFixture.h"
 #include "TemporaryCacheRoot.h"
 #include "TestSupport.h"
@@ -13,6 +14,8 @@
 #include <KoGeometry3D/QZGeoPoint3D.h>
 #include <KoToolkit/QZHashCode.h>
 #include <Services/DownloadCache.h>
+#include <boost/make_shared.hpp>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <openssl/sha.h>
@@ -332,6 +335,30 @@ TEST_F(DownloadToCacheTest, TheFileGivenStaysWhileItIsHeld)
     // The next download takes the cache past its bound while the first file is still read.
     download(url("/img/next.png"));
     EXPECT_TRUE(readText(reading.file.ToStd()) == held) << "the file held was removed";
+}
+
+// A fetch that the factory's closing leaves unanswered holds nothing: the file a later download
+// puts at its path goes as any other when the cache needs the room.
+TEST_F(DownloadToCacheTest, AClosedFactoryHoldsNoFileOfAFetchLeftUnanswered)
+{
+    ASSERT_TRUE(writeFixture("img/asked.png", std::string(6000, 'a')));
+    ASSERT_TRUE(writeFixture("img/next.png", std::string(6000, 'n')));
+    const std::string address = url("/img/asked.png");
+    const ScopedCacheBound bound(10000);
+    gavrona::MapServerRule slow;
+    slow.path = "/img/asked.png";
+    slow.delay = std::chrono::seconds(10);
+    ASSERT_TRUE(mapServer().setRule(slow));
+    // Not answered when the factory closes; the page still holds the factory.
+    const auto factory = boost::make_shared<VXObjectManager>();
+    factory->AsyncFetchPicture3D(address);
+    factory->Close();
+    mapServer().clearRules();
+    const std::string asked = download(address);
+    ASSERT_FALSE(asked.empty());
+    ASSERT_TRUE(gavrona::testsupport::AgeCacheRecord(m_cache.recordFile()));
+    EXPECT_FALSE(download(url("/img/next.png")).empty());
+    EXPECT_FALSE(fs::exists(asked)) << "the file of the fetch left unanswered is still held";
 }
 
 // A model fetch that fails leaves no folder in the download folder.
