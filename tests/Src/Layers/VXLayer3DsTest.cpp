@@ -540,6 +540,21 @@ TEST_F(VXLayer3DsTest, AFetchedKmlDocumentReadsAsItsCachedFileInEachEncoding)
     }
 }
 
+// A fetched KML document larger than the cache may keep opens no layer, and the refusal's record
+// names the address it came from, not its cache file.
+TEST_F(VXLayer3DsTest, AKmlDocumentTheCacheRefusesIsNamedByItsAddress)
+{
+    ASSERT_TRUE(
+        serve("rest/orvalon/datas/big/data/path/doc.kml",
+              "<kml><Document><name>" + std::string(5000, 'b') + "</name></Document></kml>"));
+    const gavrona::testsupport::ScopedCacheBound bound(4096);
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    EXPECT_FALSE(add("doc", "big", 2));
+    EXPECT_TRUE(gavrona::testsupport::LogHolds("is not kept: " + m_server.baseUrl() +
+                                               "/rest/orvalon/datas/big/data/path/doc.kml"));
+    EXPECT_FALSE(gavrona::testsupport::LogHolds(configPath("OGC/KML", "big", "doc.kml")));
+}
+
 TEST_F(VXLayer3DsTest, APlacemarksIdentifierAndGeometryReadAndChangeAsThePageAsks)
 {
     // Each placemark is looked up by its identifier before the page reads anything else of it;
