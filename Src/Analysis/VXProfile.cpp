@@ -131,19 +131,13 @@ bool VXProfile::OutputProfileToBitMap(const std::string& path, int fileType)
         return false;
     // The picture goes to the folder of the page the analysis's scene belongs to.
     const boost::shared_ptr<VXScene>& scene = GetScene();
-    static const char* const kCall = "OutputProfileToBitMap";
-    return WriteExportFile(
-        scene ? scene->GetPageOrigin() : PageOrigin(),
-        kCall,
-        path,
-        [&](const PLTX::PltxUnicodeString& file, const PLTX::PltxUnicodeString& temporary)
-        {
-            PLTX::PltxUnicodeString why;
-            if (SavePicture(file, fileType, temporary, why))
-                return true;
-            LogRefusedPageWrite(kCall, StdStringToUnicode(path), why);
-            return false;
-        });
+    return WriteExportFile(scene ? scene->GetPageOrigin() : PageOrigin(),
+                           "OutputProfileToBitMap",
+                           path,
+                           [&](const PLTX::PltxUnicodeString& file,
+                               const PLTX::PltxUnicodeString& temporary,
+                               PLTX::PltxUnicodeString& why)
+                           { return SavePicture(file, fileType, temporary, why); });
 }
 
 std::string VXProfile::OutputProfileToJPG()

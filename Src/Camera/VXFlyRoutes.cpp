@@ -170,13 +170,13 @@ void VXFlyRoutes::ToFile(const std::string& path)
         m_pageOrigin,
         "ToFile",
         path,
-        [routes, &path](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
+        [routes](const PLTX::PltxUnicodeString&,
+                 const PLTX::PltxUnicodeString& temporary,
+                 PLTX::PltxUnicodeString& why)
         {
             if (!routes->ToFile(temporary))
             {
-                LogRefusedPageWrite("ToFile",
-                                    StdStringToUnicode(path),
-                                    PLTX::PltxUnicodeString("the route file could not be written"));
+                why = "the route file could not be written";
                 return false;
             }
             // "FromFile" reads no larger file: one that would not read back is not kept.
@@ -185,14 +185,10 @@ void VXFlyRoutes::ToFile(const std::string& path)
                 std::filesystem::file_size(std::filesystem::u8path(temporary.ToStd()), error);
             if (!error && bytes <= QZR::QZLocalFile::kDefaultMaxBytes)
                 return true;
-            LogRefusedPageWrite(
-                "ToFile",
-                StdStringToUnicode(path),
-                PLTX::PltxUnicodeString().Format(
-                    "the route file would be larger than FromFile reads, %llu bytes (%llu MiB); "
-                    "nothing is written",
-                    static_cast<unsigned long long>(QZR::QZLocalFile::kDefaultMaxBytes),
-                    static_cast<unsigned long long>(QZR::QZLocalFile::kDefaultMaxBytes >> 20)));
+            why.Format("the route file would be larger than FromFile reads, %llu bytes (%llu MiB); "
+                       "nothing is written",
+                       static_cast<unsigned long long>(QZR::QZLocalFile::kDefaultMaxBytes),
+                       static_cast<unsigned long long>(QZR::QZLocalFile::kDefaultMaxBytes >> 20));
             return false;
         });
 }

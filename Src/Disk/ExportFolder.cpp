@@ -292,8 +292,13 @@ bool WriteExportFile(const PageOrigin& origin,
         return false;
     }
     const fs::path written = *folder / "file";
-    const bool kept = write(*file, StdStringToUnicode(written.u8string())) &&
-                      KeepWrittenFile(written, target, call, pageName);
+    PltxUnicodeString why;
+    bool kept = write(*file, StdStringToUnicode(written.u8string()), why);
+    if (!kept)
+        LogRefusedPageWrite(
+            call, pageName, why.IsEmpty() ? PltxUnicodeString("the file cannot be written") : why);
+    else
+        kept = KeepWrittenFile(written, target, call, pageName);
     std::error_code error;
     fs::remove_all(*folder, error);
     return kept;

@@ -29,9 +29,10 @@ ExportBounds SetExportBoundsForTests(const ExportBounds& bounds);
 
 /// Writes the engine's bytes of one file to `temporary`, a path no page can name, for the file
 /// `file` (whose extension may tell the writer the file's type). False when nothing whole was
-/// written; the writer logs why.
+/// written, with the reason in `why` for WriteExportFile's record; the writer logs nothing.
 using ExportFileWriter = std::function<bool(const PLTX::PltxUnicodeString& file,
-                                            const PLTX::PltxUnicodeString& temporary)>;
+                                            const PLTX::PltxUnicodeString& temporary,
+                                            PLTX::PltxUnicodeString& why)>;
 
 /// Writes the file a page of `origin` names `name` (as the page gave it, UTF-8) through `call`
 /// (its script name, "ToFile" and the like) into the page's own folder of the exports folder
@@ -50,8 +51,8 @@ using ExportFileWriter = std::function<bool(const PLTX::PltxUnicodeString& file,
 /// False when the name is refused, when the folder cannot be made, when the write would take
 /// either folder past its bound (also when one is full already, before anything is written), and
 /// when `write` fails: then nothing of the write remains and the folders' files are as they
-/// were. Each refusal leaves one log record that names `call` and `name` and, for a bound, which
-/// bound.
+/// were. Each refusal leaves one log record that names `call` and `name` and why: for a bound,
+/// which bound; for a failed `write`, the reason it gave.
 ///
 /// A temporary lies in the exports folder, in a folder of its own whose name begins with
 /// ".writing-" and tells which process writes it. The first write of each process removes every

@@ -657,30 +657,30 @@ bool VXScene::OutputSceneToFile(const std::string& path, int exportType, bool ba
 {
     if (!m_pQZScene3D)
         return false;
-    static const char* const kCall = "OutputSceneToFile";
     return WriteExportFile(
         m_pageOrigin,
-        kCall,
+        "OutputSceneToFile",
         path,
-        [&](const PltxUnicodeString& file, const PltxUnicodeString& temporary)
+        [&](const PltxUnicodeString& file,
+            const PltxUnicodeString& temporary,
+            PltxUnicodeString& why)
         {
-            const auto refuse = [&path](const PltxUnicodeString& why)
-            {
-                LogRefusedPageWrite(kCall, StdStringToUnicode(path), why);
-                return false;
-            };
             // Both holders release what they hold on every way out.
-            PltxUnicodeString why;
             EngineHolder<QZR::QZExchangeParams> params(MakePictureExport(exportType, file, why));
             if (!params)
-                return refuse(why);
+                return false;
             params->SetFilePathName(temporary);
             EngineHolder<QZR::QZImageData> image(m_pQZScene3D->GetBufferData(backBuffer));
             if (!image)
-                return refuse(PltxUnicodeString("the scene gave no image"));
-            return QZR::QZFileParseToolkit::SaveImageData(
-                       params.Get(), image.Get(), false, PLTX::PltxRect2D()) ||
-                   refuse(QZR::QZFileParseToolkit::GetLastFailure());
+            {
+                why = "the scene gave no image";
+                return false;
+            }
+            if (QZR::QZFileParseToolkit::SaveImageData(
+                    params.Get(), image.Get(), false, PLTX::PltxRect2D()))
+                return true;
+            why = QZR::QZFileParseToolkit::GetLastFailure();
+            return false;
         });
 }
 

@@ -36,7 +36,9 @@ void MakeFileOfSize(const fs::path& file, uint64_t size)
 // A writer as the engine's: the file's bytes, `size` of them, at the path it is given.
 ExportFileWriter Writing(uint64_t size, int* calls = nullptr)
 {
-    return [size, calls](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
+    return [size, calls](const PLTX::PltxUnicodeString&,
+                         const PLTX::PltxUnicodeString& temporary,
+                         PLTX::PltxUnicodeString&)
     {
         if (calls)
             ++*calls;
@@ -215,26 +217,44 @@ TEST(ExportFolder, TheFolderIsMeasuredAsTheDiskCountsItAndAFailedWriteLeavesNoth
     fs::remove(folder / "kept" / "b.bin");
     EXPECT_TRUE(WriteExportFile(PageOrigin::Local(), "ToFile", "c.bin", Writing(1)));
 
+    // The one record of a failed write is the write's, with the writer's reason.
     const struct
     {
         const char* why;
         ExportFileWriter write;
+        const char* record;
     } failures[] = {
         {"the engine wrote part of the file and failed",
-         [](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
+         [](const PLTX::PltxUnicodeString&,
+            const PLTX::PltxUnicodeString& temporary,
+            PLTX::PltxUnicodeString& why)
          {
              std::ofstream(temporary.ToStd()) << "part";
+             why = "the disk failed";
              return false;
-         }},
+         },
+         "ToFile(\"a.bin\"): the disk failed"},
+        {"the engine failed without a reason",
+         [](const PLTX::PltxUnicodeString&,
+            const PLTX::PltxUnicodeString&,
+            PLTX::PltxUnicodeString&) { return false; },
+         "ToFile(\"a.bin\"): the file cannot be written"},
         {"the engine said it wrote a file but wrote none",
-         [](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString&) { return true; }},
+         [](const PLTX::PltxUnicodeString&,
+            const PLTX::PltxUnicodeString&,
+            PLTX::PltxUnicodeString&) { return true; },
+         "ToFile(\"a.bin\"): the engine wrote no file"},
     };
     for (const auto& failure : failures)
     {
         SCOPED_TRACE(failure.why);
+        QZR::QZLogFile::GetInstance()->ClearRecords();
         EXPECT_FALSE(WriteExportFile(PageOrigin::Local(), "ToFile", "a.bin", failure.write));
         EXPECT_EQ(10u, SizeOf(folder / "a.bin"));
         EXPECT_EQ(std::vector<std::string>{"local"}, ExportsFolderNames(cache));
+        const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(failure.record, records[0].text);
     }
 }
 
@@ -305,21 +325,22 @@ TEST(ExportFolder, TheFirstWriteOfAProcessRemovesWhatAKilledWriterLeft)
     if (killed == 0)
     {
         // The engine writes and the process is killed before the file takes its name.
-        WriteExportFile(
-            PageOrigin::Local(),
-            "ToFile",
-            "killed.fpf",
-            [&ready](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
-            {
-                std::ofstream(temporary.ToStd()) << "part";
-                const std::string folder = TemporaryFolderOf(temporary).string();
-                if (::write(ready[1], folder.c_str(), folder.size()) > 0)
-                {
-                    for (;;)
-                        ::pause();
-                }
-                return true;
-            });
+        WriteExportFile(PageOrigin::Local(),
+                        "ToFile",
+                        "killed.fpf",
+                        [&ready](const PLTX::PltxUnicodeString&,
+                                 const PLTX::PltxUnicodeString& temporary,
+                                 PLTX::PltxUnicodeString&)
+                        {
+                            std::ofstream(temporary.ToStd()) << "part";
+                            const std::string folder = TemporaryFolderOf(temporary).string();
+                            if (::write(ready[1], folder.c_str(), folder.size()) > 0)
+                            {
+                                for (;;)
+                                    ::pause();
+                            }
+                            return true;
+                        });
         ::_exit(1);
     }
     ::close(ready[1]);
@@ -352,7 +373,9 @@ TEST(ExportFolder, TheFirstWriteOfAProcessRemovesWhatAKilledWriterLeft)
         PageOrigin::Local(),
         "ToFile",
         "live.fpf",
-        [&](const PLTX::PltxUnicodeString&, const PLTX::PltxUnicodeString& temporary)
+        [&](const PLTX::PltxUnicodeString&,
+            const PLTX::PltxUnicodeString& temporary,
+            PLTX::PltxUnicodeString&)
         {
             std::ofstream(temporary.ToStd()) << "live";
             const pid_t next = ::fork();
