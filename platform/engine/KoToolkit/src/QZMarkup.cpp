@@ -632,75 +632,6 @@ bool holdsNonCharacters(const std::string& utf8)
            utf8.find(detail::kKeptReferenceEnd) != std::string::npos;
 }
 
-// The character that a character reference at `at` ("&#65535;", "&#xFFFF;") stands for; 0 for
-// text that is no whole reference, and more than U+10FFFF for a number past it.
-unsigned long referredCharacter(const std::string& text, size_t at)
-{
-    size_t p = at + 2;
-    const bool hex = p < text.size() && text[p] == 'x';
-    if (hex)
-        ++p;
-    const size_t digits = p;
-    unsigned long code = 0;
-    for (; p < text.size(); ++p)
-    {
-        const char c = text[p];
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
-            break;
-        if (code <= 0x10FFFF)
-            code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
-    }
-    return p > digits && p < text.size() && text[p] == ';' ? code : 0;
-}
-
-// U+FFFE or U+FFFF when the text refers to one of them by a character reference outside
-// comments, CDATA sections and processing instructions (which hold no references); else 0. Such
-// a reference would put into the tree a character that no XML document holds.
-unsigned long referredNonCharacter(const std::string& text)
-{
-    static constexpr std::pair<std::string_view, std::string_view> kSections[] = {
-        {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-    size_t at = text.find("&#");
-    if (at == std::string::npos)
-        return 0;
-    // The next opening of each kind of section, each found once as the search passes it.
-    size_t opens[std::size(kSections)];
-    for (size_t i = 0; i < std::size(kSections); ++i)
-        opens[i] = text.find(kSections[i].first);
-    while (at != std::string::npos)
-    {
-        const size_t* first = std::min_element(std::begin(opens), std::end(opens));
-        if (*first < at)
-        {
-            const auto& [open, close] = kSections[first - std::begin(opens)];
-            const size_t closed = text.find(close, *first + open.size());
-            if (closed == std::string::npos)
-                return 0;
-            const size_t after = closed + close.size();
-            for (size_t i = 0; i < std::size(kSections); ++i)
-            {
-                if (opens[i] < after)
-                    opens[i] = text.find(kSections[i].first, after);
-            }
-            if (at < after)
-                at = text.find("&#", after);
-            continue;
-        }
-        const unsigned long code = referredCharacter(text, at);
-        if (code == 0xFFFE || code == 0xFFFF)
-            return code;
-        at = text.find("&#", at + 2);
-    }
-    return 0;
-}
-
 pugi::xml_node nextElement(pugi::xml_node node)
 {
     do
@@ -1234,17 +1165,14 @@ struct QZMarkup::Impl
             why = "the text holds U+FFFE or U+FFFF, which are no XML characters";
             return false;
         }
-        if (const unsigned long code = referredNonCharacter(text))
-        {
-            why = code == 0xFFFE ? "the text refers to U+FFFE, which is no XML character"
-                                 : "the text refers to U+FFFF, which is no XML character";
-            return false;
-        }
         std::string expanded;
         bool marks = false;
         if (!detail::ExpandDeclaredEntities(text, expanded, why, marks))
             return false;
         const std::string& from = expanded.empty() ? text : expanded;
+        // A text without marks holds no character reference.
+        if (marks && detail::RefersToNonCharacter(from, why))
+            return false;
         char* buffer = nullptr;
         if (!keepText)
         {

@@ -25,6 +25,9 @@ struct Entity
     };
     Kind kind = Kind::Internal;
     std::string replacement;
+    // U+FFFE or U+FFFF when the value refers to one of them, which no XML text holds; the
+    // entity is then refused where it is used.
+    unsigned long nonCharacter = 0;
 };
 
 using Entities = std::map<std::string, Entity, std::less<>>;
@@ -121,9 +124,54 @@ std::string referenceName(const std::string& text, size_t at, size_t end)
     return text.substr(at + 1, stop - at - 1);
 }
 
+// The character that a character reference at `at` ("&#65535;", "&#xFFFF;") stands for, with
+// `end` set to its ';'; 0 for text that is no whole reference, and more than U+10FFFF for a number
+// past it.
+unsigned long characterReference(const std::string& text, size_t at, size_t& end)
+{
+    size_t p = at + 2;
+    const bool hex = p < text.size() && text[p] == 'x';
+    if (hex)
+        ++p;
+    const size_t digits = p;
+    unsigned long code = 0;
+    for (; p < text.size(); ++p)
+    {
+        const char c = text[p];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            break;
+        if (code <= 0x10FFFF)
+            code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+    }
+    end = p;
+    return p > digits && p < text.size() && text[p] == ';' ? code : 0;
+}
+
+bool isNonCharacter(unsigned long code)
+{
+    return code == 0xFFFE || code == 0xFFFF;
+}
+
+std::string refersToNonCharacter(unsigned long code)
+{
+    return code == 0xFFFE ? "the text refers to U+FFFE, which is no XML character"
+                          : "the text refers to U+FFFF, which is no XML character";
+}
+
 // An entity's literal value with its line ends read as line feeds, as everywhere in a document,
-// and its character references replaced, as its declaration does.
-bool resolveCharacterReferences(const std::string& literal, std::string& replacement)
+// and its character references replaced, as its declaration does. False for a reference that is
+// malformed or stands for no XML character, with U+FFFE or U+FFFF in `nonCharacter` when it is
+// one of those.
+bool resolveCharacterReferences(const std::string& literal,
+                                std::string& replacement,
+                                unsigned long& nonCharacter)
 {
     replacement.clear();
     for (size_t at = 0; at < literal.size(); ++at)
@@ -140,17 +188,12 @@ bool resolveCharacterReferences(const std::string& literal, std::string& replace
             replacement += literal[at];
             continue;
         }
-        const size_t end = literal.find(';', at);
-        if (end == std::string::npos)
-            return false;
-        const bool hex = at + 2 < end && literal[at + 2] == 'x';
-        const std::string digits = literal.substr(at + (hex ? 3 : 2), end - at - (hex ? 3 : 2));
-        if (digits.empty() || digits.size() > 8 ||
-            digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
-                std::string::npos)
-            return false;
-        const unsigned long code = std::stoul(digits, nullptr, hex ? 16 : 10);
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        size_t end = 0;
+        const unsigned long code = characterReference(literal, at, end);
+        if (isNonCharacter(code))
+            nonCharacter = code;
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+            isNonCharacter(code))
             return false;
         utf8::append(static_cast<uint32_t>(code), std::back_inserter(replacement));
         at = end;
@@ -178,7 +221,8 @@ void readEntityDeclaration(const std::string& text, size_t at, size_t end, Entit
     {
         const size_t close = text.find(text[p], p + 1);
         if (close == std::string::npos ||
-            !resolveCharacterReferences(text.substr(p + 1, close - p - 1), entity.replacement))
+            !resolveCharacterReferences(
+                text.substr(p + 1, close - p - 1), entity.replacement, entity.nonCharacter))
             entity.kind = Entity::Kind::Unparsed; // a broken value expands to nothing
     }
     else
@@ -365,6 +409,8 @@ private:
                 return fail("the entity &" + name + "; is not declared in the document");
             return keep(name, out);
         }
+        if (found->second.nonCharacter)
+            return fail(refersToNonCharacter(found->second.nonCharacter));
         switch (found->second.kind)
         {
         case Entity::Kind::Unparsed:
@@ -544,6 +590,69 @@ bool ExpandDeclaredEntities(const std::string& text,
         return false;
     expanded = std::move(out);
     return true;
+}
+
+bool RefersToNonCharacter(const std::string& text, std::string& why)
+{
+    if (text.find("&#") == std::string::npos)
+        return false;
+    // The document type, which the parser reads no references in, is passed over whole.
+    const size_t typeAt = findDocumentType(text);
+    size_t typeEnd = std::string::npos;
+    if (typeAt != std::string::npos)
+    {
+        DocumentType type;
+        typeEnd = readDocumentType(text, typeAt, type);
+    }
+    char quote = 0;     // the quote of the attribute value being read
+    bool inTag = false; // inside a tag
+    size_t at = 0;
+    while (at < text.size())
+    {
+        const char c = text[at];
+        if (inTag)
+        {
+            if (quote && c == quote)
+                quote = 0;
+            else if (!quote && (c == '"' || c == '\''))
+                quote = c;
+            else if (!quote && c == '>')
+                inTag = false;
+        }
+        if (c == '<' && !inTag)
+        {
+            size_t end = std::string::npos;
+            if (at == typeAt && typeEnd != std::string::npos)
+                end = typeEnd;
+            else if (startsAt(text, at, "<!--"))
+                end = after(text, at, "-->");
+            else if (startsAt(text, at, "<![CDATA["))
+                end = after(text, at, "]]>");
+            else if (startsAt(text, at, "<?"))
+                end = after(text, at, "?>");
+            else
+                inTag = true;
+            if (!inTag)
+            {
+                if (end == std::string::npos)
+                    return false; // the parser reports markup that does not close
+                at = end;
+                continue;
+            }
+        }
+        else if (c == '&' && (!inTag || quote))
+        {
+            size_t end = 0;
+            const unsigned long code = characterReference(text, at, end);
+            if (isNonCharacter(code))
+            {
+                why = refersToNonCharacter(code);
+                return true;
+            }
+        }
+        ++at;
+    }
+    return false;
 }
 
 void ReadKeptReferences(std::string& text, bool asReferences)

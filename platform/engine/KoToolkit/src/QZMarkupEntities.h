@@ -30,13 +30,22 @@ constexpr char kKeptReferenceEnd[] = "\xEF\xBF\xBE";
 /// with `expanded` empty when `text` holds no reference to expand or keep. False, with the reason
 /// in `why`, for a reference to an entity that is undeclared otherwise, unparsed, external in an
 /// attribute value, refers to itself, nests deeper than kEntityNestingLimit or expands beyond
-/// kEntityExpansionLimit bytes, or puts '<' into an attribute value. `marks` tells whether the
-/// text parsed may hold kKeptReferenceStart: false only when nothing was expanded or kept and
-/// the text holds no character reference (which may stand for U+FFFF).
+/// kEntityExpansionLimit bytes, puts '<' into an attribute value, or whose value refers to U+FFFE
+/// or U+FFFF. `marks` tells whether the text parsed may hold kKeptReferenceStart: false only when
+/// nothing was expanded or kept and the text holds no character reference (which may stand for
+/// U+FFFF).
 bool ExpandDeclaredEntities(const std::string& text,
                             std::string& expanded,
                             std::string& why,
                             bool& marks);
+
+/// Whether `text`, as the parser gets it (after ExpandDeclaredEntities), refers to U+FFFE or
+/// U+FFFF by a character reference in content or an attribute value, the reason then in `why`.
+/// The parser would put into the tree a character that no XML text holds, one that reads as the
+/// mark of a reference kept. Comments, CDATA sections, processing instructions and the document
+/// type hold no such references; an entity value's references are refused by
+/// ExpandDeclaredEntities where the entity is used.
+bool RefersToNonCharacter(const std::string& text, std::string& why);
 
 /// Reads the references ExpandDeclaredEntities kept in `text` as a reader that does not expand
 /// them reports them: as "&name;" when `asReferences` (in text), else as nothing (in attribute

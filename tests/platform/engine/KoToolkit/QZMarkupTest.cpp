@@ -1090,6 +1090,10 @@ TEST_F(QZMarkupTest, ReferencesToTheTwoReferenceMarksAreRefused)
         {"<r a=\"&#x0000FFFF;\"/>", "U+FFFF"},
         {"<?xml version=\"1.0\"?><!-- a --><r>&#xFFFD;<![CDATA[b]]>&#65535;</r>", "U+FFFF"},
         {"<!DOCTYPE r [<!ENTITY e \"&#xFFFF;\">]><r>&e;</r>", "U+FFFF"},
+        {"<!DOCTYPE r [<!ENTITY e \"&#38;#xFFFF;n&#38;#xFFFE;\">]><r>&e;</r>", "U+FFFF"},
+        {"<!DOCTYPE r [<!ENTITY e \"<!--\">]><r>&#xFFFF;<!-- --></r>", "U+FFFF"},
+        {"<!DOCTYPE r SYSTEM \"<?x\"><r>&#xFFFF;</r>", "U+FFFF"},
+        {"<r a=\"<?\">&#xFFFE;</r>", "U+FFFE"},
         {"<r><!-- &#xFFFF; --><![CDATA[&#65534;]]><?p &#xFFFF;?>&#xFFFD;&#x10FFFF;</r>", ""},
         {"<r>&#x1FFFF; &#131071; &#xFFFFF;</r>", ""},
     };
