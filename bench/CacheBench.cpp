@@ -160,9 +160,8 @@ int main()
                         static_cast<unsigned long long>(*filled),
                         static_cast<unsigned long long>(after),
                         static_cast<unsigned long long>(kFullBound));
-            complete =
-                after <= kFullBound &&
-                printFigure("full_cache_fetch_ratio", samples.ratio("FullCache", "EmptyCache"));
+            complete = after <= kFullBound && printFigure("full_cache_fetch_ratio",
+                                                          samples.ratio("FullCache", "EmptyCache"));
         }
         else
         {
