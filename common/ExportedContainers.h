@@ -5,9 +5,9 @@
 // (common/CMakeLists.txt), so that of the container members they compile only the explicit
 // instantiations stay visible outside the library. Each unit declares every listed
 // member of every instance (so that it compiles no hidden copy of a member another unit exports),
-// defines the listed members of its own instances, and then calls every other member of those
-// instances from a hidden function: the library's copy of an unlisted member is then hidden, even
-// where other code of the plug-in compiles one of its own.
+// defines the listed members of its own instances, and then makes itself compile every other
+// member of those instances, hidden (UseEveryMember): the library's copy of an unlisted member is
+// then hidden, even where other code of the plug-in compiles one of its own.
 #pragma once
 
 #include <KoBase/PltxArray.h>
@@ -68,6 +68,7 @@
 #include <KoToolkit/QZLogItem.h>
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -202,86 +203,129 @@ struct HasEquality<T, std::void_t<decltype(std::declval<const T&>() == std::decl
 {
 };
 
-// Calls every member of an instance, so that each one the instance does not export is compiled
-// here, hidden. Never run, and never inlined into, so that every member it calls is compiled.
-#define GAVRONA_HIDDEN_USE __attribute__((visibility("hidden"), optimize("no-inline")))
+// Makes the unit compile every member of an instance, so that each one the instance does not
+// export is compiled here, hidden. Each member function is named by its address in a kept
+// variable, which the unit must define whatever it inlines. Constructors and destructors have no
+// address: they are called, from a function compiled unoptimised, which inlines none of its calls.
+// Never run.
+#define GAVRONA_HIDDEN_USE __attribute__((visibility("hidden"), optimize("O0")))
 
-template <class T> GAVRONA_HIDDEN_USE void UseEveryMember(PLTX::PltxArray<T>& array)
+template <class T> GAVRONA_HIDDEN_USE void UseEveryMember(PLTX::PltxArray<T>&)
 {
     using Array = PLTX::PltxArray<T>;
-    const Array& constant = array;
+    using Iterator = typename std::vector<T>::iterator;
+    using ConstIterator = typename std::vector<T>::const_iterator;
+    [[gnu::used]] static constexpr auto members =
+        std::make_tuple(static_cast<Array& (Array::*)(const Array&)>(&Array::operator=),
+                        static_cast<Array& (Array::*)(Array &&)>(&Array::operator=),
+                        &Array::Copy,
+                        &Array::GetSize,
+                        &Array::GetCapacity,
+                        &Array::SetCapacity,
+                        &Array::GetGrowSize,
+                        &Array::SetGrowSize,
+                        &Array::IsEmpty,
+                        &Array::SetSize,
+                        static_cast<uint32_t (Array::*)(const T&)>(&Array::Add),
+                        static_cast<uint32_t (Array::*)(T &&)>(&Array::Add),
+                        &Array::Append,
+                        &Array::InsertAt,
+                        &Array::RemoveAt,
+                        &Array::RemoveAll,
+                        &Array::FreeExtra,
+                        &Array::GetAt,
+                        &Array::SetAt,
+                        static_cast<T& (Array::*)(uint32_t)>(&Array::ElementAt),
+                        static_cast<const T& (Array::*)(uint32_t) const>(&Array::ElementAt),
+                        static_cast<T& (Array::*)(uint32_t)>(&Array::operator[]),
+                        static_cast<const T& (Array::*)(uint32_t) const>(&Array::operator[]),
+                        static_cast<T* (Array::*)()>(&Array::GetData),
+                        static_cast<const T* (Array::*)() const>(&Array::GetData),
+                        &Array::Vector,
+                        static_cast<Iterator (Array::*)()>(&Array::begin),
+                        static_cast<Iterator (Array::*)()>(&Array::end),
+                        static_cast<ConstIterator (Array::*)() const>(&Array::begin),
+                        static_cast<ConstIterator (Array::*)() const>(&Array::end));
     Array made;
     Array fromVector{std::vector<T>()};
-    Array copied(constant);
-    Array moved(std::move(copied));
-    made = constant;
-    made = std::move(moved);
-    made.Copy(constant);
-    made.SetCapacity(constant.GetCapacity());
-    made.SetGrowSize(constant.GetGrowSize());
-    made.SetSize(constant.GetSize() + constant.IsEmpty());
-    made.Add(constant[0]);
-    made.Add(constant.GetAt(0));
-    made.Append(constant.GetData(), 1);
-    made.InsertAt(0, constant.ElementAt(0), 1);
-    made.SetAt(made.RemoveAt(0, 1), *array.GetData());
-    made.ElementAt(0) = array[0];
-    made.FreeExtra();
-    made.RemoveAll();
-    made.Add(*constant.Vector().begin());
-    made.Add(*array.begin() = *constant.begin());
-    made.Add(*(array.end() - 1) = *(constant.end() - 1));
+    Array moved(std::move(made));
+    Array copied(moved);
 }
 
-template <class T> GAVRONA_HIDDEN_USE void UseEveryMember(PLTX::PltxList<T>& list)
+template <class T> GAVRONA_HIDDEN_USE void UseEveryMember(PLTX::PltxList<T>&)
 {
     using List = PLTX::PltxList<T>;
-    const List& constant = list;
-    List made;
-    List copied(constant);
-    List moved(std::move(copied));
-    made = constant;
-    made = std::move(moved);
-    typename List::POSITION position = made.GetHeadPosition();
-    typename List::POSITION fixed = constant.GetHeadPosition();
-    made.AddHead(constant.GetNext(fixed));
-    made.AddTail(constant.GetAt(fixed));
-    made.InsertBefore(constant.FindIndex(made.GetCount()), made.GetNext(position));
-    made.SetAt(position, made.GetAt(position));
+    using Position = typename List::POSITION;
+    [[gnu::used]] static constexpr auto members =
+        std::make_tuple(static_cast<List& (List::*)(const List&)>(&List::operator=),
+                        static_cast<List& (List::*)(List &&)>(&List::operator=),
+                        &List::GetCount,
+                        &List::IsEmpty,
+                        &List::AddHead,
+                        &List::AddTail,
+                        &List::InsertBefore,
+                        static_cast<Position (List::*)()>(&List::GetHeadPosition),
+                        static_cast<Position (List::*)() const>(&List::GetHeadPosition),
+                        &List::IsEOF,
+                        static_cast<T& (List::*)(Position&)>(&List::GetNext),
+                        static_cast<const T& (List::*)(Position&) const>(&List::GetNext),
+                        static_cast<T& (List::*)(const Position&)>(&List::GetAt),
+                        static_cast<const T& (List::*)(const Position&) const>(&List::GetAt),
+                        &List::SetAt,
+                        &List::FindIndex,
+                        &List::RemoveAt,
+                        &List::RemoveAll,
+                        &List::List);
     if constexpr (HasEquality<T>::value)
-        position = constant.Find(made.GetAt(position));
-    if (!made.IsEOF(position) && !made.IsEmpty() && !constant.List().empty())
-        made.RemoveAt(position);
-    made.RemoveAll();
+    {
+        [[gnu::used]] static constexpr auto find = &List::Find;
+    }
+    List made;
+    List moved(std::move(made));
+    List copied(moved);
 }
 
 template <class K, class V, class L>
-GAVRONA_HIDDEN_USE void UseEveryMember(PLTX::PltxDict<K, V, L>& dict)
+GAVRONA_HIDDEN_USE void UseEveryMember(PLTX::PltxDict<K, V, L>&)
 {
     using Dict = PLTX::PltxDict<K, V, L>;
-    const Dict& constant = dict;
+    [[gnu::used]] static constexpr auto members =
+        std::make_tuple(static_cast<Dict& (Dict::*)(const Dict&)>(&Dict::operator=),
+                        static_cast<Dict& (Dict::*)(Dict &&)>(&Dict::operator=),
+                        &Dict::SetAt,
+                        &Dict::operator[],
+                        &Dict::Lookup,
+                        &Dict::RemoveKey,
+                        &Dict::RemoveAll,
+                        &Dict::GetCount,
+                        &Dict::IsEmpty,
+                        &Dict::GetStartPosition,
+                        &Dict::IsEOF,
+                        &Dict::GetMap);
     Dict made;
-    Dict copied(constant);
-    Dict moved(std::move(copied));
-    made = constant;
-    made = std::move(moved);
-    typename Dict::POSITION position = constant.GetStartPosition();
-    made.SetAt(position->first, made[position->first]);
-    constant.Lookup(position->first, made[position->first]);
-    if (!made.IsEOF(position) && !made.IsEmpty() && made.GetCount() == 1 &&
-        !constant.GetMap().empty())
-        made.RemoveKey(position->first);
-    made.RemoveAll();
+    Dict moved(std::move(made));
+    Dict copied(moved);
 }
 
 // Only the inline members of the hash table: the flags of the exporting units do not hide the
 // others, which are compiled only where something uses them.
-template <class V> GAVRONA_HIDDEN_USE void UseEveryMember(QZR::QZHash<V>& hash)
+template <class V> GAVRONA_HIDDEN_USE void UseEveryMember(QZR::QZHash<V>&)
 {
-    uint32_t sum = hash.GetCount() + hash.GetUsedCount() + hash.GetFreeCount() + hash.GetMask();
-    for (const auto& entry : hash)
-        sum += entry.key.IsEmpty() + (hash.begin()->key == hash.GetKeyAt(sum));
-    (void)sum;
+    using Hash = QZR::QZHash<V>;
+    using Iterator = typename Hash::const_iterator;
+    [[gnu::used]] static constexpr auto members = std::make_tuple(&Hash::GetCount,
+                                                                  &Hash::GetUsedCount,
+                                                                  &Hash::GetFreeCount,
+                                                                  &Hash::GetMask,
+                                                                  &Hash::GetKeyAt,
+                                                                  &Hash::begin,
+                                                                  &Hash::end,
+                                                                  &Iterator::operator*,
+                                                                  &Iterator::operator->,
+                                                                  &Iterator::operator++,
+                                                                  &Iterator::operator==,
+                                                                  &Iterator::operator!=);
+    Iterator none(nullptr, nullptr);
 }
 } // namespace gavrona_exports
 

@@ -346,17 +346,11 @@ TEST(ExportedContainers, FieldInfosCrossTheLibraryBoundaryByValue)
 
 namespace
 {
-// The full demangled signatures of the container templates' members a shared library defines and
-// exports.
-struct ExportedFunctions
+// The full demangled signatures of the container templates' members the shared library file
+// defines and exports, read from its dynamic symbol table; empty when the file is no 64-bit ELF.
+std::set<std::string> readExportedFunctions(const std::string& path)
 {
-    std::set<std::string> signatures;
-};
-
-// Reads the dynamic symbol table of the library file; empty when the file is no 64-bit ELF.
-ExportedFunctions readExportedFunctions(const std::string& path)
-{
-    ExportedFunctions functions;
+    std::set<std::string> functions;
     std::ifstream file(path, std::ios::binary);
     Elf64_Ehdr header{};
     if (!file.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
@@ -398,7 +392,7 @@ ExportedFunctions readExportedFunctions(const std::string& path)
             const std::string signature = demangle(mangled);
             if (signature.empty())
                 continue;
-            functions.signatures.insert(signature);
+            functions.insert(signature);
         }
     }
     return functions;
@@ -422,14 +416,14 @@ struct ImportedInstances
 // (the constructor from a standard vector), "copy", "assign" and "destroy" for the special members,
 // the full signature for any other constructor or assignment, and the name (with its nested class,
 // if any) for every other member.
-std::set<std::string> exportedMembers(const ExportedFunctions& functions,
+std::set<std::string> exportedMembers(const std::set<std::string>& functions,
                                       const std::string& instance)
 {
     const std::string qualified = instance.substr(0, instance.find('<'));
     const std::string templateName = qualified.substr(qualified.rfind(':') + 1);
     const std::string prefix = instance + "::";
     std::set<std::string> members;
-    for (const std::string& signature : functions.signatures)
+    for (const std::string& signature : functions)
     {
         if (signature.rfind(prefix, 0) != 0)
             continue;
@@ -685,8 +679,8 @@ TEST(ExportedContainers, EveryImportedInstanceExportsExactlyItsMembers)
 {
     const std::string path = pluginLibraryPath();
     ASSERT_FALSE(path.empty());
-    const ExportedFunctions functions = readExportedFunctions(path);
-    ASSERT_FALSE(functions.signatures.empty()) << path;
+    const std::set<std::string> functions = readExportedFunctions(path);
+    ASSERT_FALSE(functions.empty()) << path;
 
     std::string wrong;
     for (const ImportedInstances& row : importedInstances())
