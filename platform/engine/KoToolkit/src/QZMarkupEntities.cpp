@@ -313,6 +313,51 @@ bool declaredStandalone(const std::string& text)
     return value != std::string::npos && value < end && startsAt(text, value + 1, "yes");
 }
 
+// Where a reader of markup stands, as the parser reads it: inside a tag or not, and inside a
+// quoted attribute value there or not.
+struct MarkupPlace
+{
+    char quote = 0;     // the quote of the attribute value being read
+    bool inTag = false; // inside a tag
+
+    // Takes in the character at `at`. A comment, CDATA section or processing instruction that
+    // begins there outside a tag, and the span [skipAt, skipEnd) when it begins there, are passed
+    // over whole: the place after it, npos when it does not close. Otherwise `at`, with what the
+    // character opens or closes noted.
+    size_t Step(const std::string& text,
+                size_t at,
+                size_t skipAt = std::string::npos,
+                size_t skipEnd = std::string::npos)
+    {
+        const char c = text[at];
+        if (inTag)
+        {
+            if (quote && c == quote)
+                quote = 0;
+            else if (!quote && (c == '"' || c == '\''))
+                quote = c;
+            else if (!quote && c == '>')
+                inTag = false;
+            return at;
+        }
+        if (c != '<')
+            return at;
+        if (at == skipAt && skipEnd != std::string::npos)
+            return skipEnd;
+        if (startsAt(text, at, "<!--"))
+            return after(text, at, "-->");
+        if (startsAt(text, at, "<![CDATA["))
+            return after(text, at, "]]>");
+        if (startsAt(text, at, "<?"))
+            return after(text, at, "?>");
+        inTag = true;
+        return at;
+    }
+
+    // True where a '&' begins a reference: in text and in attribute values.
+    bool ReadsReferences() const { return !inTag || quote; }
+};
+
 class Expander
 {
 public:
@@ -327,54 +372,33 @@ public:
     content(const std::string& text, size_t from, size_t to, bool replacement, std::string& out)
     {
         size_t copied = from;
-        char quote = 0;     // the quote of the attribute value being read
-        bool inTag = false; // inside a start tag
+        MarkupPlace place;
         size_t at = from;
         while (at < to)
         {
+            const size_t next = place.Step(text, at);
+            if (next != at)
+            {
+                if (next == std::string::npos || next > to)
+                    break;
+                at = next;
+                continue;
+            }
             const char c = text[at];
-            if (inTag)
-            {
-                if (quote && c == quote)
-                    quote = 0;
-                else if (!quote && (c == '"' || c == '\''))
-                    quote = c;
-                else if (!quote && c == '>')
-                    inTag = false;
-            }
-            if (c == '<' && !inTag)
-            {
-                size_t end = std::string::npos;
-                if (startsAt(text, at, "<!--"))
-                    end = after(text, at, "-->");
-                else if (startsAt(text, at, "<![CDATA["))
-                    end = after(text, at, "]]>");
-                else if (startsAt(text, at, "<?"))
-                    end = after(text, at, "?>");
-                else
-                    inTag = true;
-                if (!inTag)
-                {
-                    if (end == std::string::npos || end > to)
-                        break;
-                    at = end;
-                    continue;
-                }
-            }
-            else if (c == '&' && (!inTag || quote))
+            if (c == '&' && place.ReadsReferences())
             {
                 const std::string name = referenceName(text, at, to);
                 if (!name.empty() && name[0] != '#' && !isPredefined(name))
                 {
                     if (!copy(text, copied, at, replacement, out) ||
-                        !reference(name, quote != 0, out))
+                        !reference(name, place.quote != 0, out))
                         return false;
                     at += name.size() + 2;
                     copied = at;
                     continue;
                 }
             }
-            else if (c == '\r' && replacement && !inTag)
+            else if (c == '\r' && replacement && !place.inTag)
             {
                 if (!copy(text, copied, at, replacement, out))
                     return false;
@@ -604,43 +628,19 @@ bool RefersToNonCharacter(const std::string& text, std::string& why)
         DocumentType type;
         typeEnd = readDocumentType(text, typeAt, type);
     }
-    char quote = 0;     // the quote of the attribute value being read
-    bool inTag = false; // inside a tag
+    MarkupPlace place;
     size_t at = 0;
     while (at < text.size())
     {
-        const char c = text[at];
-        if (inTag)
+        const size_t next = place.Step(text, at, typeAt, typeEnd);
+        if (next != at)
         {
-            if (quote && c == quote)
-                quote = 0;
-            else if (!quote && (c == '"' || c == '\''))
-                quote = c;
-            else if (!quote && c == '>')
-                inTag = false;
+            if (next == std::string::npos)
+                return false; // the parser reports markup that does not close
+            at = next;
+            continue;
         }
-        if (c == '<' && !inTag)
-        {
-            size_t end = std::string::npos;
-            if (at == typeAt && typeEnd != std::string::npos)
-                end = typeEnd;
-            else if (startsAt(text, at, "<!--"))
-                end = after(text, at, "-->");
-            else if (startsAt(text, at, "<![CDATA["))
-                end = after(text, at, "]]>");
-            else if (startsAt(text, at, "<?"))
-                end = after(text, at, "?>");
-            else
-                inTag = true;
-            if (!inTag)
-            {
-                if (end == std::string::npos)
-                    return false; // the parser reports markup that does not close
-                at = end;
-                continue;
-            }
-        }
-        else if (c == '&' && (!inTag || quote))
+        if (text[at] == '&' && place.ReadsReferences())
         {
             size_t end = 0;
             const unsigned long code = characterReference(text, at, end);
