@@ -6,25 +6,41 @@
 #include <string>
 #include <vector>
 
-/// Keeps what the cache's downloads take within the user's maximum cache size.
+/// Keeps what the cache's downloads take within the user's maximum cache size, at every moment.
 ///
-/// The cache counts and removes only its own downloads, known from its record of them
-/// (CacheRecord, "Temp/cache-record.db" of the cache root), never from a walk of the folder: any
-/// other file below the cache root (the user's, one of an earlier version, one someone else
-/// placed there) is neither counted nor removed, and a recorded download that someone else
-/// replaced or deleted is dropped from the record and left alone. A download counts what it takes
-/// on the disk: its blocks (at least one block a file); a folder it made is recorded too, and goes
-/// once it is empty. The total is kept in the record, so that no download walks. When the
-/// downloads pass the bound, the least recently used go first until they take nine tenths of it;
-/// a download landed or used (`Touch`) within the last minute by any process sharing the cache
-/// stays, and so does one this process has pinned (`Pin`). A new download that does not fit
-/// beside those is refused as one larger than the bound is. Small downloads and uses that clearly
-/// fit within the bound wait for the record's writer, a thread of its own that writes them within
-/// a second, so that a run of them costs one write and no download waits for it; a download that
-/// another process's hold on the record keeps from being counted is counted at the next write.
-/// At a process's first use of the cache, the partial files that a process which died left in
-/// the folders it noted in the record as written into are removed: names that carry its process
-/// id. Paths outside the cache root are left alone by all of this. Thread-safe.
+/// The invariants it keeps, whatever its record says:
+/// - Only its own. It removes, moves or writes nothing but files and folders it downloaded itself
+///   below the cache root, reached without following a link. A row of its record (CacheRecord,
+///   "Temp/cache-record.db") or a line of its ledger (CacheLedger) is a claim: before anything
+///   is removed, its path is checked to lie below the root, with no link on the way, and to be
+///   the very file or folder that landed (device, inode, length and modification time; a folder
+///   by its device, inode and birth time). A row that fails is dropped, never acted on; so are
+///   the notes of gone writers, whose partial files are cleared only below the root.
+/// - Bounded at every moment. What the downloads take on the disk (their blocks and the folders
+///   they made, the partial files being written, the record, its journal and the ledger) stays
+///   within the bound plus the last block of each download being written: a download sets its
+///   size aside (the length the server announces, else as it streams: the downloader asks
+///   before each step, QZR::QZFileWriteGuard) before it writes, from what its process holds of
+///   the bound (a hold in the record, with the process's id and start time), and one that does
+///   not fit beside the others is stopped and refused before it lands. A process takes more of
+///   the bound than a download asks, so that most downloads ask no one.
+/// - No spin, no endless wait. Every removal looks at each row once and ends; a record that
+///   cannot be written (a full disk, read-only, a folder in its place, busy past the wait) ends
+///   the removal at once and refuses the downloads that need more of the bound, with one log
+///   record a process until it can be written again; every wait is bounded.
+/// - Nothing counted is forgotten. Each landing goes into the ledger before the record counts
+///   it, and whoever writes the record next counts what the ledger holds beyond what the record
+///   read, so that the landings of a process that ended first are counted; a record damaged,
+///   deleted or replaced is begun anew and counts the whole ledger again (what is no longer the
+///   very file that landed is passed over). The record is synced at each commit.
+/// - What is in use stays, and nothing else is protected. A file or folder a reader of any live
+///   process holds (`Pin`, and a landed download until its reader has it) carries a lease, a
+///   shared lock that ends with its process; the removal of any process passes over it and over
+///   what lies below a leased folder. Everything else goes least recently used first, whatever
+///   its age, down to nine tenths of the bound. A download is refused only when it alone is
+///   larger than the bound or the leases in force leave no room for it.
+/// Files the cache did not download (the user's, an earlier version's, anyone else's) are neither
+/// counted nor removed. Thread-safe.
 namespace CacheBudget
 {
 /// The bound when the settings give none: 2000 megabytes.
@@ -40,13 +56,17 @@ uint64_t GetLimit();
 class Pin
 {
 public:
-    /// Pins `path`; an empty path pins nothing.
+    /// Pins `path`, with a lease on what lies there now (Keep takes one anew on what lands);
+    /// an empty path pins nothing.
     explicit Pin(const PLTX::PltxUnicodeString& path);
     ~Pin();
     Pin(Pin&& other) noexcept;
     Pin& operator=(Pin&& other) noexcept;
     Pin(const Pin&) = delete;
     Pin& operator=(const Pin&) = delete;
+
+    /// True while a lease is held on what lies at the path: something was there to hold.
+    bool IsLeased() const;
 
 private:
     void Release();
@@ -71,14 +91,24 @@ public:
     Arrival(const Arrival&) = delete;
     Arrival& operator=(const Arrival&) = delete;
 
+    /// Gives back what was set aside for the download and not used.
+    ~Arrival();
+
     /// Names the address `url` the download comes from, as the log may show it (without user or
     /// query), for the record of a refusal; without it the record names the path.
     void SetAddress(const PLTX::PltxUnicodeString& url);
 
-    /// Records the download, used now, and removes the least recently used downloads when the
-    /// downloads pass the bound. False, with the download and the folders it made deleted and a
-    /// log record naming its address, when it alone is larger than the bound or does not fit
-    /// beside the downloads in use. True for a path that does not count.
+    /// Sets aside `bytes` bytes for the download before it writes them, making room from the
+    /// least recently used downloads; false, with a log record naming its address, when it alone
+    /// is larger than the bound or does not fit beside the downloads in use. True for a path that
+    /// does not count.
+    bool Reserve(uint64_t bytes);
+
+    /// Counts the landed download, used now, within what was set aside for it (or sets aside
+    /// what it takes). False, with the download and the folders it made deleted and a log record
+    /// naming its address, when it alone is larger than the bound or does not fit beside the
+    /// downloads in use. True for a path that does not count, and for a download the downloader
+    /// counted as it landed.
     bool Keep();
 
 private:

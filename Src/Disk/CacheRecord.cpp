@@ -4,7 +4,9 @@
 
 #include <KoToolkit/QZLogFile.h>
 #include <cstring>
+#include <ctime>
 #include <sqlite3.h>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -17,17 +19,27 @@ namespace
 {
 /// Marks a database as the cache's record, and the layout of its tables.
 constexpr int kApplicationId = 0x47564352;
-constexpr int kLayout = 1;
+constexpr int kLayout = 3;
+/// No download the cache keeps takes more than this; a row that says so is no download.
+constexpr int64_t kMostBytes = int64_t(1) << 42;
+/// A last use this far past the clock is no use: an hour, in nanoseconds.
+constexpr int64_t kMostSkewNs = 3600ll * 1000 * 1000 * 1000;
 
 const char* const kSchema =
     "CREATE TABLE downloads(path TEXT PRIMARY KEY NOT NULL, bytes INTEGER NOT NULL,"
-    " inode INTEGER NOT NULL, length INTEGER NOT NULL, changed INTEGER NOT NULL,"
-    " used INTEGER NOT NULL) WITHOUT ROWID;"
+    " device INTEGER NOT NULL, inode INTEGER NOT NULL, length INTEGER NOT NULL,"
+    " changed INTEGER NOT NULL, used INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE INDEX downloads_by_use ON downloads(used, path);"
     "CREATE TABLE writers(id INTEGER PRIMARY KEY, path TEXT NOT NULL, pid INTEGER NOT NULL,"
     " started INTEGER NOT NULL);"
-    // The bytes of every download, kept with each change, so that no call sums the rows.
-    "CREATE TABLE totals(bytes INTEGER NOT NULL);"
-    "INSERT INTO totals VALUES (0);"
+    "CREATE TABLE holds(pid INTEGER NOT NULL, started INTEGER NOT NULL, bytes INTEGER NOT NULL,"
+    " PRIMARY KEY (pid, started)) WITHOUT ROWID;"
+    // The bytes of every download, kept with each change, so that no call sums the rows, how far
+    // the ledger has been read, and the most the journal took.
+    "CREATE TABLE totals(bytes INTEGER NOT NULL, ledger_device INTEGER NOT NULL,"
+    " ledger_inode INTEGER NOT NULL, ledger_offset INTEGER NOT NULL,"
+    " journal_most INTEGER NOT NULL);"
+    "INSERT INTO totals VALUES (0, 0, 0, 0, 0);"
     "CREATE TRIGGER downloads_added AFTER INSERT ON downloads"
     " BEGIN UPDATE totals SET bytes = bytes + new.bytes; END;"
     "CREATE TRIGGER downloads_dropped AFTER DELETE ON downloads"
@@ -35,7 +47,7 @@ const char* const kSchema =
     "CREATE TRIGGER downloads_changed AFTER UPDATE OF bytes ON downloads"
     " BEGIN UPDATE totals SET bytes = bytes - old.bytes + new.bytes; END;"
     "PRAGMA application_id = 1196835666;"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 3;";
 static_assert(kApplicationId == 1196835666, "the schema's application id");
 
 /// The first column of the one row `sql` gives, as a number; nothing for an error.
@@ -74,10 +86,11 @@ CacheRecord::Download downloadOf(sqlite3_stmt* statement)
     const auto* path = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     download.path = path ? path : "";
     download.bytes = sqlite3_column_int64(statement, 1);
-    download.inode = sqlite3_column_int64(statement, 2);
-    download.length = sqlite3_column_int64(statement, 3);
-    download.changed = sqlite3_column_int64(statement, 4);
-    download.used = sqlite3_column_int64(statement, 5);
+    download.device = sqlite3_column_int64(statement, 2);
+    download.inode = sqlite3_column_int64(statement, 3);
+    download.length = sqlite3_column_int64(statement, 4);
+    download.changed = sqlite3_column_int64(statement, 5);
+    download.used = sqlite3_column_int64(statement, 6);
     return download;
 }
 
@@ -140,9 +153,11 @@ std::unique_ptr<CacheRecord> CacheRecord::openChecked(const fs::path& file, bool
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyWaitMs);
+    sqlite3_extended_result_codes(db, 1);
     std::unique_ptr<CacheRecord> record(new CacheRecord(db, file));
     // A rollback journal and no mapping: a file shortened under the record reads as an error.
-    // The journal is emptied after each change rather than removed, which spares the folder.
+    // The journal is emptied after each change rather than removed, which spares the folder, and
+    // synced, so that a commit survives a crash of the system.
     int code = SQLITE_OK;
     for (const char* pragma : {"PRAGMA mmap_size = 0", "PRAGMA journal_mode = TRUNCATE"})
     {
@@ -152,7 +167,7 @@ std::unique_ptr<CacheRecord> CacheRecord::openChecked(const fs::path& file, bool
             break;
     }
     if (code == SQLITE_OK)
-        code = sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        code = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
     {
         busy = isBusy(code);
@@ -229,12 +244,21 @@ bool CacheRecord::holdsSoundNumbers()
         resultOf(code);
         return false;
     }
-    // Numbers no download can have, or a sum past what a number holds.
-    const std::optional<int64_t> impossible = queryNumber(
-        m_db,
+    // Numbers no download can have: sizes past any the cache keeps, last uses past the clock, or
+    // a sum past what a number holds.
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t latest =
+        static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec + kMostSkewNs;
+    const std::string impossibleRows =
         "SELECT count(*) FROM downloads WHERE typeof(bytes) != 'integer' OR bytes < 0 OR"
-        " inode < 0 OR length < -2 OR changed < 0 OR typeof(used) != 'integer' OR used < 0",
-        &code);
+        " bytes > " +
+        std::to_string(kMostBytes) +
+        " OR inode < 0 OR length < -2 OR changed < 0 OR typeof(used) != 'integer' OR used < 0"
+        " OR used > " +
+        std::to_string(latest) + " OR (SELECT count(*) FROM holds WHERE bytes < 0 OR bytes > " +
+        std::to_string(kMostBytes) + ") > 0";
+    const std::optional<int64_t> impossible = queryNumber(m_db, impossibleRows.c_str(), &code);
     // The total kept beside the rows is their sum, once, and no sum runs past what a number
     // holds.
     const std::optional<int64_t> summed =
@@ -254,27 +278,27 @@ bool CacheRecord::holdsSoundNumbers()
     return true;
 }
 
-std::unique_ptr<CacheRecord> CacheRecord::Open(const fs::path& file)
+std::unique_ptr<CacheRecord> CacheRecord::Open(const fs::path& file, bool& busy)
 {
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
-    bool busy = false;
     if (std::unique_ptr<CacheRecord> record = openChecked(file, busy))
         return record;
     if (busy)
         return nullptr;
-    // Damaged: begun anew, empty. What it named stays on the disk, no longer counted.
-    ::unlink(file.c_str());
-    ::unlink((file.string() + "-journal").c_str());
+    // Damaged, or of another layout: begun anew, empty; the cache counts its downloads again
+    // from its ledger. Only a regular file of the record's name is removed.
+    struct stat status = {};
+    for (const std::string& name : {file.string(), file.string() + "-journal"})
+    {
+        if (::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(name.c_str());
+    }
     std::unique_ptr<CacheRecord> record = openChecked(file, busy);
     if (record)
         QZ_LOG(400,
                StdStringToUnicode("the cache's record of its downloads was damaged and is begun "
-                                  "anew, empty: " +
-                                  file.string()));
-    else if (!busy)
-        QZ_LOG(400,
-               StdStringToUnicode("the cache's record of its downloads cannot be kept: " +
+                                  "anew; its downloads are counted again from its ledger: " +
                                   file.string()));
     return record;
 }
@@ -297,11 +321,17 @@ CacheRecord::Result CacheRecord::resultOf(int code)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Result::Busy;
+    case SQLITE_IOERR:
+        // A read that comes short is a file someone shortened; a write that fails is a disk
+        // that takes no more, which is no damage.
+        if (code != SQLITE_IOERR_SHORT_READ && code != SQLITE_IOERR_READ)
+            return Result::Failed;
+        m_damaged = true;
+        return Result::Failed;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_ERROR:
     case SQLITE_SCHEMA:
-    case SQLITE_IOERR:
     case SQLITE_MISMATCH:
     case SQLITE_CONSTRAINT:
     case SQLITE_CANTOPEN:
@@ -344,11 +374,22 @@ CacheRecord::Result CacheRecord::Begin()
 
 CacheRecord::Result CacheRecord::Commit()
 {
+    // A write that failed (a full disk, a read-only file) may have ended the transaction already.
+    if (sqlite3_get_autocommit(m_db) != 0)
+    {
+        m_inTransaction = false;
+        return Result::Failed;
+    }
     const Result result = run("COMMIT");
     if (result != Result::Done)
         Rollback();
     m_inTransaction = false;
     return result;
+}
+
+bool CacheRecord::IsInTransaction() const
+{
+    return m_inTransaction && sqlite3_get_autocommit(m_db) == 0;
 }
 
 void CacheRecord::Rollback()
@@ -361,19 +402,20 @@ void CacheRecord::Rollback()
 CacheRecord::Result CacheRecord::Put(const Download& download)
 {
     sqlite3_stmt* put =
-        statement("INSERT INTO downloads (path, bytes, inode, length, changed, used)"
-                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (path) DO UPDATE SET"
-                  " bytes = excluded.bytes, inode = excluded.inode, length = excluded.length,"
-                  " changed = excluded.changed, used = excluded.used");
+        statement("INSERT INTO downloads (path, bytes, device, inode, length, changed, used)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (path) DO UPDATE SET"
+                  " bytes = excluded.bytes, device = excluded.device, inode = excluded.inode,"
+                  " length = excluded.length, changed = excluded.changed, used = excluded.used");
     if (!put)
         return Result::Failed;
     const Reset reset{put};
     bindText(put, 1, download.path);
     sqlite3_bind_int64(put, 2, download.bytes);
-    sqlite3_bind_int64(put, 3, download.inode);
-    sqlite3_bind_int64(put, 4, download.length);
-    sqlite3_bind_int64(put, 5, download.changed);
-    sqlite3_bind_int64(put, 6, download.used);
+    sqlite3_bind_int64(put, 3, download.device);
+    sqlite3_bind_int64(put, 4, download.inode);
+    sqlite3_bind_int64(put, 5, download.length);
+    sqlite3_bind_int64(put, 6, download.changed);
+    sqlite3_bind_int64(put, 7, download.used);
     return resultOf(sqlite3_step(put));
 }
 
@@ -401,7 +443,7 @@ CacheRecord::Result CacheRecord::Drop(const std::string& path, bool below)
 
 std::optional<CacheRecord::Download> CacheRecord::Find(const std::string& path)
 {
-    sqlite3_stmt* find = statement("SELECT path, bytes, inode, length, changed, used"
+    sqlite3_stmt* find = statement("SELECT path, bytes, device, inode, length, changed, used"
                                    " FROM downloads WHERE path = ?1");
     if (!find)
         return std::nullopt;
@@ -460,23 +502,201 @@ std::optional<int64_t> CacheRecord::Total()
     return sqlite3_column_int64(total, 0);
 }
 
-std::vector<CacheRecord::Download> CacheRecord::Oldest(int64_t usedBefore, int count, int skip)
+std::vector<CacheRecord::Download>
+CacheRecord::Oldest(int64_t used, const std::string& path, int count)
 {
-    sqlite3_stmt* oldest = statement("SELECT path, bytes, inode, length, changed, used"
-                                     " FROM downloads WHERE used < ?1 ORDER BY used"
-                                     " LIMIT ?2 OFFSET ?3");
+    sqlite3_stmt* oldest = statement("SELECT path, bytes, device, inode, length, changed, used"
+                                     " FROM downloads WHERE (used, path) > (?1, ?2)"
+                                     " ORDER BY used, path LIMIT ?3");
     std::vector<Download> downloads;
     if (!oldest)
         return downloads;
     const Reset reset{oldest};
-    sqlite3_bind_int64(oldest, 1, usedBefore);
-    sqlite3_bind_int(oldest, 2, count);
-    sqlite3_bind_int(oldest, 3, skip);
+    sqlite3_bind_int64(oldest, 1, used);
+    bindText(oldest, 2, path);
+    sqlite3_bind_int(oldest, 3, count);
     int code = SQLITE_ROW;
     while ((code = sqlite3_step(oldest)) == SQLITE_ROW)
         downloads.push_back(downloadOf(oldest));
     resultOf(code);
     return downloads;
+}
+
+bool CacheRecord::HoldsItsSum()
+{
+    sqlite3_stmt* check = statement("SELECT (SELECT bytes FROM totals) ="
+                                    " (SELECT coalesce(sum(bytes), 0) FROM downloads)");
+    if (!check)
+        return false;
+    const Reset reset{check};
+    const int code = sqlite3_step(check);
+    if (code != SQLITE_ROW)
+    {
+        resultOf(code);
+        return false;
+    }
+    if (sqlite3_column_int(check, 0) != 1)
+    {
+        m_damaged = true;
+        return false;
+    }
+    return true;
+}
+
+std::vector<CacheRecord::Download> CacheRecord::Larger(int64_t bytes)
+{
+    sqlite3_stmt* larger = statement("SELECT path, bytes, device, inode, length, changed, used"
+                                     " FROM downloads WHERE bytes > ?1 LIMIT 64");
+    std::vector<Download> downloads;
+    if (!larger)
+        return downloads;
+    const Reset reset{larger};
+    sqlite3_bind_int64(larger, 1, bytes);
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(larger)) == SQLITE_ROW)
+        downloads.push_back(downloadOf(larger));
+    resultOf(code);
+    return downloads;
+}
+
+CacheRecord::Result CacheRecord::UseNoLaterThan(int64_t latest, int64_t now)
+{
+    sqlite3_stmt* clamp = statement("UPDATE downloads SET used = ?2 WHERE used > ?1");
+    if (!clamp)
+        return Result::Failed;
+    const Reset reset{clamp};
+    sqlite3_bind_int64(clamp, 1, latest);
+    sqlite3_bind_int64(clamp, 2, now);
+    return resultOf(sqlite3_step(clamp));
+}
+
+std::optional<int64_t> CacheRecord::Count()
+{
+    sqlite3_stmt* count = statement("SELECT count(*) FROM downloads");
+    if (!count)
+        return std::nullopt;
+    const Reset reset{count};
+    const int code = sqlite3_step(count);
+    if (code != SQLITE_ROW)
+    {
+        resultOf(code);
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(count, 0);
+}
+
+CacheRecord::Result CacheRecord::SetHold(const Hold& hold)
+{
+    if (hold.bytes <= 0)
+        return DropHold(hold.pid, hold.started);
+    sqlite3_stmt* set =
+        statement("INSERT INTO holds (pid, started, bytes) VALUES (?1, ?2, ?3)"
+                  " ON CONFLICT (pid, started) DO UPDATE SET bytes = excluded.bytes");
+    if (!set)
+        return Result::Failed;
+    const Reset reset{set};
+    sqlite3_bind_int64(set, 1, hold.pid);
+    sqlite3_bind_int64(set, 2, hold.started);
+    sqlite3_bind_int64(set, 3, hold.bytes);
+    return resultOf(sqlite3_step(set));
+}
+
+CacheRecord::Result CacheRecord::ReduceHold(int64_t pid, int64_t started, int64_t bytes)
+{
+    sqlite3_stmt* reduce =
+        statement("UPDATE holds SET bytes = max(bytes - ?3, 0) WHERE pid = ?1 AND started = ?2");
+    if (!reduce)
+        return Result::Failed;
+    const Reset reset{reduce};
+    sqlite3_bind_int64(reduce, 1, pid);
+    sqlite3_bind_int64(reduce, 2, started);
+    sqlite3_bind_int64(reduce, 3, bytes);
+    return resultOf(sqlite3_step(reduce));
+}
+
+std::vector<CacheRecord::Hold> CacheRecord::Holds()
+{
+    sqlite3_stmt* list = statement("SELECT pid, started, bytes FROM holds");
+    std::vector<Hold> holds;
+    if (!list)
+        return holds;
+    const Reset reset{list};
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(list)) == SQLITE_ROW)
+        holds.push_back(Hold{sqlite3_column_int64(list, 0),
+                             sqlite3_column_int64(list, 1),
+                             sqlite3_column_int64(list, 2)});
+    resultOf(code);
+    return holds;
+}
+
+CacheRecord::Result CacheRecord::DropHold(int64_t pid, int64_t started)
+{
+    sqlite3_stmt* drop = statement("DELETE FROM holds WHERE pid = ?1 AND started = ?2");
+    if (!drop)
+        return Result::Failed;
+    const Reset reset{drop};
+    sqlite3_bind_int64(drop, 1, pid);
+    sqlite3_bind_int64(drop, 2, started);
+    return resultOf(sqlite3_step(drop));
+}
+
+std::optional<CacheRecord::LedgerMark> CacheRecord::GetLedgerMark()
+{
+    sqlite3_stmt* mark = statement("SELECT ledger_device, ledger_inode, ledger_offset FROM totals");
+    if (!mark)
+        return std::nullopt;
+    const Reset reset{mark};
+    const int code = sqlite3_step(mark);
+    if (code != SQLITE_ROW)
+    {
+        m_damaged = m_damaged || code == SQLITE_DONE;
+        resultOf(code);
+        return std::nullopt;
+    }
+    return LedgerMark{sqlite3_column_int64(mark, 0),
+                      sqlite3_column_int64(mark, 1),
+                      sqlite3_column_int64(mark, 2)};
+}
+
+std::optional<int64_t> CacheRecord::GetJournalMost()
+{
+    sqlite3_stmt* most = statement("SELECT journal_most FROM totals");
+    if (!most)
+        return std::nullopt;
+    const Reset reset{most};
+    const int code = sqlite3_step(most);
+    if (code != SQLITE_ROW)
+    {
+        resultOf(code);
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(most, 0);
+}
+
+CacheRecord::Result CacheRecord::NoteJournal(int64_t bytes)
+{
+    sqlite3_stmt* note =
+        statement("UPDATE totals SET journal_most = ?1 WHERE journal_most < ?1 AND ?1 < ?2");
+    if (!note)
+        return Result::Failed;
+    const Reset reset{note};
+    sqlite3_bind_int64(note, 1, bytes);
+    sqlite3_bind_int64(note, 2, kMostBytes);
+    return resultOf(sqlite3_step(note));
+}
+
+CacheRecord::Result CacheRecord::SetLedgerMark(const LedgerMark& mark)
+{
+    sqlite3_stmt* set =
+        statement("UPDATE totals SET ledger_device = ?1, ledger_inode = ?2, ledger_offset = ?3");
+    if (!set)
+        return Result::Failed;
+    const Reset reset{set};
+    sqlite3_bind_int64(set, 1, mark.device);
+    sqlite3_bind_int64(set, 2, mark.inode);
+    sqlite3_bind_int64(set, 3, mark.offset);
+    return resultOf(sqlite3_step(set));
 }
 
 std::optional<int64_t> CacheRecord::AddWriter(const std::string& path, int64_t pid, int64_t started)

@@ -4,6 +4,7 @@
 #include "Base/RunBeside.h"
 #include "Disk/CacheBudget.h"
 
+#include <KoNetToolkit/QZFileWriteGuard.h>
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZLogFile.h>
@@ -22,6 +23,9 @@ bool IsOnline(const PltxUnicodeString& url)
 
 void LogFailed(const PltxUnicodeString& url, const PltxUnicodeString& reason)
 {
+    // A download the cache refused has the cache's own record.
+    if (reason == PltxUnicodeString(QZR::QZFileWriteGuard::kRefused))
+        return;
     PltxUnicodeString argument = QZHttpHelper::LoggableAddress(url);
     if (!reason.IsEmpty())
         argument += PltxUnicodeString(u" (") + reason + u")";
@@ -65,7 +69,8 @@ bool writeCacheFile(const PltxUnicodeString& path,
     CacheBudget::Arrival arrival(path);
     if (!url.IsEmpty())
         arrival.SetAddress(url);
-    return QZR::QZFile::WriteCacheFile(path, bytes) && arrival.Keep();
+    return arrival.Reserve(bytes.size()) && QZR::QZFile::WriteCacheFile(path, bytes) &&
+           arrival.Keep();
 }
 } // namespace
 

@@ -3,14 +3,13 @@
 # server serving pictures of 307,254 bytes (311,296 on the disk: three fit in 1 MB, four do not)
 # and one of 1,228,854:
 #   run-cache-bound-pages.sh BROWSER PLUGIN_DIR MAPSERVER PAGE.js
-# The cache's record is moved two minutes back between pages where a page stands for a later one.
-# One page fetches p1, p2 and p3; a later one uses p1 again and fetches p4 (p2, the least
-# recently used, goes) and the large picture (refused, its record naming its address); at once
-# another fetches p5 (p3 goes) and p6, which does not fit beside the pictures used within the
-# last minute and is refused. The exports folder and "temp.xml" stay although the exports folder
-# alone holds more than the bound. Then two pages share the cache at once, each fetching six
-# pictures of its own, and stay within the bound. Last, a cache folder the user named, holding
-# the user's own files, keeps them through downloads past the bound.
+# One page fetches p1, p2 and p3; the next uses p1 again and fetches p4 (p2, the least recently
+# used, goes) and the large picture (refused before it is written, its record naming its
+# address); at once another fetches p5 and p6 (p3 and then p1 go: a picture used a moment ago is
+# not protected once no reader holds it). The exports folder and "temp.xml" stay although the
+# exports folder alone holds more than the bound. Then two pages share the cache at once, each
+# fetching six pictures of its own, and stay within the bound. Last, a cache folder the user
+# named, holding the user's own files, keeps them through downloads past the bound.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/served-runner.sh"
@@ -65,10 +64,6 @@ run_page() {
 downloads_bytes() {
     du -s -B1 "$cache/resource/downloads" | cut -f1
 }
-# Moves every use the cache's record holds two minutes back.
-age_record() {
-    sqlite3 "$cache/Temp/cache-record.db" "UPDATE downloads SET used = used - 120000000000"
-}
 cached_file() {
     printf '%s/resource/downloads/%s.bmp' "$cache" \
         "$(printf '%s' "$HARBOUR_SERVER_URL/bound/$1.bmp" | sha256sum | cut -d' ' -f1)"
@@ -85,7 +80,6 @@ check() {
 
 run_page p1.bmp,p2.bmp,p3.bmp >"$out"
 check '[ "$(grep -c "^kept" "$out")" = 3 ]' "three pictures fit"
-age_record
 run_page p1.bmp,p4.bmp,big.bmp >"$out"
 check 'grep -q "^kept p4.bmp" "$out" && grep -q "^refused big.bmp" "$out"' \
     "the fourth picture is kept and the large one refused"
@@ -96,18 +90,15 @@ check '[ -z "$(find "$cache" -name "*.bmp" -size +1100k)" ]' "the large picture 
 check 'grep -q "is larger than the maximum cache size of $bound bytes and is not kept: $HARBOUR_SERVER_URL/bound/big.bmp" "$GAVRONA_LOG_FILE"' \
     "the refused picture's record names its address"
 run_page p5.bmp,p6.bmp >"$out"
-check 'grep -q "^kept p5.bmp" "$out" && grep -q "^refused p6.bmp" "$out"' \
-    "a picture that does not fit beside those used within the last minute is refused"
-check '[ ! -e "$(cached_file p3)" ] && [ -f "$(cached_file p1)" ] && [ -f "$(cached_file p4)" ] && [ -f "$(cached_file p5)" ]' \
-    "the pictures used within the last minute stay"
-check 'grep -q "does not fit within the maximum cache size of $bound bytes beside the downloads used within the last minute and is not kept: $HARBOUR_SERVER_URL/bound/p6.bmp" "$GAVRONA_LOG_FILE"' \
-    "the refusal's record names the address"
+check 'grep -q "^kept p5.bmp" "$out" && grep -q "^kept p6.bmp" "$out"' \
+    "pictures used a moment ago make room for later ones once no reader holds them"
+check '[ ! -e "$(cached_file p3)" ] && [ ! -e "$(cached_file p1)" ] && [ -f "$(cached_file p4)" ] && [ -f "$(cached_file p5)" ] && [ -f "$(cached_file p6)" ]' \
+    "the least recently used pictures went, whatever their age"
 check '[ "$(downloads_bytes)" -le "$bound" ]' "the downloads fit within the maximum cache size"
 check '[ "$(stat -c %s "$cache/exports/local/written.bin")" = 2097152 ]' "the exports folder stays"
 check '[ -f "$cache/Temp/temp.xml" ]' "temp.xml stays"
 
-# Two pages at once on one cache, a while later.
-age_record
+# Two pages at once on one cache.
 run_page a1.bmp,a2.bmp,a3.bmp,a4.bmp,a5.bmp,a6.bmp >"$out.a" &
 first=$!
 run_page b1.bmp,b2.bmp,b3.bmp,b4.bmp,b5.bmp,b6.bmp >"$out.b" &
@@ -129,7 +120,6 @@ sums=$(cd "$mine" && sha256sum thesis.odt photos/holiday.jpg)
 settings "$mine/"
 cache="$mine"
 run_page c1.bmp,c2.bmp,c3.bmp,c4.bmp,c5.bmp >"$out"
-age_record
 run_page c6.bmp,c1.bmp >"$out"
 check 'grep -q "^kept c6.bmp" "$out"' "a later picture makes room among the downloads"
 check '[ "$(cd "$mine" && sha256sum thesis.odt photos/holiday.jpg)" = "$sums" ]' \

@@ -46,6 +46,14 @@ public:
     const std::filesystem::path& root() const { return m_root; }
     /// The file below it in which the cache records its downloads: no download.
     std::filesystem::path recordFile() const { return m_root / "Temp" / "cache-record.db"; }
+    /// True for the cache's own bookkeeping below it, no download: the record, its journal and
+    /// the ledger of its landings.
+    bool isBookkeeping(const std::filesystem::path& file) const
+    {
+        const std::string name = file.filename().string();
+        return file.parent_path() == m_root / "Temp" &&
+               (name.rfind("cache-record.db", 0) == 0 || name.rfind("cache-ledger", 0) == 0);
+    }
     /// The folder of fetched resources below it.
     std::filesystem::path downloads() const { return m_root / "resource" / "downloads"; }
     /// The folder below it of the files the pages of the origin write and name for reading.

@@ -32,7 +32,8 @@ using gavrona::testsupport::ZipEntries;
 
 namespace
 {
-// Every regular file below the folder, relative to it, but for the cache's record and its journal.
+// Every regular file below the folder, relative to it, but for the cache's record, its journal and
+// its ledger.
 std::vector<std::string> filesBelow(const fs::path& folder)
 {
     std::vector<std::string> files;
@@ -41,8 +42,9 @@ std::vector<std::string> filesBelow(const fs::path& folder)
          !error && it != fs::recursive_directory_iterator();
          it.increment(error))
     {
-        if (it->is_regular_file() &&
-            it->path().filename().string().rfind("cache-record.db", 0) != 0)
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file() && name.rfind("cache-record.db", 0) != 0 &&
+            name.rfind("cache-ledger", 0) != 0)
             files.push_back(fs::relative(it->path(), folder).string());
     }
     std::sort(files.begin(), files.end());
@@ -328,12 +330,14 @@ TEST_F(DownloadToCacheTest, TheFileGivenStaysWhileItIsHeld)
 {
     const std::string held(6000, 'h');
     ASSERT_TRUE(writeFixture("img/held.png", held));
-    ASSERT_TRUE(writeFixture("img/next.png", std::string(6000, 'n')));
-    const ScopedCacheBound bound(10000);
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(writeFixture("img/next" + std::to_string(i) + ".png", std::string(6000, 'n')));
+    const ScopedCacheBound bound(128 * 1024);
     const CachedFile reading = DownloadToCache(url("/img/held.png"));
     ASSERT_FALSE(reading.file.IsEmpty());
-    // The next download takes the cache past its bound while the first file is still read.
-    download(url("/img/next.png"));
+    // Later downloads take the cache past its bound again and again while the first file is read.
+    for (int i = 0; i < 30; ++i)
+        download(url("/img/next" + std::to_string(i) + ".png"));
     EXPECT_TRUE(readText(reading.file.ToStd()) == held) << "the file held was removed";
 }
 
@@ -342,9 +346,10 @@ TEST_F(DownloadToCacheTest, TheFileGivenStaysWhileItIsHeld)
 TEST_F(DownloadToCacheTest, AClosedFactoryHoldsNoFileOfAFetchLeftUnanswered)
 {
     ASSERT_TRUE(writeFixture("img/asked.png", std::string(6000, 'a')));
-    ASSERT_TRUE(writeFixture("img/next.png", std::string(6000, 'n')));
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(writeFixture("img/next" + std::to_string(i) + ".png", std::string(6000, 'n')));
     const std::string address = url("/img/asked.png");
-    const ScopedCacheBound bound(10000);
+    const ScopedCacheBound bound(128 * 1024);
     gavrona::MapServerRule slow;
     slow.path = "/img/asked.png";
     slow.delay = std::chrono::seconds(10);
@@ -356,8 +361,9 @@ TEST_F(DownloadToCacheTest, AClosedFactoryHoldsNoFileOfAFetchLeftUnanswered)
     mapServer().clearRules();
     const std::string asked = download(address);
     ASSERT_FALSE(asked.empty());
-    ASSERT_TRUE(gavrona::testsupport::AgeCacheRecord(m_cache.recordFile()));
-    EXPECT_FALSE(download(url("/img/next.png")).empty());
+    // Later downloads take the cache past its bound again and again.
+    for (int i = 0; i < 30; ++i)
+        EXPECT_FALSE(download(url("/img/next" + std::to_string(i) + ".png")).empty());
     EXPECT_FALSE(fs::exists(asked)) << "the file of the fetch left unanswered is still held";
 }
 

@@ -116,8 +116,7 @@ protected:
     {
         std::vector<fs::path> files;
         for (const auto& entry : fs::recursive_directory_iterator(m_cacheRoot->root()))
-            if (entry.is_regular_file() &&
-                entry.path().string().rfind(m_cacheRoot->recordFile().string(), 0) != 0)
+            if (entry.is_regular_file() && !m_cacheRoot->isBookkeeping(entry.path()))
                 files.push_back(entry.path());
         return files;
     }

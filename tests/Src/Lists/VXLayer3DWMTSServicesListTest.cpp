@@ -93,8 +93,9 @@ TEST_F(VXLayer3DWMTSServicesListTest, OfflineReadsTheBufferedCapabilities)
 
 TEST_F(VXLayer3DWMTSServicesListTest, SavedCapabilitiesStayWithinTheCacheBound)
 {
-    // Forty addresses of one document of about 8 KiB: five times what the bound holds.
-    constexpr uint64_t kBound = 64 * 1024;
+    // Forty addresses of one document of about 8 KiB: more than the bound holds beside the
+    // cache's own record.
+    constexpr uint64_t kBound = 192 * 1024;
     std::vector<std::string> identifiers;
     for (int i = 0; i < 100; ++i)
         identifiers.push_back("harbour-layer-" + std::to_string(i));

@@ -1,5 +1,6 @@
 #include "CurlTransfer.h"
 
+#include <KoNetToolkit/QZFileWriteGuard.h>
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoNetToolkit/QZHttpHelper.h>
 #include <KoToolkit/QZLogFile.h>
@@ -372,6 +373,8 @@ bool CurlTransfer::prepare(const std::string& user,
         return fail("no transfer can be made");
     if (m_toFile && !openPartial())
         return false;
+    if (m_toFile)
+        m_guard = QZFileWriteGuard::Get();
 
     m_cancel = cancel;
     m_wireUrl = EncodeForWire(m_url);
@@ -470,6 +473,12 @@ bool CurlTransfer::finish(CURLcode code)
         dropPartial();
         return false;
     }
+    if (m_refused)
+    {
+        // The guard that refused it leaves the record.
+        dropPartial();
+        return fail(QZFileWriteGuard::kRefused);
+    }
     std::string reason;
     // A write this transfer refused ends it with a write error: its own reason says more.
     if (m_writeFailed || closeFailed)
@@ -503,12 +512,19 @@ bool CurlTransfer::finish(CURLcode code)
 
     if (reason.empty() && m_toFile)
     {
+        if (m_guardAsked && m_guard)
+            m_guard->Landing(m_target.string(), m_partial.string());
         std::error_code error;
         std::filesystem::rename(m_partial, m_target, error);
         if (error)
+        {
             reason = "cannot replace " + m_target.string() + ": " + error.message();
+        }
         else
+        {
             m_partial.clear();
+            endGuarded(true);
+        }
     }
     if (!reason.empty())
     {
@@ -526,7 +542,7 @@ bool CurlTransfer::fail(std::string reason)
 
 void CurlTransfer::logFailure() const
 {
-    if (!m_failure.empty())
+    if (!m_failure.empty() && !m_refused)
         LogRequestFailure(m_failure, m_url);
 }
 
@@ -541,11 +557,14 @@ size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
     const size_t bytes = size * count;
     if (transfer->m_toFile)
     {
+        if (!transfer->mayGrow(transfer->m_written + bytes))
+            return 0;
         if (!transfer->m_file || std::fwrite(data, 1, bytes, transfer->m_file) != bytes)
         {
             transfer->m_writeFailed = true;
             return 0;
         }
+        transfer->m_written += bytes;
         return bytes;
     }
     if (transfer->m_text.size() + bytes > transfer->m_maxTextBytes)
@@ -601,6 +620,36 @@ bool CurlTransfer::openPartial()
     return true;
 }
 
+bool CurlTransfer::mayGrow(std::uint64_t bytes)
+{
+    if (!m_guard || bytes <= m_granted)
+        return !m_refused;
+    // The announced length at once, else what is written and a step more, so that a file of
+    // unknown length asks every so often rather than at every write.
+    constexpr std::uint64_t kStep = 64u << 10;
+    curl_off_t announced = -1;
+    std::uint64_t wanted = bytes + kStep;
+    if (!m_guardAsked &&
+        curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced >= 0 && static_cast<std::uint64_t>(announced) >= bytes)
+        wanted = static_cast<std::uint64_t>(announced);
+    m_guardAsked = true;
+    if (!m_guard->Grow(m_target.string(), m_url, wanted))
+    {
+        m_refused = true;
+        return false;
+    }
+    m_granted = wanted;
+    return true;
+}
+
+void CurlTransfer::endGuarded(bool landed)
+{
+    if (m_guardAsked && m_guard)
+        m_guard->End(m_target.string(), landed);
+    m_guardAsked = false;
+}
+
 void CurlTransfer::dropPartial()
 {
     if (m_file)
@@ -614,6 +663,7 @@ void CurlTransfer::dropPartial()
         std::filesystem::remove(m_partial, error);
         m_partial.clear();
     }
+    endGuarded(false);
 }
 
 } // namespace QZR::net

@@ -4,8 +4,14 @@
 #include <cstdio>
 #include <curl/curl.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
+
+namespace QZR
+{
+class QZFileWriteGuard;
+}
 
 namespace QZR::net
 {
@@ -47,7 +53,10 @@ std::string LoggableUrl(const std::string& url);
 ///
 /// A file download writes to a temporary file beside the target ("<target>.<pid>-<n>.part") and
 /// renames it over the target only when the answer has arrived whole with a 2xx status; every
-/// other ending removes the temporary file and leaves the target as it was. The session cookie of
+/// other ending removes the temporary file and leaves the target as it was. Before the file grows,
+/// the process's QZFileWriteGuard is asked (with the announced length first, when there is one);
+/// a refusal ends the transfer with QZFileWriteGuard::kRefused and no record of its own. The
+/// session cookie of
 /// the server (see QZGeoSpatialDownloadRequest::ms_strJsessionIDs), the credentials, the timeouts
 /// of QZHttpHelper and the cancel flag are applied by prepare().
 class CurlTransfer
@@ -103,6 +112,10 @@ private:
     static size_t onWrite(char* data, size_t size, size_t count, void* self);
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     bool openPartial();
+    /// Asks the guard whether the file may take `bytes` bytes; false once it refused.
+    bool mayGrow(std::uint64_t bytes);
+    /// Tells the guard, once, that the download ended.
+    void endGuarded(bool landed);
     /// Keeps `reason` as the failure; false.
     bool fail(std::string reason);
     /// Makes room in the text for the answer's announced length.
@@ -120,6 +133,11 @@ private:
     bool m_writeFailed = false;
     std::string m_text;
     std::size_t m_maxTextBytes = kMaxTextBytes;
+    std::shared_ptr<QZFileWriteGuard> m_guard;
+    bool m_guardAsked = false;
+    bool m_refused = false;
+    std::uint64_t m_granted = 0;
+    std::uint64_t m_written = 0;
     std::string m_postBody;
     CURL* m_curl = nullptr;
     const std::atomic<bool>* m_cancel = nullptr;
