@@ -1,11 +1,11 @@
 // A page cannot fill the disk through its folder of the exports folder, and a file where its
 // folder belongs does not stop its writes: run by run-exports-pages.sh, one step a run.
 // args: settings folder, cache root, step, the page's folder name below "exports/".
-//   fill   a page looping on new names: route files of about 1 MB, profile pictures and scene
+//   fill   a page looping on new names: route files of about 128 kB, profile pictures and scene
 //          pictures, each until its write is refused, which happens only once the folder holds
 //          all it may; the files it wrote before stay and read back
 //   write  a page whose folder's name a file took: every writer writes its file there
-//   routes a page looping on new names of route files of about 1 MB until one is refused; the
+//   routes a page looping on new names of route files of about 128 kB until one is refused; the
 //          files it wrote before stay and read back
 load("lib/expect.js");
 var MIME = "application/x-gavronaorvalon";
@@ -34,11 +34,12 @@ function profile() {
     return analysis;
 }
 
-// A route list whose route file takes about a megabyte: one route of a long name.
+// A route list whose route file is about 128 kB long (132 KiB on a disk of 4 KiB blocks): one
+// route of a long name.
 function largeRoutes() {
     var routes = factory.CreateFlyRoutes();
     var route = factory.CreateFlyRoute();
-    route.Name = new Array(1 << 20).join("n");
+    route.Name = new Array(1 << 17).join("n");
     routes.Add(route);
     return routes;
 }

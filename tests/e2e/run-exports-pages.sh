@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Runs exports-bound.js in one home:
 #   run-exports-pages.sh BROWSER PLUGIN_DIR PAGE.js
-# A page of http://filler.test, whose folder already holds files of all but 10 MiB of the bound
+# A page of http://filler.test, whose folder already holds files of all but 1 MiB of the bound
 # (allocated, not written, so that the test writes little), loops on new names: its writes are
 # refused once the folder would hold more than 100 MiB on the disk, each refusal with one record
 # naming the call, the file and the bound, and nothing of them is left. Files stand where the
 # folders of http://victim.test and of local pages belong, as an earlier version let pages leave
 # them: they are moved aside and both pages write their files. Then the exports folder holds all
-# but 12 MiB of its 1 GiB, and pages of three ports of one host, each folder with room for 5 MiB,
-# write route files until refused: the first two by their folders' bound, the third by the
-# whole exports folder's, which none of them takes past its bound.
+# but 1 MiB of its 1 GiB, and pages of three ports of one host, each folder with room for
+# 512 KiB, write route files of 132 KiB on the disk until refused: the first two (three files
+# each) by their folders' bound, the third (one file) by the whole exports folder's, which none
+# of them takes past its bound. A folder filled to its bound holds within 256 KiB of it: the
+# pages wrote three quarters of the room at least.
 source "$(dirname "$0")/one-home-runner.sh"
 bound=$((100 * 1024 * 1024))
+room=$((1024 * 1024))
+full_within=$((256 * 1024))
 
 folder_of() {
     printf '%s-%s' "$1" "$(printf '%s' "$2" | sha256sum | cut -d' ' -f1)"
@@ -26,13 +30,13 @@ complain() {
 }
 
 mkdir -p "$exports/$filler"
-fallocate -l $((bound - 10 * 1024 * 1024)) "$exports/$filler/earlier.bin"
+fallocate -l $((bound - room)) "$exports/$filler/earlier.bin"
 run_page http://filler.test/ fill "$filler"
 held=$(du -s -B1 "$exports/$filler" | cut -f1)
-if [ "$held" -gt "$bound" ] || [ "$held" -lt $((bound - 1024 * 1024)) ]; then
+if [ "$held" -gt "$bound" ] || [ "$held" -lt $((bound - full_within)) ]; then
     complain "the filled folder holds $held bytes, not up to $bound"
 fi
-if [ "$(stat -c %s "$exports/$filler/earlier.bin")" -ne $((bound - 10 * 1024 * 1024)) ]; then
+if [ "$(stat -c %s "$exports/$filler/earlier.bin")" -ne $((bound - room)) ]; then
     complain "the folder's earlier file changed"
 fi
 for call in 'ToFile\("fill-[0-9]+\.fpf"\)' 'OutputProfileToBitMap\("ridge-[0-9]+\.bmp"\)' \
@@ -61,20 +65,20 @@ if [ "$names" != "$expected" ]; then
 fi
 
 # One site framing its pages as three origins (ports of one host) meets the bound of the whole
-# exports folder: the local folder takes what leaves it 12 MiB, each port's folder 5 MiB.
+# exports folder: the local folder takes what leaves it 1 MiB, each port's folder 512 KiB.
 whole=$((1024 * 1024 * 1024))
 for port in 8001 8002 8003; do
     mkdir -p "$exports/$(folder_of http_filler.test_$port http://filler.test:$port)"
-    fallocate -l $((bound - 5 * 1024 * 1024)) \
+    fallocate -l $((bound - room / 2)) \
         "$exports/$(folder_of http_filler.test_$port http://filler.test:$port)/earlier.bin"
 done
-fallocate -l $((whole - 12 * 1024 * 1024 - $(du -s -B1 "$exports" | cut -f1))) "$exports/local/earlier.bin"
+fallocate -l $((whole - room - $(du -s -B1 "$exports" | cut -f1))) "$exports/local/earlier.bin"
 : >"$home/gavrona.log"
 for port in 8001 8002 8003; do
     run_page "http://filler.test:$port/" routes "$(folder_of http_filler.test_$port http://filler.test:$port)"
 done
 held=$(du -s -B1 "$exports" | cut -f1)
-if [ "$held" -gt "$whole" ] || [ "$held" -lt $((whole - 2 * 1024 * 1024)) ]; then
+if [ "$held" -gt "$whole" ] || [ "$held" -lt $((whole - full_within)) ]; then
     complain "the exports folder holds $held bytes, not up to $whole"
 fi
 page_refusals=$(grep -c -E "\[400\] ToFile\(\"fill-[0-9]+\.fpf\"\): the page's folder of the exports folder holds at most $bound bytes \(100 MiB\) on the disk" \
