@@ -4,6 +4,7 @@
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -20,19 +21,17 @@ int openAt(int folder, const std::string& name, int flags)
     return ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
 }
 
-/// Removes everything in the folder `fd` without following a link; false when something stays.
-bool emptyFolder(int fd)
+/// The names in the folder `fd` but "." and ".."; nothing when it cannot be listed.
+std::optional<std::vector<std::string>> namesIn(int fd)
 {
     const int listed = ::dup(fd);
-    if (listed < 0)
-        return false;
-    DIR* dir = ::fdopendir(listed);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (!dir)
     {
-        ::close(listed);
-        return false;
+        if (listed >= 0)
+            ::close(listed);
+        return std::nullopt;
     }
-    bool emptied = true;
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir))
     {
@@ -41,7 +40,17 @@ bool emptyFolder(int fd)
             names.push_back(name);
     }
     ::closedir(dir);
-    for (const std::string& name : names)
+    return names;
+}
+
+/// Removes everything in the folder `fd` without following a link; false when something stays.
+bool emptyFolder(int fd)
+{
+    const std::optional<std::vector<std::string>> names = namesIn(fd);
+    if (!names)
+        return false;
+    bool emptied = true;
+    for (const std::string& name : *names)
     {
         struct stat status = {};
         if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
@@ -67,23 +76,10 @@ bool emptyFolder(int fd)
 /// Removes the regular files below the folder `fd` that `isLeftOver` names, links not followed.
 void removeNamed(int fd, const std::function<bool(const std::string&)>& isLeftOver, int depth)
 {
-    const int listed = ::dup(fd);
-    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir)
-    {
-        if (listed >= 0)
-            ::close(listed);
+    const std::optional<std::vector<std::string>> names = namesIn(fd);
+    if (!names)
         return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir))
-    {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    for (const std::string& name : names)
+    for (const std::string& name : *names)
     {
         struct stat status = {};
         if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
@@ -134,6 +130,15 @@ std::optional<std::vector<std::string>> stepsBelow(const std::string& root, cons
         return std::nullopt;
     return steps;
 }
+/// True when another open file holds a lock on `fd`.
+bool isLocked(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return true;
+    ::flock(fd, LOCK_UN);
+    return false;
+}
+
 } // namespace
 
 namespace OwnFiles
@@ -170,39 +175,9 @@ int64_t Reached::Born() const
 
 bool Reached::IsEmpty() const
 {
-    const int listed = ::dup(m_fd);
-    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir)
-    {
-        if (listed >= 0)
-            ::close(listed);
-        return false;
-    }
-    bool empty = true;
-    while (const dirent* entry = ::readdir(dir))
-    {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-        {
-            empty = false;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return IsFolder() && empty;
+    const std::optional<std::vector<std::string>> names = namesIn(m_fd);
+    return IsFolder() && names && names->empty();
 }
-
-namespace
-{
-/// True when another open file holds a lock on `fd`.
-bool isLocked(int fd)
-{
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return true;
-    ::flock(fd, LOCK_UN);
-    return false;
-}
-} // namespace
 
 bool Reached::IsLeased() const
 {
