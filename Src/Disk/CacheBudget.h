@@ -32,7 +32,8 @@
 ///   it, and whoever writes the record next counts what the ledger holds beyond what the record
 ///   read, so that the landings of a process that ended first are counted; a record damaged,
 ///   deleted or replaced is begun anew and counts the whole ledger again (what is no longer the
-///   very file that landed is passed over). The record is synced at each commit.
+///   very file that landed is passed over). So is one a crash of the system damaged: the record
+///   is not synced, the ledger is what outlives it.
 /// - What is in use stays, and nothing else is protected. A file or folder a reader of any live
 ///   process holds (`Pin`, and a landed download until its reader has it) carries a lease, a
 ///   shared lock that ends with its process; the removal of any process passes over it and over

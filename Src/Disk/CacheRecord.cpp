@@ -156,8 +156,9 @@ std::unique_ptr<CacheRecord> CacheRecord::openChecked(const fs::path& file, bool
     sqlite3_extended_result_codes(db, 1);
     std::unique_ptr<CacheRecord> record(new CacheRecord(db, file));
     // A rollback journal and no mapping: a file shortened under the record reads as an error.
-    // The journal is emptied after each change rather than removed, which spares the folder, and
-    // synced, so that a commit survives a crash of the system.
+    // The journal is emptied after each change rather than removed, which spares the folder. It is
+    // not synced: a record a crash of the system damages is begun anew and counts the downloads
+    // again from the ledger, which outlives it.
     int code = SQLITE_OK;
     for (const char* pragma : {"PRAGMA mmap_size = 0", "PRAGMA journal_mode = TRUNCATE"})
     {
@@ -167,7 +168,7 @@ std::unique_ptr<CacheRecord> CacheRecord::openChecked(const fs::path& file, bool
             break;
     }
     if (code == SQLITE_OK)
-        code = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        code = sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
     {
         busy = isBusy(code);

@@ -12,9 +12,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 /// The cache's record of its own downloads: one SQLite database in the cache root's folder of
-/// "temp.xml", shared by every process that uses the cache, kept with a rollback journal that is
-/// synced at each commit and without mapped memory, so that a file someone else shortens or
-/// removes gives an error and never a signal. Each call waits at most `kBusyWait` for another
+/// "temp.xml", shared by every process that uses the cache, kept with a rollback journal and
+/// without mapped memory, so that a file someone else shortens or removes gives an error and
+/// never a signal. Each call waits at most `kBusyWait` for another
 /// process's lock; a damaged record (not a database, truncated, of another layout, or holding
 /// impossible numbers) is begun anew, empty, with one log record, and the cache counts its
 /// downloads again from its ledger (CacheLedger). A row is a claim: the cache checks it against
