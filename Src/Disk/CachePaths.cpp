@@ -196,6 +196,9 @@ void LogPageFileRecord(int level,
 const char* const kLinkAtPageFolder = "a link stands where the page's folder of the exports "
                                       "folder belongs; it is neither followed nor moved";
 
+// Why a page's write or read of an empty name is refused.
+const char* const kNoName = "an empty name names no file";
+
 // Most numbers tried for the name a file found at a page's folder name is moved aside to.
 constexpr int kMaxSetAsideNumber = 1000;
 
@@ -273,6 +276,11 @@ BuildExportPath(const PageOrigin& origin, const char* call, const PLTX::PltxUnic
     if (!folder)
     {
         LogRefusedPageWrite(call, name, why);
+        return std::nullopt;
+    }
+    if (name.IsEmpty())
+    {
+        LogRefusedPageWrite(call, name, PLTX::PltxUnicodeString(kNoName));
         return std::nullopt;
     }
     const PLTX::PltxUnicodeString refused(
@@ -369,6 +377,11 @@ std::optional<PLTX::PltxUnicodeString> BuildPageReadPath(const PageOrigin& origi
     if (!folder)
     {
         LogPageFileRecord(400, call, name, why);
+        return std::nullopt;
+    }
+    if (name.IsEmpty())
+    {
+        LogPageFileRecord(400, call, name, PLTX::PltxUnicodeString(kNoName));
         return std::nullopt;
     }
     const fs::path own = fs::u8path(folder->ToStd()).lexically_normal();

@@ -587,19 +587,8 @@ VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url, const cha
     const PltxUnicodeString base =
         PltxUnicodeString(serviceType == QZHttpHelper::kServiceHttps ? "https://" : "http://") +
         host + ":" + PltxUnicodeString::From(static_cast<long long>(port));
-    bool online = false;
-    {
-        const QZHttpHelper::CallerLogsFailures callerLogs;
-        online = FileFetch::IsOnline(base);
-    }
-    if (!online)
-    {
-        QZ_LOG(300,
-               PltxUnicodeString(u"EAf013"),
-               PltxUnicodeString(call) + ": the server " + QZHttpHelper::LoggableAddress(url) +
-                   " does not answer (" + QZHttpHelper::GetLastFailure() + ")");
+    if (!FileFetch::Answers(url, call))
         return std::nullopt;
-    }
 
     const PltxUnicodeString request = base + kVersionRequestPath;
     const auto contents = PluginVersionFile::Fetch(request);

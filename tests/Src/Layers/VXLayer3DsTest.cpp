@@ -847,6 +847,8 @@ TEST_F(VXLayer3DsTest, AFailedDownloadLeavesOneRecordWithItsReason)
     }
 }
 
+// A server that does not answer leaves "Add" the local cache, and one record that names the call
+// and the address.
 TEST_F(VXLayer3DsTest, AServerThatDoesNotAnswerLeavesTheLocalCache)
 {
     const std::string offline =
@@ -859,8 +861,15 @@ TEST_F(VXLayer3DsTest, AServerThatDoesNotAnswerLeavesTheLocalCache)
     ASSERT_TRUE(layer);
     EXPECT_EQ("KEY0", layer->GetQZLayer3D()->GetAccessKey().ToStd());
     EXPECT_EQ("", layer->GetQZLayer3D()->GetServerURL().ToStd()) << "nothing was fetched";
+    QZR::QZLogFile::GetInstance()->ClearRecords();
     EXPECT_FALSE(Call(m_layers, "Add", {offline, "other", "city", 7}).convert_cast<Layer>())
         << "no configuration in the cache";
+    // One record, naming the call and the address asked, not the server's root alone.
+    const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ("EAf013", records[0].code);
+    const std::string named = "Layer3Ds.Add: the server " + offline + " does not answer (";
+    EXPECT_EQ(0u, records[0].text.find(named)) << records[0].text;
 }
 
 TEST_F(VXLayer3DsTest, AddNeedsALoginAndAnAccessKey)

@@ -222,6 +222,10 @@ TEST_F(PluginSettingsTest, AnUnusableMaxCacheSizeLeavesOneWarningWithTheSizeUsed
         {"0.5", 2000, "\"0.5\" is not a whole number of megabytes of at least 1; 2000 is used"},
         {"1.5", 1, "\"1.5\" is not a whole number of megabytes of at least 1; 1 is used"},
         {"12ab", 12, "\"12ab\" is not a whole number of megabytes of at least 1; 12 is used"},
+        // The digits before the first other character are read, as the guide says.
+        {"1e3", 1, "\"1e3\" is not a whole number of megabytes of at least 1; 1 is used"},
+        {"2abc", 2, "\"2abc\" is not a whole number of megabytes of at least 1; 2 is used"},
+        {"+300", 300, "\"+300\" is not a whole number of megabytes of at least 1; 300 is used"},
         {"99999999999",
          4294967295u,
          "\"99999999999\" is more megabytes than can be counted; 4294967295 is used"},
