@@ -8,6 +8,7 @@
 #include <Settings/PluginSettings.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/PluginWindowWin.h>
+#include <functional>
 
 namespace
 {
@@ -315,6 +316,47 @@ TEST_F(PluginSettingsTest, MalformedSysConfigIsLeftUntouched)
     EXPECT_EQ(broken, ReadFile(Path("config/sys.config")));
     EXPECT_TRUE(Entries(g_listModelExtensions).empty());
     EXPECT_TRUE(Entries(g_listImageExtensions).empty());
+}
+
+// A settings file that does not read leaves one record in the process, however many elements
+// start up, and it says what holds instead; a file changed since is read again.
+TEST_F(PluginSettingsTest, ASettingsFileThatDoesNotReadIsToldOfOnceWithWhatHoldsInstead)
+{
+    const struct
+    {
+        const char* file;
+        const char* instead;
+        std::function<void()> read;
+    } cases[] = {
+        {"config/user.config",
+         "(not used: the cache folder and the maximum cache size stay as they are, by default the "
+         "default folder and 2000 MB): ",
+         [] { PluginSettings::SettleCacheRoot(6); }},
+        {"config/sys.config",
+         "(not used: the model and picture extensions stay as they are, none at first): ",
+         [] { PluginSettings::LoadSupportedDataTypes(PluginSettings::GetSysConfigPath()); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        for (const char* junk : {"garbage <<", "<other"})
+        {
+            PluginSettings::Reset();
+            WriteFile(Path(c.file), junk);
+            QZR::QZLogFile::GetInstance()->ClearRecords();
+            // Three elements start up in the same process.
+            for (int element = 0; element < 3; ++element)
+            {
+                PluginSettings::Reset();
+                c.read();
+            }
+            const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+            ASSERT_EQ(1u, records.size());
+            const std::string named = "QZMarkup: cannot load " + Path(c.file).string() + " ";
+            EXPECT_EQ(0u, records[0].text.find(named)) << records[0].text;
+            EXPECT_NE(std::string::npos, records[0].text.find(c.instead)) << records[0].text;
+        }
+    }
 }
 
 TEST_F(PluginSettingsTest, SysConfigEntriesAreListedOnceInDocumentOrder)
