@@ -1,5 +1,6 @@
 #include "Disk/CachePaths.h"
 
+#include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
 #include "Base/PageOrigin.h"
 #include "Conversions.h"
@@ -77,7 +78,7 @@ BuildCachePath(const PLTX::PltxUnicodeString& folder,
         path += name;
         first = false;
     }
-    return path;
+    return NormalPath(path);
 }
 
 namespace
@@ -173,13 +174,13 @@ std::optional<PLTX::PltxUnicodeString> PageFolder(const PageOrigin& origin,
         why = "the cache root is not settled";
         return std::nullopt;
     }
-    return *root + g_strExportsFolder + origin.GetFolderName();
+    return NormalPath(*root + g_strExportsFolder + origin.GetFolderName());
 }
 
-// A path as a record shows it: without "." parts or doubled separators.
+// A path as a record shows it.
 PLTX::PltxUnicodeString ShownPath(const std::filesystem::path& path)
 {
-    return StdStringToUnicode(path.lexically_normal().u8string());
+    return NormalPath(StdStringToUnicode(path.u8string()));
 }
 
 // Records what happened to a call of a page that names a file, as LogRefusedPageWrite does, at

@@ -90,16 +90,16 @@ const ServerFolder* ServerCacheFolder(const PltxUnicodeString& url)
         last.url = url;
         last.name = name;
     }
+    // The root the folder is built from, as set.
+    last.root = g_strCachePath.Get();
     std::optional<PltxUnicodeString> folder = BuildCachePath(PltxUnicodeString(), {last.name});
     if (!folder)
     {
         last.folder.text.Empty();
         return nullptr;
     }
-    // The folder is the root it was built from followed by the name.
     last.folder.text = std::move(*folder);
     last.folder.utf8 = last.folder.text.ToStd();
-    last.root = last.folder.text.Left(last.folder.text.GetLength() - last.name.GetLength());
     return &last.folder;
 }
 
