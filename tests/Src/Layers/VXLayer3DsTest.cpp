@@ -1556,6 +1556,43 @@ TEST_F(VXLayer3DsTest, SnapLayersAreRefreshedInListOrder)
 
 namespace
 {
+// A configuration that does not read, fetched by "Add" or by "UpdateData", leaves one record, the
+// parser's naming its address, and is not written into the cache: "Add" gives no layer, and the
+// layer "UpdateData" refreshes keeps the configuration it had.
+TEST_F(VXLayer3DsTest, AConfigurationThatDoesNotReadIsNotWrittenAndLeavesOneRecord)
+{
+    const std::string address = server() + "/datas/roads/config";
+    const std::filesystem::path path = configPath("Vectors", "roads", "roads.gcv");
+    for (const char* document :
+         {"<GavronaCache><ovl:Version>5", "<GavronaCache>&#xFFFF;</GavronaCache>"})
+    {
+        SCOPED_TRACE(document);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(serve("rest/orvalon/datas/roads/config", document));
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(add("roads", "roads", 10));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(0u, records[0].text.find("QZMarkup: cannot load " + address + ": "))
+            << records[0].text;
+    }
+
+    ASSERT_TRUE(serveConfigue("roads"));
+    const Layer roads = add("roads", "roads", 10);
+    ASSERT_TRUE(roads);
+    const std::string before = readText(path);
+    ASSERT_TRUE(serve("rest/orvalon/datas/roads/config", "<GavronaCache><ovl:Version>5"));
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    EXPECT_FALSE(Call(roads, "UpdateData").convert_cast<bool>());
+    EXPECT_EQ(before, readText(path));
+    const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(0u, records[0].text.find("QZMarkup: cannot load " + address + ": "))
+        << records[0].text;
+    EXPECT_EQ(1.0f, Call(roads, "GetDataStreamingProgress").convert_cast<float>());
+}
+
 TEST_F(VXLayer3DsTest, UpdateDataFetchesTheConfigurationAgainForSingleFileTiles)
 {
     ASSERT_TRUE(serveConfigue("roads"));
