@@ -310,7 +310,7 @@ interface VXFlyManager {
 }
 
 interface VXFlyRoute {
-    /** the route's name, by which its list finds it. A name holding U+FFFE or U+FFFF, which no route file can hold, is refused with a log record, and the route keeps its name. */
+    /** the route's name, by which its list finds it. A name holding U+0000, U+FFFE or U+FFFF, which no route file can hold, is refused with a log record, and the route keeps its name. */
     Name: string;
     /** the same object on every read, a view of the route's current style. */
     DefaultStyle: VXGeoStyle3D | null;
@@ -2392,7 +2392,7 @@ interface VXLayer3D {
     GetFieldValue(key: any): any;
     /** Reloads what the layer draws. */
     Refresh(): void;
-    /** 1 for data type 108, else the layer's streaming progress; 0 without a layer. */
+    /** 1 for data type 108 and for a layer whose loading ended without data (its configuration failed), else the layer's streaming progress; 0 without a layer. */
     GetDataStreamingProgress(): number;
     /** the three flags, in order, for the engine's loading of texture detail levels. */
     SetLoadTextureLOD(first: boolean, second: boolean, third: boolean): void;
@@ -2553,7 +2553,7 @@ interface VXLayer3DOSGBFile {
     GetFieldValue(key: any): any;
     /** Reloads what the layer draws. */
     Refresh(): void;
-    /** 1 for data type 108, else the layer's streaming progress; 0 without a layer. */
+    /** 1 for data type 108 and for a layer whose loading ended without data (its configuration failed), else the layer's streaming progress; 0 without a layer. */
     GetDataStreamingProgress(): number;
     /** the three flags, in order, for the engine's loading of texture detail levels. */
     SetLoadTextureLOD(first: boolean, second: boolean, third: boolean): void;
@@ -2803,7 +2803,7 @@ interface VXLayer3DVolumeFile {
     GetFieldValue(key: any): any;
     /** Reloads what the layer draws. */
     Refresh(): void;
-    /** 1 for data type 108, else the layer's streaming progress; 0 without a layer. */
+    /** 1 for data type 108 and for a layer whose loading ended without data (its configuration failed), else the layer's streaming progress; 0 without a layer. */
     GetDataStreamingProgress(): number;
     /** the three flags, in order, for the engine's loading of texture detail levels. */
     SetLoadTextureLOD(first: boolean, second: boolean, third: boolean): void;
@@ -3295,7 +3295,7 @@ interface VXRectangle2D {
 }
 
 interface VXRouteStop {
-    /** the stop's name, by which its list finds it. A name holding U+FFFE or U+FFFF, which no route file can hold, is refused with a log record, and the stop keeps its name. */
+    /** the stop's name, by which its list finds it. A name holding U+0000, U+FFFE or U+FFFF, which no route file can hold, is refused with a log record, and the stop keeps its name. */
     Name: string;
     /** the speed towards the next stop, in metres per second; 0 lets the route's speed apply. A number that is not finite is refused with a log record, and the stop keeps its speed. */
     Speed: number;
@@ -3810,7 +3810,7 @@ interface VXTerrainLayer {
     readonly Bounds: VXRectangle2D | null;
     /** Compacts the tile files (".gc") beside the terrain's cache configuration; the space freed in KiB, rounded up; 0 unbound or without tile files. */
     UpdateCacheFile(): number;
-    /** share of the terrain's data streamed, 0 to 1; 0 unbound. */
+    /** share of the terrain's data streamed, 0 to 1; 1 once its loading ended without data (its configuration failed); 0 unbound. */
     GetDataStreamingProgress(): number;
 }
 

@@ -24,9 +24,11 @@ bool IsFiniteSetting(double value, const char* property)
 
 bool IsXmlTextSetting(const std::string& text, const char* property)
 {
-    // U+FFFE and U+FFFF in UTF-8.
-    return Accepted(text.find("\xEF\xBF\xBE") == std::string::npos &&
+    // U+0000, which would cut the text short where it is written, and U+FFFE and U+FFFF in
+    // UTF-8.
+    return Accepted(text.find('\0') == std::string::npos &&
+                        text.find("\xEF\xBF\xBE") == std::string::npos &&
                         text.find("\xEF\xBF\xBF") == std::string::npos,
                     property,
-                    "a text holding U+FFFE or U+FFFF");
+                    "a text holding U+0000, U+FFFE or U+FFFF");
 }

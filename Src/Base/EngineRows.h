@@ -43,9 +43,9 @@ template <auto Setter> struct Write<Setter, nullptr>
 /// property `property` refused it and keeps its value.
 bool IsFiniteSetting(double value, const char* property);
 
-/// True when the UTF-8 `text` holds neither U+FFFE nor U+FFFF, which no XML document can hold.
-/// Otherwise false, with a log record at 300 that the script property `property` refused it and
-/// keeps its value.
+/// True when the UTF-8 `text` holds none of U+0000, U+FFFE and U+FFFF, which no XML document can
+/// hold. Otherwise false, with a log record at 300 that the script property `property` refused it
+/// and keeps its value.
 bool IsXmlTextSetting(const std::string& text, const char* property);
 
 /// `value` as a `To`: a `Convert` for rows whose engine keeps a narrower or wider type than the
@@ -107,7 +107,7 @@ public:
     }
 
     /// As `Write` through `Convert`, for a text that a file keeps and must read back: a text
-    /// holding U+FFFE or U+FFFF is refused with a log record naming the script property
+    /// holding U+0000, U+FFFE or U+FFFF is refused with a log record naming the script property
     /// `Property`, and the engine object keeps its value.
     template <auto Setter, const char* Property, auto Convert>
     void WriteXmlText(const std::string& value)

@@ -17,6 +17,31 @@ bool IsPlainFile(const PltxUnicodeString& path)
         std::filesystem::u8path(QZFile::GetActualPath(path).ToStd()), error));
 }
 
+PltxUnicodeString NormalPath(const PltxUnicodeString& path)
+{
+    const std::u16string& text = path.str();
+    const auto isDotStep = [&text](size_t at, bool afterSeparator) {
+        return afterSeparator && text[at] == u'.' &&
+               (at + 1 == text.size() || text[at + 1] == u'/');
+    };
+    // Most paths have nothing to leave out: they are given back as they are.
+    bool plain = true;
+    for (size_t at = 1; plain && at < text.size(); ++at)
+        plain = !(text[at - 1] == u'/' && (text[at] == u'/' || isDotStep(at, true)));
+    if (plain)
+        return path;
+    std::u16string normal;
+    normal.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at)
+    {
+        const bool afterSeparator = !normal.empty() && normal.back() == u'/';
+        if ((text[at] == u'/' && afterSeparator) || isDotStep(at, afterSeparator))
+            continue;
+        normal.push_back(text[at]);
+    }
+    return PltxUnicodeString(std::move(normal));
+}
+
 PltxUnicodeString FolderNameOf(const PltxUnicodeString& path)
 {
     PltxUnicodeString folder = QZFile::GetDir(path);

@@ -11,6 +11,11 @@
 /// functions resolve it; false for anything else and for a path that cannot be examined.
 bool IsPlainFile(const PLTX::PltxUnicodeString& path);
 
+/// `path` without its "." steps and doubled "/" ("Cache/./a//b" gives "Cache/a/b"): how every path
+/// built below the cache root is written, and so how records show it. ".." steps, a leading "./"
+/// and a closing "/" stay.
+PLTX::PltxUnicodeString NormalPath(const PLTX::PltxUnicodeString& path);
+
 /// The name of the folder holding a file: the text between the last two "/" of its path; "" for
 /// a path without a folder.
 PLTX::PltxUnicodeString FolderNameOf(const PLTX::PltxUnicodeString& path);

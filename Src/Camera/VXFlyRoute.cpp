@@ -19,7 +19,8 @@
 namespace
 {
 // The script names of the route's values that route files keep, as their refusals name them.
-constexpr char kName[] = "Name";
+// Says whose name refused a text, as routes and stops share the property's name.
+constexpr char kName[] = "Name of a route";
 constexpr char kSpeed[] = "Speed";
 
 // True when no coordinate of the line is infinite or not a number.

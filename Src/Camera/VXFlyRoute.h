@@ -28,8 +28,9 @@ public:
     VXFlyRoute(QZR::QZFlyRoute* route, const boost::shared_ptr<const FB::JSAPI>& holder);
     ~VXFlyRoute() override;
 
-    /// "Name": the route's name, by which its list finds it. A name holding U+FFFE or U+FFFF,
-    /// which no route file can hold, is refused with a log record, and the route keeps its name.
+    /// "Name": the route's name, by which its list finds it. A name holding U+0000, U+FFFE or
+    /// U+FFFF, which no route file can hold, is refused with a log record, and the route keeps
+    /// its name.
     /// "DefaultStyle": the same object on every read, a view of the route's current style.
     boost::shared_ptr<VXGeoStyle3D> GetDefaultStyle();
     /// Copies the style's engine style into the route's; no style: nothing.

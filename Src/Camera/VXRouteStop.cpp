@@ -14,7 +14,8 @@
 namespace
 {
 // The script names of the values a route file keeps for a stop, as their refusals name them.
-constexpr char kName[] = "Name";
+// Says whose name refused a text, as routes and stops share the property's name.
+constexpr char kName[] = "Name of a route stop";
 constexpr char kSpeed[] = "Speed";
 constexpr char kWaitTime[] = "WaitTime";
 constexpr char kDuration[] = "Duration";

@@ -30,8 +30,9 @@ public:
     VXRouteStop(QZR::QZFlyRouteStop* stop, const boost::shared_ptr<const FB::JSAPI>& holder);
     ~VXRouteStop() override;
 
-    /// "Name": the stop's name, by which its list finds it. A name holding U+FFFE or U+FFFF,
-    /// which no route file can hold, is refused with a log record, and the stop keeps its name.
+    /// "Name": the stop's name, by which its list finds it. A name holding U+0000, U+FFFE or
+    /// U+FFFF, which no route file can hold, is refused with a log record, and the stop keeps
+    /// its name.
     /// "Speed": the speed towards the next stop, in metres per second; 0 lets the route's speed
     /// apply. A number that is not finite is refused with a log record, and the stop keeps its
     /// speed.

@@ -1123,17 +1123,19 @@ std::string VXSceneControl::CheckPluginUpdate(const std::string& address)
     // A version file left by an earlier check goes, whichever way this one ends: the fetch deletes
     // it, and the paths that stop before the fetch discard it.
     const PltxUnicodeString server = StdStringToUnicode(address);
-    if (server.IsEmpty() || !ServerAccess::IsOnline(server))
+    if (server.IsEmpty())
+        LOG_MESSAGE_CODE(
+            300, u"EAf013", PltxUnicodeString("CheckPluginUpdate: no server address is given"));
+    if (server.IsEmpty() || !ServerAccess::Answers(server, "CheckPluginUpdate"))
     {
         PluginVersionFile::Discard();
-        LOG_MESSAGE_CODE(300, u"EAf013", PltxUnicodeString());
         return std::string();
     }
     const PltxUnicodeString localFile = PluginVersionFile::InstalledPath();
     if (!QZR::QZFile::IsExist(localFile))
     {
         PluginVersionFile::Discard();
-        LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());
+        LOG_MESSAGE_CODE(500, u"ELe014", localFile);
         return std::string();
     }
     // A failed download is logged by the fetch ("EAg034" with the address).
@@ -1159,7 +1161,8 @@ std::string VXSceneControl::GetPluginVersion()
     const PltxUnicodeString file = PluginVersionFile::InstalledPath();
     if (!QZR::QZFile::IsExist(file))
     {
-        LOG_MESSAGE_CODE(500, u"ELe014", PltxUnicodeString());
+        // Named by its path, where the installation lacks it.
+        LOG_MESSAGE_CODE(500, u"ELe014", file);
         return std::string();
     }
     return UnicodeToStdString(PluginVersionFile::Read(QZR::QZFile::GetActualPath(file)).version);

@@ -1,5 +1,6 @@
 #include "Disk/CachePaths.h"
 
+#include "Base/FilePaths.h"
 #include "Base/MessageLog.h"
 #include "Base/PageOrigin.h"
 #include "Conversions.h"
@@ -77,7 +78,7 @@ BuildCachePath(const PLTX::PltxUnicodeString& folder,
         path += name;
         first = false;
     }
-    return path;
+    return NormalPath(path);
 }
 
 namespace
@@ -173,13 +174,13 @@ std::optional<PLTX::PltxUnicodeString> PageFolder(const PageOrigin& origin,
         why = "the cache root is not settled";
         return std::nullopt;
     }
-    return *root + g_strExportsFolder + origin.GetFolderName();
+    return NormalPath(*root + g_strExportsFolder + origin.GetFolderName());
 }
 
-// A path as a record shows it: without "." parts or doubled separators.
+// A path as a record shows it.
 PLTX::PltxUnicodeString ShownPath(const std::filesystem::path& path)
 {
-    return StdStringToUnicode(path.lexically_normal().u8string());
+    return NormalPath(StdStringToUnicode(path.u8string()));
 }
 
 // Records what happened to a call of a page that names a file, as LogRefusedPageWrite does, at
@@ -195,6 +196,9 @@ void LogPageFileRecord(int level,
 // Why a page's write or read is refused when a link stands at its folder's name.
 const char* const kLinkAtPageFolder = "a link stands where the page's folder of the exports "
                                       "folder belongs; it is neither followed nor moved";
+
+// Why a page's write or read of an empty name is refused.
+const char* const kNoName = "an empty name names no file";
 
 // Most numbers tried for the name a file found at a page's folder name is moved aside to.
 constexpr int kMaxSetAsideNumber = 1000;
@@ -273,6 +277,11 @@ BuildExportPath(const PageOrigin& origin, const char* call, const PLTX::PltxUnic
     if (!folder)
     {
         LogRefusedPageWrite(call, name, why);
+        return std::nullopt;
+    }
+    if (name.IsEmpty())
+    {
+        LogRefusedPageWrite(call, name, PLTX::PltxUnicodeString(kNoName));
         return std::nullopt;
     }
     const PLTX::PltxUnicodeString refused(
@@ -369,6 +378,11 @@ std::optional<PLTX::PltxUnicodeString> BuildPageReadPath(const PageOrigin& origi
     if (!folder)
     {
         LogPageFileRecord(400, call, name, why);
+        return std::nullopt;
+    }
+    if (name.IsEmpty())
+    {
+        LogPageFileRecord(400, call, name, PLTX::PltxUnicodeString(kNoName));
         return std::nullopt;
     }
     const fs::path own = fs::u8path(folder->ToStd()).lexically_normal();

@@ -4,6 +4,7 @@
 #include "Disk/CachePaths.h"
 #include "Disk/DiskBytes.h"
 #include "Disk/ProcessStart.h"
+#include "GlobalConstants.h"
 
 #include <algorithm>
 #include <atomic>
@@ -87,7 +88,7 @@ HeldBytes(const fs::path& exports, const fs::path& page, const fs::path& replace
 }
 
 // "<folder> holds at most <bound> bytes ...", the record of a write past the bound.
-PltxUnicodeString PastTheBound(const char* folder, uint64_t bound, const char* scope)
+PltxUnicodeString PastTheBound(const std::string& folder, uint64_t bound, const char* scope)
 {
     constexpr uint64_t kMiB = 1024 * 1024;
     std::ostringstream text;
@@ -112,7 +113,11 @@ std::optional<PltxUnicodeString> WhyItDoesNotFit(const fs::path& target, uint64_
     size = std::max(size, held->block);
     const uint64_t pageBound = g_pageFolderBound.load();
     if (held->page >= pageBound || size > pageBound - held->page)
-        return PastTheBound("the page's folder of the exports folder", pageBound, "");
+        // Named by its path below the cache root, where the user frees room.
+        return PastTheBound("the page's folder " + g_strExportsFolder.ToStd() +
+                                page.filename().u8string() + "/",
+                            pageBound,
+                            "");
     const uint64_t exportsBound = g_exportsFolderBound.load();
     if (held->exports >= exportsBound || size > exportsBound - held->exports)
         return PastTheBound("the exports folder", exportsBound, " for the pages of every origin");

@@ -21,6 +21,20 @@ bool IsOnline(const PltxUnicodeString& url)
     return QZHttpHelper::IsHostValide(url, PltxUnicodeString(), PltxUnicodeString());
 }
 
+bool Answers(const PltxUnicodeString& url, const char* call)
+{
+    {
+        const QZHttpHelper::CallerLogsFailures callerLogs;
+        if (IsOnline(url))
+            return true;
+    }
+    QZ_LOG(300,
+           PltxUnicodeString(u"EAf013"),
+           PltxUnicodeString(call) + ": the server " + QZHttpHelper::LoggableAddress(url) +
+               " does not answer (" + QZHttpHelper::GetLastFailure() + ")");
+    return false;
+}
+
 void LogFailed(const PltxUnicodeString& url, const PltxUnicodeString& reason)
 {
     // A download the cache refused has the cache's own record.
@@ -74,14 +88,20 @@ bool writeCacheFile(const PltxUnicodeString& path,
 }
 } // namespace
 
-bool WriteCacheFile(const PltxUnicodeString& path, const std::string& bytes)
+bool WriteCacheFile(const PltxUnicodeString& path,
+                    const std::string& bytes,
+                    const PltxUnicodeString& url)
 {
-    return writeCacheFile(path, bytes, PltxUnicodeString());
+    return writeCacheFile(path, bytes, url);
 }
 
-bool SaveCacheDocument(QZR::QZMarkup& markup, const PltxUnicodeString& path)
+bool SaveCacheDocument(QZR::QZMarkup& markup,
+                       const PltxUnicodeString& path,
+                       const PltxUnicodeString& url)
 {
     CacheBudget::Arrival arrival(path);
+    if (!url.IsEmpty())
+        arrival.SetAddress(url);
     return markup.SaveCache(path) && arrival.Keep();
 }
 
@@ -111,6 +131,18 @@ bool FetchToCache(const PltxUnicodeString& url,
         return false;
     }
     return true;
+}
+
+bool FetchReadableToCache(const PltxUnicodeString& url,
+                          const PltxUnicodeString& path,
+                          std::size_t maxBytes)
+{
+    std::string body;
+    if (!FetchBytes(url, maxBytes, body))
+        return false;
+    QZR::QZMarkup markup;
+    return markup.LoadBytes(body, QZHttpHelper::LoggableAddress(url)) &&
+           writeCacheFile(path, body, url);
 }
 
 CacheWrite::CacheWrite(const PltxUnicodeString& path,

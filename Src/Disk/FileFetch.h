@@ -19,6 +19,11 @@ namespace FileFetch
 /// True when the host of `url` answers at all.
 bool IsOnline(const PLTX::PltxUnicodeString& url);
 
+/// True when the host of `url` answers. Otherwise false, with one record (300, "EAf013") that
+/// names the script call `call` that asked, the address and the reason ("Open: the server
+/// http://host/rest/orvalon does not answer (…)").
+bool Answers(const PLTX::PltxUnicodeString& url, const char* call);
+
 /// The one record of a download of `url` that failed: "EAg034" with the address made loggable,
 /// followed by the `reason` the downloader gave, in brackets, when there is one ("Download
 /// failed: http://host/datas/roads/config (HTTP status 404)"). No other record is left of it.
@@ -30,13 +35,18 @@ void LogFailed(const PLTX::PltxUnicodeString& url,
 /// the downloader's reason.
 bool Fetch(const PLTX::PltxUnicodeString& url, const PLTX::PltxUnicodeString& path);
 
-/// Replaces the cache file at `path`, whole or not at all, with `bytes` that came from a server;
-/// false, with a log record, when it is not written or is larger than the cache may keep.
-bool WriteCacheFile(const PLTX::PltxUnicodeString& path, const std::string& bytes);
+/// Replaces the cache file at `path`, whole or not at all, with `bytes` that came from a server
+/// at the address `url` (empty when unknown), by which a refusal's record names it; false, with a
+/// log record, when it is not written or is larger than the cache may keep.
+bool WriteCacheFile(const PLTX::PltxUnicodeString& path,
+                    const std::string& bytes,
+                    const PLTX::PltxUnicodeString& url = PLTX::PltxUnicodeString());
 
-/// Saves `markup`, a document that came from a server (rewritten for the local cache), over the
-/// cache file at `path`, as WriteCacheFile writes bytes.
-bool SaveCacheDocument(QZR::QZMarkup& markup, const PLTX::PltxUnicodeString& path);
+/// Saves `markup`, a document that came from a server at the address `url` (rewritten for the
+/// local cache), over the cache file at `path`, as WriteCacheFile writes bytes.
+bool SaveCacheDocument(QZR::QZMarkup& markup,
+                       const PLTX::PltxUnicodeString& path,
+                       const PLTX::PltxUnicodeString& url = PLTX::PltxUnicodeString());
 
 /// Downloads `url` into `body`, for a document read at once; false, with `body` empty, for a
 /// failure or an answer longer than `maxBytes`, logged as `Fetch` logs it.
@@ -50,6 +60,13 @@ bool FetchToCache(const PLTX::PltxUnicodeString& url,
                   const PLTX::PltxUnicodeString& path,
                   std::size_t maxBytes,
                   std::string& body);
+
+/// Downloads `url`, an XML document of at most `maxBytes`, over the cache file at `path`, which
+/// is replaced only by a whole answer that reads: one that does not leaves the parser's one
+/// record, naming the address, and the cached file as it was. False for a failure, logged once.
+bool FetchReadableToCache(const PLTX::PltxUnicodeString& url,
+                          const PLTX::PltxUnicodeString& path,
+                          std::size_t maxBytes);
 
 /// A cache file being replaced, whole or not at all, with bytes downloaded, on a thread of its
 /// own, so that the caller can read its own copy of the bytes meanwhile. It takes the bytes over

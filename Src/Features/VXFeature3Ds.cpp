@@ -438,9 +438,14 @@ boost::shared_ptr<VXFeature3D> VXFeature3Ds::FindFeature3D(const FB::variant& ke
         wanted = PLTX::PltxUnicodeString().Format("no placemark with the ID %.17g", *id);
     else
         wanted = u"nothing for a key that is neither a name nor an ID";
+    // A folder without a name (the top folder of many documents) is said to be one.
+    const std::string name = GetName();
+    const PLTX::PltxUnicodeString folder =
+        name.empty() ? PLTX::PltxUnicodeString(u"the folder without a name")
+                     : PLTX::PltxUnicodeString(u"the folder \"") + LoggablePageText(name) + u"\"";
     QZ_LOG(300,
-           PLTX::PltxUnicodeString(u"FindFeature3D: the folder \"") + LoggablePageText(GetName()) +
-               u"\"" + (mode == 0 ? u" and its sub-folders hold " : u" holds ") + wanted +
+           PLTX::PltxUnicodeString(u"FindFeature3D: ") + folder +
+               (mode == 0 ? u" and its sub-folders hold " : u" holds ") + wanted +
                "; an empty feature is given");
     return boost::make_shared<VXFeature3D>();
 }

@@ -93,11 +93,9 @@ VXGeoModel::LoadedModel VXGeoModel::LoadEngineModel(const CachedModel& cached,
                PLTX::PltxUnicodeString("the engine reads no model of this type: ") + cached.file);
         return loaded;
     }
+    // A file the reader refuses leaves the reader's one record of why.
     if (!data)
-    {
-        QZ_LOG(300, PLTX::PltxUnicodeString("not a model file the engine reads: ") + cached.file);
         return loaded;
-    }
     model->SetModelDataInfo(data.release(), box);
     loaded.model = std::move(model);
     return loaded;
@@ -168,12 +166,11 @@ bool VXGeoModel::FromModelFile(const std::string& path)
     LoadedModel loaded = LoadEngineModel(cached, [this] { ClearModel(); });
     if (!loaded.hasReader)
         return false;
+    // A file that does not read leaves the model empty, "IsEmpty" telling the page so, and the
+    // reader's one record of why.
     std::unique_ptr<QZR::QZGeoModel> model = std::move(loaded.model);
     if (!model)
-    {
-        QZ_LOG(300, PLTX::PltxUnicodeString("FromModelFile: the model is left empty"));
         return false;
-    }
     if (const QZR::QZGeoModel* current = GetEngine())
     {
         const bool ownBox = model->HasOwnBoundingBox();

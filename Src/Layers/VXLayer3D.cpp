@@ -2,6 +2,7 @@
 
 #include "Base/CollectionKey.h"
 #include "Base/EngineCodes.h"
+#include "Base/MessageLog.h"
 #include "Conversions.h"
 #include "Disk/CachePaths.h"
 #include "Features/VXFeature3D.h"
@@ -13,6 +14,7 @@
 #include "Geometry/VXRectangle2D.h"
 #include "Geometry3D/VXGeoSolids.h"
 #include "GlobalConstants.h"
+#include "Layers/LoadingEnds.h"
 #include "Layers/VXSelection3D.h"
 #include "Layers/VXVolume3D.h"
 #include "Requests/CacheConfigueFile.h"
@@ -33,6 +35,7 @@
 #include <KoScene/QZLayer3D.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZColorValue3D.h>
+#include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <algorithm>
@@ -757,7 +760,9 @@ float VXLayer3D::GetDataStreamingProgress() const
     QZR::QZLayer3D* layer = m_layer.Get();
     if (!layer)
         return 0.0f;
-    return layer->GetDataType() == kStreamedDataType ? 1.0f : layer->GetStreamingProgress();
+    if (layer->GetDataType() == kStreamedDataType || LoadingEnds::HasEnded(*layer))
+        return 1.0f;
+    return layer->GetStreamingProgress();
 }
 
 void VXLayer3D::SetLoadTextureLOD(bool first, bool second, bool third)
@@ -1080,7 +1085,8 @@ boost::shared_ptr<VXFeature3D> VXLayer3D::FindFeature3DByID(int id)
     if (!feature)
     {
         QZ_LOG(400,
-               PltxUnicodeString("FindFeature3DByID: the layer holds no feature ") +
+               PltxUnicodeString("FindFeature3DByID: the layer \"") +
+                   LoggablePageText(m_layer->GetName()) + u"\" holds no feature " +
                    PltxUnicodeString::From(static_cast<long long>(id)));
         return nullptr;
     }
@@ -1159,7 +1165,7 @@ bool VXLayer3D::UpdateData()
     // The configuration is replaced only once the new one has arrived whole.
     const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
         server, name, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-    if (!ServerAccess::Fetch(url, path))
+    if (!ServerAccess::FetchReadableToCache(url, path, QZR::QZLocalFile::kDefaultMaxBytes))
         return false;
     CacheConfigueFile::RewriteUpdatedConfigue(path, server);
     PltxUnicodeString key;

@@ -193,7 +193,8 @@ public:
     void ReleaseSelection();
     /// Reloads what the layer draws.
     void Refresh();
-    /// 1 for data type 108, else the layer's streaming progress; 0 without a layer.
+    /// 1 for data type 108 and for a layer whose loading ended without data (its configuration
+    /// failed), else the layer's streaming progress; 0 without a layer.
     float GetDataStreamingProgress() const;
     /// "SetLoadTextureLOD": the three flags, in order, for the engine's loading of texture detail
     /// levels.

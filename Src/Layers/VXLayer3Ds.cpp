@@ -87,15 +87,15 @@ bool IsKmlKind(int type)
 }
 
 /// Fetches the configuration of the data from the server over the cached one at `configPath`
-/// (replaced only once the new one has arrived whole); the address fetched, or nothing for a
-/// failed download, which the fetch logs.
+/// (replaced only once the new one has arrived whole and reads); the address fetched, or nothing
+/// for a failed download or one that does not read, which leaves its one record.
 std::optional<PltxUnicodeString> FetchConfigue(const PltxUnicodeString& server,
                                                const PltxUnicodeString& data,
                                                const PltxUnicodeString& configPath)
 {
     const PltxUnicodeString url = QZR::QZGeoSpatialDownloadRequest::UrlGetDataConfig(
         server, data, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-    if (!ServerAccess::Fetch(url, configPath))
+    if (!ServerAccess::FetchReadableToCache(url, configPath, QZR::QZLocalFile::kDefaultMaxBytes))
         return std::nullopt;
     return url;
 }
@@ -485,7 +485,7 @@ boost::shared_ptr<VXLayer3D> VXLayer3Ds::Add(const std::string& server,
         return nullptr;
 
     bool hostValid = false;
-    if (!ServerAccess::Reach(serverText, hostValid))
+    if (!ServerAccess::Reach(serverText, hostValid, "Layer3Ds.Add"))
         return nullptr;
     const PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
         serverText, layerText, dataText, layerType, hostValid);
@@ -653,7 +653,7 @@ VXLayer3Ds::CreateLayer3DWithTheme3D(const std::string& server,
     const PltxUnicodeString layerText = Trimmed(layerName);
     const PltxUnicodeString dataText = Trimmed(dataName);
     bool hostValid = false;
-    if (!ServerAccess::Reach(serverText, hostValid))
+    if (!ServerAccess::Reach(serverText, hostValid, "Layer3Ds.CreateLayer3DWithTheme3D"))
         return nullptr;
     const PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(
         serverText, layerText, dataText, layerType, hostValid);

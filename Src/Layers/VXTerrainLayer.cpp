@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "Geometry/VXRectangle2D.h"
+#include "Layers/LoadingEnds.h"
 #include "Services/VXSupportTools.h"
 
 #include <KoBase/PltxList.h>
@@ -32,8 +33,7 @@ VXTerrainLayer::VXTerrainLayer() : FB::JSAPIAuto("<JSAPI-Auto Javascript Object>
             r.Get("Bounds", &S::GetBounds);
             // Data.
             r.Method("UpdateCacheFile", &S::UpdateCacheFile);
-            // "GetDataStreamingProgress": share of the terrain's data streamed, 0 to 1; 0 unbound.
-            r.Method("GetDataStreamingProgress", &S::Read<&E::GetStreamingProgress>);
+            r.Method("GetDataStreamingProgress", &S::GetDataStreamingProgress);
         });
 }
 
@@ -58,6 +58,14 @@ boost::shared_ptr<VXRectangle2D> VXTerrainLayer::GetBounds()
     if (const QZR::QZTerrainAccessor* accessor = m_accessor.Get())
         m_bounds->SetValue(accessor->GetBounds());
     return m_bounds;
+}
+
+float VXTerrainLayer::GetDataStreamingProgress() const
+{
+    const QZR::QZTerrainAccessor* accessor = m_accessor.Get();
+    if (!accessor)
+        return 0.0f;
+    return LoadingEnds::HasEnded(*accessor) ? 1.0f : accessor->GetStreamingProgress();
 }
 
 int VXTerrainLayer::UpdateCacheFile()

@@ -52,7 +52,9 @@ public:
     /// freed in KiB, rounded up; 0 unbound or without tile files.
     int UpdateCacheFile();
 
-    /// "GetDataStreamingProgress": share of the terrain's data streamed, 0 to 1; 0 unbound.
+    /// "GetDataStreamingProgress": share of the terrain's data streamed, 0 to 1; 1 once its
+    /// loading ended without data (its configuration failed); 0 unbound.
+    float GetDataStreamingProgress() const;
 
 private:
     boost::shared_ptr<VXRectangle2D> m_bounds;

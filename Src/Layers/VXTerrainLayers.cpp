@@ -215,7 +215,7 @@ bool VXTerrainLayers::AddFromServer(const std::string& server,
     const PltxUnicodeString layerText = Trimmed(layerName);
     const PltxUnicodeString dataText = Trimmed(dataName);
     bool online = false;
-    if (!ServerAccess::Reach(serverText, online))
+    if (!ServerAccess::Reach(serverText, online, "TerrainLayers.Add"))
         return false;
     // The one name check: a refused layer or data name gives no path.
     PltxUnicodeString configPath = VXSupportTools::GetLayerCacheConfigPath(

@@ -51,9 +51,10 @@ bool RefreshAndLoad(const PltxUnicodeString& server,
                     const PltxUnicodeString& localFile,
                     QZR::QZMarkup& markup,
                     const PltxUnicodeString& what,
+                    const char* call,
                     bool& online)
 {
-    if (!ServerAccess::Reach(server, online))
+    if (!ServerAccess::Reach(server, online, call))
         return false;
     if (!online)
         return IsPlainFile(localFile) && LoadKept(markup, localFile, what);

@@ -24,7 +24,8 @@ PLTX::PltxUnicodeString ListFolder(const PLTX::PltxUnicodeString& server);
 /// Reads the list document of `url` into `markup`, keeping it as `localFile`. While the server
 /// answers (after logging in to `server`), the document is downloaded, replaces `localFile`
 /// (made in `folder`) once it has arrived whole and is read as it arrived; otherwise the plain
-/// file an earlier visit kept is read. `online` says whether the server answered. False when
+/// file an earlier visit kept is read, after one record naming the script call `call` and the
+/// server that does not answer. `online` says whether the server answered. False when
 /// the login fails, the download or keeping it fails (the kept copy stays; logged "EAg034" with
 /// the address), no list file is kept, or the document does not read as XML (logged as `what`
 /// followed by the path). The document is for reading: a downloaded one keeps no copy of the
@@ -35,6 +36,7 @@ bool RefreshAndLoad(const PLTX::PltxUnicodeString& server,
                     const PLTX::PltxUnicodeString& localFile,
                     QZR::QZMarkup& markup,
                     const PLTX::PltxUnicodeString& what,
+                    const char* call,
                     bool& online);
 
 /// The entry a page asks a list for by "get_Item": by name when `key` is a text (the first entry

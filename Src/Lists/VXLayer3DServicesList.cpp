@@ -327,8 +327,14 @@ bool VXLayer3DServicesList::Load(const std::string& server, const std::string& s
     bool online = false;
     QZMarkup markup;
     const PltxUnicodeString unreadable("a layer list that is no XML document: ");
-    if (!ServiceListFiles::RefreshAndLoad(
-            serverText, url, folder, listFile, markup, unreadable, online))
+    if (!ServiceListFiles::RefreshAndLoad(serverText,
+                                          url,
+                                          folder,
+                                          listFile,
+                                          markup,
+                                          unreadable,
+                                          "Layer3DServicesList.Load",
+                                          online))
         return false;
     if (markup.FindElem(u"MethodResult"))
     {

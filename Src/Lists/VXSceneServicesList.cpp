@@ -65,8 +65,14 @@ bool VXSceneServicesList::Load(const std::string& server)
     bool online = false;
     QZR::QZMarkup markup;
     const PltxUnicodeString unreadable("a scene list that is no XML document: ");
-    if (!ServiceListFiles::RefreshAndLoad(
-            serverText, url, folder, listFile, markup, unreadable, online))
+    if (!ServiceListFiles::RefreshAndLoad(serverText,
+                                          url,
+                                          folder,
+                                          listFile,
+                                          markup,
+                                          unreadable,
+                                          "SceneServicesList.Load",
+                                          online))
         return false;
     if (!markup.FindElem(u"list"))
         return true;

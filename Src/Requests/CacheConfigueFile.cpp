@@ -4,6 +4,7 @@
 #include "GlobalConstants.h"
 #include "Services/LayerKinds.h"
 
+#include <KoNetToolkit/QZHttpHelper.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <cmath>
@@ -156,26 +157,40 @@ bool RewriteOpenedConfigue(QZMarkup& markup, int layerType, const PltxUnicodeStr
 namespace
 {
 /// `RewriteOpenedConfigue` on a loaded configuration, the layer type read from the extension of
-/// `path`, saved at `path`; false when it is no configuration or is not saved.
-bool RewriteOpenedAndSave(QZMarkup& markup,
-                          const PltxUnicodeString& path,
-                          const PltxUnicodeString& service)
+/// `path`, saved at `path` as a download of `url` (empty when unknown).
+enum class Rewrite
+{
+    Saved,
+    /// No configuration: nothing to rewrite.
+    NotConfigue,
+    /// Not saved, with a log record (the cache refused it or the disk did not take it).
+    NotSaved,
+};
+Rewrite RewriteOpenedAndSave(QZMarkup& markup,
+                             const PltxUnicodeString& path,
+                             const PltxUnicodeString& service,
+                             const PltxUnicodeString& url)
 {
     const int layerType = LayerKinds::ByConfigueExtension(QZR::QZFile::GetExt(path));
-    return RewriteOpenedConfigue(markup, layerType, service) &&
-           FileFetch::SaveCacheDocument(markup, path);
+    if (!RewriteOpenedConfigue(markup, layerType, service))
+        return Rewrite::NotConfigue;
+    return FileFetch::SaveCacheDocument(markup, path, url) ? Rewrite::Saved : Rewrite::NotSaved;
 }
 } // namespace
 
 bool RewriteOpenedConfigueFile(const PltxUnicodeString& path,
                                const PltxUnicodeString& service,
-                               QZMarkup& markup)
+                               QZMarkup& markup,
+                               const PltxUnicodeString& url)
 {
-    return LoadForEdit(markup, path) && RewriteOpenedAndSave(markup, path, service);
+    return LoadForEdit(markup, path) &&
+           RewriteOpenedAndSave(markup, path, service, url) == Rewrite::Saved;
 }
 
-PendingConfigue::PendingConfigue(const std::string* bytes, PltxUnicodeString path)
-    : m_bytes(bytes), m_path(QZR::QZFile::GetActualPath(path))
+PendingConfigue::PendingConfigue(const std::string* bytes,
+                                 PltxUnicodeString path,
+                                 PltxUnicodeString url)
+    : m_bytes(bytes), m_path(QZR::QZFile::GetActualPath(path)), m_url(std::move(url))
 {
 }
 
@@ -190,7 +205,9 @@ QZMarkup* PendingConfigue::Parse()
         return m_markup.get();
     m_parsed = true;
     auto markup = std::make_unique<QZMarkup>();
-    if (!markup->LoadBytes(*m_bytes, m_path))
+    // The parser's record names the address the bytes came from.
+    if (!markup->LoadBytes(*m_bytes,
+                           m_url.IsEmpty() ? m_path : QZR::QZHttpHelper::LoggableAddress(m_url)))
         return nullptr;
     markup->SetEncoding(markup->GetEncoding());
     m_markup = std::move(markup);
@@ -200,19 +217,32 @@ QZMarkup* PendingConfigue::Parse()
 bool PendingConfigue::WriteRewritten(const PltxUnicodeString& service)
 {
     QZMarkup* markup = m_bytes ? Parse() : nullptr;
-    // A rewrite that cannot be saved leaves the bytes pending: they are written as they came.
-    if (!markup || !RewriteOpenedAndSave(*markup, m_path, service))
+    if (!markup)
         return false;
-    m_bytes = nullptr;
-    return true;
+    // A document that is no configuration stays pending: it is written as it came.
+    switch (RewriteOpenedAndSave(*markup, m_path, service, m_url))
+    {
+    case Rewrite::Saved:
+        m_bytes = nullptr;
+        return true;
+    case Rewrite::NotSaved:
+        m_bytes = nullptr;
+        m_failed = true;
+        return false;
+    case Rewrite::NotConfigue:
+        break;
+    }
+    return false;
 }
 
-void PendingConfigue::Write()
+bool PendingConfigue::Write()
 {
     if (!m_bytes)
-        return;
-    FileFetch::WriteCacheFile(m_path, *m_bytes);
+        return !m_failed;
+    // Bytes that do not read are not kept: the cached configuration stays as it was.
+    m_failed = !Parse() || !FileFetch::WriteCacheFile(m_path, *m_bytes, m_url);
     m_bytes = nullptr;
+    return !m_failed;
 }
 
 bool RewriteAddedConfigue(const PltxUnicodeString& path, const PltxUnicodeString& server)

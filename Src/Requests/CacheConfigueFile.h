@@ -48,22 +48,27 @@ bool RewriteOpenedConfigue(QZR::QZMarkup& markup,
 /// `RewriteOpenedConfigue` on the file at `path`, loaded into `markup`, the layer type read from
 /// its extension; saved in place. `markup` keeps the document (rewritten when it is a
 /// configuration; empty when it does not load). False when it does not load, is no
-/// configuration or is not saved.
+/// configuration or is not saved (the cache refusing it names the address `url`).
 bool RewriteOpenedConfigueFile(const PLTX::PltxUnicodeString& path,
                                const PLTX::PltxUnicodeString& service,
-                               QZR::QZMarkup& markup);
+                               QZR::QZMarkup& markup,
+                               const PLTX::PltxUnicodeString& url);
 
 /// A configuration downloaded into memory that is written to its file exactly once: rewritten
 /// for the local cache (`WriteRewritten`), else as it came (`Write`, or when the object goes),
-/// unless it went to a file of another name (`Drop`). Without bytes it is never pending and
-/// writes nothing.
+/// unless it went to a file of another name (`Drop`). Bytes that do not read are never written:
+/// the cached configuration stays as it was. Without bytes it is never pending and writes
+/// nothing.
 class PendingConfigue
 {
 public:
     /// `bytes` must outlive the object; null for a configuration that is on the disk already.
     /// `path` is resolved once, as the file functions resolve it, so the rewritten save and the
-    /// plain write both reach a folder that exists in another case.
-    PendingConfigue(const std::string* bytes, PLTX::PltxUnicodeString path);
+    /// plain write both reach a folder that exists in another case. `url` is the address the
+    /// bytes came from, which the records of their failures name.
+    PendingConfigue(const std::string* bytes,
+                    PLTX::PltxUnicodeString path,
+                    PLTX::PltxUnicodeString url = PLTX::PltxUnicodeString());
     ~PendingConfigue();
     PendingConfigue(const PendingConfigue&) = delete;
     PendingConfigue& operator=(const PendingConfigue&) = delete;
@@ -71,23 +76,29 @@ public:
     /// True until the bytes are written or dropped.
     bool IsPending() const { return m_bytes != nullptr; }
     /// The bytes parsed as a file of them would load, parsed once and kept (also once written,
-    /// as `WriteRewritten` left them); null when there were no bytes or they do not parse.
+    /// as `WriteRewritten` left them); null when there were no bytes or they do not parse, which
+    /// the parser's one record tells, naming the address.
     QZR::QZMarkup* Parse();
     /// Writes the bytes rewritten by `RewriteOpenedConfigue` (the layer type read from the
-    /// extension) from the parsed document; false, with nothing written, when nothing is pending
-    /// or the bytes are no configuration.
+    /// extension) from the parsed document; false, with nothing written, when nothing is pending,
+    /// the bytes are no configuration (they stay pending) or the save failed (with its record).
     bool WriteRewritten(const PLTX::PltxUnicodeString& service);
-    /// Writes the pending bytes as they came.
-    void Write();
+    /// Writes the pending bytes as they came. False when the configuration is not kept: its
+    /// bytes do not read, or their write or an earlier rewritten save failed (each with its one
+    /// record); true when it was kept or nothing was pending.
+    bool Write();
     /// Forgets the pending bytes: they were written under another name.
     void Drop() { m_bytes = nullptr; }
 
 private:
     const std::string* m_bytes;
     PLTX::PltxUnicodeString m_path;
+    PLTX::PltxUnicodeString m_url;
     /// The parsed bytes; null before `Parse` and when they do not parse.
     std::unique_ptr<QZR::QZMarkup> m_markup;
     bool m_parsed = false;
+    /// The bytes were not kept.
+    bool m_failed = false;
 };
 
 /// Rewrites the configuration of a layer added from a server by the layer collection, in

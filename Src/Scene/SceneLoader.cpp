@@ -150,7 +150,12 @@ bool SceneLoader::Open(OpeningScene& scene,
     // Fetched once for both thresholds; an opening from the cache alone asks nothing of it.
     std::optional<VXSupportTools::ServerPluginVersion> version;
     if (m_downType != ConfigueDownType::CacheOnly)
+    {
+        // A server that does not answer is told of once; nothing more is asked of it.
+        if (!ServerAccess::Answers(server, "Open"))
+            return false;
         version = VXSupportTools::FetchServerPluginVersion(server, "Open");
+    }
     const auto isAtLeast = [&version](int32_t minimum)
     { return version && version->IsAtLeast(minimum); };
     if (m_downType == ConfigueDownType::OneArchive && !isAtLeast(kConfigueArchiveVersion))

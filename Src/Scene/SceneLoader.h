@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +153,8 @@ private:
     struct ReadyConfigue
     {
         PLTX::PltxUnicodeString configPath;
+        /// The address it came from, which the records of its failures name.
+        PLTX::PltxUnicodeString url;
         int layerType = 0;
         PLTX::PltxUnicodeString service;
         PLTX::PltxUnicodeString key;
@@ -211,8 +214,21 @@ private:
 
     /// Runs a completion's loads, sharing one key refresher.
     void CompleteDownloads(PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished);
-    /// Loads one downloaded (or cached) configuration into the placeholders waiting for it.
+    /// Loads one downloaded (or cached) configuration into the placeholders waiting for it, or
+    /// ends their loading when it cannot be had.
     void LoadLocalCacheConfig(const ConfigueLoad& load, CacheAccessKeys::Refresher& refresher);
+    /// Puts the configuration of a load at its cache path, rewritten, and fills `ready` for
+    /// opening it; `pending` holds the bytes still in memory. False when the configuration cannot
+    /// be had (failed, refused, unreadable, without key), each way with its one record.
+    static bool PrepareLoad(const ConfigueLoad& load,
+                            ReadyConfigue& ready,
+                            std::optional<CacheConfigueFile::PendingConfigue>& pending);
+    /// Ends the loading of the placeholders `names` of the opening `openSerial` that wait for the
+    /// configuration at `configPath` (terrains for a terrain configuration, else layers): nothing
+    /// more comes for them.
+    void EndLoading(const std::vector<PLTX::PltxUnicodeString>& names,
+                    const PLTX::PltxUnicodeString& configPath,
+                    uint64_t openSerial);
     /// The placeholders' names for a load of the current opening; nothing for another.
     bool NamesOfLoad(const ConfigueLoad& load, std::vector<PLTX::PltxUnicodeString>& names) const;
     /// Puts the configuration of a load at its cache path (from the unpacked archive, or the
@@ -221,6 +237,7 @@ private:
     /// The layer type of a placed configuration by its extension; an image cache of old moves
     /// to its ".gci3d" name first. 0 (with nothing to load) when it cannot be read or moved.
     static int ReadConfigueType(PLTX::PltxUnicodeString& configPath,
+                                const PLTX::PltxUnicodeString& url,
                                 CacheConfigueFile::PendingConfigue& pending);
     /// Looks the key up, rewrites the configuration for the local cache, reads whether a terrain
     /// is of plain elevations and drops tiles of a stale key; false when the data needs a key and

@@ -11,6 +11,7 @@
 #include "Disk/CachePaths.h"
 #include "Disk/FileFetch.h"
 #include "GlobalConstants.h"
+#include "Layers/LoadingEnds.h"
 #include "Layers/VXLayer3D.h"
 #include "Layers/VXLayer3DOSGBFile.h"
 #include "Layers/VXLayer3DVolumeFile.h"
@@ -146,7 +147,6 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
         std::map<PltxUnicodeString, PltxUnicodeString> pending;
         if (load.downType != ConfigueDownType::OneArchive)
             load.success = true;
-        if (load.success)
         {
             QZR::QZMutexLocker lock(m_loadMutex);
             if (load.openSerial == m_nOpenSerial)
@@ -163,8 +163,8 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
             }
             QZFile::Delete(load.archivePath);
         }
-        if (!load.success)
-            continue;
+        // Without the archive, every configuration waiting for it ends its placeholders'
+        // loading, after the archive's one record.
         for (const auto& [configPath, url] : pending)
         {
             load.configPath = configPath;
@@ -177,7 +177,7 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
 bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeString>& names) const
 {
     QZR::QZMutexLocker lock(m_loadMutex);
-    if (load.openSerial != m_nOpenSerial || !load.success || !Engine())
+    if (load.openSerial != m_nOpenSerial || !Engine())
         return false;
     m_waiting.NamesOf(load.configPath.ToStd(), names);
     return true;
@@ -200,20 +200,31 @@ bool SceneLoader::PlaceConfigue(const ConfigueLoad& load, PltxUnicodeString& con
             placed = IsPlainFile(source) && QZFile::Rename(source, configPath);
         }
         if (!placed)
+        {
             QZFile::Delete(source);
-        return placed && arrival.Keep();
+            QZ_LOG(400,
+                   PltxUnicodeString("the configuration archive holds no configuration of ") +
+                       QZR::QZHttpHelper::LoggableAddress(load.url));
+            return false;
+        }
+        return arrival.Keep();
     }
     if (load.downType == ConfigueDownType::CacheOnly &&
         QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) == 0 &&
         !QZFile::IsExist(configPath))
-    {
         configPath = QZFile::ChangeExt(configPath, g_strImageCache3DExt);
-        return QZFile::IsExist(configPath);
+    if (load.downType == ConfigueDownType::CacheOnly && !QZFile::IsExist(configPath))
+    {
+        QZ_LOG(400,
+               PltxUnicodeString("the cache holds no configuration of ") +
+                   QZR::QZHttpHelper::LoggableAddress(load.url));
+        return false;
     }
     return true;
 }
 
 int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath,
+                                  const PltxUnicodeString& url,
                                   CacheConfigueFile::PendingConfigue& pending)
 {
     if (QZFile::GetExt(configPath).CompareNoCase(g_strImageCacheExt) != 0)
@@ -234,11 +245,12 @@ int SceneLoader::ReadConfigueType(PltxUnicodeString& configPath,
     if (CacheConfigueFile::ReadConfigueVersion(*markup, 1.0f) < kImageCacheVersion)
     {
         // An image cache of old: it moves to the ".gci3d" name, the old file going only once
-        // the new one is written.
+        // the new one is written; what the cache does not keep there is not kept at all.
         const PltxUnicodeString moved = QZFile::ChangeExt(configPath, g_strImageCache3DExt);
-        if (!markup->SaveCache(moved))
-            return 0;
+        const bool saved = FileFetch::SaveCacheDocument(*markup, moved, url);
         pending.Drop();
+        if (!saved)
+            return 0;
         if (QZFile::IsExist(configPath))
             QZFile::Delete(configPath);
         configPath = moved;
@@ -269,8 +281,12 @@ bool SceneLoader::PrepareKey(ReadyConfigue& ready,
     }
     else if (downType != ConfigueDownType::CacheOnly)
     {
-        if (CacheConfigueFile::RewriteOpenedConfigueFile(ready.configPath, ready.service, *loaded))
+        if (CacheConfigueFile::RewriteOpenedConfigueFile(
+                ready.configPath, ready.service, *loaded, ready.url))
             ready.document = loaded.get();
+        // A rewritten configuration the cache did not keep is gone, with the cache's record.
+        else if (!QZFile::IsExist(ready.configPath))
+            return false;
         markup = loaded.get();
     }
     else if (ready.layerType == LayerKinds::VXLayer3DTerrainFile && loaded->Load(ready.configPath))
@@ -289,24 +305,49 @@ void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
                                        CacheAccessKeys::Refresher& refresher)
 {
     // A configuration downloaded on its own is still in memory; it reaches its file once:
-    // rewritten where the key is prepared, as it came on every other way. A load with nothing in
-    // memory and nothing to open in (another opening's, or a failed one) touches no file.
+    // rewritten where the key is prepared, as it came on every other way, and not at all when it
+    // does not read. A load with nothing in memory and nothing to open in (another opening's)
+    // touches no file.
     std::optional<CacheConfigueFile::PendingConfigue> pending;
     if (load.body)
-        pending.emplace(load.body, load.configPath);
+        pending.emplace(load.body, load.configPath, load.url);
     ReadyConfigue ready;
     if (!NamesOfLoad(load, ready.names))
         return;
+    // Whatever keeps the configuration from its placeholders ends their loading, so that a page
+    // waiting for them is not kept waiting; each way has left its one record of why.
+    if (!PrepareLoad(load, ready, pending))
+    {
+        EndLoading(ready.names, load.configPath, load.openSerial);
+        return;
+    }
+    if (ready.layerType == LayerKinds::VXLayer3DTerrainFile)
+        OpenInTerrains(ready, load.openSerial, refresher);
+    else
+        OpenInLayers(ready, load.openSerial, refresher);
+}
+
+bool SceneLoader::PrepareLoad(const ConfigueLoad& load,
+                              ReadyConfigue& ready,
+                              std::optional<CacheConfigueFile::PendingConfigue>& pending)
+{
+    // A failed download left its record where the completion met it.
+    if (!load.success)
+        return false;
     if (!pending)
-        pending.emplace(nullptr, load.configPath);
+        pending.emplace(nullptr, load.configPath, load.url);
+    // Bytes that do not read leave the parser's record, naming their address.
+    if (pending->IsPending() && !pending->Parse())
+        return false;
     RefreshDataSetFolder(load.configPath, load.url);
     ready.configPath = load.configPath;
     if (!PlaceConfigue(load, ready.configPath))
-        return;
-    ready.layerType = ReadConfigueType(ready.configPath, *pending);
+        return false;
+    ready.url = load.url;
+    ready.layerType = ReadConfigueType(ready.configPath, ready.url, *pending);
     if (ready.layerType == 0 &&
         QZFile::GetExt(ready.configPath).CompareNoCase(g_strImageCacheExt) == 0)
-        return;
+        return false;
     if (ready.names.empty())
         ready.names.push_back(QZFile::GetTitle(ready.configPath));
 
@@ -315,19 +356,54 @@ void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
     if (!service)
     {
         QZ_LOG(400,
-               PltxUnicodeString("a configuration address names no service: ") + ready.configPath);
-        return;
+               PltxUnicodeString("a configuration address names no service: ") +
+                   QZR::QZHttpHelper::LoggableAddress(load.url));
+        return false;
     }
     ready.service = *service;
-    if ((!pending->IsPending() && !QZFile::IsExist(ready.configPath)) ||
-        !PrepareKey(ready, load.downType, *pending))
-        return;
-    pending->Write();
+    if (!pending->IsPending() && !QZFile::IsExist(ready.configPath))
+    {
+        QZ_LOG(400,
+               PltxUnicodeString("a configuration is gone from the cache before it was read: ") +
+                   QZR::QZHttpHelper::LoggableAddress(load.url));
+        return false;
+    }
+    // No key leaves the key look-up's record; a configuration the cache does not keep, the
+    // cache's.
+    return PrepareKey(ready, load.downType, *pending) && pending->Write();
+}
 
-    if (ready.layerType == LayerKinds::VXLayer3DTerrainFile)
-        OpenInTerrains(ready, load.openSerial, refresher);
-    else
-        OpenInLayers(ready, load.openSerial, refresher);
+void SceneLoader::EndLoading(const std::vector<PltxUnicodeString>& names,
+                             const PltxUnicodeString& configPath,
+                             uint64_t openSerial)
+{
+    const bool terrain = LayerKinds::ByConfigueExtension(QZFile::GetExt(configPath)) ==
+                         LayerKinds::VXLayer3DTerrainFile;
+    QZR::QZMutexLocker lock(m_loadMutex);
+    QZR::QZScene3D* const scene = Engine();
+    if (openSerial != m_nOpenSerial || !scene)
+        return;
+    if (terrain)
+    {
+        QZR::QZTerrainManager* manager = scene->GetTerrainManager();
+        QZR::SyncTerrainManager sync(manager);
+        for (const PltxUnicodeString& name : names)
+        {
+            for (int i = 0; i < manager->GetAccessorCount(); ++i)
+            {
+                if (manager->GetAccessorAt(i)->GetName().CompareNoCase(name) == 0)
+                    LoadingEnds::End(*manager->GetAccessorAt(i));
+            }
+        }
+        return;
+    }
+    QZR::QZLayer3Ds* layers = scene->GetLayer3Ds();
+    QZR::SyncLayer3Ds sync(layers);
+    for (const PltxUnicodeString& name : names)
+    {
+        if (const QZR::QZLayer3D* layer = layers->GetLayer(name))
+            LoadingEnds::End(*layer);
+    }
 }
 
 template <class Sync, class Object, class LockedOf>
@@ -380,10 +456,9 @@ void SceneLoader::OpenInLayers(const ReadyConfigue& ready,
                     ready.document
                         ? layer->OpenDocument(ready.configPath, *ready.document, ready.key)
                         : layer->Open(ready.configPath, ready.key);
+                // A layer that does not open logs why itself.
                 if (!opened)
-                    QZ_LOG(400,
-                           PltxUnicodeString("a placeholder layer did not open ") +
-                               ready.configPath);
+                    LoadingEnds::End(*layer);
                 layer->SetName(name);
                 if (layer->GetCaption() != caption)
                     layer->SetCaption(caption);
@@ -432,9 +507,12 @@ void SceneLoader::OpenInTerrains(const ReadyConfigue& ready,
                         ? accessor->OpenDocument(ready.configPath, *ready.document, ready.key)
                         : accessor->Open(ready.configPath, ready.key);
                 if (!opened)
+                {
                     QZ_LOG(400,
                            PltxUnicodeString("a terrain placeholder did not open ") +
                                ready.configPath);
+                    LoadingEnds::End(*accessor);
+                }
                 accessor->SetName(name);
                 accessor->SetCaption(caption);
                 if (QZR::QZRenderParam* param = scene->GetRenderParam())

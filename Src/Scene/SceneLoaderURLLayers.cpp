@@ -40,6 +40,7 @@
 #include <KoScene/QZTerrainLayer3Ds.h>
 #include <KoStream/QZFile.h>
 #include <KoToolkit/QZCompress.h>
+#include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <algorithm>
@@ -104,10 +105,12 @@ void SceneLoader::OpenLayerByURL(const PltxUnicodeString& layerName,
             VXSupportTools::GetLayerCacheConfigPath(server, layerName, dataName, layerType, true);
         if (configPath.IsEmpty())
             return;
-        // The download replaces a cached configuration only once it has arrived whole.
+        // The download replaces a cached configuration only once it has arrived whole and
+        // reads.
         const PltxUnicodeString url = QZGeoSpatialDownloadRequest::UrlGetDataConfig(
             server, dataName, PltxUnicodeString(), PltxUnicodeString(), 1.0);
-        if (!ServerAccess::Fetch(url, configPath))
+        if (!ServerAccess::FetchReadableToCache(
+                url, configPath, QZR::QZLocalFile::kDefaultMaxBytes))
             return;
         const PltxUnicodeString key = CacheAccessKeys::KeyOf(server, true);
         if (key.IsEmpty())

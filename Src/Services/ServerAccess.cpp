@@ -6,9 +6,9 @@ using PLTX::PltxUnicodeString;
 
 namespace ServerAccess
 {
-bool Reach(const PltxUnicodeString& server, bool& online)
+bool Reach(const PltxUnicodeString& server, bool& online, const char* call)
 {
-    online = IsOnline(server);
+    online = Answers(server, call);
     return !online || VXSupportTools::LoginServer(server);
 }
 } // namespace ServerAccess

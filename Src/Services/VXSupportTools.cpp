@@ -90,16 +90,16 @@ const ServerFolder* ServerCacheFolder(const PltxUnicodeString& url)
         last.url = url;
         last.name = name;
     }
+    // The root the folder is built from, as set.
+    last.root = g_strCachePath.Get();
     std::optional<PltxUnicodeString> folder = BuildCachePath(PltxUnicodeString(), {last.name});
     if (!folder)
     {
         last.folder.text.Empty();
         return nullptr;
     }
-    // The folder is the root it was built from followed by the name.
     last.folder.text = std::move(*folder);
     last.folder.utf8 = last.folder.text.ToStd();
-    last.root = last.folder.text.Left(last.folder.text.GetLength() - last.name.GetLength());
     return &last.folder;
 }
 
@@ -587,19 +587,8 @@ VXSupportTools::FetchServerPluginVersion(const PltxUnicodeString& url, const cha
     const PltxUnicodeString base =
         PltxUnicodeString(serviceType == QZHttpHelper::kServiceHttps ? "https://" : "http://") +
         host + ":" + PltxUnicodeString::From(static_cast<long long>(port));
-    bool online = false;
-    {
-        const QZHttpHelper::CallerLogsFailures callerLogs;
-        online = FileFetch::IsOnline(base);
-    }
-    if (!online)
-    {
-        QZ_LOG(300,
-               PltxUnicodeString(u"EAf013"),
-               PltxUnicodeString(call) + ": the server " + QZHttpHelper::LoggableAddress(url) +
-                   " does not answer (" + QZHttpHelper::GetLastFailure() + ")");
+    if (!FileFetch::Answers(url, call))
         return std::nullopt;
-    }
 
     const PltxUnicodeString request = base + kVersionRequestPath;
     const auto contents = PluginVersionFile::Fetch(request);

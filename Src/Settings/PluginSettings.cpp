@@ -5,6 +5,7 @@
 #include "GlobalConstants.h"
 
 #include <KoStream/QZFile.h>
+#include <KoToolkit/QZLocalFile.h>
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <KoToolkit/QZRegistry.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <shlobj.h>
 
 using PLTX::PltxUnicodeString;
@@ -95,6 +97,29 @@ uint32_t readMaxCacheSize(const PltxUnicodeString& text)
     return read;
 }
 
+// Loads the settings file at `path` into `markup`. One that does not read leaves one record in
+// the process for the file as it stands, the parser's, which says after the path what holds in
+// its stead (`instead`); every element of the process reads it again, but tells of it no more.
+bool loadSettingsFile(QZMarkup& markup, const PltxUnicodeString& path, const char* instead)
+{
+    static std::mutex mutex;
+    static std::set<std::string> unreadable;
+    std::string bytes;
+    if (!QZR::QZLocalFile::Read(path, bytes))
+        return false;
+    const std::string known = path.ToStd() + '\n' + bytes;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (unreadable.count(known))
+            return false;
+    }
+    if (markup.LoadBytes(std::move(bytes), path + " (not used: " + instead + ")"))
+        return true;
+    const std::lock_guard<std::mutex> lock(mutex);
+    unreadable.insert(known);
+    return false;
+}
+
 // Reads the cache folder and maximum cache size of "user.config" at path into the out values;
 // values the file does not give stay as they are. A missing file is written with its defaults.
 void readUserConfig(const PltxUnicodeString& path, PltxUnicodeString& cachePath, uint32_t& maxSize)
@@ -105,7 +130,10 @@ void readUserConfig(const PltxUnicodeString& path, PltxUnicodeString& cachePath,
         return;
     }
     QZMarkup markup;
-    if (!markup.Load(path))
+    if (!loadSettingsFile(markup,
+                          path,
+                          "the cache folder and the maximum cache size stay as they are, "
+                          "by default the default folder and 2000 MB"))
         return;
     if (!markup.FindElem(kRootElement) || !markup.FindChildElem(u"ovl:UserSettings"))
         return;
@@ -266,7 +294,8 @@ void PluginSettings::LoadSupportedDataTypes(const PltxUnicodeString& path)
         return;
     }
     QZMarkup markup;
-    if (!markup.Load(path))
+    if (!loadSettingsFile(
+            markup, path, "the model and picture extensions stay as they are, none at first"))
         return;
     if (!markup.FindElem(kRootElement) || !markup.FindChildElem(u"ovl:AppSettings"))
         return;

@@ -1,7 +1,8 @@
 // Values a page writes the way pages write them: every colour property and colour list takes a
 // colour with its top bit set, written as a number above 2^31 (0xFF0000FF) or as a negative
 // one, and reads it back as a signed 32-bit integer; a route list read outside its range gives
-// a route of its own, and a tour it writes reads back whatever angles its stops were given;
+// a route of its own, a route's or stop's name holding U+0000 is refused, and a tour it writes
+// reads back whatever angles its stops were given;
 // "Position" moves a model read from a file, a placemark and a particle
 // effect, and "Bounds" moves as far.
 // args: settings folder, cache root, service address of the example map server.
@@ -84,6 +85,12 @@ print("a route list read outside its range gives routes of their own");
 // them wrapped (heading, longitude) or held (tilt, latitude), and refuses NaN.
 var tour = factory.CreateRouteStop();
 tour.Name = "Past the range";
+// A name holding U+0000, which a route file would cut short ("nul" for "nul\0x"), is refused
+// where it is set, by a stop and by a route alike.
+tour.Name = "nul\u0000x";
+expect(tour.Name, "Past the range", "a stop's name holding U+0000 is refused");
+quay.Name = "nul\u0000x";
+expect(quay.Name, "Quay", "a route's name holding U+0000 is refused");
 var wide = factory.CreateCamera();
 wide.Heading = 720;
 wide.Longitude = 540;

@@ -41,7 +41,7 @@ if [ "$(stat -c %s "$exports/$filler/earlier.bin")" -ne $((bound - room)) ]; the
 fi
 for call in 'ToFile\("fill-[0-9]+\.fpf"\)' 'OutputProfileToBitMap\("ridge-[0-9]+\.bmp"\)' \
     'OutputSceneToFile\("shot-0\.bmp"\)'; do
-    records=$(grep -c -E "\[400\] $call: the page's folder of the exports folder holds at most $bound bytes \(100 MiB\) on the disk" \
+    records=$(grep -c -E "\[400\] $call: the page's folder exports/$filler/ holds at most $bound bytes \(100 MiB\) on the disk" \
         "$home/gavrona.log" || true)
     if [ "$records" -ne 1 ]; then
         complain "$records records of a refused $call, not 1"
@@ -81,7 +81,7 @@ held=$(du -s -B1 "$exports" | cut -f1)
 if [ "$held" -gt "$whole" ] || [ "$held" -lt $((whole - full_within)) ]; then
     complain "the exports folder holds $held bytes, not up to $whole"
 fi
-page_refusals=$(grep -c -E "\[400\] ToFile\(\"fill-[0-9]+\.fpf\"\): the page's folder of the exports folder holds at most $bound bytes \(100 MiB\) on the disk" \
+page_refusals=$(grep -c -E "\[400\] ToFile\(\"fill-[0-9]+\.fpf\"\): the page's folder exports/http_filler\.test_[0-9]+-[0-9a-f]{64}/ holds at most $bound bytes \(100 MiB\) on the disk" \
     "$home/gavrona.log" || true)
 whole_refusals=$(grep -c -E "\[400\] ToFile\(\"fill-[0-9]+\.fpf\"\): the exports folder holds at most $whole bytes \(1 GiB\) on the disk for the pages of every origin" \
     "$home/gavrona.log" || true)

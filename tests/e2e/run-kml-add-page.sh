@@ -27,9 +27,10 @@ mkdir -p "$in_the_way/kept"
 : >"$home/gavrona.log"
 GAVRONA_PAGE_HOME="$home" "$here/run-page.sh" "$browser" "$plugins" "$page" \
     "$HARBOUR_SERVER_URL" wrecks
-# The records without their times and source lines, the cache root's "/./" as "/".
+# The records without their times and source lines; the path they show is written without the
+# cache root's "./".
 records=$(grep -E 'wrecks|QZMarkup|streaming ends' "$home/gavrona.log" |
-    sed -E 's/^[^ ]+ //; s#/\./#/#g; s/:[0-9]+\)$/:)/')
+    sed -E 's/^[^ ]+ //; s/:[0-9]+\)$/:)/')
 expected="[400] QZFile::WriteCacheFile \"$in_the_way\": the path is a folder (QZFile.cpp:)
 [400] EAg034 Download failed: ${HARBOUR_SERVER_URL}/datas/wrecks/data/path/wrecks.kml (FileFetch.cpp:)"
 if [ "$records" != "$expected" ] ||

@@ -2,7 +2,7 @@
 # Runs unreadable-layers.js against the example map server with data that cannot be read as the
 # configurations of the KML layer "buoys" (an entity that expands beyond the limit) and of the
 # vector layer "roads" (elements nested too deep); the page must end (every layer finishes
-# streaming) and the log must hold a record of each of the two.
+# streaming) and the log must hold one record of each of the two, the parser's, naming its address.
 #   run-unreadable-layers-page.sh BROWSER PLUGIN_DIR MAPSERVER PAGE.js
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,9 +28,11 @@ datas="$work/root/rest/orvalon/datas"
 } >"$datas/roads/config"
 
 GAVRONA_PAGE_HOME="$home" "$here/run-page.sh" "$browser" "$plugins" "$page" "$HARBOUR_SERVER_URL"
-ended=$(grep -c "its streaming ends" "$home/gavrona.log" || true)
-if [ "$ended" != 2 ]; then
-    echo "$ended log records of a layer whose streaming ended, expected 2:" >&2
+ended=$(grep -cE "QZMarkup: cannot load http://[^ ]+/datas/(buoys|roads)/config: " \
+    "$home/gavrona.log" || true)
+records=$(grep -scE '^([^ ]+ )?\[[345][0-9]{2}\] ' "$home/gavrona.log" || true)
+if [ "$ended" != 2 ] || [ "$records" != 2 ]; then
+    echo "$ended records of a configuration that does not read, $records in all, expected 2:" >&2
     cat "$home/gavrona.log" >&2
     exit 1
 fi

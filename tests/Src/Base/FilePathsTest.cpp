@@ -16,6 +16,26 @@ using gavrona::testsupport::TemporaryFolder;
 using gavrona::testsupport::writeText;
 using Look = FolderListing::Look;
 
+// A path is written, and shown in records, without its "." steps and doubled "/"; ".." steps, a
+// leading "./" and a closing "/" stay.
+TEST(NormalPathTest, LeavesOutDotStepsAndDoubledSeparators)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/c/Cache/./127_0_0_1_80/Images/q.gci", "/c/Cache/127_0_0_1_80/Images/q.gci"},
+        {"/c/Cache/././resource/downloads/1.png", "/c/Cache/resource/downloads/1.png"},
+        {"/c/Cache/.//Temp/temp.xml", "/c/Cache/Temp/temp.xml"},
+        {"/c/Cache/./", "/c/Cache/"},
+        {"/c/Cache/.", "/c/Cache/"},
+        {"/c//a///b", "/c/a/b"},
+        {"/c/a/../b/.hidden/x.", "/c/a/../b/.hidden/x."},
+        {"./relative/./x", "./relative/x"},
+        {"/plain/path", "/plain/path"},
+        {"", ""},
+    };
+    for (const auto& [path, normal] : cases)
+        EXPECT_EQ(normal, NormalPath(PLTX::PltxUnicodeString(path)).ToStd()) << path;
+}
+
 // A listing of a folder of many entries answers for each name as a look at the folder would:
 // folders spelled so are there, names of no entry in any case are missing, and anything else
 // (another case, a file, a link) cannot be told. Enough entries that the listing grows its table

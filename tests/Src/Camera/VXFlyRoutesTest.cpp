@@ -860,14 +860,16 @@ TEST_F(VXFlyRoutesTest, ARouteFileTooLargeToReadBackIsNotWritten)
                   .convert_cast<std::string>());
 }
 
-// The names a route file keeps (a route's and a stop's) refuse U+FFFE and U+FFFF, which no XML
-// document holds, with a log record, and keep the name they had; the name kept reads back from
-// route files and XML.
+// The names a route file keeps (a route's and a stop's) refuse U+0000, U+FFFE and U+FFFF, which
+// no XML document holds, with a log record that says whether a route or a stop refused it, and keep
+// the name they had; the name kept reads back from route files and XML.
 TEST_F(VXFlyRoutesTest, NamesThatNoRouteFileHoldsAreRefusedAndNamesReadBack)
 {
     TemporaryCacheRoot cache;
     const std::string kept = "Hafen S\u00fcd \u6e2f \U0001F6A2";
-    const std::string refused[] = {"Pier \uFFFE", "\uFFFF", "a\uFFFFb\uFFFEc"};
+    // U+0000 would cut the name short where a file keeps it ("nul" for "nul\0x").
+    const std::string refused[] = {
+        "Pier \uFFFE", "\uFFFF", "a\uFFFFb\uFFFEc", std::string("nul\0x", 5), std::string(1, '\0')};
     enum Holder
     {
         kRoute,
@@ -889,7 +891,10 @@ TEST_F(VXFlyRoutesTest, NamesThatNoRouteFileHoldsAreRefusedAndNamesReadBack)
                                  : boost::static_pointer_cast<FB::JSAPIAuto>(stop);
             QZR::QZLogFile::GetInstance()->ClearRecords();
             Set(named, "Name", name);
-            ExpectOneWarning("Name: a text holding U+FFFE or U+FFFF is refused; the value is kept");
+            ExpectOneWarning(std::string("Name of ") +
+                             (holder == kRoute ? "a route" : "a route stop") +
+                             ": a text holding U+0000, U+FFFE or U+FFFF is refused; the value is "
+                             "kept");
             EXPECT_EQ(kept, Get(named, "Name").convert_cast<std::string>());
 
             Call(routes, "ToFile", {std::string("names.fpf")});
@@ -919,6 +924,43 @@ TEST_F(VXFlyRoutesTest, NamesThatNoRouteFileHoldsAreRefusedAndNamesReadBack)
             EXPECT_EQ(Get(stop, "Name").convert_cast<std::string>(),
                       Get(stopXml, "Name").convert_cast<std::string>());
         }
+    }
+}
+
+// A route's or stop's XML that does not read leaves one record, the markup's with its reason,
+// and nothing more of the same failure; XML that reads but is no route or stop says so.
+TEST_F(VXFlyRoutesTest, AnXmlThatDoesNotReadLeavesOneRecord)
+{
+    struct Case
+    {
+        const char* what;
+        bool route;
+        std::string xml;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"a route holding U+FFFF", true, "<FlyRoute Name=\"&#xFFFF;\"/>", "QZMarkup: "},
+        {"a stop holding U+FFFE", false, "<RouteStop Name=\"&#65534;\"/>", "QZMarkup: "},
+        {"a route of another element",
+         true,
+         "<Lens/>",
+         "a route's XML is no \"FlyRoute\" document"},
+        {"a stop of another element",
+         false,
+         "<Lens/>",
+         "a route stop's XML is no \"RouteStop\" document"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const boost::shared_ptr<FB::JSAPIAuto> object =
+            c.route ? boost::static_pointer_cast<FB::JSAPIAuto>(boost::make_shared<VXFlyRoute>())
+                    : boost::static_pointer_cast<FB::JSAPIAuto>(boost::make_shared<VXRouteStop>());
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(Call(object, "FromXML", {c.xml}).convert_cast<bool>());
+        const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(0u, records[0].text.find(c.record)) << records[0].text;
     }
 }
 

@@ -254,7 +254,7 @@ TEST_F(VXSceneControlFailureLogTest, EveryRefusedWriteLeavesOneRecordBeginningWi
         {engineFails(scenePicture("shot.bmp", 1)),
          "OutputSceneToFile(\"shot.bmp\"): the picture cannot be written"},
         {full(scenePicture("shot.bmp", 1), 0, kMaxExportsFolderBytes),
-         "OutputSceneToFile(\"shot.bmp\"): the page's folder of the exports folder holds at most"},
+         "OutputSceneToFile(\"shot.bmp\"): the page's folder exports/local/ holds at most"},
         {profilePicture(profile, "p.tif", 4),
          "OutputProfileToBitMap(\"p.tif\"): TIF pictures are not written"},
         {profilePicture(profile, "p.bmp", 9),
@@ -268,8 +268,12 @@ TEST_F(VXSceneControlFailureLogTest, EveryRefusedWriteLeavesOneRecordBeginningWi
         {full(profilePicture(profile, "p.bmp", 1), kMaxExportFolderBytes, 0),
          "OutputProfileToBitMap(\"p.bmp\"): the exports folder holds at most 0 bytes"},
         {routeFile("tours/a.fpf"), "ToFile(\"tours/a.fpf\"): a page may write files only"},
+        {routeFile(""), "ToFile(\"\"): an empty name names no file"},
+        {scenePicture("", 1), "OutputSceneToFile(\"\"): an empty name names no file"},
+        {[&routes] { Call(routes, "FromFile", {std::string()}); },
+         "FromFile(\"\"): an empty name names no file"},
         {full(routeFile("tour.fpf"), 0, kMaxExportsFolderBytes),
-         "ToFile(\"tour.fpf\"): the page's folder of the exports folder holds at most 0 bytes"},
+         "ToFile(\"tour.fpf\"): the page's folder exports/local/ holds at most 0 bytes"},
     };
     for (const auto& c : cases)
     {

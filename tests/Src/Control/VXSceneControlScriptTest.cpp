@@ -500,11 +500,15 @@ TEST_F(CheckPluginUpdateTest, AHostThatDoesNotAnswerIsRefusedBeforeAnyFile)
     // A port nothing listens on: the loopback server's, after it has stopped.
     const std::string address = m_server.url("/update/version.xml");
     m_server.server().stop();
+    QZR::QZLogFile::GetInstance()->ClearRecords();
     EXPECT_EQ("",
               Call(element.control, "CheckPluginUpdate", {address}).convert_cast<std::string>());
+    // One record, naming the call and the address.
     const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
-    ASSERT_FALSE(records.empty());
+    ASSERT_EQ(1u, records.size());
     EXPECT_EQ("EAf013", records.back().code);
+    const std::string named = "CheckPluginUpdate: the server " + address + " does not answer (";
+    EXPECT_EQ(0u, records.back().text.find(named)) << records.back().text;
 }
 
 // A server that trickles one byte a second holds the browser thread no longer than the download
@@ -577,6 +581,9 @@ TEST_F(VXSceneControlScriptTest, GetPluginVersionReadsTheInstalledFile)
     ASSERT_EQ(1u, records.size());
     EXPECT_EQ("ELe014", records[0].code);
     EXPECT_EQ(500, records[0].level);
+    // The record names the file the installation lacks.
+    EXPECT_NE(std::string::npos, records[0].text.find("config/pluginversion.xml"))
+        << records[0].text;
 
     // The folder is looked up without regard to case, as Windows does.
     WriteFile(Path("config/PluginVersion.xml"),

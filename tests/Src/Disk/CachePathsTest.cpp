@@ -46,10 +46,11 @@ TEST(CachePaths, BuildCachePathJoinsCheckedNamesBelowTheRoot)
 
     auto path = BuildCachePath(g_strDownloadsFolder, {u"123", u"123.zip"});
     ASSERT_TRUE(path);
-    EXPECT_EQ(root + "./resource/downloads/123/123.zip", path->ToStd());
+    // Written without the folder's "./".
+    EXPECT_EQ(root + "resource/downloads/123/123.zip", path->ToStd());
     auto folder = BuildCachePath(g_strDownloadsFolder, {});
     ASSERT_TRUE(folder);
-    EXPECT_EQ(root + "./resource/downloads/", folder->ToStd());
+    EXPECT_EQ(root + "resource/downloads/", folder->ToStd());
 
     EXPECT_FALSE(BuildCachePath(g_strDownloadsFolder, {u"ok", u".."}));
     EXPECT_FALSE(BuildCachePath(g_strDownloadsFolder, {u"../../etc/passwd"}));

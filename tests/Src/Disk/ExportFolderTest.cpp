@@ -128,7 +128,7 @@ TEST(ExportFolder, EachPagesFolderHoldsAtMostItsBoundInBlocks)
         EXPECT_EQ(c.kept ? c.size : before, SizeOf(folder / c.name));
         EXPECT_EQ(!c.kept,
                   LogHolds(std::string("ToFile(\"") + c.name +
-                           "\"): the page's folder of the exports folder holds at most " +
+                           "\"): the page's folder exports/local/ holds at most " +
                            std::to_string(16 * block) +
                            " bytes on the disk and would hold more; nothing is written"));
     }
@@ -161,8 +161,6 @@ TEST(ExportFolder, OriginsTogetherHoldAtMostTheExportsFoldersBound)
     // A page's folder takes seven files of two blocks beside its own block; the exports folder,
     // with its own block, two such folders and a third with four files.
     const SmallBounds bounds(16 * block, 40 * block);
-    const std::string pageBound = "the page's folder of the exports folder holds at most " +
-                                  std::to_string(16 * block) + " bytes on the disk";
     const std::string exportsBound = "the exports folder holds at most " +
                                      std::to_string(40 * block) +
                                      " bytes on the disk for the pages of every origin";
@@ -170,16 +168,22 @@ TEST(ExportFolder, OriginsTogetherHoldAtMostTheExportsFoldersBound)
     {
         const char* address;
         int kept;
-        const std::string& bound;
+        bool byItsFolder;
     } origins[] = {
-        {"http://filler.test:8001/", 7, pageBound},
-        {"http://filler.test:8002/", 7, pageBound},
-        {"http://filler.test:8003/", 4, exportsBound},
+        {"http://filler.test:8001/", 7, true},
+        {"http://filler.test:8002/", 7, true},
+        {"http://filler.test:8003/", 4, false},
     };
     for (const auto& o : origins)
     {
         SCOPED_TRACE(o.address);
         const PageOrigin origin = PageOrigin::FromAddress(o.address);
+        // A page's folder is named by its path below the cache root, where the user frees room.
+        const std::string bound = o.byItsFolder
+                                      ? "the page's folder exports/" +
+                                            origin.GetFolderName().ToStd() + "/ holds at most " +
+                                            std::to_string(16 * block) + " bytes on the disk"
+                                      : exportsBound;
         int kept = 0;
         QZR::QZLogFile::GetInstance()->ClearRecords();
         while (kept < 20 &&
@@ -187,7 +191,7 @@ TEST(ExportFolder, OriginsTogetherHoldAtMostTheExportsFoldersBound)
                    origin, "ToFile", "fill-" + std::to_string(kept) + ".fpf", Writing(2 * block)))
             ++kept;
         EXPECT_EQ(o.kept, kept);
-        EXPECT_TRUE(LogHolds("ToFile(\"fill-" + std::to_string(kept) + ".fpf\"): " + o.bound +
+        EXPECT_TRUE(LogHolds("ToFile(\"fill-" + std::to_string(kept) + ".fpf\"): " + bound +
                              " and would hold more; nothing is written"));
     }
 }

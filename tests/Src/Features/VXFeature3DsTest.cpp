@@ -193,7 +193,12 @@ TEST(VXFeature3Ds, ItemsByNameIndexAndSearch)
     EXPECT_TRUE(Call(folder, "get_Item", {-1}).is_null());
     EXPECT_TRUE(Call(folder, "get_Item", {"overlay"}).is_null()) << "it has no object";
 
-    // A search that finds nothing leaves one warning with the key, the folder and the mode.
+    // A search that finds nothing leaves one warning with the key, the folder and the mode; a
+    // folder without a name is said to be one.
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    Call(folder, "FindFeature3D", {std::string("nobody"), 1});
+    ExpectOneWarning("FindFeature3D: the folder without a name holds no item named \"nobody\" (in "
+                     "any letter case); an empty feature is given");
     root->SetName(PLTX::PltxUnicodeString(u"harbour"));
     const std::string inRoot = "FindFeature3D: the folder \"harbour\" holds ";
     const std::string below = "FindFeature3D: the folder \"harbour\" and its sub-folders hold ";

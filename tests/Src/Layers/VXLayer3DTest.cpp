@@ -850,6 +850,7 @@ TEST_F(VXLayer3DTest, AVectorLayersFeaturesAreTheObjectsOfItsData)
 TEST_F(VXLayer3DTest, LookupsOfWhatAVectorLayerLacksAreRefusedWithARecord)
 {
     const Layer vector = m_files.wrap(10, "roads.gcv", configue(kAttributes));
+    vector->GetQZLayer3D()->SetName(u("roads"));
     const auto selection =
         Get(vector, "Selection3D").convert_cast<boost::shared_ptr<VXSelection3D>>();
     ASSERT_TRUE(selection);
@@ -863,7 +864,7 @@ TEST_F(VXLayer3DTest, LookupsOfWhatAVectorLayerLacksAreRefusedWithARecord)
         {"FindFeature3DByID(8)",
          [&] { return Call(vector, "FindFeature3DByID", {8}); },
          FB::variant(),
-         "holds no feature 8"},
+         "FindFeature3DByID: the layer \"roads\" holds no feature 8"},
         {"GetFieldValue before a selection",
          [&] { return Call(vector, "GetFieldValue", {"NAME"}); },
          FB::variant(),

@@ -847,6 +847,8 @@ TEST_F(VXLayer3DsTest, AFailedDownloadLeavesOneRecordWithItsReason)
     }
 }
 
+// A server that does not answer leaves "Add" the local cache, and one record that names the call
+// and the address.
 TEST_F(VXLayer3DsTest, AServerThatDoesNotAnswerLeavesTheLocalCache)
 {
     const std::string offline =
@@ -859,8 +861,15 @@ TEST_F(VXLayer3DsTest, AServerThatDoesNotAnswerLeavesTheLocalCache)
     ASSERT_TRUE(layer);
     EXPECT_EQ("KEY0", layer->GetQZLayer3D()->GetAccessKey().ToStd());
     EXPECT_EQ("", layer->GetQZLayer3D()->GetServerURL().ToStd()) << "nothing was fetched";
+    QZR::QZLogFile::GetInstance()->ClearRecords();
     EXPECT_FALSE(Call(m_layers, "Add", {offline, "other", "city", 7}).convert_cast<Layer>())
         << "no configuration in the cache";
+    // One record, naming the call and the address asked, not the server's root alone.
+    const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ("EAf013", records[0].code);
+    const std::string named = "Layer3Ds.Add: the server " + offline + " does not answer (";
+    EXPECT_EQ(0u, records[0].text.find(named)) << records[0].text;
 }
 
 TEST_F(VXLayer3DsTest, AddNeedsALoginAndAnAccessKey)
@@ -1547,6 +1556,43 @@ TEST_F(VXLayer3DsTest, SnapLayersAreRefreshedInListOrder)
 
 namespace
 {
+// A configuration that does not read, fetched by "Add" or by "UpdateData", leaves one record, the
+// parser's naming its address, and is not written into the cache: "Add" gives no layer, and the
+// layer "UpdateData" refreshes keeps the configuration it had.
+TEST_F(VXLayer3DsTest, AConfigurationThatDoesNotReadIsNotWrittenAndLeavesOneRecord)
+{
+    const std::string address = server() + "/datas/roads/config";
+    const std::filesystem::path path = configPath("Vectors", "roads", "roads.gcv");
+    for (const char* document :
+         {"<GavronaCache><ovl:Version>5", "<GavronaCache>&#xFFFF;</GavronaCache>"})
+    {
+        SCOPED_TRACE(document);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(serve("rest/orvalon/datas/roads/config", document));
+        QZR::QZLogFile::GetInstance()->ClearRecords();
+        EXPECT_FALSE(add("roads", "roads", 10));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(0u, records[0].text.find("QZMarkup: cannot load " + address + ": "))
+            << records[0].text;
+    }
+
+    ASSERT_TRUE(serveConfigue("roads"));
+    const Layer roads = add("roads", "roads", 10);
+    ASSERT_TRUE(roads);
+    const std::string before = readText(path);
+    ASSERT_TRUE(serve("rest/orvalon/datas/roads/config", "<GavronaCache><ovl:Version>5"));
+    QZR::QZLogFile::GetInstance()->ClearRecords();
+    EXPECT_FALSE(Call(roads, "UpdateData").convert_cast<bool>());
+    EXPECT_EQ(before, readText(path));
+    const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(0u, records[0].text.find("QZMarkup: cannot load " + address + ": "))
+        << records[0].text;
+    EXPECT_EQ(1.0f, Call(roads, "GetDataStreamingProgress").convert_cast<float>());
+}
+
 TEST_F(VXLayer3DsTest, UpdateDataFetchesTheConfigurationAgainForSingleFileTiles)
 {
     ASSERT_TRUE(serveConfigue("roads"));

@@ -234,9 +234,10 @@ TEST_F(VXGeoModelTest, RealModelsLoadWithoutWhatTheyMayNotReadOrLack)
     }
 }
 
-// A load that fails answers false, "DataName" holding the address. When nothing arrives that the
-// engine could read, the model stays as it was; a file that came but does not read leaves the
-// model empty, "IsEmpty" being the page's signal. The engine model stays with its placement.
+// A load that fails answers false, "DataName" holding the address, and leaves one record. When
+// nothing arrives that the engine could read, the model stays as it was; a file that came but does
+// not read leaves the model empty, "IsEmpty" being the page's signal. The engine model stays with
+// its placement.
 TEST_F(VXGeoModelTest, AFailedLoadAnswersFalseAndKeepsOrEmptiesTheModel)
 {
     const std::string box = FileBytes(TestModelsDir() / "box.obj");
@@ -275,7 +276,15 @@ TEST_F(VXGeoModelTest, AFailedLoadAnswersFalseAndKeepsOrEmptiesTheModel)
                 .convert_cast<int>();
         ASSERT_LT(0, loadedMeshes);
 
+        QZR::QZLogFile::GetInstance()->ClearRecords();
         EXPECT_FALSE(Call(model, "FromModelFile", {f.address}).convert_cast<bool>());
+        // One record of each failure; a file that came and does not read, the reader's.
+        const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+        ASSERT_EQ(1u, records.size());
+        if (f.arrives)
+        {
+            EXPECT_EQ(0u, records[0].text.find("a model file is not read, ")) << records[0].text;
+        }
         EXPECT_EQ(f.address, Get(model, "DataName").convert_cast<std::string>());
         EXPECT_EQ(f.arrives, Get(model, "IsEmpty").convert_cast<bool>());
         auto meshes = Get(model, "Meshes").convert_cast<boost::shared_ptr<VXMeshes>>();

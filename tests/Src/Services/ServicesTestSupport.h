@@ -79,6 +79,8 @@ public:
     std::filesystem::path cache() const { return m_top / "Cache"; }
     /// The cache root as the plug-in holds it, ending in "./".
     std::string root() const { return m_top.string() + "/Cache/./"; }
+    /// The cache root as the paths built below it are written: without its "./".
+    std::string built() const { return m_top.string() + "/Cache/"; }
     /// The temporary folder ($TMPDIR).
     std::filesystem::path tmp() const { return m_top / "tmp"; }
     std::filesystem::path tempXml() const { return m_top / "Cache/Temp/temp.xml"; }

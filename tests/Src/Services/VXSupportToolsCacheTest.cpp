@@ -99,7 +99,7 @@ TEST_F(VXSupportToolsCacheTest, LayerKindToConfigurationPath)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.type);
-        const std::string serverFolder = root() + kFolder;
+        const std::string serverFolder = built() + kFolder;
         const PltxUnicodeString path =
             VXSupportTools::GetLayerCacheConfigPath(u(kServer), u"layer", u"data", c.type, false);
         EXPECT_EQ(*c.path ? serverFolder + c.path : std::string(), path.ToStd());
@@ -152,7 +152,7 @@ TEST_F(VXSupportToolsCacheTest, DropIndexOnlyForModelAndVectorCaches)
     for (const FileCase& c : fileCases)
     {
         SCOPED_TRACE(c.serverPath);
-        const std::string expected = root() + kFolder + c.serverPath;
+        const std::string expected = built() + kFolder + c.serverPath;
         const auto index = std::filesystem::path(expected).parent_path() / "indexdata.index";
         writeText(index, "index");
         EXPECT_EQ(expected,
@@ -164,7 +164,7 @@ TEST_F(VXSupportToolsCacheTest, DropIndexOnlyForModelAndVectorCaches)
 
     // The caller learns whether the folder was made now, and so holds nothing yet.
     bool made = false;
-    const std::string fresh = root() + kFolder + "/datas/fresh/config.gcv";
+    const std::string fresh = built() + kFolder + "/datas/fresh/config.gcv";
     EXPECT_EQ(
         fresh,
         VXSupportTools::GetServiceFileCachePath(u(kServer), u"/datas/fresh/config.gcv", true, &made)
@@ -254,16 +254,18 @@ TEST_F(VXSupportToolsCacheTest, NothingIsMadeWhileTheCacheRootIsUnsettled)
 // The same server's folder, asked for again and again, follows the cache root as it changes.
 TEST_F(VXSupportToolsCacheTest, AServerFolderFollowsTheCacheRoot)
 {
-    const std::string first = root();
-    const std::string second = first + "other/";
-    for (const std::string& cacheRoot : {first, first, std::string("default"), second, first})
+    // Each root as set, and as the paths built below it are written.
+    const std::pair<std::string, std::string> first = {root(), built()};
+    const std::pair<std::string, std::string> second = {root() + "other/", built() + "other/"};
+    const std::pair<std::string, std::string> unsettled = {"default", ""};
+    for (const auto& [cacheRoot, written] : {first, first, unsettled, second, first})
     {
         SCOPED_TRACE(cacheRoot);
         g_strCachePath.Set(u(cacheRoot));
         const std::string path =
             VXSupportTools::GetServiceFileCachePath(u(kServer), u"/datas/d/config.gcv", false)
                 .ToStd();
-        EXPECT_EQ(cacheRoot == "default" ? "" : cacheRoot + kFolder + "/datas/d/config.gcv", path);
+        EXPECT_EQ(written.empty() ? "" : written + kFolder + "/datas/d/config.gcv", path);
     }
 }
 
@@ -275,9 +277,9 @@ TEST_F(VXSupportToolsCacheTest, OnlineMapFolders)
         std::string folder;
     };
     const Case cases[] = {
-        {11, root() + "/OGC/WMS/" + kFolder},
-        {12, root() + "/OGC/"},
-        {17, root() + "/Custom/" + kFolder + "/"},
+        {11, built() + "OGC/WMS/" + kFolder},
+        {12, built() + "OGC/"},
+        {17, built() + "Custom/" + kFolder + "/"},
         {7, ""},
         {0, ""},
     };
@@ -487,8 +489,8 @@ TEST_F(VXSupportToolsCacheTest, AListingOfTheKindFoldersFindsWhatALookAtEachFind
             VXSupportTools::GetServiceFileCachePath(
                 u(kOtherServer), u(path), false, &madeListed, &known, &listedUtf8)
                 .ToStd();
-        EXPECT_EQ(root() + kFolder + path, byLook);
-        EXPECT_EQ(root() + "127_0_0_1_8091" + path, byListing);
+        EXPECT_EQ(built() + kFolder + path, byLook);
+        EXPECT_EQ(built() + "127_0_0_1_8091" + path, byListing);
         EXPECT_EQ(byLook, lookedUtf8);
         EXPECT_EQ(byListing, listedUtf8);
         EXPECT_EQ(madeLooking, madeListed);

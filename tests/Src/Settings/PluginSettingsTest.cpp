@@ -8,6 +8,7 @@
 #include <Settings/PluginSettings.h>
 #include <boost/make_shared.hpp>
 #include <firebreath/PluginWindowWin.h>
+#include <functional>
 
 namespace
 {
@@ -222,6 +223,10 @@ TEST_F(PluginSettingsTest, AnUnusableMaxCacheSizeLeavesOneWarningWithTheSizeUsed
         {"0.5", 2000, "\"0.5\" is not a whole number of megabytes of at least 1; 2000 is used"},
         {"1.5", 1, "\"1.5\" is not a whole number of megabytes of at least 1; 1 is used"},
         {"12ab", 12, "\"12ab\" is not a whole number of megabytes of at least 1; 12 is used"},
+        // The digits before the first other character are read, as the guide says.
+        {"1e3", 1, "\"1e3\" is not a whole number of megabytes of at least 1; 1 is used"},
+        {"2abc", 2, "\"2abc\" is not a whole number of megabytes of at least 1; 2 is used"},
+        {"+300", 300, "\"+300\" is not a whole number of megabytes of at least 1; 300 is used"},
         {"99999999999",
          4294967295u,
          "\"99999999999\" is more megabytes than can be counted; 4294967295 is used"},
@@ -311,6 +316,47 @@ TEST_F(PluginSettingsTest, MalformedSysConfigIsLeftUntouched)
     EXPECT_EQ(broken, ReadFile(Path("config/sys.config")));
     EXPECT_TRUE(Entries(g_listModelExtensions).empty());
     EXPECT_TRUE(Entries(g_listImageExtensions).empty());
+}
+
+// A settings file that does not read leaves one record in the process, however many elements
+// start up, and it says what holds instead; a file changed since is read again.
+TEST_F(PluginSettingsTest, ASettingsFileThatDoesNotReadIsToldOfOnceWithWhatHoldsInstead)
+{
+    const struct
+    {
+        const char* file;
+        const char* instead;
+        std::function<void()> read;
+    } cases[] = {
+        {"config/user.config",
+         "(not used: the cache folder and the maximum cache size stay as they are, by default the "
+         "default folder and 2000 MB): ",
+         [] { PluginSettings::SettleCacheRoot(6); }},
+        {"config/sys.config",
+         "(not used: the model and picture extensions stay as they are, none at first): ",
+         [] { PluginSettings::LoadSupportedDataTypes(PluginSettings::GetSysConfigPath()); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        for (const char* junk : {"garbage <<", "<other"})
+        {
+            PluginSettings::Reset();
+            WriteFile(Path(c.file), junk);
+            QZR::QZLogFile::GetInstance()->ClearRecords();
+            // Three elements start up in the same process.
+            for (int element = 0; element < 3; ++element)
+            {
+                PluginSettings::Reset();
+                c.read();
+            }
+            const auto records = QZR::QZLogFile::GetInstance()->GetRecords();
+            ASSERT_EQ(1u, records.size());
+            const std::string named = "QZMarkup: cannot load " + Path(c.file).string() + " ";
+            EXPECT_EQ(0u, records[0].text.find(named)) << records[0].text;
+            EXPECT_NE(std::string::npos, records[0].text.find(c.instead)) << records[0].text;
+        }
+    }
 }
 
 TEST_F(PluginSettingsTest, SysConfigEntriesAreListedOnceInDocumentOrder)

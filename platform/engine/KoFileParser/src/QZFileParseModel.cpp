@@ -391,9 +391,16 @@ bool QZFileParseModel::Open(const QZExchangeParams* params)
         return false;
     std::error_code error;
     const std::filesystem::path path = std::filesystem::u8path(file);
+    // Every refusal leaves one record of why, naming the file.
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size == 0 || size > kMaxFileBytes)
+    {
+        logRefusal(file,
+                   error       ? std::string("it cannot be read")
+                   : size == 0 ? std::string("it is empty")
+                               : "it is larger than " + std::to_string(kMaxFileBytes) + " bytes");
         return false;
+    }
 
     // The import, the model data made of its scene and the freeing of the importer run where
     // deep recursion has room, on the asking thread, whose memory keeps the model data.

@@ -144,7 +144,10 @@ PLTX::PltxUnicodeString QZFlyRoute::ToXML() const
 bool QZFlyRoute::FromXML(const PLTX::PltxUnicodeString& xml)
 {
     QZMarkup markup;
-    if (!markup.SetDoc(xml) || !markup.FindElem(kRoute))
+    // A text that does not read is told by the markup's own record.
+    if (!markup.SetDoc(xml))
+        return false;
+    if (!markup.FindElem(kRoute))
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("a route's XML is no \"FlyRoute\" document"));
         return false;

@@ -156,7 +156,10 @@ PLTX::PltxUnicodeString QZFlyRouteStop::ToXML() const
 bool QZFlyRouteStop::FromXML(const PLTX::PltxUnicodeString& xml)
 {
     QZMarkup markup;
-    if (!markup.SetDoc(xml) || !markup.FindElem(kRouteStop))
+    // A text that does not read is told by the markup's own record.
+    if (!markup.SetDoc(xml))
+        return false;
+    if (!markup.FindElem(kRouteStop))
     {
         QZ_LOG(400, PLTX::PltxUnicodeString("a route stop's XML is no \"RouteStop\" document"));
         return false;
