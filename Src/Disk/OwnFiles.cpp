@@ -203,6 +203,11 @@ bool Reached::TakeForRemoval()
 bool Reached::Remove(bool whole)
 {
     const int parent = m_folders.back();
+    // Only what was reached: a file put at its name since is another's.
+    struct stat named = {};
+    if (::fstatat(parent, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_ino != m_status.st_ino || named.st_dev != m_status.st_dev)
+        return false;
     if (!IsFolder())
         return ::unlinkat(parent, m_name.c_str(), 0) == 0;
     if (whole && !emptyFolder(m_fd))
