@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -25,6 +26,7 @@
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -318,22 +320,36 @@ int64_t chunkOf(uint64_t limit)
 /// everything below it the download's, unless `made` tells that a download made it around itself.
 std::optional<Download> measure(const std::string& root, const std::string& path, bool made = false)
 {
-    const std::unique_ptr<OwnFiles::Reached> reached = OwnFiles::Reach(root, path);
-    if (!reached)
+    // Recording acts on nothing: the path's own status does, links within the root and all; a
+    // removal reaches it anew without a link.
+    struct statx status = {};
+    if (!isWithin(path, root) ||
+        ::statx(AT_FDCWD,
+                path.c_str(),
+                AT_SYMLINK_NOFOLLOW,
+                STATX_BASIC_STATS | STATX_BTIME,
+                &status) != 0 ||
+        (!S_ISREG(status.stx_mode) && !S_ISDIR(status.stx_mode)))
         return std::nullopt;
-    const struct stat& status = reached->Status();
     Download download;
     download.path = path;
-    download.device = static_cast<int64_t>(status.st_dev);
-    download.inode = static_cast<int64_t>(status.st_ino);
-    download.bytes = static_cast<int64_t>(DiskBytes(status));
-    if (!reached->IsFolder())
+    download.device = static_cast<int64_t>(::makedev(status.stx_dev_major, status.stx_dev_minor));
+    download.inode = static_cast<int64_t>(status.stx_ino);
+    struct stat blocks = {};
+    blocks.st_blocks = static_cast<blkcnt_t>(status.stx_blocks);
+    blocks.st_blksize = static_cast<blksize_t>(status.stx_blksize);
+    download.bytes = static_cast<int64_t>(DiskBytes(blocks));
+    if (S_ISREG(status.stx_mode))
     {
-        download.length = static_cast<int64_t>(status.st_size);
-        download.changed = nanoseconds(status.st_mtim);
+        download.length = static_cast<int64_t>(status.stx_size);
+        download.changed =
+            static_cast<int64_t>(status.stx_mtime.tv_sec) * 1000000000 + status.stx_mtime.tv_nsec;
         return download;
     }
-    download.changed = reached->Born();
+    download.changed =
+        (status.stx_mask & STATX_BTIME) != 0
+            ? static_cast<int64_t>(status.stx_btime.tv_sec) * 1000000000 + status.stx_btime.tv_nsec
+            : 0;
     download.length = made ? CacheRecord::kMadeFolder : CacheRecord::kUnpackedFolder;
     if (!made)
     {
@@ -348,6 +364,18 @@ std::optional<Download> measure(const std::string& root, const std::string& path
         }
     }
     return download;
+}
+
+/// True when what lies at the download's path is the very download the ledger names, by the
+/// path's own status (recording acts on nothing; a removal reaches it anew).
+bool liesThere(const RootPaths& paths, const Download& download)
+{
+    if (countedPath(download.path, paths) != download.path)
+        return false;
+    const std::optional<Download> there =
+        measure(paths.root, download.path, download.length == CacheRecord::kMadeFolder);
+    return there && there->device == download.device && there->inode == download.inode &&
+           there->length == download.length && there->changed == download.changed;
 }
 
 /// True when what `reached` holds is the very download the record or ledger names.
@@ -649,7 +677,7 @@ void readLedger(CacheRecord& record, const RootPaths& paths)
         // file when the rename has not happened yet.
         Download partial = download;
         partial.path = landing.partial;
-        if (reachOwn(paths, download) || (!partial.path.empty() && reachOwn(paths, partial)))
+        if (liesThere(paths, download) || (!partial.path.empty() && liesThere(paths, partial)))
             recordLanded(record, download, paths.root);
     }
     record.SetLedgerMark(CacheRecord::LedgerMark{end->device, end->inode, end->offset});
