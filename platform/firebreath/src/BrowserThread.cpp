@@ -17,6 +17,8 @@ struct Queue
     std::condition_variable posted;
     std::deque<std::function<void()>> tasks;
     std::thread::id browserThread;
+    std::mutex wakeUpMutex;
+    std::function<void()> wakeUp;
 };
 
 // Never destroyed: queued tasks may hold objects of a plug-in library that is already unloaded
@@ -37,6 +39,23 @@ void BrowserThread::Post(std::function<void()> task)
         q.tasks.push_back(std::move(task));
     }
     q.posted.notify_all();
+    std::function<void()> wakeUp;
+    {
+        std::lock_guard<std::mutex> lock(q.wakeUpMutex);
+        wakeUp = q.wakeUp;
+    }
+    if (wakeUp)
+    {
+        wakeUp();
+    }
+}
+
+std::function<void()> BrowserThread::SetWakeUp(std::function<void()> wakeUp)
+{
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.wakeUpMutex);
+    std::swap(q.wakeUp, wakeUp);
+    return wakeUp;
 }
 
 std::size_t BrowserThread::RunPending()
