@@ -203,10 +203,12 @@ struct DirectElement
 void PrivateEntryCalls(benchmark::State& state)
 {
     DirectElement element;
+    const std::string property = "IsFPSVisible";
+    const std::string method = "GlobeToPixel";
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(element.control->GetProperty("IsFPSVisible"));
-        benchmark::DoNotOptimize(element.control->Invoke("GlobeToPixel", {element.point}));
+        benchmark::DoNotOptimize(element.control->GetProperty(property));
+        benchmark::DoNotOptimize(element.control->Invoke(method, {element.point}));
     }
 }
 
@@ -214,13 +216,15 @@ void NpRuntimeCalls(benchmark::State& state)
 {
     NpapiElement element;
     NPObject* control = element.control;
+    // A page's script engine keeps its identifiers.
+    const NPIdentifier property = host::stringIdentifier("IsFPSVisible");
+    const NPIdentifier method = host::stringIdentifier("GlobeToPixel");
     for (auto _ : state)
     {
         NPVariant result;
-        control->_class->getProperty(control, host::stringIdentifier("IsFPSVisible"), &result);
+        control->_class->getProperty(control, property, &result);
         host::releaseVariant(&result);
-        control->_class->invoke(
-            control, host::stringIdentifier("GlobeToPixel"), &element.point, 1, &result);
+        control->_class->invoke(control, method, &element.point, 1, &result);
         host::releaseVariant(&result);
     }
 }

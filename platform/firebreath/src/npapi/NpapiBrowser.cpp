@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <unordered_map>
 
 namespace FB
 {
@@ -13,12 +14,17 @@ namespace
 {
 NPNetscapeFuncs g_funcs{};
 std::atomic<bool> g_set{false};
+// Names of the string identifiers met so far: an identifier stands for its name as long as the
+// browser lives, so it is asked once. Used on the browser thread only.
+std::unordered_map<NPIdentifier, std::string> g_names;
+constexpr std::size_t kMaxKnownNames = 10000;
 } // namespace
 
 void Browser::Set(const NPNetscapeFuncs* funcs)
 {
     g_set = false;
     g_funcs = NPNetscapeFuncs{};
+    g_names.clear();
     if (!funcs)
     {
         return;
@@ -45,6 +51,12 @@ NPIdentifier Browser::Identifier(const std::string& name)
 
 bool Browser::NameOf(NPIdentifier identifier, std::string& name)
 {
+    const auto known = g_names.find(identifier);
+    if (known != g_names.end())
+    {
+        name = known->second;
+        return true;
+    }
     if (!identifier || !g_funcs.identifierisstring || !g_funcs.utf8fromidentifier ||
         !g_funcs.identifierisstring(identifier))
     {
@@ -60,6 +72,12 @@ bool Browser::NameOf(NPIdentifier identifier, std::string& name)
     {
         g_funcs.memfree(text);
     }
+    // A page that makes names without end gets them asked again rather than kept without end.
+    if (g_names.size() >= kMaxKnownNames)
+    {
+        g_names.clear();
+    }
+    g_names.emplace(identifier, name);
     return true;
 }
 

@@ -42,7 +42,8 @@ public:
 
     /// The string identifier of name.
     static NPIdentifier Identifier(const std::string& name);
-    /// The name of a string identifier; false for an integer or unknown identifier.
+    /// The name of a string identifier; false for an integer or unknown identifier. On the
+    /// browser thread.
     static bool NameOf(NPIdentifier identifier, std::string& name);
     /// text copied into memory of the browser's allocator (NPN_MemAlloc), for a string variant;
     /// null when the browser gives none.
