@@ -165,7 +165,7 @@ static void releaseVariantValue(NPVariant* value)
 
 /* The host's own objects: records of named values; a function records its calls. */
 
-#define kMaxProperties 8
+#define kMaxProperties 64
 
 typedef struct HostObject
 {
@@ -341,13 +341,22 @@ invokeDefault(NPP npp, NPObject* obj, const NPVariant* args, uint32_t argCount, 
            obj->_class->invokeDefault(obj, args, argCount, result);
 }
 
+static NPObject* newHostObject(void);
+
 static bool evaluate(NPP npp, NPObject* obj, NPString* script, NPVariant* result)
 {
-    /* This host has no script engine. */
+    /* This host has no script engine: it makes the empty array and the empty record alone. */
     (void)npp;
     (void)obj;
-    (void)script;
     VOID_TO_NPVARIANT(*result);
+    if (!script || !script->UTF8Characters)
+        return false;
+    if ((script->UTF8Length == 2 && memcmp(script->UTF8Characters, "[]", 2) == 0) ||
+        (script->UTF8Length == 4 && memcmp(script->UTF8Characters, "({})", 4) == 0))
+    {
+        OBJECT_TO_NPVARIANT(newHostObject(), *result);
+        return true;
+    }
     return false;
 }
 
@@ -823,6 +832,55 @@ static void scriptControl(NPObject* control, int port)
               "X of the point not read back");
         releaseVariantValue(&value);
         releaseObject(point);
+    }
+
+    /* A list the plug-in hands out becomes an array the browser makes, its elements set by index.
+     */
+    NPObject* setting = NULL;
+    CHECK(invoke(NULL, factory, id("CreateHypsometricSetting"), NULL, 0, &value) &&
+              value.type == NPVariantType_Object,
+          "CreateHypsometricSetting gave no object");
+    if (value.type == NPVariantType_Object)
+        setting = value.value.objectValue;
+    if (setting)
+    {
+        /* Arrays of the page go in: the plug-in reads their length and elements by index. */
+        NPVariant arrays[2];
+        const int32_t elements[2][2] = {{10, 20}, {16711680, 255}};
+        for (int a = 0; a < 2; ++a)
+        {
+            NPObject* array = newHostObject();
+            NPVariant element;
+            INT32_TO_NPVARIANT(2, element);
+            setProperty(NULL, array, id("length"), &element);
+            for (int32_t i = 0; i < 2; ++i)
+            {
+                INT32_TO_NPVARIANT(elements[a][i], element);
+                setProperty(NULL, array, getIntIdentifier(i), &element);
+            }
+            OBJECT_TO_NPVARIANT(array, arrays[a]);
+        }
+        CHECK(invoke(NULL, setting, id("SetColorDictTable"), arrays, 2, &value),
+              "SetColorDictTable failed");
+        releaseVariantValue(&value);
+        releaseVariantValue(&arrays[0]);
+        releaseVariantValue(&arrays[1]);
+        CHECK(invoke(NULL, setting, id("GetColorDictTable"), NULL, 0, &value) &&
+                  value.type == NPVariantType_Object &&
+                  value.value.objectValue->_class == &g_hostClass,
+              "the colour table did not come as the browser's array");
+        if (value.type == NPVariantType_Object && value.value.objectValue->_class == &g_hostClass)
+        {
+            HostObject* array = (HostObject*)value.value.objectValue;
+            CHECK(array->count == 2, "the colour table has %d entries", array->count);
+            for (int i = 0; i < array->count; ++i)
+                CHECK(!identifierIsString(array->names[i]) &&
+                          intFromIdentifier(array->names[i]) == i,
+                      "element %d of the array has another index",
+                      i);
+        }
+        releaseVariantValue(&value);
+        releaseObject(setting);
     }
 
     /* A listener hears the fetched picture on the host's thread. */
