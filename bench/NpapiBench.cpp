@@ -6,7 +6,8 @@
 // through the private entry.
 //
 // Both paths run on the benchmark's thread and never wait, so they are timed by that thread's
-// CPU time.
+// CPU time, in turns within each iteration so that a change of the machine's load reaches both;
+// the figure takes the median of each over the turns.
 #include "BenchFigures.h"
 #include "BenchScene.h"
 
@@ -200,47 +201,71 @@ struct DirectElement
     FB::variant point;
 };
 
-void PrivateEntryCalls(benchmark::State& state)
-{
-    DirectElement element;
-    const std::string property = "IsFPSVisible";
-    const std::string method = "GlobeToPixel";
-    for (auto _ : state)
-    {
-        benchmark::DoNotOptimize(element.control->GetProperty(property));
-        benchmark::DoNotOptimize(element.control->Invoke(method, {element.point}));
-    }
-}
+// Calls per turn: enough that a turn's processor time is well above the clock's grain.
+constexpr int kCallsPerTurn = 2000;
 
-void NpRuntimeCalls(benchmark::State& state)
+// Both elements live at once; each iteration times a turn of calls on each, in the order the
+// round gives, by the thread's processor time per call.
+void CallsInTurn(benchmark::State& state)
 {
-    NpapiElement element;
-    NPObject* control = element.control;
+    DirectElement direct;
+    NpapiElement npapi;
+    const std::string directProperty = "IsFPSVisible";
+    const std::string directMethod = "GlobeToPixel";
     // A page's script engine keeps its identifiers.
     const NPIdentifier property = host::stringIdentifier("IsFPSVisible");
     const NPIdentifier method = host::stringIdentifier("GlobeToPixel");
+    NPObject* control = npapi.control;
+    gavrona::bench::Samples& samples = gavrona::bench::Samples::instance();
+    int round = 0;
     for (auto _ : state)
     {
-        NPVariant result;
-        control->_class->getProperty(control, property, &result);
-        host::releaseVariant(&result);
-        control->_class->invoke(control, method, &element.point, 1, &result);
-        host::releaseVariant(&result);
+        gavrona::bench::InTurn(
+            round,
+            [&]
+            {
+                const double start = gavrona::bench::threadSeconds();
+                for (int i = 0; i < kCallsPerTurn; ++i)
+                {
+                    benchmark::DoNotOptimize(direct.control->GetProperty(directProperty));
+                    benchmark::DoNotOptimize(direct.control->Invoke(directMethod, {direct.point}));
+                }
+                samples.add("PrivateEntryCalls",
+                            (gavrona::bench::threadSeconds() - start) / kCallsPerTurn);
+            },
+            [&]
+            {
+                const double start = gavrona::bench::threadSeconds();
+                for (int i = 0; i < kCallsPerTurn; ++i)
+                {
+                    NPVariant result;
+                    control->_class->getProperty(control, property, &result);
+                    host::releaseVariant(&result);
+                    control->_class->invoke(control, method, &npapi.point, 1, &result);
+                    host::releaseVariant(&result);
+                }
+                samples.add("NpRuntimeCalls",
+                            (gavrona::bench::threadSeconds() - start) / kCallsPerTurn);
+            });
     }
 }
 
 } // namespace
 
-BENCHMARK(PrivateEntryCalls)->Repetitions(5)->MinTime(0.2);
-BENCHMARK(NpRuntimeCalls)->Repetitions(5)->MinTime(0.2);
+BENCHMARK(CallsInTurn)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     gavrona::bench::FigureKeeper keeper(true);
     if (!gavrona::bench::runBenchmarks(&argc, argv, keeper))
         return 1;
+    const gavrona::bench::Samples& samples = gavrona::bench::Samples::instance();
+    std::printf(
+        "median processor time per pair of calls: private entry %.0f ns, NPRuntime %.0f ns\n",
+        samples.seconds("PrivateEntryCalls").value_or(0) * 1e9,
+        samples.seconds("NpRuntimeCalls").value_or(0) * 1e9);
     return gavrona::bench::printFigure("npruntime_call_ratio",
-                                       keeper.ratio("NpRuntimeCalls", "PrivateEntryCalls"))
+                                       samples.ratio("NpRuntimeCalls", "PrivateEntryCalls"))
                ? 0
                : 1;
 }
