@@ -762,6 +762,23 @@ static NPObject* scriptable(NPPluginFuncs* plugin, NPP npp)
     return object;
 }
 
+/* A script call made on a thread other than the browser's. */
+typedef struct OffThreadCall
+{
+    NPObject* control;
+    bool read;
+} OffThreadCall;
+
+static void* readOffThread(void* argument)
+{
+    OffThreadCall* call = argument;
+    NPVariant value;
+    call->read = getProperty(NULL, call->control, id("Identifier"), &value);
+    if (call->read)
+        releaseVariantValue(&value);
+    return NULL;
+}
+
 /* Scripts the first instance's control and the objects it hands out, listens to a picture
  * fetched on a download thread. */
 static void scriptControl(NPObject* control, int port)
@@ -796,6 +813,11 @@ static void scriptControl(NPObject* control, int port)
     CHECK(!setProperty(NULL, control, id("SceneAntialiasValue"), &text),
           "a text was taken as a number");
     CHECK(!construct(NULL, control, NULL, 0, &value), "the control was constructed");
+    OffThreadCall call = {control, true};
+    pthread_t thread;
+    CHECK(pthread_create(&thread, NULL, readOffThread, &call) == 0, "no thread");
+    pthread_join(thread, NULL);
+    CHECK(!call.read, "the control was read off the browser thread");
     CHECK(!invokeDefault(NULL, control, NULL, 0, &value), "the control was called");
 
     NPIdentifier* names = NULL;

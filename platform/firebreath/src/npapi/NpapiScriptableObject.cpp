@@ -26,7 +26,8 @@ bool isListenerMethod(const std::string& name, bool& add)
 ScriptableObject* usable(NPObject* npobj)
 {
     auto* object = static_cast<ScriptableObject*>(npobj);
-    if (!object || !object->link || !object->link->npp || !BrowserThread::IsBrowserThread() ||
+    // The thread first: the instance's link is the browser thread's alone.
+    if (!BrowserThread::IsBrowserThread() || !object || !object->link || !object->link->npp ||
         (!object->api && !object->object))
     {
         return nullptr;
