@@ -193,6 +193,17 @@ TEST(NpapiFunctionsTest, ALoadedLibraryMakesAnInstanceThePageScriptsThroughNprun
         ASSERT_TRUE(NPVARIANT_IS_INT32(twice) || NPVARIANT_IS_DOUBLE(twice));
         EXPECT_DOUBLE_EQ(
             14, NPVARIANT_IS_INT32(twice) ? NPVARIANT_TO_INT32(twice) : NPVARIANT_TO_DOUBLE(twice));
+        // The same scripting object is the same NPObject while the page holds it.
+        NPVariant again;
+        ASSERT_TRUE(browser().getproperty(instance.npp(), root, id("Child"), &again));
+        ASSERT_TRUE(NPVARIANT_IS_OBJECT(again));
+        EXPECT_EQ(child, NPVARIANT_TO_OBJECT(again));
+        browser().releasevariantvalue(&again);
+        NPObject* rootAgain = nullptr;
+        ASSERT_EQ(NPERR_NO_ERROR,
+                  plugin.getvalue(instance.npp(), NPPVpluginScriptableNPObject, &rootAgain));
+        EXPECT_EQ(root, rootAgain);
+        browser().releaseobject(rootAgain);
         browser().releasevariantvalue(&value);
 
         EXPECT_FALSE(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <npapi/npfunctions.h>
@@ -18,10 +19,13 @@ namespace Npapi
 {
 
 /// What the plug-in's objects of one instance share: the instance, null once NPP_Destroy has
-/// run. Read and cleared on the browser thread.
+/// run (read and cleared on the browser thread), and the NPObject alive over each scripting
+/// object, so that the page gets the same object for the same scripting object.
 struct InstanceLink
 {
     NPP npp = nullptr;
+    std::mutex objectsMutex;
+    std::map<const void*, NPObject*> objects;
 };
 
 using InstanceLinkPtr = std::shared_ptr<InstanceLink>;

@@ -6,6 +6,7 @@
 #include <firebreath/BrowserThread.h>
 #include <firebreath/JSAPI.h>
 #include <firebreath/JSObject.h>
+#include <mutex>
 
 namespace FB
 {
@@ -94,7 +95,17 @@ NPObject* allocate(NPP, NPClass*)
 
 void deallocate(NPObject* npobj)
 {
-    delete static_cast<ScriptableObject*>(npobj);
+    auto* object = static_cast<ScriptableObject*>(npobj);
+    if (object->cachedAs && object->link)
+    {
+        std::lock_guard<std::mutex> lock(object->link->objectsMutex);
+        auto found = object->link->objects.find(object->cachedAs);
+        if (found != object->link->objects.end() && found->second == npobj)
+        {
+            object->link->objects.erase(found);
+        }
+    }
+    delete object;
 }
 
 void invalidate(NPObject* npobj)
@@ -332,7 +343,23 @@ NPObject* create(const InstanceLinkPtr& link, const JSAPIPtr& api, const JSObjec
 
 NPObject* ScriptableObject::Create(const InstanceLinkPtr& link, const JSAPIPtr& api)
 {
-    return create(link, api, JSObjectPtr());
+    if (!link || !api)
+    {
+        return create(link, api, JSObjectPtr());
+    }
+    std::lock_guard<std::mutex> lock(link->objectsMutex);
+    auto found = link->objects.find(api.get());
+    if (found != link->objects.end() && link->npp && Browser::Funcs().retainobject)
+    {
+        return Browser::Funcs().retainobject(found->second);
+    }
+    NPObject* npobj = create(link, api, JSObjectPtr());
+    if (npobj)
+    {
+        static_cast<ScriptableObject*>(npobj)->cachedAs = api.get();
+        link->objects[api.get()] = npobj;
+    }
+    return npobj;
 }
 
 NPObject* ScriptableObject::Create(const InstanceLinkPtr& link, const JSObjectPtr& object)

@@ -19,9 +19,12 @@ struct ScriptableObject : NPObject
     InstanceLinkPtr link;
     JSAPIPtr api;
     JSObjectPtr object;
+    // The scripting object this NPObject stands for in the link's objects; null for a page
+    // object.
+    const void* cachedAs = nullptr;
 
-    /// A new NPObject over api (NPN_CreateObject: one reference, the caller's); null when the
-    /// browser makes none.
+    /// The NPObject over api, one reference the caller's: the one alive for it, else a new one
+    /// (NPN_CreateObject); null when the browser makes none.
     static NPObject* Create(const InstanceLinkPtr& link, const JSAPIPtr& api);
     /// A new NPObject over one of the plug-in's own page objects.
     static NPObject* Create(const InstanceLinkPtr& link, const JSObjectPtr& object);
