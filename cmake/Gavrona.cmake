@@ -8,6 +8,8 @@ function(gavrona_engine_library name)
     add_library(${name} SHARED ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+    # Installed beside the plug-in (plugin/CMakeLists.txt).
+    set_property(GLOBAL APPEND PROPERTY GAVRONA_ENGINE_LIBRARIES ${name})
 endfunction()
 
 # Declares a layer of the plug-in: gavrona_layer(NAME DEPENDS ...), an object library whose

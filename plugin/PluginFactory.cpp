@@ -34,15 +34,15 @@ std::string PluginFactory::getPluginDescription(const std::string&)
     return PluginIdentity::GetPluginDescription();
 }
 
+std::string PluginFactory::getMIMEDescription()
+{
+    return PluginIdentity::NpapiMimeDescription;
+}
+
 FB::FactoryBasePtr getFactoryInstance()
 {
     static const boost::shared_ptr<PluginFactory> factory = boost::make_shared<PluginFactory>();
     return factory;
-}
-
-extern "C" const char* NP_GetMIMEDescription(void)
-{
-    return PluginIdentity::NpapiMimeDescription;
 }
 
 extern "C" void FB_GetFactoryInstance(boost::shared_ptr<FB::FactoryBase>* factory)

@@ -21,9 +21,10 @@ public:
     std::string getPluginName(const std::string& mimetype) override;
     /// The plug-in's description for the hostings.
     std::string getPluginDescription(const std::string& mimetype) override;
+    /// The NPAPI MIME description.
+    std::string getMIMEDescription() override;
 };
 
-/// The NPAPI MIME description of the plug-in.
-extern "C" const char* NP_GetMIMEDescription(void);
-/// Sets *factory to the process's factory (getFactoryInstance); the browser stand-in's way in.
+/// Sets *factory to the process's factory (getFactoryInstance); the ActiveX hosting's way in
+/// (the NPAPI hosting enters through the framework's NP_ entry points).
 extern "C" void FB_GetFactoryInstance(boost::shared_ptr<FB::FactoryBase>* factory);

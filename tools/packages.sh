@@ -5,7 +5,7 @@ GAVRONA_PACKAGES=(
     libboost-dev libboost-thread-dev
     libpugixml-dev libcurl4-openssl-dev libzip-dev libssl-dev
     libutfcpp-dev libsqlite3-dev sqlite3 duktape-dev libcpp-httplib-dev libstb-dev libassimp-dev assimp-testmodels
-    zip unzip curl libxml2-utils python3 node-typescript
+    zip unzip curl libxml2-utils python3 node-typescript libx11-dev
 )
 
 # Installs whatever of GAVRONA_PACKAGES is missing.

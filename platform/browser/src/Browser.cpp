@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <browser/Browser.h>
+#include <browser/NpapiFunctions.h>
 #include <browser/PluginLibrary.h>
 #include <firebreath/BrowserClock.h>
 #include <firebreath/BrowserThread.h>
@@ -19,6 +20,7 @@ Browser::~Browser()
     unembedAll();
     // Libraries go in the reverse order of loading; queued work may hold their objects.
     FB::BrowserThread::DiscardPending();
+    NpapiFunctions::DiscardAsyncCalls();
     while (!m_libraries.empty())
     {
         m_libraries.pop_back();
@@ -110,7 +112,7 @@ std::size_t Browser::runRound(unsigned int ms)
         element->advanceTime(ms);
     }
     m_time += ms;
-    return FB::BrowserThread::RunPending();
+    return NpapiFunctions::RunAsyncCalls() + FB::BrowserThread::RunPending();
 }
 
 } // namespace gavrona::browser

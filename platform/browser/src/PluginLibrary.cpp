@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <firebreath/FactoryBase.h>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace gavrona::browser
@@ -49,39 +50,31 @@ PluginLibrary::PluginLibrary(std::filesystem::path path,
                              std::vector<std::string> mimeTypes)
     : m_path(std::move(path)), m_handle(handle), m_mimeTypes(std::move(mimeTypes))
 {
-    auto entry = reinterpret_cast<FactoryEntry>(dlsym(m_handle, "FB_GetFactoryInstance"));
-    if (entry)
+    auto initialize = reinterpret_cast<NP_InitializeFunc>(dlsym(m_handle, "NP_Initialize"));
+    if (!initialize || !dlsym(m_handle, "NP_Shutdown"))
+    {
+        dlclose(m_handle);
+        throw std::runtime_error(m_path.string() + " has no NP_Initialize and NP_Shutdown");
+    }
+    m_functions.size = sizeof(NPPluginFuncs);
+    const NPError error = initialize(NpapiFunctions::Table(), &m_functions);
+    if (error != NPERR_NO_ERROR)
+    {
+        dlclose(m_handle);
+        throw std::runtime_error(m_path.string() + ": NP_Initialize failed with error " +
+                                 std::to_string(error));
+    }
+    if (auto entry = reinterpret_cast<FactoryEntry>(dlsym(m_handle, "FB_GetFactoryInstance")))
     {
         entry(&m_factory);
-    }
-    if (!m_factory)
-    {
-        dlclose(m_handle);
-        throw std::runtime_error(m_path.string() + " gives no plug-in factory");
-    }
-    try
-    {
-        m_factory->globalPluginInitialize();
-    }
-    catch (...)
-    {
-        m_factory.reset();
-        dlclose(m_handle);
-        throw;
     }
 }
 
 PluginLibrary::~PluginLibrary()
 {
-    try
-    {
-        m_factory->globalPluginDeinitialize();
-    }
-    catch (const std::exception&)
-    {
-        // The library goes away whatever its deinitialisation says.
-    }
     m_factory.reset();
+    // The library goes away whatever its shutdown says.
+    reinterpret_cast<NP_ShutdownFunc>(dlsym(m_handle, "NP_Shutdown"))();
     dlclose(m_handle);
 }
 

@@ -22,7 +22,8 @@ void printUsage(std::ostream& out)
            "The page's address (\"location.href\", which the plug-in is given) is ADDRESS, else\n"
            "the page file's own \"file:\" address: a local page.\n"
            "Plug-ins are looked for in the --plugins folders, else in $GAVRONA_PLUGIN_PATH,\n"
-           "else in the folder of this program. Exit status: 0 when the page ran to its end,\n"
+           "else in $MOZ_PLUGIN_PATH (the Linux browsers' variable), else in the folder of\n"
+           "this program. Exit status: 0 when the page ran to its end,\n"
            "1 when it threw or failed, 2 for a wrong command line or an unreadable page.\n";
 }
 
@@ -131,7 +132,12 @@ int main(int argc, char** argv)
     }
     if (folders.empty())
     {
-        if (const char* path = std::getenv("GAVRONA_PLUGIN_PATH"); path && *path)
+        const char* path = std::getenv("GAVRONA_PLUGIN_PATH");
+        if (!path || !*path)
+        {
+            path = std::getenv("MOZ_PLUGIN_PATH");
+        }
+        if (path && *path)
         {
             appendFolders(path, folders);
         }

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -16,7 +17,10 @@ struct Queue
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<std::function<void()>> tasks;
-    std::thread::id browserThread;
+    // Written under the mutex, read without it by IsBrowserThread, which every script call asks.
+    std::atomic<std::thread::id> browserThread{};
+    std::mutex wakeUpMutex;
+    std::function<void()> wakeUp;
 };
 
 // Never destroyed: queued tasks may hold objects of a plug-in library that is already unloaded
@@ -37,6 +41,23 @@ void BrowserThread::Post(std::function<void()> task)
         q.tasks.push_back(std::move(task));
     }
     q.posted.notify_all();
+    std::function<void()> wakeUp;
+    {
+        std::lock_guard<std::mutex> lock(q.wakeUpMutex);
+        wakeUp = q.wakeUp;
+    }
+    if (wakeUp)
+    {
+        wakeUp();
+    }
+}
+
+std::function<void()> BrowserThread::SetWakeUp(std::function<void()> wakeUp)
+{
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.wakeUpMutex);
+    std::swap(q.wakeUp, wakeUp);
+    return wakeUp;
 }
 
 std::size_t BrowserThread::RunPending()
@@ -45,11 +66,11 @@ std::size_t BrowserThread::RunPending()
     std::deque<std::function<void()>> tasks;
     {
         std::lock_guard<std::mutex> lock(q.mutex);
-        if (q.browserThread == std::thread::id())
+        if (q.browserThread.load() == std::thread::id())
         {
             q.browserThread = std::this_thread::get_id();
         }
-        if (q.browserThread != std::this_thread::get_id())
+        if (q.browserThread.load() != std::this_thread::get_id())
         {
             return 0;
         }
@@ -78,9 +99,8 @@ void BrowserThread::SetCurrentThread()
 
 bool BrowserThread::IsBrowserThread()
 {
-    Queue& q = queue();
-    std::lock_guard<std::mutex> lock(q.mutex);
-    return q.browserThread != std::thread::id() && q.browserThread == std::this_thread::get_id();
+    const std::thread::id browser = queue().browserThread.load();
+    return browser != std::thread::id() && browser == std::this_thread::get_id();
 }
 
 std::size_t BrowserThread::PendingCount()

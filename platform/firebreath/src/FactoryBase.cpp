@@ -21,4 +21,9 @@ std::string FactoryBase::getPluginDescription(const std::string&)
     return std::string();
 }
 
+std::string FactoryBase::getMIMEDescription()
+{
+    return std::string();
+}
+
 } // namespace FB

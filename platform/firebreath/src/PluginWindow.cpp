@@ -90,16 +90,30 @@ void PluginWindow::setCursor(std::uintptr_t cursor)
 
 void PluginWindow::setTimer(unsigned int id, unsigned int periodMs)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     const unsigned int period = std::max(periodMs, minimumTimerPeriodMs);
-    m_timers[id] = Timer{period, m_time + period};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_timers[id] = Timer{period, m_time + period};
+    }
+    timerStarted(id, period);
 }
 
 bool PluginWindow::killTimer(unsigned int id)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_timers.erase(id) != 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_timers.erase(id) == 0)
+        {
+            return false;
+        }
+    }
+    timerStopped(id);
+    return true;
 }
+
+void PluginWindow::timerStarted(unsigned int, unsigned int) {}
+
+void PluginWindow::timerStopped(unsigned int) {}
 
 bool PluginWindow::hasTimer(unsigned int id) const
 {

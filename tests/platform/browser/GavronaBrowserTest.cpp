@@ -88,12 +88,22 @@ TEST_F(GavronaBrowserTest, ExitStatusTellsHowThePageEnded)
 
 TEST_F(GavronaBrowserTest, FindsPluginsThroughTheEnvironmentAndPassesArguments)
 {
-    const std::string env =
-        std::string("env GAVRONA_PLUGIN_PATH=/nonexistent:") + BROWSER_TEST_PLUGIN_DIR;
-    const Outcome outcome =
-        run("print(embed('application/x-browser-test').Name, args.join(','));", "", "a 'b c'", env);
-    EXPECT_EQ(0, outcome.code) << outcome.err;
-    EXPECT_EQ("sample a,b c\n", outcome.out);
+    // Our own variable first, then the one Linux browsers read.
+    for (const std::string& variables :
+         {std::string("GAVRONA_PLUGIN_PATH=/nonexistent:") + BROWSER_TEST_PLUGIN_DIR,
+          std::string("MOZ_PLUGIN_PATH=/nonexistent:") + BROWSER_TEST_PLUGIN_DIR,
+          std::string("GAVRONA_PLUGIN_PATH=") + BROWSER_TEST_PLUGIN_DIR +
+              " MOZ_PLUGIN_PATH=/nonexistent"})
+    {
+        SCOPED_TRACE(variables);
+        const Outcome outcome = run("print(embed('application/x-browser-test').Name, "
+                                    "args.join(','));",
+                                    "",
+                                    "a 'b c'",
+                                    "env " + variables);
+        EXPECT_EQ(0, outcome.code) << outcome.err;
+        EXPECT_EQ("sample a,b c\n", outcome.out);
+    }
 }
 
 // The page's address is the one given with --url, else the page file's own "file:" address; the

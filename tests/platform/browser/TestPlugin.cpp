@@ -430,6 +430,11 @@ public:
         }
         return boost::make_shared<SampleCore>();
     }
+    std::string getMIMEDescription() override
+    {
+        return "application/x-browser-test::Browser test plug-in;"
+               "application/x-browser-test-refused::Refusing test plug-in;";
+    }
 };
 
 } // namespace
@@ -438,12 +443,6 @@ FB::FactoryBasePtr getFactoryInstance()
 {
     static FB::FactoryBasePtr factory = boost::make_shared<SampleFactory>();
     return factory;
-}
-
-extern "C" __attribute__((visibility("default"))) const char* NP_GetMIMEDescription(void)
-{
-    return "application/x-browser-test::Browser test plug-in;"
-           "application/x-browser-test-refused::Refusing test plug-in;";
 }
 
 extern "C" __attribute__((visibility("default"))) void

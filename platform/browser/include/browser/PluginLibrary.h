@@ -1,5 +1,6 @@
 #pragma once
 
+#include <browser/NpapiFunctions.h>
 #include <filesystem>
 #include <firebreath/APITypes.h>
 #include <memory>
@@ -9,9 +10,10 @@
 namespace gavrona::browser
 {
 
-/// One loaded plug-in library ("np*.so"): its MIME types and its factory. Loading initialises
-/// the factory once; destruction deinitialises it, releases it and unloads the library, so
-/// every object of the library must be gone by then.
+/// One loaded plug-in library ("np*.so"): its MIME types, the instance functions it filled in
+/// NP_Initialize (called with the browser's table, NpapiFunctions) and its factory. Destruction
+/// releases the factory, calls NP_Shutdown and unloads the library, so every instance and
+/// object of the library must be gone by then.
 class PluginLibrary
 {
 public:
@@ -41,7 +43,10 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     /// True when the library offers mimeType.
     bool offers(const std::string& mimeType) const;
-    /// The library's factory.
+    /// The library's instance functions.
+    const NPPluginFuncs& functions() const { return m_functions; }
+    /// The library's factory, for the ActiveX hosting (FB_GetFactoryInstance); null when the
+    /// library has none.
     const FB::FactoryBasePtr& factory() const { return m_factory; }
 
 private:
@@ -50,6 +55,7 @@ private:
     std::filesystem::path m_path;
     void* m_handle;
     std::vector<std::string> m_mimeTypes;
+    NPPluginFuncs m_functions{};
     FB::FactoryBasePtr m_factory;
 };
 

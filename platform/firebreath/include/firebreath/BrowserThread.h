@@ -36,6 +36,11 @@ public:
     /// another thread posts. Callable from any thread; runs nothing.
     static bool WaitForPending(std::chrono::milliseconds timeout);
 
+    /// Sets what Post calls after queuing a task, on the posting thread and outside the queue's
+    /// lock, so that a browser with a queue of its own is asked to pump (an empty function
+    /// asks nothing). Returns the one it replaces.
+    static std::function<void()> SetWakeUp(std::function<void()> wakeUp);
+
     /// Drops every queued task without running it and returns how many were dropped.
     static std::size_t DiscardPending();
 };

@@ -26,6 +26,9 @@ public:
     virtual std::string getPluginName(const std::string& mimetype);
     /// The plug-in's description for mimetype; "" unless overridden.
     virtual std::string getPluginDescription(const std::string& mimetype);
+    /// The NPAPI MIME description ("type:extensions:description;" per type); "" unless
+    /// overridden.
+    virtual std::string getMIMEDescription();
 };
 
 } // namespace FB

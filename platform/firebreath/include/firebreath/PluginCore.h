@@ -2,6 +2,7 @@
 
 #include <firebreath/APITypes.h>
 #include <firebreath/PluginEventSink.h>
+#include <firebreath/variant.h>
 
 namespace FB
 {
@@ -22,6 +23,11 @@ public:
     void setHost(const BrowserHostPtr& host) { m_host = host; }
     /// The browser host; empty until set.
     const BrowserHostPtr& getHost() const { return m_host; }
+
+    /// Gives the instance the attributes of its element (name to value, as the page wrote them).
+    void setParams(const VariantMap& params) { m_params = params; }
+    /// The attributes of the instance's element; empty unless given.
+    const VariantMap& getParams() const { return m_params; }
 
     /// The page's root scripting object: made by createJSAPI on the first call (and again
     /// only after releaseRootJSAPI), the same object afterwards.
@@ -50,6 +56,7 @@ protected:
     BrowserHostPtr m_host;
 
 private:
+    VariantMap m_params;
     JSAPIPtr m_api;
     PluginWindow* m_window = nullptr;
 };

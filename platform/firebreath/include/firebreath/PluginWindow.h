@@ -72,6 +72,13 @@ public:
     /// The window whose SendEvent is running on the calling thread (innermost), or null.
     static PluginWindow* getDispatchingWindow();
 
+protected:
+    /// Called after timer id started or got a new period (ms), outside the window's lock; a
+    /// hosting whose browser runs the timers starts the browser's timer here.
+    virtual void timerStarted(unsigned int id, unsigned int periodMs);
+    /// Called after timer id stopped, outside the window's lock.
+    virtual void timerStopped(unsigned int id);
+
 private:
     struct Timer
     {

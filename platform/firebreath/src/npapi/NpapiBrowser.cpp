@@ -1,0 +1,108 @@
+#include "NpapiBrowser.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <unordered_map>
+
+namespace FB
+{
+namespace Npapi
+{
+
+namespace
+{
+NPNetscapeFuncs g_funcs{};
+std::atomic<bool> g_set{false};
+// Names of the string identifiers met so far: an identifier stands for its name as long as the
+// browser lives, so it is asked once. Used on the browser thread only.
+std::unordered_map<NPIdentifier, std::string> g_names;
+constexpr std::size_t kMaxKnownNames = 10000;
+} // namespace
+
+void Browser::Set(const NPNetscapeFuncs* funcs)
+{
+    g_set = false;
+    g_funcs = NPNetscapeFuncs{};
+    g_names.clear();
+    if (!funcs)
+    {
+        return;
+    }
+    std::memcpy(&g_funcs, funcs, std::min<std::size_t>(funcs->size, sizeof(NPNetscapeFuncs)));
+    g_funcs.size = sizeof(NPNetscapeFuncs);
+    g_set = true;
+}
+
+bool Browser::IsSet()
+{
+    return g_set;
+}
+
+const NPNetscapeFuncs& Browser::Funcs()
+{
+    return g_funcs;
+}
+
+NPIdentifier Browser::Identifier(const std::string& name)
+{
+    return g_funcs.getstringidentifier ? g_funcs.getstringidentifier(name.c_str()) : nullptr;
+}
+
+bool Browser::NameOf(NPIdentifier identifier, std::string& name)
+{
+    const auto known = g_names.find(identifier);
+    if (known != g_names.end())
+    {
+        name = known->second;
+        return true;
+    }
+    if (!identifier || !g_funcs.identifierisstring || !g_funcs.utf8fromidentifier ||
+        !g_funcs.identifierisstring(identifier))
+    {
+        return false;
+    }
+    NPUTF8* text = g_funcs.utf8fromidentifier(identifier);
+    if (!text)
+    {
+        return false;
+    }
+    name = text;
+    if (g_funcs.memfree)
+    {
+        g_funcs.memfree(text);
+    }
+    // A page that makes names without end gets them asked again rather than kept without end.
+    if (g_names.size() >= kMaxKnownNames)
+    {
+        g_names.clear();
+    }
+    g_names.emplace(identifier, name);
+    return true;
+}
+
+char* Browser::CopyString(const std::string& text)
+{
+    if (!g_funcs.memalloc)
+    {
+        return nullptr;
+    }
+    auto* copy = static_cast<char*>(g_funcs.memalloc(static_cast<uint32_t>(text.size() + 1)));
+    if (copy)
+    {
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+    }
+    return copy;
+}
+
+void Browser::Release(NPVariant& value)
+{
+    if (g_funcs.releasevariantvalue)
+    {
+        g_funcs.releasevariantvalue(&value);
+    }
+    VOID_TO_NPVARIANT(value);
+}
+
+} // namespace Npapi
+} // namespace FB
