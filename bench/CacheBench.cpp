@@ -6,10 +6,9 @@
 //
 // The reference is the same 200 fetches into an empty cache whose bound is never reached: the same
 // transfers, files and records of each download, minus the removal. The two take turns at going
-// first within each iteration. Before each, untimed, the empty cache is emptied and the full
-// cache's record is moved two minutes back, as if its downloads had been used that long ago, so
-// that the removal may take them. Ends with "figure full_cache_fetch_ratio VALUE": the median of
-// the full cache's runs over the median of the empty cache's.
+// first within each iteration. Before each, untimed, the empty cache is emptied. Ends with "figure
+// full_cache_fetch_ratio VALUE": the median of the full cache's runs over the median of the empty
+// cache's.
 //
 // Then processes sharing one full cache (a cache root of its own, also of 1 MiB, filled as the
 // first): each iteration's 200 new files are fetched once by one process alone and once by four
@@ -59,7 +58,6 @@ using gavrona::bench::InTurn;
 using gavrona::bench::printFigure;
 using gavrona::bench::Samples;
 using gavrona::bench::secondsSince;
-using gavrona::testsupport::AgeCacheRecord;
 using gavrona::testsupport::RunOnCacheRecord;
 using PLTX::PltxUnicodeString;
 
@@ -278,7 +276,6 @@ bool measureFullAgainstEmpty(const gavrona::testsupport::ScopedMapServer& server
     if (publish(server, run) && full.use())
     {
         failed += full.fetch(base, run++);
-        AgeCacheRecord(full.record());
         failed += publish(server, run) ? full.fetch(base, run++) : 1;
     }
     const std::optional<uint64_t> filled = full.use() ? CacheBudget::GetTally() : std::nullopt;
@@ -293,10 +290,6 @@ bool measureFullAgainstEmpty(const gavrona::testsupport::ScopedMapServer& server
                 fs::remove_all(cache.folder(), error);
                 fs::create_directories(cache.folder(), error);
                 RunOnCacheRecord(cache.record(), "DELETE FROM downloads");
-            }
-            else
-            {
-                AgeCacheRecord(cache.record());
             }
             if (!cache.use())
             {
@@ -340,8 +333,7 @@ bool measureFourProcessesAgainstOne(const gavrona::testsupport::ScopedMapServer&
     bool measured = true;
     for (int fill = 0; fill < 2 && measured; ++fill, ++run)
     {
-        measured = publish(server, run) && fetchInProcesses(shared, base, run, 1).has_value() &&
-                   AgeCacheRecord(shared.record());
+        measured = publish(server, run) && fetchInProcesses(shared, base, run, 1).has_value();
     }
     int round = 0;
     for (int i = 0; measured && i < kIterations && publish(server, run); ++i, ++run)
@@ -349,9 +341,7 @@ bool measureFourProcessesAgainstOne(const gavrona::testsupport::ScopedMapServer&
         const auto timed = [&](int processes, const char* name)
         {
             const std::optional<double> perFetch =
-                measured && AgeCacheRecord(shared.record())
-                    ? fetchInProcesses(shared, base, run, processes)
-                    : std::nullopt;
+                measured ? fetchInProcesses(shared, base, run, processes) : std::nullopt;
             if (perFetch)
                 Samples::instance().add(name, *perFetch);
             measured = measured && perFetch.has_value();

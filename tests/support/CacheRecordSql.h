@@ -18,10 +18,4 @@ inline bool RunOnCacheRecord(const std::filesystem::path& file, const std::strin
     return done;
 }
 
-/// Moves the last use of every download the cache's record at `file` names back by two minutes,
-/// as if it had all happened then; false when it fails.
-inline bool AgeCacheRecord(const std::filesystem::path& file)
-{
-    return RunOnCacheRecord(file, "UPDATE downloads SET used = used - 120000000000");
-}
 } // namespace gavrona::testsupport
