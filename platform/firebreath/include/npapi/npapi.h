@@ -1,6 +1,6 @@
 /* The NPAPI plug-in interface as Linux browsers load it: the types, constants and values that
- * cross between a browser and a plug-in library, laid out as the public NPAPI specification
- * lays them out (x86_64 and every other LP64 or ILP32 Unix). Plain C, so that a browser's
+ * cross between a browser and a plug-in library, laid out as the published NPAPI interface
+ * has them (x86_64 and every other LP64 or ILP32 Unix). Plain C, so that a browser's
  * plug-in host written in C can include it. The X event types a windowless plug-in receives
  * come from Xlib. */
 #ifndef GAVRONA_NPAPI_NPAPI_H

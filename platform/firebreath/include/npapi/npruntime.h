@@ -1,6 +1,6 @@
 /* NPRuntime, the scripting half of the NPAPI plug-in interface: identifiers, script values
  * (NPVariant), script objects (NPObject) and the table of an object's operations (NPClass),
- * laid out as the public NPAPI specification lays them out. Plain C.
+ * laid out as the published NPAPI interface has them. Plain C.
  *
  * Rules both sides follow: a value or object a call returns belongs to the caller, who frees it
  * (NPN_ReleaseVariantValue, NPN_ReleaseObject); arguments stay the caller's; strings inside
