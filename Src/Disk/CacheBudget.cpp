@@ -696,12 +696,18 @@ void readLedger(CacheRecord& record, const RootPaths& paths)
 /// its end while no process appends, so that no landing is left between the two.
 void compactLedger(CacheRecord& record, const RootPaths& paths)
 {
+    // The rows are counted again only once the ledger has grown by half since they were last
+    // found to need it whole, so that a large record is not counted at every write.
+    static int64_t lastLooked = 0;
     struct stat status = {};
-    if (::lstat(paths.ledger.c_str(), &status) != 0 || status.st_size < kLedgerLeast)
+    if (::lstat(paths.ledger.c_str(), &status) != 0 ||
+        status.st_size < std::max(kLedgerLeast, lastLooked + lastLooked / 2))
         return;
+    lastLooked = status.st_size;
     const std::optional<int64_t> rows = record.Count();
     if (!rows || status.st_size < 4 * kLedgerLineGuess * std::max<int64_t>(*rows, 1))
         return;
+    lastLooked = 0;
     const CacheLedger::Exclusive exclusive(paths.ledger);
     if (!exclusive.IsHeld())
         return;
