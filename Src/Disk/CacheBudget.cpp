@@ -250,7 +250,8 @@ std::optional<std::string> countedPath(const std::string& path, const RootPaths&
         return std::nullopt;
     for (const std::string& kept : paths.kept)
     {
-        if (isWithin(kept, file) || isWithin(file, kept) || starts_with(file, kept + "."))
+        if (isWithin(kept, file) || isWithin(file, kept) ||
+            (file.size() > kept.size() && file[kept.size()] == '.' && starts_with(file, kept)))
             return std::nullopt;
     }
     return file;
@@ -315,10 +316,18 @@ int64_t chunkOf(uint64_t limit)
     return static_cast<int64_t>(std::clamp<uint64_t>(limit / 64, 4u << 10, 8u << 20));
 }
 
+/// How much of a folder measure looks at.
+enum class Depth
+{
+    Whole,   ///< an archive unpacked into it: everything below it is the download's
+    Made,    ///< a download made it around itself: the folder alone
+    Identity ///< an unpacked one's identity alone, for telling whether it is the one that landed
+};
+
 /// The download at `path` below `root` as it lies on the disk, reached without a link; nothing
-/// when neither a file nor a folder is there. A folder is one an archive unpacked into,
-/// everything below it the download's, unless `made` tells that a download made it around itself.
-std::optional<Download> measure(const std::string& root, const std::string& path, bool made = false)
+/// when neither a file nor a folder is there. A folder is measured to `depth`.
+std::optional<Download>
+measure(const std::string& root, const std::string& path, Depth depth = Depth::Whole)
 {
     // Recording acts on nothing: the path's own status does, links within the root and all; a
     // removal reaches it anew without a link.
@@ -350,8 +359,9 @@ std::optional<Download> measure(const std::string& root, const std::string& path
         (status.stx_mask & STATX_BTIME) != 0
             ? static_cast<int64_t>(status.stx_btime.tv_sec) * 1000000000 + status.stx_btime.tv_nsec
             : 0;
-    download.length = made ? CacheRecord::kMadeFolder : CacheRecord::kUnpackedFolder;
-    if (!made)
+    download.length =
+        depth == Depth::Made ? CacheRecord::kMadeFolder : CacheRecord::kUnpackedFolder;
+    if (depth == Depth::Whole)
     {
         // Links are not followed.
         std::error_code error;
@@ -373,7 +383,9 @@ bool liesThere(const RootPaths& paths, const Download& download)
     if (countedPath(download.path, paths) != download.path)
         return false;
     const std::optional<Download> there =
-        measure(paths.root, download.path, download.length == CacheRecord::kMadeFolder);
+        measure(paths.root,
+                download.path,
+                download.length == CacheRecord::kMadeFolder ? Depth::Made : Depth::Identity);
     return there && there->device == download.device && there->inode == download.inode &&
            there->length == download.length && there->changed == download.changed;
 }
@@ -506,8 +518,9 @@ void recordLanded(CacheRecord& record, const Download& download, const std::stri
         record.Put(*measured);
         return;
     }
-    // A folder takes in what was recorded below it.
-    record.Drop(download.path, true);
+    // A folder takes in what was recorded below it; a file takes its row's place.
+    if (download.length < 0)
+        record.Drop(download.path, true);
     record.Put(download);
 }
 
@@ -656,6 +669,8 @@ void readLedger(CacheRecord& record, const RootPaths& paths)
     if (!end)
         return;
     const int64_t now = nextStamp();
+    // What each process's hold gives up, once a process.
+    std::map<std::pair<int64_t, int64_t>, int64_t> landed;
     for (const CacheLedger::Landing& landing : landings)
     {
         if (landing.length == CacheLedger::Landing::kWriter)
@@ -664,7 +679,7 @@ void readLedger(CacheRecord& record, const RootPaths& paths)
             continue;
         }
         if (landing.pid != 0)
-            record.ReduceHold(landing.pid, landing.started, landing.bytes);
+            landed[{landing.pid, landing.started}] += landing.bytes;
         // Used when it landed, for the order of removal; a stamp past the clock is none.
         Download download{landing.path,
                           landing.bytes,
@@ -680,6 +695,8 @@ void readLedger(CacheRecord& record, const RootPaths& paths)
         if (liesThere(paths, download) || (!partial.path.empty() && liesThere(paths, partial)))
             recordLanded(record, download, paths.root);
     }
+    for (const auto& process : landed)
+        record.ReduceHold(process.first.first, process.first.second, process.second);
     record.SetLedgerMark(CacheRecord::LedgerMark{end->device, end->inode, end->offset});
     std::lock_guard<std::mutex> lock(g_holdMutex);
     auto& unread = g_holding.unread;
@@ -1175,10 +1192,17 @@ bool countLanded(const RootPaths& paths,
 /// Takes leases anew on what now lies at `path` for the pins this process holds on it.
 void leaseAgain(const std::string& path)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_pinMutex);
+        if (g_pins.find(path) == g_pins.end())
+            return;
+    }
+    // Opened and closed without the lock, which other pins want meanwhile.
+    OwnFiles::Lease lease(path);
     std::lock_guard<std::mutex> lock(g_pinMutex);
     const auto found = g_pins.find(path);
     if (found != g_pins.end())
-        found->second.lease = OwnFiles::Lease(path);
+        std::swap(found->second.lease, lease);
 }
 
 /// Notes `folder`, of the cache root, in the record as one this process writes into, once.
@@ -1438,10 +1462,19 @@ Pin::Pin(const PltxUnicodeString& path)
 {
     if (m_key.empty())
         return;
+    {
+        std::lock_guard<std::mutex> lock(g_pinMutex);
+        Pinned& pinned = g_pins[m_key];
+        if (pinned.count++ != 0 && pinned.lease.IsHeld())
+            return;
+    }
+    // Taken without the lock, which other pins want meanwhile; the entry stays while this pin
+    // counts in it.
+    OwnFiles::Lease lease(m_key);
     std::lock_guard<std::mutex> lock(g_pinMutex);
     Pinned& pinned = g_pins[m_key];
-    if (pinned.count++ == 0 || !pinned.lease.IsHeld())
-        pinned.lease = OwnFiles::Lease(m_key);
+    if (!pinned.lease.IsHeld())
+        pinned.lease = std::move(lease);
 }
 
 Pin::~Pin()
@@ -1476,10 +1509,16 @@ void Pin::Release()
 {
     if (m_key.empty())
         return;
-    std::lock_guard<std::mutex> lock(g_pinMutex);
-    const auto found = g_pins.find(m_key);
-    if (found != g_pins.end() && --found->second.count == 0)
-        g_pins.erase(found);
+    OwnFiles::Lease ended;
+    {
+        std::lock_guard<std::mutex> lock(g_pinMutex);
+        const auto found = g_pins.find(m_key);
+        if (found != g_pins.end() && --found->second.count == 0)
+        {
+            ended = std::move(found->second.lease);
+            g_pins.erase(found);
+        }
+    }
     m_key.clear();
 }
 
@@ -1565,7 +1604,7 @@ bool Arrival::Keep()
     int64_t bytes = landed->bytes;
     for (const std::string& folder : m_missingFolders)
     {
-        if (std::optional<Download> one = measure(root, folder, true))
+        if (std::optional<Download> one = measure(root, folder, Depth::Made))
         {
             bytes += one->bytes;
             downloads.push_back(*one);

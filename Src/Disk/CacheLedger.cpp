@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,30 +31,89 @@ struct Descriptor
     }
 };
 
-/// Opens the ledger at `file` for appending, locked shared, and still the one at the path.
+/// Opens the ledger at `file` for appending, never through a link; -1 when it cannot be.
 int openForAppend(const fs::path& file)
 {
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat opened = {};
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)))
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+/// The ledger this process appends to, kept open between landings so that an append reaches no
+/// path: a ledger written anew or removed is told by its open file having no name left. Appends
+/// of the process take turns, as the shared lock belongs to the open file, not to a thread.
+struct Appending
+{
+    std::mutex mutex;
+    fs::path file;
+    int fd = -1;
+
+    void Forget()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        file.clear();
+    }
+};
+
+Appending& appending()
+{
+    static Appending* const kept = []
+    {
+        auto* made = new Appending();
+        // A child keeps nothing of its parent's: its appends and locks are its own. No append
+        // is under way as the process forks.
+        ::pthread_atfork([] { appending().mutex.lock(); },
+                         [] { appending().mutex.unlock(); },
+                         []
+                         {
+                             appending().Forget();
+                             appending().mutex.unlock();
+                         });
+        return made;
+    }();
+    return *kept;
+}
+
+/// Locks the kept ledger of `file` shared, opening it anew (made, with its folder, when missing)
+/// when none is kept or the kept one no longer lies at its path; false when it cannot be had
+/// within the bounded wait. `kept.mutex` is held.
+bool lockForAppend(Appending& kept, const fs::path& file)
+{
+    if (kept.fd >= 0 && kept.file != file)
+        kept.Forget();
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        const int fd =
-            ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return -1;
-        struct stat opened = {};
-        struct stat named = {};
-        if (!OwnFiles::LockWithin(fd, LOCK_SH) || ::fstat(fd, &opened) != 0 ||
-            !S_ISREG(opened.st_mode))
+        if (kept.fd < 0)
         {
-            ::close(fd);
-            return -1;
+            kept.fd = openForAppend(file);
+            if (kept.fd < 0 && errno == ENOENT)
+            {
+                // The folder of the record is made with the first of them.
+                std::error_code error;
+                fs::create_directories(file.parent_path(), error);
+                kept.fd = openForAppend(file);
+            }
+            if (kept.fd < 0)
+                return false;
+            kept.file = file;
         }
-        // A rewrite put a new ledger in its place meanwhile: that one is appended to.
-        if (::lstat(file.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
-            named.st_dev == opened.st_dev)
-            return fd;
-        ::close(fd);
+        if (!OwnFiles::LockWithin(kept.fd, LOCK_SH))
+            return false;
+        // Written anew or removed meanwhile: the ledger at the path now is appended to.
+        struct stat status = {};
+        if (::fstat(kept.fd, &status) == 0 && status.st_nlink > 0)
+            return true;
+        kept.Forget();
     }
-    return -1;
+    return false;
 }
 
 std::string lineOf(const CacheLedger::Landing& landing)
@@ -100,19 +161,17 @@ std::optional<End> Append(const fs::path& file, const Landing& landing)
     const std::string line = lineOf(landing);
     if (line.size() > kLongestLine)
         return std::nullopt;
-    Descriptor ledger{openForAppend(file)};
-    if (ledger.fd < 0 && errno == ENOENT)
-    {
-        // The folder of the record is made with the first of them.
-        std::error_code error;
-        fs::create_directories(file.parent_path(), error);
-        ledger.fd = openForAppend(file);
-    }
-    if (ledger.fd < 0)
+    Appending& kept = appending();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (!lockForAppend(kept, file))
         return std::nullopt;
-    if (::write(ledger.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    const bool written =
+        ::write(kept.fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    const End end = endOf(kept.fd);
+    ::flock(kept.fd, LOCK_UN);
+    if (!written)
         return std::nullopt;
-    return endOf(ledger.fd);
+    return end;
 }
 
 std::optional<End> Read(const fs::path& file, const End& from, std::vector<Landing>& landings)

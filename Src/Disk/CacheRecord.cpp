@@ -3,12 +3,15 @@
 #include "Conversions.h"
 
 #include <KoToolkit/QZLogFile.h>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -73,6 +76,26 @@ std::optional<int64_t> queryNumber(sqlite3* db, const char* sql, int* code = nul
     if (code)
         *code = result;
     return result == SQLITE_OK ? value : std::nullopt;
+}
+
+/// Waits for another process's lock on the record in short naps that lengthen, up to a
+/// millisecond, so that a lock held for a short transaction is had soon after it is let go; false
+/// once kBusyWaitMs have been spent. (SQLite's own wait naps a millisecond first and soon ten.)
+int waitForLock(void*, int attempts)
+{
+    constexpr int kLongestNapUs = 1000;
+    // The naps before this one: 50, 100, 200, 400, 800 microseconds, then a millisecond each.
+    int64_t napped = 0;
+    int nap = 50;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        napped += nap;
+        nap = std::min(2 * nap, kLongestNapUs);
+        if (napped >= int64_t{CacheRecord::kBusyWaitMs} * 1000)
+            return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(nap));
+    return 1;
 }
 
 bool isBusy(int code)
@@ -152,7 +175,7 @@ std::unique_ptr<CacheRecord> CacheRecord::openChecked(const fs::path& file, bool
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyWaitMs);
+    sqlite3_busy_handler(db, waitForLock, nullptr);
     sqlite3_extended_result_codes(db, 1);
     std::unique_ptr<CacheRecord> record(new CacheRecord(db, file));
     // A rollback journal and no mapping: a file shortened under the record reads as an error.
