@@ -3,11 +3,12 @@
 #include "Disk/OwnFiles.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <fcntl.h>
+#include <iterator>
 #include <mutex>
 #include <pthread.h>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,12 +119,30 @@ bool lockForAppend(Appending& kept, const fs::path& file)
 
 std::string lineOf(const CacheLedger::Landing& landing)
 {
-    std::ostringstream line;
-    line << kMark << '\t' << landing.pid << '\t' << landing.started << '\t' << landing.bytes << '\t'
-         << landing.device << '\t' << landing.inode << '\t' << landing.length << '\t'
-         << landing.changed << '\t' << landing.used << '\t' << landing.path << '\t'
-         << landing.partial << '\n';
-    return line.str();
+    std::string line;
+    line.reserve(160 + landing.path.size() + landing.partial.size());
+    line += kMark;
+    for (const int64_t number : {landing.pid,
+                                 landing.started,
+                                 landing.bytes,
+                                 landing.device,
+                                 landing.inode,
+                                 landing.length,
+                                 landing.changed,
+                                 landing.used})
+    {
+        char digits[24];
+        const std::to_chars_result written =
+            std::to_chars(std::begin(digits), std::end(digits), number);
+        line += '\t';
+        line.append(digits, written.ptr);
+    }
+    line += '\t';
+    line += landing.path;
+    line += '\t';
+    line += landing.partial;
+    line += '\n';
+    return line;
 }
 
 bool readLine(const std::string& line, CacheLedger::Landing& landing)
