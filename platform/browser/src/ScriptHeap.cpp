@@ -187,6 +187,27 @@ void ScriptHeap::pushString(duk_context* ctx, const std::string& utf8)
     duk_push_lstring(ctx, text.data(), text.size());
 }
 
+void ScriptHeap::pushShared(duk_context* ctx, const char* name, void (*make)(duk_context*))
+{
+    duk_push_global_stash(ctx);
+    if (!duk_get_prop_string(ctx, -1, name))
+    {
+        duk_pop(ctx);
+        make(ctx);
+        duk_dup_top(ctx);
+        duk_put_prop_string(ctx, -3, name);
+    }
+    duk_remove(ctx, -2);
+}
+
+void ScriptHeap::reserve(duk_context* ctx, duk_idx_t count)
+{
+    if (!duk_check_stack(ctx, count))
+    {
+        throw std::runtime_error("the script engine's stack is full");
+    }
+}
+
 void ScriptHeap::setMessage(Failure& failure, const char* message)
 {
     failure.kind = Failure::Message;
