@@ -228,11 +228,22 @@ bool ElementHost::handleXEvent(XEvent& event)
     return m_functions->event(m_instance->npp(), &event) != 0;
 }
 
+namespace
+{
+// Two presses of one button within this many milliseconds make a double click for the
+// plug-in; a press the page means alone comes later than that.
+constexpr unsigned long kDoubleClickMs = 500;
+} // namespace
+
+bool ElementHost::pairable(unsigned int button) const
+{
+    const unsigned long time = std::max<unsigned long>(m_eventTime, m_instance->now() + 1);
+    return button == m_lastPressButton && m_lastPressTime != 0 &&
+           time - m_lastPressTime <= kDoubleClickMs;
+}
+
 unsigned long ElementHost::pressTime(unsigned int button, bool paired)
 {
-    // Two presses of one button within the double click interval (500 ms) make a double click
-    // for the plug-in; a press the page means alone comes later than that.
-    constexpr unsigned long kDoubleClickMs = 500;
     unsigned long time = std::max<unsigned long>(m_eventTime, m_instance->now() + 1);
     if (!paired && button == m_lastPressButton && m_lastPressTime != 0 &&
         time - m_lastPressTime <= kDoubleClickMs)
@@ -306,16 +317,19 @@ bool ElementHost::sendNpapi(const InputEvent& event)
     }
     case Kind::DoubleClick:
     {
-        // Two presses and releases within the double click interval.
+        // The second press of a double click, within the double click interval of the last
+        // press of the button; without such a press a first press and release come before it.
+        // Its release is the page's next "mouseup", as after a double click of Windows.
         const unsigned int button = xButton(event.button);
-        XEvent first = buttonEvent(ButtonPress, button, event, pressTime(button, false));
-        handleXEvent(first);
-        XEvent up = buttonEvent(ButtonRelease, button, event, m_eventTime);
-        handleXEvent(up);
+        if (!pairable(button))
+        {
+            XEvent first = buttonEvent(ButtonPress, button, event, pressTime(button, false));
+            handleXEvent(first);
+            XEvent up = buttonEvent(ButtonRelease, button, event, m_eventTime);
+            handleXEvent(up);
+        }
         XEvent second = buttonEvent(ButtonPress, button, event, pressTime(button, true));
-        const bool handled = handleXEvent(second);
-        handleXEvent(up);
-        return handled;
+        return handleXEvent(second);
     }
     case Kind::MouseMove:
     {

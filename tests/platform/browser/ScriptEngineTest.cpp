@@ -327,9 +327,9 @@ TEST_F(ScriptEngineTest, EmbedOrderSizeTimerAndUnembed)
     )JS");
 }
 
-// The NPAPI hosting sends X events: a double click is two presses and releases, the second
-// within the double click interval, and a wheel turns in whole notches; its browser sees no
-// cursor.
+// The NPAPI hosting sends X events: a double click is a press within the double click interval
+// of the last one (after a press and release of its own when there was none), a wheel turns in
+// whole notches; its browser sees no cursor.
 TEST_F(ScriptEngineTest, InputReachesTheWindowWithItsFields)
 {
     struct Case
@@ -341,7 +341,7 @@ TEST_F(ScriptEngineTest, InputReachesTheWindowWithItsFields)
     const Case cases[] = {
         {"npapi",
          "mousedown right 10 20 3|mouseup left 1 2 0|mousedown middle 3 4 4|"
-         "mouseup middle 3 4 4|dblclick middle 3 4 4|mouseup middle 3 4 4|mousemove 5 6 0|"
+         "mouseup middle 3 4 4|dblclick middle 3 4 4|mousemove 5 6 0|"
          "wheel 7 8 0 -120 0|wheel 7 8 120 0 0|keydown 52 13|keyup 73 65|keydown 63 37|"
          "focus|blur|resize 640x480|cursor|mousedown left 9 9 0|mousedown left 9 9 0",
          "null"},

@@ -110,6 +110,8 @@ private:
     // The time of an X button press of button: the browser's time, moved past the double
     // click interval after the last press unless paired.
     unsigned long pressTime(unsigned int button, bool paired);
+    // True when a press of button now would pair with the last press into a double click.
+    bool pairable(unsigned int button) const;
 
     EmbedOptions::Hosting m_hosting;
     bool m_embedded = false;
