@@ -164,45 +164,10 @@ void pushKey(duk_context* ctx, NPIdentifier name)
     }
 }
 
-// [object key] -> [value]
-duk_ret_t safeGet(duk_context* ctx, void*)
-{
-    duk_get_prop(ctx, -2);
-    return 1;
-}
-
-// [object key value] -> []
-duk_ret_t safePut(duk_context* ctx, void*)
-{
-    duk_put_prop(ctx, -3);
-    return 0;
-}
-
-// [object key] -> [boolean]
-duk_ret_t safeHas(duk_context* ctx, void*)
-{
-    duk_push_boolean(ctx, duk_has_prop(ctx, -2));
-    return 1;
-}
-
 // [object key] -> [boolean]
 duk_ret_t safeDelete(duk_context* ctx, void*)
 {
     duk_push_boolean(ctx, duk_del_prop(ctx, -2));
-    return 1;
-}
-
-// [object] -> [array of own enumerable keys]
-duk_ret_t safeKeys(duk_context* ctx, void*)
-{
-    duk_push_array(ctx);
-    duk_enum(ctx, -2, DUK_ENUM_OWN_PROPERTIES_ONLY);
-    duk_uarridx_t count = 0;
-    while (duk_next(ctx, -1, 0))
-    {
-        duk_put_prop_index(ctx, -3, count++);
-    }
-    duk_pop(ctx);
     return 1;
 }
 
@@ -260,7 +225,7 @@ bool pageHasProperty(NPObject* npobj, NPIdentifier name)
                   [name](ScriptHeap& heap, duk_context* ctx)
                   {
                       pushKey(ctx, name);
-                      return runSafely(heap, safeHas, 2) && duk_get_boolean(ctx, -1);
+                      return runSafely(heap, ScriptHeap::safeHas, 2) && duk_get_boolean(ctx, -1);
                   });
 }
 
@@ -270,7 +235,7 @@ bool pageGetProperty(NPObject* npobj, NPIdentifier name, NPVariant* result)
                             [name, result](ScriptHeap& heap, duk_context* ctx)
                             {
                                 pushKey(ctx, name);
-                                if (!runSafely(heap, safeGet, 2))
+                                if (!runSafely(heap, ScriptHeap::safeGet, 2))
                                 {
                                     return false;
                                 }
@@ -286,7 +251,7 @@ bool pageSetProperty(NPObject* npobj, NPIdentifier name, const NPVariant* value)
                            {
                                pushKey(ctx, name);
                                NpapiBridge::push(ctx, *value);
-                               return runSafely(heap, safePut, 3);
+                               return runSafely(heap, ScriptHeap::safePut, 3);
                            });
 }
 
@@ -306,7 +271,7 @@ bool pageHasMethod(NPObject* npobj, NPIdentifier name)
                   [name](ScriptHeap& heap, duk_context* ctx)
                   {
                       pushKey(ctx, name);
-                      return runSafely(heap, safeGet, 2) && duk_is_callable(ctx, -1);
+                      return runSafely(heap, ScriptHeap::safeGet, 2) && duk_is_callable(ctx, -1);
                   });
 }
 
@@ -361,7 +326,7 @@ bool pageInvoke(
                                 VOID_TO_NPVARIANT(*result);
                                 duk_dup_top(ctx);
                                 pushKey(ctx, name);
-                                if (!runSafely(heap, safeGet, 2))
+                                if (!runSafely(heap, ScriptHeap::safeGet, 2))
                                 {
                                     return false;
                                 }
@@ -388,7 +353,7 @@ bool pageEnumerate(NPObject* npobj, NPIdentifier** names, uint32_t* count)
            onPage(npobj,
                   [names, count](ScriptHeap& heap, duk_context* ctx)
                   {
-                      if (!runSafely(heap, safeKeys, 1))
+                      if (!runSafely(heap, ScriptHeap::safeKeys, 1))
                       {
                           return false;
                       }
@@ -572,24 +537,10 @@ duk_ret_t hasTrap(duk_context* ctx)
     return 1;
 }
 
-// Script names cannot be deleted.
-duk_ret_t deleteTrap(duk_context* ctx)
-{
-    duk_push_false(ctx);
-    return 1;
-}
-
 void makeHandler(duk_context* ctx)
 {
-    duk_push_bare_object(ctx);
-    duk_push_c_function(ctx, ScriptHeap::native<getTrap>, 3);
-    duk_put_prop_string(ctx, -2, "get");
-    duk_push_c_function(ctx, ScriptHeap::native<setTrap>, 4);
-    duk_put_prop_string(ctx, -2, "set");
-    duk_push_c_function(ctx, ScriptHeap::native<hasTrap>, 2);
-    duk_put_prop_string(ctx, -2, "has");
-    duk_push_c_function(ctx, deleteTrap, 2);
-    duk_put_prop_string(ctx, -2, "deleteProperty");
+    ScriptHeap::pushHandler(
+        ctx, ScriptHeap::native<getTrap>, ScriptHeap::native<setTrap>, ScriptHeap::native<hasTrap>);
 }
 
 void makeFinalizer(duk_context* ctx)

@@ -208,6 +208,63 @@ void ScriptHeap::reserve(duk_context* ctx, duk_idx_t count)
     }
 }
 
+duk_ret_t ScriptHeap::safeGet(duk_context* ctx, void*)
+{
+    duk_get_prop(ctx, -2);
+    return 1;
+}
+
+duk_ret_t ScriptHeap::safePut(duk_context* ctx, void*)
+{
+    duk_put_prop(ctx, -3);
+    return 0;
+}
+
+duk_ret_t ScriptHeap::safeHas(duk_context* ctx, void*)
+{
+    duk_push_boolean(ctx, duk_has_prop(ctx, -2));
+    return 1;
+}
+
+duk_ret_t ScriptHeap::safeKeys(duk_context* ctx, void*)
+{
+    duk_push_array(ctx);
+    duk_enum(ctx, -2, DUK_ENUM_OWN_PROPERTIES_ONLY);
+    duk_uarridx_t count = 0;
+    while (duk_next(ctx, -1, 0))
+    {
+        duk_put_prop_index(ctx, -3, count++);
+    }
+    duk_pop(ctx);
+    return 1;
+}
+
+namespace
+{
+// Script names cannot be deleted.
+duk_ret_t refuseDelete(duk_context* ctx)
+{
+    duk_push_false(ctx);
+    return 1;
+}
+} // namespace
+
+void ScriptHeap::pushHandler(duk_context* ctx,
+                             duk_c_function get,
+                             duk_c_function set,
+                             duk_c_function has)
+{
+    duk_push_bare_object(ctx);
+    duk_push_c_function(ctx, get, 3);
+    duk_put_prop_string(ctx, -2, "get");
+    duk_push_c_function(ctx, set, 4);
+    duk_put_prop_string(ctx, -2, "set");
+    duk_push_c_function(ctx, has, 2);
+    duk_put_prop_string(ctx, -2, "has");
+    duk_push_c_function(ctx, refuseDelete, 2);
+    duk_put_prop_string(ctx, -2, "deleteProperty");
+}
+
 void ScriptHeap::setMessage(Failure& failure, const char* message)
 {
     failure.kind = Failure::Message;

@@ -187,24 +187,10 @@ duk_ret_t hasTrap(duk_context* ctx)
     return 1;
 }
 
-// Script names cannot be deleted.
-duk_ret_t deleteTrap(duk_context* ctx)
-{
-    duk_push_false(ctx);
-    return 1;
-}
-
 void makeHandler(duk_context* ctx)
 {
-    duk_push_bare_object(ctx);
-    duk_push_c_function(ctx, ScriptHeap::native<getTrap>, 3);
-    duk_put_prop_string(ctx, -2, "get");
-    duk_push_c_function(ctx, ScriptHeap::native<setTrap>, 4);
-    duk_put_prop_string(ctx, -2, "set");
-    duk_push_c_function(ctx, ScriptHeap::native<hasTrap>, 2);
-    duk_put_prop_string(ctx, -2, "has");
-    duk_push_c_function(ctx, deleteTrap, 2);
-    duk_put_prop_string(ctx, -2, "deleteProperty");
+    ScriptHeap::pushHandler(
+        ctx, ScriptHeap::native<getTrap>, ScriptHeap::native<setTrap>, ScriptHeap::native<hasTrap>);
 }
 
 void makeApiFinalizer(duk_context* ctx)

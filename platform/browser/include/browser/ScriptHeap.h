@@ -132,6 +132,18 @@ public:
     /// Makes room for count more values on the stack; throws std::runtime_error when full.
     static void reserve(duk_context* ctx, duk_idx_t count);
 
+    /// Page operations for duk_safe_call: [object key] -> [value]; [object key value] -> [];
+    /// [object key] -> [boolean]; [object] -> [array of its own enumerable keys].
+    static duk_ret_t safeGet(duk_context* ctx, void*);
+    static duk_ret_t safePut(duk_context* ctx, void*);
+    static duk_ret_t safeHas(duk_context* ctx, void*);
+    static duk_ret_t safeKeys(duk_context* ctx, void*);
+
+    /// Pushes a Proxy handler of a wrapper with the get, set and has traps given; names cannot
+    /// be deleted through it.
+    static void
+    pushHandler(duk_context* ctx, duk_c_function get, duk_c_function set, duk_c_function has);
+
     /// A native function for Duktape that runs Body, which may throw: a thrown exception
     /// becomes a JavaScript Error with its message, and PendingError rethrows the value on the
     /// stack's top.
