@@ -258,6 +258,17 @@ void ScriptEngine::defineGlobals(const std::vector<std::string>& args)
 
 int ScriptEngine::run(const std::string& source, const std::string& fileName)
 {
+    runScript(source, fileName);
+    for (const std::string& failure : m_browser.unembedAll())
+    {
+        reportFailure(failure);
+    }
+    m_heap.releasePending();
+    return m_failed ? kFailed : kPassed;
+}
+
+int ScriptEngine::runScript(const std::string& source, const std::string& fileName)
+{
     m_pageFolder = std::filesystem::path(fileName).parent_path();
     duk_context* ctx = m_heap.context();
     {
@@ -276,11 +287,6 @@ int ScriptEngine::run(const std::string& source, const std::string& fileName)
     {
         reportFailure("uncaught error in a page event listener: " + *uncaught);
     }
-    for (const std::string& failure : m_browser.unembedAll())
-    {
-        reportFailure(failure);
-    }
-    m_heap.releasePending();
     return m_failed ? kFailed : kPassed;
 }
 
