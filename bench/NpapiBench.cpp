@@ -2,8 +2,8 @@
 // one property read ("IsFPSVisible") and one method call ("GlobeToPixel" with a point, which
 // hands out a new object) on the control of an element, made once through NP_Initialize and
 // NPP_New with a small browser table, once through the factory. Ends with
-// "figure npruntime_call_ratio VALUE": the time of the pair through NPRuntime over the time
-// through the private entry.
+// "figure npruntime_plugin_call_ratio VALUE": the time of the pair through NPRuntime over the
+// time through the private entry (PageCallsBench times the same calls from a page).
 //
 // Both paths run on the benchmark's thread and never wait, so they are timed by that thread's
 // CPU time, in turns within each iteration so that a change of the machine's load reaches both;
@@ -264,7 +264,7 @@ int main(int argc, char** argv)
         "median processor time per pair of calls: private entry %.0f ns, NPRuntime %.0f ns\n",
         samples.seconds("PrivateEntryCalls").value_or(0) * 1e9,
         samples.seconds("NpRuntimeCalls").value_or(0) * 1e9);
-    return gavrona::bench::printFigure("npruntime_call_ratio",
+    return gavrona::bench::printFigure("npruntime_plugin_call_ratio",
                                        samples.ratio("NpRuntimeCalls", "PrivateEntryCalls"))
                ? 0
                : 1;

@@ -71,16 +71,16 @@ declare function members(object: object): string[];
 /** Calls a script method by name (for a name that is both a property and a method). */
 declare function callMethod(object: object, name: string, ...values: unknown[]): any;
 
-/** The element's window as the plug-in left it. */
+/** The element's window as the plug-in left it; in the NPAPI hosting as the browser sees it (its own timer ids, no cursor and no background flag). */
 interface WindowInfo {
     width: number;
     height: number;
     dpiX: number;
     dpiY: number;
-    cursor: number;
+    cursor: number | null;
     time: number;
     timers: { [id: string]: number };
-    eraseBackgroundSuppressed: boolean;
+    eraseBackgroundSuppressed: boolean | null;
 }
 /** The element's window; null once the element has left. */
 declare function windowInfo(element: object): WindowInfo | null;

@@ -251,13 +251,13 @@ function main() {
     themeTheRoads(control, scene);
     frameTheHarbour(control, scene);
     tourTheHarbour(control, scene);
-    // 8. Shut down once nothing is downloading; what the page still holds then gives its
-    // failure values.
+    // 8. Shut down once nothing is downloading; what the page still holds answers nothing more
+    // (it goes with the element's instance, or in the ActiveX hosting gives its failure values).
     shutDown(control);
-    if (scene.Name !== "" || scene.TrackingLayer3D !== null) {
+    if ("Name" in scene && (scene.Name !== "" || scene.TrackingLayer3D !== null)) {
         fail("the scene still answers after the shut-down");
     }
-    print("8. element shut down; the scene's name now reads \"\" and its tracking layer null");
+    print("8. element shut down; the scene answers nothing more");
 }
 
 if (server) {

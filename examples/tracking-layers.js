@@ -77,8 +77,10 @@ function showLayers() {
     }
 
     unembed(control);
-    print("6. element shut down; the layers now give their failure values: count " +
-          tracking.Count + ", tag index " + tracking.IndexOf("buoy"));
+    // The layers go with the element's instance (in the ActiveX hosting they give their
+    // failure values).
+    var gone = !("Count" in tracking) || (tracking.Count === 0 && tracking.IndexOf("buoy") === -1);
+    print("6. element shut down; the layers answer nothing more: " + gone);
 }
 
 if (server) {

@@ -137,7 +137,8 @@ function pumpUntil(done, ms) {
 }
 
 // Takes the element off the page once no configuration is under way; the objects the page
-// still holds then give their failure values.
+// still holds go with the element's instance (in the ActiveX hosting they stay and give their
+// failure values).
 /** @param {VXSceneControl} control */
 function shutDown(control) {
     waitForStreaming(control.Scene);

@@ -76,6 +76,7 @@ expect(bubbles.IndexOf("x"), -1, "no bubble named x");
 expect(bubbles.RemoveAt(0), false, "nothing to remove");
 
 unembed(control);
-// The objects the page kept reach nothing now.
-expect(north.Name, "", "a feature of a shut-down scene");
+// The objects the page kept reach nothing now: they went with the element's instance (in the
+// ActiveX hosting they give their failure values).
+expect(!("Name" in north) || north.Name === "", true, "a feature of a shut-down scene");
 print("features, field infos and bubbles of the harbour scene: ok");

@@ -44,6 +44,8 @@ pump(50);
 var expected = [
     "onLButtonDown(10,20,1)",
     "onLButtonUp(12,22,1)",
+    // The turn of two notches: a browser reports the wheel a notch at a time.
+    "onMouseWheel(30,40,64)",
     "onMouseWheel(30,40,64)",
     "onRButtonDown(5,6,2)",
     "onRButtonUp(5,6,2)",

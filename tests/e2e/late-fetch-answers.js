@@ -38,9 +38,10 @@ function listen(element) {
 }
 
 // Two elements on the page; the first leaves with its fetches answered but not yet delivered, the
-// second with its fetches still on the wire.
-var first = embedReady({width: 640, height: 480});
-var second = embedReady({width: 640, height: 480});
+// second with its fetches still on the wire. Objects outlive their element only in the ActiveX
+// hosting (in an NPAPI browser they go with the instance), so the page goes on with them there.
+var first = embedReady({width: 640, height: 480, hosting: "activex"});
+var second = embedReady({width: 640, height: 480, hosting: "activex"});
 listen(first);
 listen(second);
 var firstFactory = first.ObjectManager;

@@ -85,6 +85,8 @@ themed.Selection3D.Add(102);
 expect(themed.GetFieldValue("LANES"), 4, "and their values");
 
 shutDown(control);
-expect(roads.FindFeature3DByID(101), null, "a layer of a shut-down scene holds nothing");
+// The layer went with the element's instance (in the ActiveX hosting it holds nothing).
+expect(!("FindFeature3DByID" in roads) || roads.FindFeature3DByID(101) === null, true,
+       "a layer of a shut-down scene holds nothing");
 print("roads of the harbour: " + ROADS.length + " features, themed by " + lanes.length +
       " lane counts: ok");

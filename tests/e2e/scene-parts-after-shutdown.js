@@ -1,10 +1,12 @@
 // The page keeps the scene and its parts after the element has shut down and goes on using
-// them: every call gives its failure value, nothing reaches the gone engine scene.
+// them: every call gives its failure value, nothing reaches the gone engine scene. Objects
+// outlive their element only in the ActiveX hosting: in an NPAPI browser they go with the
+// instance and answer no call after it.
 // args: settings folder, cache root.
 load("../../examples/lib/page.js");
 load("lib/expect.js");
 
-var control = embedReady({width: 640, height: 480});
+var control = embedReady({width: 640, height: 480, hosting: "activex"});
 
 var scene = control.Scene;
 var sun = scene.Sun;

@@ -54,23 +54,25 @@ ElementHost& Browser::embed(const std::string& mimeType, const EmbedOptions& opt
 {
     PluginLibrary& library = libraryFor(mimeType);
     m_elements.push_back(
-        std::make_shared<ElementHost>(library.factory(), mimeType, options, m_pageAddress));
+        std::make_shared<ElementHost>(library, mimeType, options, m_pageAddress, m_evaluator));
     return *m_elements.back();
 }
 
-ElementHost* Browser::find(const FB::JSAPIPtr& root) const
+ElementHost* Browser::find(const void* root) const
 {
     auto found = std::find_if(m_elements.begin(),
                               m_elements.end(),
-                              [&root](const auto& element) { return element->root() == root; });
+                              [root](const auto& element)
+                              { return root && element->rootIdentity() == root; });
     return found == m_elements.end() ? nullptr : found->get();
 }
 
-bool Browser::unembed(const FB::JSAPIPtr& root)
+bool Browser::unembed(const void* root)
 {
     auto found = std::find_if(m_elements.begin(),
                               m_elements.end(),
-                              [&root](const auto& element) { return element->root() == root; });
+                              [root](const auto& element)
+                              { return root && element->rootIdentity() == root; });
     if (found == m_elements.end())
     {
         return false;

@@ -227,10 +227,18 @@ bool invokeDefault(NPP, NPObject* obj, const NPVariant* args, uint32_t count, NP
            obj->_class->invokeDefault(obj, args, count, result);
 }
 
-bool evaluate(NPP, NPObject*, NPString*, NPVariant*)
+bool evaluate(NPP npp, NPObject* obj, NPString* script, NPVariant* result)
 {
-    // The page's scripts are the page's; a plug-in evaluates none.
-    return false;
+    NpapiInstanceData* data = NpapiInstanceData::Of(npp);
+    if (!data || !data->evaluator() || !obj || !script || !result ||
+        (script->UTF8Length && !script->UTF8Characters))
+    {
+        return false;
+    }
+    VOID_TO_NPVARIANT(*result);
+    return data->evaluator()(
+        std::string(script->UTF8Characters ? script->UTF8Characters : "", script->UTF8Length),
+        *result);
 }
 
 bool getProperty(NPP, NPObject* obj, NPIdentifier name, NPVariant* result)
@@ -426,6 +434,16 @@ NPError getValue(NPP npp, NPNVariable variable, void* value)
             return NPERR_INVALID_INSTANCE_ERROR;
         }
         *static_cast<NPObject**>(value) = retainObject(data->window());
+        return NPERR_NO_ERROR;
+    }
+    case NPNVCSSZoomFactor:
+    {
+        NpapiInstanceData* data = NpapiInstanceData::Of(npp);
+        if (!data)
+        {
+            return NPERR_INVALID_INSTANCE_ERROR;
+        }
+        *static_cast<double*>(value) = data->zoom();
         return NPERR_NO_ERROR;
     }
     case NPNVSupportsWindowless:

@@ -8,41 +8,6 @@ namespace gavrona::browser
 namespace
 {
 
-// [object key] -> [value]
-duk_ret_t safeGet(duk_context* ctx, void*)
-{
-    duk_get_prop(ctx, -2);
-    return 1;
-}
-
-// [object key value] -> []
-duk_ret_t safePut(duk_context* ctx, void*)
-{
-    duk_put_prop(ctx, -3);
-    return 0;
-}
-
-// [object key] -> [boolean]
-duk_ret_t safeHas(duk_context* ctx, void*)
-{
-    duk_push_boolean(ctx, duk_has_prop(ctx, -2));
-    return 1;
-}
-
-// [object] -> [array of own enumerable keys]
-duk_ret_t safeKeys(duk_context* ctx, void*)
-{
-    duk_push_array(ctx);
-    duk_enum(ctx, -2, DUK_ENUM_OWN_PROPERTIES_ONLY);
-    duk_uarridx_t count = 0;
-    while (duk_next(ctx, -1, 0))
-    {
-        duk_put_prop_index(ctx, -3, count++);
-    }
-    duk_pop(ctx);
-    return 1;
-}
-
 // Runs function on the count values at the top of the stack in protected mode; a page error
 // becomes FB::script_error with its message.
 void callSafely(duk_context* ctx, duk_safe_call_function function, duk_idx_t count)
@@ -112,7 +77,7 @@ bool PageObject::HasProperty(const std::string& name) const
     reserve(ctx, 3);
     heap().pushKept(m_id);
     pushKey(ctx, name);
-    callSafely(ctx, safeHas, 2);
+    callSafely(ctx, ScriptHeap::safeHas, 2);
     return duk_get_boolean(ctx, -1);
 }
 
@@ -143,7 +108,7 @@ template <class Key> FB::variant PageObject::read(const Key& key) const
     reserve(ctx, 3);
     heap().pushKept(m_id);
     pushKey(ctx, key);
-    callSafely(ctx, safeGet, 2);
+    callSafely(ctx, ScriptHeap::safeGet, 2);
     return ValueBridge::get(ctx, -1);
 }
 
@@ -155,7 +120,7 @@ template <class Key> void PageObject::write(const Key& key, const FB::variant& v
     heap().pushKept(m_id);
     pushKey(ctx, key);
     ValueBridge::push(ctx, value);
-    callSafely(ctx, safePut, 3);
+    callSafely(ctx, ScriptHeap::safePut, 3);
 }
 
 std::vector<std::string> PageObject::getMemberNames() const
@@ -164,7 +129,7 @@ std::vector<std::string> PageObject::getMemberNames() const
     ScriptHeap::StackMark mark(ctx);
     reserve(ctx, 4);
     heap().pushKept(m_id);
-    callSafely(ctx, safeKeys, 1);
+    callSafely(ctx, ScriptHeap::safeKeys, 1);
     std::vector<std::string> names;
     const duk_size_t count = duk_get_length(ctx, -1);
     for (duk_size_t i = 0; i < count; ++i)
@@ -192,7 +157,7 @@ FB::variant PageObject::Invoke(const std::string& method, const FB::VariantList&
     {
         duk_dup_top(ctx);
         ScriptHeap::pushString(ctx, method);
-        callSafely(ctx, safeGet, 2);
+        callSafely(ctx, ScriptHeap::safeGet, 2);
         duk_dup(ctx, -2);
     }
     // [object function this]

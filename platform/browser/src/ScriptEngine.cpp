@@ -2,6 +2,7 @@
 #include <browser/Browser.h>
 #include <browser/ElementHost.h>
 #include <browser/InputEvent.h>
+#include <browser/NpapiBridge.h>
 #include <browser/ScriptEngine.h>
 #include <browser/ScriptText.h>
 #include <browser/ValueBridge.h>
@@ -120,14 +121,25 @@ EmbedOptions embedOptions(const FB::variant& given)
     return options;
 }
 
-FB::JSAPIPtr requireApi(duk_context* ctx, duk_idx_t idx, const char* function)
+// What the plug-in object at idx stands for: its scripting object or its NPObject; null for
+// any other value.
+const void* objectIdentity(duk_context* ctx, duk_idx_t idx)
 {
-    FB::JSAPIPtr api = ValueBridge::apiAt(ctx, idx);
-    if (!api)
+    if (FB::JSAPIPtr api = ValueBridge::apiAt(ctx, idx))
+    {
+        return api.get();
+    }
+    return NpapiBridge::objectAt(ctx, idx);
+}
+
+const void* requireObject(duk_context* ctx, duk_idx_t idx, const char* function)
+{
+    const void* object = objectIdentity(ctx, idx);
+    if (!object)
     {
         throw std::invalid_argument(std::string(function) + " needs a plug-in object");
     }
-    return api;
+    return object;
 }
 
 // [value] -> [string]
@@ -174,6 +186,8 @@ ScriptEngine::ScriptEngine(Browser& browser,
     : m_browser(browser), m_out(out), m_err(err), m_heap(this)
 {
     defineGlobals(args);
+    m_browser.setEvaluator([this](const std::string& script, NPVariant& result)
+                           { return NpapiBridge::evaluate(m_heap, script, result); });
 }
 
 ScriptEngine::~ScriptEngine()
@@ -182,6 +196,7 @@ ScriptEngine::~ScriptEngine()
     {
         m_err << failure << std::endl;
     }
+    m_browser.setEvaluator({});
 }
 
 ScriptEngine& ScriptEngine::of(duk_context* ctx)
@@ -243,6 +258,17 @@ void ScriptEngine::defineGlobals(const std::vector<std::string>& args)
 
 int ScriptEngine::run(const std::string& source, const std::string& fileName)
 {
+    runScript(source, fileName);
+    for (const std::string& failure : m_browser.unembedAll())
+    {
+        reportFailure(failure);
+    }
+    m_heap.releasePending();
+    return m_failed ? kFailed : kPassed;
+}
+
+int ScriptEngine::runScript(const std::string& source, const std::string& fileName)
+{
     m_pageFolder = std::filesystem::path(fileName).parent_path();
     duk_context* ctx = m_heap.context();
     {
@@ -261,11 +287,6 @@ int ScriptEngine::run(const std::string& source, const std::string& fileName)
     {
         reportFailure("uncaught error in a page event listener: " + *uncaught);
     }
-    for (const std::string& failure : m_browser.unembedAll())
-    {
-        reportFailure(failure);
-    }
-    m_heap.releasePending();
     return m_failed ? kFailed : kPassed;
 }
 
@@ -311,19 +332,26 @@ duk_ret_t ScriptEngine::embed(duk_context* ctx)
     }
     const std::string mimeType = ScriptHeap::stringAt(ctx, 0);
     const EmbedOptions options = embedOptions(ValueBridge::get(ctx, 1));
-    FB::JSAPIPtr root;
+    ElementHost* element = nullptr;
     {
         ScriptHeap::PluginCall call(engine.m_heap);
-        root = engine.m_browser.embed(mimeType, options).root();
+        element = &engine.m_browser.embed(mimeType, options);
     }
-    ValueBridge::pushApi(ctx, root);
+    if (element->hosting() == EmbedOptions::Hosting::ActiveX)
+    {
+        ValueBridge::pushApi(ctx, element->root());
+    }
+    else
+    {
+        NpapiBridge::pushObject(ctx, element->npRoot());
+    }
     return 1;
 }
 
 duk_ret_t ScriptEngine::unembed(duk_context* ctx)
 {
     ScriptEngine& engine = of(ctx);
-    const FB::JSAPIPtr root = requireApi(ctx, 0, "unembed");
+    const void* root = requireObject(ctx, 0, "unembed");
     bool removed = false;
     {
         ScriptHeap::PluginCall call(engine.m_heap);
@@ -397,7 +425,7 @@ duk_ret_t ScriptEngine::waitFor(duk_context* ctx)
 duk_ret_t ScriptEngine::input(duk_context* ctx)
 {
     ScriptEngine& engine = of(ctx);
-    ElementHost* element = engine.m_browser.find(ValueBridge::apiAt(ctx, 0));
+    ElementHost* element = engine.m_browser.find(objectIdentity(ctx, 0));
     if (!element)
     {
         throw std::invalid_argument("input needs an embedded element");
@@ -451,8 +479,8 @@ duk_ret_t ScriptEngine::fail(duk_context* ctx)
 
 duk_ret_t ScriptEngine::sameObject(duk_context* ctx)
 {
-    const FB::JSAPIPtr first = ValueBridge::apiAt(ctx, 0);
-    const FB::JSAPIPtr second = ValueBridge::apiAt(ctx, 1);
+    const void* first = objectIdentity(ctx, 0);
+    const void* second = objectIdentity(ctx, 1);
     const bool same = (first || second) ? first == second : duk_strict_equals(ctx, 0, 1);
     duk_push_boolean(ctx, same);
     return 1;
@@ -460,9 +488,15 @@ duk_ret_t ScriptEngine::sameObject(duk_context* ctx)
 
 duk_ret_t ScriptEngine::members(duk_context* ctx)
 {
-    const FB::JSAPIPtr api = requireApi(ctx, 0, "members");
+    requireObject(ctx, 0, "members");
     std::vector<std::string> names;
+    if (NPObject* object = NpapiBridge::objectAt(ctx, 0))
     {
+        names = NpapiBridge::members(ctx, object);
+    }
+    else
+    {
+        const FB::JSAPIPtr api = ValueBridge::apiAt(ctx, 0);
         ScriptHeap::PluginCall call(ScriptHeap::of(ctx));
         names = api->getMemberNames();
     }
@@ -472,12 +506,18 @@ duk_ret_t ScriptEngine::members(duk_context* ctx)
 
 duk_ret_t ScriptEngine::callMethod(duk_context* ctx)
 {
-    const FB::JSAPIPtr api = requireApi(ctx, 0, "callMethod");
+    requireObject(ctx, 0, "callMethod");
     if (!duk_is_string(ctx, 1))
     {
         throw std::invalid_argument("callMethod needs an object and a method name");
     }
     const std::string name = ScriptHeap::stringAt(ctx, 1);
+    if (NPObject* object = NpapiBridge::objectAt(ctx, 0))
+    {
+        NpapiBridge::invoke(ctx, object, name, 2);
+        return 1;
+    }
+    const FB::JSAPIPtr api = ValueBridge::apiAt(ctx, 0);
     FB::VariantList args;
     for (duk_idx_t i = 2; i < duk_get_top(ctx); ++i)
     {
@@ -490,31 +530,15 @@ duk_ret_t ScriptEngine::callMethod(duk_context* ctx)
 
 duk_ret_t ScriptEngine::windowInfo(duk_context* ctx)
 {
-    ElementHost* element = of(ctx).m_browser.find(ValueBridge::apiAt(ctx, 0));
-    const FB::PluginWindowWin* window = element ? element->window() : nullptr;
-    if (!window)
+    ElementHost* element = of(ctx).m_browser.find(objectIdentity(ctx, 0));
+    const std::optional<FB::VariantMap> info =
+        element ? element->windowInfo() : std::optional<FB::VariantMap>();
+    if (!info)
     {
         duk_push_null(ctx);
         return 1;
     }
-    FB::VariantMap timers;
-    for (unsigned int id = 0; id < 64; ++id)
-    {
-        if (window->hasTimer(id))
-        {
-            timers.emplace(std::to_string(id), window->getTimerPeriod(id));
-        }
-    }
-    FB::VariantMap info;
-    info.emplace("width", window->getWindowWidth());
-    info.emplace("height", window->getWindowHeight());
-    info.emplace("dpiX", window->getDpiX());
-    info.emplace("dpiY", window->getDpiY());
-    info.emplace("cursor", static_cast<std::int64_t>(window->getCursor()));
-    info.emplace("time", static_cast<std::int64_t>(window->getTime()));
-    info.emplace("timers", timers);
-    info.emplace("eraseBackgroundSuppressed", window->getSuppressEraseBackground());
-    ValueBridge::push(ctx, info);
+    ValueBridge::push(ctx, *info);
     return 1;
 }
 

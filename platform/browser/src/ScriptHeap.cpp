@@ -187,6 +187,84 @@ void ScriptHeap::pushString(duk_context* ctx, const std::string& utf8)
     duk_push_lstring(ctx, text.data(), text.size());
 }
 
+void ScriptHeap::pushShared(duk_context* ctx, const char* name, void (*make)(duk_context*))
+{
+    duk_push_global_stash(ctx);
+    if (!duk_get_prop_string(ctx, -1, name))
+    {
+        duk_pop(ctx);
+        make(ctx);
+        duk_dup_top(ctx);
+        duk_put_prop_string(ctx, -3, name);
+    }
+    duk_remove(ctx, -2);
+}
+
+void ScriptHeap::reserve(duk_context* ctx, duk_idx_t count)
+{
+    if (!duk_check_stack(ctx, count))
+    {
+        throw std::runtime_error("the script engine's stack is full");
+    }
+}
+
+duk_ret_t ScriptHeap::safeGet(duk_context* ctx, void*)
+{
+    duk_get_prop(ctx, -2);
+    return 1;
+}
+
+duk_ret_t ScriptHeap::safePut(duk_context* ctx, void*)
+{
+    duk_put_prop(ctx, -3);
+    return 0;
+}
+
+duk_ret_t ScriptHeap::safeHas(duk_context* ctx, void*)
+{
+    duk_push_boolean(ctx, duk_has_prop(ctx, -2));
+    return 1;
+}
+
+duk_ret_t ScriptHeap::safeKeys(duk_context* ctx, void*)
+{
+    duk_push_array(ctx);
+    duk_enum(ctx, -2, DUK_ENUM_OWN_PROPERTIES_ONLY);
+    duk_uarridx_t count = 0;
+    while (duk_next(ctx, -1, 0))
+    {
+        duk_put_prop_index(ctx, -3, count++);
+    }
+    duk_pop(ctx);
+    return 1;
+}
+
+namespace
+{
+// Script names cannot be deleted.
+duk_ret_t refuseDelete(duk_context* ctx)
+{
+    duk_push_false(ctx);
+    return 1;
+}
+} // namespace
+
+void ScriptHeap::pushHandler(duk_context* ctx,
+                             duk_c_function get,
+                             duk_c_function set,
+                             duk_c_function has)
+{
+    duk_push_bare_object(ctx);
+    duk_push_c_function(ctx, get, 3);
+    duk_put_prop_string(ctx, -2, "get");
+    duk_push_c_function(ctx, set, 4);
+    duk_put_prop_string(ctx, -2, "set");
+    duk_push_c_function(ctx, has, 2);
+    duk_put_prop_string(ctx, -2, "has");
+    duk_push_c_function(ctx, refuseDelete, 2);
+    duk_put_prop_string(ctx, -2, "deleteProperty");
+}
+
 void ScriptHeap::setMessage(Failure& failure, const char* message)
 {
     failure.kind = Failure::Message;

@@ -1,4 +1,5 @@
 #include <boost/make_shared.hpp>
+#include <browser/NpapiBridge.h>
 #include <browser/PageObject.h>
 #include <browser/ScriptHeap.h>
 #include <browser/ValueBridge.h>
@@ -36,30 +37,10 @@ bool isListenerMethod(const std::string& name)
     return name == "addEventListener" || name == "removeEventListener";
 }
 
-void reserve(duk_context* ctx, duk_idx_t count)
-{
-    if (!duk_check_stack(ctx, count))
-    {
-        throw std::runtime_error("the script engine's stack is full");
-    }
-}
-
-template <class T> T* hiddenPointer(duk_context* ctx, duk_idx_t idx, const char* key)
-{
-    if (!duk_is_object(ctx, idx))
-    {
-        return nullptr;
-    }
-    duk_get_prop_string(ctx, idx, key);
-    auto* pointer = static_cast<T*>(duk_get_pointer(ctx, -1));
-    duk_pop(ctx);
-    return pointer;
-}
-
 // A finalizer that deletes the holder of type T under key of the object it finalizes.
 template <class T> duk_ret_t finalizeHolder(duk_context* ctx, const char* key)
 {
-    delete hiddenPointer<T>(ctx, 0, key);
+    delete ScriptHeap::hiddenPointer<T>(ctx, 0, key);
     duk_push_pointer(ctx, nullptr);
     duk_put_prop_string(ctx, 0, key);
     return 0;
@@ -73,20 +54,6 @@ duk_ret_t finalizeApi(duk_context* ctx)
 duk_ret_t finalizeForeign(duk_context* ctx)
 {
     return finalizeHolder<FB::JSObjectPtr>(ctx, kForeignKey);
-}
-
-// Pushes the stash entry name, making it with make on first use.
-void pushShared(duk_context* ctx, const char* name, void (*make)(duk_context*))
-{
-    duk_push_global_stash(ctx);
-    if (!duk_get_prop_string(ctx, -1, name))
-    {
-        duk_pop(ctx);
-        make(ctx);
-        duk_dup_top(ctx);
-        duk_put_prop_string(ctx, -3, name);
-    }
-    duk_remove(ctx, -2);
 }
 
 FB::VariantList argumentsOf(duk_context* ctx)
@@ -118,7 +85,14 @@ duk_ret_t callMethod(duk_context* ctx)
     const std::string name = currentFunctionName(ctx);
     duk_push_this(ctx);
     const FB::JSAPIPtr api = ValueBridge::apiAt(ctx, -1);
+    // The wrapper stays alive as the call's "this".
+    NPObject* object = api ? nullptr : NpapiBridge::objectAt(ctx, -1);
     duk_pop(ctx);
+    if (object)
+    {
+        NpapiBridge::invoke(ctx, object, name, 0);
+        return 1;
+    }
     if (!api)
     {
         throw std::runtime_error(name + " was called on an object that is not a plug-in object");
@@ -132,7 +106,7 @@ duk_ret_t callMethod(duk_context* ctx)
 duk_ret_t callForeign(duk_context* ctx)
 {
     duk_push_current_function(ctx);
-    auto* holder = hiddenPointer<FB::JSObjectPtr>(ctx, -1, kForeignKey);
+    auto* holder = ScriptHeap::hiddenPointer<FB::JSObjectPtr>(ctx, -1, kForeignKey);
     duk_pop(ctx);
     if (!holder || !*holder)
     {
@@ -213,24 +187,10 @@ duk_ret_t hasTrap(duk_context* ctx)
     return 1;
 }
 
-// Script names cannot be deleted.
-duk_ret_t deleteTrap(duk_context* ctx)
-{
-    duk_push_false(ctx);
-    return 1;
-}
-
 void makeHandler(duk_context* ctx)
 {
-    duk_push_bare_object(ctx);
-    duk_push_c_function(ctx, ScriptHeap::native<getTrap>, 3);
-    duk_put_prop_string(ctx, -2, "get");
-    duk_push_c_function(ctx, ScriptHeap::native<setTrap>, 4);
-    duk_put_prop_string(ctx, -2, "set");
-    duk_push_c_function(ctx, ScriptHeap::native<hasTrap>, 2);
-    duk_put_prop_string(ctx, -2, "has");
-    duk_push_c_function(ctx, deleteTrap, 2);
-    duk_put_prop_string(ctx, -2, "deleteProperty");
+    ScriptHeap::pushHandler(
+        ctx, ScriptHeap::native<getTrap>, ScriptHeap::native<setTrap>, ScriptHeap::native<hasTrap>);
 }
 
 void makeApiFinalizer(duk_context* ctx)
@@ -271,7 +231,7 @@ void pushObject(duk_context* ctx, const FB::JSObjectPtr& object, int depth)
         duk_push_c_function(ctx, ScriptHeap::native<callForeign>, DUK_VARARGS);
         duk_push_pointer(ctx, holder.release());
         duk_put_prop_string(ctx, -2, kForeignKey);
-        pushShared(ctx, kForeignFinalizer, makeForeignFinalizer);
+        ScriptHeap::pushShared(ctx, kForeignFinalizer, makeForeignFinalizer);
         duk_set_finalizer(ctx, -2);
         return;
     }
@@ -302,7 +262,7 @@ void pushValue(duk_context* ctx, const FB::variant& value, int depth)
     {
         throw std::runtime_error("a value nested too deeply for the page");
     }
-    reserve(ctx, 4);
+    ScriptHeap::reserve(ctx, 4);
     using Type = FB::variant::Type;
     switch (value.type())
     {
@@ -395,7 +355,7 @@ FB::variant ValueBridge::get(duk_context* ctx, duk_idx_t idx)
         {
             return api;
         }
-        if (auto* foreign = hiddenPointer<FB::JSObjectPtr>(ctx, idx, kForeignKey))
+        if (auto* foreign = ScriptHeap::hiddenPointer<FB::JSObjectPtr>(ctx, idx, kForeignKey))
         {
             return *foreign;
         }
@@ -413,17 +373,17 @@ void ValueBridge::pushApi(duk_context* ctx, const FB::JSAPIPtr& api)
         duk_push_null(ctx);
         return;
     }
-    reserve(ctx, 4);
+    ScriptHeap::reserve(ctx, 4);
     auto holder = std::make_unique<FB::JSAPIPtr>(api);
     duk_push_bare_object(ctx);
     duk_push_pointer(ctx, holder.get());
     duk_put_prop_string(ctx, -2, kApiKey);
-    pushShared(ctx, kApiFinalizer, makeApiFinalizer);
+    ScriptHeap::pushShared(ctx, kApiFinalizer, makeApiFinalizer);
     duk_set_finalizer(ctx, -2);
     // The target owns the holder from here; the wrapper repeats the pointer so that apiAt reads
     // it without going through a trap.
     FB::JSAPIPtr* owned = holder.release();
-    pushShared(ctx, kHandler, makeHandler);
+    ScriptHeap::pushShared(ctx, kHandler, makeHandler);
     duk_push_proxy(ctx, 0);
     duk_push_pointer(ctx, owned);
     duk_put_prop_string(ctx, -2, kApiKey);
@@ -431,13 +391,13 @@ void ValueBridge::pushApi(duk_context* ctx, const FB::JSAPIPtr& api)
 
 FB::JSAPIPtr ValueBridge::apiAt(duk_context* ctx, duk_idx_t idx)
 {
-    auto* holder = hiddenPointer<FB::JSAPIPtr>(ctx, idx, kApiKey);
+    auto* holder = ScriptHeap::hiddenPointer<FB::JSAPIPtr>(ctx, idx, kApiKey);
     return holder ? *holder : FB::JSAPIPtr();
 }
 
 void ValueBridge::pushMethod(duk_context* ctx, const std::string& name)
 {
-    reserve(ctx, 2);
+    ScriptHeap::reserve(ctx, 2);
     duk_push_c_function(ctx, ScriptHeap::native<callMethod>, DUK_VARARGS);
     ScriptHeap::pushString(ctx, name);
     duk_put_prop_string(ctx, -2, kNameKey);

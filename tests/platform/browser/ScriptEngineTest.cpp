@@ -1,4 +1,5 @@
 #include <browser/Browser.h>
+#include <browser/NpapiBridge.h>
 #include <browser/ScriptEngine.h>
 #include <chrono>
 #include <dlfcn.h>
@@ -13,6 +14,8 @@ namespace
 {
 
 using gavrona::browser::Browser;
+using gavrona::browser::NpapiBridge;
+using gavrona::browser::NpapiFunctions;
 using gavrona::browser::ScriptEngine;
 
 // Helpers every page of these tests starts with.
@@ -26,6 +29,11 @@ function expect(actual, expected, what) {
 function thrown(f) {
     try { f(); } catch (e) { return e; }
     fail("nothing thrown by " + f);
+}
+// The period of a window's only timer, whatever its id.
+function onlyTimer(info) {
+    var ids = Object.keys(info.timers);
+    return ids.length === 1 ? info.timers[ids[0]] : ids.length + " timers";
 }
 )JS";
 
@@ -69,13 +77,30 @@ protected:
         return {code, out.str(), err.str()};
     }
 
-    // Runs page and expects it to pass and to leave no object of the plug-in behind.
+    // Runs page and expects it to pass and to leave no object of the plug-in or the browser
+    // behind. A page whose elements are plain "embed(MIME)" runs in both hostings.
     static void expectPasses(const std::string& page)
     {
         const Outcome outcome = run(page);
         EXPECT_EQ(ScriptEngine::kPassed, outcome.code) << outcome.err;
         EXPECT_EQ("", outcome.err);
         EXPECT_EQ(0, s_liveObjects());
+        EXPECT_EQ(0u, NpapiFunctions::LiveObjects());
+        EXPECT_EQ(0u, NpapiBridge::LivePageObjects());
+        const std::string plain = "embed(MIME)";
+        std::string activeX = page;
+        for (auto at = activeX.find(plain); at != std::string::npos;
+             at = activeX.find(plain, at + 1))
+        {
+            activeX.replace(at, plain.size(), "embed(MIME, {hosting: 'activex'})");
+        }
+        if (activeX != page)
+        {
+            SCOPED_TRACE("the ActiveX hosting");
+            const Outcome other = run(activeX);
+            EXPECT_EQ(ScriptEngine::kPassed, other.code) << other.err;
+            EXPECT_EQ(0, s_liveObjects());
+        }
     }
 
     static void* s_plugin;
@@ -143,6 +168,10 @@ TEST_F(ScriptEngineTest, ArraysAndObjectsCrossBothWays)
         var list = e.MakeList();
         expect(Array.isArray(list) && list.length === 3, true, "plug-in array");
         expect(list[1] + list[2][1], "two4", "plug-in array elements");
+        var record = e.MakeRecord("x");
+        expect(JSON.stringify(record), '{"nested":{},"x":[1,"two"]}', "plug-in map to an object");
+        expect(Object.getPrototypeOf(record) === Object.prototype &&
+               Array.isArray(record.x), true, "the page's own object and array");
         expect(e.Read([5, 6], 1), 6, "index of a page array");
         expect(e.Read({x: "y"}, "x"), "y", "property of a page object");
         expect(e.Keys({b: 1, a: 2}).join(), "b,a", "names of a page object");
@@ -274,27 +303,60 @@ TEST_F(ScriptEngineTest, EmbedOrderSizeTimerAndUnembed)
         expect(ready.join(), a.Identifier + "," + b.Identifier, "fired at attach, delivered later");
         expect(a.Identifier !== b.Identifier, true, "two elements");
         expect(a.Ticks, 6, "15 ms timer over 100 ms");
-        expect(windowInfo(a).timers["0"], 15, "timer period");
-        expect(windowInfo(a).eraseBackgroundSuppressed, true, "window seen by the plug-in");
+        expect(onlyTimer(windowInfo(a)), 15, "timer period");
+        expect(windowInfo(a).dpiX + "x" + windowInfo(a).width, "120x320", "the window's DPI, size");
+        expect(windowInfo(embed(MIME, {hosting: "activex"})).eraseBackgroundSuppressed, true,
+               "window seen by the plug-in");
         var firefox = "Mozilla/5.0 (Windows NT 6.1; rv:40.0) Gecko/20100101 Firefox/40.0";
-        expect(windowInfo(embed(MIME, {userAgent: firefox})).timers["0"], 20, "Firefox");
-        expect(windowInfo(embed(MIME, {userAgent: firefox, hosting: "activex"})).timers["0"], 15,
+        expect(onlyTimer(windowInfo(embed(MIME, {userAgent: firefox}))), 20, "Firefox");
+        expect(onlyTimer(windowInfo(embed(MIME, {userAgent: firefox, hosting: "activex"}))), 15,
                "ActiveX hosting");
         expect(unembed(a), true, "unembed");
-        expect(a.IsShutDown, true, "shut down");
-        expect(a.Log.slice(-2).join("|"), "shutdown|detached", "shutdown, then detach");
+        expect(a.IsShutDown, undefined, "an NPAPI element's objects are gone with it");
+        expect(thrown(function () { a.Range(1); }) instanceof Error, true, "a call after it left");
+        var x = embed(MIME, {hosting: "activex"});
+        expect(unembed(x), true, "unembed in the ActiveX hosting");
+        expect(x.IsShutDown, true, "shut down");
+        expect(x.Log.slice(-2).join("|"), "shutdown|detached", "shutdown, then detach");
         expect(unembed(a), false, "second unembed");
         expect(windowInfo(a), null, "no window");
+        var ticks = x.Ticks;
         pump(50);
-        expect(a.Ticks, 6, "no ticks after unembed");
+        expect(x.Ticks, ticks, "no ticks after unembed");
         expect(b.Ticks > 6, true, "the other element still ticks");
     )JS");
 }
 
+// The NPAPI hosting sends X events: a double click is a press within the double click interval
+// of the last one (after a press and release of its own when there was none), a wheel turns in
+// whole notches; its browser sees no cursor.
 TEST_F(ScriptEngineTest, InputReachesTheWindowWithItsFields)
 {
-    expectPasses(R"JS(
-        var e = embed(MIME);
+    struct Case
+    {
+        const char* hosting;
+        const char* log;
+        const char* cursor;
+    };
+    const Case cases[] = {
+        {"npapi",
+         "mousedown right 10 20 3|mouseup left 1 2 0|mousedown middle 3 4 4|"
+         "mouseup middle 3 4 4|dblclick middle 3 4 4|mousemove 5 6 0|"
+         "wheel 7 8 0 -120 0|wheel 7 8 120 0 0|keydown 52 13|keyup 73 65|keydown 63 37|"
+         "focus|blur|resize 640x480|cursor|mousedown left 9 9 0|mousedown left 9 9 0",
+         "null"},
+        {"activex",
+         "mousedown right 10 20 3|mouseup left 1 2 0|dblclick middle 3 4 4|mousemove 5 6 0|"
+         "wheel 7 8 30 -120 0|keydown 52 13|keyup 73 65|keydown 63 37|focus|blur|"
+         "resize 640x480|cursor|mousedown left 9 9 0|mousedown left 9 9 0",
+         "32512"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.hosting);
+        expectPasses(std::string("var HOSTING = '") + c.hosting + "', LOG = '" + c.log +
+                     "', CURSOR = " + c.cursor + ";\n" + R"JS(
+        var e = embed(MIME, {hosting: HOSTING});
         var events = [
             [{type: "mousedown", button: "right", x: 10, y: 20, shift: true, ctrl: true}, true],
             [{type: "mouseup", x: 1, y: 2}, true],
@@ -308,17 +370,16 @@ TEST_F(ScriptEngineTest, InputReachesTheWindowWithItsFields)
             [{type: "blur"}, false],
             [{type: "resize", width: 640, height: 480}, true],
             [{type: "resize", width: 640, height: 480}, false],
-            [{type: "setcursor"}, true]
+            [{type: "setcursor"}, true],
+            [{type: "mousedown", x: 9, y: 9}, true],
+            [{type: "mousedown", x: 9, y: 9}, true]
         ];
         for (var i = 0; i < events.length; ++i) {
             expect(input(e, events[i][0]), events[i][1], "handled " + events[i][0].type);
         }
-        expect(e.Log.slice(2).join("|"),
-               "mousedown right 10 20 3|mouseup left 1 2 0|dblclick middle 3 4 4|" +
-               "mousemove 5 6 0|wheel 7 8 30 -120 0|keydown 52 13|keyup 73 65|keydown 63 37|" +
-               "focus|blur|resize 640x480|cursor", "window events");
+        expect(e.Log.slice(2).join("|"), LOG, "window events");
         expect(windowInfo(e).width, 640, "resized window");
-        expect(windowInfo(e).cursor, 32512, "cursor set by the plug-in");
+        expect(windowInfo(e).cursor, CURSOR, "cursor set by the plug-in");
         var bad = [[{type: "tap"}, 'unknown input type "tap"'],
                    [{type: "keydown", key: "NoSuchKey"}, 'unknown key "NoSuchKey"'],
                    [{type: "mousedown", button: "fourth"}, 'unknown mouse button "fourth"'],
@@ -330,6 +391,7 @@ TEST_F(ScriptEngineTest, InputReachesTheWindowWithItsFields)
         expect(thrown(function () { input(e, {type: "focus"}); }).message,
                "input needs an embedded element", "input after unembed");
     )JS");
+    }
 }
 
 TEST_F(ScriptEngineTest, PageObjectsHeldByThePluginOutliveThePage)

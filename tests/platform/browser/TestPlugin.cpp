@@ -85,6 +85,7 @@ public:
         registerMethod("Sum", FB::make_method(this, &SampleRoot::Sum));
         registerMethod("Range", FB::make_method(this, &SampleRoot::Range));
         registerMethod("MakeList", FB::make_method(this, &SampleRoot::MakeList));
+        registerMethod("MakeRecord", FB::make_method(this, &SampleRoot::MakeRecord));
         registerMethod("MakeDoubler", FB::make_method(this, &SampleRoot::MakeDoubler));
         registerMethod("Call", FB::make_method(this, &SampleRoot::Call));
         registerMethod("Read", FB::make_method(this, &SampleRoot::Read));
@@ -172,6 +173,11 @@ public:
     FB::JSObjectPtr MakeList() const
     {
         return FB::SimpleJSObject::makeArray({1, "two", FB::VariantList{3, 4}});
+    }
+
+    FB::VariantMap MakeRecord(const std::string& name) const
+    {
+        return FB::VariantMap{{name, FB::VariantList{1, "two"}}, {"nested", FB::VariantMap{}}};
     }
 
     FB::JSObjectPtr MakeDoubler() const

@@ -34,13 +34,20 @@ public:
     /// offers the type or the plug-in fails to make the element.
     ElementHost& embed(const std::string& mimeType, const EmbedOptions& options);
 
-    /// The embedded element whose root scripting object is root, or null.
-    ElementHost* find(const FB::JSAPIPtr& root) const;
+    /// The embedded element whose root object is root (ElementHost::rootIdentity), or null.
+    ElementHost* find(const void* root) const;
 
     /// Takes the element with root object root off the page. Returns false when there is no
     /// such element; throws std::runtime_error with the message of a failing shutdown (the
     /// element is gone either way).
-    bool unembed(const FB::JSAPIPtr& root);
+    bool unembed(const void* root);
+
+    /// What runs a plug-in's scripts in the page (NPN_Evaluate) for the elements embedded from
+    /// now on; none evaluates nothing.
+    void setEvaluator(NpapiInstanceData::Evaluator evaluator)
+    {
+        m_evaluator = std::move(evaluator);
+    }
 
     /// Takes every element off the page and drops the page events still queued. Returns the
     /// messages of failing shutdowns.
@@ -64,6 +71,7 @@ private:
     std::vector<std::unique_ptr<PluginLibrary>> m_libraries;
     std::vector<std::shared_ptr<ElementHost>> m_elements;
     std::uint64_t m_time = 0;
+    NpapiInstanceData::Evaluator m_evaluator;
 };
 
 } // namespace gavrona::browser

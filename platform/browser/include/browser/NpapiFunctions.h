@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <npapi/npfunctions.h>
@@ -54,7 +55,8 @@ public:
 
 /// What the browser keeps of one instance: the NPP the plug-in gets (its ndata leads here),
 /// the user agent, the page's window object whose location.href is the page's address, whether
-/// the plug-in asked to run windowless, and the timers it scheduled. On the browser thread.
+/// the plug-in asked to run windowless, the page's zoom and script evaluation, and the timers
+/// it scheduled. On the browser thread.
 class NpapiInstanceData
 {
 public:
@@ -89,6 +91,17 @@ public:
     std::uint32_t schedule(std::uint32_t interval, bool repeat, void (*func)(NPP, std::uint32_t));
     /// Stops timer id; nothing happens for an unknown one.
     void unschedule(std::uint32_t id);
+    /// The page's zoom (its logical DPI over 96), which the plug-in reads as the CSS zoom.
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom) { m_zoom = zoom; }
+    /// What evaluates the plug-in's script text in the page (NPN_Evaluate): true with the
+    /// result (the caller's) when it ran. Without one the instance evaluates nothing.
+    using Evaluator = std::function<bool(const std::string& script, NPVariant& result)>;
+    const Evaluator& evaluator() const { return m_evaluator; }
+    void setEvaluator(Evaluator evaluator) { m_evaluator = std::move(evaluator); }
+    /// The instance's clock: the milliseconds advanceTime let pass.
+    std::uint64_t now() const { return m_now; }
+
     /// The live timers by id.
     const std::map<std::uint32_t, Timer>& timers() const { return m_timers; }
     /// Lets ms pass on the instance's clock and fires each due timer once per interval that
@@ -100,6 +113,8 @@ private:
     std::string m_userAgent;
     NPObject* m_window = nullptr;
     bool m_windowless = false;
+    double m_zoom = 1;
+    Evaluator m_evaluator;
     std::map<std::uint32_t, Timer> m_timers;
     std::uint32_t m_nextTimer = 1;
     std::uint64_t m_now = 0;

@@ -38,6 +38,12 @@ public:
     /// Returns kPassed, or kFailed after writing the reason to err.
     int run(const std::string& source, const std::string& fileName);
 
+    /// Runs one script of the page (UTF-8) named fileName in the page's global scope and leaves
+    /// the page as it is, so that later scripts go on with its globals and elements.
+    /// Returns kPassed, or kFailed (also when the page failed before) after writing the reason
+    /// to err.
+    int runScript(const std::string& source, const std::string& fileName);
+
 private:
     static ScriptEngine& of(duk_context* ctx);
 

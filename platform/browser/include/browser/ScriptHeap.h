@@ -115,6 +115,35 @@ public:
     /// Pushes UTF-8 text as a script string.
     static void pushString(duk_context* ctx, const std::string& utf8);
 
+    /// Pushes the global stash's entry name, making it with make (which pushes it) on first use.
+    static void pushShared(duk_context* ctx, const char* name, void (*make)(duk_context*));
+    /// The pointer kept under the hidden key of the object at idx; null for other values.
+    template <class T> static T* hiddenPointer(duk_context* ctx, duk_idx_t idx, const char* key)
+    {
+        if (!duk_is_object(ctx, idx))
+        {
+            return nullptr;
+        }
+        duk_get_prop_string(ctx, idx, key);
+        auto* pointer = static_cast<T*>(duk_get_pointer(ctx, -1));
+        duk_pop(ctx);
+        return pointer;
+    }
+    /// Makes room for count more values on the stack; throws std::runtime_error when full.
+    static void reserve(duk_context* ctx, duk_idx_t count);
+
+    /// Page operations for duk_safe_call: [object key] -> [value]; [object key value] -> [];
+    /// [object key] -> [boolean]; [object] -> [array of its own enumerable keys].
+    static duk_ret_t safeGet(duk_context* ctx, void*);
+    static duk_ret_t safePut(duk_context* ctx, void*);
+    static duk_ret_t safeHas(duk_context* ctx, void*);
+    static duk_ret_t safeKeys(duk_context* ctx, void*);
+
+    /// Pushes a Proxy handler of a wrapper with the get, set and has traps given; names cannot
+    /// be deleted through it.
+    static void
+    pushHandler(duk_context* ctx, duk_c_function get, duk_c_function set, duk_c_function has);
+
     /// A native function for Duktape that runs Body, which may throw: a thrown exception
     /// becomes a JavaScript Error with its message, and PendingError rethrows the value on the
     /// stack's top.

@@ -223,7 +223,8 @@ extern "C"
         NPNVSupportsWindowless = 17,
         NPNVprivateModeBool = 18,
         NPNVsupportsAdvancedKeyHandling = 21,
-        NPNVdocumentOrigin = 22
+        NPNVdocumentOrigin = 22,
+        NPNVCSSZoomFactor = 23
     } NPNVariable;
 
     typedef enum

@@ -12,6 +12,7 @@
 #include <firebreath/PluginEvents/MouseEvents.h>
 #include <firebreath/PluginEvents/WindowEvents.h>
 #include <mutex>
+#include <npapi/npkeymap.h>
 #include <set>
 #include <stdexcept>
 
@@ -45,90 +46,78 @@ struct KeyRow
 {
     KeySym keysym;
     FBKeyCode key;
-    unsigned int osKey;
 };
 
-// X keys and their framework and Windows virtual-key codes.
+// X keys and their framework codes.
 constexpr KeyRow kKeys[] = {
-    {XK_BackSpace, FBKEY_BACKSPACE, 0x08},
-    {XK_Tab, FBKEY_TAB, 0x09},
-    {XK_Return, FBKEY_RETURN, 0x0D},
-    {XK_KP_Enter, FBKEY_RETURN, 0x0D},
-    {XK_Shift_L, FBKEY_SHIFT, 0x10},
-    {XK_Shift_R, FBKEY_SHIFT, 0x10},
-    {XK_Control_L, FBKEY_CONTROL, 0x11},
-    {XK_Control_R, FBKEY_CONTROL, 0x11},
-    {XK_Alt_L, FBKEY_ALT, 0x12},
-    {XK_Alt_R, FBKEY_ALT, 0x12},
-    {XK_Pause, FBKEY_PAUSE, 0x13},
-    {XK_Caps_Lock, FBKEY_CAPSLOCK, 0x14},
-    {XK_Escape, FBKEY_ESCAPE, 0x1B},
-    {XK_space, FBKEY_SPACE, 0x20},
-    {XK_Page_Up, FBKEY_PAGEUP, 0x21},
-    {XK_Page_Down, FBKEY_PAGEDOWN, 0x22},
-    {XK_End, FBKEY_END, 0x23},
-    {XK_Home, FBKEY_HOME, 0x24},
-    {XK_Left, FBKEY_LEFT, 0x25},
-    {XK_Up, FBKEY_UP, 0x26},
-    {XK_Right, FBKEY_RIGHT, 0x27},
-    {XK_Down, FBKEY_DOWN, 0x28},
-    {XK_Insert, FBKEY_INSERT, 0x2D},
-    {XK_Delete, FBKEY_DELETE, 0x2E},
-    {XK_KP_0, FBKEY_NUMPAD0, 0x60},
-    {XK_KP_1, FBKEY_NUMPAD1, 0x61},
-    {XK_KP_2, FBKEY_NUMPAD2, 0x62},
-    {XK_KP_3, FBKEY_NUMPAD3, 0x63},
-    {XK_KP_4, FBKEY_NUMPAD4, 0x64},
-    {XK_KP_5, FBKEY_NUMPAD5, 0x65},
-    {XK_KP_6, FBKEY_NUMPAD6, 0x66},
-    {XK_KP_7, FBKEY_NUMPAD7, 0x67},
-    {XK_KP_8, FBKEY_NUMPAD8, 0x68},
-    {XK_KP_9, FBKEY_NUMPAD9, 0x69},
-    {XK_KP_Multiply, FBKEY_MULTIPLY, 0x6A},
-    {XK_KP_Add, FBKEY_ADD, 0x6B},
-    {XK_KP_Subtract, FBKEY_SUBTRACT, 0x6D},
-    {XK_KP_Decimal, FBKEY_DECIMAL, 0x6E},
-    {XK_KP_Divide, FBKEY_DIVIDE, 0x6F},
-    {XK_F1, FBKEY_F1, 0x70},
-    {XK_F2, FBKEY_F2, 0x71},
-    {XK_F3, FBKEY_F3, 0x72},
-    {XK_F4, FBKEY_F4, 0x73},
-    {XK_F5, FBKEY_F5, 0x74},
-    {XK_F6, FBKEY_F6, 0x75},
-    {XK_F7, FBKEY_F7, 0x76},
-    {XK_F8, FBKEY_F8, 0x77},
-    {XK_F9, FBKEY_F9, 0x78},
-    {XK_F10, FBKEY_F10, 0x79},
-    {XK_F11, FBKEY_F11, 0x7A},
-    {XK_F12, FBKEY_F12, 0x7B},
-    {XK_Num_Lock, FBKEY_NUMLOCK, 0x90},
-    {XK_Scroll_Lock, FBKEY_SCROLL, 0x91},
+    {XK_BackSpace, FBKEY_BACKSPACE},
+    {XK_Tab, FBKEY_TAB},
+    {XK_Return, FBKEY_RETURN},
+    {XK_KP_Enter, FBKEY_RETURN},
+    {XK_Shift_L, FBKEY_SHIFT},
+    {XK_Shift_R, FBKEY_SHIFT},
+    {XK_Control_L, FBKEY_CONTROL},
+    {XK_Control_R, FBKEY_CONTROL},
+    {XK_Alt_L, FBKEY_ALT},
+    {XK_Alt_R, FBKEY_ALT},
+    {XK_Pause, FBKEY_PAUSE},
+    {XK_Caps_Lock, FBKEY_CAPSLOCK},
+    {XK_Escape, FBKEY_ESCAPE},
+    {XK_space, FBKEY_SPACE},
+    {XK_Page_Up, FBKEY_PAGEUP},
+    {XK_Page_Down, FBKEY_PAGEDOWN},
+    {XK_End, FBKEY_END},
+    {XK_Home, FBKEY_HOME},
+    {XK_Left, FBKEY_LEFT},
+    {XK_Up, FBKEY_UP},
+    {XK_Right, FBKEY_RIGHT},
+    {XK_Down, FBKEY_DOWN},
+    {XK_Insert, FBKEY_INSERT},
+    {XK_Delete, FBKEY_DELETE},
+    {XK_KP_0, FBKEY_NUMPAD0},
+    {XK_KP_1, FBKEY_NUMPAD1},
+    {XK_KP_2, FBKEY_NUMPAD2},
+    {XK_KP_3, FBKEY_NUMPAD3},
+    {XK_KP_4, FBKEY_NUMPAD4},
+    {XK_KP_5, FBKEY_NUMPAD5},
+    {XK_KP_6, FBKEY_NUMPAD6},
+    {XK_KP_7, FBKEY_NUMPAD7},
+    {XK_KP_8, FBKEY_NUMPAD8},
+    {XK_KP_9, FBKEY_NUMPAD9},
+    {XK_KP_Multiply, FBKEY_MULTIPLY},
+    {XK_KP_Add, FBKEY_ADD},
+    {XK_KP_Subtract, FBKEY_SUBTRACT},
+    {XK_KP_Decimal, FBKEY_DECIMAL},
+    {XK_KP_Divide, FBKEY_DIVIDE},
+    {XK_F1, FBKEY_F1},
+    {XK_F2, FBKEY_F2},
+    {XK_F3, FBKEY_F3},
+    {XK_F4, FBKEY_F4},
+    {XK_F5, FBKEY_F5},
+    {XK_F6, FBKEY_F6},
+    {XK_F7, FBKEY_F7},
+    {XK_F8, FBKEY_F8},
+    {XK_F9, FBKEY_F9},
+    {XK_F10, FBKEY_F10},
+    {XK_F11, FBKEY_F11},
+    {XK_F12, FBKEY_F12},
+    {XK_Num_Lock, FBKEY_NUMLOCK},
+    {XK_Scroll_Lock, FBKEY_SCROLL},
 };
 
 // The framework's and the Windows codes of an X key; false for a key without one.
 bool keyOf(KeySym keysym, FBKeyCode& key, unsigned int& osKey)
 {
+    key = FBKEY_UNKNOWN;
     for (const KeyRow& row : kKeys)
     {
         if (row.keysym == keysym)
         {
             key = row.key;
-            osKey = row.osKey;
-            return true;
         }
     }
-    key = FBKEY_UNKNOWN;
-    if (keysym >= XK_a && keysym <= XK_z)
-    {
-        osKey = static_cast<unsigned int>('A' + (keysym - XK_a));
-        return true;
-    }
-    if ((keysym >= XK_A && keysym <= XK_Z) || (keysym >= XK_0 && keysym <= XK_9))
-    {
-        osKey = static_cast<unsigned int>(keysym);
-        return true;
-    }
-    return false;
+    osKey = NPKeyMap_WindowsKeyOf(keysym);
+    return osKey != 0;
 }
 
 MouseButtonEvent::MouseButton buttonOf(unsigned int button)
@@ -272,6 +261,17 @@ NPError NpapiInstance::setWindow(const NPWindow& window)
                              static_cast<int>(screen->height * 25.4 / screen->mheight + 0.5));
         }
     }
+    else if (const NPNetscapeFuncs& browser = Browser::Funcs(); browser.getvalue)
+    {
+        // Without a display, the page's zoom scales the logical DPI of 96.
+        double zoom = 0;
+        if (browser.getvalue(m_link->npp, NPNVCSSZoomFactor, &zoom) == NPERR_NO_ERROR && zoom > 0 &&
+            zoom <= 16)
+        {
+            const int dpi = static_cast<int>(96 * zoom + 0.5);
+            m_window->setDpi(dpi, dpi);
+        }
+    }
     m_core->SetWindow(m_window.get());
     return NPERR_NO_ERROR;
 }
@@ -329,15 +329,12 @@ bool NpapiInstance::handleEvent(const XEvent& event)
     case KeyPress:
     case KeyRelease:
     {
-        // Key codes mean something only on the browser's display.
-        if (!event.xkey.display)
-        {
-            return false;
-        }
+        // Key codes are the browser's display's, or the fixed key map's without a display.
         XKeyEvent key = event.xkey;
+        const KeySym keysym = key.display ? XLookupKeysym(&key, 0) : NPKeyMap_KeysymOf(key.keycode);
         FBKeyCode code = FBKEY_UNKNOWN;
         unsigned int osKey = 0;
-        if (!keyOf(XLookupKeysym(&key, 0), code, osKey))
+        if (!keyOf(keysym, code, osKey))
         {
             return false;
         }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <firebreath/BrowserThread.h>
 #include <firebreath/JSAPI.h>
+#include <firebreath/JSAPIAuto.h>
 #include <firebreath/JSObject.h>
 #include <mutex>
 
@@ -128,7 +129,8 @@ bool hasMethod(NPObject* npobj, NPIdentifier identifier)
                        }
                        if (object.api)
                        {
-                           return isListenerMethod(name, add) || object.api->HasMethod(name);
+                           return isListenerMethod(name, add) || name == "toString" ||
+                                  object.api->HasMethod(name);
                        }
                        return false;
                    });
@@ -176,6 +178,12 @@ bool invoke(NPObject* npobj,
                 {
                     object.api->removeEventListener(list[0].convert_cast<std::string>(), listener);
                 }
+            }
+            else if (name == "toString" && !object.api->HasMethod(name))
+            {
+                // The object's description, as String(object) gives it on the page.
+                const auto* automatic = dynamic_cast<const JSAPIAuto*>(object.api.get());
+                value = automatic ? automatic->getDescription() : std::string("[object JSAPI]");
             }
             else
             {
