@@ -163,10 +163,18 @@ publishRun(gavrona::testsupport::ScopedMapServer& server, const fs::path& fetche
 }
 
 /// The page: one embedded element, its object factory and the count of fetch events its
-/// listeners have heard.
+/// listeners have heard. The element is embedded in the ActiveX hosting, whose scripting objects
+/// this program calls directly; what a call costs through NPRuntime has a figure of its own.
+gavrona::browser::EmbedOptions activeX()
+{
+    gavrona::browser::EmbedOptions options;
+    options.hosting = gavrona::browser::EmbedOptions::Hosting::ActiveX;
+    return options;
+}
+
 struct Page
 {
-    Page() : browser({FETCH_BENCH_PLUGIN_DIR}), element(&browser.embed(kMimeType, {}))
+    Page() : browser({FETCH_BENCH_PLUGIN_DIR}), element(&browser.embed(kMimeType, activeX()))
     {
         const FB::JSAPIPtr& control = element->root();
         // A fetch event counts when it brings an object.

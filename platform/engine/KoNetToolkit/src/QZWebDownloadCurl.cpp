@@ -3,13 +3,8 @@
 #include <KoNetToolkit/QZGeoSpatialDownloadRequest.h>
 #include <KoNetToolkit/QZWebDownloadCurl.h>
 #include <KoToolkit/QZLogFile.h>
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <map>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 using PLTX::PltxUnicodeString;
 
@@ -81,92 +76,11 @@ void settle(QZGeoSpatialDownloadRequest& request, net::CurlTransfer& transfer, C
 
 } // namespace
 
-/// Settles the transfers DownloadAll ends on a thread of its own, one after another, so that
-/// closing, checking and renaming each file does not hold up the transfers still running.
-class Settler
-{
-public:
-    static constexpr std::size_t kThreads = 1;
-
-    ~Settler()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-
-    /// Runs `job` on the settling thread, or here when that thread cannot be had.
-    void Post(std::function<void()> job)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_threads.size() < kThreads && m_pending >= m_threads.size())
-            {
-                try
-                {
-                    m_threads.emplace_back([this] { run(); });
-                }
-                catch (const std::system_error&)
-                {
-                }
-            }
-            if (!m_threads.empty())
-            {
-                m_jobs.push_back(std::move(job));
-                ++m_pending;
-                m_wake.notify_all();
-                return;
-            }
-        }
-        job();
-    }
-
-    /// Waits until every job posted has run.
-    void Drain()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_drained.wait(lock, [this] { return m_pending == 0; });
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;)
-        {
-            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_jobs.empty())
-                return;
-            std::function<void()> job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-            lock.unlock();
-            job();
-            job = nullptr;
-            lock.lock();
-            if (--m_pending == 0)
-                m_drained.notify_all();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_drained;
-    std::deque<std::function<void()>> m_jobs;
-    std::size_t m_pending = 0;
-    bool m_stopping = false;
-    std::vector<std::thread> m_threads;
-};
-
 struct QZWebDownloadCurl::Impl
 {
     std::atomic<int> maxTransfers{kDefaultMaxTransfers};
     std::mutex batchMutex;
     CURLM* multi = nullptr;
-    Settler settler;
 };
 
 QZWebDownloadCurl::QZWebDownloadCurl() : m_impl(std::make_unique<Impl>())
@@ -262,12 +176,8 @@ void QZWebDownloadCurl::DownloadAll(const std::vector<QZGeoSpatialDownloadReques
             if (it == running.end())
                 continue;
             curl_multi_remove_handle(multi, it->first);
-            const CURLcode result = message->data.result;
-            QZGeoSpatialDownloadRequest* request = it->second.request;
-            std::shared_ptr<net::CurlTransfer> transfer = std::move(it->second.transfer);
+            settle(*it->second.request, *it->second.transfer, message->data.result);
             running.erase(it);
-            m_impl->settler.Post([request, transfer, result]
-                                 { settle(*request, *transfer, result); });
         }
         if (!running.empty() && !isCancelled(cancel))
             curl_multi_poll(multi, nullptr, 0, kPollIntervalMs, nullptr);
@@ -279,8 +189,6 @@ void QZWebDownloadCurl::DownloadAll(const std::vector<QZGeoSpatialDownloadReques
         curl_multi_remove_handle(multi, handle);
         entry.request->SetSuccess(false);
     }
-    // The requests are the caller's again only once each ended one is settled.
-    m_impl->settler.Drain();
 }
 
 void QZWebDownloadCurl::Wake()

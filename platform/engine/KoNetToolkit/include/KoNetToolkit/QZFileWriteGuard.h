@@ -6,9 +6,9 @@
 
 namespace QZR
 {
-/// Asked by every download into a file before the file grows, so that whoever keeps the disk it
-/// writes on may refuse: one guard serves the process, none by default. Grow comes on the thread
-/// that writes the file; Landing and End may come on another one, after the download's last Grow.
+/// Asked by every download into a file, on the thread that writes it, before the file grows, so
+/// that whoever keeps the disk it writes on may refuse: one guard serves the process, none by
+/// default.
 class QZFileWriteGuard
 {
 public:
