@@ -655,6 +655,27 @@ void clearLeftovers(CacheRecord& record, const RootPaths& paths)
         clearGone(record, paths, writers, process.first, process.second);
 }
 
+/// Counts the folders downloads made, of `folders`, as they are now: a folder grows with the
+/// names written into it and never shrinks. (A folder an archive unpacked into is counted whole
+/// with what lands in it.)
+void countFolders(CacheRecord& record, const RootPaths& paths, const std::set<std::string>& folders)
+{
+    for (const std::string& folder : folders)
+    {
+        if (countedPath(folder, paths) != folder)
+            continue;
+        const std::optional<Download> row = record.Find(folder);
+        if (!row || row->length != CacheRecord::kMadeFolder)
+            continue;
+        std::optional<Download> there = measure(paths.root, folder, Depth::Made);
+        if (!there || there->device != row->device || there->inode != row->inode ||
+            there->changed != row->changed || there->bytes == row->bytes)
+            continue;
+        there->used = row->used;
+        record.Put(*there);
+    }
+}
+
 /// Counts what the ledger holds past what the record read of it: each landing that is still the
 /// very file or folder that landed is recorded, used now, and leaves the hold of the process that
 /// landed it. The process's own landings read go from its holding.
@@ -671,6 +692,8 @@ void readLedger(CacheRecord& record, const RootPaths& paths)
     const int64_t now = nextStamp();
     // What each process's hold gives up, once a process.
     std::map<std::pair<int64_t, int64_t>, int64_t> landed;
+    // The folders below the root that hold what landed.
+    std::set<std::string> folders;
     for (const CacheLedger::Landing& landing : landings)
     {
         if (landing.length == CacheLedger::Landing::kWriter)
@@ -693,8 +716,15 @@ void readLedger(CacheRecord& record, const RootPaths& paths)
         Download partial = download;
         partial.path = landing.partial;
         if (liesThere(paths, download) || (!partial.path.empty() && liesThere(paths, partial)))
+        {
             recordLanded(record, download, paths.root);
+            for (std::string folder = parentOf(download.path);
+                 folder != paths.root && isWithin(folder, paths.root);
+                 folder = parentOf(folder))
+                folders.insert(folder);
+        }
     }
+    countFolders(record, paths, folders);
     for (const auto& process : landed)
         record.ReduceHold(process.first.first, process.first.second, process.second);
     record.SetLedgerMark(CacheRecord::LedgerMark{end->device, end->inode, end->offset});
@@ -1586,11 +1616,24 @@ bool Arrival::Keep()
     if (m_path.empty() || !paths)
         return true;
     const std::string& root = paths->root;
+    bool counted = false;
     {
         // Counted already, as the downloader's guard saw it land.
         std::lock_guard<std::mutex> lock(g_holdMutex);
-        if (g_holding.root == root && g_holding.landed.erase(m_path) != 0)
-            return true;
+        counted = g_holding.root == root && g_holding.landed.erase(m_path) != 0;
+    }
+    if (counted)
+    {
+        // The guard knows nothing of the folders it made around it: they are counted here.
+        std::vector<Download> folders;
+        for (const std::string& folder : m_missingFolders)
+        {
+            if (std::optional<Download> one = measure(root, folder, Depth::Made))
+                folders.push_back(*one);
+        }
+        if (!folders.empty())
+            countLanded(*paths, m_path, folders);
+        return true;
     }
     std::optional<Download> landed = measure(root, m_path);
     if (!landed)

@@ -83,38 +83,26 @@ Appending& appending()
     return *kept;
 }
 
-/// Locks the kept ledger of `file` shared, opening it anew (made, with its folder, when missing)
-/// when none is kept or the kept one no longer lies at its path; false when it cannot be had
-/// within the bounded wait. `kept.mutex` is held.
-bool lockForAppend(Appending& kept, const fs::path& file)
+/// Opens the ledger at `file` into `kept` unless it holds one of it already (made, with its folder,
+/// when missing); false when it cannot be. `kept.mutex` is held.
+bool keepOpen(Appending& kept, const fs::path& file)
 {
     if (kept.fd >= 0 && kept.file != file)
         kept.Forget();
-    for (int attempt = 0; attempt < 3; ++attempt)
+    if (kept.fd >= 0)
+        return true;
+    kept.fd = openForAppend(file);
+    if (kept.fd < 0 && errno == ENOENT)
     {
-        if (kept.fd < 0)
-        {
-            kept.fd = openForAppend(file);
-            if (kept.fd < 0 && errno == ENOENT)
-            {
-                // The folder of the record is made with the first of them.
-                std::error_code error;
-                fs::create_directories(file.parent_path(), error);
-                kept.fd = openForAppend(file);
-            }
-            if (kept.fd < 0)
-                return false;
-            kept.file = file;
-        }
-        if (!OwnFiles::LockWithin(kept.fd, LOCK_SH))
-            return false;
-        // Written anew or removed meanwhile: the ledger at the path now is appended to.
-        struct stat status = {};
-        if (::fstat(kept.fd, &status) == 0 && status.st_nlink > 0)
-            return true;
-        kept.Forget();
+        // The folder of the record is made with the first of them.
+        std::error_code error;
+        fs::create_directories(file.parent_path(), error);
+        kept.fd = openForAppend(file);
     }
-    return false;
+    if (kept.fd < 0)
+        return false;
+    kept.file = file;
+    return true;
 }
 
 std::string lineOf(const CacheLedger::Landing& landing)
@@ -182,15 +170,26 @@ std::optional<End> Append(const fs::path& file, const Landing& landing)
         return std::nullopt;
     Appending& kept = appending();
     std::lock_guard<std::mutex> lock(kept.mutex);
-    if (!lockForAppend(kept, file))
-        return std::nullopt;
-    const bool written =
-        ::write(kept.fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    const End end = endOf(kept.fd);
-    ::flock(kept.fd, LOCK_UN);
-    if (!written)
-        return std::nullopt;
-    return end;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (!keepOpen(kept, file) || !OwnFiles::LockWithin(kept.fd, LOCK_SH))
+            return std::nullopt;
+        const bool written =
+            ::write(kept.fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        struct stat status = {};
+        const bool named = ::fstat(kept.fd, &status) == 0 && status.st_nlink > 0;
+        ::flock(kept.fd, LOCK_UN);
+        if (!written)
+            return std::nullopt;
+        if (named)
+            return End{static_cast<int64_t>(status.st_dev),
+                       static_cast<int64_t>(status.st_ino),
+                       static_cast<int64_t>(status.st_size)};
+        // Written anew or removed before the line went in: it goes into the ledger at the path
+        // now.
+        kept.Forget();
+    }
+    return std::nullopt;
 }
 
 std::optional<End> Read(const fs::path& file, const End& from, std::vector<Landing>& landings)

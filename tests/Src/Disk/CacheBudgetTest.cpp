@@ -863,6 +863,18 @@ TEST_F(CacheBudgetTest, FetchesOfSeveralProcessesStayWithinTheBoundAtEveryMoment
     EXPECT_FALSE(fs::exists(download("huge.png")));
 }
 
+// A folder a download made grows with the names landed in it and never shrinks: the tally counts
+// it as it is, not as it was made.
+TEST_F(CacheBudgetTest, AFolderADownloadMadeIsCountedAsItGrows)
+{
+    CacheBudget::Configure(64u << 20, text(settings()));
+    const std::string longName(150, 'n');
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(land(longName + std::to_string(i), 1));
+    ASSERT_GT(onDisk(m_cache.root() / "server"), 2 * m_block);
+    EXPECT_EQ(CacheBudget::GetTally(), downloadsOnDisk());
+}
+
 // A download killed half-way leaves no partial file for good: the downloader notes the folder it
 // writes into before its first byte, and the next process to use the cache clears what the killed
 // one left.
