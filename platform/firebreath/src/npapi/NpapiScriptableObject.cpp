@@ -6,7 +6,7 @@
 #include <firebreath/BrowserThread.h>
 #include <firebreath/JSAPI.h>
 #include <firebreath/JSObject.h>
-#include <mutex>
+#include <string_view>
 
 namespace FB
 {
@@ -17,7 +17,7 @@ namespace
 {
 
 // The page's ways to listen: the scripting object's own methods, in both spellings.
-bool isListenerMethod(const std::string& name, bool& add)
+bool isListenerMethod(std::string_view name, bool& add)
 {
     add = name == "addEventListener" || name == "attachEvent";
     return add || name == "removeEventListener" || name == "detachEvent";
@@ -67,25 +67,84 @@ template <class Body> bool guarded(NPObject* npobj, Body&& body) noexcept
     return false;
 }
 
-VariantList argumentsOf(const InstanceLinkPtr& link, const NPVariant* args, uint32_t count)
+// The arguments of a call as the framework's values. Their list's storage passes from one call
+// to the next (calls come on the browser thread alone; a call made from inside another finds
+// none kept and takes its own).
+class Arguments
 {
-    if (count && !args)
+public:
+    Arguments(const InstanceLinkPtr& link, const NPVariant* args, uint32_t count)
+        : m_list(std::move(s_kept))
     {
-        throw invalid_arguments("arguments missing");
+        m_list.clear();
+        if (count && !args)
+        {
+            throw invalid_arguments("arguments missing");
+        }
+        m_list.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            m_list.push_back(Variant::ToVariant(link, args[i]));
+        }
     }
-    VariantList list;
-    list.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
+    ~Arguments()
     {
-        list.push_back(Variant::ToVariant(link, args[i]));
+        m_list.clear();
+        if (m_list.capacity() > s_kept.capacity() && m_list.capacity() <= kMaxKept)
+        {
+            s_kept = std::move(m_list);
+        }
     }
-    return list;
+    Arguments(const Arguments&) = delete;
+    Arguments& operator=(const Arguments&) = delete;
+
+    const VariantList& list() const { return m_list; }
+
+private:
+    // A list of many arguments gives its storage back to the heap.
+    static constexpr std::size_t kMaxKept = 16;
+    static inline VariantList s_kept;
+    VariantList m_list;
+};
+
+// The name of a string identifier, read in place (spare holds it when the browser's names are
+// not kept); null for an integer or unknown identifier, which names nothing here.
+const std::string* nameOf(NPIdentifier identifier, std::string& spare)
+{
+    return Browser::NameOf(identifier, spare);
 }
 
-// The name of a string identifier; an integer or unknown identifier names nothing here.
-bool nameOf(NPIdentifier identifier, std::string& name)
+// Runs the method name of object with the page's arguments: the listener methods of a scripting
+// object first, then its own.
+variant call(ScriptableObject& object, const std::string& name, const VariantList& list)
 {
-    return Browser::NameOf(identifier, name);
+    if (!object.api)
+    {
+        return object.object->Invoke(name, list);
+    }
+    bool add = false;
+    if (!isListenerMethod(name, add))
+    {
+        return object.api->Invoke(name, list);
+    }
+    if (list.size() != 2)
+    {
+        throw invalid_arguments(name + " takes an event name and a function");
+    }
+    const JSObjectPtr listener = list[1].toJSObject();
+    if (!listener)
+    {
+        throw invalid_arguments(name + " takes a function");
+    }
+    if (add)
+    {
+        object.api->addEventListener(list[0].convert_cast<std::string>(), listener);
+    }
+    else
+    {
+        object.api->removeEventListener(list[0].convert_cast<std::string>(), listener);
+    }
+    return variant();
 }
 
 NPObject* allocate(NPP, NPClass*)
@@ -98,12 +157,7 @@ void deallocate(NPObject* npobj)
     auto* object = static_cast<ScriptableObject*>(npobj);
     if (object->cachedAs && object->link)
     {
-        std::lock_guard<std::mutex> lock(object->link->objectsMutex);
-        auto found = object->link->objects.find(object->cachedAs);
-        if (found != object->link->objects.end() && found->second == npobj)
-        {
-            object->link->objects.erase(found);
-        }
+        object->link->objects.remove(object->cachedAs, npobj);
     }
     delete object;
 }
@@ -120,15 +174,16 @@ bool hasMethod(NPObject* npobj, NPIdentifier identifier)
     return guarded(npobj,
                    [&](ScriptableObject& object)
                    {
-                       std::string name;
+                       std::string spare;
+                       const std::string* name = nameOf(identifier, spare);
                        bool add = false;
-                       if (!nameOf(identifier, name))
+                       if (!name)
                        {
                            return false;
                        }
                        if (object.api)
                        {
-                           return isListenerMethod(name, add) || object.api->HasMethod(name);
+                           return isListenerMethod(*name, add) || object.api->HasMethod(*name);
                        }
                        return false;
                    });
@@ -140,50 +195,21 @@ bool invoke(NPObject* npobj,
             uint32_t argCount,
             NPVariant* result)
 {
-    return guarded(
-        npobj,
-        [&](ScriptableObject& object)
-        {
-            std::string name;
-            if (!result || !nameOf(identifier, name))
-            {
-                throw invalid_member("no such method");
-            }
-            VOID_TO_NPVARIANT(*result);
-            const VariantList list = argumentsOf(object.link, args, argCount);
-            variant value;
-            bool add = false;
-            if (!object.api)
-            {
-                value = object.object->Invoke(name, list);
-            }
-            else if (isListenerMethod(name, add))
-            {
-                if (list.size() != 2)
-                {
-                    throw invalid_arguments(name + " takes an event name and a function");
-                }
-                const JSObjectPtr listener = list[1].toJSObject();
-                if (!listener)
-                {
-                    throw invalid_arguments(name + " takes a function");
-                }
-                if (add)
-                {
-                    object.api->addEventListener(list[0].convert_cast<std::string>(), listener);
-                }
-                else
-                {
-                    object.api->removeEventListener(list[0].convert_cast<std::string>(), listener);
-                }
-            }
-            else
-            {
-                value = object.api->Invoke(name, list);
-            }
-            Variant::FromVariant(object.link, value, *result);
-            return true;
-        });
+    return guarded(npobj,
+                   [&](ScriptableObject& object)
+                   {
+                       std::string spare;
+                       const std::string* name = result ? nameOf(identifier, spare) : nullptr;
+                       if (!name)
+                       {
+                           throw invalid_member("no such method");
+                       }
+                       VOID_TO_NPVARIANT(*result);
+                       const Arguments arguments(object.link, args, argCount);
+                       Variant::FromVariant(
+                           object.link, call(object, *name, arguments.list()), *result);
+                       return true;
+                   });
 }
 
 bool invokeDefault(NPObject* npobj, const NPVariant* args, uint32_t argCount, NPVariant* result)
@@ -196,8 +222,8 @@ bool invokeDefault(NPObject* npobj, const NPVariant* args, uint32_t argCount, NP
                            throw invalid_member("the object cannot be called");
                        }
                        VOID_TO_NPVARIANT(*result);
-                       const variant value =
-                           object.object->Invoke("", argumentsOf(object.link, args, argCount));
+                       const Arguments arguments(object.link, args, argCount);
+                       const variant value = object.object->Invoke("", arguments.list());
                        Variant::FromVariant(object.link, value, *result);
                        return true;
                    });
@@ -208,13 +234,14 @@ bool hasProperty(NPObject* npobj, NPIdentifier identifier)
     return guarded(npobj,
                    [&](ScriptableObject& object)
                    {
-                       std::string name;
-                       if (!nameOf(identifier, name))
+                       std::string spare;
+                       const std::string* name = nameOf(identifier, spare);
+                       if (!name)
                        {
                            return false;
                        }
-                       return object.api ? object.api->HasProperty(name)
-                                         : object.object->HasProperty(name);
+                       return object.api ? object.api->HasProperty(*name)
+                                         : object.object->HasProperty(*name);
                    });
 }
 
@@ -223,14 +250,15 @@ bool getProperty(NPObject* npobj, NPIdentifier identifier, NPVariant* result)
     return guarded(npobj,
                    [&](ScriptableObject& object)
                    {
-                       std::string name;
-                       if (!result || !nameOf(identifier, name))
+                       std::string spare;
+                       const std::string* name = result ? nameOf(identifier, spare) : nullptr;
+                       if (!name)
                        {
                            throw invalid_member("no such property");
                        }
                        VOID_TO_NPVARIANT(*result);
-                       const variant value = object.api ? object.api->GetProperty(name)
-                                                        : object.object->GetProperty(name);
+                       const variant value = object.api ? object.api->GetProperty(*name)
+                                                        : object.object->GetProperty(*name);
                        Variant::FromVariant(object.link, value, *result);
                        return true;
                    });
@@ -241,19 +269,20 @@ bool setProperty(NPObject* npobj, NPIdentifier identifier, const NPVariant* valu
     return guarded(npobj,
                    [&](ScriptableObject& object)
                    {
-                       std::string name;
-                       if (!value || !nameOf(identifier, name))
+                       std::string spare;
+                       const std::string* name = value ? nameOf(identifier, spare) : nullptr;
+                       if (!name)
                        {
                            throw invalid_member("no such property");
                        }
                        const variant converted = Variant::ToVariant(object.link, *value);
                        if (object.api)
                        {
-                           object.api->SetProperty(name, converted);
+                           object.api->SetProperty(*name, converted);
                        }
                        else
                        {
-                           object.object->SetProperty(name, converted);
+                           object.object->SetProperty(*name, converted);
                        }
                        return true;
                    });
@@ -347,17 +376,16 @@ NPObject* ScriptableObject::Create(const InstanceLinkPtr& link, const JSAPIPtr& 
     {
         return create(link, api, JSObjectPtr());
     }
-    std::lock_guard<std::mutex> lock(link->objectsMutex);
-    auto found = link->objects.find(api.get());
-    if (found != link->objects.end() && link->npp && Browser::Funcs().retainobject)
+    NPObject* alive = link->objects.find(api.get());
+    if (alive && link->npp && Browser::Funcs().retainobject)
     {
-        return Browser::Funcs().retainobject(found->second);
+        return Browser::Funcs().retainobject(alive);
     }
     NPObject* npobj = create(link, api, JSObjectPtr());
     if (npobj)
     {
         static_cast<ScriptableObject*>(npobj)->cachedAs = api.get();
-        link->objects[api.get()] = npobj;
+        link->objects.put(api.get(), npobj);
     }
     return npobj;
 }
