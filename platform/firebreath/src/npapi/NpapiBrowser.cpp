@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <unordered_map>
+#include <deque>
 
 namespace FB
 {
@@ -18,7 +18,8 @@ std::atomic<bool> g_set{false};
 // browser lives, so it is asked once. A kept name stays where it is until the browser's table
 // changes: a call reads it in place while the page's script, reached from the call, asks for
 // others. Used on the browser thread only.
-std::unordered_map<NPIdentifier, std::string> g_names;
+std::deque<std::string> g_names;
+AddressTable<const std::string*> g_nameOf;
 constexpr std::size_t kMaxKnownNames = 10000;
 } // namespace
 
@@ -26,6 +27,7 @@ void Browser::Set(const NPNetscapeFuncs* funcs)
 {
     g_set = false;
     g_funcs = NPNetscapeFuncs{};
+    g_nameOf.clear();
     g_names.clear();
     if (!funcs)
     {
@@ -53,10 +55,9 @@ NPIdentifier Browser::Identifier(const std::string& name)
 
 const std::string* Browser::NameOf(NPIdentifier identifier, std::string& spare)
 {
-    const auto known = g_names.find(identifier);
-    if (known != g_names.end())
+    if (const std::string* known = g_nameOf.find(identifier))
     {
-        return &known->second;
+        return known;
     }
     if (!identifier || !g_funcs.identifierisstring || !g_funcs.utf8fromidentifier ||
         !g_funcs.identifierisstring(identifier))
@@ -79,7 +80,9 @@ const std::string* Browser::NameOf(NPIdentifier identifier, std::string& spare)
     {
         return &spare;
     }
-    return &g_names.emplace(identifier, std::move(spare)).first->second;
+    g_names.push_back(std::move(spare));
+    g_nameOf.put(identifier, &g_names.back());
+    return &g_names.back();
 }
 
 char* Browser::CopyString(const std::string& text)

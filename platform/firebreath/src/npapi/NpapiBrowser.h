@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NpapiObjectTable.h"
+#include "NpapiAddressTable.h"
 
 #include <memory>
 #include <npapi/npfunctions.h>
@@ -26,7 +26,7 @@ namespace Npapi
 struct InstanceLink
 {
     NPP npp = nullptr;
-    ObjectTable objects;
+    AddressTable<NPObject*> objects;
 };
 
 using InstanceLinkPtr = std::shared_ptr<InstanceLink>;

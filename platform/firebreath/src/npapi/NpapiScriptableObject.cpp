@@ -6,7 +6,10 @@
 #include <firebreath/BrowserThread.h>
 #include <firebreath/JSAPI.h>
 #include <firebreath/JSObject.h>
+#include <new>
+#include <sanitizer/asan_interface.h>
 #include <string_view>
+#include <vector>
 
 namespace FB
 {
@@ -107,11 +110,18 @@ private:
     VariantList m_list;
 };
 
-// The name of a string identifier, read in place (spare holds it when the browser's names are
-// not kept); null for an integer or unknown identifier, which names nothing here.
-const std::string* nameOf(NPIdentifier identifier, std::string& spare)
+// The name of the member a call asks for, read in place (spare holds it when the browser's names
+// are not kept). Throws invalid_member(missing) for an integer or unknown identifier, which
+// names nothing here, and for a call without the place its value comes in or goes to.
+const std::string&
+memberName(NPIdentifier identifier, std::string& spare, const void* place, const char* missing)
 {
-    return Browser::NameOf(identifier, spare);
+    const std::string* name = place ? Browser::NameOf(identifier, spare) : nullptr;
+    if (!name)
+    {
+        throw invalid_member(missing);
+    }
+    return *name;
 }
 
 // Runs the method name of object with the page's arguments: the listener methods of a scripting
@@ -147,9 +157,60 @@ variant call(ScriptableObject& object, const std::string& name, const VariantLis
     return variant();
 }
 
+// Memory of the objects the browser released, for the next ones it makes: the page drops most
+// objects a call hands out right after the call. The browser makes and releases its objects on
+// its thread alone. Memory kept here is out of bounds to the address checker until it is taken.
+class KeptMemory
+{
+public:
+    KeptMemory() { m_kept.reserve(kMaxKept); }
+    ~KeptMemory()
+    {
+        for (void* memory : m_kept)
+        {
+            ASAN_UNPOISON_MEMORY_REGION(memory, sizeof(ScriptableObject));
+            ::operator delete(memory);
+        }
+    }
+    KeptMemory(const KeptMemory&) = delete;
+    KeptMemory& operator=(const KeptMemory&) = delete;
+
+    // Memory for one object; null when the heap has none.
+    void* take()
+    {
+        if (m_kept.empty())
+        {
+            return ::operator new(sizeof(ScriptableObject), std::nothrow);
+        }
+        void* memory = m_kept.back();
+        m_kept.pop_back();
+        ASAN_UNPOISON_MEMORY_REGION(memory, sizeof(ScriptableObject));
+        return memory;
+    }
+
+    // Takes back the memory of an object already destroyed.
+    void give(void* memory)
+    {
+        if (m_kept.size() == kMaxKept)
+        {
+            ::operator delete(memory);
+            return;
+        }
+        ASAN_POISON_MEMORY_REGION(memory, sizeof(ScriptableObject));
+        m_kept.push_back(memory);
+    }
+
+private:
+    static constexpr std::size_t kMaxKept = 64;
+    std::vector<void*> m_kept;
+};
+
+KeptMemory g_keptMemory;
+
 NPObject* allocate(NPP, NPClass*)
 {
-    return new (std::nothrow) ScriptableObject();
+    void* memory = g_keptMemory.take();
+    return memory ? new (memory) ScriptableObject() : nullptr;
 }
 
 void deallocate(NPObject* npobj)
@@ -159,7 +220,8 @@ void deallocate(NPObject* npobj)
     {
         object->link->objects.remove(object->cachedAs, npobj);
     }
-    delete object;
+    object->~ScriptableObject();
+    g_keptMemory.give(object);
 }
 
 void invalidate(NPObject* npobj)
@@ -175,7 +237,7 @@ bool hasMethod(NPObject* npobj, NPIdentifier identifier)
                    [&](ScriptableObject& object)
                    {
                        std::string spare;
-                       const std::string* name = nameOf(identifier, spare);
+                       const std::string* name = Browser::NameOf(identifier, spare);
                        bool add = false;
                        if (!name)
                        {
@@ -195,21 +257,17 @@ bool invoke(NPObject* npobj,
             uint32_t argCount,
             NPVariant* result)
 {
-    return guarded(npobj,
-                   [&](ScriptableObject& object)
-                   {
-                       std::string spare;
-                       const std::string* name = result ? nameOf(identifier, spare) : nullptr;
-                       if (!name)
-                       {
-                           throw invalid_member("no such method");
-                       }
-                       VOID_TO_NPVARIANT(*result);
-                       const Arguments arguments(object.link, args, argCount);
-                       Variant::FromVariant(
-                           object.link, call(object, *name, arguments.list()), *result);
-                       return true;
-                   });
+    return guarded(
+        npobj,
+        [&](ScriptableObject& object)
+        {
+            std::string spare;
+            const std::string& name = memberName(identifier, spare, result, "no such method");
+            VOID_TO_NPVARIANT(*result);
+            const Arguments arguments(object.link, args, argCount);
+            Variant::FromVariant(object.link, call(object, name, arguments.list()), *result);
+            return true;
+        });
 }
 
 bool invokeDefault(NPObject* npobj, const NPVariant* args, uint32_t argCount, NPVariant* result)
@@ -235,7 +293,7 @@ bool hasProperty(NPObject* npobj, NPIdentifier identifier)
                    [&](ScriptableObject& object)
                    {
                        std::string spare;
-                       const std::string* name = nameOf(identifier, spare);
+                       const std::string* name = Browser::NameOf(identifier, spare);
                        if (!name)
                        {
                            return false;
@@ -251,14 +309,11 @@ bool getProperty(NPObject* npobj, NPIdentifier identifier, NPVariant* result)
                    [&](ScriptableObject& object)
                    {
                        std::string spare;
-                       const std::string* name = result ? nameOf(identifier, spare) : nullptr;
-                       if (!name)
-                       {
-                           throw invalid_member("no such property");
-                       }
+                       const std::string& name =
+                           memberName(identifier, spare, result, "no such property");
                        VOID_TO_NPVARIANT(*result);
-                       const variant value = object.api ? object.api->GetProperty(*name)
-                                                        : object.object->GetProperty(*name);
+                       const variant value = object.api ? object.api->GetProperty(name)
+                                                        : object.object->GetProperty(name);
                        Variant::FromVariant(object.link, value, *result);
                        return true;
                    });
@@ -270,19 +325,16 @@ bool setProperty(NPObject* npobj, NPIdentifier identifier, const NPVariant* valu
                    [&](ScriptableObject& object)
                    {
                        std::string spare;
-                       const std::string* name = value ? nameOf(identifier, spare) : nullptr;
-                       if (!name)
-                       {
-                           throw invalid_member("no such property");
-                       }
+                       const std::string& name =
+                           memberName(identifier, spare, value, "no such property");
                        const variant converted = Variant::ToVariant(object.link, *value);
                        if (object.api)
                        {
-                           object.api->SetProperty(*name, converted);
+                           object.api->SetProperty(name, converted);
                        }
                        else
                        {
-                           object.object->SetProperty(*name, converted);
+                           object.object->SetProperty(name, converted);
                        }
                        return true;
                    });

@@ -1,4 +1,4 @@
-#include "npapi/NpapiObjectTable.h"
+#include "npapi/NpapiAddressTable.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -8,27 +8,25 @@
 namespace
 {
 
-using FB::Npapi::ObjectTable;
+// As the NPObjects kept over scripting objects: addresses by addresses.
+using ObjectTable = FB::Npapi::AddressTable<const char*>;
 
 // The scripting objects' addresses a table is keyed by, and the NPObjects' addresses to keep
 // over them (the table never reads either).
 struct Objects
 {
     std::vector<char> scripting = std::vector<char>(2048);
-    std::vector<char> npobjectBytes = std::vector<char>(2048);
+    std::vector<char> npobjects = std::vector<char>(2048);
 
-    NPObject* npobject(std::size_t index)
-    {
-        return reinterpret_cast<NPObject*>(&npobjectBytes[index]);
-    }
+    const char* npobject(std::size_t index) const { return &npobjects[index]; }
 };
 
-TEST(NpapiObjectTableTest, KeepsOneObjectPerKeyAndTakesOutOnlyTheObjectHeld)
+TEST(NpapiAddressTableTest, KeepsOneObjectPerKeyAndTakesOutOnlyTheObjectHeld)
 {
     Objects objects;
     const void* key = &objects.scripting[0];
-    NPObject* first = objects.npobject(0);
-    NPObject* second = objects.npobject(1);
+    const char* first = objects.npobject(0);
+    const char* second = objects.npobject(1);
     ObjectTable table;
     EXPECT_EQ(nullptr, table.find(key));
 
@@ -51,11 +49,11 @@ TEST(NpapiObjectTableTest, KeepsOneObjectPerKeyAndTakesOutOnlyTheObjectHeld)
 
 // Against a map, through runs of puts and removals that grow the table to many entries and
 // shrink it again: every entry stays reachable whatever was taken out before it in its run.
-TEST(NpapiObjectTableTest, AnswersAsAMapThroughGrowingAndShrinking)
+TEST(NpapiAddressTableTest, AnswersAsAMapThroughGrowingAndShrinking)
 {
     Objects objects;
     ObjectTable table;
-    std::map<const void*, NPObject*> expected;
+    std::map<const void*, const char*> expected;
     std::mt19937 random(68);
     const auto check = [&](const void* key)
     {
@@ -68,7 +66,7 @@ TEST(NpapiObjectTableTest, AnswersAsAMapThroughGrowingAndShrinking)
         const bool growing = step % 10000 < 2500;
         const std::size_t index = random() % objects.scripting.size();
         const void* key = &objects.scripting[index];
-        NPObject* object = objects.npobject(random() % objects.npobjectBytes.size());
+        const char* object = objects.npobject(random() % objects.npobjects.size());
         if (growing && random() % 4 < 3)
         {
             table.put(key, object);
@@ -77,7 +75,7 @@ TEST(NpapiObjectTableTest, AnswersAsAMapThroughGrowingAndShrinking)
         else
         {
             const auto found = expected.find(key);
-            NPObject* held = found == expected.end() ? object : found->second;
+            const char* held = found == expected.end() ? object : found->second;
             table.remove(key, held);
             expected.erase(key);
         }

@@ -4,45 +4,44 @@
 #include <cstdint>
 #include <vector>
 
-struct NPObject;
-
 namespace FB
 {
 namespace Npapi
 {
 
-/// The NPObject alive over each scripting object of an instance, by the scripting object's
-/// address. A script call that hands out a new object adds one entry and the page's release
-/// takes it out again, so the entries sit in one array of open addressing (linear probing, an
-/// entry taken out pulls the later ones of its run back): neither costs the heap anything once
-/// the array has its size.
-class ObjectTable
+/// Values by address, for the lookups every script call makes (the NPObject alive over a
+/// scripting object, the name of an identifier): the entries sit in one array of open
+/// addressing (linear probing, an entry taken out pulls the later ones of its run back), so a
+/// lookup costs a multiplication and a compare or two, and adding and taking out entries cost
+/// the heap nothing once the array has its size. Value is a pointer or alike: its
+/// value-initialized value (null) stands for none.
+template <class Value> class AddressTable
 {
 public:
-    /// The object over key; null when there is none.
-    NPObject* find(const void* key) const
+    /// The value at key; none when there is none.
+    Value find(const void* key) const
     {
         if (m_count == 0)
         {
-            return nullptr;
+            return Value();
         }
         for (std::size_t i = home(key);; i = next(i))
         {
             if (m_slots[i].key == key)
             {
-                return m_slots[i].object;
+                return m_slots[i].value;
             }
             if (!m_slots[i].key)
             {
-                return nullptr;
+                return Value();
             }
         }
     }
 
-    /// Makes object the one over key (a null key or object is not kept).
-    void put(const void* key, NPObject* object)
+    /// Makes value the one at key (a null key or none is not kept).
+    void put(const void* key, Value value)
     {
-        if (!key || !object)
+        if (!key || value == Value())
         {
             return;
         }
@@ -59,11 +58,11 @@ public:
         {
             ++m_count;
         }
-        m_slots[i] = Slot{key, object};
+        m_slots[i] = Slot{key, value};
     }
 
-    /// Takes key's entry out when it holds object; another object over key stays.
-    void remove(const void* key, const NPObject* object)
+    /// Takes key's entry out when it holds value; another value at key stays.
+    void remove(const void* key, const Value& value)
     {
         if (m_count == 0 || !key)
         {
@@ -78,7 +77,7 @@ public:
             }
             hole = next(hole);
         }
-        if (m_slots[hole].object != object)
+        if (!(m_slots[hole].value == value))
         {
             return;
         }
@@ -105,11 +104,18 @@ public:
     /// Number of entries.
     std::size_t size() const { return m_count; }
 
+    /// Takes every entry out and gives the array back.
+    void clear()
+    {
+        m_slots = std::vector<Slot>();
+        m_count = 0;
+    }
+
 private:
     struct Slot
     {
         const void* key = nullptr;
-        NPObject* object = nullptr;
+        Value value = Value();
     };
     static constexpr std::size_t kMinSize = 16;
 
