@@ -2,6 +2,7 @@
 
 #include "NpapiVariant.h"
 
+#include <array>
 #include <exception>
 #include <firebreath/BrowserThread.h>
 #include <firebreath/JSAPI.h>
@@ -159,31 +160,20 @@ variant call(ScriptableObject& object, const std::string& name, const VariantLis
 
 // Memory of the objects the browser released, for the next ones it makes: the page drops most
 // objects a call hands out right after the call. The browser makes and releases its objects on
-// its thread alone. Memory kept here is out of bounds to the address checker until it is taken.
+// its thread alone. Memory is kept only between NP_Initialize and NP_Shutdown, which gives it
+// back, so nothing is kept when the library goes; memory kept here is out of bounds to the
+// address checker until it is taken.
 class KeptMemory
 {
 public:
-    KeptMemory() { m_kept.reserve(kMaxKept); }
-    ~KeptMemory()
-    {
-        for (void* memory : m_kept)
-        {
-            ASAN_UNPOISON_MEMORY_REGION(memory, sizeof(ScriptableObject));
-            ::operator delete(memory);
-        }
-    }
-    KeptMemory(const KeptMemory&) = delete;
-    KeptMemory& operator=(const KeptMemory&) = delete;
-
     // Memory for one object; null when the heap has none.
     void* take()
     {
-        if (m_kept.empty())
+        if (m_count == 0)
         {
             return ::operator new(sizeof(ScriptableObject), std::nothrow);
         }
-        void* memory = m_kept.back();
-        m_kept.pop_back();
+        void* memory = m_kept[--m_count];
         ASAN_UNPOISON_MEMORY_REGION(memory, sizeof(ScriptableObject));
         return memory;
     }
@@ -191,18 +181,29 @@ public:
     // Takes back the memory of an object already destroyed.
     void give(void* memory)
     {
-        if (m_kept.size() == kMaxKept)
+        if (m_count == m_kept.size() || !Browser::IsSet())
         {
             ::operator delete(memory);
             return;
         }
         ASAN_POISON_MEMORY_REGION(memory, sizeof(ScriptableObject));
-        m_kept.push_back(memory);
+        m_kept[m_count++] = memory;
+    }
+
+    // Gives everything kept back to the heap.
+    void clear()
+    {
+        while (m_count > 0)
+        {
+            void* memory = m_kept[--m_count];
+            ASAN_UNPOISON_MEMORY_REGION(memory, sizeof(ScriptableObject));
+            ::operator delete(memory);
+        }
     }
 
 private:
-    static constexpr std::size_t kMaxKept = 64;
-    std::vector<void*> m_kept;
+    std::array<void*, 64> m_kept{};
+    std::size_t m_count = 0;
 };
 
 KeptMemory g_keptMemory;
@@ -445,6 +446,11 @@ NPObject* ScriptableObject::Create(const InstanceLinkPtr& link, const JSAPIPtr& 
 NPObject* ScriptableObject::Create(const InstanceLinkPtr& link, const JSObjectPtr& object)
 {
     return create(link, JSAPIPtr(), object);
+}
+
+void ScriptableObject::ReleaseKeptMemory()
+{
+    g_keptMemory.clear();
 }
 
 ScriptableObject* ScriptableObject::From(NPObject* npobj)
