@@ -224,6 +224,13 @@ void CallsInTurn(benchmark::State& state)
             round,
             [&]
             {
+                // The reference does the same script work as the NPRuntime turn below: the same
+                // property read and method call by name on the same control with the same
+                // point, a new object handed out and each result dropped at once. It leaves out
+                // only what NPRuntime alone must do: the thread check, an identifier's name, the
+                // argument and result converted between NPVariant and the framework's values,
+                // and the NPObject made over the object handed out, kept for the page and
+                // released.
                 const double start = gavrona::bench::threadSeconds();
                 for (int i = 0; i < kCallsPerTurn; ++i)
                 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <unordered_map>
+#include <deque>
 
 namespace FB
 {
@@ -15,8 +15,11 @@ namespace
 NPNetscapeFuncs g_funcs{};
 std::atomic<bool> g_set{false};
 // Names of the string identifiers met so far: an identifier stands for its name as long as the
-// browser lives, so it is asked once. Used on the browser thread only.
-std::unordered_map<NPIdentifier, std::string> g_names;
+// browser lives, so it is asked once. A kept name stays where it is until the browser's table
+// changes: a call reads it in place while the page's script, reached from the call, asks for
+// others. Used on the browser thread only.
+std::deque<std::string> g_names;
+AddressTable<const std::string*> g_nameOf;
 constexpr std::size_t kMaxKnownNames = 10000;
 } // namespace
 
@@ -24,6 +27,7 @@ void Browser::Set(const NPNetscapeFuncs* funcs)
 {
     g_set = false;
     g_funcs = NPNetscapeFuncs{};
+    g_nameOf.clear();
     g_names.clear();
     if (!funcs)
     {
@@ -49,36 +53,36 @@ NPIdentifier Browser::Identifier(const std::string& name)
     return g_funcs.getstringidentifier ? g_funcs.getstringidentifier(name.c_str()) : nullptr;
 }
 
-bool Browser::NameOf(NPIdentifier identifier, std::string& name)
+const std::string* Browser::NameOf(NPIdentifier identifier, std::string& spare)
 {
-    const auto known = g_names.find(identifier);
-    if (known != g_names.end())
+    if (const std::string* known = g_nameOf.find(identifier))
     {
-        name = known->second;
-        return true;
+        return known;
     }
     if (!identifier || !g_funcs.identifierisstring || !g_funcs.utf8fromidentifier ||
         !g_funcs.identifierisstring(identifier))
     {
-        return false;
+        return nullptr;
     }
     NPUTF8* text = g_funcs.utf8fromidentifier(identifier);
     if (!text)
     {
-        return false;
+        return nullptr;
     }
-    name = text;
+    spare = text;
     if (g_funcs.memfree)
     {
         g_funcs.memfree(text);
     }
-    // A page that makes names without end gets them asked again rather than kept without end.
+    // A page that makes names without end gets the names past the first many asked each time
+    // rather than kept without end.
     if (g_names.size() >= kMaxKnownNames)
     {
-        g_names.clear();
+        return &spare;
     }
-    g_names.emplace(identifier, name);
-    return true;
+    g_names.push_back(std::move(spare));
+    g_nameOf.put(identifier, &g_names.back());
+    return &g_names.back();
 }
 
 char* Browser::CopyString(const std::string& text)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
+#include "NpapiAddressTable.h"
+
 #include <memory>
-#include <mutex>
 #include <npapi/npfunctions.h>
 #include <string>
 
@@ -19,13 +19,14 @@ namespace Npapi
 {
 
 /// What the plug-in's objects of one instance share: the instance, null once NPP_Destroy has
-/// run (read and cleared on the browser thread), and the NPObject alive over each scripting
-/// object, so that the page gets the same object for the same scripting object.
+/// run, and the NPObject alive over each scripting object, so that the page gets the same
+/// object for the same scripting object. Used on the browser thread alone: the browser makes and
+/// releases NPObjects there (NPRuntime's rule), and the plug-in converts its values for the page
+/// only there.
 struct InstanceLink
 {
     NPP npp = nullptr;
-    std::mutex objectsMutex;
-    std::map<const void*, NPObject*> objects;
+    AddressTable<NPObject*> objects;
 };
 
 using InstanceLinkPtr = std::shared_ptr<InstanceLink>;
@@ -46,9 +47,10 @@ public:
 
     /// The string identifier of name.
     static NPIdentifier Identifier(const std::string& name);
-    /// The name of a string identifier; false for an integer or unknown identifier. On the
-    /// browser thread.
-    static bool NameOf(NPIdentifier identifier, std::string& name);
+    /// The name of a string identifier; null for an integer or unknown identifier. The name is
+    /// the one kept for the identifier, valid until the browser's table changes, or, once many
+    /// names are kept, spare filled with it. On the browser thread.
+    static const std::string* NameOf(NPIdentifier identifier, std::string& spare);
     /// text copied into memory of the browser's allocator (NPN_MemAlloc), for a string variant;
     /// null when the browser gives none.
     static char* CopyString(const std::string& text);

@@ -2,6 +2,7 @@
 // answers bad input with an NPAPI failure value; no C++ exception leaves it.
 #include "NpapiBrowser.h"
 #include "NpapiInstance.h"
+#include "NpapiScriptableObject.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,6 +21,7 @@ namespace
 
 using FB::Npapi::Browser;
 using FB::Npapi::NpapiInstance;
+using FB::Npapi::ScriptableObject;
 
 // The last member of the browser's table the plug-in calls, and of the plug-in's table it
 // fills; a table that ends before it is refused.
@@ -356,6 +358,7 @@ NPAPI_EXPORT NPError NP_Shutdown(void)
         // The browser unloads the library whatever its deinitialisation says.
     }
     Browser::Set(nullptr);
+    ScriptableObject::ReleaseKeptMemory();
     g_initialized = false;
     return NPERR_NO_ERROR;
 }

@@ -166,10 +166,10 @@ std::vector<std::string> PageObject::getMemberNames() const
     }
     for (uint32_t i = 0; i < count; ++i)
     {
-        std::string name;
-        if (Browser::NameOf(identifiers[i], name))
+        std::string spare;
+        if (const std::string* name = Browser::NameOf(identifiers[i], spare))
         {
-            names.push_back(name);
+            names.push_back(*name);
         }
         else if (!Browser::Funcs().identifierisstring(identifiers[i]))
         {

@@ -2,12 +2,16 @@
 
 #include "NpapiVariant.h"
 
+#include <array>
 #include <exception>
 #include <firebreath/BrowserThread.h>
 #include <firebreath/JSAPI.h>
 #include <firebreath/JSAPIAuto.h>
 #include <firebreath/JSObject.h>
-#include <mutex>
+#include <new>
+#include <sanitizer/asan_interface.h>
+#include <string_view>
+#include <vector>
 
 namespace FB
 {
@@ -18,7 +22,7 @@ namespace
 {
 
 // The page's ways to listen: the scripting object's own methods, in both spellings.
-bool isListenerMethod(const std::string& name, bool& add)
+bool isListenerMethod(std::string_view name, bool& add)
 {
     add = name == "addEventListener" || name == "attachEvent";
     return add || name == "removeEventListener" || name == "detachEvent";
@@ -68,30 +72,153 @@ template <class Body> bool guarded(NPObject* npobj, Body&& body) noexcept
     return false;
 }
 
-VariantList argumentsOf(const InstanceLinkPtr& link, const NPVariant* args, uint32_t count)
+// The arguments of a call as the framework's values. Their list's storage passes from one call
+// to the next (calls come on the browser thread alone; a call made from inside another finds
+// none kept and takes its own).
+class Arguments
 {
-    if (count && !args)
+public:
+    Arguments(const InstanceLinkPtr& link, const NPVariant* args, uint32_t count)
+        : m_list(std::move(s_kept))
     {
-        throw invalid_arguments("arguments missing");
+        m_list.clear();
+        if (count && !args)
+        {
+            throw invalid_arguments("arguments missing");
+        }
+        m_list.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            m_list.push_back(Variant::ToVariant(link, args[i]));
+        }
     }
-    VariantList list;
-    list.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
+    ~Arguments()
     {
-        list.push_back(Variant::ToVariant(link, args[i]));
+        m_list.clear();
+        if (m_list.capacity() > s_kept.capacity() && m_list.capacity() <= kMaxKept)
+        {
+            s_kept = std::move(m_list);
+        }
     }
-    return list;
+    Arguments(const Arguments&) = delete;
+    Arguments& operator=(const Arguments&) = delete;
+
+    const VariantList& list() const { return m_list; }
+
+private:
+    // A list of many arguments gives its storage back to the heap.
+    static constexpr std::size_t kMaxKept = 16;
+    static inline VariantList s_kept;
+    VariantList m_list;
+};
+
+// The name of the member a call asks for, read in place (spare holds it when the browser's names
+// are not kept). Throws invalid_member(missing) for an integer or unknown identifier, which
+// names nothing here, and for a call without the place its value comes in or goes to.
+const std::string&
+memberName(NPIdentifier identifier, std::string& spare, const void* place, const char* missing)
+{
+    const std::string* name = place ? Browser::NameOf(identifier, spare) : nullptr;
+    if (!name)
+    {
+        throw invalid_member(missing);
+    }
+    return *name;
 }
 
-// The name of a string identifier; an integer or unknown identifier names nothing here.
-bool nameOf(NPIdentifier identifier, std::string& name)
+// Runs the method name of object with the page's arguments: the listener methods of a scripting
+// object first, then its own.
+variant call(ScriptableObject& object, const std::string& name, const VariantList& list)
 {
-    return Browser::NameOf(identifier, name);
+    if (!object.api)
+    {
+        return object.object->Invoke(name, list);
+    }
+    bool add = false;
+    if (!isListenerMethod(name, add))
+    {
+        if (name == "toString" && !object.api->HasMethod(name))
+        {
+            // The object's description, as String(object) gives it on the page.
+            const auto* automatic = dynamic_cast<const JSAPIAuto*>(object.api.get());
+            return automatic ? automatic->getDescription() : std::string("[object JSAPI]");
+        }
+        return object.api->Invoke(name, list);
+    }
+    if (list.size() != 2)
+    {
+        throw invalid_arguments(name + " takes an event name and a function");
+    }
+    const JSObjectPtr listener = list[1].toJSObject();
+    if (!listener)
+    {
+        throw invalid_arguments(name + " takes a function");
+    }
+    if (add)
+    {
+        object.api->addEventListener(list[0].convert_cast<std::string>(), listener);
+    }
+    else
+    {
+        object.api->removeEventListener(list[0].convert_cast<std::string>(), listener);
+    }
+    return variant();
 }
+
+// Memory of the objects the browser released, for the next ones it makes: the page drops most
+// objects a call hands out right after the call. The browser makes and releases its objects on
+// its thread alone. Memory is kept only between NP_Initialize and NP_Shutdown, which gives it
+// back, so nothing is kept when the library goes; memory kept here is out of bounds to the
+// address checker until it is taken.
+class KeptMemory
+{
+public:
+    // Memory for one object; null when the heap has none.
+    void* take()
+    {
+        if (m_count == 0)
+        {
+            return ::operator new(sizeof(ScriptableObject), std::nothrow);
+        }
+        void* memory = m_kept[--m_count];
+        ASAN_UNPOISON_MEMORY_REGION(memory, sizeof(ScriptableObject));
+        return memory;
+    }
+
+    // Takes back the memory of an object already destroyed.
+    void give(void* memory)
+    {
+        if (m_count == m_kept.size() || !Browser::IsSet())
+        {
+            ::operator delete(memory);
+            return;
+        }
+        ASAN_POISON_MEMORY_REGION(memory, sizeof(ScriptableObject));
+        m_kept[m_count++] = memory;
+    }
+
+    // Gives everything kept back to the heap.
+    void clear()
+    {
+        while (m_count > 0)
+        {
+            void* memory = m_kept[--m_count];
+            ASAN_UNPOISON_MEMORY_REGION(memory, sizeof(ScriptableObject));
+            ::operator delete(memory);
+        }
+    }
+
+private:
+    std::array<void*, 64> m_kept{};
+    std::size_t m_count = 0;
+};
+
+KeptMemory g_keptMemory;
 
 NPObject* allocate(NPP, NPClass*)
 {
-    return new (std::nothrow) ScriptableObject();
+    void* memory = g_keptMemory.take();
+    return memory ? new (memory) ScriptableObject() : nullptr;
 }
 
 void deallocate(NPObject* npobj)
@@ -99,14 +226,10 @@ void deallocate(NPObject* npobj)
     auto* object = static_cast<ScriptableObject*>(npobj);
     if (object->cachedAs && object->link)
     {
-        std::lock_guard<std::mutex> lock(object->link->objectsMutex);
-        auto found = object->link->objects.find(object->cachedAs);
-        if (found != object->link->objects.end() && found->second == npobj)
-        {
-            object->link->objects.erase(found);
-        }
+        object->link->objects.remove(object->cachedAs, npobj);
     }
-    delete object;
+    object->~ScriptableObject();
+    g_keptMemory.give(object);
 }
 
 void invalidate(NPObject* npobj)
@@ -121,16 +244,17 @@ bool hasMethod(NPObject* npobj, NPIdentifier identifier)
     return guarded(npobj,
                    [&](ScriptableObject& object)
                    {
-                       std::string name;
+                       std::string spare;
+                       const std::string* name = Browser::NameOf(identifier, spare);
                        bool add = false;
-                       if (!nameOf(identifier, name))
+                       if (!name)
                        {
                            return false;
                        }
                        if (object.api)
                        {
-                           return isListenerMethod(name, add) || name == "toString" ||
-                                  object.api->HasMethod(name);
+                           return isListenerMethod(*name, add) || *name == "toString" ||
+                                  object.api->HasMethod(*name);
                        }
                        return false;
                    });
@@ -146,50 +270,11 @@ bool invoke(NPObject* npobj,
         npobj,
         [&](ScriptableObject& object)
         {
-            std::string name;
-            if (!result || !nameOf(identifier, name))
-            {
-                throw invalid_member("no such method");
-            }
+            std::string spare;
+            const std::string& name = memberName(identifier, spare, result, "no such method");
             VOID_TO_NPVARIANT(*result);
-            const VariantList list = argumentsOf(object.link, args, argCount);
-            variant value;
-            bool add = false;
-            if (!object.api)
-            {
-                value = object.object->Invoke(name, list);
-            }
-            else if (isListenerMethod(name, add))
-            {
-                if (list.size() != 2)
-                {
-                    throw invalid_arguments(name + " takes an event name and a function");
-                }
-                const JSObjectPtr listener = list[1].toJSObject();
-                if (!listener)
-                {
-                    throw invalid_arguments(name + " takes a function");
-                }
-                if (add)
-                {
-                    object.api->addEventListener(list[0].convert_cast<std::string>(), listener);
-                }
-                else
-                {
-                    object.api->removeEventListener(list[0].convert_cast<std::string>(), listener);
-                }
-            }
-            else if (name == "toString" && !object.api->HasMethod(name))
-            {
-                // The object's description, as String(object) gives it on the page.
-                const auto* automatic = dynamic_cast<const JSAPIAuto*>(object.api.get());
-                value = automatic ? automatic->getDescription() : std::string("[object JSAPI]");
-            }
-            else
-            {
-                value = object.api->Invoke(name, list);
-            }
-            Variant::FromVariant(object.link, value, *result);
+            const Arguments arguments(object.link, args, argCount);
+            Variant::FromVariant(object.link, call(object, name, arguments.list()), *result);
             return true;
         });
 }
@@ -204,8 +289,8 @@ bool invokeDefault(NPObject* npobj, const NPVariant* args, uint32_t argCount, NP
                            throw invalid_member("the object cannot be called");
                        }
                        VOID_TO_NPVARIANT(*result);
-                       const variant value =
-                           object.object->Invoke("", argumentsOf(object.link, args, argCount));
+                       const Arguments arguments(object.link, args, argCount);
+                       const variant value = object.object->Invoke("", arguments.list());
                        Variant::FromVariant(object.link, value, *result);
                        return true;
                    });
@@ -216,13 +301,14 @@ bool hasProperty(NPObject* npobj, NPIdentifier identifier)
     return guarded(npobj,
                    [&](ScriptableObject& object)
                    {
-                       std::string name;
-                       if (!nameOf(identifier, name))
+                       std::string spare;
+                       const std::string* name = Browser::NameOf(identifier, spare);
+                       if (!name)
                        {
                            return false;
                        }
-                       return object.api ? object.api->HasProperty(name)
-                                         : object.object->HasProperty(name);
+                       return object.api ? object.api->HasProperty(*name)
+                                         : object.object->HasProperty(*name);
                    });
 }
 
@@ -231,11 +317,9 @@ bool getProperty(NPObject* npobj, NPIdentifier identifier, NPVariant* result)
     return guarded(npobj,
                    [&](ScriptableObject& object)
                    {
-                       std::string name;
-                       if (!result || !nameOf(identifier, name))
-                       {
-                           throw invalid_member("no such property");
-                       }
+                       std::string spare;
+                       const std::string& name =
+                           memberName(identifier, spare, result, "no such property");
                        VOID_TO_NPVARIANT(*result);
                        const variant value = object.api ? object.api->GetProperty(name)
                                                         : object.object->GetProperty(name);
@@ -249,11 +333,9 @@ bool setProperty(NPObject* npobj, NPIdentifier identifier, const NPVariant* valu
     return guarded(npobj,
                    [&](ScriptableObject& object)
                    {
-                       std::string name;
-                       if (!value || !nameOf(identifier, name))
-                       {
-                           throw invalid_member("no such property");
-                       }
+                       std::string spare;
+                       const std::string& name =
+                           memberName(identifier, spare, value, "no such property");
                        const variant converted = Variant::ToVariant(object.link, *value);
                        if (object.api)
                        {
@@ -355,17 +437,16 @@ NPObject* ScriptableObject::Create(const InstanceLinkPtr& link, const JSAPIPtr& 
     {
         return create(link, api, JSObjectPtr());
     }
-    std::lock_guard<std::mutex> lock(link->objectsMutex);
-    auto found = link->objects.find(api.get());
-    if (found != link->objects.end() && link->npp && Browser::Funcs().retainobject)
+    NPObject* alive = link->objects.find(api.get());
+    if (alive && link->npp && Browser::Funcs().retainobject)
     {
-        return Browser::Funcs().retainobject(found->second);
+        return Browser::Funcs().retainobject(alive);
     }
     NPObject* npobj = create(link, api, JSObjectPtr());
     if (npobj)
     {
         static_cast<ScriptableObject*>(npobj)->cachedAs = api.get();
-        link->objects[api.get()] = npobj;
+        link->objects.put(api.get(), npobj);
     }
     return npobj;
 }
@@ -373,6 +454,11 @@ NPObject* ScriptableObject::Create(const InstanceLinkPtr& link, const JSAPIPtr& 
 NPObject* ScriptableObject::Create(const InstanceLinkPtr& link, const JSObjectPtr& object)
 {
     return create(link, JSAPIPtr(), object);
+}
+
+void ScriptableObject::ReleaseKeptMemory()
+{
+    g_keptMemory.clear();
 }
 
 ScriptableObject* ScriptableObject::From(NPObject* npobj)

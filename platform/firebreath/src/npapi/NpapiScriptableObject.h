@@ -30,6 +30,9 @@ struct ScriptableObject : NPObject
     static NPObject* Create(const InstanceLinkPtr& link, const JSObjectPtr& object);
     /// The object behind npobj when it is of the plug-in's class, else null.
     static ScriptableObject* From(NPObject* npobj);
+    /// Gives the memory kept for the next objects back to the heap (NP_Shutdown); objects
+    /// released later give theirs back at once.
+    static void ReleaseKeptMemory();
 };
 
 } // namespace Npapi
