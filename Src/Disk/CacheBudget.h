@@ -17,7 +17,8 @@
 ///   by its device, inode and birth time). A row that fails is dropped, never acted on; so are
 ///   the notes of gone writers, whose partial files are cleared only below the root.
 /// - Bounded at every moment. What the downloads take on the disk (their blocks and the folders
-///   they made, the partial files being written, the record, its journal and the ledger) stays
+///   they made, as those grow with the names landed in them, the partial files being written,
+///   the record, its journal and the ledger) stays
 ///   within the bound plus the last block of each download being written: a download sets its
 ///   size aside (the length the server announces, else as it streams: the downloader asks
 ///   before each step, QZR::QZFileWriteGuard) before it writes, from what its process holds of
