@@ -82,6 +82,8 @@ std::shared_ptr<const RootPaths> g_rootPaths;
 struct Pinned
 {
     int count = 0;
+    /// The pins that lease what lies at the path, of `count`.
+    int leasing = 0;
     OwnFiles::Lease lease;
 };
 std::mutex g_pinMutex;
@@ -1224,14 +1226,15 @@ void leaseAgain(const std::string& path)
 {
     {
         std::lock_guard<std::mutex> lock(g_pinMutex);
-        if (g_pins.find(path) == g_pins.end())
+        const auto found = g_pins.find(path);
+        if (found == g_pins.end() || found->second.leasing == 0)
             return;
     }
     // Opened and closed without the lock, which other pins want meanwhile.
     OwnFiles::Lease lease(path);
     std::lock_guard<std::mutex> lock(g_pinMutex);
     const auto found = g_pins.find(path);
-    if (found != g_pins.end())
+    if (found != g_pins.end() && found->second.leasing > 0)
         std::swap(found->second.lease, lease);
 }
 
@@ -1495,7 +1498,8 @@ Pin::Pin(const PltxUnicodeString& path)
     {
         std::lock_guard<std::mutex> lock(g_pinMutex);
         Pinned& pinned = g_pins[m_key];
-        if (pinned.count++ != 0 && pinned.lease.IsHeld())
+        ++pinned.count;
+        if (pinned.leasing++ != 0 && pinned.lease.IsHeld())
             return;
     }
     // Taken without the lock, which other pins want meanwhile; the entry stays while this pin
@@ -1507,12 +1511,21 @@ Pin::Pin(const PltxUnicodeString& path)
         pinned.lease = std::move(lease);
 }
 
+Pin::Pin(const PltxUnicodeString& path, ForArrival)
+    : m_key(path.IsEmpty() ? std::string() : normal(path.ToStd())), m_leasing(false)
+{
+    if (m_key.empty())
+        return;
+    std::lock_guard<std::mutex> lock(g_pinMutex);
+    ++g_pins[m_key].count;
+}
+
 Pin::~Pin()
 {
     Release();
 }
 
-Pin::Pin(Pin&& other) noexcept : m_key(std::move(other.m_key))
+Pin::Pin(Pin&& other) noexcept : m_key(std::move(other.m_key)), m_leasing(other.m_leasing)
 {
     other.m_key.clear();
 }
@@ -1523,6 +1536,7 @@ Pin& Pin::operator=(Pin&& other) noexcept
     {
         Release();
         m_key = std::move(other.m_key);
+        m_leasing = other.m_leasing;
         other.m_key.clear();
     }
     return *this;
@@ -1543,16 +1557,19 @@ void Pin::Release()
     {
         std::lock_guard<std::mutex> lock(g_pinMutex);
         const auto found = g_pins.find(m_key);
-        if (found != g_pins.end() && --found->second.count == 0)
+        if (found != g_pins.end())
         {
-            ended = std::move(found->second.lease);
-            g_pins.erase(found);
+            Pinned& pinned = found->second;
+            if (m_leasing && --pinned.leasing == 0)
+                ended = std::move(pinned.lease);
+            if (--pinned.count == 0)
+                g_pins.erase(found);
         }
     }
     m_key.clear();
 }
 
-Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path)
+Arrival::Arrival(const PltxUnicodeString& path) : m_pin(path, Pin::ForArrival{})
 {
     installGuard();
     const std::shared_ptr<const RootPaths> paths = rootPaths();

@@ -61,6 +61,12 @@ public:
     /// Pins `path`, with a lease on what lies there now (Keep takes one anew on what lands);
     /// an empty path pins nothing.
     explicit Pin(const PLTX::PltxUnicodeString& path);
+    /// Tells that the pin is an arrival's own, for the call that lands a download: it leases
+    /// nothing itself, and what lands is leased for the other pins of the path.
+    struct ForArrival
+    {
+    };
+    Pin(const PLTX::PltxUnicodeString& path, ForArrival);
     ~Pin();
     Pin(Pin&& other) noexcept;
     Pin& operator=(Pin&& other) noexcept;
@@ -74,12 +80,13 @@ private:
     void Release();
 
     std::string m_key;
+    bool m_leasing = true;
 };
 
 /// One download into the cache at a path (a file, or the folder an archive unpacks into):
 /// made before the download writes, it notes the folder written into (once a process) and the
 /// folders missing around the path, and `Keep` records the download once it has landed. Pins the
-/// path for its own life.
+/// path for its own life; a reader that needs what landed beyond it pins it for itself.
 class Arrival
 {
 public:
