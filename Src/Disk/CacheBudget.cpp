@@ -1633,24 +1633,12 @@ bool Arrival::Keep()
     if (m_path.empty() || !paths)
         return true;
     const std::string& root = paths->root;
-    bool counted = false;
     {
-        // Counted already, as the downloader's guard saw it land.
+        // Counted already, as the downloader's guard saw it land (the downloader makes no
+        // folder: its caller made them before, so they were not missing here).
         std::lock_guard<std::mutex> lock(g_holdMutex);
-        counted = g_holding.root == root && g_holding.landed.erase(m_path) != 0;
-    }
-    if (counted)
-    {
-        // The guard knows nothing of the folders it made around it: they are counted here.
-        std::vector<Download> folders;
-        for (const std::string& folder : m_missingFolders)
-        {
-            if (std::optional<Download> one = measure(root, folder, Depth::Made))
-                folders.push_back(*one);
-        }
-        if (!folders.empty())
-            countLanded(*paths, m_path, folders);
-        return true;
+        if (g_holding.root == root && g_holding.landed.erase(m_path) != 0)
+            return true;
     }
     std::optional<Download> landed = measure(root, m_path);
     if (!landed)
