@@ -214,9 +214,18 @@ private:
 
     /// Runs a completion's loads, sharing one key refresher.
     void CompleteDownloads(PLTX::PltxArray<QZR::QZGeoSpatialDownloadRequest>& finished);
-    /// Loads one downloaded (or cached) configuration into the placeholders waiting for it, or
-    /// ends their loading when it cannot be had.
-    void LoadLocalCacheConfig(const ConfigueLoad& load, CacheAccessKeys::Refresher& refresher);
+    /// A load on its way: its placeholders' names, the bytes still in memory and what it is
+    /// ready to open.
+    struct PreparedLoad;
+    /// Loads downloaded (or cached) configurations into the placeholders waiting for them, or
+    /// ends their loading when they cannot be had; a few at once are put in the cache, then each
+    /// is opened in turn, in the order of `loads`.
+    void LoadLocalCacheConfigs(std::vector<ConfigueLoad>& loads,
+                               CacheAccessKeys::Refresher& refresher);
+    /// Names and prepares each of `loads` on a few threads, those in one folder on one thread
+    /// and in their order, as a load's files (the folder's index, tiles and tile information)
+    /// lie beside its configuration.
+    void PrepareLoads(std::vector<PreparedLoad>& loads) const;
     /// Puts the configuration of a load at its cache path, rewritten, and fills `ready` for
     /// opening it; `pending` holds the bytes still in memory. False when the configuration cannot
     /// be had (failed, refused, unreadable, without key), each way with its one record.

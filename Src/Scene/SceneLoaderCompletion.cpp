@@ -48,9 +48,13 @@
 #include <KoToolkit/QZLogFile.h>
 #include <KoToolkit/QZMarkup.h>
 #include <algorithm>
+#include <atomic>
 #include <boost/make_shared.hpp>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 using PLTX::PltxUnicodeString;
 using QZR::QZFile;
@@ -65,6 +69,20 @@ namespace
 {
 // The configuration version below which a ".gci" file is an image cache of old.
 constexpr float kImageCacheVersion = 5.0f;
+
+// Loads prepared together at most: their documents stay in memory until they are opened.
+constexpr std::size_t kPreparedAtOnce = 64;
+
+/// Threads that prepare loads beside the completion's own: most of a load's time goes to the
+/// file system and the processor, so a few help where the machine has processors to spare.
+std::size_t preparingHelpers()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors > 1 ? std::min<std::size_t>(processors - 1, 3) : 0;
+}
+
+/// Held while a server's key is looked up, so that a key not yet known is fetched once.
+std::mutex g_keyLookup;
 
 /// True when a loaded terrain configuration's tiles are plain elevations: its root is a cache
 /// root and its "ovl:FileExtentName" is "Terrain" or "Terrainz", without regard to case.
@@ -122,6 +140,7 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
 {
     // One key refresh per server for the whole batch.
     CacheAccessKeys::Refresher refresher;
+    std::vector<ConfigueLoad> downloaded;
     for (QZGeoSpatialDownloadRequest& request : finished)
     {
         ConfigueLoad load;
@@ -138,9 +157,12 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
             load.url = request.GetURL();
             if (load.success && request.GetKeepBody())
                 load.body = &request.GetBody();
-            LoadLocalCacheConfig(load, refresher);
+            downloaded.push_back(std::move(load));
             continue;
         }
+        // What came before loads before an archive unpacks over the cache.
+        LoadLocalCacheConfigs(downloaded, refresher);
+        downloaded.clear();
 
         // An archive of every configuration (type 1), or the cached ones (type 2): every
         // pending configuration of the opening is loaded; none when the archive did not come.
@@ -165,13 +187,18 @@ void SceneLoader::CompleteDownloads(PLTX::PltxArray<QZGeoSpatialDownloadRequest>
         }
         // Without the archive, every configuration waiting for it ends its placeholders'
         // loading, after the archive's one record.
+        std::vector<ConfigueLoad> unpacked;
+        unpacked.reserve(pending.size());
         for (const auto& [configPath, url] : pending)
         {
-            load.configPath = configPath;
-            load.url = url;
-            LoadLocalCacheConfig(load, refresher);
+            ConfigueLoad each = load;
+            each.configPath = configPath;
+            each.url = url;
+            unpacked.push_back(std::move(each));
         }
+        LoadLocalCacheConfigs(unpacked, refresher);
     }
+    LoadLocalCacheConfigs(downloaded, refresher);
 }
 
 bool SceneLoader::NamesOfLoad(const ConfigueLoad& load, std::vector<PltxUnicodeString>& names) const
@@ -265,7 +292,11 @@ bool SceneLoader::PrepareKey(ReadyConfigue& ready,
     const LayerKinds::LayerKind* kind = LayerKinds::ByType(ready.layerType);
     if (!kind || !kind->needsAccessKey)
         return true;
-    ready.key = CacheAccessKeys::KeyOf(ready.service, true);
+    {
+        // A server's key is fetched once, not by each thread preparing its configurations.
+        const std::lock_guard<std::mutex> lookingUp(g_keyLookup);
+        ready.key = CacheAccessKeys::KeyOf(ready.service, true);
+    }
     if (ready.key.IsEmpty())
         return false;
     // The configuration as the rewrite left it in memory, read again only where none ran. A
@@ -301,30 +332,105 @@ bool SceneLoader::PrepareKey(ReadyConfigue& ready,
     return true;
 }
 
-void SceneLoader::LoadLocalCacheConfig(const ConfigueLoad& load,
-                                       CacheAccessKeys::Refresher& refresher)
+struct SceneLoader::PreparedLoad
 {
-    // A configuration downloaded on its own is still in memory; it reaches its file once:
-    // rewritten where the key is prepared, as it came on every other way, and not at all when it
-    // does not read. A load with nothing in memory and nothing to open in (another opening's)
-    // touches no file.
+    ConfigueLoad load;
+    /// A configuration downloaded on its own, still in memory: it reaches its file once,
+    /// rewritten where the key is prepared, and not at all when it does not read.
     std::optional<CacheConfigueFile::PendingConfigue> pending;
-    if (load.body)
-        pending.emplace(load.body, load.configPath, load.url);
     ReadyConfigue ready;
-    if (!NamesOfLoad(load, ready.names))
-        return;
-    // Whatever keeps the configuration from its placeholders ends their loading, so that a page
-    // waiting for them is not kept waiting; each way has left its one record of why.
-    if (!PrepareLoad(load, ready, pending))
+    /// False for a load of another opening, which touches no file.
+    bool named = false;
+    bool prepared = false;
+};
+
+void SceneLoader::LoadLocalCacheConfigs(std::vector<ConfigueLoad>& loads,
+                                        CacheAccessKeys::Refresher& refresher)
+{
+    for (std::size_t first = 0; first < loads.size(); first += kPreparedAtOnce)
     {
-        EndLoading(ready.names, load.configPath, load.openSerial);
-        return;
+        std::vector<PreparedLoad> batch(std::min(kPreparedAtOnce, loads.size() - first));
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            batch[i].load = std::move(loads[first + i]);
+        PrepareLoads(batch);
+        for (PreparedLoad& each : batch)
+        {
+            if (!each.named)
+                continue;
+            // Whatever keeps the configuration from its placeholders ends their loading, so
+            // that a page waiting for them is not kept waiting; each way has left its one
+            // record of why.
+            if (!each.prepared)
+                EndLoading(each.ready.names, each.load.configPath, each.load.openSerial);
+            else if (each.ready.layerType == LayerKinds::VXLayer3DTerrainFile)
+                OpenInTerrains(each.ready, each.load.openSerial, refresher);
+            else
+                OpenInLayers(each.ready, each.load.openSerial, refresher);
+        }
     }
-    if (ready.layerType == LayerKinds::VXLayer3DTerrainFile)
-        OpenInTerrains(ready, load.openSerial, refresher);
-    else
-        OpenInLayers(ready, load.openSerial, refresher);
+}
+
+void SceneLoader::PrepareLoads(std::vector<PreparedLoad>& loads) const
+{
+    if (loads.empty())
+        return;
+    // The loads of one folder, in their order, go to one thread.
+    std::vector<std::vector<PreparedLoad*>> folders;
+    {
+        std::map<PltxUnicodeString, std::size_t> folderIndex;
+        for (PreparedLoad& each : loads)
+        {
+            const auto [at, added] =
+                folderIndex.emplace(QZFile::GetDir(each.load.configPath), folders.size());
+            if (added)
+                folders.emplace_back();
+            folders[at->second].push_back(&each);
+        }
+    }
+    const auto prepareOne = [this](PreparedLoad& each)
+    {
+        if (each.load.body)
+            each.pending.emplace(each.load.body, each.load.configPath, each.load.url);
+        each.named = NamesOfLoad(each.load, each.ready.names);
+        if (!each.named)
+            return;
+        try
+        {
+            each.prepared = PrepareLoad(each.load, each.ready, each.pending);
+        }
+        catch (const std::exception& error)
+        {
+            QZ_LOG(400,
+                   PltxUnicodeString("a configuration could not be put in the cache: ") +
+                       QZR::QZHttpHelper::LoggableAddress(each.load.url) + u": " + error.what());
+        }
+    };
+    std::atomic<std::size_t> next{0};
+    const auto prepare = [&]
+    {
+        for (std::size_t folder = next++; folder < folders.size(); folder = next++)
+        {
+            for (PreparedLoad* each : folders[folder])
+                prepareOne(*each);
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t wanted = std::min(preparingHelpers(), folders.size() - 1);
+    for (std::size_t i = 0; i < wanted; ++i)
+    {
+        try
+        {
+            helpers.emplace_back(prepare);
+        }
+        catch (const std::system_error&)
+        {
+            // Fewer threads do the same work.
+            break;
+        }
+    }
+    prepare();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 bool SceneLoader::PrepareLoad(const ConfigueLoad& load,
