@@ -203,7 +203,8 @@ struct PlacemarkRead
     QZKmlContainer3D* container = nullptr;
     // A folder, added to `container` in its turn; null for a placemark.
     std::unique_ptr<QZKmlContainer3D> folder;
-    int id = 0;
+    // The placemark's "id" attribute, which gives its feature ID.
+    std::string_view idText;
     Placed placed = Placed::None;
     bool named = false;
     bool described = false;
@@ -223,11 +224,12 @@ struct PlacemarkRead
 };
 
 /// Reads a KML document in two parts at once: a walk through the document, on a thread of its
-/// own, notes its placemarks and folders in document order, and the thread that reads makes
-/// their features from what the walk noted, in batches, and adds them and the folders to their
-/// containers, so that what the read makes is made where it was asked for. Where no thread can be
-/// had, each batch is made as the walk fills it. What the walk notes (texts it reads, the
-/// containers and folders) must stay valid until `Run` returns.
+/// own, notes its folders and placemarks in document order, while the thread that asked for the
+/// read makes the placemarks' features from what the walk noted, batch by batch, and adds them
+/// and the folders to their containers in that order; the features thus come from the heap of
+/// the thread that keeps them. Where no thread can be had, the walk makes each batch as it fills
+/// it. What the walk notes (the texts it reads, the containers and folders) must stay valid
+/// until `Run` returns.
 class PlacemarkBuilder
 {
 public:
@@ -370,6 +372,9 @@ private:
             read.container->Add(read.folder.release());
             return;
         }
+        // Counted on in document order from the ID before, unless the placemark gives its own.
+        const int id = ReadFeatureId(read.idText).value_or(m_nextId);
+        m_nextId = std::max(m_nextId, id) + 1;
         auto feature = std::make_unique<QZKmlFeature3D>();
         if (read.named)
         {
@@ -391,8 +396,8 @@ private:
         if (read.placed != Placed::None)
             geometry = ReadPlacedGeometry(read.placed, read.coordinates, m_points);
         if (auto* made = std::get_if<std::unique_ptr<QZGeometry>>(&geometry); made && *made)
-            (*made)->SetID(read.id);
-        feature->SetPlacemark(read.id, std::move(geometry));
+            (*made)->SetID(id);
+        feature->SetPlacemark(id, std::move(geometry));
         feature->SetContainer(read.container);
         read.container->Add(feature.release());
     }
@@ -440,8 +445,9 @@ private:
     bool m_waiting = false;
     bool m_walked = false;
     bool m_stopped = false;
-    // The maker's: the block descriptions are kept in, how much of it is taken, and the
-    // positions of the line being read.
+    // The maker's: the next feature ID to give, the block descriptions are kept in, how much
+    // of it is taken, and the positions of the line being read.
+    int m_nextId = 1;
     std::shared_ptr<char[]> m_block;
     size_t m_blockUsed = 0;
     std::vector<PLTX::PltxPoint3D> m_points;
@@ -450,14 +456,13 @@ private:
 /// Any element, for a search of children.
 constexpr const char16_t* kAnyElement = u"";
 
-/// A walk over a KML document: the markup, the next feature ID to give, a buffer that every
-/// text read reuses, and the builder of its placemarks' features.
+/// A walk over a KML document: the markup, a buffer that every text read reuses, and the
+/// builder of its placemarks' features.
 struct KmlWalk
 {
     explicit KmlWalk(QZMarkup& walked) : markup(walked) {}
 
     QZMarkup& markup;
-    int nextId = 1;
     std::string text;
     std::vector<PLTX::PltxPoint3D> points;
     // Copies of texts the builder reads that the markup gave in `text`; kept until the
@@ -470,9 +475,12 @@ struct KmlWalk
 
     /// The text of the child element in UTF-8, valid until the walk ends: a view of the
     /// document, or a copy when the markup made the text.
-    std::string_view KeptChildText()
+    std::string_view KeptChildText() { return Kept(ChildText()); }
+
+    /// `read`, a text the markup gave, valid until the walk ends: a view of the document as it
+    /// stands, or a copy of a text made in `text`.
+    std::string_view Kept(std::string_view read)
     {
-        const std::string_view read = ChildText();
         if (read.empty() || read.data() != text.data())
             return read;
         kept.emplace_back(new char[read.size()]);
@@ -658,8 +666,7 @@ void ReadKmlPlacemark(KmlWalk& walk, QZKmlContainer3D& container)
         return;
     PlacemarkRead& placemark = walk.builder.Next();
     placemark.container = &container;
-    placemark.id = ReadFeatureId(markup.GetAttribUtf8View("id", walk.text)).value_or(walk.nextId);
-    walk.nextId = std::max(walk.nextId, placemark.id) + 1;
+    placemark.idText = walk.Kept(markup.GetAttribUtf8View("id", walk.text));
     ReadKmlCommon(walk,
                   placemark,
                   [&](std::string_view tag)
