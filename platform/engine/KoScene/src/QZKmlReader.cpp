@@ -154,6 +154,15 @@ enum class Placed : unsigned char
     Line
 };
 
+/// The positions of a KML "coordinates" text (UTF-8) in `points`, which are cleared first; none
+/// when a tuple is not made of two or three finite numbers.
+void ReadPositions(std::string_view text, std::vector<PLTX::PltxPoint3D>& points)
+{
+    points.clear();
+    if (!ForEachCoordinate(text, [&](const PLTX::PltxPoint3D& point) { points.push_back(point); }))
+        points.clear();
+}
+
 /// The geometry of a "coordinates" text in UTF-8: a point of exactly one well-made tuple, a
 /// line of at least one position and every tuple well made; none otherwise. `points` is a
 /// buffer the caller keeps from read to read.
@@ -177,10 +186,8 @@ ReadPlacedGeometry(Placed kind, std::string_view text, std::vector<PLTX::PltxPoi
     else if (kind == Placed::Line)
     {
         // A line of at least one position, made when first asked for.
-        points.clear();
-        if (ForEachCoordinate(text,
-                              [&](const PLTX::PltxPoint3D& point) { points.push_back(point); }) &&
-            !points.empty())
+        ReadPositions(text, points);
+        if (!points.empty())
             geometry = points;
     }
     return geometry;
@@ -508,10 +515,7 @@ struct KmlWalk
     /// in `points`; empty when a tuple is not made of two or three finite numbers.
     const std::vector<PLTX::PltxPoint3D>& ReadCoordinates()
     {
-        points.clear();
-        if (!ForEachCoordinate(CoordinatesText(),
-                               [&](const PLTX::PltxPoint3D& point) { points.push_back(point); }))
-            points.clear();
+        ReadPositions(CoordinatesText(), points);
         return points;
     }
 };
