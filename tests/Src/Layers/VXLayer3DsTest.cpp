@@ -461,6 +461,114 @@ TEST_F(VXLayer3DsTest, KmlCoordinatesGiveAGeometryOnlyWhenEveryTupleIsWhole)
 
 namespace
 {
+/// What a page reads of each feature of a feature folder and its sub-folders in order: a
+/// folder's name, or a placemark's name, description, ID and geometry (the X of a point, the
+/// number of positions of a line).
+void PageFeatures(const boost::shared_ptr<VXFeature3Ds>& folder, std::vector<std::string>& read)
+{
+    for (int i = 0; i < Get(folder, "Count").convert_cast<int>(); ++i)
+    {
+        auto item = Call(folder, "get_Item", {i}).convert_cast<boost::shared_ptr<VXFeature3D>>();
+        ASSERT_TRUE(item);
+        const std::string name = Get(item, "Name").convert_cast<std::string>();
+        if (Get(item, "Type").convert_cast<int>() == 3)
+        {
+            read.push_back("folder " + name);
+            PageFeatures(boost::dynamic_pointer_cast<VXFeature3Ds>(item), read);
+            read.push_back("end " + name);
+            continue;
+        }
+        std::string geometry = "none";
+        if (auto line = Get(item, "Geometry").convert_cast<boost::shared_ptr<VXGeoLine3D>>())
+            geometry = "line of " +
+                       std::to_string(
+                           dynamic_cast<QZR::QZGeoLine3D*>(line->GetQZGeometry())->GetPointCount());
+        else if (auto point = Get(item, "Geometry").convert_cast<FB::JSAPIPtr>())
+            geometry = "point at " + std::to_string(Get(point, "X").convert_cast<int>());
+        read.push_back(name + " | " + Get(item, "Description").convert_cast<std::string>() + " | " +
+                       std::to_string(Get(item, "ID").convert_cast<int>()) + " | " + geometry);
+    }
+}
+} // namespace
+
+TEST_F(VXLayer3DsTest, AKmlDocumentOfThousandsOfPlacemarksReadsInDocumentOrder)
+{
+    // Folders within folders with placemarks before and after them, enough for the read to make
+    // features while it walks on; texts of several parts (which the reader puts together), some
+    // IDs given and the others counted on, and placemarks of two geometry elements, whose first
+    // is taken when it reads.
+    std::string document = "<kml><Document><name>doc</name>";
+    std::vector<std::string> expected;
+    int nextId = 1;
+    int n = 0;
+    const auto placemarks = [&](int count)
+    {
+        for (int i = 0; i < count; ++i, ++n)
+        {
+            const std::string number = std::to_string(n);
+            int id = nextId;
+            document += "<Placemark";
+            if (n % 7 == 3)
+            {
+                id = 10 * n + 5;
+                document += " id=\"" + std::to_string(id) + "\"";
+            }
+            nextId = id + 1;
+            document += n % 2 ? "><name>odd <![CDATA[" + number + "]]></name>"
+                              : "><name>even " + number + "</name>";
+            document += n % 3 ? "<description>d<![CDATA[<b>" + number + "</b>]]></description>"
+                              : "<description>plain " + number + "</description>";
+            static const char* const kGeometries[][2] = {
+                {"<Point><coordinates>5,1</coordinates></Point>", "point at 5"},
+                {"<LineString><coordinates>1,2 3,4 5,6</coordinates></LineString>", "line of 3"},
+                {"<Point><coordinates>1,x</coordinates></Point>"
+                 "<LineString><coordinates>1,2 3,4</coordinates></LineString>",
+                 "line of 2"},
+                {"<Point><coordinates>7,1</coordinates></Point>"
+                 "<LineString><coordinates>1,2 3,4</coordinates></LineString>",
+                 "point at 7"},
+                {"<Point/><Point><coordinates>9,1,2</coordinates></Point>", "point at 9"},
+                {"", "none"},
+            };
+            const auto& geometry = kGeometries[n % std::size(kGeometries)];
+            document += std::string(geometry[0]) + "</Placemark>\n";
+            expected.push_back((n % 2 ? "odd " : "even ") + number + " | " +
+                               (n % 3 ? "d<b>" + number + "</b>" : "plain " + number) + " | " +
+                               std::to_string(id) + " | " + geometry[1]);
+        }
+    };
+    expected.push_back("folder doc");
+    for (int f = 0; f < 3; ++f)
+    {
+        const std::string name = "F" + std::to_string(f);
+        document += "<Folder><name>" + name + "</name>";
+        expected.push_back("folder " + name);
+        placemarks(200);
+        document += "<Folder><name>" + name + " inner</name>";
+        expected.push_back("folder " + name + " inner");
+        placemarks(300);
+        document += "</Folder>";
+        expected.push_back("end " + name + " inner");
+        placemarks(200);
+        document += "</Folder>";
+        expected.push_back("end " + name);
+    }
+    placemarks(1);
+    document += "</Document></kml>";
+    expected.push_back("end doc");
+
+    ASSERT_TRUE(serve("rest/orvalon/datas/many/data/path/doc.kml", document));
+    const Layer layer = add("doc", "many", 2);
+    ASSERT_TRUE(layer);
+    auto root = Get(layer, "Feature3Ds").convert_cast<boost::shared_ptr<VXFeature3Ds>>();
+    ASSERT_TRUE(root);
+    std::vector<std::string> read;
+    PageFeatures(root, read);
+    EXPECT_EQ(expected, read);
+}
+
+namespace
+{
 /// The text in UTF-16 after a byte-order mark, little- or big-endian.
 std::string Utf16Bytes(const std::u16string& text, bool littleEndian)
 {
