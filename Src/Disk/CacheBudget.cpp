@@ -392,6 +392,11 @@ bool liesThere(const RootPaths& paths, const Download& download)
            there->length == download.length && there->changed == download.changed;
 }
 
+/// The folders the removals of one transaction reached their downloads through, each opened
+/// once for all the downloads in it and let go when the transaction ends. Used by the thread
+/// leading the calls on the record only.
+OwnFiles::Folders g_reachFolders;
+
 /// True when what `reached` holds is the very download the record or ledger names.
 bool isTheOne(const OwnFiles::Reached& reached, const Download& download)
 {
@@ -411,7 +416,8 @@ std::unique_ptr<OwnFiles::Reached> reachOwn(const RootPaths& paths, const Downlo
 {
     if (countedPath(download.path, paths) != download.path)
         return nullptr;
-    std::unique_ptr<OwnFiles::Reached> reached = OwnFiles::Reach(paths.root, download.path);
+    std::unique_ptr<OwnFiles::Reached> reached =
+        OwnFiles::Reach(paths.root, download.path, &g_reachFolders);
     return reached && isTheOne(*reached, download) ? std::move(reached) : nullptr;
 }
 
@@ -885,6 +891,8 @@ Result runCalls(const RootPaths& paths, const std::vector<Call*>& calls)
         removeDropped();
         result = record.Commit();
     }
+    // A folder replaced meanwhile is reached anew by the next transaction.
+    g_reachFolders.Clear();
     if (result == Result::Done)
     {
         g_troubleLogged.store(false);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sys/file.h>
 #include <thread>
@@ -156,12 +158,30 @@ bool LockWithin(int fd, int operation)
     return true;
 }
 
+OpenFolder::~OpenFolder()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+std::shared_ptr<const OpenFolder> Folders::Get(const std::string& path,
+                                               const std::function<int()>& open)
+{
+    const auto known = m_open.find(path);
+    if (known != m_open.end())
+        return known->second;
+    const int fd = open();
+    if (fd < 0)
+        return nullptr;
+    auto folder = std::make_shared<const OpenFolder>(fd);
+    m_open.emplace(path, folder);
+    return folder;
+}
+
 Reached::~Reached()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    for (int folder : m_folders)
-        ::close(folder);
 }
 
 int64_t Reached::Born() const
@@ -184,7 +204,7 @@ bool Reached::IsLeased() const
     // The root itself is no download: a lease on it keeps nothing.
     for (size_t i = 1; i < m_folders.size(); ++i)
     {
-        if (isLocked(m_folders[i]))
+        if (isLocked(m_folders[i]->fd))
             return true;
     }
     return isLocked(m_fd);
@@ -194,7 +214,7 @@ bool Reached::TakeForRemoval()
 {
     for (size_t i = 1; i < m_folders.size(); ++i)
     {
-        if (isLocked(m_folders[i]))
+        if (isLocked(m_folders[i]->fd))
             return false;
     }
     return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
@@ -202,7 +222,7 @@ bool Reached::TakeForRemoval()
 
 bool Reached::Remove(bool whole)
 {
-    const int parent = m_folders.back();
+    const int parent = m_folders.back()->fd;
     // Only what was reached: a file put at its name since is another's.
     struct stat named = {};
     if (::fstatat(parent, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -221,25 +241,33 @@ void Reached::RemoveBelow(const std::function<bool(const std::string& name)>& is
         removeNamed(m_fd, isLeftOver, 0);
 }
 
-std::unique_ptr<Reached> Reach(const std::string& root, const std::string& path)
+std::unique_ptr<Reached> Reach(const std::string& root, const std::string& path, Folders* folders)
 {
     const std::optional<std::vector<std::string>> steps = stepsBelow(root, path);
     if (!steps)
         return nullptr;
     std::unique_ptr<Reached> reached(new Reached());
-    const int top = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (top < 0)
-        return nullptr;
-    reached->m_folders.push_back(top);
-    for (size_t i = 0; i + 1 < steps->size(); ++i)
+    const auto folderAt = [&](const std::string& at, const std::function<int()>& open)
+    { return folders ? folders->Get(at, open) : std::make_shared<const OpenFolder>(open()); };
+    std::string at = root;
+    std::shared_ptr<const OpenFolder> folder =
+        folderAt(at, [&] { return ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    for (size_t i = 0; folder && folder->fd >= 0; ++i)
     {
-        const int folder = openAt(reached->m_folders.back(), (*steps)[i], O_RDONLY | O_DIRECTORY);
-        if (folder < 0)
-            return nullptr;
         reached->m_folders.push_back(folder);
+        if (i + 1 == steps->size())
+            break;
+        const int parent = folder->fd;
+        const std::string& step = (*steps)[i];
+        if (at.back() != '/')
+            at += '/';
+        at += step;
+        folder = folderAt(at, [&] { return openAt(parent, step, O_RDONLY | O_DIRECTORY); });
     }
+    if (reached->m_folders.size() != steps->size())
+        return nullptr;
     reached->m_name = steps->back();
-    reached->m_fd = openAt(reached->m_folders.back(), reached->m_name, O_RDONLY);
+    reached->m_fd = openAt(reached->m_folders.back()->fd, reached->m_name, O_RDONLY);
     if (reached->m_fd < 0 || ::fstat(reached->m_fd, &reached->m_status) != 0 ||
         (!S_ISREG(reached->m_status.st_mode) && !S_ISDIR(reached->m_status.st_mode)))
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,33 @@
 /// file or folder, which a removal of any process respects and which ends with its process.
 namespace OwnFiles
 {
+/// A folder opened on the way to what is reached.
+struct OpenFolder
+{
+    explicit OpenFolder(int opened) : fd(opened) {}
+    ~OpenFolder();
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    const int fd;
+};
+
+/// The folders opened on the way to what is reached one after another below one root, shared
+/// by them, so that each folder is opened once for all that lie in it; each reached keeps what
+/// it shares open for as long as it lives.
+class Folders
+{
+public:
+    /// Opens the folder `path` (the root, or a step below it, by its normalised absolute path)
+    /// as `open` does it, unless it is open already; null when it cannot be opened.
+    std::shared_ptr<const OpenFolder> Get(const std::string& path,
+                                          const std::function<int()>& open);
+    /// Lets go of every folder: later reaches open them anew.
+    void Clear() { m_open.clear(); }
+
+private:
+    std::map<std::string, std::shared_ptr<const OpenFolder>> m_open;
+};
+
 /// A file or folder reached below a root: open, with the folders on the way open too.
 class Reached
 {
@@ -41,18 +69,22 @@ public:
     void RemoveBelow(const std::function<bool(const std::string& name)>& isLeftOver);
 
 private:
-    friend std::unique_ptr<Reached> Reach(const std::string& root, const std::string& path);
+    friend std::unique_ptr<Reached>
+    Reach(const std::string& root, const std::string& path, Folders* folders);
     Reached() = default;
 
-    std::vector<int> m_folders; ///< the root and each folder on the way, opened
+    /// The root and each folder on the way, opened.
+    std::vector<std::shared_ptr<const OpenFolder>> m_folders;
     std::string m_name;
     int m_fd = -1;
     struct stat m_status = {};
 };
 
 /// Reaches `path`, a normalised absolute path below `root`, through folders that are no links,
-/// a regular file or a folder itself; null otherwise.
-std::unique_ptr<Reached> Reach(const std::string& root, const std::string& path);
+/// a regular file or a folder itself; null otherwise. The folders on the way come from
+/// `folders` when given, opened there once.
+std::unique_ptr<Reached>
+Reach(const std::string& root, const std::string& path, Folders* folders = nullptr);
 
 /// A lease on a file or folder: a shared lock that keeps any process's removal from it.
 class Lease
