@@ -469,14 +469,15 @@ void removeMadeFolders(CacheRecord& record, const RootPaths& paths, const std::s
     }
 }
 
-/// Takes off the disk what the transaction about to commit removed.
-void removeDropped()
+/// Takes off the disk what the transaction about to commit removed; what it gives back holds the
+/// removed files open until it goes.
+Removal removeDropped()
 {
     for (const auto& download : g_removal.downloads)
         download->Remove(true);
     for (const auto& folder : g_removal.folders)
         folder->Remove(false);
-    g_removal = Removal{};
+    return std::exchange(g_removal, Removal{});
 }
 
 /// Drops the rows of the folders noted for it that are gone now.
@@ -877,6 +878,7 @@ Result runCalls(const RootPaths& paths, const std::vector<Call*>& calls)
             record.NoteJournal(static_cast<int64_t>(DiskBytes(journal)));
     }
     Result result = Result::Failed;
+    Removal removed;
     if (record.IsDamaged() || !record.IsInTransaction())
     {
         // A write failed on the way: nothing of it is acted on.
@@ -887,8 +889,10 @@ Result runCalls(const RootPaths& paths, const std::vector<Call*>& calls)
     {
         // Off the disk while the record is still held, so that no other process counts room
         // that is not free yet; a commit that fails then leaves rows of files that are gone,
-        // which are dropped when the removal meets them.
-        removeDropped();
+        // which are dropped when the removal meets them. The files close once the record is let
+        // go, right after: closing frees their blocks, which need not hold up every process
+        // waiting for the record.
+        removed = removeDropped();
         result = record.Commit();
     }
     // A folder replaced meanwhile is reached anew by the next transaction.
