@@ -668,30 +668,40 @@ void logNotLoaded(const PLTX::PltxUnicodeString& source, const std::string& why)
     QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source + ": " + why.c_str());
 }
 
-// Whether two engine strings hold the same units, compared a word at a time: a call to compare
-// memory costs more than a short name.
-bool sameUnits(std::u16string_view left, std::u16string_view right)
+// Whether the `size` bytes at `a` and `b` are the same. A walk asks it at every step, for one
+// short name: up to 32 bytes are compared as at most four words, the last ones overlapping the
+// ones before rather than ended byte by byte, and their differences gathered before one test.
+[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b, size_t size)
 {
-    if (left.size() != right.size())
-        return false;
-    const char* a = reinterpret_cast<const char*>(left.data());
-    const char* b = reinterpret_cast<const char*>(right.data());
-    size_t bytes = left.size() * sizeof(char16_t);
-    for (; bytes >= 8; bytes -= 8, a += 8, b += 8)
+    const auto differ = [a, b](size_t at, auto word)
     {
-        uint64_t x;
-        uint64_t y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
-    }
-    for (; bytes > 0; --bytes, ++a, ++b)
+        decltype(word) x;
+        decltype(word) y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x ^ y;
+    };
+    if (size > 16)
     {
-        if (*a != *b)
-            return false;
+        if (size > 32)
+            return std::memcmp(a, b, size) == 0;
+        return (differ(0, uint64_t()) | differ(8, uint64_t()) | differ(size - 16, uint64_t()) |
+                differ(size - 8, uint64_t())) == 0;
     }
-    return true;
+    if (size >= 8)
+        return (differ(0, uint64_t()) | differ(size - 8, uint64_t())) == 0;
+    if (size >= 4)
+        return (differ(0, uint32_t()) | differ(size - 4, uint32_t())) == 0;
+    return size < 2 ? size == 0 || *a == *b
+                    : differ(0, uint16_t()) == 0 && a[size - 1] == b[size - 1];
+}
+
+// Whether two engine strings hold the same units.
+[[gnu::always_inline]] inline bool sameUnits(std::u16string_view left, std::u16string_view right)
+{
+    return left.size() == right.size() && sameBytes(reinterpret_cast<const char*>(left.data()),
+                                                    reinterpret_cast<const char*>(right.data()),
+                                                    left.size() * sizeof(char16_t));
 }
 
 // The last name searched for as an engine string or beyond ASCII, and the same in UTF-8.
@@ -791,17 +801,39 @@ findFrom(pugi::xml_node node, const char16_t* name, Utf8Names& utf8Names, pugi::
 // As `findFrom`, for a name given in UTF-8 (not empty), from the first node carrying it as the
 // tree's own search by name gives it (or none) and on with that search, which walks the siblings
 // within the tree's library: one call a step of a walk instead of one for each sibling's link,
-// name and comparison. Processing instructions carry names too and are passed over.
+// name and comparison. Processing instructions carry names too and are passed over; the kind of
+// a node found is asked only when the tree may hold them (`instructions`).
 [[gnu::always_inline]] inline bool
-findUtf8From(pugi::xml_node node, const char* name, pugi::xml_node& found)
+findUtf8From(pugi::xml_node node, const char* name, bool instructions, pugi::xml_node& found)
 {
     for (; !isNull(node); node = node.next_sibling(name))
     {
-        if (node.type() == pugi::node_element)
+        if (!instructions || node.type() == pugi::node_element)
         {
             found = node;
             return true;
         }
+    }
+    return false;
+}
+
+// Whether a processing instruction may stand inside the root element of the document `text`
+// holds: whether "<?" stands after the first "<" that opens neither an instruction nor a
+// declaration. Marks within comments, sections and values count too, and that "<" may open no
+// element but stand in such a text before the root: a walk of such a document only asks the
+// kind of every element it finds, as it must with instructions. The rarer "?" is looked for.
+bool instructionsInside(std::string_view text)
+{
+    size_t at = text.find('<');
+    while (at != std::string_view::npos && at + 1 < text.size() &&
+           (text[at + 1] == '?' || text[at + 1] == '!'))
+        at = text.find('<', at + 1);
+    if (at == std::string_view::npos)
+        return false;
+    for (at = text.find('?', at + 1); at != std::string_view::npos; at = text.find('?', at + 1))
+    {
+        if (text[at - 1] == '<')
+            return true;
     }
     return false;
 }
@@ -1038,6 +1070,14 @@ struct QZMarkup::Impl
     // The tree may hold references kept unexpanded (see `detail::ExpandDeclaredEntities`);
     // without, every text and value reads as it stands.
     bool keptReferences = false;
+    // The tree may hold processing instructions inside its root element (see
+    // `instructionsInside`), which carry names as elements do; without, a child found by its
+    // name is an element. Edits add none.
+    bool instructions = false;
+    // The text the tree was parsed from in place, its ending zero included, where the names read
+    // stand; empty without a tree.
+    const char* parsedBegin = nullptr;
+    size_t parsedSize = 0;
     // An element read whose text, read at `textBegin` in `source`, was set: the element as the
     // writer writes it replaces the element as read. Where that stands in `source` is found when
     // the document is written, so that setting a text allocates nothing beside the tree's own
@@ -1106,10 +1146,41 @@ struct QZMarkup::Impl
             !isNull(child) && utf8Names.holds(name.str()) && !utf8Names.utf8().empty();
         if (__builtin_expect(step, 1))
         {
-            const char* const wanted = utf8Names.utf8().c_str();
-            return findUtf8From(child.next_sibling(wanted), wanted, child);
+            // Most often the next sibling is the next child carrying the name: its name is
+            // compared here, as it stands in the text read, and the tree's search goes on from it
+            // only when it is not, or when it may be an instruction.
+            const std::string& wanted = utf8Names.utf8();
+            const pugi::xml_node next = child.next_sibling();
+            if (isNull(next))
+                return false;
+            if (__builtin_expect(!instructions && readNamed(next.name(), wanted), 1))
+            {
+                child = next;
+                return true;
+            }
+            return findChildFrom(next, wanted.c_str());
         }
         return findChildElemInFull(name);
+    }
+
+    // Whether `have`, a name of the tree, is `wanted` where `have` stands in the text read with
+    // room after it for the name and its ending zero: the bytes are then compared without a call
+    // and without reading beyond the text. False otherwise, as for another name.
+    [[gnu::always_inline]] bool readNamed(const char* have, const std::string& wanted) const
+    {
+        const size_t size = wanted.size() + 1;
+        const uintptr_t offset =
+            reinterpret_cast<uintptr_t>(have) - reinterpret_cast<uintptr_t>(parsedBegin);
+        return size <= parsedSize && offset <= parsedSize - size &&
+               sameBytes(have, wanted.c_str(), size);
+    }
+
+    // The next child named `name` into the child position, from `node`, a sibling after it, on.
+    [[gnu::noinline]] bool findChildFrom(pugi::xml_node node, const char* name)
+    {
+        if (std::strcmp(node.name(), name) != 0)
+            node = node.next_sibling(name);
+        return findUtf8From(node, name, instructions, child);
     }
 
     [[gnu::noinline]] bool findChildElemInFull(const PLTX::PltxUnicodeString& name)
@@ -1119,9 +1190,12 @@ struct QZMarkup::Impl
             return findChildElem(u"");
         const char* const wanted = utf8.c_str();
         return findChild(
-            [&](pugi::xml_node at, bool after) {
-                return findUtf8From(
-                    after ? at.next_sibling(wanted) : at.child(wanted), wanted, child);
+            [&](pugi::xml_node at, bool after)
+            {
+                return findUtf8From(after ? at.next_sibling(wanted) : at.child(wanted),
+                                    wanted,
+                                    instructions,
+                                    child);
             });
     }
 
@@ -1138,6 +1212,9 @@ struct QZMarkup::Impl
         modified = false;
         sameOffsets = false;
         keptReferences = false;
+        instructions = false;
+        parsedBegin = nullptr;
+        parsedSize = 0;
         splices.clear();
         spliceable = false;
         rootEnd.reset();
@@ -1170,6 +1247,7 @@ struct QZMarkup::Impl
         if (!detail::ExpandDeclaredEntities(text, expanded, why, marks))
             return false;
         const std::string& from = expanded.empty() ? text : expanded;
+        const bool mayHoldInstructions = instructionsInside(from);
         // A text without marks holds no character reference.
         if (marks && detail::RefersToNonCharacter(from, why))
             return false;
@@ -1208,6 +1286,9 @@ struct QZMarkup::Impl
             source = std::move(text);
         modified = !keepText;
         keptReferences = marks;
+        instructions = mayHoldInstructions;
+        parsedBegin = buffer;
+        parsedSize = size + 1;
         // Offsets into the text read hold only when it is kept and no entity was expanded.
         sameOffsets = keepText && expanded.empty();
         spliceable = sameOffsets;
