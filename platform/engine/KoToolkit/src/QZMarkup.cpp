@@ -668,12 +668,12 @@ void logNotLoaded(const PLTX::PltxUnicodeString& source, const std::string& why)
     QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source + ": " + why.c_str());
 }
 
-// Whether the `size` bytes at `a` and `b` are the same. A walk asks it at every step, for one
+// Nonzero when the `size` bytes at `a` and `b` differ. A walk asks it at every step, for one
 // short name: up to 32 bytes are compared as at most four words, the last ones overlapping the
-// ones before rather than ended byte by byte, and their differences gathered before one test.
-[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b, size_t size)
+// ones before rather than ended byte by byte, and their differences gathered for one test.
+[[gnu::always_inline]] inline uint64_t differences(const char* a, const char* b, size_t size)
 {
-    const auto differ = [a, b](size_t at, auto word)
+    const auto differ = [a, b](size_t at, auto word) -> uint64_t
     {
         decltype(word) x;
         decltype(word) y;
@@ -684,24 +684,25 @@ void logNotLoaded(const PLTX::PltxUnicodeString& source, const std::string& why)
     if (size > 16)
     {
         if (size > 32)
-            return std::memcmp(a, b, size) == 0;
-        return (differ(0, uint64_t()) | differ(8, uint64_t()) | differ(size - 16, uint64_t()) |
-                differ(size - 8, uint64_t())) == 0;
+            return std::memcmp(a, b, size) != 0;
+        return differ(0, uint64_t()) | differ(8, uint64_t()) | differ(size - 16, uint64_t()) |
+               differ(size - 8, uint64_t());
     }
     if (size >= 8)
-        return (differ(0, uint64_t()) | differ(size - 8, uint64_t())) == 0;
+        return differ(0, uint64_t()) | differ(size - 8, uint64_t());
     if (size >= 4)
-        return (differ(0, uint32_t()) | differ(size - 4, uint32_t())) == 0;
-    return size < 2 ? size == 0 || *a == *b
-                    : differ(0, uint16_t()) == 0 && a[size - 1] == b[size - 1];
+        return differ(0, uint32_t()) | differ(size - 4, uint32_t());
+    if (size >= 2)
+        return differ(0, uint16_t()) | differ(size - 1, uint8_t());
+    return size == 0 ? 0 : differ(0, uint8_t());
 }
 
 // Whether two engine strings hold the same units.
-[[gnu::always_inline]] inline bool sameUnits(std::u16string_view left, std::u16string_view right)
+bool sameUnits(std::u16string_view left, std::u16string_view right)
 {
-    return left.size() == right.size() && sameBytes(reinterpret_cast<const char*>(left.data()),
-                                                    reinterpret_cast<const char*>(right.data()),
-                                                    left.size() * sizeof(char16_t));
+    return left.size() == right.size() && !differences(reinterpret_cast<const char*>(left.data()),
+                                                       reinterpret_cast<const char*>(right.data()),
+                                                       left.size() * sizeof(char16_t));
 }
 
 // The last name searched for as an engine string or beyond ASCII, and the same in UTF-8.
@@ -716,17 +717,27 @@ public:
         {
             m_name = name;
             m_utf8 = PLTX::PltxUnicodeString(m_name.c_str()).ToStd();
+            m_stepSize = m_utf8.empty() ? std::u16string::npos : m_name.size();
         }
         return m_utf8;
     }
 
-    // Whether `name` is the last name converted, whose UTF-8 form `utf8` then gives.
-    bool holds(std::u16string_view name) const { return sameUnits(name, m_name); }
+    // Whether `name` is the last name converted and its UTF-8 form `utf8` is not empty: the name
+    // a step of a walk goes on with. Asked at every step, with one test of the length.
+    [[gnu::always_inline]] bool steps(std::u16string_view name) const
+    {
+        return name.size() == m_stepSize &&
+               !differences(reinterpret_cast<const char*>(name.data()),
+                            reinterpret_cast<const char*>(m_name.data()),
+                            name.size() * sizeof(char16_t));
+    }
     const std::string& utf8() const { return m_utf8; }
 
 private:
     std::u16string m_name;
     std::string m_utf8;
+    // The length of `m_name` when it steps (see `steps`), else npos, which no name has.
+    size_t m_stepSize = std::u16string::npos;
 };
 
 enum class NameMatch
@@ -1142,23 +1153,24 @@ struct QZMarkup::Impl
     // name of the step before, is kept to a few instructions; the rest is done apart.
     bool findChildElem(const PLTX::PltxUnicodeString& name)
     {
-        const bool step =
-            !isNull(child) && utf8Names.holds(name.str()) && !utf8Names.utf8().empty();
+        const bool step = !isNull(child) && utf8Names.steps(name.str());
         if (__builtin_expect(step, 1))
         {
             // Most often the next sibling is the next child carrying the name: its name is
             // compared here, as it stands in the text read, and the tree's search goes on from it
-            // only when it is not, or when it may be an instruction.
+            // only when it is not, or when it may be an instruction. The sibling goes straight to
+            // the child position, where its name is read, and the position is put back unless it
+            // is the child: the link from one child to the next passes through no other place in
+            // memory, which would lengthen every step by a store and a load.
             const std::string& wanted = utf8Names.utf8();
-            const pugi::xml_node next = child.next_sibling();
-            if (isNull(next))
-                return false;
-            if (__builtin_expect(!instructions && readNamed(next.name(), wanted), 1))
-            {
-                child = next;
+            const pugi::xml_node at = child;
+            child = child.next_sibling();
+            const bool named = !isNull(child) && !instructions && readNamed(child.name(), wanted);
+            if (__builtin_expect(named, 1))
                 return true;
-            }
-            return findChildFrom(next, wanted.c_str());
+            const pugi::xml_node next = child;
+            child = at;
+            return !isNull(next) && findChildFrom(next, wanted.c_str());
         }
         return findChildElemInFull(name);
     }
@@ -1172,7 +1184,7 @@ struct QZMarkup::Impl
         const uintptr_t offset =
             reinterpret_cast<uintptr_t>(have) - reinterpret_cast<uintptr_t>(parsedBegin);
         return size <= parsedSize && offset <= parsedSize - size &&
-               sameBytes(have, wanted.c_str(), size);
+               !differences(have, wanted.c_str(), size);
     }
 
     // The next child named `name` into the child position, from `node`, a sibling after it, on.
