@@ -668,30 +668,41 @@ void logNotLoaded(const PLTX::PltxUnicodeString& source, const std::string& why)
     QZ_LOG(400, PLTX::PltxUnicodeString("QZMarkup: cannot load ") + source + ": " + why.c_str());
 }
 
-// Whether two engine strings hold the same units, compared a word at a time: a call to compare
-// memory costs more than a short name.
+// Nonzero when the `size` bytes at `a` and `b` differ. A walk asks it at every step, for one
+// short name: up to 32 bytes are compared as at most four words, the last ones overlapping the
+// ones before rather than ended byte by byte, and their differences gathered for one test.
+[[gnu::always_inline]] inline uint64_t differences(const char* a, const char* b, size_t size)
+{
+    const auto differ = [a, b](size_t at, auto word) -> uint64_t
+    {
+        decltype(word) x;
+        decltype(word) y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x ^ y;
+    };
+    if (size > 16)
+    {
+        if (size > 32)
+            return std::memcmp(a, b, size) != 0;
+        return differ(0, uint64_t()) | differ(8, uint64_t()) | differ(size - 16, uint64_t()) |
+               differ(size - 8, uint64_t());
+    }
+    if (size >= 8)
+        return differ(0, uint64_t()) | differ(size - 8, uint64_t());
+    if (size >= 4)
+        return differ(0, uint32_t()) | differ(size - 4, uint32_t());
+    if (size >= 2)
+        return differ(0, uint16_t()) | differ(size - 1, uint8_t());
+    return size == 0 ? 0 : differ(0, uint8_t());
+}
+
+// Whether two engine strings hold the same units.
 bool sameUnits(std::u16string_view left, std::u16string_view right)
 {
-    if (left.size() != right.size())
-        return false;
-    const char* a = reinterpret_cast<const char*>(left.data());
-    const char* b = reinterpret_cast<const char*>(right.data());
-    size_t bytes = left.size() * sizeof(char16_t);
-    for (; bytes >= 8; bytes -= 8, a += 8, b += 8)
-    {
-        uint64_t x;
-        uint64_t y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
-    }
-    for (; bytes > 0; --bytes, ++a, ++b)
-    {
-        if (*a != *b)
-            return false;
-    }
-    return true;
+    return left.size() == right.size() && !differences(reinterpret_cast<const char*>(left.data()),
+                                                       reinterpret_cast<const char*>(right.data()),
+                                                       left.size() * sizeof(char16_t));
 }
 
 // The last name searched for as an engine string or beyond ASCII, and the same in UTF-8.
@@ -706,17 +717,27 @@ public:
         {
             m_name = name;
             m_utf8 = PLTX::PltxUnicodeString(m_name.c_str()).ToStd();
+            m_stepSize = m_utf8.empty() ? std::u16string::npos : m_name.size();
         }
         return m_utf8;
     }
 
-    // Whether `name` is the last name converted, whose UTF-8 form `utf8` then gives.
-    bool holds(std::u16string_view name) const { return sameUnits(name, m_name); }
+    // Whether `name` is the last name converted and its UTF-8 form `utf8` is not empty: the name
+    // a step of a walk goes on with. Asked at every step, with one test of the length.
+    [[gnu::always_inline]] bool steps(std::u16string_view name) const
+    {
+        return name.size() == m_stepSize &&
+               !differences(reinterpret_cast<const char*>(name.data()),
+                            reinterpret_cast<const char*>(m_name.data()),
+                            name.size() * sizeof(char16_t));
+    }
     const std::string& utf8() const { return m_utf8; }
 
 private:
     std::u16string m_name;
     std::string m_utf8;
+    // The length of `m_name` when it steps (see `steps`), else npos, which no name has.
+    size_t m_stepSize = std::u16string::npos;
 };
 
 enum class NameMatch
@@ -791,17 +812,39 @@ findFrom(pugi::xml_node node, const char16_t* name, Utf8Names& utf8Names, pugi::
 // As `findFrom`, for a name given in UTF-8 (not empty), from the first node carrying it as the
 // tree's own search by name gives it (or none) and on with that search, which walks the siblings
 // within the tree's library: one call a step of a walk instead of one for each sibling's link,
-// name and comparison. Processing instructions carry names too and are passed over.
+// name and comparison. Processing instructions carry names too and are passed over; the kind of
+// a node found is asked only when the tree may hold them (`instructions`).
 [[gnu::always_inline]] inline bool
-findUtf8From(pugi::xml_node node, const char* name, pugi::xml_node& found)
+findUtf8From(pugi::xml_node node, const char* name, bool instructions, pugi::xml_node& found)
 {
     for (; !isNull(node); node = node.next_sibling(name))
     {
-        if (node.type() == pugi::node_element)
+        if (!instructions || node.type() == pugi::node_element)
         {
             found = node;
             return true;
         }
+    }
+    return false;
+}
+
+// Whether a processing instruction may stand inside the root element of the document `text`
+// holds: whether "<?" stands after the first "<" that opens neither an instruction nor a
+// declaration. Marks within comments, sections and values count too, and that "<" may open no
+// element but stand in such a text before the root: a walk of such a document only asks the
+// kind of every element it finds, as it must with instructions. The rarer "?" is looked for.
+bool instructionsInside(std::string_view text)
+{
+    size_t at = text.find('<');
+    while (at != std::string_view::npos && at + 1 < text.size() &&
+           (text[at + 1] == '?' || text[at + 1] == '!'))
+        at = text.find('<', at + 1);
+    if (at == std::string_view::npos)
+        return false;
+    for (at = text.find('?', at + 1); at != std::string_view::npos; at = text.find('?', at + 1))
+    {
+        if (text[at - 1] == '<')
+            return true;
     }
     return false;
 }
@@ -1038,6 +1081,14 @@ struct QZMarkup::Impl
     // The tree may hold references kept unexpanded (see `detail::ExpandDeclaredEntities`);
     // without, every text and value reads as it stands.
     bool keptReferences = false;
+    // The tree may hold processing instructions inside its root element (see
+    // `instructionsInside`), which carry names as elements do; without, a child found by its
+    // name is an element. Edits add none.
+    bool instructions = false;
+    // The text the tree was parsed from in place, its ending zero included, where the names read
+    // stand; empty without a tree.
+    const char* parsedBegin = nullptr;
+    size_t parsedSize = 0;
     // An element read whose text, read at `textBegin` in `source`, was set: the element as the
     // writer writes it replaces the element as read. Where that stands in `source` is found when
     // the document is written, so that setting a text allocates nothing beside the tree's own
@@ -1102,14 +1153,46 @@ struct QZMarkup::Impl
     // name of the step before, is kept to a few instructions; the rest is done apart.
     bool findChildElem(const PLTX::PltxUnicodeString& name)
     {
-        const bool step =
-            !isNull(child) && utf8Names.holds(name.str()) && !utf8Names.utf8().empty();
+        const bool step = !isNull(child) && utf8Names.steps(name.str());
         if (__builtin_expect(step, 1))
         {
-            const char* const wanted = utf8Names.utf8().c_str();
-            return findUtf8From(child.next_sibling(wanted), wanted, child);
+            // Most often the next sibling is the next child carrying the name: its name is
+            // compared here, as it stands in the text read, and the tree's search goes on from it
+            // only when it is not, or when it may be an instruction. The sibling goes straight to
+            // the child position, where its name is read, and the position is put back unless it
+            // is the child: the link from one child to the next passes through no other place in
+            // memory, which would lengthen every step by a store and a load.
+            const std::string& wanted = utf8Names.utf8();
+            const pugi::xml_node at = child;
+            child = child.next_sibling();
+            const bool named = !isNull(child) && !instructions && readNamed(child.name(), wanted);
+            if (__builtin_expect(named, 1))
+                return true;
+            const pugi::xml_node next = child;
+            child = at;
+            return !isNull(next) && findChildFrom(next, wanted.c_str());
         }
         return findChildElemInFull(name);
+    }
+
+    // Whether `have`, a name of the tree, is `wanted` where `have` stands in the text read with
+    // room after it for the name and its ending zero: the bytes are then compared without a call
+    // and without reading beyond the text. False otherwise, as for another name.
+    [[gnu::always_inline]] bool readNamed(const char* have, const std::string& wanted) const
+    {
+        const size_t size = wanted.size() + 1;
+        const uintptr_t offset =
+            reinterpret_cast<uintptr_t>(have) - reinterpret_cast<uintptr_t>(parsedBegin);
+        return size <= parsedSize && offset <= parsedSize - size &&
+               !differences(have, wanted.c_str(), size);
+    }
+
+    // The next child named `name` into the child position, from `node`, a sibling after it, on.
+    [[gnu::noinline]] bool findChildFrom(pugi::xml_node node, const char* name)
+    {
+        if (std::strcmp(node.name(), name) != 0)
+            node = node.next_sibling(name);
+        return findUtf8From(node, name, instructions, child);
     }
 
     [[gnu::noinline]] bool findChildElemInFull(const PLTX::PltxUnicodeString& name)
@@ -1119,9 +1202,12 @@ struct QZMarkup::Impl
             return findChildElem(u"");
         const char* const wanted = utf8.c_str();
         return findChild(
-            [&](pugi::xml_node at, bool after) {
-                return findUtf8From(
-                    after ? at.next_sibling(wanted) : at.child(wanted), wanted, child);
+            [&](pugi::xml_node at, bool after)
+            {
+                return findUtf8From(after ? at.next_sibling(wanted) : at.child(wanted),
+                                    wanted,
+                                    instructions,
+                                    child);
             });
     }
 
@@ -1138,6 +1224,9 @@ struct QZMarkup::Impl
         modified = false;
         sameOffsets = false;
         keptReferences = false;
+        instructions = false;
+        parsedBegin = nullptr;
+        parsedSize = 0;
         splices.clear();
         spliceable = false;
         rootEnd.reset();
@@ -1170,6 +1259,7 @@ struct QZMarkup::Impl
         if (!detail::ExpandDeclaredEntities(text, expanded, why, marks))
             return false;
         const std::string& from = expanded.empty() ? text : expanded;
+        const bool mayHoldInstructions = instructionsInside(from);
         // A text without marks holds no character reference.
         if (marks && detail::RefersToNonCharacter(from, why))
             return false;
@@ -1208,6 +1298,9 @@ struct QZMarkup::Impl
             source = std::move(text);
         modified = !keepText;
         keptReferences = marks;
+        instructions = mayHoldInstructions;
+        parsedBegin = buffer;
+        parsedSize = size + 1;
         // Offsets into the text read hold only when it is kept and no entity was expanded.
         sameOffsets = keepText && expanded.empty();
         spliceable = sameOffsets;

@@ -209,6 +209,76 @@ TEST_F(QZMarkupTest, SearchesCompareWholeNamesOfElementsOnly)
     EXPECT_EQ(markup.GetChildTagName().ToStd(), "ab");
 }
 
+// A walk of the children by one engine string, as a reader of a list walks it: their texts.
+std::string walkedTexts(QZMarkup& markup, const PltxUnicodeString& name)
+{
+    markup.ResetChildPos();
+    std::string texts;
+    while (markup.FindChildElem(name))
+        texts += markup.GetChildData().ToStd() + ",";
+    return texts;
+}
+
+TEST_F(QZMarkupTest, WalksByNameStepOnlyToChildrenOfTheWholeName)
+{
+    // Names of lengths about those at which names are compared a word at a time, among siblings
+    // whose names differ from them in the last, the first or the middle character or in length,
+    // with an instruction bearing the name among them or not, and a short name standing last,
+    // close to the end of the text, where a long name cannot be compared word by word.
+    for (const size_t length : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40})
+    {
+        for (const bool instruction : {false, true})
+        {
+            const std::string name = std::string(length - 1, 'n') + "e";
+            std::string last = name;
+            last.back() = 'f';
+            std::string first = name;
+            first.front() = 'm';
+            std::string middle = name;
+            middle[length / 2] = 'o';
+            const std::string shorter = length > 1 ? name.substr(0, length - 1) : "s";
+            const std::vector<std::string> children = {
+                name, last, name, name + "e", first, name, shorter, middle, name, "z"};
+            std::string text = "<r>";
+            for (size_t i = 0; i < children.size(); ++i)
+            {
+                text += "<" + children[i] + ">" + std::to_string(i) + "</" + children[i] + ">";
+                if (instruction && i == 2)
+                    text += "<?" + name + " pi?>";
+            }
+            text += "</r>";
+            SCOPED_TRACE(text);
+            QZMarkup markup;
+            ASSERT_TRUE(markup.SetDoc(text.c_str()));
+            ASSERT_TRUE(markup.FindElem());
+            const PltxUnicodeString wanted(name.c_str());
+            EXPECT_EQ(walkedTexts(markup, wanted), "0,2,5,8,");
+            EXPECT_EQ(walkedTexts(markup, PltxUnicodeString((name + "e").c_str())), "3,");
+            EXPECT_EQ(walkedTexts(markup, PltxUnicodeString(std::string(41, 'n').c_str())), "");
+
+            // Two names of one length taken in turn: each step searches for its own.
+            for (const auto& [other, texts] :
+                 {std::pair(last, "0,1,2,"), std::pair(middle, "0,7,8,")})
+            {
+                markup.ResetChildPos();
+                std::string turns;
+                const PltxUnicodeString otherName(other.c_str());
+                for (int i = 0; i < 4 && markup.FindChildElem(i % 2 ? otherName : wanted); ++i)
+                    turns += markup.GetChildData().ToStd() + ",";
+                EXPECT_EQ(turns, texts);
+            }
+
+            // Children added, whose names the text read does not hold, are walked as well.
+            markup.ResetChildPos();
+            ASSERT_TRUE(markup.AddChildElem(wanted, "added"));
+            markup.ResetChildPos();
+            ASSERT_TRUE(markup.FindChildElem(wanted));
+            ASSERT_TRUE(markup.AddChildElem(wanted, "next"));
+            EXPECT_EQ(walkedTexts(markup, wanted), "0,next,2,5,8,added,");
+        }
+    }
+}
+
 TEST_F(QZMarkupTest, FindElemWalksTheLevelForward)
 {
     QZMarkup markup;
