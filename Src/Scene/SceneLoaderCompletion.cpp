@@ -387,22 +387,30 @@ void SceneLoader::PrepareLoads(std::vector<PreparedLoad>& loads) const
             folders[at->second].push_back(&each);
         }
     }
+    // Nothing a load throws leaves its thread: the load ends its placeholders' loading instead.
     const auto prepareOne = [this](PreparedLoad& each)
     {
-        if (each.load.body)
-            each.pending.emplace(each.load.body, each.load.configPath, each.load.url);
-        each.named = NamesOfLoad(each.load, each.ready.names);
-        if (!each.named)
-            return;
-        try
-        {
-            each.prepared = PrepareLoad(each.load, each.ready, each.pending);
-        }
-        catch (const std::exception& error)
+        const auto failed = [&](const char* why)
         {
             QZ_LOG(400,
                    PltxUnicodeString("a configuration could not be put in the cache: ") +
-                       QZR::QZHttpHelper::LoggableAddress(each.load.url) + u": " + error.what());
+                       QZR::QZHttpHelper::LoggableAddress(each.load.url) + u": " + why);
+        };
+        try
+        {
+            if (each.load.body)
+                each.pending.emplace(each.load.body, each.load.configPath, each.load.url);
+            each.named = NamesOfLoad(each.load, each.ready.names);
+            if (each.named)
+                each.prepared = PrepareLoad(each.load, each.ready, each.pending);
+        }
+        catch (const std::exception& error)
+        {
+            failed(error.what());
+        }
+        catch (...)
+        {
+            failed("an unknown error");
         }
     };
     std::atomic<std::size_t> next{0};
